@@ -1,0 +1,123 @@
+// DataStore: every data operation of one edition database, on one connection owned by
+// the window thread. Products are held in memory (`products()`); sales, shifts and the
+// rest of the history are read from the database each time.
+//
+// Construct stores with `open_store` so that the audit wrappers are in place.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "store/database.h"
+#include "store/store_interface.h"
+
+namespace varokan {
+
+class DataStore : public StoreInterface {
+public:
+    explicit DataStore(const std::string& mode = "market",
+                       const std::optional<std::string>& db_path = std::nullopt);
+    ~DataStore() override;
+
+    static constexpr bool demo = false;
+    static const std::map<std::string, double> LOGO_SIZES;
+    static const Texts SETTINGS_KEYS;
+    static constexpr int PDELTA_KEEP = 300;
+
+    std::string mode() const override { return mode_; }
+    std::string product_type() const override { return product_type_; }
+    bool db_ok() const override { return db_ok_; }
+    Record import_report() const override { return import_report_; }
+    ProductList products() const override { return products_; }
+    int64_t products_ver() const override { return products_ver_; }
+
+    const std::string& db_path() const { return db_path_; }
+    const std::string& base_dir() const { return base_dir_; }
+    const std::string& backup_dir() const { return backup_dir_; }
+    bool encrypted_now() const { return encrypted_now_; }
+    Database& conn() { return *conn_; }
+
+#define VR_DS_OP(ret, name, acc, ...) ret name(VR_PARAM_DECLS(__VA_ARGS__)) override;
+#define VR_DS_SOP(ret, name, acc, ...) static ret name(VR_PARAM_DECLS(__VA_ARGS__));
+    VAROKAN_STORE_OPERATIONS(VR_DS_OP, VR_DS_SOP)
+#undef VR_DS_OP
+#undef VR_DS_SOP
+
+    // ---- internal operations: never reachable over the LAN ----
+    // meta
+    void _set_meta(const std::string& key, const Record& value);
+    // schema and first opening
+    void _migrate();
+    Record _split_legacy_db();
+    void _seed();
+    Record _import_json(const std::string& path);
+    // products
+    void _reload_products();
+    std::unordered_map<std::string, Record> _all_products_by_id();
+    std::string _img_dir();
+    void _insert_product(const Record& p);
+    bool _product_has_history(const std::string& pid);
+    void _note_product_delta(const Records& rows);
+    // The active product with that id, or null (a copy of the in-memory record).
+    const Record* product_by_id(const std::string& pid) const;
+    // Batch mode: reloads are skipped until the batch ends and reloads once.
+    bool _bulk = false;
+    // Used-ids cache: (time of computation in seconds, ids).
+    std::optional<std::pair<double, Texts>> _used_cache;
+    // sales
+    void _insert_sale(const Record& s, bool adjust_stock = true);
+    // users and audit
+    void _ensure_users();
+    void _purge_audit();
+    // backups
+    void _encrypt_old_backups();
+    std::string _backup_name(const std::string& when_iso, bool force = false);
+    void _prune_backups(const std::string& folder, int days = 7);
+
+    // Actor of the audit log (set at login).
+    const std::string& actor_username() const { return actor_username_; }
+    const std::string& actor_full_name() const { return actor_full_name_; }
+
+private:
+    void open_connection();
+    void take_over_common_db(const std::string& common_path);
+    void opening_sequence(bool fresh, bool taken_over);
+    void safety_copy_before_upgrade();
+    void write_recovery_note();
+
+    std::string mode_;
+    std::string product_type_;
+    std::string db_path_;
+    std::string base_dir_;
+    std::string backup_dir_;
+    bool encrypted_now_ = false;
+    bool db_ok_ = false;
+    std::unique_ptr<Database> conn_;
+    std::optional<int64_t> data_ver_;
+    Record import_report_;
+
+    ProductList products_;
+    std::shared_ptr<const std::unordered_map<std::string, size_t>> product_index_;
+    int64_t products_ver_ = 0;
+
+    // Change history of the product list for LAN tills.
+    struct DeltaEntry {
+        Texts changed;
+        Texts removed;
+    };
+    std::optional<std::unordered_map<std::string, uint64_t>> fingerprints_;
+    std::map<int64_t, DeltaEntry> delta_history_;
+
+    std::string actor_username_;
+    std::string actor_full_name_;
+};
+
+// Opens a store of the edition with the audit wrappers installed.
+std::unique_ptr<DataStore> open_store(const std::string& mode = "market",
+                                      const std::optional<std::string>& db_path = std::nullopt);
+
+}  // namespace varokan

@@ -1,0 +1,165 @@
+// Constructing a store: the edition's file is found, converted when plain, opened and
+// checked, then brought up to date by the opening sequence.
+#include <filesystem>
+#include <iostream>
+
+#include "store/audited.h"
+#include "store/backups.h"
+#include "store/clock.h"
+#include "store/data_store.h"
+#include "store/db_files.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/installation.h"
+#include "store/schema.h"
+
+namespace fs = std::filesystem;
+
+namespace varokan {
+
+DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path) {
+    if (!store_module_ready())
+        throw std::logic_error("the store module must be set up before a store is opened");
+    if (!is_app_mode(mode)) throw ValidationError("Naməlum rejim: " + mode);
+    mode_ = mode;
+    product_type_ = PRODUCT_TYPE.at(mode);
+    db_path_ = db_path && !db_path->empty() ? *db_path : db_main_path(mode);
+    base_dir_ = fs::absolute(db_path_).parent_path().string();
+    backup_dir_ = (fs::path(base_dir_) / "backups").string();
+    products_ = std::make_shared<const Records>();
+
+    std::error_code ec;
+    const bool fresh = !fs::exists(db_path_, ec);
+    const fs::path common_db = fs::path(base_dir_) / "varokan.db";
+    try {
+        encrypted_now_ = db_encrypt_file(db_path_);
+    } catch (...) {
+        encrypted_now_ = false;
+    }
+    open_connection();
+    const bool take_over =
+        fresh && fs::exists(common_db, ec) && (mode_ == "market" || mode_ == "restoran");
+    if (take_over) take_over_common_db(common_db.string());
+
+    conn().exec("PRAGMA foreign_keys = ON");
+    conn().exec("PRAGMA journal_mode = WAL");
+    conn().exec("PRAGMA synchronous = NORMAL");
+    try {
+        db_ok_ = text_of(conn().scalar("PRAGMA quick_check")) == "ok";
+    } catch (const DbError&) {
+        db_ok_ = false;
+    }
+    opening_sequence(fresh, take_over);
+}
+
+DataStore::~DataStore() = default;
+
+void DataStore::open_connection() {
+    conn_ = db_connect(db_path_);
+    conn_->register_pylower();
+}
+
+void DataStore::take_over_common_db(const std::string& common_path) {
+    try {
+        db_encrypt_file(common_path);
+    } catch (...) {
+    }
+    if (db_encrypted()) {
+        conn_.reset();
+        fs::copy_file(common_path, db_path_, fs::copy_options::overwrite_existing);
+        open_connection();
+        return;
+    }
+    auto source = db_connect(common_path);
+    db_copy(*source, db_path_ + ".takeover_tmp");
+    source.reset();
+    conn_.reset();
+    fs::rename(db_path_ + ".takeover_tmp", db_path_);
+    open_connection();
+}
+
+void DataStore::safety_copy_before_upgrade() {
+    try {
+        Record v = conn().scalar("SELECT value FROM meta WHERE key = 'schema_version'");
+        if (v.is_null()) return;
+        std::string stored = text_of(v);
+        size_t used = 0;
+        long version = std::stol(stored, &used);
+        if (used != stored.size() || version >= SCHEMA_VERSION) return;
+        fs::create_directories(backup_dir_);
+        std::string name = "yenilemeden_evvel_" + mode_ + "_v" + stored + "_" +
+                           format_local(now(), "%Y%m%d_%H%M%S") + ".db";
+        db_copy(conn(), (fs::path(backup_dir_) / name).string());
+    } catch (...) {
+        // No copy; the opening goes on.
+    }
+}
+
+void DataStore::write_recovery_note() {
+    try {
+        std::string shop = text_of(get_meta("business_name", ""));
+        Record values = {{"opened", iso_seconds(now())},
+                         {"shop", shop},
+                         {"extra_dir", extra_backup_dir()}};
+        recovery_note(mode_, base_dir_, values);
+    } catch (...) {
+    }
+}
+
+void DataStore::opening_sequence(bool fresh, bool taken_over) {
+    safety_copy_before_upgrade();
+    conn().exec(SCHEMA);
+    _migrate();
+    try {
+        apply_scale_format();
+    } catch (...) {
+    }
+    _encrypt_old_backups();
+    _purge_audit();
+    write_recovery_note();
+    products_ = std::make_shared<const Records>();
+    import_report_ = nullptr;
+    if (fresh) {
+        const fs::path legacy_json = fs::path(base_dir_) / "data.json";
+        std::error_code ec;
+        if (taken_over) {
+            import_report_ = _split_legacy_db();
+        } else if (fs::exists(legacy_json, ec) && (mode_ == "market" || mode_ == "restoran")) {
+            import_report_ = _import_json(legacy_json.string());
+        } else {
+            _seed();
+        }
+    }
+    _ensure_users();
+    _reload_products();
+    try {
+        backup(false);
+    } catch (const std::exception& e) {
+        std::cout << "Backup error: " << e.what() << std::endl;
+    }
+}
+
+void DataStore::close() {
+    try {
+        if (conn_) conn_->close();
+    } catch (...) {
+    }
+}
+
+bool DataStore::external_change() {
+    try {
+        Record v = conn().scalar("PRAGMA data_version");
+        std::optional<int64_t> previous = data_ver_;
+        data_ver_ = v.get<int64_t>();
+        return previous && *previous != *data_ver_;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::unique_ptr<DataStore> open_store(const std::string& mode,
+                                      const std::optional<std::string>& db_path) {
+    return std::make_unique<Audited<DataStore>>(mode, db_path);
+}
+
+}  // namespace varokan

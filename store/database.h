@@ -1,0 +1,82 @@
+// The store's connection to one database file: statements with bound parameters,
+// rows as records, and transaction scopes.
+//
+// Contract: a Database belongs to the thread that opened it; use from another thread
+// throws. Every value reaches SQL as a bound parameter, never pasted into the text.
+//
+// Transaction scopes nest safely: the outermost scope is a transaction that commits when
+// it ends normally; an inner scope is a savepoint, so a failure inside it undoes only its
+// own work and a failure anywhere in the outer operation undoes all of it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "store/record.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace varokan {
+
+using Params = std::vector<Record>;
+
+class Database {
+public:
+    // Opens (creating when missing) the file; waits up to 5 s for locks of others.
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs a script of several statements without parameters.
+    void exec(const std::string& sql);
+    // Runs one statement; returns the number of rows it changed.
+    int run(const std::string& sql, const Params& params = {});
+    // Runs one statement once per parameter list, as one batch.
+    void run_many(const std::string& sql, const std::vector<Params>& rows);
+    // All rows, each a record of column name to value.
+    Records query(const std::string& sql, const Params& params = {});
+    // The first row, or null when there is none.
+    Record query_one(const std::string& sql, const Params& params = {});
+    // First column of the first row, or null when there is no row.
+    Record scalar(const std::string& sql, const Params& params = {});
+    // First column of every row.
+    Records column(const std::string& sql, const Params& params = {});
+    // Calls `fn` for each row with the open statement, for readers that need speed.
+    void each_row(const std::string& sql, const Params& params,
+                  const std::function<void(sqlite3_stmt*)>& fn);
+
+    // Runs `fn` inside a transaction scope (see the header comment).
+    void transaction(const std::function<void()>& fn);
+    bool in_transaction() const { return depth_ > 0; }
+
+    // Registers the SQL function pylower (Unicode lower case of texts).
+    void register_pylower();
+
+    void close();
+    bool is_open() const { return db_ != nullptr; }
+    sqlite3* handle() { return db_; }
+    const std::string& path() const { return path_; }
+
+    // Column value of a row under the cursor as a record value.
+    static Record value_at(sqlite3_stmt* st, int col);
+
+private:
+    sqlite3_stmt* prepare(const std::string& sql);
+    void bind(sqlite3_stmt* st, const Params& params);
+    void check_thread() const;
+    [[noreturn]] void fail(int rc, const std::string& context) const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::thread::id owner_;
+    int depth_ = 0;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+}  // namespace varokan

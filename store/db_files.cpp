@@ -1,0 +1,162 @@
+#include "store/db_files.h"
+
+#include <openssl/hmac.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "store/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace varokan {
+
+const char SQLITE_MAGIC[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                               'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+const char* const ENCRYPT_CHECK_FAILED = "Şifrələmə yoxlaması alınmadı — baza dəyişdirilmədi";
+
+namespace {
+
+// The fixed 13-byte label the key is derived over; the same on every installation.
+constexpr const char KEY_LABEL[] = "varokan-db-v1";
+static_assert(sizeof(KEY_LABEL) - 1 == 13);
+
+bool encrypted_on = true;
+std::string key_hex;
+
+std::string key_literal() { return "\"x'" + key_hex + "'\""; }
+
+std::string quote_sql_text(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+std::string hex_to_bytes(const std::string& hex) {
+    if (hex.size() % 2 != 0) throw std::invalid_argument("secret must be hexadecimal");
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return out;
+}
+
+void remove_if_exists(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+long long schema_entries(Database& db) {
+    return db.scalar("SELECT COUNT(*) FROM sqlite_master").get<long long>();
+}
+
+}  // namespace
+
+namespace detail {
+
+void set_db_key_from_secret(const std::string& secret_hex) {
+    std::string secret = hex_to_bytes(secret_hex);
+    unsigned char mac[32];
+    unsigned int len = 0;
+    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+         reinterpret_cast<const unsigned char*>(KEY_LABEL), sizeof(KEY_LABEL) - 1, mac, &len);
+    static const char* digits = "0123456789abcdef";
+    key_hex.clear();
+    for (unsigned i = 0; i < len; ++i) {
+        key_hex += digits[mac[i] >> 4];
+        key_hex += digits[mac[i] & 15];
+    }
+}
+
+void set_db_encrypted(bool on) { encrypted_on = on; }
+
+const std::string& db_key_hex() { return key_hex; }
+
+}  // namespace detail
+
+bool db_encrypted() { return encrypted_on; }
+
+bool db_is_plain(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    char head[16];
+    in.read(head, 16);
+    if (in.gcount() != 16) return false;
+    return std::equal(head, head + 16, SQLITE_MAGIC);
+}
+
+std::unique_ptr<Database> db_connect(const std::string& path) {
+    auto db = std::make_unique<Database>(path);
+    std::error_code ec;
+    bool existing_plain = fs::exists(path, ec) && db_is_plain(path);
+    if (encrypted_on && !existing_plain) db->exec("PRAGMA key = " + key_literal());
+    return db;
+}
+
+void db_copy(Database& conn, const std::string& dest_path) {
+    if (encrypted_on) {
+        remove_if_exists(dest_path);
+        remove_if_exists(dest_path + "-journal");
+        conn.exec("ATTACH DATABASE " + quote_sql_text(dest_path) + " AS bak KEY " + key_literal());
+        try {
+            conn.exec("SELECT sqlcipher_export('bak')");
+        } catch (...) {
+            try {
+                conn.exec("DETACH DATABASE bak");
+            } catch (...) {
+            }
+            throw;
+        }
+        conn.exec("DETACH DATABASE bak");
+        return;
+    }
+    auto dest = db_connect(dest_path);
+    sqlite3_backup* bk = sqlite3_backup_init(dest->handle(), "main", conn.handle(), "main");
+    if (!bk) throw DbError(sqlite3_errcode(dest->handle()), sqlite3_errmsg(dest->handle()));
+    int rc = sqlite3_backup_step(bk, -1);
+    sqlite3_backup_finish(bk);
+    if (rc != SQLITE_DONE) throw DbError(rc, sqlite3_errstr(rc));
+}
+
+bool db_encrypt_file(const std::string& path) {
+    std::error_code ec;
+    if (!encrypted_on || !fs::is_regular_file(path, ec) || !db_is_plain(path)) return false;
+    {
+        Database plain(path);
+        plain.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        plain.exec("PRAGMA journal_mode = DELETE");
+    }
+    const std::string tmp = path + ".enc_tmp";
+    remove_if_exists(tmp);
+    remove_if_exists(tmp + "-journal");
+    long long count_plain = 0;
+    {
+        Database plain(path);
+        plain.exec("ATTACH DATABASE " + quote_sql_text(tmp) + " AS enc KEY " + key_literal());
+        plain.exec("SELECT sqlcipher_export('enc')");
+        plain.exec("DETACH DATABASE enc");
+        count_plain = schema_entries(plain);
+    }
+    long long count_encrypted = -1;
+    {
+        auto enc = db_connect(tmp);
+        count_encrypted = schema_entries(*enc);
+    }
+    if (count_encrypted != count_plain) {
+        remove_if_exists(tmp);
+        throw std::runtime_error(ENCRYPT_CHECK_FAILED);
+    }
+    fs::rename(tmp, path);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) remove_if_exists(path + suffix);
+    return true;
+}
+
+}  // namespace varokan

@@ -1,0 +1,47 @@
+// Opening, copying and converting the store's database files. Every file that holds
+// the store's data is encrypted page by page under one key derived from the
+// installation's secret; old plain files are recognised by their header and
+// converted in place. Without the encrypting library the same calls work on plain files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "store/database.h"
+
+namespace varokan {
+
+// Header of a plain SQLite file: "SQLite format 3" and one zero byte.
+extern const char SQLITE_MAGIC[16];
+
+// Whether files are encrypted (the encrypting library is in use).
+bool db_encrypted();
+
+// True when the file's first 16 bytes are the plain header. Never throws.
+bool db_is_plain(const std::string& path);
+
+// Opens a connection; keys it unless the file is an existing plain file.
+std::unique_ptr<Database> db_connect(const std::string& path);
+
+// Writes a full copy of the database open on `conn` to `dest_path`
+// (encrypted when encryption is on, whatever the source is).
+void db_copy(Database& conn, const std::string& dest_path);
+
+// Converts a plain file into the encrypted form in place. True when converted; false when
+// there was nothing to do. The plain file stays whole until the encrypted copy has been
+// verified and renamed over it.
+bool db_encrypt_file(const std::string& path);
+
+// Message of the failed verification.
+extern const char* const ENCRYPT_CHECK_FAILED;
+
+namespace detail {
+// Sets the key derived from the installation's secret; called once by the module set-up.
+void set_db_key_from_secret(const std::string& secret_hex);
+// Chooses encrypted or plain files; the set-up decides it once (tests may switch).
+void set_db_encrypted(bool on);
+// The derived key is needed by tests that compare it; it is never logged or shown.
+const std::string& db_key_hex();
+}  // namespace detail
+
+}  // namespace varokan

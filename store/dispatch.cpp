@@ -1,0 +1,161 @@
+#include "store/dispatch.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+
+#include "store/data_store.h"
+#include "store/errors.h"
+
+namespace varokan {
+
+const std::vector<std::string> SERVER_ONLY = {"restore_backup", "close", "copy_backup_extra",
+                                              "wipe"};
+const std::vector<std::string> REMOTE_ATTRS = {"product_type", "import_report", "db_ok", "mode"};
+
+namespace ops {
+namespace {
+
+std::string wire_name(const char* cpp_name) {
+    std::string n(cpp_name);
+    if (!n.empty() && n.back() == '_') n.pop_back();
+    return n;
+}
+
+template <class R, class... A, size_t... I>
+Record invoke_member(StoreInterface& s, R (StoreInterface::*m)(A...), const Records& a,
+                     std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        (s.*m)(from_wire<std::decay_t<A>>(a[I])...);
+        return nullptr;
+    } else {
+        return to_wire((s.*m)(from_wire<std::decay_t<A>>(a[I])...));
+    }
+}
+
+template <class R, class... A, size_t... I>
+Record invoke_static(R (*f)(A...), const Records& a, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        f(from_wire<std::decay_t<A>>(a[I])...);
+        return nullptr;
+    } else {
+        return to_wire(f(from_wire<std::decay_t<A>>(a[I])...));
+    }
+}
+
+template <class R, class... A>
+OpSpec make_op(const char* name, Access acc, R (StoreInterface::*m)(A...),
+               std::vector<ParamSpec> params) {
+    return OpSpec{name, acc, false, std::move(params),
+                  [m](StoreInterface& s, const Records& a) {
+                      return invoke_member(s, m, a, std::index_sequence_for<A...>{});
+                  }};
+}
+
+template <class R, class... A>
+OpSpec make_static_op(const char* name, Access acc, R (*f)(A...),
+                      std::vector<ParamSpec> params) {
+    return OpSpec{name, acc, true, std::move(params), [f](StoreInterface&, const Records& a) {
+                      return invoke_static(f, a, std::index_sequence_for<A...>{});
+                  }};
+}
+
+constexpr Access ACC_ANY = Access::Any;
+constexpr Access ACC_ADMIN = Access::Admin;
+constexpr Access ACC_SERVER_ONLY = Access::ServerOnly;
+
+std::vector<OpSpec> build_table() {
+    std::vector<OpSpec> t;
+#define VR_TABLE_OP(ret, name, acc, ...) \
+    t.push_back(make_op(#name, acc, &StoreInterface::name, {VR_PARAM_SPECS(__VA_ARGS__)}));
+#define VR_TABLE_SOP(ret, name, acc, ...) \
+    t.push_back(make_static_op(#name, acc, &DataStore::name, {VR_PARAM_SPECS(__VA_ARGS__)}));
+    VAROKAN_STORE_OPERATIONS(VR_TABLE_OP, VR_TABLE_SOP)
+#undef VR_TABLE_OP
+#undef VR_TABLE_SOP
+    return t;
+}
+
+[[noreturn]] void refuse(const std::string& name) {
+    throw PermissionError("Bu əməliyyat şəbəkədən icra olunmur: " + name);
+}
+
+}  // namespace
+
+ParamSpec ParamSpec::required(const char* cpp_name) { return {wire_name(cpp_name), std::nullopt}; }
+
+ParamSpec ParamSpec::with_default(const char* cpp_name, Record value) {
+    return {wire_name(cpp_name), std::move(value)};
+}
+
+}  // namespace ops
+
+const std::vector<ops::OpSpec>& operation_table() {
+    static const std::vector<ops::OpSpec> table = ops::build_table();
+    return table;
+}
+
+const ops::OpSpec* find_operation(const std::string& name) {
+    static const auto index = [] {
+        std::unordered_map<std::string, const ops::OpSpec*> m;
+        for (const auto& op : operation_table()) m.emplace(op.name, &op);
+        return m;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+Records bind_arguments(const ops::OpSpec& spec, const Record& args, const Record& kwargs) {
+    const size_t n = spec.params.size();
+    std::vector<std::optional<Record>> slots(n);
+    if (!args.is_null()) {
+        if (!args.is_array()) throw CallError(spec.name + "(): arguments must be a list");
+        if (args.size() > n)
+            throw CallError(spec.name + "() takes " + std::to_string(n) + " arguments but " +
+                            std::to_string(args.size()) + " were given");
+        for (size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
+    }
+    if (!kwargs.is_null()) {
+        if (!kwargs.is_object()) throw CallError(spec.name + "(): named arguments must be a record");
+        for (const auto& [key, value] : kwargs.items()) {
+            auto it = std::find_if(spec.params.begin(), spec.params.end(),
+                                   [&](const ops::ParamSpec& p) { return p.name == key; });
+            if (it == spec.params.end())
+                throw CallError(spec.name + "() got an unexpected keyword argument '" + key + "'");
+            size_t i = static_cast<size_t>(it - spec.params.begin());
+            if (slots[i]) throw CallError(spec.name + "() got multiple values for argument '" + key + "'");
+            slots[i] = value;
+        }
+    }
+    Records bound;
+    bound.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (slots[i]) {
+            bound.push_back(std::move(*slots[i]));
+        } else if (spec.params[i].default_value) {
+            bound.push_back(*spec.params[i].default_value);
+        } else {
+            throw CallError(spec.name + "() missing required argument: '" + spec.params[i].name + "'");
+        }
+    }
+    return bound;
+}
+
+Record call_operation(StoreInterface& store, const std::string& name, const Record& args,
+                      const Record& kwargs) {
+    if (name.empty() || name[0] == '_') ops::refuse(name);
+    const ops::OpSpec* spec = find_operation(name);
+    if (!spec || spec->access == Access::ServerOnly) ops::refuse(name);
+    return spec->invoke(store, bind_arguments(*spec, args, kwargs));
+}
+
+Record read_attribute(StoreInterface& store, const std::string& name) {
+    if (name == "mode") return store.mode();
+    if (name == "product_type") return store.product_type();
+    if (name == "db_ok") return store.db_ok();
+    if (name == "import_report") return store.import_report();
+    throw PermissionError("İcazə yoxdur");
+}
+
+}  // namespace varokan

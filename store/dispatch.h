@@ -1,0 +1,56 @@
+// Calls of store operations by name, as the LAN server receives them: positional and
+// named arguments, defaults filled by name. Internal ("_") names and the server-only
+// operations are refused before anything runs.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/record.h"
+
+namespace varokan {
+
+class StoreInterface;
+
+enum class Access { Any, Admin, ServerOnly };
+
+namespace ops {
+
+struct ParamSpec {
+    std::string name;  // wire name
+    std::optional<Record> default_value;
+    static ParamSpec required(const char* cpp_name);
+    static ParamSpec with_default(const char* cpp_name, Record value);
+};
+
+struct OpSpec {
+    std::string name;
+    Access access;
+    bool is_static;
+    std::vector<ParamSpec> params;
+    std::function<Record(StoreInterface&, const Records&)> invoke;
+};
+
+}  // namespace ops
+
+// The operations a LAN client may name: the list less the server-only ones.
+const std::vector<ops::OpSpec>& operation_table();
+const ops::OpSpec* find_operation(const std::string& name);
+
+// The public operations that never run for a LAN client.
+extern const std::vector<std::string> SERVER_ONLY;
+// The store attributes a LAN client may read.
+extern const std::vector<std::string> REMOTE_ATTRS;
+
+// Runs operation `name` on `store`; `args` is a list, `kwargs` a record (either may be null).
+Record call_operation(StoreInterface& store, const std::string& name, const Record& args,
+                      const Record& kwargs);
+// Reads an attribute a client may read; others are refused with "İcazə yoxdur".
+Record read_attribute(StoreInterface& store, const std::string& name);
+
+// Fills the parameter list of `spec` from positional and named arguments.
+Records bind_arguments(const ops::OpSpec& spec, const Record& args, const Record& kwargs);
+
+}  // namespace varokan

@@ -1,0 +1,147 @@
+#include "store/installation.h"
+
+#include <sys/random.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "store/audit_rules.h"
+#include "store/db_files.h"
+#include "store/record.h"
+
+namespace fs = std::filesystem;
+
+namespace varokan {
+
+const char* const INSTALLATION_FILE = "varokan_install.json";
+
+namespace {
+
+std::vector<StartingUser> starting_users;
+bool module_ready = false;
+
+void random_bytes(unsigned char* out, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = getrandom(out + got, n - got, 0);
+        if (r > 0) got += static_cast<size_t>(r);
+    }
+}
+
+std::string random_hex(size_t bytes) {
+    std::vector<unsigned char> buf(bytes);
+    random_bytes(buf.data(), bytes);
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : buf) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string random_code() {
+    unsigned char b[2];
+    random_bytes(b, 2);
+    unsigned v = (static_cast<unsigned>(b[0]) << 8 | b[1]) % 900 + 100;
+    return std::to_string(v);
+}
+
+bool is_hex64(const std::string& s) {
+    if (s.size() != 64) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+fs::path installation_path(const std::string& dir) {
+    if (const char* env = std::getenv("VAROKAN_INSTALL_FILE"); env && *env) return env;
+    return fs::path(dir) / INSTALLATION_FILE;
+}
+
+Record to_record(const Installation& inst) {
+    Record users = Record::array();
+    for (const auto& u : inst.starting_users)
+        users.push_back({{"username", u.username},
+                         {"password", u.password},
+                         {"role", u.role},
+                         {"full_name", u.full_name}});
+    return {{"db_secret", inst.db_secret_hex}, {"starting_users", users}};
+}
+
+Installation from_record(const Record& r) {
+    Installation inst;
+    inst.db_secret_hex = text_of(member(r, "db_secret"));
+    if (!is_hex64(inst.db_secret_hex))
+        throw std::runtime_error("Quraşdırma faylında bazanın açarı düzgün deyil");
+    for (const auto& u : member(r, "starting_users")) {
+        inst.starting_users.push_back({text_of(member(u, "username")),
+                                       text_of(member(u, "password")), text_of(member(u, "role")),
+                                       text_of(member(u, "full_name"))});
+    }
+    if (inst.starting_users.empty()) inst.starting_users = new_installation().starting_users;
+    return inst;
+}
+
+void write_private(const fs::path& path, const std::string& text) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
+        out << text;
+        if (!out.flush()) throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
+    }
+    ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
+    fs::rename(tmp, path);
+}
+
+}  // namespace
+
+Installation new_installation() {
+    Installation inst;
+    inst.db_secret_hex = random_hex(32);
+    inst.starting_users = {{"admin1", random_code(), "Admin", "Administrator"},
+                           {"kassir1", random_code(), "Kassir", "Kassir"},
+                           {"operator1", random_code(), "Operator", "Operator"}};
+    return inst;
+}
+
+Installation load_or_create_installation(const std::string& dir, bool* created) {
+    fs::path path = installation_path(dir);
+    if (created) *created = false;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        Record r = Record::parse(ss.str(), nullptr, false);
+        if (r.is_discarded() || !r.is_object())
+            throw std::runtime_error("Quraşdırma faylı oxunmadı: " + path.string());
+        return from_record(r);
+    }
+    Installation inst = new_installation();
+    write_private(path, to_record(inst).dump(2) + "\n");
+    if (created) *created = true;
+    return inst;
+}
+
+void store_module_init(const Installation& inst) {
+    if (!is_hex64(inst.db_secret_hex))
+        throw std::runtime_error("Quraşdırma faylında bazanın açarı düzgün deyil");
+    detail::set_db_encrypted(inst.encryption);
+    detail::set_db_key_from_secret(inst.db_secret_hex);
+    starting_users = inst.starting_users;
+    if (!module_ready) _install_audit();
+    module_ready = true;
+}
+
+bool store_module_ready() { return module_ready; }
+
+const std::vector<StartingUser>& DEFAULT_USERS() { return starting_users; }
+
+}  // namespace varokan

@@ -1,0 +1,95 @@
+// Bringing any database file to the current schema: missing columns, one index, the
+// repair of old sale rows, the starting-password rule and the schema version.
+#include <set>
+
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/installation.h"
+#include "store/schema.h"
+#include "store/users_audit.h"
+
+namespace varokan {
+namespace {
+
+// Column names per table, read once at the first addition that concerns the table.
+class TableColumns {
+public:
+    explicit TableColumns(Database& db) : db_(db) {}
+    std::set<std::string>& of(const std::string& table) {
+        auto it = cache_.find(table);
+        if (it != cache_.end()) return it->second;
+        std::set<std::string> names;
+        for (const Record& row : db_.query("PRAGMA table_info(" + table + ")"))
+            names.insert(text_of(row["name"]));
+        return cache_.emplace(table, std::move(names)).first->second;
+    }
+
+private:
+    Database& db_;
+    std::map<std::string, std::set<std::string>> cache_;
+};
+
+void add_missing_columns(Database& db) {
+    TableColumns columns(db);
+    bool box_group_present = false;
+    bool cash_group_present = false;
+    for (size_t i = 0; i < COLUMN_ADDITIONS.size(); ++i) {
+        const ColumnAddition& row = COLUMN_ADDITIONS[i];
+        std::set<std::string>& names = columns.of(row.table);
+        const std::string table = row.table, column = row.column;
+        if (table == "products" && column == "box_qty") box_group_present = names.count("box_qty");
+        if (table == "sales" && column == "cash_part")
+            cash_group_present = names.count("cash_part");
+        // box_qty decides box_price and box_barcode; cash_part decides card_part.
+        bool skip = names.count(column) > 0;
+        if (table == "products" && (column == "box_price" || column == "box_barcode"))
+            skip = box_group_present;
+        if (table == "sales" && column == "card_part") skip = cash_group_present;
+        if (table == "reservations" && names.empty()) skip = true;
+        if (!skip) {
+            db.exec("ALTER TABLE " + table + " ADD COLUMN " + column + " " + row.declaration);
+            names.insert(column);
+        }
+        if (table == "sales" && column == "credit_part")
+            db.exec("CREATE INDEX IF NOT EXISTS idx_sales_customer ON sales(customer_id)");
+        if (table == "sales" && column == "card_part")
+            db.exec(
+                "UPDATE sales SET cash_part = CASE WHEN payment_method = 'Kart' THEN 0 ELSE "
+                "total END, card_part = CASE WHEN payment_method = 'Kart' THEN total ELSE 0 END "
+                "WHERE cash_part IS NULL OR card_part IS NULL");
+    }
+}
+
+long stored_version(Database& db) {
+    Record v = db.scalar("SELECT value FROM meta WHERE key = 'schema_version'");
+    if (v.is_null()) return 0;
+    if (v.is_number_integer()) return static_cast<long>(v.get<int64_t>());
+    std::string text = text_of(v);
+    size_t used = 0;
+    long n = std::stol(text, &used);
+    if (used != text.size()) throw std::invalid_argument("schema_version is not a whole number");
+    return n;
+}
+
+}  // namespace
+
+void DataStore::_migrate() {
+    const long version = stored_version(conn());
+    conn().query("PRAGMA table_info(users)");
+    conn().transaction([&] { add_missing_columns(conn()); });
+    if (version < 2) {
+        for (const StartingUser& u : DEFAULT_USERS()) {
+            Record row = conn().query_one("SELECT salt, password_hash FROM users WHERE username = ?",
+                                          {u.username});
+            if (row.is_null()) continue;
+            if (verify_password(u.password, text_of(row["salt"]), text_of(row["password_hash"])))
+                conn().transaction([&] {
+                    conn().run("UPDATE users SET must_change = 1 WHERE username = ?", {u.username});
+                });
+        }
+    }
+    conn().transaction([&] { conn().run("UPDATE users SET must_change = 0 WHERE role != 'Admin'"); });
+    _set_meta("schema_version", std::to_string(SCHEMA_VERSION));
+}
+
+}  // namespace varokan

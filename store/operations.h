@@ -1,0 +1,82 @@
+// The store's public operations: the one list from which the store interface, the audit
+// wrappers, the LAN dispatch table and the forwarding client are made. An operation added
+// here exists in all of them.
+//
+// OP(result, name, access, parameters...) is an operation of a store object;
+// SOP(result, name, access, parameters...) needs no store object (computed anywhere).
+// A parameter is (R, type, name) or (D, type, name, default).
+//
+// Access says who may call the operation from another computer:
+//   ACC_ANY          any logged-in user
+//   ACC_ADMIN        administrators only
+//   ACC_SERVER_ONLY  nobody: it runs only on the computer that holds the database
+#pragma once
+
+#define VAROKAN_STORE_OPERATIONS(OP, SOP)                                                      \
+    /* database core */                                                                        \
+    OP(void, close, ACC_SERVER_ONLY)                                                           \
+    OP(bool, external_change, ACC_ANY)                                                         \
+    OP(void, set_meta, ACC_ANY, (R, const std::string&, key), (R, const Record&, value))        \
+    OP(Record, get_meta, ACC_ANY, (R, const std::string&, key),                                \
+       (D, const Record&, default_, nullptr))                                                  \
+    OP(Record, get_settings, ACC_ANY)                                                          \
+    OP(Texts, receipt_templates, ACC_ANY)                                                      \
+    OP(std::string, receipt_template, ACC_ANY)                                                 \
+    OP(std::optional<std::string>, save_settings, ACC_ADMIN, (R, const Record&, data))         \
+    OP(bool, is_configured, ACC_ANY)                                                           \
+    OP(int64_t, set_logo, ACC_ADMIN, (D, const std::optional<std::string>&, path, std::nullopt), \
+       (D, const Bytes&, data, Bytes{}))                                                       \
+    OP(Bytes, logo_png, ACC_ANY)                                                               \
+    OP(Record, logo_cfg, ACC_ANY)                                                              \
+    /* product catalogue */                                                                    \
+    OP(Records, archived_products, ACC_ANY)                                                    \
+    OP(Record, quick_product_info, ACC_ANY, (R, const std::string&, pid))                      \
+    OP(std::string, add_product, ACC_ANY, (R, const Record&, p))                               \
+    OP(Texts, product_categories, ACC_ANY)                                                     \
+    SOP(std::string, category_key, ACC_ANY, (R, const Record&, name))                          \
+    OP(std::string, add_product_category, ACC_ANY, (R, const Record&, name))                   \
+    OP(Record, product_suppliers, ACC_ANY)                                                     \
+    OP(bool, set_product_unit, ACC_ANY, (R, const std::string&, pid), (R, const Record&, unit)) \
+    OP(void, set_vat_eligible, ACC_ANY, (R, const Record&, ids), (R, const Record&, value))     \
+    OP(void, set_discount_eligible, ACC_ANY, (R, const Record&, ids),                          \
+       (R, const Record&, value))                                                              \
+    OP(Texts, used_product_ids, ACC_ANY)                                                       \
+    OP(Records, recent_received_ids, ACC_ANY, (D, double, days, 7))                            \
+    OP(void, delete_product, ACC_ANY, (R, const std::string&, pid))                            \
+    OP(bool, product_has_moves, ACC_ANY, (R, const Record&, pid))                              \
+    SOP(std::string, parse_expiry, ACC_ANY, (R, const Record&, text))                          \
+    OP(Records, expiring_products, ACC_ANY, (D, const Record&, days, 3))                       \
+    OP(Record, reorder_list, ACC_ANY)                                                          \
+    OP(Record, product_delta, ACC_ANY, (R, const Record&, since))                              \
+    OP(Record, similar_categories, ACC_ANY)                                                    \
+    OP(int64_t, merge_categories, ACC_ANY, (R, const Record&, target),                         \
+       (R, const Record&, sources))                                                            \
+    OP(int64_t, rename_category, ACC_ANY, (R, const Record&, old),                             \
+       (R, const Record&, new_))                                                               \
+    OP(Record, supplier_products, ACC_ANY, (R, const std::string&, sid))                       \
+    OP(int64_t, set_products_supplier, ACC_ANY, (R, const Record&, pids),                      \
+       (R, const Record&, supplier_id))                                                        \
+    OP(void, update_product, ACC_ANY, (R, const std::string&, pid), (R, const Record&, patch))  \
+    OP(int64_t, set_products_category, ACC_ANY, (R, const Record&, pids),                      \
+       (R, const Record&, category))                                                           \
+    OP(int64_t, archive_products, ACC_ANY, (R, const Record&, pids))                           \
+    OP(CountAndTexts, restore_products, ACC_ANY, (R, const Record&, pids))                     \
+    OP(TwoTextLists, delete_unused_products, ACC_ANY, (R, const Record&, pids))                \
+    OP(std::optional<Bytes>, product_image_get, ACC_ANY, (R, const Record&, pid))              \
+    OP(void, product_image_set, ACC_ANY, (R, const std::string&, pid), (R, const Bytes&, data)) \
+    /* suppliers (goods receiving) */                                                          \
+    OP(Record, get_supplier, ACC_ANY, (R, const Record&, sid))                                 \
+    /* users, rights and audit */                                                              \
+    OP(void, clear_logo, ACC_ADMIN)                                                            \
+    OP(bool, feature, ACC_ANY, (R, const std::string&, name))                                  \
+    OP(Record, service_toggles, ACC_ANY)                                                       \
+    OP(void, set_actor, ACC_ANY, (D, const std::string&, username, ""),                        \
+       (D, const std::string&, full_name, ""))                                                 \
+    OP(void, audit, ACC_ANY, (R, const std::string&, action), (D, const Record&, details, ""))  \
+    /* barcodes and scales */                                                                  \
+    OP(Record, scale_format, ACC_ANY)                                                          \
+    OP(Record, apply_scale_format, ACC_ANY)                                                    \
+    OP(std::string, scale_mode, ACC_ANY)                                                       \
+    /* backups */                                                                              \
+    OP(std::string, extra_backup_dir, ACC_ANY)                                                 \
+    OP(std::string, backup, ACC_ANY, (D, bool, force, false))

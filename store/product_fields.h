@@ -1,0 +1,22 @@
+// The product record's fields and the barcode helpers of the catalogue.
+#pragma once
+
+#include <string>
+
+#include "store/record.h"
+
+namespace varokan {
+
+// Fields a caller may supply when a product is inserted or edited, in insert order.
+extern const Texts PRODUCT_FIELDS;
+// Value inserted for a field that is left out or null.
+extern const Record PRODUCT_DEFAULTS;
+
+// Barcodes of a cell as typed or read from a spreadsheet: in order, without repeats.
+Texts split_barcodes(const Record& v);
+// Additional barcodes of a product (empty for null).
+Texts alt_codes(const Record& p);
+// Main and additional barcodes as one search text.
+std::string bc_text(const Record& p);
+
+}  // namespace varokan

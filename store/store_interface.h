@@ -1,0 +1,41 @@
+// The interface every screen calls: the store's attributes and its public operations,
+// made from the operation list. The database store implements it; the LAN client
+// proxies implement it by forwarding.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/op_macros.h"
+#include "store/operations.h"
+#include "store/record.h"
+#include "store/wire.h"
+
+namespace varokan {
+
+using ProductList = std::shared_ptr<const Records>;
+
+class StoreInterface {
+public:
+    virtual ~StoreInterface() = default;
+
+    // Attributes a LAN client may read by name.
+    virtual std::string mode() const = 0;
+    virtual std::string product_type() const = 0;
+    virtual bool db_ok() const = 0;
+    virtual Record import_report() const = 0;
+
+    // The active products (an immutable list: a reader may keep it) and its version.
+    virtual ProductList products() const = 0;
+    virtual int64_t products_ver() const = 0;
+
+#define VR_IFACE_OP(ret, name, acc, ...) virtual ret name(VR_PARAM_DECLS(__VA_ARGS__)) = 0;
+#define VR_IFACE_SOP(...)
+    VAROKAN_STORE_OPERATIONS(VR_IFACE_OP, VR_IFACE_SOP)
+#undef VR_IFACE_OP
+#undef VR_IFACE_SOP
+};
+
+}  // namespace varokan

@@ -1,0 +1,69 @@
+// Text folding for search and matching: Unicode lower case, the search key that makes
+// Cyrillic, lower-case Latin and capitalised Latin spellings of one name meet, the
+// category key, and the small whitespace and code point helpers other modules share.
+//
+// All texts are UTF-8. Whitespace means what Python's str.isspace() accepts (ASCII
+// \t \n \v \f \r, U+001C..U+001F, space, U+0085, U+00A0, U+1680, U+2000..U+200A,
+// U+2028, U+2029, U+202F, U+205F, U+3000). Every function is safe to call from
+// several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "store/record.h"
+
+namespace varokan {
+
+// Unicode default full lower case without language tailoring, as Python's str.lower():
+// "I" -> "i", "İ" -> "i" + U+0307, "ƏLİ" -> "əli̇", "IŞIQ" -> "işiq".
+// Pure ASCII input takes a fast path.
+std::string pylower(const std::string& utf8);
+
+// Azerbaijani-aware fold: İ and I become i, the text is lower-cased, "i" + U+0307 and
+// dotless ı become i, whitespace runs become one space and the ends are trimmed.
+// "  İÇKİ   Su" -> "içki su"; "IŞIQ" and "ışıq" -> "işiq".
+std::string sfold(const std::string& text);
+
+// Search key: lower case, Cyrillic and Azerbaijani letters spelt with Latin a..z,
+// everything but letters, digits, underscore and whitespace removed, digraphs reduced
+// (sh->s, ch->c, zh->j, kh->x, ts->c, ks->x, h->x, mq->mg, w->v, q->k, yu->u, ya->a,
+// iy->i, yi->i), runs of one repeated letter a..z merged. Whitespace is kept as it is.
+// "шоколад", "shokolad" and "Şokolad" all give "sokolad".
+// Results are kept in an LRU cache of the 65536 most recently used texts.
+std::string skey(const std::string& text);
+
+// Does query `q` find product name `name`? An empty query finds everything; else a
+// plain lower-case substring test, then (when the query has a non-blank key) a search
+// key substring test. The query is not trimmed: "sok " needs a space after the word.
+bool nmatch(const std::string& q, const std::string& name);
+// The same for a stored value: a text as it is, a number as Python's str() writes it
+// (42 -> "42", 1.5 -> "1.5"), null as the empty text.
+bool nmatch(const std::string& q, const Record& name);
+// A literal or C text as name (this overload keeps such calls unambiguous).
+inline bool nmatch(const std::string& q, const char* name) { return nmatch(q, std::string(name)); }
+
+// Category key: Azerbaijani letters and case folded (ə->e, ı/I->i, ö->o, ü->u, ş->s,
+// ç->c, ğ->g), everything but letters and numeric characters turned into single spaces.
+// "SÜD-MƏHSULLARI" -> "sud mehsullari"; "Şirniyyat №2" -> "sirniyyat 2".
+std::string category_key(const std::string& text);
+// The same for a stored value; null gives "".
+std::string category_key(const Record& value);
+inline std::string category_key(const char* text) { return category_key(std::string(text)); }
+
+// Every run of whitespace becomes one space; the ends are trimmed (Python " ".join(s.split())).
+std::string collapse_spaces(const std::string& text);
+
+// Whitespace removed at both ends, as Python's str.strip().
+std::string trim(const std::string& text);
+
+// Number of code points of a UTF-8 text.
+size_t char_count(const std::string& utf8);
+
+// The first `n` code points of a UTF-8 text (all of it when it is shorter).
+std::string cut_chars(const std::string& utf8, size_t n);
+
+// Number of texts held in skey's cache now (for tests and diagnostics).
+size_t skey_cache_size();
+
+}  // namespace varokan

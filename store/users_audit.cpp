@@ -1,0 +1,144 @@
+// Passwords, the first administrator, the audit journal and the service toggles.
+#include "store/users_audit.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/random.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "store/clock.h"
+#include "store/data_store.h"
+#include "store/installation.h"
+#include "store/json_text.h"
+#include "store/text_fold.h"
+
+namespace varokan {
+namespace {
+
+std::string to_hex(const unsigned char* p, size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[p[i] >> 4];
+        out += digits[p[i] & 15];
+    }
+    return out;
+}
+
+std::string from_hex(const std::string& hex) {
+    if (hex.size() % 2 != 0) throw std::invalid_argument("non-hexadecimal number found");
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int hi = std::isxdigit(static_cast<unsigned char>(hex[i]));
+        int lo = std::isxdigit(static_cast<unsigned char>(hex[i + 1]));
+        if (!hi || !lo) throw std::invalid_argument("non-hexadecimal number found");
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return out;
+}
+
+std::string pbkdf2(const std::string& password, const std::string& salt) {
+    unsigned char out[32];
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                      reinterpret_cast<const unsigned char*>(salt.data()),
+                      static_cast<int>(salt.size()), PASSWORD_ITERATIONS, EVP_sha256(), 32, out);
+    return to_hex(out, 32);
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> hash_password(const std::string& password,
+                                                  const std::optional<std::string>& salt) {
+    std::string raw;
+    if (salt) {
+        raw = *salt;
+    } else {
+        raw.resize(16);
+        size_t got = 0;
+        while (got < raw.size()) {
+            ssize_t n = getrandom(raw.data() + got, raw.size() - got, 0);
+            if (n > 0) got += static_cast<size_t>(n);
+        }
+    }
+    return {to_hex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size()),
+            pbkdf2(password, raw)};
+}
+
+bool verify_password(const std::string& password, const std::string& salt_hex,
+                     const std::string& hash_hex) {
+    std::string computed = pbkdf2(password, from_hex(salt_hex));
+    if (computed.size() != hash_hex.size()) return false;
+    return CRYPTO_memcmp(computed.data(), hash_hex.data(), computed.size()) == 0;
+}
+
+void DataStore::_ensure_users() {
+    if (conn().scalar("SELECT COUNT(*) FROM users").get<int64_t>() > 0) return;
+    if (DEFAULT_USERS().empty()) throw std::runtime_error("Quraşdırmada başlanğıc istifadəçi yoxdur");
+    const StartingUser& first = DEFAULT_USERS().front();
+    auto [salt, hash] = hash_password(first.password);
+    conn().transaction([&] {
+        conn().run(
+            "INSERT INTO users(username, salt, password_hash, role, full_name, must_change) "
+            "VALUES (?,?,?,?,?,?)",
+            {first.username, salt, hash, first.role, first.full_name, first.role == "Admin" ? 1 : 0});
+    });
+}
+
+void DataStore::_purge_audit() {
+    int y, m, d;
+    long today = days_from_civil(std::stoi(iso_date(now()).substr(0, 4)),
+                                 std::stoi(iso_date(now()).substr(5, 2)),
+                                 std::stoi(iso_date(now()).substr(8, 2)));
+    civil_from_days(today - (AUDIT_KEEP_DAYS - 1), y, m, d);
+    char boundary[32];
+    std::snprintf(boundary, sizeof boundary, "%04d-%02d-%02dT00:00:00", y, m, d);
+    conn().transaction(
+        [&] { conn().run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)}); });
+}
+
+void DataStore::set_actor(const std::string& username, const std::string& full_name) {
+    actor_username_ = username;
+    actor_full_name_ = full_name;
+}
+
+void DataStore::audit(const std::string& action, const Record& details) {
+    try {
+        std::string text = cut_chars(text_of(details), 500);
+        conn().transaction([&] {
+            conn().run(
+                "INSERT INTO audit_log(created_at, username, user, action, details) "
+                "VALUES (?,?,?,?,?)",
+                {iso_seconds(now()), actor_username_, actor_full_name_, action, text});
+        });
+    } catch (...) {
+        // The calling operation goes on; its own changes stand.
+    }
+}
+
+Record DataStore::service_toggles() {
+    Record stored = json_or(text_of(get_meta("service_off", "")), Record::object());
+    Record out = {{"views", Record::array()}, {"features", Record::array()}};
+    if (!stored.is_object()) return out;
+    for (const char* key : {"views", "features"}) {
+        const Record& list = member(stored, key);
+        if (list.is_array()) out[key] = list;
+    }
+    return out;
+}
+
+bool DataStore::feature(const std::string& name) {
+    const Record features = service_toggles()["features"];
+    return std::none_of(features.begin(), features.end(),
+                        [&](const Record& f) { return f.is_string() && f.get<std::string>() == name; });
+}
+
+void DataStore::clear_logo() {
+    _set_meta("logo_png", "");
+    audit("Loqo silindi", "");
+}
+
+}  // namespace varokan

@@ -1,0 +1,70 @@
+#include "tests/store/store_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "store/clock.h"
+#include "store/db_files.h"
+#include "store/editions.h"
+
+namespace fs = std::filesystem;
+
+namespace varokan::testing {
+
+Installation test_installation(bool encryption) {
+    Installation inst;
+    inst.db_secret_hex = std::string(64, 'a');
+    inst.starting_users = {{"admin1", "123", "Admin", "Administrator"},
+                           {"kassir1", "456", "Kassir", "Kassir Bir"},
+                           {"operator1", "789", "Operator", "Operator Bir"}};
+    inst.encryption = encryption;
+    return inst;
+}
+
+void init_store_module(bool encryption) { store_module_init(test_installation(encryption)); }
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("varokan_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void StoreTest::SetUp() {
+    init_store_module(true);
+    set_data_dir(dir.path().string());
+}
+
+void StoreTest::TearDown() {
+    if (store) store->close();
+    store.reset();
+    set_fake_now(std::nullopt);
+    init_store_module(true);
+}
+
+DataStore& StoreTest::open(const std::string& mode) {
+    if (store) store->close();
+    store.reset();
+    mode_ = mode;
+    store = open_store(mode, db_file(mode));
+    return *store;
+}
+
+void StoreTest::reopen() { open(mode_); }
+
+std::string StoreTest::db_file(const std::string& mode) const {
+    return dir.file("varokan_" + mode + ".db");
+}
+
+Record product(const std::string& name, double price, const std::string& category) {
+    return {{"name", name}, {"price", price}, {"category", category}, {"cost", price / 2}};
+}
+
+}  // namespace varokan::testing

@@ -1,0 +1,49 @@
+// A temporary data folder and an open store for tests. Every test gets a fresh folder
+// under the system's temporary directory; nothing is written into the source tree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "store/data_store.h"
+#include "store/installation.h"
+
+namespace varokan::testing {
+
+// The installation every test runs under: a fixed secret and known starting passwords.
+Installation test_installation(bool encryption = true);
+// Sets up the store module for tests (once) and switches encryption as asked.
+void init_store_module(bool encryption = true);
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens (or reopens) the store of `mode` in the temporary folder.
+    DataStore& open(const std::string& mode = "market");
+    void reopen();
+    std::string db_file(const std::string& mode = "market") const;
+
+    TempDir dir;
+    std::unique_ptr<DataStore> store;
+    std::string mode_ = "market";
+};
+
+// A product record with the given name and a few common fields.
+Record product(const std::string& name, double price = 1.0, const std::string& category = "Digər");
+
+}  // namespace varokan::testing
