@@ -10,10 +10,23 @@ namespace varokan {
 
 // Safety copies whose names begin so; the five newest of them are kept.
 extern const char* const SAFETY_PREFIXES[3];
+// How many safety copies a backup folder keeps.
+constexpr size_t SAFETY_KEEP = 5;
 
-// Reads "vr_berpa_{mode}.json" in `folder` (the data folder when nothing); merges the
+// Reads "vr_berpa_{mode}.json" in `folder` (the data folder when nothing or empty); merges the
 // named values of `values` (a record) into it and writes it back when any are given.
-Record recovery_note(const std::string& mode, const std::optional<std::string>& folder = std::nullopt,
+Record recovery_note(const std::string& mode,
+                     const std::optional<std::string>& folder = std::nullopt,
                      const Record& values = Record::object());
+
+// The shop's name as it stands in backup file names: trimmed, without the characters a
+// Windows file name cannot hold (path separators among them) and control characters;
+// "Varokan" when nothing is left.
+std::string backup_shop_word(const std::string& business_name);
+
+// Keeps the ".jpg" files of `dst` in step with those of `src`: new and changed pictures
+// are copied with their file times, pictures gone from `src` lose their copy. Does
+// nothing when `src` is not a folder; a file-system error ends it quietly.
+void sync_images(const std::string& src, const std::string& dst);
 
 }  // namespace varokan

@@ -84,6 +84,7 @@ public:
 
 private:
     void open_connection();
+    void set_pragmas();
     void take_over_common_db(const std::string& common_path);
     void opening_sequence(bool fresh, bool taken_over);
     void safety_copy_before_upgrade();

@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 namespace varokan {
 
+namespace {
+constexpr int SQLITE_NOTADB_CODE = 26;
+}  // namespace
+
 DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path) {
     if (!store_module_ready())
         throw std::logic_error("the store module must be set up before a store is opened");
@@ -41,9 +45,7 @@ DataStore::DataStore(const std::string& mode, const std::optional<std::string>& 
         fresh && fs::exists(common_db, ec) && (mode_ == "market" || mode_ == "restoran");
     if (take_over) take_over_common_db(common_db.string());
 
-    conn().exec("PRAGMA foreign_keys = ON");
-    conn().exec("PRAGMA journal_mode = WAL");
-    conn().exec("PRAGMA synchronous = NORMAL");
+    set_pragmas();
     try {
         db_ok_ = text_of(conn().scalar("PRAGMA quick_check")) == "ok";
     } catch (const DbError&) {
@@ -57,6 +59,22 @@ DataStore::~DataStore() = default;
 void DataStore::open_connection() {
     conn_ = db_connect(db_path_);
     conn_->register_pylower();
+}
+
+void DataStore::set_pragmas() {
+    try {
+        conn().exec("PRAGMA foreign_keys = ON");
+        conn().exec("PRAGMA journal_mode = WAL");
+        conn().exec("PRAGMA synchronous = NORMAL");
+    } catch (const DbError& e) {
+        // A foreign file, or one encrypted under another key: say so plainly and leave
+        // the file exactly as it is.
+        if (e.code() == SQLITE_NOTADB_CODE)
+            throw DbError(e.code(), "Baza faylı oxunmadı: " + db_path_ +
+                                        " — fayl zədələnib və ya başqa quraşdırmanın açarı ilə "
+                                        "şifrələnib. Fayl dəyişdirilmədi.");
+        throw;
+    }
 }
 
 void DataStore::take_over_common_db(const std::string& common_path) {

@@ -205,7 +205,7 @@ RgbImage flatten_on_white(const gdImagePtr im) {
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
             const int pixel = gdImageGetPixel(im, x, y);
-            const int alpha = false ? 0 : alpha_8bit(gdImageAlpha(im, pixel));
+            const int alpha = is_colour_key(im, pixel) ? 0 : alpha_8bit(gdImageAlpha(im, pixel));
             std::uint8_t* rgb = out.at(x, y);
             rgb[0] = over_white(gdImageRed(im, pixel), alpha);
             rgb[1] = over_white(gdImageGreen(im, pixel), alpha);

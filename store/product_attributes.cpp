@@ -1,12 +1,137 @@
-// STUB: replaced by the real implementation
+// Product attributes the general update leaves alone: the unit, the VAT and discount
+// flags switched for many products at once, and the supplier each product belongs to.
+#include <set>
+
 #include "store/data_store.h"
-#include "store/product_fields.h"
-#include <stdexcept>
+#include "store/errors.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-bool DataStore::set_product_unit(const std::string&, const Record&) { throw std::logic_error("not built yet"); }
-void DataStore::set_vat_eligible(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-void DataStore::set_discount_eligible(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::product_suppliers() { throw std::logic_error("not built yet"); }
-Record DataStore::supplier_products(const std::string&) { throw std::logic_error("not built yet"); }
-int64_t DataStore::set_products_supplier(const Record&, const Record&) { throw std::logic_error("not built yet"); }
+namespace {
+
+constexpr size_t MAX_UNIT = 20;
+
+// The ids of a call as text, in the given order; a single value counts as one id.
+Texts id_texts(const Record& ids) {
+    Texts out;
+    if (ids.is_null()) return out;
+    for (const Record& id : ids.is_array() ? ids : Record::array({ids})) out.push_back(text_of(id));
+    return out;
 }
+
+// Sets one flag column of many products in one batch, then reloads the product list.
+void set_flag(DataStore& store, const char* statement, const Record& ids, const Record& value) {
+    const Texts list = id_texts(ids);
+    if (list.empty()) return;
+    const int flag = truth_of(value) ? 1 : 0;
+    std::vector<Params> rows;
+    for (const std::string& id : list) rows.push_back({flag, id});
+    store.conn().transaction([&] { store.conn().run_many(statement, rows); });
+    store._reload_products();
+}
+
+// Receipt lines of one supplier's completed receipts, oldest receipt first.
+Records supplier_receipt_lines(Database& db, const std::string& sid) {
+    return db.query(
+        "SELECT ri.product_id, ri.cost, ri.quantity, r.created_at FROM receipt_items ri "
+        "JOIN receipts r ON r.id = ri.receipt_id "
+        "WHERE r.supplier_id = ? AND r.status = 'completed' "
+        "AND COALESCE(ri.product_id, '') != '' ORDER BY r.created_at, ri.id",
+        {sid});
+}
+
+Record purchase_entry(double last_cost, const std::string& last_date, int64_t times, double qty) {
+    return {{"last_cost", last_cost}, {"last_date", last_date}, {"times", times}, {"qty", qty}};
+}
+
+}  // namespace
+
+Texts active_product_ids(const DataStore& store, const Record& ids) {
+    Texts out;
+    std::set<std::string> seen;
+    for (const std::string& id : id_texts(ids))
+        if (seen.insert(id).second && store.product_by_id(id)) out.push_back(id);
+    return out;
+}
+
+bool DataStore::set_product_unit(const std::string& pid, const Record& unit) {
+    const std::string chosen = cut_chars(collapse_spaces(text_of(unit)), MAX_UNIT);
+    if (chosen.empty()) return false;
+    const Record* p = product_by_id(pid);
+    if (!p) return false;
+    const std::string old = text_of(member(*p, "unit"));
+    if (old == chosen) return false;
+    // The record goes away with the reload; keep what the audit row needs.
+    const std::string name = text_of(member(*p, "name"));
+    conn().transaction([&] { conn().run("UPDATE products SET unit = ? WHERE id = ?", {chosen, pid}); });
+    _reload_products();
+    audit("Ölçü vahidi dəyişdi", name + ": " + (old.empty() ? "—" : old) + " → " + chosen);
+    return true;
+}
+
+void DataStore::set_vat_eligible(const Record& ids, const Record& value) {
+    set_flag(*this, "UPDATE products SET vat_eligible = ? WHERE id = ?", ids, value);
+}
+
+void DataStore::set_discount_eligible(const Record& ids, const Record& value) {
+    set_flag(*this, "UPDATE products SET discount_eligible = ? WHERE id = ?", ids, value);
+}
+
+Record DataStore::product_suppliers() {
+    Record out = Record::object();
+    // The latest completed receipt that names a supplier, then the supplier set by hand.
+    for (const Record& row : conn().query(
+             "SELECT ri.product_id, r.supplier FROM receipt_items ri JOIN receipts r ON r.id = "
+             "ri.receipt_id WHERE r.status = 'completed' AND COALESCE(r.supplier, '') != '' "
+             "ORDER BY r.created_at")) {
+        std::string pid = text_of(row["product_id"]);
+        if (!pid.empty()) out[pid] = text_of(row["supplier"]);
+    }
+    for (const Record& row :
+         conn().query("SELECT p.id, s.name FROM products p JOIN suppliers s ON s.id = "
+                      "p.supplier_id WHERE COALESCE(p.supplier_id, '') != ''"))
+        out[text_of(row["id"])] = text_of(row["name"]);
+    return out;
+}
+
+Record DataStore::supplier_products(const std::string& sid) {
+    Record out = Record::object();
+    // An empty id is "no supplier": it must not gather every product without one.
+    if (sid.empty()) return out;
+    for (const Record& line : supplier_receipt_lines(conn(), sid)) {
+        const std::string pid = text_of(line["product_id"]);
+        const Record& was = member(out, pid);
+        const int64_t times = was.is_null() ? 1 : was["times"].get<int64_t>() + 1;
+        const double qty = number_of(member(was, "qty")) + number_of(line["quantity"]);
+        out[pid] = purchase_entry(number_of(line["cost"]), text_of(line["created_at"]), times,
+                                  round_places(qty, 3));
+    }
+    for (const Record& id : conn().column("SELECT id FROM products WHERE supplier_id = ?", {sid})) {
+        const std::string pid = text_of(id);
+        if (!out.contains(pid)) out[pid] = purchase_entry(0, "", 0, 0);
+    }
+    return out;
+}
+
+int64_t DataStore::set_products_supplier(const Record& pids, const Record& supplier_id) {
+    const std::string sid = text_of(supplier_id);
+    std::string shown = "firma silindi";
+    if (!sid.empty()) {
+        Record supplier = get_supplier(sid);
+        if (supplier.is_null()) throw ValidationError("Firma tapılmadı");
+        shown = text_of(supplier["name"]);
+    }
+    const Texts ids = active_product_ids(*this, pids);
+    if (ids.empty()) return 0;
+    std::vector<Params> rows;
+    for (const std::string& id : ids) rows.push_back({sid, id});
+    conn().transaction(
+        [&] { conn().run_many("UPDATE products SET supplier_id = ? WHERE id = ?", rows); });
+    _reload_products();
+    const int64_t count = static_cast<int64_t>(ids.size());
+    audit("Firma aid edildi (toplu)", std::to_string(count) + " mal → " + shown);
+    return count;
+}
+
+}  // namespace varokan

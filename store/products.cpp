@@ -1,21 +1,577 @@
-// STUB: replaced by the real implementation
-#include "store/data_store.h"
-#include "store/product_fields.h"
+// The products table and the in-memory product list: reloading it (with the warehouse
+// repair and the change history that network tills fetch), plain reads, adding, editing,
+// archiving and restoring products, and product pictures.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+
+#include "store/clock.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/product_fields.h"
+#include "store/scale_barcodes.h"
+#include "store/text_fold.h"
+
+namespace fs = std::filesystem;
+
 namespace varokan {
-void DataStore::_reload_products() { products_ = std::make_shared<const Records>(); ++products_ver_; }
-void DataStore::_note_product_delta(const Records&) {}
-Record DataStore::product_delta(const Record&) { throw std::logic_error("not built yet"); }
-std::unordered_map<std::string, Record> DataStore::_all_products_by_id() { throw std::logic_error("not built yet"); }
-Records DataStore::archived_products() { throw std::logic_error("not built yet"); }
-Record DataStore::quick_product_info(const std::string&) { throw std::logic_error("not built yet"); }
-std::string DataStore::_img_dir() { throw std::logic_error("not built yet"); }
-const Record* DataStore::product_by_id(const std::string&) const { return nullptr; }
-std::string DataStore::add_product(const Record&) { throw std::logic_error("not built yet"); }
-void DataStore::_insert_product(const Record&) { throw std::logic_error("not built yet"); }
-void DataStore::update_product(const std::string&, const Record&) { throw std::logic_error("not built yet"); }
-int64_t DataStore::archive_products(const Record&) { throw std::logic_error("not built yet"); }
-CountAndTexts DataStore::restore_products(const Record&) { throw std::logic_error("not built yet"); }
-std::optional<Bytes> DataStore::product_image_get(const Record&) { throw std::logic_error("not built yet"); }
-void DataStore::product_image_set(const std::string&, const Bytes&) { throw std::logic_error("not built yet"); }
+namespace {
+
+using Fingerprints = std::unordered_map<std::string, uint64_t>;
+
+// ---- fingerprints of product rows ----
+//
+// A row's fingerprint chains every value, in column order, through an invertible step, so
+// a change of any single value always changes it. Values read straight from the database
+// and the same values held in a record give the same fingerprint.
+
+enum class ValueTag : uint64_t { null = 1, integer, real, text, blob };
+
+struct RowHash {
+    uint64_t h = 14695981039346656037ULL;
+    void mix(uint64_t x) { h = (h ^ x) * 1099511628211ULL; }
+    void add(ValueTag tag, uint64_t x) {
+        mix(static_cast<uint64_t>(tag));
+        mix(x);
+    }
+    void add_bytes(ValueTag tag, std::string_view bytes) {
+        add(tag, std::hash<std::string_view>{}(bytes));
+    }
+};
+
+void hash_record_value(RowHash& hash, const Record& v) {
+    if (v.is_number_integer() || v.is_boolean()) {
+        hash.add(ValueTag::integer, static_cast<uint64_t>(v.get<int64_t>()));
+    } else if (v.is_number_float()) {
+        hash.add(ValueTag::real, std::bit_cast<uint64_t>(v.get<double>()));
+    } else if (v.is_string()) {
+        hash.add_bytes(ValueTag::text, v.get_ref<const std::string&>());
+    } else if (v.is_binary()) {
+        const auto& b = v.get_binary();
+        hash.add_bytes(ValueTag::blob,
+                       std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    } else if (v.is_null()) {
+        hash.add(ValueTag::null, 0);
+    } else {
+        hash.add_bytes(ValueTag::text, v.dump());
+    }
 }
+
+uint64_t record_fingerprint(const Record& row) {
+    RowHash hash;
+    for (const auto& item : row.items()) hash_record_value(hash, item.value());
+    return hash.h;
+}
+
+// ---- reading product rows ----
+
+// Builds product records straight from the statement: column names are fetched once and
+// each record's members are appended in column order without any look-up.
+class ProductRowReader {
+public:
+    // The record of the row under the cursor; `fingerprint` receives its fingerprint.
+    Record read(sqlite3_stmt* st, uint64_t& fingerprint) {
+        const int n = sqlite3_column_count(st);
+        if (names_.empty()) {
+            for (int i = 0; i < n; ++i) names_.emplace_back(sqlite3_column_name(st, i));
+        }
+        Record row(Record::value_t::object);
+        auto& members = static_cast<Record::object_t::Container&>(row.get_ref<Record::object_t&>());
+        members.reserve(n);
+        RowHash hash;
+        for (int i = 0; i < n; ++i) members.emplace_back(names_[i], column_value(st, i, hash));
+        fingerprint = hash.h;
+        return row;
+    }
+
+private:
+    static Record column_value(sqlite3_stmt* st, int col, RowHash& hash) {
+        switch (sqlite3_column_type(st, col)) {
+            case SQLITE_INTEGER: {
+                const int64_t v = sqlite3_column_int64(st, col);
+                hash.add(ValueTag::integer, static_cast<uint64_t>(v));
+                return v;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(st, col);
+                hash.add(ValueTag::real, std::bit_cast<uint64_t>(v));
+                return v;
+            }
+            case SQLITE_TEXT: {
+                std::string_view v(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                   sqlite3_column_bytes(st, col));
+                hash.add_bytes(ValueTag::text, v);
+                return std::string(v);
+            }
+            case SQLITE_BLOB: {
+                const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, col));
+                const int size = sqlite3_column_bytes(st, col);
+                hash.add_bytes(ValueTag::blob,
+                               std::string_view(reinterpret_cast<const char*>(p), size));
+                return Record::binary(std::vector<uint8_t>(p, p + size));
+            }
+            default:
+                hash.add(ValueTag::null, 0);
+                return nullptr;
+        }
+    }
+
+    std::vector<std::string> names_;
+};
+
+// Product rows of a query in the order the database gives them.
+struct ProductRows {
+    Records records;
+    Texts ids;
+    std::vector<uint64_t> fingerprints;
+};
+
+ProductRows read_product_rows(Database& db, const std::string& sql) {
+    ProductRows out;
+    ProductRowReader reader;
+    db.each_row(sql, {}, [&](sqlite3_stmt* st) {
+        uint64_t fingerprint = 0;
+        out.records.push_back(reader.read(st, fingerprint));
+        out.ids.push_back(text_of(member(out.records.back(), "id")));
+        out.fingerprints.push_back(fingerprint);
+    });
+    return out;
+}
+
+// ---- change history ----
+
+// Records what changed since the fingerprints kept from the previous reload. The history
+// is the store's map of version to (changed ids, removed ids). A failure drops the whole
+// history, so that tills fall back to the full list.
+template <class History>
+void note_changes(std::optional<Fingerprints>& kept, History& history, int64_t ver, Texts ids,
+                  const std::vector<uint64_t>& fingerprints) noexcept {
+    try {
+        Texts changed;
+        if (kept) {
+            for (size_t i = 0; i < ids.size(); ++i) {
+                auto it = kept->find(ids[i]);
+                if (it == kept->end() || it->second != fingerprints[i]) changed.push_back(ids[i]);
+            }
+        }
+        Fingerprints fresh;
+        fresh.reserve(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i)
+            fresh.insert_or_assign(std::move(ids[i]), fingerprints[i]);
+        if (!kept) {
+            history.clear();
+            kept = std::move(fresh);
+            return;
+        }
+        Texts removed;
+        for (const auto& [id, fingerprint] : *kept)
+            if (!fresh.contains(id)) removed.push_back(id);
+        history[ver] = {std::move(changed), std::move(removed)};
+        history.erase(history.begin(), history.upper_bound(ver - DataStore::PDELTA_KEEP));
+        kept = std::move(fresh);
+    } catch (...) {
+        history.clear();
+        kept.reset();
+    }
+}
+
+// Every version after `since` up to `ver` has its entry.
+template <class History>
+bool history_covers(const History& history, int64_t since, int64_t ver) {
+    auto first = history.upper_bound(since);
+    auto last = history.upper_bound(ver);
+    return std::distance(first, last) == ver - since;
+}
+
+// A version number as a till sends it; anything unreadable gives `fallback`.
+int64_t whole_number_or(const Record& v, int64_t fallback) {
+    if (v.is_number_integer() || v.is_boolean()) return v.get<int64_t>();
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) ? static_cast<int64_t>(d) : fallback;
+    }
+    if (!v.is_string()) return fallback;
+    const std::string text = trim(v.get_ref<const std::string&>());
+    if (text.empty()) return fallback;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return fallback;
+    return n;
+}
+
+// ---- small helpers of the catalogue operations ----
+
+// The chosen ids as text, in order, each once.
+Texts chosen_ids(const Record& pids) {
+    Texts out;
+    if (pids.is_null()) return out;
+    std::unordered_set<std::string> seen;
+    auto take = [&](const Record& v) {
+        std::string id = text_of(v);
+        if (seen.insert(id).second) out.push_back(std::move(id));
+    };
+    if (pids.is_array()) {
+        for (const Record& v : pids) take(v);
+    } else {
+        take(pids);
+    }
+    return out;
+}
+
+double round3(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return std::strtod(buf, nullptr);
+}
+
+// A product id that is safe as a file name: 1 to 64 ASCII letters, digits, "_" or "-".
+bool image_file_id(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    return std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+}
+
+// Writes the file whole or not at all: a half-written picture never replaces a good one.
+void write_file_atomically(const fs::path& path, const std::string& data) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            throw std::runtime_error("Şəkil faylı yazılmadı: " + path.string());
+        }
+    }
+    fs::rename(tmp, path);
+}
+
+const std::string& insert_product_sql() {
+    static const std::string sql = [] {
+        std::string columns = "id", marks = "?";
+        for (const std::string& field : PRODUCT_FIELDS) {
+            columns += ", " + field;
+            marks += ", ?";
+        }
+        return "INSERT INTO products(" + columns + ") VALUES (" + marks + ")";
+    }();
+    return sql;
+}
+
+// Fields an edit may write: stock changes only through documents, and the type and unit
+// have operations of their own.
+bool editable_field(const std::string& key) {
+    static const std::unordered_set<std::string> fields = [] {
+        std::unordered_set<std::string> s(PRODUCT_FIELDS.begin(), PRODUCT_FIELDS.end());
+        for (const char* fixed : {"stock", "type", "unit"}) s.erase(fixed);
+        return s;
+    }();
+    return fields.contains(key);
+}
+
+// Version of a barcode or PLU used for the restore conflict test; blank ones never clash.
+std::string restore_barcode_key(const Record& barcode) {
+    std::string text = text_of(barcode);
+    return trim(text).empty() ? std::string() : text;
+}
+
+std::string restore_plu_key(const Record& plu) {
+    return trim(text_of(plu)).empty() ? std::string() : plu_key(plu);
+}
+
+}  // namespace
+
+// ---- the list ----
+
+void DataStore::_reload_products() {
+    if (_bulk) return;
+    // Keeps 0 <= wh_stock <= max(stock, 0); a failure here never stops the reload.
+    try {
+        if (!conn().scalar("SELECT 1 FROM products WHERE wh_stock > MAX(stock, 0) + 0.0005 "
+                           "OR wh_stock < 0 LIMIT 1")
+                 .is_null()) {
+            conn().transaction([&] {
+                conn().run(
+                    "UPDATE products SET wh_stock = MAX(0, MIN(wh_stock, MAX(stock, 0))) "
+                    "WHERE wh_stock > MAX(stock, 0) + 0.0005 OR wh_stock < 0");
+            });
+        }
+    } catch (...) {
+    }
+    ProductRows rows =
+        read_product_rows(conn(), "SELECT * FROM products WHERE archived = 0 ORDER BY rowid");
+    auto index = std::make_shared<std::unordered_map<std::string, size_t>>();
+    index->reserve(rows.ids.size());
+    for (size_t i = 0; i < rows.ids.size(); ++i) index->try_emplace(rows.ids[i], i);
+
+    products_ = std::make_shared<const Records>(std::move(rows.records));
+    product_index_ = std::move(index);
+    ++products_ver_;
+    // The history follows what the database holds, not the records of the list, which
+    // later code could edit.
+    note_changes(fingerprints_, delta_history_, products_ver_, std::move(rows.ids),
+                 rows.fingerprints);
+}
+
+void DataStore::_note_product_delta(const Records& rows) {
+    Texts ids;
+    std::vector<uint64_t> fingerprints;
+    try {
+        ids.reserve(rows.size());
+        fingerprints.reserve(rows.size());
+        for (const Record& row : rows) {
+            ids.push_back(text_of(member(row, "id")));
+            fingerprints.push_back(record_fingerprint(row));
+        }
+    } catch (...) {
+        delta_history_.clear();
+        fingerprints_.reset();
+        return;
+    }
+    note_changes(fingerprints_, delta_history_, products_ver_, std::move(ids), fingerprints);
+}
+
+Record DataStore::product_delta(const Record& since_value) {
+    const int64_t ver = products_ver_;
+    const int64_t since = whole_number_or(since_value, -1);
+    const Records& list = *products_;
+    Record out = {{"ver", ver}};
+    if (since == ver) {
+        out["delta"] = Record::array();
+        out["removed"] = Record::array();
+        return out;
+    }
+    auto full = [&] {
+        out["full"] = Record(list);
+        return out;
+    };
+    if (since < 0 || since > ver || !history_covers(delta_history_, since, ver)) return full();
+
+    std::unordered_set<std::string> changed;
+    std::set<std::string> gone;
+    for (auto it = delta_history_.upper_bound(since); it != delta_history_.end(); ++it) {
+        changed.insert(it->second.changed.begin(), it->second.changed.end());
+        gone.insert(it->second.removed.begin(), it->second.removed.end());
+    }
+    if (changed.size() > list.size() / 2) return full();
+
+    // A changed id that is no longer active was archived or deleted after its change:
+    // the till must drop it, so it goes with the removed ids.
+    std::vector<size_t> positions;
+    for (const std::string& id : changed) {
+        if (const Record* p = product_by_id(id)) {
+            positions.push_back(static_cast<size_t>(p - list.data()));
+        } else {
+            gone.insert(id);
+        }
+    }
+    std::erase_if(gone, [&](const std::string& id) { return product_by_id(id) != nullptr; });
+    std::sort(positions.begin(), positions.end());
+    Record delta = Record::array();
+    for (size_t pos : positions) delta.push_back(list[pos]);
+    out["delta"] = std::move(delta);
+    out["removed"] = Record(gone);
+    return out;
+}
+
+const Record* DataStore::product_by_id(const std::string& pid) const {
+    if (!product_index_ || !products_) return nullptr;
+    auto it = product_index_->find(pid);
+    if (it == product_index_->end() || it->second >= products_->size()) return nullptr;
+    return &(*products_)[it->second];
+}
+
+// ---- plain reads ----
+
+std::unordered_map<std::string, Record> DataStore::_all_products_by_id() {
+    ProductRows rows = read_product_rows(conn(), "SELECT * FROM products");
+    std::unordered_map<std::string, Record> out;
+    out.reserve(rows.ids.size());
+    for (size_t i = 0; i < rows.ids.size(); ++i)
+        out.insert_or_assign(std::move(rows.ids[i]), std::move(rows.records[i]));
+    return out;
+}
+
+Records DataStore::archived_products() {
+    return read_product_rows(conn(), "SELECT * FROM products WHERE archived = 1 ORDER BY name")
+        .records;
+}
+
+Record DataStore::quick_product_info(const std::string& pid) {
+    const std::string month_start = format_local(now(), "%Y-%m-01T00:00:00");
+    const Record sold = conn().scalar(
+        "SELECT COALESCE(SUM(i.quantity), 0) FROM sale_items i JOIN sales s ON s.id = i.sale_id "
+        "WHERE i.product_id = ? AND s.status = 'completed' AND s.created_at >= ?",
+        {pid, month_start});
+    const Record line = conn().query_one(
+        "SELECT r.created_at, r.supplier, r.invoice_no, i.quantity, i.cost FROM receipt_items i "
+        "JOIN receipts r ON r.id = i.receipt_id WHERE i.product_id = ? AND r.status = "
+        "'completed' ORDER BY r.created_at DESC LIMIT 1",
+        {pid});
+    Record last_receipt;
+    if (!line.is_null()) {
+        last_receipt = {{"date", line["created_at"]},
+                        {"supplier", text_of(line["supplier"])},
+                        {"invoice_no", text_of(line["invoice_no"])},
+                        {"quantity", line["quantity"]},
+                        {"cost", line["cost"]}};
+    }
+    return {{"sold_month", round3(number_of(sold))}, {"last_receipt", last_receipt}};
+}
+
+std::string DataStore::_img_dir() {
+    const fs::path dir = fs::path(base_dir_) / "images";
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+// ---- writes ----
+
+std::string DataStore::add_product(const Record& p) {
+    Record row = p.is_object() ? p : Record::object();
+    const std::string id = uid();
+    row["id"] = id;
+    row["type"] = product_type_;
+    row["stock"] = 0;
+    conn().transaction([&] { _insert_product(row); });
+    _reload_products();
+    return id;
+}
+
+void DataStore::_insert_product(const Record& p) {
+    const Record& id = member(p, "id");
+    if (id.is_null() || text_of(id).empty())
+        throw std::invalid_argument("a product row needs an id");
+    Params values;
+    values.reserve(PRODUCT_FIELDS.size() + 1);
+    values.push_back(text_of(id));
+    for (const std::string& field : PRODUCT_FIELDS) {
+        const Record& v = member(p, field);
+        values.push_back(v.is_null() ? member(PRODUCT_DEFAULTS, field) : v);
+    }
+    conn().run(insert_product_sql(), values);
+}
+
+void DataStore::update_product(const std::string& pid, const Record& patch) {
+    if (!patch.is_object()) return;
+    std::string assignments;
+    Params values;
+    for (const auto& item : patch.items()) {
+        if (!editable_field(item.key())) continue;
+        if (!values.empty()) assignments += ", ";
+        assignments += item.key() + " = ?";  // a known column name, never caller text
+        values.push_back(item.value());
+    }
+    if (values.empty()) return;
+    values.push_back(pid);
+    conn().transaction(
+        [&] { conn().run("UPDATE products SET " + assignments + " WHERE id = ?", values); });
+    _reload_products();
+}
+
+int64_t DataStore::archive_products(const Record& pids) {
+    Texts ids;
+    for (std::string& id : chosen_ids(pids))
+        if (product_by_id(id)) ids.push_back(std::move(id));
+    if (ids.empty()) return 0;
+    conn().transaction([&] {
+        for (const std::string& id : ids)
+            conn().run("UPDATE products SET archived = 1, quick = 0 WHERE id = ?", {id});
+    });
+    _reload_products();
+    const auto count = static_cast<int64_t>(ids.size());
+    audit("Mal arxivə köçürüldü", std::to_string(count) + " mal");
+    return count;
+}
+
+CountAndTexts DataStore::restore_products(const Record& pids) {
+    // Barcodes and PLU keys taken by active products and by those restored so far in
+    // this call: a restore must not put a second product under one code.
+    std::unordered_set<std::string> barcodes, plus;
+    for (const Record& p : *products_) {
+        barcodes.insert(restore_barcode_key(member(p, "barcode")));
+        plus.insert(restore_plu_key(member(p, "plu")));
+    }
+    barcodes.erase("");
+    plus.erase("");
+
+    Texts restorable, refusals;
+    for (const std::string& id : chosen_ids(pids)) {
+        const Record p = conn().query_one(
+            "SELECT name, barcode, plu FROM products WHERE id = ? AND archived = 1", {id});
+        if (p.is_null()) continue;
+        const std::string name = text_of(p["name"]);
+        const std::string barcode = restore_barcode_key(p["barcode"]);
+        const std::string plu = restore_plu_key(p["plu"]);
+        if (!barcode.empty() && barcodes.contains(barcode)) {
+            refusals.push_back(name + ": barkod " + barcode + " başqa malda var");
+        } else if (!plu.empty() && plus.contains(plu)) {
+            refusals.push_back(name + ": PLU " + text_of(p["plu"]) + " başqa malda var");
+        } else {
+            restorable.push_back(id);
+            if (!barcode.empty()) barcodes.insert(barcode);
+            if (!plu.empty()) plus.insert(plu);
+        }
+    }
+    if (restorable.empty()) return {0, refusals};
+    conn().transaction([&] {
+        for (const std::string& id : restorable)
+            conn().run("UPDATE products SET archived = 0 WHERE id = ?", {id});
+    });
+    _reload_products();
+    const auto count = static_cast<int64_t>(restorable.size());
+    audit("Mal arxivdən qaytarıldı", std::to_string(count) + " mal");
+    return {count, refusals};
+}
+
+// ---- pictures ----
+
+std::optional<Bytes> DataStore::product_image_get(const Record& pid) {
+    const std::string id = text_of(pid);
+    if (!image_file_id(id)) return std::nullopt;
+    try {
+        std::ifstream in(fs::path(_img_dir()) / (id + ".jpg"), std::ios::binary);
+        if (!in) return std::nullopt;
+        Bytes out{std::string(std::istreambuf_iterator<char>(in), {})};
+        if (in.bad()) return std::nullopt;
+        return out;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void DataStore::product_image_set(const std::string& pid, const Bytes& data) {
+    // The id names a file: one that could reach outside the pictures folder is refused.
+    if (!image_file_id(pid)) throw ValidationError("Məhsulun kodu yanlışdır: " + pid);
+    const fs::path path = fs::path(_img_dir()) / (pid + ".jpg");
+    if (!data.empty()) {
+        write_file_atomically(path, data.data);
+        conn().transaction(
+            [&] { conn().run("UPDATE products SET img = img + 1 WHERE id = ?", {pid}); });
+    } else {
+        fs::remove(path);
+        conn().transaction([&] { conn().run("UPDATE products SET img = 0 WHERE id = ?", {pid}); });
+    }
+    _reload_products();
+}
+
+}  // namespace varokan

@@ -1,7 +1,28 @@
-// STUB: replaced by the real implementation
+// The first-run seed: sample products and a week of sample sales for a brand-new
+// edition database, when the demonstration switch is on.
+#include <atomic>
+
 #include "store/data_store.h"
-#include "store/product_fields.h"
-#include <stdexcept>
+#include "store/demo_data.h"
+
 namespace varokan {
-void DataStore::_seed() {}
+
+namespace {
+std::atomic<bool> demo_data_on{DEMO_DATA};
+}  // namespace
+
+bool demo_data_enabled() { return demo_data_on.load(); }
+void set_demo_data_enabled(bool on) { demo_data_on.store(on); }
+
+void DataStore::_seed() {
+    if (!demo_data_enabled()) return;
+    const Records products = seed_products(mode_);
+    const Records sales = seed_sales(products);
+    // All sample data or none; the sample sales leave the sample stock as it is.
+    conn().transaction([&] {
+        for (const Record& p : products) _insert_product(p);
+        for (const Record& s : sales) _insert_sale(s, false);
+    });
 }
+
+}  // namespace varokan

@@ -1,7 +1,11 @@
-// STUB: replaced by the real implementation
+// Suppliers of the goods receiving: reading one supplier record.
 #include "store/data_store.h"
-#include "store/product_fields.h"
-#include <stdexcept>
+
 namespace varokan {
-Record DataStore::get_supplier(const Record&) { throw std::logic_error("not built yet"); }
+
+Record DataStore::get_supplier(const Record& sid) {
+    if (sid.is_null()) return nullptr;
+    return conn().query_one("SELECT * FROM suppliers WHERE id = ?", {text_of(sid)});
 }
+
+}  // namespace varokan

@@ -418,7 +418,7 @@ class SkeyCache {
     static constexpr uint32_t kNone = UINT32_MAX;
     static constexpr size_t kSlots = kCapacity * 2;  // load factor at most 1/2
     static constexpr uint64_t kMask = kSlots - 1;
-    static constexpr size_t kMaxText = UINT32_MAX / 4;  // longer texts are not cached
+    static constexpr size_t kMaxText = size_t{1} << 20;  // longer texts are not cached
     static constexpr size_t kMaxUses = 2 * kCapacity + 1024;
     static_assert((kSlots & kMask) == 0, "slot count must be a power of two");
 
@@ -504,8 +504,10 @@ class SkeyCache {
             erase_slot_of(idx, entries_[idx].hash);
         }
         Entry& e = entries_[idx];
+        const size_t need = text.size() + key.size() + lower.size();
+        if (e.blob.capacity() > 4 * need + 64) std::string().swap(e.blob);  // don't hoard
         e.blob.clear();
-        e.blob.reserve(text.size() + key.size() + lower.size());
+        e.blob.reserve(need);
         e.blob.append(text).append(key).append(lower);
         e.text_len = static_cast<uint32_t>(text.size());
         e.key_len = static_cast<uint32_t>(key.size());
