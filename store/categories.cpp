@@ -160,7 +160,8 @@ int64_t DataStore::set_products_category(const Record& pids, const Record& categ
     if (ids.empty()) return 0;
     std::vector<Params> rows;
     for (const std::string& id : ids) rows.push_back({name, id});
-    conn().transaction([&] { conn().run_many("UPDATE products SET category = ? WHERE id = ?", rows); });
+    conn().transaction(
+        [&] { conn().run_many("UPDATE products SET category = ? WHERE id = ?", rows); });
     _reload_products();
     const int64_t count = static_cast<int64_t>(ids.size());
     audit("Kateqoriya dəyişdi (toplu)", std::to_string(count) + " mal → " + name);
@@ -181,8 +182,7 @@ int64_t DataStore::rename_category(const Record& old, const Record& new_) {
         write_stored_categories(*this, distinct(stored, false));
     });
     _reload_products();
-    audit("Kateqoriyanın adı dəyişdi",
-          from + " → " + to + " (" + std::to_string(count) + " mal)");
+    audit("Kateqoriyanın adı dəyişdi", from + " → " + to + " (" + std::to_string(count) + " mal)");
     return count;
 }
 

@@ -89,11 +89,7 @@ void DataStore::take_over_common_db(const std::string& common_path) {
         return;
     }
     auto source = db_connect(common_path);
-    db_copy(*source, db_path_ + ".takeover_tmp");
-    source.reset();
-    conn_.reset();
-    fs::rename(db_path_ + ".takeover_tmp", db_path_);
-    open_connection();
+    db_backup_into(*source, conn());
 }
 
 void DataStore::safety_copy_before_upgrade() {

@@ -119,8 +119,12 @@ void db_copy(Database& conn, const std::string& dest_path) {
         return;
     }
     auto dest = db_connect(dest_path);
-    sqlite3_backup* bk = sqlite3_backup_init(dest->handle(), "main", conn.handle(), "main");
-    if (!bk) throw DbError(sqlite3_errcode(dest->handle()), sqlite3_errmsg(dest->handle()));
+    db_backup_into(conn, *dest);
+}
+
+void db_backup_into(Database& source, Database& dest) {
+    sqlite3_backup* bk = sqlite3_backup_init(dest.handle(), "main", source.handle(), "main");
+    if (!bk) throw DbError(sqlite3_errcode(dest.handle()), sqlite3_errmsg(dest.handle()));
     int rc = sqlite3_backup_step(bk, -1);
     sqlite3_backup_finish(bk);
     if (rc != SQLITE_DONE) throw DbError(rc, sqlite3_errstr(rc));

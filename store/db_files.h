@@ -27,6 +27,10 @@ std::unique_ptr<Database> db_connect(const std::string& path);
 // (encrypted when encryption is on, whatever the source is).
 void db_copy(Database& conn, const std::string& dest_path);
 
+// Copies the whole content of `source` into `dest` with the library's online backup,
+// replacing what `dest` held.
+void db_backup_into(Database& source, Database& dest);
+
 // Converts a plain file into the encrypted form in place. True when converted; false when
 // there was nothing to do. The plain file stays whole until the encrypted copy has been
 // verified and renamed over it.

@@ -80,11 +80,11 @@ std::string sample_id(size_t index) {
 
 Record sample_record(const SampleProduct& s, size_t index) {
     const bool shop_goods = std::string(s.type) == "market";
-    return {{"id", sample_id(index)},       {"name", s.name},
-            {"category", s.category},       {"price", s.price},
-            {"cost", s.cost},               {"stock", s.stock},
-            {"min_stock", s.min_stock},     {"unit", s.unit},
-            {"type", s.type},               {"barcode", shop_goods ? sample_barcode(index) : ""}};
+    return {{"id", sample_id(index)},   {"name", s.name},
+            {"category", s.category},   {"price", s.price},
+            {"cost", s.cost},           {"stock", s.stock},
+            {"min_stock", s.min_stock}, {"unit", s.unit},
+            {"type", s.type},           {"barcode", shop_goods ? sample_barcode(index) : ""}};
 }
 
 using Rng = std::mt19937;

@@ -112,7 +112,8 @@ std::string DataStore::parse_expiry(const Record& text) {
 
 Records DataStore::expiring_products(const Record& days) {
     const CivilDate today = *stored_date(iso_date(now()));
-    const long last_day = std::min(day_number(today) + horizon_days(days), day_number({9999, 12, 31}));
+    const long last_day =
+        std::min(day_number(today) + horizon_days(days), day_number({9999, 12, 31}));
     CivilDate horizon{};
     civil_from_days(last_day, horizon.y, horizon.m, horizon.d);
     const std::string horizon_text = iso_text(horizon);

@@ -64,7 +64,9 @@ bool DataStore::set_product_unit(const std::string& pid, const Record& unit) {
     if (old == chosen) return false;
     // The record goes away with the reload; keep what the audit row needs.
     const std::string name = text_of(member(*p, "name"));
-    conn().transaction([&] { conn().run("UPDATE products SET unit = ? WHERE id = ?", {chosen, pid}); });
+    conn().transaction([&] {
+        conn().run("UPDATE products SET unit = ? WHERE id = ?", {chosen, pid});
+    });
     _reload_products();
     audit("Ölçü vahidi dəyişdi", name + ": " + (old.empty() ? "—" : old) + " → " + chosen);
     return true;

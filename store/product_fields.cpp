@@ -9,26 +9,22 @@
 
 namespace varokan {
 
-const Texts PRODUCT_FIELDS = {"name",           "category",      "price",
-                              "cost",           "stock",         "min_stock",
-                              "unit",           "type",          "barcode",
-                              "weighed",        "plu",           "discount_eligible",
-                              "quick",          "bonus_eligible", "alt_barcodes",
-                              "wholesale_price", "supplier_id",   "expiry",
-                              "vat_eligible",   "box_qty",       "box_price",
-                              "box_barcode"};
+const Texts PRODUCT_FIELDS = {"name",        "category",       "price",        "cost",
+                              "stock",       "min_stock",      "unit",         "type",
+                              "barcode",     "weighed",        "plu",          "discount_eligible",
+                              "quick",       "bonus_eligible", "alt_barcodes", "wholesale_price",
+                              "supplier_id", "expiry",         "vat_eligible", "box_qty",
+                              "box_price",   "box_barcode"};
 
 // A product made without `discount_eligible` stays outside discounts until it is
 // included, unlike the column default of 1 that migrated rows received.
 const Record PRODUCT_DEFAULTS = {
-    {"name", ""},          {"category", "Digər"},   {"price", 0},
-    {"cost", 0},           {"stock", 0},            {"min_stock", 0},
-    {"unit", "ədəd"},      {"type", "market"},      {"barcode", ""},
-    {"weighed", 0},        {"plu", ""},             {"discount_eligible", 0},
-    {"quick", 0},          {"bonus_eligible", 1},   {"alt_barcodes", ""},
-    {"wholesale_price", 0}, {"supplier_id", ""},    {"expiry", ""},
-    {"vat_eligible", 1},   {"box_qty", 0},          {"box_price", 0},
-    {"box_barcode", ""}};
+    {"name", ""},        {"category", "Digər"}, {"price", 0},         {"cost", 0},
+    {"stock", 0},        {"min_stock", 0},      {"unit", "ədəd"},     {"type", "market"},
+    {"barcode", ""},     {"weighed", 0},        {"plu", ""},          {"discount_eligible", 0},
+    {"quick", 0},        {"bonus_eligible", 1}, {"alt_barcodes", ""}, {"wholesale_price", 0},
+    {"supplier_id", ""}, {"expiry", ""},        {"vat_eligible", 1},  {"box_qty", 0},
+    {"box_price", 0},    {"box_barcode", ""}};
 
 namespace {
 
@@ -63,9 +59,7 @@ std::string without_point_zero(std::string code) {
     return code;
 }
 
-bool is_placeholder(const std::string& code) {
-    return code.empty() || code == "-" || code == "—";
-}
+bool is_placeholder(const std::string& code) { return code.empty() || code == "-" || code == "—"; }
 
 }  // namespace
 

@@ -20,9 +20,7 @@ constexpr const char* STOCK_DOC_LINES = "stock_doc_items";
 
 constexpr double USED_CACHE_SECONDS = 60.0;
 
-double seconds_now() {
-    return std::chrono::duration<double>(now().time_since_epoch()).count();
-}
+double seconds_now() { return std::chrono::duration<double>(now().time_since_epoch()).count(); }
 
 bool has_line(Database& db, const char* table, const std::string& pid) {
     return !db.scalar(std::string("SELECT 1 FROM ") + table + " WHERE product_id = ? LIMIT 1",

@@ -79,58 +79,14 @@ uint64_t record_fingerprint(const Record& row) {
 
 // ---- reading product rows ----
 
-// Builds product records straight from the statement: column names are fetched once and
-// each record's members are appended in column order without any look-up.
-class ProductRowReader {
-public:
-    // The record of the row under the cursor; `fingerprint` receives its fingerprint.
-    Record read(sqlite3_stmt* st, uint64_t& fingerprint) {
-        const int n = sqlite3_column_count(st);
-        if (names_.empty()) {
-            for (int i = 0; i < n; ++i) names_.emplace_back(sqlite3_column_name(st, i));
-        }
-        Record row(Record::value_t::object);
-        auto& members = static_cast<Record::object_t::Container&>(row.get_ref<Record::object_t&>());
-        members.reserve(n);
-        RowHash hash;
-        for (int i = 0; i < n; ++i) members.emplace_back(names_[i], column_value(st, i, hash));
-        fingerprint = hash.h;
-        return row;
-    }
+using ProductIndex = std::unordered_map<std::string, size_t>;
+using Members = Record::object_t::Container;
 
-private:
-    static Record column_value(sqlite3_stmt* st, int col, RowHash& hash) {
-        switch (sqlite3_column_type(st, col)) {
-            case SQLITE_INTEGER: {
-                const int64_t v = sqlite3_column_int64(st, col);
-                hash.add(ValueTag::integer, static_cast<uint64_t>(v));
-                return v;
-            }
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(st, col);
-                hash.add(ValueTag::real, std::bit_cast<uint64_t>(v));
-                return v;
-            }
-            case SQLITE_TEXT: {
-                std::string_view v(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                                   sqlite3_column_bytes(st, col));
-                hash.add_bytes(ValueTag::text, v);
-                return std::string(v);
-            }
-            case SQLITE_BLOB: {
-                const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, col));
-                const int size = sqlite3_column_bytes(st, col);
-                hash.add_bytes(ValueTag::blob,
-                               std::string_view(reinterpret_cast<const char*>(p), size));
-                return Record::binary(std::vector<uint8_t>(p, p + size));
-            }
-            default:
-                hash.add(ValueTag::null, 0);
-                return nullptr;
-        }
-    }
-
-    std::vector<std::string> names_;
+// The list a reload replaces. Its records may be taken over only when nobody else holds
+// the list: a reader that kept it must find it unchanged.
+struct PreviousList {
+    Records* records = nullptr;
+    const ProductIndex* index = nullptr;
 };
 
 // Product rows of a query in the order the database gives them.
@@ -138,55 +94,208 @@ struct ProductRows {
     Records records;
     Texts ids;
     std::vector<uint64_t> fingerprints;
+    // Every id stands at the position it had in the previous list (which had no others).
+    bool same_order = false;
+    // (position in `records`, position in the previous list) of each record taken over.
+    std::vector<std::pair<size_t, size_t>> taken;
 };
 
-ProductRows read_product_rows(Database& db, const std::string& sql) {
+// Builds product records straight from the statement, column names fetched once, members
+// appended in column order without look-ups. A row that equals its record in the previous
+// list, value for value, takes that record over instead of building a new one, so a
+// reload after a small change allocates and frees almost nothing.
+class ProductRowReader {
+  public:
+    explicit ProductRowReader(PreviousList previous = {}) : previous_(previous) {}
+
+    void read(sqlite3_stmt* st, ProductRows& out) {
+        if (names_.empty()) start(st);
+        const size_t row = out.records.size();
+        std::string id = id_col_ < 0 ? std::string() : column_text(st, id_col_);
+        Record* old = previous_record(id, row, out);
+        RowHash hash;
+        bool same = old != nullptr;
+        const Members* old_members = same ? &members_of(*old) : nullptr;
+        for (int i = 0; i < static_cast<int>(names_.size()); ++i) {
+            const Record* old_value = same ? &(*old_members)[i].second : nullptr;
+            same = hash_column(st, i, hash, old_value) && same;
+        }
+        if (same) {
+            out.taken.emplace_back(row, static_cast<size_t>(old - previous_.records->data()));
+            out.records.push_back(std::move(*old));
+        } else {
+            out.records.push_back(build(st));
+        }
+        out.ids.push_back(std::move(id));
+        out.fingerprints.push_back(hash.h);
+    }
+
+  private:
+    void start(sqlite3_stmt* st) {
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            names_.emplace_back(sqlite3_column_name(st, i));
+            if (names_.back() == "id") id_col_ = i;
+        }
+        if (previous_.records && !same_columns(*previous_.records)) previous_.records = nullptr;
+    }
+
+    // Records of the previous list have the columns of this statement, in this order.
+    bool same_columns(const Records& records) const {
+        if (records.empty() || !records.front().is_object()) return false;
+        const Members& members = members_of(records.front());
+        if (members.size() != names_.size()) return false;
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (members[i].first != names_[i]) return false;
+        return true;
+    }
+
+    Record* previous_record(const std::string& id, size_t row, ProductRows& out) {
+        if (!previous_.index) return nullptr;
+        auto it = previous_.index->find(id);
+        if (it == previous_.index->end()) {
+            out.same_order = false;
+            return nullptr;
+        }
+        if (it->second != row) out.same_order = false;
+        if (!previous_.records || it->second >= previous_.records->size()) return nullptr;
+        Record* old = &(*previous_.records)[it->second];
+        return old->is_object() && old->size() == names_.size() ? old : nullptr;
+    }
+
+    static const Members& members_of(const Record& r) {
+        return r.get_ref<const Record::object_t&>();
+    }
+
+    static std::string column_text(sqlite3_stmt* st, int col) {
+        if (sqlite3_column_type(st, col) == SQLITE_TEXT)
+            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                               sqlite3_column_bytes(st, col));
+        return text_of(Database::value_at(st, col));
+    }
+
+    static std::string_view column_bytes(sqlite3_stmt* st, int col, bool text) {
+        const void* p = text ? static_cast<const void*>(sqlite3_column_text(st, col))
+                             : sqlite3_column_blob(st, col);
+        return {static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, col))};
+    }
+
+    // Adds column `col` to the fingerprint; tells whether it equals `old` (false without).
+    static bool hash_column(sqlite3_stmt* st, int col, RowHash& hash, const Record* old) {
+        switch (sqlite3_column_type(st, col)) {
+            case SQLITE_INTEGER: {
+                const int64_t v = sqlite3_column_int64(st, col);
+                hash.add(ValueTag::integer, static_cast<uint64_t>(v));
+                return old && old->is_number_integer() && old->get<int64_t>() == v;
+            }
+            case SQLITE_FLOAT: {
+                const auto bits = std::bit_cast<uint64_t>(sqlite3_column_double(st, col));
+                hash.add(ValueTag::real, bits);
+                return old && old->is_number_float() &&
+                       std::bit_cast<uint64_t>(old->get<double>()) == bits;
+            }
+            case SQLITE_TEXT: {
+                const std::string_view v = column_bytes(st, col, true);
+                hash.add_bytes(ValueTag::text, v);
+                return old && old->is_string() && old->get_ref<const std::string&>() == v;
+            }
+            case SQLITE_BLOB: {
+                const std::string_view v = column_bytes(st, col, false);
+                hash.add_bytes(ValueTag::blob, v);
+                if (!old || !old->is_binary()) return false;
+                const auto& b = old->get_binary();
+                return std::string_view(reinterpret_cast<const char*>(b.data()), b.size()) == v;
+            }
+            default:
+                hash.add(ValueTag::null, 0);
+                return old && old->is_null();
+        }
+    }
+
+    Record build(sqlite3_stmt* st) const {
+        Record row(Record::value_t::object);
+        auto& members = static_cast<Members&>(row.get_ref<Record::object_t&>());
+        members.reserve(names_.size());
+        for (size_t i = 0; i < names_.size(); ++i)
+            members.emplace_back(names_[i], Database::value_at(st, static_cast<int>(i)));
+        return row;
+    }
+
+    PreviousList previous_;
+    std::vector<std::string> names_;
+    int id_col_ = -1;
+};
+
+ProductRows read_product_rows(Database& db, const std::string& sql, PreviousList previous = {}) {
     ProductRows out;
-    ProductRowReader reader;
-    db.each_row(sql, {}, [&](sqlite3_stmt* st) {
-        uint64_t fingerprint = 0;
-        out.records.push_back(reader.read(st, fingerprint));
-        out.ids.push_back(text_of(member(out.records.back(), "id")));
-        out.fingerprints.push_back(fingerprint);
-    });
+    out.same_order = previous.index != nullptr;
+    if (previous.records) {
+        out.records.reserve(previous.records->size() + 16);
+        out.ids.reserve(previous.records->size() + 16);
+        out.fingerprints.reserve(previous.records->size() + 16);
+    }
+    ProductRowReader reader(previous);
+    try {
+        db.each_row(sql, {}, [&](sqlite3_stmt* st) { reader.read(st, out); });
+    } catch (...) {
+        // The previous list stays in force: give back the records taken from it.
+        for (const auto& [row, old] : out.taken)
+            (*previous.records)[old] = std::move(out.records[row]);
+        throw;
+    }
+    out.same_order = out.same_order && out.ids.size() == previous.index->size();
     return out;
 }
 
 // ---- change history ----
 
-// Records what changed since the fingerprints kept from the previous reload. The history
-// is the store's map of version to (changed ids, removed ids). A failure drops the whole
-// history, so that tills fall back to the full list.
+// Records what changed since the fingerprints kept from the previous reload, updating
+// them in place. `current` holds every id of the rows just read. The history is the
+// store's map of version to (changed ids, removed ids). A failure drops the whole history
+// and the fingerprints, so that tills fall back to the full list.
 template <class History>
-void note_changes(std::optional<Fingerprints>& kept, History& history, int64_t ver, Texts ids,
-                  const std::vector<uint64_t>& fingerprints) noexcept {
+void note_changes(std::optional<Fingerprints>& kept, History& history, int64_t ver,
+                  const Texts& ids, const std::vector<uint64_t>& fingerprints,
+                  const ProductIndex& current) noexcept {
     try {
-        Texts changed;
-        if (kept) {
-            for (size_t i = 0; i < ids.size(); ++i) {
-                auto it = kept->find(ids[i]);
-                if (it == kept->end() || it->second != fingerprints[i]) changed.push_back(ids[i]);
-            }
-        }
-        Fingerprints fresh;
-        fresh.reserve(ids.size());
-        for (size_t i = 0; i < ids.size(); ++i)
-            fresh.insert_or_assign(std::move(ids[i]), fingerprints[i]);
         if (!kept) {
+            Fingerprints fresh;
+            fresh.reserve(ids.size());
+            for (size_t i = 0; i < ids.size(); ++i) fresh.insert_or_assign(ids[i], fingerprints[i]);
             history.clear();
             kept = std::move(fresh);
             return;
         }
-        Texts removed;
-        for (const auto& [id, fingerprint] : *kept)
-            if (!fresh.contains(id)) removed.push_back(id);
+        Texts changed, removed;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            auto [it, added] = kept->try_emplace(ids[i], fingerprints[i]);
+            if (!added && it->second == fingerprints[i]) continue;
+            it->second = fingerprints[i];
+            changed.push_back(ids[i]);
+        }
+        if (kept->size() != current.size()) {
+            for (auto it = kept->begin(); it != kept->end();) {
+                if (current.contains(it->first)) {
+                    ++it;
+                } else {
+                    removed.push_back(it->first);
+                    it = kept->erase(it);
+                }
+            }
+        }
         history[ver] = {std::move(changed), std::move(removed)};
         history.erase(history.begin(), history.upper_bound(ver - DataStore::PDELTA_KEEP));
-        kept = std::move(fresh);
     } catch (...) {
         history.clear();
         kept.reset();
     }
+}
+
+ProductIndex index_of(const Texts& ids) {
+    ProductIndex index;
+    index.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) index.try_emplace(ids[i], i);
+    return index;
 }
 
 // Every version after `since` up to `ver` has its entry.
@@ -202,7 +311,7 @@ int64_t whole_number_or(const Record& v, int64_t fallback) {
     if (v.is_number_integer() || v.is_boolean()) return v.get<int64_t>();
     if (v.is_number_float()) {
         const double d = v.get<double>();
-        return std::isfinite(d) ? static_cast<int64_t>(d) : fallback;
+        return std::isfinite(d) && std::fabs(d) < 9e18 ? static_cast<int64_t>(d) : fallback;
     }
     if (!v.is_string()) return fallback;
     const std::string text = trim(v.get_ref<const std::string&>());
@@ -288,7 +397,7 @@ bool editable_field(const std::string& key) {
     return fields.contains(key);
 }
 
-// Version of a barcode or PLU used for the restore conflict test; blank ones never clash.
+// The barcode and the PLU key that a restore compares; blank ones never clash.
 std::string restore_barcode_key(const Record& barcode) {
     std::string text = text_of(barcode);
     return trim(text).empty() ? std::string() : text;
@@ -306,8 +415,9 @@ void DataStore::_reload_products() {
     if (_bulk) return;
     // Keeps 0 <= wh_stock <= max(stock, 0); a failure here never stops the reload.
     try {
-        if (!conn().scalar("SELECT 1 FROM products WHERE wh_stock > MAX(stock, 0) + 0.0005 "
-                           "OR wh_stock < 0 LIMIT 1")
+        if (!conn()
+                 .scalar("SELECT 1 FROM products WHERE wh_stock > MAX(stock, 0) + 0.0005 "
+                         "OR wh_stock < 0 LIMIT 1")
                  .is_null()) {
             conn().transaction([&] {
                 conn().run(
@@ -317,24 +427,29 @@ void DataStore::_reload_products() {
         }
     } catch (...) {
     }
-    ProductRows rows =
-        read_product_rows(conn(), "SELECT * FROM products WHERE archived = 0 ORDER BY rowid");
-    auto index = std::make_shared<std::unordered_map<std::string, size_t>>();
-    index->reserve(rows.ids.size());
-    for (size_t i = 0; i < rows.ids.size(); ++i) index->try_emplace(rows.ids[i], i);
+    PreviousList previous;
+    previous.index = product_index_.get();
+    // Records of the old list may be taken over only when no reader holds that list.
+    if (products_ && products_.use_count() == 1)
+        previous.records = const_cast<Records*>(products_.get());
+    ProductRows rows = read_product_rows(
+        conn(), "SELECT * FROM products WHERE archived = 0 ORDER BY rowid", previous);
+    std::shared_ptr<const ProductIndex> index =
+        rows.same_order ? product_index_ : std::make_shared<const ProductIndex>(index_of(rows.ids));
 
-    products_ = std::make_shared<const Records>(std::move(rows.records));
+    // Made as a modifiable object so that the next reload may take records over from it.
+    products_ = std::make_shared<Records>(std::move(rows.records));
     product_index_ = std::move(index);
     ++products_ver_;
-    // The history follows what the database holds, not the records of the list, which
-    // later code could edit.
-    note_changes(fingerprints_, delta_history_, products_ver_, std::move(rows.ids),
-                 rows.fingerprints);
+    // The history follows what the database holds, not the records of the list.
+    note_changes(fingerprints_, delta_history_, products_ver_, rows.ids, rows.fingerprints,
+                 *product_index_);
 }
 
 void DataStore::_note_product_delta(const Records& rows) {
     Texts ids;
     std::vector<uint64_t> fingerprints;
+    ProductIndex current;
     try {
         ids.reserve(rows.size());
         fingerprints.reserve(rows.size());
@@ -342,12 +457,13 @@ void DataStore::_note_product_delta(const Records& rows) {
             ids.push_back(text_of(member(row, "id")));
             fingerprints.push_back(record_fingerprint(row));
         }
+        current = index_of(ids);
     } catch (...) {
         delta_history_.clear();
         fingerprints_.reset();
         return;
     }
-    note_changes(fingerprints_, delta_history_, products_ver_, std::move(ids), fingerprints);
+    note_changes(fingerprints_, delta_history_, products_ver_, ids, fingerprints, current);
 }
 
 Record DataStore::product_delta(const Record& since_value) {

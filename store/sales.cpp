@@ -53,11 +53,9 @@ struct PaymentParts {
 PaymentParts payment_parts(const Record& s) {
     const std::string method = text_of(s["payment_method"]);
     PaymentParts p{};
-    const auto cash = rounded_member(s, "cash_part");
-    const auto card = rounded_member(s, "card_part");
-    if (cash && card) {
-        p.cash = *cash;
-        p.card = *card;
+    if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
+        p.cash = *rounded_member(s, "cash_part");
+        p.card = *rounded_member(s, "card_part");
     } else if (method == kCredit) {
         p.cash = p.card = 0;
     } else if (method == kCard) {
@@ -139,9 +137,9 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
         const Record& quantity = required(it, "quantity", "sale item");
         const Record& name = required(it, "name", "sale item");
         const Record pid = member(it, "product_id");
-        Record net = it.contains("net") ? it["net"]
-                                        : Record(round2(amount(price, "price") *
-                                                        amount(quantity, "quantity")));
+        Record net = it.contains("net")
+                         ? it["net"]
+                         : Record(round2(amount(price, "price") * amount(quantity, "quantity")));
         Record cost = member(it, "cost");
         if (cost.is_null() && has_product(pid))
             cost = conn().scalar("SELECT cost FROM products WHERE id = ?", {pid});

@@ -75,10 +75,10 @@ std::optional<std::string> business_name_refusal(const std::string& name) {
 const std::map<std::string, double> DataStore::LOGO_SIZES = {{"S", 0.5}, {"M", 0.75}, {"L", 1.0}};
 
 const Texts DataStore::SETTINGS_KEYS = {
-    "business_name",    "business_address", "business_phone",   "business_voen",
-    "receipt_footer",   "receipt_template", "receipt_printer",  "receipt_print_mode",
-    "receipt_charset",  "cash_drawer",      "a4_docs",          "a4_sales",
-    "pos_pay_key",      "social_instagram", "social_tiktok",    "social_qr",
+    "business_name",   "business_address", "business_phone",  "business_voen",
+    "receipt_footer",  "receipt_template", "receipt_printer", "receipt_print_mode",
+    "receipt_charset", "cash_drawer",      "a4_docs",         "a4_sales",
+    "pos_pay_key",     "social_instagram", "social_tiktok",   "social_qr",
 };
 
 const std::vector<ReceiptTemplate> RECEIPT_TEMPLATES = {

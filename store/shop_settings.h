@@ -12,9 +12,9 @@ namespace varokan {
 // One receipt layout.
 struct ReceiptTemplate {
     const char* key;
-    const char* title;   // what the template chooser shows
-    int line_chars;      // characters per receipt line
-    bool detailed;       // items printed as several detailed lines
+    const char* title;  // what the template chooser shows
+    int line_chars;     // characters per receipt line
+    bool detailed;      // items printed as several detailed lines
 };
 
 // The receipt layouts, in the order the chooser lists them; "standart" first.

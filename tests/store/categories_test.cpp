@@ -11,7 +11,7 @@ namespace {
 const char* const NAME_LENGTH_ERROR = "Kateqoriyanın adı 1–40 simvol olmalıdır";
 
 class CategoryTest : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         open("market");
@@ -78,8 +78,8 @@ TEST_F(CategoryTest, UsedNamesSortByCodePointNotByAlphabet) {
                           "Uşaq məhsulları", "bakaleya"})
         add(std::string("mal ") + c, c);
     EXPECT_EQ(store->product_categories(),
-              (Texts{"Məişət", "Uşaq məhsulları", "bakaleya", "Çörək və un", "İçkilər",
-                     "Şirniyyat", "Ət və kolbasa"}));
+              (Texts{"Məişət", "Uşaq məhsulları", "bakaleya", "Çörək və un", "İçkilər", "Şirniyyat",
+                     "Ət və kolbasa"}));
 }
 
 TEST_F(CategoryTest, OnlyExactRepeatsAreDropped) {
@@ -146,8 +146,7 @@ TEST_F(CategoryTest, SimilarNamesGroupLargestFirstKeepingListOrderOnTies) {
     for (int i = 0; i < 3; ++i) add("c", "Sud");
     add("d", "içkilər");
     add("e", "Çay");
-    EXPECT_EQ(store->similar_categories(),
-              Record::parse(R"([[["süd", 10], ["Süd", 3], ["Sud", 3]],
+    EXPECT_EQ(store->similar_categories(), Record::parse(R"([[["süd", 10], ["Süd", 3], ["Sud", 3]],
                                 [["içkilər", 1], ["İçkilər", 0]]])"));
 }
 
@@ -157,9 +156,9 @@ TEST_F(CategoryTest, BulkMoveNormalisesAndReusesTheExistingForm) {
     const std::string gone = add("Qatıq", "Digər");
     archive(gone);
     const int64_t ver = store->products_ver();
-    EXPECT_EQ(store->set_products_category(Record::array({a, b, a, gone, "nope"}),
-                                           "  SÜD   MƏHSULLARI "),
-              2);
+    EXPECT_EQ(
+        store->set_products_category(Record::array({a, b, a, gone, "nope"}), "  SÜD   MƏHSULLARI "),
+        2);
     EXPECT_EQ(category_of(a), "Süd məhsulları");
     EXPECT_EQ(category_of(b), "Süd məhsulları");
     EXPECT_EQ(category_of(gone), "Digər");

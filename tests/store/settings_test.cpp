@@ -15,16 +15,16 @@ const char* const kNameEmpty = "Biznesin adı boş ola bilməz";
 const char* const kNameTooLong = "Biznesin adı ən çox 40 simvol ola bilər";
 
 class SettingsTest : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         open("market");
     }
     int64_t meta_rows() { return store->conn().scalar("SELECT COUNT(*) FROM meta").get<int64_t>(); }
     void switch_off_feature(const std::string& name) {
-        store->set_meta("service_off", Record{{"views", Record::array()},
-                                              {"features", Record::array({name})}}
-                                           .dump());
+        store->set_meta(
+            "service_off",
+            Record{{"views", Record::array()}, {"features", Record::array({name})}}.dump());
     }
 };
 
