@@ -1,6 +1,8 @@
 // Benchmarks of the store's hot paths with a shop-sized catalogue (50,000 products).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -20,7 +22,7 @@ struct Catalogue {
     fs::path dir;
     std::string db;
     Catalogue() {
-        dir = fs::temp_directory_path() / "varokan_bench";
+        dir = fs::temp_directory_path() / ("varokan_bench_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         set_data_dir(dir.string());

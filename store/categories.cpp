@@ -12,10 +12,6 @@
 
 namespace varokan {
 
-// Distinct ids of active products among `ids`, as text, in first-seen order
-// (defined with the other bulk product helpers in product_attributes.cpp).
-Texts active_product_ids(const DataStore& store, const Record& ids);
-
 namespace {
 
 constexpr const char* STORED_KEY = "product_categories";
@@ -156,7 +152,7 @@ Record DataStore::similar_categories() {
 
 int64_t DataStore::set_products_category(const Record& pids, const Record& category) {
     const std::string name = existing_form(product_categories(), normal_category(category));
-    const Texts ids = active_product_ids(*this, pids);
+    const Texts ids = active_product_ids(pids);
     if (ids.empty()) return 0;
     std::vector<Params> rows;
     for (const std::string& id : ids) rows.push_back({name, id});

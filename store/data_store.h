@@ -64,6 +64,8 @@ public:
     void _note_product_delta(const Records& rows);
     // The active product with that id, or null (a copy of the in-memory record).
     const Record* product_by_id(const std::string& pid) const;
+    // Distinct ids of active products among `ids`, as text, in first-seen order.
+    Texts active_product_ids(const Record& ids) const;
     // Batch mode: reloads are skipped until the batch ends and reloads once.
     bool _bulk = false;
     // Used-ids cache: (time of computation in seconds, ids).

@@ -66,6 +66,8 @@ void DataStore::set_pragmas() {
         conn().exec("PRAGMA foreign_keys = ON");
         conn().exec("PRAGMA journal_mode = WAL");
         conn().exec("PRAGMA synchronous = NORMAL");
+        // Keep the catalogue's pages decrypted in memory: every product write reloads it.
+        conn().exec("PRAGMA cache_size = -32768");
     } catch (const DbError& e) {
         // A foreign file, or one encrypted under another key: say so plainly and leave
         // the file exactly as it is.

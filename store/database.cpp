@@ -34,7 +34,7 @@ void pylower_sql(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }  // namespace
 
 Database::Database(const std::string& path) : path_(path), owner_(std::this_thread::get_id()) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -42,6 +42,8 @@ Database::Database(const std::string& path) : path_(path), owner_(std::this_thre
         db_ = nullptr;
         throw DbError(rc, "unable to open database file: " + msg);
     }
+    // One thread owns the connection (checked on every call), so the library's own
+    // per-call locking is not needed.
     sqlite3_busy_timeout(db_, 5000);
     sqlite3_extended_result_codes(db_, 0);
 }

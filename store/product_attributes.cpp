@@ -5,6 +5,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/product_fields.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -12,13 +13,6 @@ namespace {
 
 constexpr size_t MAX_UNIT = 20;
 
-// The ids of a call as text, in the given order; a single value counts as one id.
-Texts id_texts(const Record& ids) {
-    Texts out;
-    if (ids.is_null()) return out;
-    for (const Record& id : ids.is_array() ? ids : Record::array({ids})) out.push_back(text_of(id));
-    return out;
-}
 
 // Sets one flag column of many products in one batch, then reloads the product list.
 void set_flag(DataStore& store, const char* statement, const Record& ids, const Record& value) {
@@ -47,11 +41,10 @@ Record purchase_entry(double last_cost, const std::string& last_date, int64_t ti
 
 }  // namespace
 
-Texts active_product_ids(const DataStore& store, const Record& ids) {
+Texts DataStore::active_product_ids(const Record& ids) const {
     Texts out;
-    std::set<std::string> seen;
-    for (const std::string& id : id_texts(ids))
-        if (seen.insert(id).second && store.product_by_id(id)) out.push_back(id);
+    for (std::string& id : chosen_ids(ids))
+        if (product_by_id(id)) out.push_back(std::move(id));
     return out;
 }
 
@@ -124,7 +117,7 @@ int64_t DataStore::set_products_supplier(const Record& pids, const Record& suppl
         if (supplier.is_null()) throw ValidationError("Firma tapılmadı");
         shown = text_of(supplier["name"]);
     }
-    const Texts ids = active_product_ids(*this, pids);
+    const Texts ids = active_product_ids(pids);
     if (ids.empty()) return 0;
     std::vector<Params> rows;
     for (const std::string& id : ids) rows.push_back({sid, id});

@@ -1,6 +1,8 @@
 // The product record's fields and the barcode helpers of the catalogue.
 #include "store/product_fields.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +89,21 @@ Texts alt_codes(const Record& p) { return split_barcodes(member(p, "alt_barcodes
 std::string bc_text(const Record& p) {
     std::string out = text_of(member(p, "barcode"));
     for (const std::string& code : alt_codes(p)) out += " " + code;
+    return out;
+}
+
+Texts id_texts(const Record& ids) {
+    Texts out;
+    if (ids.is_null()) return out;
+    for (const Record& id : ids.is_array() ? ids : Record::array({ids})) out.push_back(text_of(id));
+    return out;
+}
+
+Texts chosen_ids(const Record& pids) {
+    Texts out;
+    std::unordered_set<std::string> seen;
+    for (std::string& id : id_texts(pids))
+        if (seen.insert(id).second) out.push_back(std::move(id));
     return out;
 }
 

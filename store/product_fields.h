@@ -19,4 +19,9 @@ Texts alt_codes(const Record& p);
 // Main and additional barcodes as one search text.
 std::string bc_text(const Record& p);
 
+// The ids of a call as text, in the given order; a single value counts as one id.
+Texts id_texts(const Record& ids);
+// As `id_texts`, each id once (first occurrence kept).
+Texts chosen_ids(const Record& pids);
+
 }  // namespace varokan

@@ -33,11 +33,15 @@ namespace {
 
 using Fingerprints = std::unordered_map<std::string, uint64_t>;
 
+// The warehouse part may exceed the stock by this much before a reload repairs it.
+constexpr double WAREHOUSE_TOLERANCE = 0.0005;
+
 // ---- fingerprints of product rows ----
 //
-// A row's fingerprint chains every value, in column order, through an invertible step, so
-// a change of any single value always changes it. Values read straight from the database
-// and the same values held in a record give the same fingerprint.
+// A row's fingerprint chains every value, in column order, through an invertible step:
+// a changed number always changes it, a changed text unless its 64-bit hash collides.
+// Values read straight from the database and the same values held in a record give the
+// same fingerprint.
 
 enum class ValueTag : uint64_t { null = 1, integer, real, text, blob };
 
@@ -89,15 +93,26 @@ struct PreviousList {
     const ProductIndex* index = nullptr;
 };
 
+// What a read of product rows does besides building them.
+struct ReadOptions {
+    PreviousList previous;
+    // Keep only active rows (archived = 0) ...
+    bool active_only = false;
+    // ... and note whether any row, archived ones included, breaks the warehouse rule.
+    bool check_warehouse = false;
+};
+
 // Product rows of a query in the order the database gives them.
 struct ProductRows {
     Records records;
     Texts ids;
     std::vector<uint64_t> fingerprints;
-    // Every id stands at the position it had in the previous list (which had no others).
+    // Every id stands where it stood in the previous list, and both lists are as long.
     bool same_order = false;
     // (position in `records`, position in the previous list) of each record taken over.
     std::vector<std::pair<size_t, size_t>> taken;
+    // Some row has wh_stock < 0 or above max(stock, 0) (with the tolerance of the repair).
+    bool needs_repair = false;
 };
 
 // Builds product records straight from the statement, column names fetched once, members
@@ -106,10 +121,15 @@ struct ProductRows {
 // reload after a small change allocates and frees almost nothing.
 class ProductRowReader {
   public:
-    explicit ProductRowReader(PreviousList previous = {}) : previous_(previous) {}
+    explicit ProductRowReader(const ReadOptions& options)
+        : previous_(options.previous),
+          active_only_(options.active_only),
+          check_warehouse_(options.check_warehouse) {}
 
     void read(sqlite3_stmt* st, ProductRows& out) {
         if (names_.empty()) start(st);
+        if (check_warehouse_ && !out.needs_repair) out.needs_repair = breaks_rule(st);
+        if (active_only_ && !is_active(st)) return;
         const size_t row = out.records.size();
         std::string id = id_col_ < 0 ? std::string() : column_text(st, id_col_);
         Record* old = previous_record(id, row, out);
@@ -136,6 +156,9 @@ class ProductRowReader {
         for (int i = 0; i < n; ++i) {
             names_.emplace_back(sqlite3_column_name(st, i));
             if (names_.back() == "id") id_col_ = i;
+            if (names_.back() == "archived") archived_col_ = i;
+            if (names_.back() == "stock") stock_col_ = i;
+            if (names_.back() == "wh_stock") wh_stock_col_ = i;
         }
         if (previous_.records && !same_columns(*previous_.records)) previous_.records = nullptr;
     }
@@ -148,6 +171,27 @@ class ProductRowReader {
         for (size_t i = 0; i < names_.size(); ++i)
             if (members[i].first != names_[i]) return false;
         return true;
+    }
+
+    static bool is_number(sqlite3_stmt* st, int col) {
+        const int type = sqlite3_column_type(st, col);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    }
+
+    // The row test "archived = 0" of SQL.
+    bool is_active(sqlite3_stmt* st) const {
+        return archived_col_ >= 0 && is_number(st, archived_col_) &&
+               sqlite3_column_double(st, archived_col_) == 0;
+    }
+
+    // The row test of the warehouse repair; a value that is not a number is left to the
+    // repair statement to judge.
+    bool breaks_rule(sqlite3_stmt* st) const {
+        if (stock_col_ < 0 || wh_stock_col_ < 0) return false;
+        if (!is_number(st, stock_col_) || !is_number(st, wh_stock_col_)) return true;
+        const double stock = sqlite3_column_double(st, stock_col_);
+        const double wh_stock = sqlite3_column_double(st, wh_stock_col_);
+        return wh_stock > std::max(stock, 0.0) + WAREHOUSE_TOLERANCE || wh_stock < 0;
     }
 
     Record* previous_record(const std::string& id, size_t row, ProductRows& out) {
@@ -222,11 +266,25 @@ class ProductRowReader {
     }
 
     PreviousList previous_;
+    bool active_only_;
+    bool check_warehouse_;
     std::vector<std::string> names_;
     int id_col_ = -1;
+    int archived_col_ = -1;
+    int stock_col_ = -1;
+    int wh_stock_col_ = -1;
 };
 
-ProductRows read_product_rows(Database& db, const std::string& sql, PreviousList previous = {}) {
+// Puts the records taken over back into the previous list, which then stays in force.
+void give_back(ProductRows& rows, const PreviousList& previous) {
+    for (const auto& [row, old] : rows.taken)
+        (*previous.records)[old] = std::move(rows.records[row]);
+    rows.taken.clear();
+}
+
+ProductRows read_product_rows(Database& db, const std::string& sql,
+                              const ReadOptions& options = {}) {
+    const PreviousList& previous = options.previous;
     ProductRows out;
     out.same_order = previous.index != nullptr;
     if (previous.records) {
@@ -234,17 +292,40 @@ ProductRows read_product_rows(Database& db, const std::string& sql, PreviousList
         out.ids.reserve(previous.records->size() + 16);
         out.fingerprints.reserve(previous.records->size() + 16);
     }
-    ProductRowReader reader(previous);
+    ProductRowReader reader(options);
     try {
         db.each_row(sql, {}, [&](sqlite3_stmt* st) { reader.read(st, out); });
     } catch (...) {
-        // The previous list stays in force: give back the records taken from it.
-        for (const auto& [row, old] : out.taken)
-            (*previous.records)[old] = std::move(out.records[row]);
+        give_back(out, previous);
         throw;
     }
     out.same_order = out.same_order && out.ids.size() == previous.index->size();
     return out;
+}
+
+// Keeps 0 <= wh_stock <= max(stock, 0): a negative warehouse part becomes 0, one above the
+// stock is cut down to it. A failure here never stops the reload.
+void repair_warehouse(Database& db) {
+    try {
+        db.transaction([&] {
+            db.run(
+                "UPDATE products SET wh_stock = MAX(0, MIN(wh_stock, MAX(stock, 0))) "
+                "WHERE wh_stock > MAX(stock, 0) + 0.0005 OR wh_stock < 0");
+        });
+    } catch (...) {
+    }
+}
+
+// The active products in table order. The same pass over the whole table tells whether
+// the warehouse rule needs a repair, so no separate scan is made; after a repair (rare)
+// the rows are read again.
+ProductRows read_active_products(Database& db, const PreviousList& previous) {
+    static const std::string sql = "SELECT * FROM products ORDER BY rowid";
+    ProductRows rows = read_product_rows(db, sql, {previous, true, true});
+    if (!rows.needs_repair) return rows;
+    give_back(rows, previous);
+    repair_warehouse(db);
+    return read_product_rows(db, sql, {previous, true, false});
 }
 
 // ---- change history ----
@@ -325,22 +406,6 @@ int64_t whole_number_or(const Record& v, int64_t fallback) {
 
 // ---- small helpers of the catalogue operations ----
 
-// The chosen ids as text, in order, each once.
-Texts chosen_ids(const Record& pids) {
-    Texts out;
-    if (pids.is_null()) return out;
-    std::unordered_set<std::string> seen;
-    auto take = [&](const Record& v) {
-        std::string id = text_of(v);
-        if (seen.insert(id).second) out.push_back(std::move(id));
-    };
-    if (pids.is_array()) {
-        for (const Record& v : pids) take(v);
-    } else {
-        take(pids);
-    }
-    return out;
-}
 
 double round3(double v) {
     char buf[64];
@@ -413,27 +478,12 @@ std::string restore_plu_key(const Record& plu) {
 
 void DataStore::_reload_products() {
     if (_bulk) return;
-    // Keeps 0 <= wh_stock <= max(stock, 0); a failure here never stops the reload.
-    try {
-        if (!conn()
-                 .scalar("SELECT 1 FROM products WHERE wh_stock > MAX(stock, 0) + 0.0005 "
-                         "OR wh_stock < 0 LIMIT 1")
-                 .is_null()) {
-            conn().transaction([&] {
-                conn().run(
-                    "UPDATE products SET wh_stock = MAX(0, MIN(wh_stock, MAX(stock, 0))) "
-                    "WHERE wh_stock > MAX(stock, 0) + 0.0005 OR wh_stock < 0");
-            });
-        }
-    } catch (...) {
-    }
     PreviousList previous;
     previous.index = product_index_.get();
     // Records of the old list may be taken over only when no reader holds that list.
     if (products_ && products_.use_count() == 1)
         previous.records = const_cast<Records*>(products_.get());
-    ProductRows rows = read_product_rows(
-        conn(), "SELECT * FROM products WHERE archived = 0 ORDER BY rowid", previous);
+    ProductRows rows = read_active_products(conn(), previous);
     std::shared_ptr<const ProductIndex> index =
         rows.same_order ? product_index_ : std::make_shared<const ProductIndex>(index_of(rows.ids));
 
@@ -605,9 +655,7 @@ void DataStore::update_product(const std::string& pid, const Record& patch) {
 }
 
 int64_t DataStore::archive_products(const Record& pids) {
-    Texts ids;
-    for (std::string& id : chosen_ids(pids))
-        if (product_by_id(id)) ids.push_back(std::move(id));
+    const Texts ids = active_product_ids(pids);
     if (ids.empty()) return 0;
     conn().transaction([&] {
         for (const std::string& id : ids)

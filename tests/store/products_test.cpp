@@ -110,6 +110,23 @@ TEST_F(ProductListTest, ReloadRepairsTheWarehousePart) {
     }
 }
 
+TEST_F(ProductListTest, AFailingRepairDoesNotStopTheReload) {
+    sql("INSERT INTO products(id, name, stock, wh_stock) VALUES ('p1', 'x', 1, 3)");
+    store->conn().exec(
+        "CREATE TRIGGER no_wh BEFORE UPDATE OF wh_stock ON products "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const int64_t ver = store->products_ver();
+    store->_reload_products();
+    EXPECT_EQ(store->products_ver(), ver + 1);
+    EXPECT_EQ(store->product_by_id("p1")->at("wh_stock"), 3.0);
+}
+
+TEST_F(ProductListTest, ArchivedRowsAreRepairedToo) {
+    sql("INSERT INTO products(id, name, stock, wh_stock, archived) VALUES ('p1', 'x', 1, 3, 1)");
+    store->_reload_products();
+    EXPECT_EQ(row("p1")["wh_stock"], 1.0);
+}
+
 TEST_F(ProductListTest, ListHoldsActiveProductsInInsertOrderWithEveryColumn) {
     std::string a = add("Alma"), b = add("Armud"), c = add("Ərik");
     store->archive_products(Record::array({b}));
