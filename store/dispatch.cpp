@@ -106,25 +106,25 @@ const ops::OpSpec* find_operation(const std::string& name) {
     return it == index.end() ? nullptr : it->second;
 }
 
-Records bind_arguments(const ops::OpSpec& spec, const Record& args, const Record& kwargs) {
-    const size_t n = spec.params.size();
+Records bind_arguments(const ops::OpSpec& entry, const Record& args, const Record& kwargs) {
+    const size_t n = entry.params.size();
     std::vector<std::optional<Record>> slots(n);
     if (!args.is_null()) {
-        if (!args.is_array()) throw CallError(spec.name + "(): arguments must be a list");
+        if (!args.is_array()) throw CallError(entry.name + "(): arguments must be a list");
         if (args.size() > n)
-            throw CallError(spec.name + "() takes " + std::to_string(n) + " arguments but " +
+            throw CallError(entry.name + "() takes " + std::to_string(n) + " arguments but " +
                             std::to_string(args.size()) + " were given");
         for (size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
     }
     if (!kwargs.is_null()) {
-        if (!kwargs.is_object()) throw CallError(spec.name + "(): named arguments must be a record");
+        if (!kwargs.is_object()) throw CallError(entry.name + "(): named arguments must be a record");
         for (const auto& [key, value] : kwargs.items()) {
-            auto it = std::find_if(spec.params.begin(), spec.params.end(),
+            auto it = std::find_if(entry.params.begin(), entry.params.end(),
                                    [&](const ops::ParamSpec& p) { return p.name == key; });
-            if (it == spec.params.end())
-                throw CallError(spec.name + "() got an unexpected keyword argument '" + key + "'");
-            size_t i = static_cast<size_t>(it - spec.params.begin());
-            if (slots[i]) throw CallError(spec.name + "() got multiple values for argument '" + key + "'");
+            if (it == entry.params.end())
+                throw CallError(entry.name + "() got an unexpected keyword argument '" + key + "'");
+            size_t i = static_cast<size_t>(it - entry.params.begin());
+            if (slots[i]) throw CallError(entry.name + "() got multiple values for argument '" + key + "'");
             slots[i] = value;
         }
     }
@@ -133,10 +133,10 @@ Records bind_arguments(const ops::OpSpec& spec, const Record& args, const Record
     for (size_t i = 0; i < n; ++i) {
         if (slots[i]) {
             bound.push_back(std::move(*slots[i]));
-        } else if (spec.params[i].default_value) {
-            bound.push_back(*spec.params[i].default_value);
+        } else if (entry.params[i].default_value) {
+            bound.push_back(*entry.params[i].default_value);
         } else {
-            throw CallError(spec.name + "() missing required argument: '" + spec.params[i].name + "'");
+            throw CallError(entry.name + "() missing required argument: '" + entry.params[i].name + "'");
         }
     }
     return bound;
@@ -145,9 +145,9 @@ Records bind_arguments(const ops::OpSpec& spec, const Record& args, const Record
 Record call_operation(StoreInterface& store, const std::string& name, const Record& args,
                       const Record& kwargs) {
     if (name.empty() || name[0] == '_') ops::refuse(name);
-    const ops::OpSpec* spec = find_operation(name);
-    if (!spec || spec->access == Access::ServerOnly) ops::refuse(name);
-    return spec->invoke(store, bind_arguments(*spec, args, kwargs));
+    const ops::OpSpec* entry = find_operation(name);
+    if (!entry || entry->access == Access::ServerOnly) ops::refuse(name);
+    return entry->invoke(store, bind_arguments(*entry, args, kwargs));
 }
 
 Record read_attribute(StoreInterface& store, const std::string& name) {

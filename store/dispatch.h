@@ -50,7 +50,7 @@ Record call_operation(StoreInterface& store, const std::string& name, const Reco
 // Reads an attribute a client may read; others are refused with "İcazə yoxdur".
 Record read_attribute(StoreInterface& store, const std::string& name);
 
-// Fills the parameter list of `spec` from positional and named arguments.
-Records bind_arguments(const ops::OpSpec& spec, const Record& args, const Record& kwargs);
+// Fills the parameter list of `entry` from positional and named arguments.
+Records bind_arguments(const ops::OpSpec& entry, const Record& args, const Record& kwargs);
 
 }  // namespace varokan

@@ -38,15 +38,15 @@ TEST(Dispatch, TableHoldsParameterNamesAndDefaults) {
         {"external_change", {}},
     };
     for (const Case& c : cases) {
-        const ops::OpSpec* spec = find_operation(c.op);
-        ASSERT_NE(spec, nullptr) << c.op;
-        ASSERT_EQ(spec->params.size(), c.params.size()) << c.op;
+        const ops::OpSpec* entry = find_operation(c.op);
+        ASSERT_NE(entry, nullptr) << c.op;
+        ASSERT_EQ(entry->params.size(), c.params.size()) << c.op;
         for (size_t i = 0; i < c.params.size(); ++i) {
-            EXPECT_EQ(spec->params[i].name, c.params[i].first) << c.op;
+            EXPECT_EQ(entry->params[i].name, c.params[i].first) << c.op;
             if (c.params[i].second.is_discarded())
-                EXPECT_FALSE(spec->params[i].default_value) << c.op << " " << c.params[i].first;
+                EXPECT_FALSE(entry->params[i].default_value) << c.op << " " << c.params[i].first;
             else
-                EXPECT_EQ(spec->params[i].default_value, c.params[i].second) << c.op;
+                EXPECT_EQ(entry->params[i].default_value, c.params[i].second) << c.op;
         }
     }
     EXPECT_TRUE(find_operation("category_key")->is_static);
@@ -54,13 +54,13 @@ TEST(Dispatch, TableHoldsParameterNamesAndDefaults) {
 }
 
 TEST(Dispatch, BindingFillsDefaultsByNameAndRefusesBadCalls) {
-    const ops::OpSpec& spec = *find_operation("get_meta");
-    EXPECT_EQ(bind_arguments(spec, Record::array({"k"}), nullptr), (Records{"k", nullptr}));
-    EXPECT_EQ(bind_arguments(spec, nullptr, {{"default", "0"}, {"key", "k"}}), (Records{"k", "0"}));
-    EXPECT_THROW(bind_arguments(spec, nullptr, nullptr), CallError);
-    EXPECT_THROW(bind_arguments(spec, Record::array({"a", "b", "c"}), nullptr), CallError);
-    EXPECT_THROW(bind_arguments(spec, Record::array({"k"}), {{"key", "k"}}), CallError);
-    EXPECT_THROW(bind_arguments(spec, Record::array({"k"}), {{"color", 1}}), CallError);
+    const ops::OpSpec& entry = *find_operation("get_meta");
+    EXPECT_EQ(bind_arguments(entry, Record::array({"k"}), nullptr), (Records{"k", nullptr}));
+    EXPECT_EQ(bind_arguments(entry, nullptr, {{"default", "0"}, {"key", "k"}}), (Records{"k", "0"}));
+    EXPECT_THROW(bind_arguments(entry, nullptr, nullptr), CallError);
+    EXPECT_THROW(bind_arguments(entry, Record::array({"a", "b", "c"}), nullptr), CallError);
+    EXPECT_THROW(bind_arguments(entry, Record::array({"k"}), {{"key", "k"}}), CallError);
+    EXPECT_THROW(bind_arguments(entry, Record::array({"k"}), {{"color", 1}}), CallError);
 }
 
 TEST_F(StoreTest, CallsByNameRunOnTheStore) {
