@@ -72,6 +72,23 @@ public:
     std::optional<std::pair<double, Texts>> _used_cache;
     // sales
     void _insert_sale(const Record& s, bool adjust_stock = true);
+    // All sales as `query_sales()` gives them, read anew at each call (not a LAN operation).
+    Records sales();
+    TwoAmounts _calc_bonuses_lines(double total, bool has_customer, const Record& lines);
+    virtual void _change_stock(const Record& item, double delta);
+    static Record _pay_parts(const Record& s);
+    static double _credit_part(const Record& s);
+    Records _rows_to_sales(const Records& rows);
+    // WHERE clause (" WHERE ..." or empty) and its parameters for the sale filters.
+    static std::pair<std::string, Params> _sales_where(const Record& start = nullptr,
+                                                       const Record& end = nullptr,
+                                                       const Record& payment = nullptr,
+                                                       const Record& status = nullptr,
+                                                       const Record& username = nullptr,
+                                                       const Record& q = nullptr);
+    double _kept_seller_bonus(const Record& sale, const Record& kept, double total, double ratio);
+    // customers and gift cards
+    std::string _gift_usable_error(const Record& g);
     // users and audit
     void _ensure_users();
     void _purge_audit();

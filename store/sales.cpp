@@ -153,4 +153,9 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
     }
 }
 
+// STUB until the sale recording lands
+Record DataStore::add_sale(const Record&, const Record&, const std::string&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, bool) { throw std::logic_error("not built yet"); }
+Record DataStore::_pay_parts(const Record&) { throw std::logic_error("not built yet"); }
+double DataStore::_credit_part(const Record&) { throw std::logic_error("not built yet"); }
+void DataStore::_change_stock(const Record&, double) { throw std::logic_error("not built yet"); }
 }  // namespace varokan

@@ -131,5 +131,6 @@ struct FromWire<std::pair<A, B>> {
 
 using CountAndTexts = std::pair<int64_t, Texts>;
 using TwoTextLists = std::pair<Texts, Texts>;
+using TwoAmounts = std::pair<double, double>;
 
 }  // namespace varokan
