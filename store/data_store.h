@@ -57,6 +57,10 @@ public:
     Record _import_json(const std::string& path);
     // products
     void _reload_products();
+    // Refreshes only the given products after this store changed them (a sale's stock):
+    // the same list, version and change history as a full reload would give when nothing
+    // else changed the table meanwhile. Falls back to the full reload when it cannot tell.
+    void _reload_products_of(const Texts& ids);
     std::unordered_map<std::string, Record> _all_products_by_id();
     std::string _img_dir();
     void _insert_product(const Record& p);

@@ -283,7 +283,7 @@ void give_back(ProductRows& rows, const PreviousList& previous) {
 }
 
 ProductRows read_product_rows(Database& db, const std::string& sql,
-                              const ReadOptions& options = {}) {
+                              const ReadOptions& options = {}, const Params& params = {}) {
     const PreviousList& previous = options.previous;
     ProductRows out;
     out.same_order = previous.index != nullptr;
@@ -294,7 +294,7 @@ ProductRows read_product_rows(Database& db, const std::string& sql,
     }
     ProductRowReader reader(options);
     try {
-        db.each_row(sql, {}, [&](sqlite3_stmt* st) { reader.read(st, out); });
+        db.each_row(sql, params, [&](sqlite3_stmt* st) { reader.read(st, out); });
     } catch (...) {
         give_back(out, previous);
         throw;
@@ -494,6 +494,54 @@ void DataStore::_reload_products() {
     // The history follows what the database holds, not the records of the list.
     note_changes(fingerprints_, delta_history_, products_ver_, rows.ids, rows.fingerprints,
                  *product_index_);
+}
+
+// A refresh of a few rows pays off only while nobody else holds the list and the change
+// history is known; otherwise, or for many rows, the whole list is read again.
+constexpr size_t REFRESH_LIMIT = 200;
+
+void DataStore::_reload_products_of(const Texts& ids) {
+    if (_bulk) return;
+    const Texts wanted = chosen_ids(Record(ids));
+    if (wanted.empty()) return;
+    if (!fingerprints_ || !products_ || !product_index_ || products_.use_count() != 1 ||
+        wanted.size() > REFRESH_LIMIT) {
+        _reload_products();
+        return;
+    }
+    std::string sql = "SELECT * FROM products WHERE id IN (?";
+    for (size_t i = 1; i < wanted.size(); ++i) sql += ", ?";
+    sql += ")";
+    const Params params(wanted.begin(), wanted.end());
+    ProductRows rows = read_product_rows(conn(), sql, {PreviousList{}, false, true}, params);
+
+    // Anything but "the same active products, changed in place" needs the full reload:
+    // a row gone, archived or restored, or a warehouse part to repair.
+    bool in_place = !rows.needs_repair && rows.records.size() == wanted.size();
+    std::vector<size_t> positions;
+    for (size_t i = 0; in_place && i < rows.records.size(); ++i) {
+        auto at = product_index_->find(rows.ids[i]);
+        in_place = at != product_index_->end() &&
+                   number_of(member(rows.records[i], "archived"), 1) == 0;
+        if (in_place) positions.push_back(at->second);
+    }
+    if (!in_place) {
+        _reload_products();
+        return;
+    }
+    auto& list = const_cast<Records&>(*products_);
+    Texts changed;
+    for (size_t i = 0; i < rows.records.size(); ++i) {
+        uint64_t& kept = (*fingerprints_)[rows.ids[i]];
+        if (kept == rows.fingerprints[i]) continue;
+        kept = rows.fingerprints[i];
+        list[positions[i]] = std::move(rows.records[i]);
+        changed.push_back(rows.ids[i]);
+    }
+    ++products_ver_;
+    delta_history_[products_ver_] = {std::move(changed), {}};
+    delta_history_.erase(delta_history_.begin(),
+                         delta_history_.upper_bound(products_ver_ - PDELTA_KEEP));
 }
 
 void DataStore::_note_product_delta(const Records& rows) {
