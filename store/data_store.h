@@ -91,6 +91,17 @@ public:
                                                        const Record& username = nullptr,
                                                        const Record& q = nullptr);
     double _kept_seller_bonus(const Record& sale, const Record& kept, double total, double ratio);
+    // shifts and cash
+    // The shifts as `list_shifts(limit=100000)` gives them, read anew (not a LAN operation).
+    Records shifts();
+    Record _row_to_shift(const Record& row);
+    Record _seller_paid_map();
+    // The refusal text when the safe cannot pay `amount` out, else empty.
+    std::string _safe_check_out(double amount);
+    Record _safe_insert(const std::string& kind, double amount, const std::string& note,
+                        const std::string& user, const std::string& username,
+                        const Record& shift_id = nullptr, const Record& ref = nullptr,
+                        const Record& created_at = nullptr, const Record& move_id = nullptr);
     // customers and gift cards
     std::string _gift_usable_error(const Record& g);
     // users and audit
