@@ -104,6 +104,13 @@ public:
                         const Record& created_at = nullptr, const Record& move_id = nullptr);
     // customers and gift cards
     std::string _gift_usable_error(const Record& g);
+    static std::string _norm_phone(const Record& phone);
+    Record _bday_sent();
+    Record _coupons();
+    Record _new_coupon(const std::string& prefix, const Record& cid, const Record& name,
+                       const Record& pct, const Record& days, const Record& kind);
+    Record _wb_sent(const std::string& key);
+    Records _visit_rows();
     // users and audit
     void _ensure_users();
     void _purge_audit();
