@@ -1,6 +1,8 @@
 // Rounding of money amounts as the till shows and stores them.
 #pragma once
 
+#include "store/record.h"
+
 namespace varokan {
 
 // Rounds to `places` decimals, half away from zero, on the decimal value the number
@@ -10,5 +12,18 @@ double round_places(double v, int places);
 
 // Money: two decimals.
 inline double round2(double v) { return round_places(v, 2); }
+
+// The till's money rounding: the amount is first taken to 6 decimals (which drops the
+// noise of binary arithmetic), then that decimal is taken half away from zero to 0.01:
+// 9.625 → 9.63, 2.675 → 2.68, 1.995 → 2.0, -2.675 → -2.68. Worked on the decimal text,
+// so no binary error comes back in. Never gives -0.0; an infinite or NaN amount gives 0.0.
+double money(double v);
+// The same for a stored value: a number or a numeric text; anything else gives 0.0.
+double money(const Record& v);
+
+// Plain rounding of the binary value to `places` decimals (0 to 30), ties to the even
+// digit, the way stored quantities were rounded: 2.675 → 2.67 (it is held as
+// 2.67499999...), 0.125 → 0.12. The sign of zero is kept. Not for money: use `money`.
+double py_round(double v, int places);
 
 }  // namespace varokan

@@ -24,6 +24,9 @@ extern const std::map<std::string, double> MAX_DISCOUNT_PCT;
 double calc_discount(const Record& rule, double base);
 // Discount amount of one cart line from its own rule.
 double line_discount(const Record& item);
+// What one cart line costs after its own discount, to the qəpik, exactly as the cart charges
+// it: the figure a price check shows for the line.
+double line_net(const Record& item);
 // The CartTotals record of a cart under a cart rule and a bonus payment.
 Record cart_totals(const Record& cart, const Record& cart_rule, double bonus = 0.0);
 // The automatic discount rule of a product entering the cart, or null.
