@@ -1,14 +1,241 @@
-// STUB: replaced by the real implementation
+// Expenses: money the shop pays out for anything but goods, paid from a shift's drawer,
+// by card or transfer, or from the safe. An expense paid from the safe owns one safe move
+// of kind "expense" through `ref`; the two are written, changed and deleted together.
+#include <algorithm>
+
+#include "store/cash_tables.h"
+#include "store/clock.h"
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/editions.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-Record DataStore::add_expense(const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, bool) { throw std::logic_error("not built yet"); }
-Records DataStore::list_expenses(const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::get_expense(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::update_expense(const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::delete_expense(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::expense_summary(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::expense_categories() { throw std::logic_error("not built yet"); }
-Record DataStore::add_expense_category(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::expense_parties(const Record&) { throw std::logic_error("not built yet"); }
+namespace {
+
+const char* const CASH = "Nəğd";
+const char* const NOT_FOUND = "Xərc tapılmadı";
+constexpr size_t CATEGORY_MAX_CHARS = 40;
+
+// The amount of an expense: read as a number, plainly rounded to 0.01, above 0.
+double expense_amount(const Record& amount) {
+    const double amt = py_round(read_amount(amount), 2);
+    if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
+    return amt;
 }
+
+std::string expense_category(const Record& category) {
+    std::string cat = trim(text_of(category));
+    if (cat.empty()) throw ValidationError("Kateqoriya seçilməyib");
+    return cat;
+}
+
+std::string method_or_cash(const Record& method) {
+    const std::string m = text_of(method);
+    return m.empty() ? CASH : m;
+}
+
+void require_safe_holds(DataStore& store, double amount) {
+    if (std::string refusal = store._safe_check_out(amount); !refusal.empty())
+        throw ValidationError(refusal);
+}
+
+// The note of the safe move that pays an expense.
+std::string safe_move_note(const std::string& category, const std::string& party,
+                           const std::string& note) {
+    std::string text = "Xərc: " + category;
+    if (!party.empty()) text += " • " + party;
+    if (!note.empty()) text += " • " + note;
+    return text;
+}
+
+// Names of `list` that are texts and not empty.
+Texts names_in(const Record& list) {
+    Texts names;
+    for (const Record& v : list)
+        if (v.is_string() && !v.get_ref<const std::string&>().empty())
+            names.push_back(v.get<std::string>());
+    return names;
+}
+
+}  // namespace
+
+Record DataStore::add_expense(const Record& category, const Record& amount, const Record& method,
+                              const Record& note, const Record& user, const Record& username,
+                              const Record& created_at, const Record& party, const Record& shift_id,
+                              bool from_safe) {
+    const double amt = expense_amount(amount);
+    const std::string cat = expense_category(category);
+    std::string how = method_or_cash(method);
+    Record shift = optional_text(shift_id);
+    if (from_safe) {
+        require_safe_holds(*this, amt);
+        how = CASH;
+        shift = nullptr;
+    }
+    const std::string id = uid();
+    const std::string at = text_of(created_at).empty() ? iso_micro(now()) : text_of(created_at);
+    const std::string what = trim(text_of(note));
+    const std::string whom = trim(text_of(party));
+    conn().transaction([&] {
+        conn().run(
+            "INSERT INTO expenses(id, created_at, category, amount, method, note, user, "
+            "username, party, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, at, cat, amt, how, what, user, username, whom, shift});
+        if (from_safe)
+            _safe_insert("expense", amt, safe_move_note(cat, whom, what), text_of(user),
+                         text_of(username), nullptr, id, at);
+    });
+    return id;
+}
+
+Record DataStore::get_expense(const Record& eid) {
+    Record row = conn().query_one("SELECT * FROM expenses WHERE id = ?", {text_of(eid)});
+    if (row.is_null()) return nullptr;
+    row["from_safe"] = !conn()
+                            .scalar(
+                                "SELECT 1 FROM safe_moves WHERE kind = 'expense' AND ref = ? "
+                                "LIMIT 1",
+                                {row["id"]})
+                            .is_null();
+    return row;
+}
+
+Record DataStore::update_expense(const Record& eid, const Record& category, const Record& amount,
+                                 const Record& method, const Record& note, const Record& party,
+                                 const Record& by_user) {
+    const Record old = get_expense(eid);
+    if (old.is_null()) throw ValidationError(NOT_FOUND);
+    const double amt = expense_amount(amount);
+    const std::string cat = expense_category(category);
+    const bool from_safe = old["from_safe"].get<bool>();
+    const double old_amount = number_of(old["amount"]);
+    std::string how = method_or_cash(method);
+    if (from_safe) {
+        how = CASH;
+        // Only the increase leaves the safe; the amount paid earlier is already out.
+        if (amt > old_amount) require_safe_holds(*this, py_round(amt - old_amount, 2));
+    }
+    conn().transaction([&] {
+        conn().run(
+            "UPDATE expenses SET category = ?, amount = ?, method = ?, note = ?, party = ? "
+            "WHERE id = ?",
+            {cat, amt, how, trim(text_of(note)), trim(text_of(party)), old["id"]});
+        if (from_safe)
+            conn().run("UPDATE safe_moves SET amount = ? WHERE kind = 'expense' AND ref = ?",
+                       {amt, old["id"]});
+    });
+    audit("Xərc düzəldildi", text_of(old["category"]) + " " + amount_text(old_amount) +
+                                 " ₼ → " + cat + " " + amount_text(amt) + " ₼ — " +
+                                 text_of(by_user));
+    return nullptr;
+}
+
+Record DataStore::delete_expense(const Record& eid) {
+    bool deleted = false;
+    conn().transaction([&] {
+        deleted = conn().run("DELETE FROM expenses WHERE id = ?", {text_of(eid)}) > 0;
+        // Only the expense's own move goes, and only together with the expense.
+        if (deleted)
+            conn().run("DELETE FROM safe_moves WHERE kind = 'expense' AND ref = ?", {text_of(eid)});
+    });
+    return deleted ? Record() : Record(NOT_FOUND);
+}
+
+Records DataStore::list_expenses(const Record& start, const Record& end, const Record& category,
+                                 const Record& q, const Record& limit) {
+    std::string where;
+    Params params;
+    auto add_condition = [&](const std::string& condition) {
+        where += (where.empty() ? " WHERE " : " AND ") + condition;
+    };
+    // Bounds are ISO texts (a date, or a date and time) compared as text; the end is
+    // exclusive.
+    if (!text_of(start).empty()) {
+        add_condition("created_at >= ?");
+        params.push_back(text_of(start));
+    }
+    if (!text_of(end).empty()) {
+        add_condition("created_at < ?");
+        params.push_back(text_of(end));
+    }
+    if (!text_of(category).empty()) {
+        add_condition("category = ?");
+        params.push_back(text_of(category));
+    }
+    if (!text_of(q).empty()) {
+        add_condition(
+            "(pylower(note) LIKE ? OR pylower(category) LIKE ? OR pylower(party) LIKE ?)");
+        const std::string pattern = "%" + pylower(text_of(q)) + "%";
+        params.insert(params.end(), {pattern, pattern, pattern});
+    }
+    params.push_back(static_cast<int64_t>(number_of(limit, 500)));
+    return conn().query(
+        "SELECT * FROM expenses" + where + " ORDER BY created_at DESC, rowid DESC LIMIT ?", params);
+}
+
+Record DataStore::expense_summary(const Record& start, const Record& end) {
+    const Records rows = list_expenses(start, end, nullptr, nullptr, 100000);
+    std::vector<std::pair<std::string, double>> totals;  // in the order first met
+    for (const Record& row : rows) {
+        const std::string cat = text_of(row["category"]);
+        auto it = std::find_if(totals.begin(), totals.end(),
+                               [&](const auto& entry) { return entry.first == cat; });
+        if (it == totals.end()) it = totals.insert(totals.end(), {cat, 0.0});
+        it->second = py_round(it->second + number_of(row["amount"]), 2);
+    }
+    double total = 0;
+    for (const auto& entry : totals) total += entry.second;
+    std::stable_sort(totals.begin(), totals.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    Record by_category = Record::object();
+    for (const auto& [cat, sum] : totals) by_category[cat] = sum;
+    return Record{{"total", py_round(total, 2)},
+                  {"count", static_cast<int64_t>(rows.size())},
+                  {"by_category", by_category}};
+}
+
+Record DataStore::expense_categories() {
+    Texts names = names_in(stored_list(get_meta("expense_categories", "")));
+    if (names.empty()) names = EXPENSE_CATEGORIES;
+    for (const Record& used : conn().column("SELECT DISTINCT category FROM expenses"))
+        if (used.is_string()) names.push_back(used.get<std::string>());
+    Record out = Record::array();
+    Texts seen;
+    for (const std::string& name : names) {
+        if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        out.push_back(name);
+    }
+    return out;
+}
+
+Record DataStore::add_expense_category(const Record& name) {
+    const std::string wanted = trim(text_of(name));
+    if (wanted.empty()) throw ValidationError("Kateqoriyanın adını yazın");
+    if (char_count(wanted) > CATEGORY_MAX_CHARS)
+        throw ValidationError("Ad ən çox 40 simvol ola bilər");
+    Record list = expense_categories();
+    const std::string key = pylower(wanted);
+    for (const Record& existing : list)
+        if (pylower(text_of(existing)) == key) throw ValidationError("Bu kateqoriya artıq var");
+    list.push_back(wanted);
+    set_meta("expense_categories", json_line(list));
+    return wanted;
+}
+
+Record DataStore::expense_parties(const Record& category) {
+    std::string sql = "SELECT DISTINCT party FROM expenses WHERE party IS NOT NULL AND party != ''";
+    Params params;
+    if (!text_of(category).empty()) {
+        sql += " AND category = ?";
+        params.push_back(text_of(category));
+    }
+    // BINARY collation orders UTF-8 texts by character code.
+    Record out = Record::array();
+    for (Record& party : conn().column(sql + " ORDER BY party", params))
+        out.push_back(std::move(party));
+    return out;
+}
+
+}  // namespace varokan

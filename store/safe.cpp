@@ -1,13 +1,210 @@
-// STUB: replaced by the real implementation
+// The safe: the shop's cash box behind the drawers. Every entry and exit is one row of
+// `safe_moves`; the balance is always summed from the moves, never stored.
+#include <cmath>
+#include <cstdio>
+
+#include "store/cash_tables.h"
+#include "store/clock.h"
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/editions.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-Record DataStore::safe_balance(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::safe_add(const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::safe_from_shift(const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::safe_delete(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::safe_report(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::shifts_not_in_safe(const Record&) { throw std::logic_error("not built yet"); }
-std::string DataStore::_safe_check_out(double) { throw std::logic_error("not built yet"); }
-Record DataStore::_safe_insert(const std::string&, double, const std::string&, const std::string&, const std::string&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
+namespace {
+
+const char* const NOT_ENOUGH = "Seyfdə kifayət qədər pul yoxdur (qalıq ";
+const char* const OWNED_MOVE =
+    "Bu yazı xərcdən / firma və ya borc ödənişindən yaranıb — onu öz bölməsindən silin";
+
+// The signed amount of a move in SQL: incoming kinds add, every other kind takes away.
+// The incoming kinds are bound as the first parameters.
+std::string signed_amount_sql() {
+    std::string marks;
+    for (size_t i = 0; i < SAFE_IN.size(); ++i) marks += i ? ", ?" : "?";
+    return "CASE WHEN kind IN (" + marks + ") THEN amount ELSE -amount END";
 }
+
+Params safe_in_params() { return Params(SAFE_IN.begin(), SAFE_IN.end()); }
+
+constexpr int64_t MICROS_PER_DAY = 86400LL * 1000000;
+
+// Microseconds since 1970-01-01T00:00 of a local wall-clock time written as ISO text
+// (YYYY-MM-DDTHH:MM:SS with an optional .ffffff).
+int64_t wall_clock_micros(const std::string& iso) {
+    auto field = [&](size_t at, size_t len) { return std::stoll(iso.substr(at, len)); };
+    const long day = days_from_civil(static_cast<int>(field(0, 4)), static_cast<int>(field(5, 2)),
+                                     static_cast<int>(field(8, 2)));
+    const int64_t seconds = field(11, 2) * 3600 + field(14, 2) * 60 + field(17, 2);
+    const int64_t fraction = iso.size() > 20 ? field(20, 6) : 0;
+    return day * MICROS_PER_DAY + seconds * 1000000 + fraction;
+}
+
+// ISO text of a wall-clock time, the fraction left out when it is zero.
+std::string wall_clock_iso(int64_t micros) {
+    int64_t day = micros / MICROS_PER_DAY;
+    if (micros % MICROS_PER_DAY < 0) --day;
+    const int64_t of_day = micros - day * MICROS_PER_DAY;
+    const int64_t secs = of_day / 1000000;
+    int y = 0, m = 0, d = 0;
+    civil_from_days(static_cast<long>(day), y, m, d);
+    char buf[48];
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d,
+                          static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                          static_cast<int>(secs % 60));
+    if (of_day % 1000000)
+        std::snprintf(buf + n, sizeof buf - n, ".%06d", static_cast<int>(of_day % 1000000));
+    return buf;
+}
+
+// The local time `days` days before now, counted on the wall clock as the stored times
+// are, so that a change to or from summer time inside the window does not move its start.
+std::string days_before_now(double days) {
+    return wall_clock_iso(wall_clock_micros(iso_micro(now())) -
+                          static_cast<int64_t>(std::llround(days * MICROS_PER_DAY)));
+}
+
+}  // namespace
+
+Record DataStore::safe_balance(const Record& before) {
+    std::string sql = "SELECT COALESCE(SUM(" + signed_amount_sql() + "), 0) FROM safe_moves";
+    Params params = safe_in_params();
+    const std::string bound = text_of(before);
+    if (!bound.empty()) {
+        sql += " WHERE created_at < ?";
+        params.push_back(bound);
+    }
+    return py_round(number_of(conn().scalar(sql, params)), 2);
+}
+
+std::string DataStore::_safe_check_out(double amount) {
+    const double balance = number_of(safe_balance(nullptr));
+    if (amount > balance + MONEY_TOLERANCE) return NOT_ENOUGH + amount_text(balance) + " ₼)";
+    return "";
+}
+
+Record DataStore::_safe_insert(const std::string& kind, double amount, const std::string& note,
+                               const std::string& user, const std::string& username,
+                               const Record& shift_id, const Record& ref, const Record& created_at,
+                               const Record& move_id) {
+    const std::string id = text_of(move_id).empty() ? uid() : text_of(move_id);
+    const std::string at = text_of(created_at).empty() ? iso_micro(now()) : text_of(created_at);
+    conn().run(
+        "INSERT INTO safe_moves(id, created_at, kind, amount, note, user, username, shift_id, "
+        "ref) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, at, kind, py_round(amount, 2), trim(note), user, username, shift_id, ref});
+    return id;
+}
+
+Record DataStore::safe_add(const Record& kind, const Record& amount, const Record& note,
+                           const Record& user, const Record& username) {
+    const std::string k = text_of(kind);
+    if (k != "in" && k != "out") throw ValidationError("Səhv əməliyyat");
+    const double amt = py_round(read_amount(amount), 2);
+    if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
+    const std::string text = trim(text_of(note));
+    if (k == "out") {
+        if (text.empty()) throw ValidationError("Pulu kimin / nə üçün götürdüyünü yazın");
+        if (std::string refusal = _safe_check_out(amt); !refusal.empty())
+            throw ValidationError(refusal);
+    }
+    Record id;
+    conn().transaction([&] { id = _safe_insert(k, amt, text, text_of(user), text_of(username)); });
+    std::string details = safe_kind_name(k) + ": " + amount_text(amt) + " ₼";
+    if (!text.empty()) details += " • " + text;
+    audit("Seyf", details);
+    return id;
+}
+
+Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, const Record& user,
+                                  const Record& username, const Record& at) {
+    const std::string sid = text_of(shift_id);
+    // A move without a shift could never be found again, so a replay would write it twice.
+    if (sid.empty()) return nullptr;
+    const bool no_amount = amount.is_null() || amount == "";
+    const double amt = no_amount ? 0.0 : py_round(read_amount(amount), 2);
+    Record existing = conn().scalar(
+        "SELECT id FROM safe_moves WHERE kind = 'z_in' AND shift_id = ? "
+        "ORDER BY created_at, id LIMIT 1",
+        {sid});
+    if (!existing.is_null()) return existing;
+    if (amt <= 0) return nullptr;
+
+    Record shift = conn().query_one("SELECT full_name, opened_at FROM shifts WHERE id = ?", {sid});
+    const std::string note = shift.is_null() ? "Növbə"
+                                             : "Növbə: " + text_of(shift["full_name"]) + " (" +
+                                                   cut_chars(text_of(shift["opened_at"]), 10) + ")";
+    Record id;
+    conn().transaction([&] {
+        id = _safe_insert("z_in", amt, note, text_of(user), text_of(username), sid, nullptr, at);
+    });
+    audit("Seyf", "Növbədən: " + amount_text(amt) + " ₼ • " + note);
+    return id;
+}
+
+Record DataStore::safe_delete(const Record& mid) {
+    Record move = conn().query_one("SELECT * FROM safe_moves WHERE id = ?", {text_of(mid)});
+    if (move.is_null()) return "Yazı tapılmadı";
+    const std::string kind = text_of(move["kind"]);
+    if (kind == "expense" || kind == "supplier" || !text_of(move["ref"]).empty()) return OWNED_MOVE;
+    const double amount = number_of(move["amount"]);
+    if (is_safe_in(kind) && number_of(safe_balance(nullptr)) < amount - MONEY_TOLERANCE)
+        return "Silinsə, seyfin qalığı mənfi olar";
+    conn().transaction([&] { conn().run("DELETE FROM safe_moves WHERE id = ?", {move["id"]}); });
+    audit("Seyf yazısı silindi", safe_kind_name(kind) + ": " + amount_text(amount) + " ₼ • " +
+                                     cut_chars(text_of(move["created_at"]), 16) + " • " +
+                                     text_of(move["note"]));
+    return nullptr;
+}
+
+Record DataStore::safe_report(const Record& start, const Record& end) {
+    const std::string from = text_of(start);
+    const std::string until = text_of(end);
+    std::string where;
+    Params params;
+    auto add_condition = [&](const std::string& condition, const std::string& value) {
+        where += (where.empty() ? " WHERE " : " AND ") + condition;
+        params.push_back(value);
+    };
+    if (!from.empty()) add_condition("created_at >= ?", from);
+    if (!until.empty()) add_condition("created_at < ?", until);
+    Records moves =
+        conn().query("SELECT * FROM safe_moves" + where + " ORDER BY created_at, id", params);
+
+    const double opening = from.empty() ? 0.0 : number_of(safe_balance(from));
+    double balance = opening, in = 0, out = 0;
+    Record by_kind = Record::object();
+    Record rows = Record::array();
+    for (Record& move : moves) {
+        const std::string kind = text_of(move["kind"]);
+        const double amount = number_of(move["amount"]);
+        const int sign = is_safe_in(kind) ? 1 : -1;
+        balance = py_round(balance + sign * amount, 2);
+        (sign > 0 ? in : out) += amount;
+        by_kind[kind] = py_round(number_of(member(by_kind, kind)) + amount, 2);
+        move["balance"] = balance;
+        move["sign"] = sign;
+        move["kind_name"] = safe_kind_name(kind);
+        rows.push_back(std::move(move));
+    }
+    return Record{{"opening", py_round(opening, 2)},
+                  {"in", py_round(in, 2)},
+                  {"out", py_round(out, 2)},
+                  {"closing", balance},
+                  {"rows", rows},
+                  {"by_kind", by_kind},
+                  {"balance_now", safe_balance(nullptr)}};
+}
+
+Record DataStore::shifts_not_in_safe(const Record& days) {
+    Records found = conn().query(
+        "SELECT * FROM shifts s WHERE s.status = 'closed' AND s.closed_at >= ? "
+        "AND NOT EXISTS (SELECT 1 FROM safe_moves m WHERE m.kind = 'z_in' AND m.shift_id = s.id) "
+        "ORDER BY s.closed_at DESC",
+        {days_before_now(number_of(days, 14))});
+    Record out = Record::array();
+    for (const Record& row : found) out.push_back(_row_to_shift(row));
+    return out;
+}
+
+}  // namespace varokan

@@ -1,13 +1,170 @@
-// STUB: replaced by the real implementation
+// Shifts: a cashier's working period at a cash desk, opened with the cash in the drawer
+// and closed with the counted cash and the shift's X/Z figures; and the cash put into
+// the drawer while a shift is open. Tills that worked offline replay their shift and
+// cash-in with their own ids and times, so every write here is harmless when repeated.
+#include <cmath>
+#include <cstdint>
+
+#include "store/cash_tables.h"
+#include "store/clock.h"
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/json_text.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-Records DataStore::list_shifts(const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Records DataStore::shifts() { throw std::logic_error("not built yet"); }
-Record DataStore::open_shift_for(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::open_shift(const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::add_cash_in(const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Records DataStore::list_cash_in(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::close_shift(const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::_row_to_shift(const Record&) { throw std::logic_error("not built yet"); }
+namespace {
+
+const char* const OPEN = "open";
+const char* const CASH_IN_NEEDS_OPEN_SHIFT = "Növbə bağlıdır — kassaya mədaxil üçün növbə açın";
+constexpr size_t WHO_MAX_CHARS = 60;
+constexpr size_t NOTE_MAX_CHARS = 200;
+
+// A caller's optional text: nothing and empty text both mean "not given".
+bool given(const Record& v) { return !text_of(v).empty(); }
+
+// The row limit of a listing as a whole number, fractions cut toward zero. A negative
+// limit (and one too large to count) lists every row, as the database reads it.
+int64_t row_limit(const Record& limit) {
+    const double n = number_of(limit, NAN);
+    if (std::isnan(n)) throw CallError("list_shifts(): limit must be a whole number");
+    if (n >= 9.0e18 || n <= -9.0e18) return -1;
+    return static_cast<int64_t>(std::trunc(n));
 }
+
+// The cash-in amount: nothing or empty text counts as 0; plainly rounded to 0.01 and
+// above 0.
+double cash_in_amount(const Record& amount) {
+    const bool empty =
+        amount.is_null() || (amount.is_string() && amount.get_ref<const std::string&>().empty());
+    const double amt = py_round(empty ? 0.0 : read_amount(amount), 2);
+    if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
+    return amt;
+}
+
+// Audit details of a cash-in: the amount, then who and why as the caller typed them.
+std::string cash_in_details(double amount, const std::string& who, const std::string& note) {
+    std::string text = amount_text(amount) + " ₼";
+    if (!who.empty()) text += " • " + who;
+    if (!note.empty()) text += " • " + note;
+    return text;
+}
+
+Record shift_row(Database& db, const std::string& id) {
+    return db.query_one("SELECT * FROM shifts WHERE id = ?", {id});
+}
+
+}  // namespace
+
+Record DataStore::_row_to_shift(const Record& row) {
+    if (row.is_null()) return nullptr;
+    Record shift = row;
+    shift["summary"] = _jload(member(row, "summary"));
+    return shift;
+}
+
+Records DataStore::list_shifts(const Record& status, const Record& username, const Record& limit) {
+    const int64_t rows = row_limit(limit);
+    std::string where;
+    Params params;
+    if (given(status)) {
+        where += " WHERE status = ?";
+        params.push_back(text_of(status));
+    }
+    if (given(username)) {
+        where += where.empty() ? " WHERE username = ?" : " AND username = ?";
+        params.push_back(text_of(username));
+    }
+    params.push_back(rows);
+    Records out;
+    for (const Record& row :
+         conn().query("SELECT * FROM shifts" + where + " ORDER BY opened_at DESC LIMIT ?", params))
+        out.push_back(_row_to_shift(row));
+    return out;
+}
+
+Records DataStore::shifts() { return list_shifts(nullptr, nullptr, 100000); }
+
+Record DataStore::open_shift_for(const Record& username) {
+    return _row_to_shift(conn().query_one(
+        "SELECT * FROM shifts WHERE username = ? AND status = ? ORDER BY opened_at DESC LIMIT 1",
+        {text_of(username), OPEN}));
+}
+
+Record DataStore::open_shift(const Record& username, const Record& full_name,
+                             const Record& opening_cash, const Record& shift_id,
+                             const Record& opened_at) {
+    if (given(shift_id)) {
+        // A till replaying a shift it opened offline: the stored shift stands as it is.
+        Record stored = shift_row(conn(), text_of(shift_id));
+        if (!stored.is_null()) return _row_to_shift(stored);
+    } else {
+        Record current = open_shift_for(username);
+        if (!current.is_null()) return current;
+    }
+    const double cash = py_round(read_amount(opening_cash), 2);
+    const std::string id = given(shift_id) ? text_of(shift_id) : uid();
+    const std::string at = given(opened_at) ? text_of(opened_at) : iso_micro(now());
+    conn().transaction([&] {
+        conn().run(
+            "INSERT INTO shifts(id, username, full_name, opened_at, opening_cash, status) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {id, text_of(username), text_of(full_name), at, cash, OPEN});
+    });
+    return _row_to_shift(shift_row(conn(), id));
+}
+
+Record DataStore::close_shift(const Record& shift_id, const Record& counted_cash,
+                              const Record& closed_at) {
+    const std::string id = text_of(shift_id);
+    const Record shift = _row_to_shift(shift_row(conn(), id));
+    if (shift.is_null() || text_of(shift["status"]) != OPEN)
+        // A replayed offline closing counts as done; the first closing stays as it is.
+        return !shift.is_null() && given(closed_at) ? shift : Record();
+    const double counted = read_amount(counted_cash);
+    Record summary = shift_summary(shift);
+    const double counted_rounded = py_round(counted, 2);
+    summary["counted_cash"] = counted_rounded;
+    summary["difference"] = py_round(counted - number_of(summary["expected_cash"]), 2);
+    const std::string at = given(closed_at) ? text_of(closed_at) : iso_micro(now());
+    conn().transaction([&] {
+        conn().run(
+            "UPDATE shifts SET status = 'closed', closed_at = ?, counted_cash = ?, summary = ? "
+            "WHERE id = ? AND status = ?",
+            {at, counted_rounded, _jdump(summary), id, OPEN});
+    });
+    return _row_to_shift(shift_row(conn(), id));
+}
+
+Record DataStore::add_cash_in(const Record& shift_id, const Record& amount, const Record& who,
+                              const Record& note, const Record& user, const Record& username,
+                              const Record& created_at, const Record& cid) {
+    const double amt = cash_in_amount(amount);
+    const Record status =
+        conn().scalar("SELECT status FROM shifts WHERE id = ?", {text_of(shift_id)});
+    if (text_of(status) != OPEN) throw ValidationError(CASH_IN_NEEDS_OPEN_SHIFT);
+    const std::string id = given(cid) ? text_of(cid) : uid();
+    // A replayed cash-in is already in the drawer's figures: answered, not recorded again.
+    if (!conn().scalar("SELECT 1 FROM shift_cash_in WHERE id = ?", {id}).is_null()) return id;
+    const std::string at = given(created_at) ? text_of(created_at) : iso_micro(now());
+    const std::string who_text = text_of(who);
+    const std::string note_text = text_of(note);
+    conn().transaction([&] {
+        conn().run(
+            "INSERT INTO shift_cash_in(id, shift_id, created_at, amount, who, note, user, "
+            "username) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, text_of(shift_id), at, amt, cut_chars(trim(who_text), WHO_MAX_CHARS),
+             cut_chars(trim(note_text), NOTE_MAX_CHARS), user, username});
+    });
+    audit("Kassaya mədaxil", cash_in_details(amt, who_text, note_text));
+    return id;
+}
+
+Records DataStore::list_cash_in(const Record& shift_id) {
+    return conn().query("SELECT * FROM shift_cash_in WHERE shift_id = ? ORDER BY created_at",
+                        {text_of(shift_id)});
+}
+
+}  // namespace varokan
