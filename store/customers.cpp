@@ -1,7 +1,33 @@
-// STUB: replaced by the real implementation
+// Customers: reading one customer with the debt that is worked out from the sales left on
+// credit and the payments made against them.
+#include <string>
+
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/money.h"
+
 namespace varokan {
-Record DataStore::get_customer(const Record&) { throw std::logic_error("not built yet"); }
-double DataStore::customer_debt(const Record&) { throw std::logic_error("not built yet"); }
+
+namespace {
+
+// A customer's debt, for a `customers` row aliased `c`: what completed sales left on credit
+// less every payment (an opening debt is stored as a negative payment). Refunded sales no
+// longer count. Every query that reports a debt uses this same expression.
+const std::string CDEBT =
+    "ROUND(COALESCE((SELECT SUM(s.credit_part) FROM sales s WHERE s.customer_id = c.id AND "
+    "s.status = 'completed'), 0) - COALESCE((SELECT SUM(p.amount) FROM customer_payments p "
+    "WHERE p.customer_id = c.id), 0), 2) AS debt";
+
+}  // namespace
+
+Record DataStore::get_customer(const Record& cid) {
+    return conn().query_one("SELECT c.*, " + CDEBT + " FROM customers c WHERE c.id = ?", {cid});
 }
+
+double DataStore::customer_debt(const Record& cid) {
+    const Record row =
+        conn().query_one("SELECT " + CDEBT + " FROM customers c WHERE c.id = ?", {cid});
+    if (row.is_null()) return 0.0;
+    return round2(number_of(row["debt"]));
+}
+
+}  // namespace varokan

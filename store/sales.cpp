@@ -1,8 +1,16 @@
-// Sales: the writer of one sale record with its lines.
+// Sales: recording one sale (the refusals first, then every write in one transaction),
+// the writer of a sale record with its lines, its payment parts and stock changes.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
+#include "store/clock.h"
 #include "store/data_store.h"
+#include "store/editions.h"
+#include "store/errors.h"
 #include "store/json_text.h"
 #include "store/money.h"
 #include "store/text_fold.h"
@@ -13,6 +21,9 @@ namespace {
 
 const char* const kCredit = "Nisyə";
 const char* const kCard = "Kart";
+
+// Amounts within this distance of a bound still count as inside it.
+constexpr double kTolerance = 0.004;
 
 // Member `key` of a record that must have it.
 const Record& required(const Record& r, const char* key, const char* what) {
@@ -46,32 +57,6 @@ std::optional<double> rounded_member(const Record& s, const char* key) {
     return round2(amount(v, key));
 }
 
-struct PaymentParts {
-    double cash, card, credit, prepaid, gift;
-};
-
-PaymentParts payment_parts(const Record& s) {
-    const std::string method = text_of(s["payment_method"]);
-    PaymentParts p{};
-    if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
-        p.cash = *rounded_member(s, "cash_part");
-        p.card = *rounded_member(s, "card_part");
-    } else if (method == kCredit) {
-        p.cash = p.card = 0;
-    } else if (method == kCard) {
-        p.card = round2(amount(s["total"], "total"));
-    } else {
-        p.cash = round2(amount(s["total"], "total"));
-    }
-    if (auto credit = rounded_member(s, "credit_part"))
-        p.credit = *credit;
-    else if (method == kCredit)
-        p.credit = round2(std::max(0.0, amount(s["total"], "total") - p.cash - p.card));
-    p.prepaid = rounded_member(s, "prepaid_part").value_or(0.0);
-    p.gift = rounded_member(s, "gift_part").value_or(0.0);
-    return p;
-}
-
 Record seller_of(const Record& s) {
     const std::string seller = trim(text_of(member(s, "seller")));
     return seller.empty() ? Record() : Record(seller);
@@ -83,9 +68,202 @@ Record barcode_of(const Record& item) {
     return v.is_null() ? Record("") : v;
 }
 
-bool has_product(const Record& pid) { return !pid.is_null() && !text_of(pid).empty(); }
+// A value that names something: neither null nor the empty text.
+bool given(const Record& v) { return !v.is_null() && !text_of(v).empty(); }
+
+std::string fixed2(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// ---- the sale record ----
+
+// Total of a sale as the caller passed it: a number or the text of one.
+double total_of(const Record& total) {
+    const double v = number_of(total, NAN);
+    if (!std::isfinite(v)) throw std::invalid_argument("not a number: total = " + total.dump());
+    return v;
+}
+
+Record new_sale_record(const Record& items, const Record& total, const std::string& method,
+                       const Record& cashier, const Record& cashier_username,
+                       const Record& shift_id, const Record& extra, const Record& sale_id,
+                       const Record& created_at) {
+    if (!extra.is_null() && !extra.is_object())
+        throw std::invalid_argument("sale extra is not a record: " + extra.dump());
+    Record s = {{"id", given(sale_id) ? text_of(sale_id) : uid()},
+                {"items", items},
+                {"total", round2(total_of(total))},
+                {"payment_method", method},
+                {"created_at", given(created_at) ? created_at : Record(iso_micro(now()))},
+                {"cashier", cashier},
+                {"cashier_username", cashier_username},
+                {"shift_id", shift_id},
+                {"status", "completed"}};
+    if (extra.is_object())
+        for (const auto& [key, value] : extra.items()) s[key] = value;
+    return s;
+}
+
+// An offline sale is replayed later; a shift it names that this database does not know
+// (opened on the till while the server was away) is dropped rather than the sale.
+void forget_unknown_shift(Database& db, Record& s) {
+    if (given(s["shift_id"]) &&
+        db.scalar("SELECT 1 FROM shifts WHERE id = ?", {s["shift_id"]}).is_null())
+        s["shift_id"] = nullptr;
+}
+
+// ---- refusals, all made before anything is written ----
+
+// The sale's customer, or null without one. An offline sale keeps going without an
+// unknown customer; the credit check below then refuses a credit part it cannot book.
+Record checked_customer(DataStore& store, Record& s, bool offline, bool& dropped) {
+    dropped = false;
+    const Record cid = member(s, "customer_id");
+    if (!given(cid)) return nullptr;
+    Record customer = store.get_customer(cid);
+    if (!customer.is_null()) return customer;
+    if (!offline) throw ValidationError("Müştəri tapılmadı");
+    s["customer_id"] = nullptr;
+    dropped = true;
+    return nullptr;
+}
+
+void check_bonus(const Record& s, const Record& customer) {
+    const double used = round2(number_of(member(s, "bonus_used")));
+    if (used <= 0) return;
+    if (customer.is_null()) throw ValidationError("Bonusla ödəniş üçün müştəri seçilməlidir");
+    const double balance = number_of(customer["bonus"]);
+    if (used > balance + 0.001)
+        throw ValidationError("Müştərinin bonus balansı kifayət deyil (" + fixed2(balance) + ")");
+}
+
+void check_credit_limit(DataStore& store, const Record& s, const Record& customer, double credit) {
+    const Record& limit = member(customer, "credit_limit");
+    if (limit.is_null() || truth_of(member(s, "credit_force"))) return;
+    const double debt = store.customer_debt(customer["id"]);
+    if (debt + credit > number_of(limit) + kTolerance)
+        throw ValidationError(text_of(customer["name"]) + ": borc limiti " +
+                              fixed2(number_of(limit)) + " ₼ keçilir (indiki borc " +
+                              fixed2(debt) + ", nisyə " + fixed2(credit) + ")");
+}
+
+// A credit part is a debt, so it always needs a customer to owe it, offline too: a
+// replayed sale whose customer this database does not know is refused, not booked as
+// the debt of nobody. The credit limit is the till's decision at the time of an offline
+// sale and is not checked again on replay.
+void check_credit(DataStore& store, const Record& s, const Record& customer, bool offline,
+                  bool customer_dropped) {
+    const double credit = DataStore::_credit_part(s);
+    const double total = number_of(s["total"]);
+    if (credit < -kTolerance || credit > std::max(total, 0.0) + kTolerance)
+        throw ValidationError("Nisyə məbləği səhvdir");
+    if (credit <= kTolerance) return;
+    if (customer_dropped) throw ValidationError("Müştəri tapılmadı");
+    if (customer.is_null()) throw ValidationError("Nisyə üçün müştəri seçilməlidir");
+    if (!offline) check_credit_limit(store, s, customer, credit);
+}
+
+// What the sale takes from a gift card: nothing when `part` is 0.
+struct GiftUse {
+    double part = 0;
+    Record card;
+};
+
+// An offline sale was accepted by the till's own card check, so the card's state is
+// not judged again; but the card must exist, or the gift part would be money no one paid.
+GiftUse checked_gift(DataStore& store, const Record& s, bool offline) {
+    const double part = round2(number_of(member(s, "gift_part")));
+    if (part <= kTolerance) return {};
+    const std::string code = trim(text_of(member(s, "gift_code")));
+    if (code.empty()) throw ValidationError("Hədiyyə kartının kodu yoxdur");
+    Record card = store.gift_get(code);
+    if (offline) {
+        if (card.is_null()) throw ValidationError(store._gift_usable_error(card));
+        return {part, card};
+    }
+    const std::string unusable = store._gift_usable_error(card);
+    if (!unusable.empty()) throw ValidationError(unusable);
+    const double balance = number_of(card["balance"]);
+    if (part > balance + kTolerance)
+        throw ValidationError("Hədiyyə kartında kifayət qədər məbləğ yoxdur (qalıq " +
+                              fixed2(balance) + " ₼)");
+    return {part, card};
+}
+
+// An offline sale arrives with no cashier to ask: its parts must account for its total,
+// so that a replay cannot put money in a drawer, a card or a debt that nobody paid.
+void check_parts_add_up(const Record& s) {
+    const Record parts = DataStore::_pay_parts(s);
+    const double paid = number_of(parts["cash_part"]) + number_of(parts["card_part"]) +
+                        DataStore::_credit_part(s) + round2(number_of(member(s, "gift_part"))) +
+                        round2(number_of(member(s, "prepaid_part")));
+    const double total = number_of(s["total"]);
+    if (std::fabs(paid - total) > 0.01 + 1e-9)
+        throw ValidationError("Oflayn satışın ödəniş hissələrinin cəmi (" + fixed2(paid) +
+                              " ₼) çekin məbləğinə (" + fixed2(total) +
+                              " ₼) bərabər deyil");
+}
+
+// ---- the writes inside the sale's transaction ----
+
+void redeem_gift(Database& db, const Record& s, const GiftUse& gift) {
+    const double rest = round2(number_of(gift.card["balance"]) - gift.part);
+    const Record& code = gift.card["code"];
+    db.run("UPDATE gift_cards SET balance = ?, status = ? WHERE code = ?",
+           {std::max(0.0, rest), rest <= kTolerance ? Record("used") : gift.card["status"], code});
+    db.run(
+        "INSERT INTO gift_card_moves(id, code, created_at, kind, amount, method, sale_id, "
+        "shift_id, user) VALUES (?, ?, ?, 'redeem', ?, '', ?, ?, ?)",
+        {uid(), code, s["created_at"], gift.part, s["id"], s["shift_id"],
+         text_of(member(s, "cashier"))});
+}
+
+void move_bonus(Database& db, const Record& s, const Record& customer) {
+    const double used = number_of(member(s, "bonus_used"));
+    const double earned = number_of(member(s, "bonus_earned"));
+    if (used == 0 && earned == 0) return;
+    db.run("UPDATE customers SET bonus = ROUND(bonus - ? + ?, 2) WHERE id = ?",
+           {used, earned, customer["id"]});
+}
+
+// Ids of the products the lines name, or nothing when a line is matched by name (the
+// stock change then may touch products the sale does not name).
+std::optional<Texts> line_product_ids(const Record& items) {
+    Texts ids;
+    for (const Record& item : items) {
+        const Record& pid = member(item, "product_id");
+        if (!given(pid)) return std::nullopt;
+        ids.push_back(text_of(pid));
+    }
+    return ids;
+}
 
 }  // namespace
+
+Record DataStore::_pay_parts(const Record& s) {
+    const std::string method = text_of(s["payment_method"]);
+    double cash = 0, card = 0;
+    if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
+        cash = *rounded_member(s, "cash_part");
+        card = *rounded_member(s, "card_part");
+    } else if (method == kCard) {
+        card = round2(amount(s["total"], "total"));
+    } else if (method != kCredit) {
+        cash = round2(amount(s["total"], "total"));
+    }
+    return {{"cash_part", cash}, {"card_part", card}};
+}
+
+double DataStore::_credit_part(const Record& s) {
+    if (auto credit = rounded_member(s, "credit_part")) return *credit;
+    if (text_of(s["payment_method"]) != kCredit) return 0.0;
+    const Record parts = _pay_parts(s);
+    const double rest = amount(s["total"], "total") - parts["cash_part"].get<double>() -
+                        parts["card_part"].get<double>();
+    return round2(std::max(0.0, rest));
+}
 
 void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
     const Record& id = required(s, "id", "sale");
@@ -94,7 +272,7 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
     required(s, "payment_method", "sale");
     const Record& items = required(s, "items", "sale");
     if (!items.is_array()) throw std::invalid_argument("sale items are not a list");
-    const PaymentParts parts = payment_parts(s);
+    const Record parts = _pay_parts(s);
 
     conn().run(
         "INSERT INTO sales(id, created_at, total, subtotal, line_discount, cart_discount, "
@@ -126,11 +304,11 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
          or_when_empty(s, "cashier_bonus", 0),
          seller_of(s),
          or_when_empty(s, "terminal", nullptr),
-         parts.cash,
-         parts.card,
-         parts.credit,
-         parts.prepaid,
-         parts.gift});
+         parts["cash_part"],
+         parts["card_part"],
+         _credit_part(s),
+         rounded_member(s, "prepaid_part").value_or(0.0),
+         rounded_member(s, "gift_part").value_or(0.0)});
 
     for (const Record& it : items) {
         const Record& price = required(it, "price", "sale item");
@@ -141,21 +319,65 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
                          ? it["net"]
                          : Record(round2(amount(price, "price") * amount(quantity, "quantity")));
         Record cost = member(it, "cost");
-        if (cost.is_null() && has_product(pid))
+        if (cost.is_null() && given(pid))
             cost = conn().scalar("SELECT cost FROM products WHERE id = ?", {pid});
         conn().run(
             "INSERT INTO sale_items(sale_id, product_id, name, price, quantity, barcode, "
             "discount, discount_rule, net, cost) VALUES (?,?,?,?,?,?,?,?,?,?)",
             {id, pid, name, price, quantity, barcode_of(it), or_default(it, "discount", 0),
              _jdump(member(it, "discount_rule")), net, cost});
-        if (adjust_stock && has_product(pid))
+        if (adjust_stock && given(pid))
             conn().run("UPDATE products SET stock = stock - ? WHERE id = ?", {quantity, pid});
     }
 }
 
-// STUB until the sale recording lands
-Record DataStore::add_sale(const Record&, const Record&, const std::string&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, bool) { throw std::logic_error("not built yet"); }
-Record DataStore::_pay_parts(const Record&) { throw std::logic_error("not built yet"); }
-double DataStore::_credit_part(const Record&) { throw std::logic_error("not built yet"); }
-void DataStore::_change_stock(const Record&, double) { throw std::logic_error("not built yet"); }
+void DataStore::_change_stock(const Record& item, double delta) {
+    const std::string change = allow_negative_stock() ? "stock + ?" : "MAX(0, stock + ?)";
+    const Record& pid = member(item, "product_id");
+    if (given(pid))
+        conn().run("UPDATE products SET stock = " + change + " WHERE id = ?", {delta, pid});
+    else
+        conn().run("UPDATE products SET stock = " + change + " WHERE name = ?",
+                   {delta, text_of(member(item, "name"))});
+}
+
+Record DataStore::add_sale(const Record& items, const Record& total,
+                           const std::string& payment_method, const Record& cashier,
+                           const Record& cashier_username, const Record& shift_id,
+                           const Record& extra, const Record& sale_id, const Record& created_at,
+                           bool offline) {
+    // A sale sent again (an offline till replaying its queue) is answered, not re-recorded.
+    if (given(sale_id)) {
+        Record stored = get_sale(text_of(sale_id));
+        if (!stored.is_null()) return stored;
+    }
+    Record s = new_sale_record(items, total, payment_method, cashier, cashier_username, shift_id,
+                               extra, sale_id, created_at);
+    if (offline) {
+        s["offline"] = 1;
+        forget_unknown_shift(conn(), s);
+    }
+
+    bool customer_dropped = false;
+    const Record customer = checked_customer(*this, s, offline, customer_dropped);
+    check_bonus(s, customer);
+    check_credit(*this, s, customer, offline, customer_dropped);
+    const GiftUse gift = checked_gift(*this, s, offline);
+    if (offline) check_parts_add_up(s);
+
+    conn().transaction([&] {
+        _insert_sale(s, false);
+        for (const Record& item : s["items"])
+            _change_stock(item, -number_of(member(item, "quantity")));
+        if (gift.part > 0) redeem_gift(conn(), s, gift);
+        if (!customer.is_null()) move_bonus(conn(), s, customer);
+    });
+
+    if (auto ids = line_product_ids(s["items"]))
+        _reload_products_of(*ids);
+    else
+        _reload_products();
+    return get_sale(s["id"]);
+}
+
 }  // namespace varokan

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/store/store_fixture.h"
+
+using namespace varokan;
+
+namespace {
+
+class CustomerDebt : public varokan::testing::StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        open("market");
+    }
+    void sql(const std::string& text, const Params& params = {}) {
+        store->conn().transaction([&] { store->conn().run(text, params); });
+    }
+    void customer(const std::string& id, const std::string& name, int active = 1) {
+        sql("INSERT INTO customers(id, name, phone, bonus, created_at, active) "
+            "VALUES (?, ?, '0501234567', 2.5, '2025-01-01T10:00:00', ?)",
+            {id, name, active});
+    }
+    void credit_sale(const std::string& id, const Record& cid, double credit,
+                     const std::string& status = "completed") {
+        sql("INSERT INTO sales(id, created_at, total, payment_method, status, customer_id, "
+            "credit_part) VALUES (?, '2025-02-01T10:00:00', ?, 'Nisyə', ?, ?, ?)",
+            {id, credit, status, cid, credit});
+    }
+    void payment(const std::string& id, const std::string& cid, double amount,
+                 const std::string& method = "Nəğd") {
+        sql("INSERT INTO customer_payments(id, customer_id, created_at, amount, method) "
+            "VALUES (?, ?, '2025-02-02T10:00:00', ?, ?)",
+            {id, cid, amount, method});
+    }
+};
+
+TEST_F(CustomerDebt, IsTheCreditOfCompletedSalesLessEveryPayment) {
+    customer("c1", "Aysel");
+    customer("c2", "Rəşad");
+    credit_sale("s1", "c1", 60);
+    credit_sale("s2", "c1", 40);
+    credit_sale("s3", "c1", 25, "refunded");  // refunded: no longer owed
+    credit_sale("s4", "c2", 99);
+    credit_sale("s5", nullptr, 11);
+    payment("p1", "c1", 30);
+    payment("p2", "c1", -15, "İlkin borc");  // an opening debt raises the debt
+    EXPECT_EQ(store->customer_debt("c1"), 85);
+    EXPECT_EQ(store->customer_debt("c2"), 99);
+
+    const Record c = store->get_customer("c1");
+    EXPECT_EQ(c["name"], "Aysel");
+    EXPECT_EQ(c["bonus"], 2.5);
+    EXPECT_TRUE(c["credit_limit"].is_null());
+    EXPECT_EQ(c["debt"], 85.0);
+}
+
+TEST_F(CustomerDebt, UnknownDeactivatedAndAdvancedCustomers) {
+    EXPECT_EQ(store->customer_debt("nobody"), 0.0);
+    EXPECT_TRUE(store->get_customer("nobody").is_null());
+
+    customer("c1", "Aysel", 0);
+    EXPECT_EQ(store->get_customer("c1")["debt"], 0.0);
+    EXPECT_EQ(store->get_customer("c1")["active"], 0);
+    credit_sale("s1", "c1", 0.1);
+    credit_sale("s2", "c1", 0.2);
+    EXPECT_EQ(store->customer_debt("c1"), 0.3);
+    payment("p1", "c1", 10.3);  // an advance: the shop owes the customer
+    EXPECT_EQ(store->customer_debt("c1"), -10);
+}
+
+}  // namespace
