@@ -1,19 +1,358 @@
-// STUB: replaced by the real implementation
+// Coupons and birthdays. Coupons of every kind (birthday discounts and gifts, win-back
+// discounts) live in one JSON map in meta `bday_coupons`, code → coupon record; the
+// birthday greetings sent are a map customer id → date in meta `bday_sent`. Both maps
+// are read whole, changed in memory and written back whole.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+
+#include "store/cash_tables.h"
+#include "store/clock.h"
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-Record DataStore::parse_birthday(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::birthday_text(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::birthdays_between(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::bday_mark_sent(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::bday_sent_on(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::bday_coupon_of(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::bday_stats(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::birthdays_today() { throw std::logic_error("not built yet"); }
-Record DataStore::create_bday_coupon(const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::find_coupon(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::use_coupon(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::_bday_sent() { throw std::logic_error("not built yet"); }
-Record DataStore::_coupons() { throw std::logic_error("not built yet"); }
-Record DataStore::_new_coupon(const std::string&, const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
+namespace {
+
+const char* const COUPONS_KEY = "bday_coupons";
+const char* const GREETINGS_KEY = "bday_sent";
+const char* const BIRTHDAY_FORMAT =
+    "Ad gününü gün.ay və ya gün.ay.il şəklində yazın (məs. 15.03 və ya 15.03.1990)";
+// A coupon whose last day is further back than this is dropped when a new one is made.
+constexpr long COUPON_KEEP_DAYS = 60;
+// A greeting marked up to this many days before a birthday counts for it.
+constexpr long GREETING_EARLY_DAYS = 7;
+constexpr int CODE_DIGITS = 6;
+// Validity of a coupon in days: a century either way keeps the dates in range.
+constexpr double MAX_COUPON_DAYS = 36500;
+// The year in which every day.month exists.
+constexpr int LEAP_YEAR = 2000;
+
+// A JSON map kept in meta: a missing, empty or unreadable value, or one that is not a map,
+// reads as the empty map.
+Record stored_map(const Record& meta_value) {
+    Record parsed = json_or(text_of(meta_value), Record::object());
+    return parsed.is_object() ? parsed : Record::object();
 }
+
+// A whole number written with ASCII digits only, or nullopt. Huge values saturate, which
+// no calendar check lets through.
+std::optional<long> whole_number(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = std::min(n * 10 + (c - '0'), 1000000000L);
+    }
+    return n;
+}
+
+std::string two_digits(long n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02ld", n);
+    return buf;
+}
+
+std::string date_text(int y, int m, int d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+std::string date_of_days(long days) {
+    int y = 0, m = 0, d = 0;
+    civil_from_days(days, y, m, d);
+    return date_text(y, m, d);
+}
+
+// Days since 1970-01-01 of a "YYYY-MM-DD" text (a longer text is read by its first ten
+// characters), or nullopt when it holds no such date.
+std::optional<long> days_of_date(const std::string& text) {
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto y = whole_number(text.substr(0, 4));
+    const auto m = whole_number(text.substr(5, 2));
+    const auto d = whole_number(text.substr(8, 2));
+    if (!y || !m || !d || !valid_date(int(*y), int(*m), int(*d))) return std::nullopt;
+    return days_from_civil(int(*y), int(*m), int(*d));
+}
+
+long today_days() { return *days_of_date(iso_date(now())); }
+
+int year_of_days(long days) {
+    int y = 0, m = 0, d = 0;
+    civil_from_days(days, y, m, d);
+    return y;
+}
+
+std::string ascii_upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+// A new code: the prefix and random digits, drawn again while the map holds it.
+std::string fresh_code(const std::string& prefix, const Record& map) {
+    std::random_device random;
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (;;) {
+        std::string code = prefix;
+        for (int i = 0; i < CODE_DIGITS; ++i) code += char('0' + digit(random));
+        if (!map.contains(code)) return code;
+    }
+}
+
+// The discount percent of a new coupon: a number from 0 to 100.
+double coupon_percent(const Record& pct) {
+    const double p = number_of(pct, NAN);
+    if (!std::isfinite(p)) throw ValidationError("Faiz rəqəmlə yazılmalıdır");
+    if (p < 0 || p > 100) throw ValidationError("Faiz 0 ilə 100 arasında olmalıdır");
+    return p;
+}
+
+// Validity of a new coupon in whole days, the fraction dropped.
+long coupon_days(const Record& days) {
+    const double n = number_of(days, NAN);
+    if (!std::isfinite(n) || std::fabs(n) > MAX_COUPON_DAYS)
+        throw ValidationError("Kuponun gün sayı səhvdir");
+    return static_cast<long>(std::trunc(n));
+}
+
+// The coupons whose last day is on or after `cutoff` (records without one are dropped).
+Record kept_coupons(const Record& map, const std::string& cutoff) {
+    Record kept = Record::object();
+    for (const auto& [code, coupon] : map.items())
+        if (text_of(member(coupon, "until")) >= cutoff) kept[code] = coupon;
+    return kept;
+}
+
+// The refusal for a stored birthday that is in none of the stored forms.
+std::string bad_birthday(const std::string& bday, const Record& customer) {
+    return "Müştərinin ad günü səhv saxlanıb: " + text_of(member(customer, "name")) + " (" + bday +
+           ")";
+}
+
+// Month and day of a stored birthday: its last five characters "MM-DD".
+std::pair<int, int> birthday_month_day(const std::string& bday, const Record& customer) {
+    const std::string tail = bday.size() >= 5 ? bday.substr(bday.size() - 5) : "";
+    const auto m = whole_number(tail.substr(0, 2));
+    const auto d = whole_number(tail.size() == 5 ? tail.substr(3, 2) : "");
+    if (!m || !d) throw ValidationError(bad_birthday(bday, customer));
+    return {int(*m), int(*d)};
+}
+
+// The birthday in year `y`; a day that year lacks (29 February) falls on 28 February.
+long birthday_in_year(int y, int m, int d) {
+    return valid_date(y, m, d) ? days_from_civil(y, m, d) : days_from_civil(y, 2, 28);
+}
+
+// The age reached on the day `next_days`, or null when the stored birthday has no year.
+Record age_on(const std::string& bday, long next_days, const Record& customer) {
+    if (char_count(bday) != 10) return nullptr;
+    const auto born = whole_number(bday.substr(0, 4));
+    if (!born) throw ValidationError(bad_birthday(bday, customer));
+    return year_of_days(next_days) - *born;
+}
+
+// The year of a typed birthday: 0 for none, two digits widened, else 1900 to this year.
+long birthday_year(const Texts& pieces) {
+    if (pieces.size() < 3) return 0;
+    const auto typed = whole_number(pieces[2]);
+    if (!typed) throw ValidationError(BIRTHDAY_FORMAT);
+    long year = *typed;
+    if (year >= 1 && year <= 99) year += year > 30 ? 1900 : 2000;
+    if (year != 0 && (year < 1900 || year > year_of_days(today_days())))
+        throw ValidationError(BIRTHDAY_FORMAT);
+    return year;
+}
+
+Texts date_pieces(const std::string& cleaned) {
+    Texts pieces;
+    size_t start = 0;
+    while (start <= cleaned.size()) {
+        const size_t dot = std::min(cleaned.find('.', start), cleaned.size());
+        if (dot > start) pieces.push_back(cleaned.substr(start, dot - start));
+        start = dot + 1;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+// ---- coupons ----
+
+Record DataStore::_coupons() { return stored_map(get_meta(COUPONS_KEY, "")); }
+
+Record DataStore::_new_coupon(const std::string& prefix, const Record& cid, const Record& name,
+                              const Record& pct, const Record& days, const Record& kind) {
+    const long today = today_days();
+    const double percent = coupon_percent(pct);
+    const std::string until = date_of_days(today + coupon_days(days));
+    Record map = kept_coupons(_coupons(), date_of_days(today - COUPON_KEEP_DAYS));
+    const std::string code = fresh_code(prefix, map);
+    map[code] = {{"cid", cid},
+                 {"name", name},
+                 {"pct", percent},
+                 {"kind", kind},
+                 {"created", date_of_days(today)},
+                 {"until", until},
+                 {"used", ""}};
+    _set_meta(COUPONS_KEY, json_line(map));
+    return Record::array({code, until});
+}
+
+Record DataStore::create_bday_coupon(const Record& cid, const Record& name, const Record& pct,
+                                     const Record& days, const Record& kind) {
+    return _new_coupon("AD", cid, name, pct, days, kind);
+}
+
+Record DataStore::find_coupon(const Record& code) {
+    const Record map = _coupons();
+    const std::string key = ascii_upper(trim(text_of(code)));
+    if (!map.contains(key)) return Record::array({nullptr, "Belə kupon yoxdur"});
+    const Record& coupon = map[key];
+    if (!text_of(member(coupon, "used")).empty())
+        return Record::array({nullptr, "Bu kupon artıq istifadə olunub"});
+    const std::string until = text_of(member(coupon, "until"));
+    if (iso_date(now()) > until)
+        return Record::array({nullptr, "Kuponun müddəti " + until + " tarixində bitib"});
+    return Record::array({coupon, ""});
+}
+
+Record DataStore::use_coupon(const Record& code, const Record& sale_id) {
+    Record map = _coupons();
+    const std::string key = text_of(code);
+    if (!map.contains(key) || !map[key].is_object()) return nullptr;
+    // A coupon closes once: a second use (another till that checked the same code, or a
+    // replayed checkout) keeps the sale that used it first.
+    if (!text_of(member(map[key], "used")).empty()) return nullptr;
+    map[key]["used"] = text_of(sale_id);
+    _set_meta(COUPONS_KEY, json_line(map));
+    return nullptr;
+}
+
+// ---- birthdays ----
+
+Record DataStore::parse_birthday(const Record& text) {
+    std::string cleaned = trim(text_of(text));
+    std::replace(cleaned.begin(), cleaned.end(), '/', '.');
+    std::replace(cleaned.begin(), cleaned.end(), '-', '.');
+    std::erase(cleaned, ' ');
+    if (cleaned.empty()) return "";
+    const Texts pieces = date_pieces(cleaned);
+    if (pieces.size() < 2) throw ValidationError(BIRTHDAY_FORMAT);
+    const auto day = whole_number(pieces[0]);
+    const auto month = whole_number(pieces[1]);
+    if (!day || !month || !valid_date(LEAP_YEAR, int(*month), int(*day)))
+        throw ValidationError(BIRTHDAY_FORMAT);
+    const long year = birthday_year(pieces);
+    const std::string month_day = two_digits(*month) + "-" + two_digits(*day);
+    return year ? std::to_string(year) + "-" + month_day : month_day;
+}
+
+Record DataStore::birthday_text(const Record& bday) {
+    const std::string stored = text_of(bday);
+    const size_t dash = stored.rfind('-');
+    // Only the stored forms "MM-DD" and "YYYY-MM-DD" have a day after the last dash.
+    if (dash == std::string::npos || dash < 2 || stored.size() < 5) return stored;
+    std::string out = stored.substr(stored.size() - 2) + "." + stored.substr(dash - 2, 2);
+    if (stored.size() == 10) out += "." + stored.substr(0, 4);
+    return out;
+}
+
+Record DataStore::birthdays_between(const Record& days_ahead) {
+    const long today = today_days();
+    const double ahead = number_of(days_ahead, 0.0);
+    const int year = year_of_days(today);
+    Records rows;
+    for (Record& customer :
+         conn().query("SELECT * FROM customers WHERE active = 1 AND COALESCE(birthday, '') <> '' "
+                      "ORDER BY rowid")) {
+        const std::string bday = text_of(customer["birthday"]);
+        const auto [m, d] = birthday_month_day(bday, customer);
+        long next = birthday_in_year(year, m, d);
+        if (next < today) next = birthday_in_year(year + 1, m, d);
+        const long in_days = next - today;
+        if (in_days > ahead) continue;
+        customer["next"] = date_of_days(next);
+        customer["in_days"] = in_days;
+        customer["age"] = age_on(bday, next, customer);
+        rows.push_back(std::move(customer));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+        const long da = a["in_days"].get<long>(), db = b["in_days"].get<long>();
+        if (da != db) return da < db;
+        return pylower(text_of(a["name"])) < pylower(text_of(b["name"]));
+    });
+    return Record(rows);
+}
+
+Record DataStore::birthdays_today() {
+    const long today = today_days();
+    int y = 0, m = 0, d = 0;
+    civil_from_days(today, y, m, d);
+    const std::string month_day = two_digits(m) + "-" + two_digits(d);
+    // In a year without 29 February its birthdays are kept on the 28th.
+    const std::string also = (m == 2 && d == 28 && !valid_date(y, 2, 29)) ? "02-29" : month_day;
+    return Record(
+        conn().query("SELECT * FROM customers WHERE active = 1 AND COALESCE(birthday, '') <> '' "
+                     "AND substr(birthday, -5) IN (?, ?) ORDER BY rowid",
+                     {month_day, also}));
+}
+
+Record DataStore::_bday_sent() { return stored_map(get_meta(GREETINGS_KEY, "")); }
+
+Record DataStore::bday_mark_sent(const Record& cid) {
+    Record map = _bday_sent();
+    map[text_of(cid)] = iso_date(now());
+    _set_meta(GREETINGS_KEY, json_line(map));
+    return nullptr;
+}
+
+Record DataStore::bday_sent_on(const Record& cid, const Record& birthday_date) {
+    const auto birthday = days_of_date(text_of(birthday_date));
+    if (!birthday) throw ValidationError("Tarix YYYY-MM-DD şəklində olmalıdır");
+    const std::string sent = text_of(member(_bday_sent(), text_of(cid)));
+    if (sent.empty() || sent < date_of_days(*birthday - GREETING_EARLY_DAYS)) return "";
+    return sent;
+}
+
+Record DataStore::bday_coupon_of(const Record& cid, const Record& since) {
+    const std::string from = text_of(since).substr(0, 10);
+    const std::string customer = text_of(cid);
+    Record code = nullptr, found = nullptr;
+    const Record coupons = _coupons();
+    for (const auto& [key, coupon] : coupons.items()) {
+        if (text_of(member(coupon, "cid")) != customer) continue;
+        const Record& created = member(coupon, "created");
+        const std::string made = text_of(created.is_null() ? member(coupon, "until") : created);
+        if (made < from) continue;
+        if (found.is_null() || text_of(member(coupon, "until")) > text_of(member(found, "until"))) {
+            code = key;
+            found = coupon;
+        }
+    }
+    return Record::array({code, found});
+}
+
+Record DataStore::bday_stats(const Record& month_start) {
+    const std::string from = text_of(month_start).substr(0, 10);
+    int64_t sent = 0, used = 0;
+    const Record greetings = _bday_sent();
+    for (const auto& [cid, date] : greetings.items())
+        if (text_of(date) >= from) ++sent;
+    double sales = 0;
+    const Record coupons = _coupons();
+    for (const auto& [code, coupon] : coupons.items()) {
+        const std::string sale_id = text_of(member(coupon, "used"));
+        if (sale_id.empty() || text_of(member(coupon, "created")) < from) continue;
+        ++used;
+        if (sale_id == "hediyye") continue;
+        sales += number_of(conn().scalar("SELECT total FROM sales WHERE id = ?", {sale_id}));
+    }
+    return {{"sent", sent}, {"used", used}, {"sales", py_round(sales, 2) + 0.0}};
+}
+
+}  // namespace varokan

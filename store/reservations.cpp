@@ -1,9 +1,193 @@
-// STUB: replaced by the real implementation
+// Reservations: goods held for a named customer until an end day, usually against a
+// deposit taken into an open shift's drawer. Closing one as sold (the sale took the
+// goods and may hand back what the deposit had beyond it), refunded (the deposit goes
+// back from the closing shift's drawer) or kept (the deposit stays) is final.
+//
+// The shift summary reads the money of these rows: `deposit` by `deposit_method` into the
+// shift `shift_id`; for "refunded" the deposit out of `close_shift_id`; for "sold" the cash
+// `returned` out of `close_shift_id`.
+#include <cmath>
+#include <map>
+
+#include "store/audit_rules.h"
+#include "store/cash_tables.h"
+#include "store/clock.h"
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/editions.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-Record DataStore::reserve_create(const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::reservations(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::reserved_map() { throw std::logic_error("not built yet"); }
-Record DataStore::reserve_close(const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
+namespace {
+
+const char* const ACTIVE = "active";
+const char* const CARD = "Kart";
+const char* const CASH = "Nəğd";
+constexpr int LIST_LIMIT = 1000;
+
+// The closing actions with the words of their audit rows.
+const std::map<std::string, std::string> CLOSE_TEXTS = {{"sold", "satıldı"},
+                                                        {"refunded", "ləğv edildi, beh qaytarıldı"},
+                                                        {"kept", "beh mağazada qaldı"}};
+
+// A quantity or amount as typed: nothing or blank counts as 0; anything else must hold a
+// finite number.
+double typed_number(const Record& v, const char* refusal) {
+    if (v.is_null() || (v.is_string() && trim(v.get<std::string>()).empty())) return 0.0;
+    const double d = number_of(v, NAN);
+    if (!std::isfinite(d)) throw ValidationError(refusal);
+    return d;
 }
+
+double typed_amount(const Record& v) {
+    return py_round(typed_number(v, "Məbləğ rəqəmlə yazılmalıdır"), 2) + 0.0;
+}
+
+bool is_digits(const std::string& text, size_t from, size_t count) {
+    for (size_t i = from; i < from + count; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// Exactly "YYYY-MM-DD" of a day that exists, so that end days compare correctly as text.
+bool is_iso_date(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    if (!is_digits(text, 0, 4) || !is_digits(text, 5, 2) || !is_digits(text, 8, 2)) return false;
+    return valid_date(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+                      std::stoi(text.substr(8, 2)));
+}
+
+bool shift_is_open(Database& db, const Record& shift_id) {
+    const std::string id = text_of(shift_id);
+    if (id.empty()) return false;
+    return text_of(db.scalar("SELECT status FROM shifts WHERE id = ?", {id})) == "open";
+}
+
+// The cash handed back at closing: only a sale hands any back, and never more than the
+// deposit, since the drawer took no more than that in. It needs an open shift to pay it.
+double closing_return(Database& db, const Record& returned, const std::string& action,
+                      double deposit, const Record& shift_id) {
+    const double back = typed_amount(returned);
+    const double limit = action == "sold" ? deposit : 0.0;
+    if (back < 0 || back > limit + MONEY_TOLERANCE)
+        throw ValidationError("Qaytarılan məbləğ səhvdir");
+    if (back > 0 && !shift_is_open(db, shift_id))
+        throw ValidationError("Behi qaytarmaq üçün növbə açıq olmalıdır");
+    return back;
+}
+
+Record with_expired_flag(Record row, const std::string& today) {
+    row["expired"] = text_of(row["status"]) == ACTIVE && text_of(row["until"]) < today;
+    return row;
+}
+
+}  // namespace
+
+Record DataStore::reserve_create(const Record& product_id, const Record& qty,
+                                 const Record& customer_name, const Record& phone,
+                                 const Record& deposit, const Record& method, const Record& until,
+                                 const Record& note, const Record& customer_id,
+                                 const Record& shift_id, const Record& user,
+                                 const Record& username) {
+    const Record* product = product_by_id(text_of(product_id));
+    if (!product) throw ValidationError("Mal tapılmadı");
+    const double quantity = py_round(typed_number(qty, "Say rəqəmlə yazılmalıdır"), 3);
+    if (quantity <= 0) throw ValidationError("Say 0-dan böyük olmalıdır");
+    const std::string customer = collapse_spaces(text_of(customer_name));
+    if (customer.empty()) throw ValidationError("Müştərinin adını yazın");
+    const double paid = typed_amount(deposit);
+    if (paid < 0) throw ValidationError("Beh mənfi ola bilməz");
+    if (paid > 0 && !shift_is_open(conn(), shift_id))
+        throw ValidationError("Beh almaq üçün növbə açıq olmalıdır");
+    const std::string last_day = text_of(until);
+    if (!is_iso_date(last_day)) throw ValidationError("Bronun bitmə tarixi səhvdir");
+
+    const std::string id = uid();
+    const std::string product_name = text_of(member(*product, "name"));
+    conn().transaction([&] {
+        conn().run(
+            "INSERT INTO reservations(id, created_at, product_id, product_name, qty, "
+            "customer_id, customer_name, phone, deposit, deposit_method, shift_id, until, "
+            "note, user, username) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, iso_seconds(now()), text_of(product_id), product_name, quantity,
+             optional_text(customer_id), customer, trim(text_of(phone)), paid,
+             text_of(method) == CARD ? CARD : CASH, paid > 0 ? Record(text_of(shift_id)) : Record(),
+             last_day, trim(text_of(note)), text_of(user), text_of(username)});
+    });
+    audit("Bron", product_name + " × " + _fmt(quantity) + " • " + customer + " • beh " +
+                      amount_text(paid) + " ₼ • " + last_day + "-ə qədər");
+    return id;
+}
+
+Record DataStore::reserve_close(const Record& rid, const Record& action, const Record& shift_id,
+                                const Record& sale_id, const Record& user, const Record& username,
+                                const Record& returned) {
+    (void)username;  // the closing user's login is not stored
+    const Record row = conn().query_one("SELECT * FROM reservations WHERE id = ?", {text_of(rid)});
+    if (row.is_null()) throw ValidationError("Bron tapılmadı");
+    if (text_of(row["status"]) != ACTIVE) throw ValidationError("Bu bron artıq bağlanıb");
+    const std::string how = text_of(action);
+    const auto word = CLOSE_TEXTS.find(how);
+    if (word == CLOSE_TEXTS.end()) throw ValidationError("Səhv əməliyyat");
+    const double deposit = number_of(row["deposit"]);
+    if (how == "refunded" && deposit > 0 && !shift_is_open(conn(), shift_id))
+        throw ValidationError("Behi qaytarmaq üçün növbə açıq olmalıdır");
+    const double back = closing_return(conn(), returned, how, deposit, shift_id);
+
+    conn().transaction([&] {
+        // Only an active row closes, so a repeated close can never move the money twice.
+        const int changed = conn().run(
+            "UPDATE reservations SET status = ?, closed_at = ?, closed_by = ?, "
+            "close_shift_id = ?, sale_id = ?, returned = ? WHERE id = ? AND status = ?",
+            {how, iso_seconds(now()), text_of(user), optional_text(shift_id),
+             optional_text(sale_id), back, row["id"], ACTIVE});
+        if (changed != 1) throw ValidationError("Bu bron artıq bağlanıb");
+    });
+    audit("Bron bağlandı", text_of(row["product_name"]) + " • " + text_of(row["customer_name"]) +
+                               " • " + word->second + " • beh " + amount_text(deposit) + " ₼");
+    return true;
+}
+
+Record DataStore::reservations(const Record& status, const Record& product_id) {
+    const std::string today = iso_date(now());
+    const std::string state = text_of(status);
+    const std::string product = text_of(product_id);
+    std::string where;
+    Params params;
+    auto add_condition = [&](const std::string& condition) {
+        where += (where.empty() ? " WHERE " : " AND ") + condition;
+    };
+    if (!product.empty()) {
+        add_condition("product_id = ?");
+        params.push_back(product);
+    }
+    if (state == "active" || state == "expired") add_condition("status = 'active'");
+    if (state == "closed") add_condition("status <> 'active'");
+    params.push_back(LIST_LIMIT);
+
+    Record out = Record::array();
+    for (Record& row : conn().query(
+             "SELECT * FROM reservations" + where + " ORDER BY created_at DESC, rowid DESC LIMIT ?",
+             params)) {
+        Record item = with_expired_flag(std::move(row), today);
+        const bool expired = item["expired"].get<bool>();
+        if ((state == "active" && expired) || (state == "expired" && !expired)) continue;
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+Record DataStore::reserved_map() {
+    Record map = Record::object();
+    for (Record& row :
+         conn().query("SELECT * FROM reservations WHERE status = 'active' AND until >= ? "
+                      "ORDER BY created_at, rowid",
+                      {iso_date(now())})) {
+        const std::string pid = text_of(row["product_id"]);
+        if (!map.contains(pid)) map[pid] = Record::array();
+        map[pid].push_back(std::move(row));
+    }
+    return map;
+}
+
+}  // namespace varokan
