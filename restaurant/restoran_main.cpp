@@ -13,7 +13,7 @@ using namespace varokan;
 
 namespace {
 
-void report(const DataStore& store, bool new_installation) {
+void report(const DataStore& store, const Installation& inst, bool new_installation) {
     std::cout << "Varokan " << APP_TITLES.at("restoran") << " " << app_version("restoran") << "\n"
               << "Baza: " << store.db_path() << "\n"
               << "Şifrələnib: " << (db_encrypted() ? "bəli" : "xeyr") << "\n"
@@ -26,6 +26,10 @@ void report(const DataStore& store, bool new_installation) {
                   << "İlk giriş: istifadəçi \"" << DEFAULT_USERS().front().username
                   << "\", başlanğıc şifrə \"" << DEFAULT_USERS().front().password
                   << "\" (ilk girişdə dəyişdirilməlidir)\n";
+        // The service code exists in the clear only now; the file keeps its hash alone.
+        if (!inst.new_service_code.empty())
+            std::cout << "Servis kodu (yalnız indi göstərilir, yazıb saxlayın): "
+                      << inst.new_service_code << "\n";
     }
 }
 
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
         Installation inst = load_or_create_installation(data_dir(), &created);
         store_module_init(inst);
         auto store = open_store("restoran");
-        report(*store, created);
+        report(*store, inst, created);
         store->close();
         return 0;
     } catch (const std::exception& e) {

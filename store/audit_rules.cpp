@@ -1,80 +1,307 @@
-// The audit rules of the store's operations.
+// The audit rules of the store's operations: what each audited operation captures before
+// it runs and the detail text of its journal row.
 #include "store/audit_rules.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "store/audited.h"
 #include "store/data_store.h"
+#include "store/text_fold.h"
 
 namespace varokan {
 namespace {
+
+using Details = std::optional<std::string>;
 
 std::map<std::string, AuditRule>& rules() {
     static std::map<std::string, AuditRule> table;
     return table;
 }
 
-std::string money2(double v) {
+// ---- pieces of the detail texts ----
+
+// A value in its plain text form; null reads "None".
+std::string plain(const Record& v) { return v.is_null() ? "None" : text_of(v); }
+
+// An amount with exactly two decimals ("%.2f"); anything but a number fails the detail.
+std::string money(const Record& v) {
+    if (!v.is_number() && !v.is_boolean()) throw std::invalid_argument("amount is not a number");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::snprintf(buf, sizeof buf, "%.2f", number_of(v));
     return buf;
 }
 
-// The product as it stood before the call, looked up in the in-memory list.
-Record product_before(DataStore& store, const Record& args) {
-    const Record* p = store.product_by_id(text_of(member(args, "pid")));
-    return p ? *p : Record();
+// A field the detail needs: missing from the record, it fails the detail.
+const Record& field(const Record& rec, const char* key) { return rec.at(key); }
+
+// A field with a fallback for when it is missing or has no value.
+Record field_or(const Record& rec, const char* key, const Record& fallback) {
+    const Record& v = member(rec, key);
+    return v.is_null() ? fallback : v;
 }
 
-AuditRule delete_product_rule() {
-    AuditRule r;
-    r.action = "Məhsul silindi";
-    r.before = product_before;
-    r.details = [](DataStore&, const Record&, const Record& p,
-                   const Record&) -> std::optional<std::string> {
-        if (p.is_null()) return std::nullopt;
-        return text_of(p["name"]) + " (stok " + _fmt(number_of(p["stock"])) + " " +
-               text_of(p["unit"]) + ", qiymət " + money2(number_of(p["price"])) + ")";
+// A field that stands for nothing when it is missing or empty.
+std::string text_or(const Record& rec, const char* key, const std::string& fallback) {
+    const std::string text = text_of(member(rec, key));
+    return text.empty() ? fallback : text;
+}
+
+// A text argument with white space trimmed at both ends; a value that is no text fails.
+std::string stripped(const Record& v) {
+    if (!v.is_string()) throw std::invalid_argument("text expected");
+    return trim(v.get_ref<const std::string&>());
+}
+
+// A typed number: a comma counts as the decimal point; `empty` stands for an empty text
+// (none: an empty text fails). A text that is no number fails the detail.
+double typed_number(const Record& v, std::optional<double> empty = std::nullopt) {
+    if (v.is_number()) return v.get<double>();
+    if (!v.is_string()) throw std::invalid_argument("number expected");
+    std::string text = trim(v.get_ref<const std::string&>());
+    for (char& c : text)
+        if (c == ',') c = '.';
+    if (text.empty()) {
+        if (empty) return *empty;
+        throw std::invalid_argument("number expected");
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE)
+        throw std::invalid_argument("number expected");
+    return d;
+}
+
+std::string upper_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string join(const std::vector<std::string>& parts, const std::string& sep) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? sep : "") + parts[i];
+    return out;
+}
+
+bool nothing(const Record& result) { return result.is_null(); }
+bool found(const Record& captured) { return captured.is_object() && !captured.empty(); }
+
+// ---- what is captured before the call ----
+
+Record product_before(DataStore& store, const Record& args) {
+    return _prod(store, text_of(member(args, "pid")));
+}
+
+Record sale_before(DataStore& store, const Record& args) {
+    return store.get_sale(member(args, "sale_id"));
+}
+
+// One row of `table` read by the id in argument `arg`; an empty record when there is none.
+std::function<Record(DataStore&, const Record&)> row_before(const char* table, const char* arg) {
+    const std::string sql = std::string("SELECT * FROM ") + table + " WHERE id = ?";
+    return [sql, arg](DataStore& store, const Record& args) {
+        Record row = store.conn().query_one(sql, {text_of(member(args, arg))});
+        return row.is_null() ? Record::object() : row;
     };
-    return r;
+}
+
+Record user_before(DataStore& store, const Record& args) {
+    return store.get_user(member(args, "username"));
+}
+
+Record customer_before(DataStore& store, const Record& args) {
+    return store.get_customer(member(args, "cid"));
+}
+
+// ---- the detail texts ----
+
+// "Çek " and the first 12 characters of the sale id in upper case.
+std::string sale_head(const Record& args) {
+    return "Çek " + upper_ascii(cut_chars(text_of(member(args, "sale_id")), 12));
+}
+
+Details product_deleted(DataStore&, const Record&, const Record& p, const Record&) {
+    if (!found(p)) return std::nullopt;
+    return plain(field(p, "name")) + " (stok " + _fmt(field(p, "stock")) + " " +
+           plain(field(p, "unit")) + ", qiymət " + money(field(p, "price")) + ")";
+}
+
+Details product_changed(DataStore& store, const Record& args, const Record& before,
+                        const Record& result) {
+    return _product_diff(store, before, result, text_of(member(args, "pid")),
+                         member(args, "patch"));
+}
+
+Details sale_refunded(DataStore&, const Record& args, const Record& sale, const Record& result) {
+    if (result != true || !found(sale)) return std::nullopt;
+    std::string text = sale_head(args) + " — " + money(field(sale, "total")) + " ₼";
+    const std::string reason = text_of(member(args, "reason"));
+    if (!reason.empty()) text += ", səbəb: " + reason;
+    return text;
+}
+
+Details sale_deleted(DataStore&, const Record& args, const Record& sale, const Record& result) {
+    if (!_ok(result) || !found(sale)) return std::nullopt;
+    return sale_head(args) + " — " + money(field(sale, "total")) + " ₼, " +
+           plain(field_or(sale, "cashier", ""));
+}
+
+Details receipt_gone(DataStore&, const Record& args, const Record& receipt, const Record& result) {
+    if (!nothing(result) || !found(receipt)) return std::nullopt;
+    return "Qaimə № " + text_or(receipt, "invoice_no", cut_chars(text_of(member(args, "rid")), 8)) +
+           " — " + text_or(receipt, "supplier", "") + " " + money(field_or(receipt, "total", 0)) +
+           " ₼";
+}
+
+Details expense_deleted(DataStore&, const Record&, const Record& row, const Record& result) {
+    if (!nothing(result) || !found(row)) return std::nullopt;
+    return plain(field(row, "category")) + " " + text_or(row, "party", "") + " — " +
+           money(field_or(row, "amount", 0)) + " ₼";
+}
+
+Details payment_deleted(DataStore&, const Record&, const Record& row, const Record& result) {
+    if (!nothing(result) || !found(row)) return std::nullopt;
+    return money(field_or(row, "amount", 0)) + " ₼";
+}
+
+Details payment_changed(DataStore&, const Record& args, const Record& row, const Record& result) {
+    if (!nothing(result) || !found(row)) return std::nullopt;
+    const Record& amount = member(args, "amount");
+    return "məbləğ " + money(field_or(row, "amount", 0)) + " → " +
+           (amount.is_null() ? "—" : _fmt(amount));
+}
+
+Details user_added(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    return plain(member(args, "full_name")) + " (" + plain(member(args, "username")) + ") — " +
+           plain(member(args, "role"));
+}
+
+Details user_changed(DataStore&, const Record& args, const Record& user, const Record& result) {
+    if (!nothing(result) || !found(user)) return std::nullopt;
+    std::vector<std::string> parts;
+    const std::string old_name = plain(field(user, "full_name"));
+    const std::string new_name = stripped(member(args, "full_name"));
+    if (old_name != new_name) parts.push_back("ad " + old_name + " → " + new_name);
+    const std::string old_role = plain(field(user, "role"));
+    const std::string new_role = plain(member(args, "role"));
+    if (old_role != new_role) parts.push_back("rol " + old_role + " → " + new_role);
+    return plain(member(args, "username")) + ": " + join(parts, "; ");
+}
+
+Details user_status(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    return plain(member(args, "username")) + " — " +
+           (truth_of(member(args, "active")) ? "aktiv edildi" : "bloklandı");
+}
+
+// The password itself never reaches the journal.
+Details password_changed(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (result != true) return std::nullopt;
+    return plain(member(args, "username")) +
+           (truth_of(member(args, "must_change")) ? " (Admin tərəfindən sıfırlandı)" : "");
+}
+
+Details user_renamed(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    const std::string old_login = plain(member(args, "old"));
+    const std::string new_login = stripped(member(args, "new"));
+    if (old_login == new_login) return std::nullopt;
+    return old_login + " → " + new_login;
+}
+
+Details bonus_set(DataStore&, const Record& args, const Record& customer, const Record&) {
+    if (!found(customer)) return std::nullopt;
+    return plain(field(customer, "name")) + ": " + money(field(customer, "bonus")) + " → " +
+           money(typed_number(member(args, "value")));
+}
+
+Details promo_saved(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    if (!truth_of(member(args, "active"))) return "söndürüldü";
+    return "aktiv edildi: −" + _fmt(typed_number(member(args, "pct"), 0.0)) + "%";
+}
+
+Details bonus_settings_saved(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    return "alıcı " + plain(member(args, "customer_pct")) + "%, min. çek " +
+           plain(member(args, "customer_min")) + ", satıcı " + plain(member(args, "cashier_pct")) +
+           "%";
+}
+
+Details data_wiped(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    return plain(member(args, "target"));
+}
+
+Details role_saved(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    const std::string name = plain(member(args, "name"));
+    const std::string old_name = text_of(member(args, "old_name"));
+    std::string text = !old_name.empty() && old_name != name ? old_name + " → " : "";
+    std::vector<std::string> views;
+    for (const Record& v : member(args, "views")) views.push_back(plain(v));
+    return text + name + " (" + plain(member(args, "base")) + "): " + join(views, ", ");
+}
+
+Details role_deleted(DataStore&, const Record& args, const Record&, const Record& result) {
+    if (!nothing(result)) return std::nullopt;
+    return plain(member(args, "name"));
+}
+
+AuditRule rule(std::string action, std::function<Record(DataStore&, const Record&)> before,
+               decltype(AuditRule::details) details) {
+    return AuditRule{std::move(action), std::move(before), std::move(details)};
+}
+
+// Every audited operation of the list with its action text and its two steps.
+std::vector<std::pair<const char*, AuditRule>> rule_list() {
+    return {
+        {"update_product", rule("Məhsul dəyişdirildi", product_before, product_changed)},
+        {"delete_product", rule("Məhsul silindi", product_before, product_deleted)},
+        {"refund_sale", rule("Satış qaytarıldı", sale_before, sale_refunded)},
+        {"delete_sale", rule("Satış silindi", sale_before, sale_deleted)},
+        {"delete_receipt", rule("Qaimə silindi", row_before("receipts", "rid"), receipt_gone)},
+        {"delete_expense", rule("Xərc silindi", row_before("expenses", "eid"), expense_deleted)},
+        {"delete_payment",
+         rule("Firmaya ödəniş silindi", row_before("supplier_payments", "pid"), payment_deleted)},
+        {"update_payment", rule("Firmaya ödəniş dəyişdirildi",
+                                row_before("supplier_payments", "pid"), payment_changed)},
+        {"add_user", rule("İstifadəçi əlavə edildi", nullptr, user_added)},
+        {"update_user", rule("İstifadəçi dəyişdirildi", user_before, user_changed)},
+        {"set_active", rule("İstifadəçi statusu", nullptr, user_status)},
+        {"change_password", rule("Şifrə dəyişdirildi", nullptr, password_changed)},
+        {"rename_user", rule("Giriş adı dəyişdirildi", nullptr, user_renamed)},
+        {"set_customer_bonus", rule("Müştəri bonusu dəyişdirildi", customer_before, bonus_set)},
+        {"save_promo", rule("Aksiya", nullptr, promo_saved)},
+        {"save_bonus_settings", rule("Bonus faizləri", nullptr, bonus_settings_saved)},
+        {"wipe", rule("Məlumatlar silindi (servis)", nullptr, data_wiped)},
+        {"save_role", rule("Rol dəyişdirildi", nullptr, role_saved)},
+        {"delete_role", rule("Rol silindi", nullptr, role_deleted)},
+    };
 }
 
 // Tracked fields of a product edit and their labels, in order.
 const std::vector<std::pair<const char*, const char*>> TRACKED_FIELDS = {
-    {"name", "ad"},         {"price", "satış qiyməti"}, {"cost", "maya"},
-    {"barcode", "barkod"},  {"category", "kateqoriya"}, {"unit", "vahid"},
+    {"name", "ad"},
+    {"price", "satış qiyməti"},
+    {"cost", "maya"},
+    {"barcode", "barkod"},
+    {"category", "kateqoriya"},
+    {"unit", "vahid"},
     {"min_stock", "min. stok"}};
 
-std::string shown_value(const Record& v) { return text_of(v); }
-
+// Numbers compare by value, so 5 and 5.0 are the same; other values by their plain text.
 bool same_value(const Record& a, const Record& b) {
     if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
-    return a == b;
-}
-
-AuditRule update_product_rule() {
-    AuditRule r;
-    r.action = "Məhsul dəyişdirildi";
-    r.before = product_before;
-    r.details = [](DataStore& store, const Record& args, const Record& before,
-                   const Record&) -> std::optional<std::string> {
-        if (before.is_null()) return std::nullopt;
-        const Record* after = store.product_by_id(text_of(member(args, "pid")));
-        if (!after) return std::nullopt;
-        std::string changes;
-        for (const auto& [field, label] : TRACKED_FIELDS) {
-            const Record& old_value = member(before, field);
-            const Record& new_value = member(*after, field);
-            if (same_value(old_value, new_value)) continue;
-            if (!changes.empty()) changes += "; ";
-            changes += std::string(label) + ": " + shown_value(old_value) + " → " +
-                       shown_value(new_value);
-        }
-        if (changes.empty()) return std::nullopt;
-        return text_of(before["name"]) + " — " + changes;
-    };
-    return r;
+    return plain(a) == plain(b);
 }
 
 }  // namespace
@@ -83,6 +310,41 @@ std::string _fmt(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
+}
+
+std::string _fmt(const Record& v) {
+    if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+    if (v.is_number()) return _fmt(v.get<double>());
+    if (v.is_null()) return "None";
+    if (v.is_string()) return v.get<std::string>();
+    return v.dump();
+}
+
+bool _ok(const Record& result) {
+    if (result.is_null()) return true;
+    if (result.is_boolean()) return result.get<bool>();
+    return !result.is_string();
+}
+
+Record _prod(DataStore& store, const std::string& pid) {
+    const Record* p = store.product_by_id(pid);
+    return p ? *p : Record();
+}
+
+std::optional<std::string> _product_diff(DataStore& store, const Record& before, const Record&,
+                                         const std::string& pid, const Record&) {
+    if (!found(before)) return std::nullopt;
+    const Record after = _prod(store, pid);
+    if (!found(after)) return std::nullopt;
+    std::vector<std::string> parts;
+    for (const auto& [key, label] : TRACKED_FIELDS) {
+        const Record& old_value = member(before, key);
+        const Record& new_value = member(after, key);
+        if (same_value(old_value, new_value)) continue;
+        parts.push_back(std::string(label) + ": " + _fmt(old_value) + " → " + _fmt(new_value));
+    }
+    if (parts.empty()) return std::nullopt;
+    return plain(member(after, "name")) + " — " + join(parts, "; ");
 }
 
 const std::map<std::string, AuditRule>& AUDIT_RULES() { return rules(); }
@@ -97,8 +359,7 @@ const AuditRule* audit_rule_for(const char* operation) {
 size_t _install_audit() {
     static std::once_flag once;
     std::call_once(once, [] {
-        rules().emplace("delete_product", delete_product_rule());
-        rules().emplace("update_product", update_product_rule());
+        for (auto& [name, r] : rule_list()) rules().emplace(name, std::move(r));
     });
     return rules().size();
 }

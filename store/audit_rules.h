@@ -18,7 +18,8 @@ struct AuditRule {
     std::string action;
     // Runs before the operation; what it returns is handed to `details` afterwards.
     std::function<Record(DataStore&, const Record& args)> before;
-    // Details of the row, or nullopt when no row is to be written.
+    // Details of the row, or nullopt when no row is to be written. It may throw: the
+    // wrapper then writes no row and the operation's result still reaches the caller.
     std::function<std::optional<std::string>(DataStore&, const Record& args, const Record& before,
                                              const Record& result)>
         details;
@@ -33,5 +34,22 @@ size_t _install_audit();
 
 // Number in general form: at most 6 significant digits, no trailing zeros ("%g").
 std::string _fmt(double v);
+// A value of a detail text: numbers (and booleans as 1 or 0) as above, texts as they
+// are, null as "None", anything else as its JSON text.
+std::string _fmt(const Record& v);
+
+// Does an operation's result count as success? Null, true and anything that is neither
+// a text (a refusal message) nor a boolean do; a text and false do not.
+bool _ok(const Record& result);
+
+// The product with id `pid` in the store's in-memory list (a copy), or null.
+Record _prod(DataStore& store, const std::string& pid);
+
+// The detail text of a product edit: the product's new name, " — " and one part
+// "label: old → new" per tracked field that changed; nullopt when the product is missing
+// before or after the edit or no tracked field changed.
+std::optional<std::string> _product_diff(DataStore& store, const Record& before,
+                                         const Record& result, const std::string& pid,
+                                         const Record& patch);
 
 }  // namespace varokan

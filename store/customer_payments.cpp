@@ -1,8 +1,196 @@
-// STUB: replaced by the real implementation
+// Customer debt payments and the customer ledger. A payment lowers the customer's debt
+// at once; where its money goes depends on the method and the to-safe switch: cash at
+// the till belongs to the shift's drawer (the shift summary finds it by shift id), cash
+// taken outside a shift goes into the safe as a move of kind "in" whose `ref` is the
+// payment's id, and a card payment only carries the shift id its caller gives.
+#include <algorithm>
+#include <string>
+
+#include "store/cash_tables.h"
+#include "store/clock.h"
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-Record DataStore::add_customer_payment(const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::delete_customer_payment(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::customer_ledger(const Record&) { throw std::logic_error("not built yet"); }
+namespace {
+
+const char* const CASH = "Nəğd";
+const char* const CARD = "Kart";
+// The method of the row that holds a customer's opening debt (or advance).
+const char* const OPENING_METHOD = "İlkin borc";
+const char* const SAFE_IN_KIND = "in";
+
+const char* const NO_CUSTOMER = "Müştəri tapılmadı";
+const char* const NOT_POSITIVE = "Məbləğ 0-dan böyük olmalıdır";
+const char* const BAD_METHOD = "Ödəniş növü: Nəğd və ya Kart";
+const char* const CLOSED_SHIFT =
+    "Bu ödəniş bağlanmış növbənin kassasına daxil olub — silinə bilməz";
+const char* const SAFE_WOULD_GO_NEGATIVE =
+    "Bu ödəniş seyfə mədaxil olunub; silinsə seyfin qalığı mənfi olar";
+
+// Plain rounding to the hundredth, with a negative zero made plain.
+double cents(double v) { return py_round(v, 2) + 0.0; }
+
+bool payment_exists(Database& db, const std::string& id) {
+    return !db.scalar("SELECT 1 FROM customer_payments WHERE id = ?", {id}).is_null();
 }
+
+// Refuses an amount the customer does not owe: a payment may equal the debt, never
+// exceed it, so a customer without debt or with an advance cannot pay.
+void check_within_debt(double amount, const Record& customer) {
+    const double debt = number_of(member(customer, "debt"));
+    if (amount > debt + MONEY_TOLERANCE)
+        throw ValidationError(text_of(member(customer, "name")) + ": borc cəmi " +
+                              amount_text(debt) + " ₼-dir");
+}
+
+// True when the payment row is cash of a shift that has been closed: that cash has been
+// counted into the closed drawer and cannot be taken back out of it.
+bool in_closed_drawer(Database& db, const Record& payment) {
+    const std::string shift = text_of(member(payment, "shift_id"));
+    if (shift.empty() || text_of(member(payment, "method")) != CASH) return false;
+    return text_of(db.scalar("SELECT status FROM shifts WHERE id = ?", {shift})) == "closed";
+}
+
+// The safe moves written with the payment, summed; null when there are none.
+Record safe_part_of(Database& db, const std::string& pid) {
+    return db.scalar("SELECT SUM(amount) FROM safe_moves WHERE ref = ? AND kind = ?",
+                     {pid, SAFE_IN_KIND});
+}
+
+std::string upper_ascii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+    return text;
+}
+
+std::string with_note(const std::string& head, const Record& note) {
+    const std::string text = text_of(note);
+    return text.empty() ? head : head + " • " + text;
+}
+
+Record ledger_entry(const char* kind, const Record& row, double debit, double credit,
+                    const std::string& note, const Record& user) {
+    return Record{{"kind", kind},
+                  {"id", text_of(row["id"])},
+                  {"created_at", text_of(row["created_at"])},
+                  {"debit", debit + 0.0},
+                  {"credit", credit + 0.0},
+                  {"note", note},
+                  {"user", text_of(user)},
+                  {"balance", 0.0}};
+}
+
+Record sale_entry(const Record& sale) {
+    const std::string note = "Çek " + upper_ascii(text_of(sale["id"])) + " (cəmi " +
+                             amount_text(number_of(sale["total"])) + ")";
+    return ledger_entry("sale", sale, cents(number_of(sale["credit_part"])), 0.0, note,
+                        sale["cashier"]);
+}
+
+// An opening row stores the debt with its sign reversed: a debt as a negative amount,
+// an advance as a positive one.
+Record opening_entry(const Record& row) {
+    const double owed = -cents(number_of(row["amount"]));
+    return ledger_entry("opening", row, owed > 0 ? owed : 0.0, owed < 0 ? -owed : 0.0,
+                        with_note(OPENING_METHOD, row["note"]), row["user"]);
+}
+
+Record payment_entry(const Record& row) {
+    return ledger_entry("payment", row, 0.0, cents(number_of(row["amount"])),
+                        with_note("Ödəniş • " + text_of(row["method"]), row["note"]), row["user"]);
+}
+
+}  // namespace
+
+Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
+                                       const Record& method, const Record& note, const Record& user,
+                                       const Record& username, const Record& shift_id,
+                                       const Record& pay_id, const Record& created_at,
+                                       const Record& to_safe) {
+    // A repeated call (a LAN retry, a double click) finds its row and changes nothing.
+    const std::string given_id = text_of(pay_id);
+    if (!given_id.empty() && payment_exists(conn(), given_id)) return given_id;
+
+    const Record customer = get_customer(cid);
+    if (customer.is_null()) throw ValidationError(NO_CUSTOMER);
+    const double amt = cents(read_amount(amount));
+    if (amt <= 0) throw ValidationError(NOT_POSITIVE);
+    check_within_debt(amt, customer);
+    const std::string how = text_of(method);
+    if (how != CASH && how != CARD) throw ValidationError(BAD_METHOD);
+
+    const std::string id = given_id.empty() ? uid() : given_id;
+    const bool into_safe = truth_of(to_safe);
+    const std::string name = text_of(customer["name"]);
+    const std::string at = text_of(created_at).empty() ? iso_micro(now()) : text_of(created_at);
+    conn().transaction([&] {
+        conn().run(
+            "INSERT INTO customer_payments(id, customer_id, created_at, amount, method, note, "
+            "user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, customer["id"], at, amt, how, trim(text_of(note)), text_of(user),
+             text_of(username), into_safe ? Record() : optional_text(shift_id)});
+        if (into_safe && how == CASH)
+            _safe_insert(SAFE_IN_KIND, amt, "Borc ödənişi: " + name, text_of(user),
+                         text_of(username), nullptr, id);
+    });
+    audit("Borc ödənişi", name + ": " + amount_text(amt) + " ₼ • " + how);
+    return id;
+}
+
+Record DataStore::delete_customer_payment(const Record& pid) {
+    const std::string id = text_of(pid);
+    const Record payment = conn().query_one(
+        "SELECT p.*, c.name AS customer_name FROM customer_payments p "
+        "LEFT JOIN customers c ON c.id = p.customer_id WHERE p.id = ?",
+        {id});
+    if (payment.is_null()) return false;
+    if (in_closed_drawer(conn(), payment)) throw ValidationError(CLOSED_SHIFT);
+    const Record in_safe = safe_part_of(conn(), id);
+    if (!in_safe.is_null() &&
+        number_of(safe_balance(nullptr)) < number_of(in_safe) - MONEY_TOLERANCE)
+        throw ValidationError(SAFE_WOULD_GO_NEGATIVE);
+
+    conn().transaction([&] {
+        conn().run("DELETE FROM customer_payments WHERE id = ?", {id});
+        conn().run("DELETE FROM safe_moves WHERE ref = ? AND kind = ?", {id, SAFE_IN_KIND});
+    });
+    // A payment whose customer row has gone is still named, by the customer's id.
+    const Record& name = payment["customer_name"];
+    audit("Borc ödənişi silindi", text_of(name.is_null() ? payment["customer_id"] : name) + ": " +
+                                      amount_text(number_of(payment["amount"])) + " ₼ • " +
+                                      cut_chars(text_of(payment["created_at"]), 16));
+    return true;
+}
+
+Record DataStore::customer_ledger(const Record& cid) {
+    Record entries = Record::array();
+    if (conn().scalar("SELECT 1 FROM customers WHERE id = ?", {cid}).is_null()) return entries;
+
+    for (const Record& sale :
+         conn().query("SELECT id, created_at, total, credit_part, cashier FROM sales "
+                      "WHERE customer_id = ? AND status = 'completed' AND credit_part > 0",
+                      {cid}))
+        entries.push_back(sale_entry(sale));
+    for (const Record& row :
+         conn().query("SELECT * FROM customer_payments WHERE customer_id = ?", {cid}))
+        entries.push_back(text_of(row["method"]) == OPENING_METHOD ? opening_entry(row)
+                                                                   : payment_entry(row));
+
+    // Same-moment entries keep the order above: sales before payments.
+    std::stable_sort(entries.begin(), entries.end(), [](const Record& a, const Record& b) {
+        return a["created_at"].get_ref<const std::string&>() <
+               b["created_at"].get_ref<const std::string&>();
+    });
+    double balance = 0.0;
+    for (Record& e : entries) {
+        balance = cents(balance + e["debit"].get<double>() - e["credit"].get<double>());
+        e["balance"] = balance;
+    }
+    return entries;
+}
+
+}  // namespace varokan

@@ -1,15 +1,297 @@
-// STUB: replaced by the real implementation
+// A customer's purchase history read from the stored sales: statistics, latest sales and
+// the visit rows of all active customers; and the win-back messages: the marks of sent
+// messages, whether a customer came back, the lapsed-customer list and the results.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "store/clock.h"
 #include "store/data_store.h"
-#include <stdexcept>
+#include "store/errors.h"
+#include "store/json_text.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
 namespace varokan {
-Record DataStore::create_winback_coupon(const Record&, const Record&, const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::winback_mark_sent(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::winback_sent_map(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::lapsed_customers(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::winback_stats(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::came_back(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::customer_stats(const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::customer_sales(const Record&, const Record&) { throw std::logic_error("not built yet"); }
-Record DataStore::_wb_sent(const std::string&) { throw std::logic_error("not built yet"); }
-Records DataStore::_visit_rows() { throw std::logic_error("not built yet"); }
+
+// From customers_more.cpp: the shared debt column and the amount-then-name order.
+const std::string& customer_debt_column();
+void sort_by_amount_then_name(Records& rows, const char* key);
+
+namespace {
+
+const char* const LAPSED_KIND = "lapsed";
+const char* const LAPSED_KEY = "winback_sent";
+const char* const BONUS_KEY = "bonus_remind_sent";
+constexpr size_t FAV_BATCH = 500;
+constexpr int64_t MICROS_PER_DAY = int64_t{86400} * 1000000;
+
+double cents(double v) { return py_round(v, 2) + 0.0; }
+
+Record as_list(const Records& rows) {
+    Record out = Record::array();
+    for (const Record& r : rows) out.push_back(r);
+    return out;
 }
+
+// A whole number read from a value, as a count of days or visits: a number loses its
+// fraction, a text must be a whole number. From 1 to a million (over 2700 years).
+int64_t whole_at_least_one(const Record& v) {
+    constexpr int64_t most = 1000000;
+    int64_t n = 0;
+    if (v.is_number()) {
+        const double d = v.get<double>();  // NaN gives the least
+        n = d >= static_cast<double>(most) ? most : d >= 1 ? static_cast<int64_t>(d) : 1;
+    } else {
+        const std::string s = trim(text_of(v));
+        char* end = nullptr;
+        const long long parsed = std::strtoll(s.c_str(), &end, 10);
+        const bool whole = !s.empty() && s.find_first_not_of("+-0123456789") == std::string::npos;
+        if (!whole || *end != '\0')
+            throw ValidationError("invalid literal for int() with base 10: '" + text_of(v) + "'");
+        n = parsed;
+    }
+    return std::clamp<int64_t>(n, 1, most);
+}
+
+bool read_digits(const std::string& s, size_t pos, size_t len, int& out) {
+    if (pos + len > s.size()) return false;
+    out = 0;
+    for (size_t i = pos; i < pos + len; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+// Local times are reckoned as wall-clock microseconds from 1970-01-01T00:00:00 of the same
+// calendar, so that "days before" moves the date and keeps the time of day.
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" (a blank allowed for the T) as wall-clock micros.
+bool wall_micros(const std::string& s, int64_t& out) {
+    int y, m, d, hh = 0, mm = 0, ss = 0;
+    if (!read_digits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || s[7] != '-' ||
+        !read_digits(s, 5, 2, m) || !read_digits(s, 8, 2, d) || !valid_date(y, m, d))
+        return false;
+    if (s.size() > 10) {
+        const bool sep = s[10] == 'T' || s[10] == ' ';
+        if (!sep || s.size() != 19 || s[13] != ':' || s[16] != ':' || !read_digits(s, 11, 2, hh) ||
+            !read_digits(s, 14, 2, mm) || !read_digits(s, 17, 2, ss) || hh > 23 || mm > 59 ||
+            ss > 59)
+            return false;
+    }
+    out = (int64_t{days_from_civil(y, m, d)} * 86400 + hh * 3600 + mm * 60 + ss) * 1000000;
+    return true;
+}
+
+int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The present as wall-clock micros.
+int64_t now_micros() {
+    const std::string iso = iso_micro(now());
+    int64_t at = 0;
+    wall_micros(iso.substr(0, 19), at);
+    int frac = 0;
+    if (iso.size() == 26 && read_digits(iso, 20, 6, frac)) at += frac;
+    return at;
+}
+
+// Wall-clock micros back to ISO text, the fraction left out when it is zero.
+std::string iso_of_micros(int64_t at) {
+    const int64_t day = floor_div(at, MICROS_PER_DAY);
+    const int64_t in_day = at - day * MICROS_PER_DAY;
+    int y, m, d;
+    civil_from_days(static_cast<long>(day), y, m, d);
+    const int64_t secs = in_day / 1000000;
+    const int64_t frac = in_day % 1000000;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d,
+                  static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                  static_cast<int>(secs % 60));
+    std::string out = buf;
+    if (frac != 0) {
+        std::snprintf(buf, sizeof buf, ".%06d", static_cast<int>(frac));
+        out += buf;
+    }
+    return out;
+}
+
+// Whole days from a visit time (its first 19 characters) to now; an unreadable time
+// counts as now.
+int64_t days_since(const std::string& last, int64_t now_at) {
+    int64_t at = now_at;
+    if (!wall_micros(last.substr(0, 19), at)) at = now_at;
+    return floor_div(now_at - at, MICROS_PER_DAY);
+}
+
+bool has_visits(const Record& row) { return number_of(row["visits"]) >= 1; }
+
+std::string placeholders(size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += i ? ",?" : "?";
+    return out;
+}
+
+// Sets `fav` of each row: the product name the customer bought most of in completed
+// sales; at equal quantities the name met first (in byte order) stays.
+void fill_favourites(Database& db, Records& rows) {
+    for (size_t start = 0; start < rows.size(); start += FAV_BATCH) {
+        const size_t end = std::min(rows.size(), start + FAV_BATCH);
+        Params ids;
+        for (size_t i = start; i < end; ++i) ids.push_back(rows[i]["id"]);
+        std::map<std::string, std::pair<std::string, double>> best;
+        for (const Record& r : db.query(
+                 "SELECT s.customer_id AS cid, i.name AS name, SUM(i.quantity) AS qty "
+                 "FROM sale_items i JOIN sales s ON s.id = i.sale_id WHERE s.customer_id IN (" +
+                     placeholders(ids.size()) +
+                     ") AND s.status = 'completed' AND i.quantity > 0 "
+                     "GROUP BY s.customer_id, i.name ORDER BY s.customer_id, i.name",
+                 ids)) {
+            const double qty = number_of(r["qty"]);
+            auto [it, fresh] = best.try_emplace(text_of(r["cid"]), text_of(r["name"]), qty);
+            if (!fresh && qty > it->second.second) it->second = {text_of(r["name"]), qty};
+        }
+        for (size_t i = start; i < end; ++i) {
+            const auto it = best.find(text_of(rows[i]["id"]));
+            if (it != best.end()) rows[i]["fav"] = it->second.first;
+        }
+    }
+}
+
+}  // namespace
+
+Record DataStore::customer_stats(const Record& cid) {
+    const Record row = conn().query_one(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(total), 0) AS spent, "
+        "COALESCE(SUM(bonus_earned), 0) AS earned, COALESCE(SUM(bonus_used), 0) AS used, "
+        "MAX(created_at) AS last FROM sales WHERE customer_id = ? AND status = 'completed'",
+        {cid});
+    return {{"sales_count", row["n"]},
+            {"spent", cents(number_of(row["spent"]))},
+            {"earned", cents(number_of(row["earned"]))},
+            {"used", cents(number_of(row["used"]))},
+            {"last", row["last"]}};
+}
+
+Record DataStore::customer_sales(const Record& cid, const Record& limit) {
+    return as_list(conn().query(
+        "SELECT id, created_at, total, bonus_earned, bonus_used, status, cashier FROM sales "
+        "WHERE customer_id = ? ORDER BY created_at DESC LIMIT ?",
+        {cid, static_cast<int64_t>(number_of(limit, 200))}));
+}
+
+Records DataStore::_visit_rows() {
+    // A visit is a completed sale with a total above 0; customers without one still get
+    // a row, with no visits.
+    return conn().query(
+        "SELECT c.id, c.name, c.phone, c.bonus, c.wholesale, " + customer_debt_column() +
+        ", COUNT(s.id) AS visits, COALESCE(SUM(s.total), 0.0) AS spent, "
+        "MIN(s.created_at) AS first, MAX(s.created_at) AS last FROM customers c "
+        "LEFT JOIN sales s ON s.customer_id = c.id AND s.status = 'completed' AND s.total > 0 "
+        "WHERE c.active = 1 GROUP BY c.id");
+}
+
+Record DataStore::_wb_sent(const std::string& key) {
+    const std::string text = text_of(get_meta(key, ""));
+    Record map = json_or(text.empty() ? "{}" : text, Record::object());
+    return map.is_object() ? map : Record::object();
+}
+
+Record DataStore::winback_sent_map(const Record& kind) {
+    return _wb_sent(text_of(kind) == LAPSED_KIND ? LAPSED_KEY : BONUS_KEY);
+}
+
+Record DataStore::winback_mark_sent(const Record& cid, const Record& kind) {
+    const std::string key = text_of(kind) == LAPSED_KIND ? LAPSED_KEY : BONUS_KEY;
+    Record map = _wb_sent(key);
+    map[text_of(cid)] = iso_seconds(now());  // an earlier mark keeps its place
+    _set_meta(key, json_line(map));
+    return nullptr;
+}
+
+Record DataStore::came_back(const Record& cid, const Record& since_iso) {
+    return !conn()
+                .scalar(
+                    "SELECT 1 FROM sales WHERE customer_id = ? AND status = 'completed' "
+                    "AND created_at > ? LIMIT 1",
+                    {cid, since_iso})
+                .is_null();
+}
+
+Record DataStore::lapsed_customers(const Record& days, const Record& min_visits) {
+    const int64_t period = whole_at_least_one(days);
+    const int64_t least_visits = whole_at_least_one(min_visits);
+    const int64_t now_at = now_micros();
+    const std::string cutoff = iso_of_micros(now_at - period * MICROS_PER_DAY);
+    const Record sent = winback_sent_map(LAPSED_KIND);
+
+    int64_t loyal = 0, buyers = 0, risk = 0, lost = 0;
+    Records rows;
+    for (Record& row : _visit_rows()) {
+        if (!has_visits(row)) continue;
+        ++buyers;
+        const std::string last = text_of(row["last"]);
+        if (last >= cutoff) {
+            ++loyal;
+            continue;
+        }
+        if (number_of(row["visits"]) < static_cast<double>(least_visits)) continue;
+        const int64_t away = days_since(last, now_at);
+        const bool at_risk = away <= 2 * period;
+        ++(at_risk ? risk : lost);
+        row["spent"] = cents(number_of(row["spent"]));
+        row["debt"] = cents(number_of(row["debt"], 0.0));
+        row["days_since"] = away;
+        row["group"] = at_risk ? "risk" : "lost";
+        row["sent"] = text_of(member(sent, text_of(row["id"])));
+        row["fav"] = "";
+        rows.push_back(std::move(row));
+    }
+    fill_favourites(conn(), rows);
+    sort_by_amount_then_name(rows, "spent");
+    return {{"rows", as_list(rows)},
+            {"loyal", loyal},
+            {"buyers", buyers},
+            {"risk", risk},
+            {"lost", lost}};
+}
+
+Record DataStore::winback_stats(const Record& since) {
+    const std::string from = text_of(since).substr(0, 10);
+    Record out = Record::object();
+    for (const char* kind : {"lapsed", "bonus"}) {
+        int64_t sent = 0, back = 0;
+        double total = 0.0;
+        const Record marks = winback_sent_map(kind);
+        for (const auto& [cid, mark] : marks.items()) {
+            const std::string at = text_of(mark);
+            if (at < from) continue;
+            ++sent;
+            const Record after = conn().query_one(
+                "SELECT COUNT(*) AS n, COALESCE(SUM(total), 0) AS total FROM sales "
+                "WHERE customer_id = ? AND status = 'completed' AND created_at > ?",
+                {cid, at});
+            if (number_of(after["n"]) > 0) ++back;
+            total += number_of(after["total"]);
+        }
+        out[kind] = {{"sent", sent}, {"back", back}, {"sales", cents(total)}};
+    }
+    int64_t used = 0;
+    const Record coupons = _coupons();
+    for (const auto& [code, coupon] : coupons.items()) {
+        if (text_of(member(coupon, "kind")) == "winback" &&
+            !text_of(member(coupon, "used")).empty() && text_of(member(coupon, "created")) >= from)
+            ++used;
+    }
+    out["coupons_used"] = used;
+    return out;
+}
+
+Record DataStore::create_winback_coupon(const Record& cid, const Record& name, const Record& pct,
+                                        const Record& days) {
+    return _new_coupon("GD", cid, name, pct, days, "winback");
+}
+
+}  // namespace varokan

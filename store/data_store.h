@@ -114,6 +114,8 @@ public:
     // users and audit
     void _ensure_users();
     void _purge_audit();
+    Records _active_admins(const Record& exclude = nullptr);
+    Record _user_terminals();
     // backups
     void _encrypt_old_backups();
     std::string _backup_name(const std::string& when_iso, bool force = false);

@@ -61,7 +61,9 @@ OpSpec make_static_op(const char* name, Access acc, R (*f)(A...),
                   }};
 }
 
+constexpr Access ACC_PUBLIC = Access::Public;
 constexpr Access ACC_ANY = Access::Any;
+constexpr Access ACC_SELF_OR_ADMIN = Access::SelfOrAdmin;
 constexpr Access ACC_ADMIN = Access::Admin;
 constexpr Access ACC_SERVER_ONLY = Access::ServerOnly;
 

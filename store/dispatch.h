@@ -14,7 +14,7 @@ namespace varokan {
 
 class StoreInterface;
 
-enum class Access { Any, Admin, ServerOnly };
+enum class Access { Public, Any, SelfOrAdmin, Admin, ServerOnly };
 
 namespace ops {
 

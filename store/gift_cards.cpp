@@ -1,21 +1,56 @@
-// Gift cards: finding a card by its code and telling whether it can pay.
+// Gift cards: prepaid cards of a whole-manat face value. Cards are issued in batches as
+// unsold ("new"), sold for cash or by bank card into an open shift's drawer, spent in
+// sales, and an unspent sold card can be taken back, its money paid out of a drawer.
+//
+// The drawer sees a card's money only through its moves: a "sell" move of the face value
+// by the sale's method into the selling shift, an "unsell" move of the face value by the
+// pay-out method out of the paying shift (the shift summary sums them by kind and method).
+// "redeem" and "back" moves are written by the sale and its refund.
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
 #include <string>
 
+#include "store/audit_rules.h"
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/money.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 
 namespace {
 
+const char* const CARD = "Kart";
+const char* const CASH = "Nəğd";
+constexpr double TOLERANCE = 0.004;
+constexpr double NOMINAL_MAX = 99999;
+constexpr double BATCH_MAX = 500;
+constexpr uint32_t CODE_SPAN = 10000000;  // the 7 random digits of a code
+constexpr int64_t DEFAULT_EXPIRY_MONTHS = 12;
+constexpr double LIST_LIMIT = 2000;
+
+std::string upper_ascii(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
 // A card code as stored: blanks cut at both ends, upper case, inner spaces removed.
 std::string gift_code(const Record& code) {
     std::string out;
-    for (char c : trim(text_of(code))) {
-        if (c == ' ') continue;
-        out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (char c : upper_ascii(trim(text_of(code))))
+        if (c != ' ') out += c;
     return out;
 }
 
@@ -25,7 +60,119 @@ std::string day_first(const std::string& iso) {
     return field(8, 2) + "." + field(5, 2) + "." + field(0, 4);
 }
 
+// A floating number as a caller gives it: a finite number, or a text holding one.
+double read_float(const Record& v) {
+    const double d = number_of(v, NAN);
+    if (!std::isfinite(d))
+        throw ValidationError("could not convert string to float: '" + text_of(v) + "'");
+    return d;
+}
+
+// A whole number in a text: optional sign and digits, blanks around allowed.
+bool parse_whole(const std::string& text, int64_t& out) {
+    const std::string s = trim(text);
+    const size_t digits = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+    if (s.size() == digits || s.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    out = std::strtoll(s.c_str(), nullptr, 10);  // saturates far beyond any sane count
+    return true;
+}
+
+// A count as a caller gives it: a number loses its fraction, a text must be whole.
+double read_whole(const Record& v) {
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d)) return std::trunc(d);
+    }
+    int64_t n = 0;
+    if (v.is_string() && parse_whole(v.get<std::string>(), n)) return static_cast<double>(n);
+    throw ValidationError("invalid literal for int() with base 10: '" + text_of(v) + "'");
+}
+
+// A number drawn uniformly below `n` from the operating system's random source.
+uint32_t random_below(uint32_t n) {
+    const uint64_t bound = ((uint64_t{1} << 32) / n) * n;  // drop the uneven tail
+    for (;;) {
+        uint32_t x = 0;
+        const ssize_t got = getrandom(&x, sizeof x, 0);
+        if (got < 0 && errno != EINTR) throw std::runtime_error("random source unavailable");
+        if (got == static_cast<ssize_t>(sizeof x) && x < bound) return x % n;
+    }
+}
+
+std::string draw_code(int64_t nominal) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "M%lld%07u", static_cast<long long>(nominal),
+                  static_cast<unsigned>(random_below(CODE_SPAN)));
+    return buf;
+}
+
+int days_in_month(int y, int m) {
+    const long first = days_from_civil(y, m, 1);
+    const long next = m == 12 ? days_from_civil(y + 1, 1, 1) : days_from_civil(y, m + 1, 1);
+    return static_cast<int>(next - first);
+}
+
+// The day `months` calendar months after `today` ("YYYY-MM-DD"), its day clamped to the
+// length of the month reached: 2025-01-31 + 1 gives 2025-02-28. Past year 9999 the card
+// simply never runs out within the calendar, so the last representable day is given.
+std::string months_later(const std::string& today, int64_t months) {
+    const int y = std::stoi(today.substr(0, 4));
+    const int m = std::stoi(today.substr(5, 2));
+    const int d = std::stoi(today.substr(8, 2));
+    if (months > int64_t{12} * (9999 - y) + 12) return "9999-12-31";
+    const int64_t t = (m - 1) + months;
+    const int year = static_cast<int>(y + t / 12);
+    const int month = static_cast<int>(t % 12) + 1;
+    if (year > 9999) return "9999-12-31";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month,
+                  std::min(d, days_in_month(year, month)));
+    return buf;
+}
+
+// Money of a card moves through a drawer, so the shift named must be one that is open:
+// money put into a closed shift (whose figures are already final) or an unknown one
+// would be counted in no drawer at all.
+bool shift_is_open(Database& db, const std::string& shift_id) {
+    if (shift_id.empty()) return false;
+    return text_of(db.scalar("SELECT status FROM shifts WHERE id = ?", {shift_id})) == "open";
+}
+
+void insert_move(Database& db, const Record& code, const std::string& at, const char* kind,
+                 const Record& amount, const std::string& method, const std::string& shift_id,
+                 const std::string& user) {
+    db.run(
+        "INSERT INTO gift_card_moves(id, code, created_at, kind, amount, method, sale_id, "
+        "shift_id, user) VALUES (?, ?, ?, ?, ?, ?, NULL, ?, ?)",
+        {uid(), code, at, kind, amount, method, shift_id, user});
+}
+
+// The buyer as stored: typed name and phone trimmed, blanks filled from the chosen customer.
+struct Buyer {
+    std::string name, phone;
+};
+
+Buyer buyer_of(DataStore& store, const Record& name, const Record& phone, const Record& cid) {
+    Buyer b{trim(text_of(name)), trim(text_of(phone))};
+    if (text_of(cid).empty()) return b;
+    const Record customer = store.get_customer(cid);
+    if (!customer.is_object()) return b;
+    if (b.name.empty()) b.name = trim(text_of(member(customer, "name")));
+    if (b.phone.empty()) b.phone = trim(text_of(member(customer, "phone")));
+    return b;
+}
+
 }  // namespace
+
+Record DataStore::gift_norm(const Record& code) { return gift_code(code); }
+
+Record DataStore::gift_looks(const Record& code) {
+    const std::string s = upper_ascii(trim(text_of(code)));
+    return s.size() >= 9 && s[0] == 'M' &&
+           s.find_first_not_of("0123456789", 1) == std::string::npos;
+}
 
 Record DataStore::gift_get(const Record& code) {
     return conn().query_one("SELECT * FROM gift_cards WHERE code = ?", {gift_code(code)});
@@ -36,11 +183,179 @@ std::string DataStore::_gift_usable_error(const Record& g) {
     const std::string status = text_of(member(g, "status"));
     if (status == "new") return "Bu kart hələ satılmayıb";
     if (status == "void") return "Bu kart ləğv edilib";
-    if (number_of(member(g, "balance")) <= 0.004) return "Kartın məbləği tam istifadə olunub";
+    if (number_of(member(g, "balance")) <= TOLERANCE) return "Kartın məbləği tam istifadə olunub";
     const std::string expires = text_of(member(g, "expires"));
     if (!expires.empty() && expires < iso_date(now()))
         return "Kartın müddəti bitib (" + day_first(expires) + ")";
     return "";
+}
+
+Record DataStore::gift_expiry_months() {
+    const Record stored = get_meta("gift_expiry_months", "12");
+    const std::string text = trim(text_of(stored));
+    if (text.empty()) return 0;
+    int64_t months = 0;
+    if (!parse_whole(text, months)) return DEFAULT_EXPIRY_MONTHS;
+    return std::max<int64_t>(months, 0);
+}
+
+Record DataStore::gift_create(const Record& nominal, const Record& count, const Record& user) {
+    const double face = py_round(read_float(nominal), 2) + 0.0;
+    if (face <= 0 || face != std::trunc(face) || face > NOMINAL_MAX)
+        throw ValidationError("Nominal tam ədəd olmalıdır (məs. 100)");
+    const double n = read_whole(count);
+    if (n < 1 || n > BATCH_MAX) throw ValidationError("Say 1 ilə 500 arasında olmalıdır");
+
+    const std::string at = iso_micro(now());
+    const std::string by = text_of(user);
+    const auto whole = static_cast<int64_t>(face);
+    Record codes = Record::array();
+    conn().transaction([&] {
+        std::set<std::string> batch;
+        while (batch.size() < static_cast<size_t>(n)) {
+            const std::string code = draw_code(whole);
+            if (batch.count(code) ||
+                !conn().scalar("SELECT 1 FROM gift_cards WHERE code = ?", {code}).is_null())
+                continue;
+            conn().run(
+                "INSERT INTO gift_cards(code, nominal, balance, status, created_at, created_by) "
+                "VALUES (?, ?, 0, 'new', ?, ?)",
+                {code, face, at, by});
+            batch.insert(code);
+            codes.push_back(code);
+        }
+    });
+    audit("Hədiyyə kartı yaradıldı",
+          std::to_string(static_cast<int64_t>(n)) + " ədəd × " + _fmt(face) + " ₼ — " + by);
+    return codes;
+}
+
+Record DataStore::gift_sell(const Record& code, const Record& method, const Record& customer_name,
+                            const Record& customer_phone, const Record& customer_id,
+                            const Record& shift_id, const Record& user, const Record& note) {
+    const Record card = gift_get(code);
+    if (!card.is_object()) throw ValidationError("Hədiyyə kartı tapılmadı");
+    const std::string status = text_of(card["status"]);
+    if (status == "sold" || status == "used") throw ValidationError("Bu kart artıq satılıb");
+    if (status != "new") throw ValidationError("Bu kart ləğv edilib");
+    const std::string shift = text_of(shift_id);
+    if (!shift_is_open(conn(), shift))
+        throw ValidationError("Növbə bağlıdır — kartı satmaq üçün növbə açın");
+    const std::string how = text_of(method) == CARD ? CARD : CASH;
+    const Buyer buyer = buyer_of(*this, customer_name, customer_phone, customer_id);
+    const int64_t months = gift_expiry_months().get<int64_t>();
+    const std::string expires = months > 0 ? months_later(iso_date(now()), months) : "";
+    const std::string at = iso_micro(now());
+    const std::string seller = text_of(user);
+
+    conn().transaction([&] {
+        // Only a card still unsold is sold, so its money can never be taken in twice.
+        const int changed = conn().run(
+            "UPDATE gift_cards SET status = 'sold', balance = nominal, sold_at = ?, "
+            "sold_shift_id = ?, sold_method = ?, sold_by = ?, customer_id = ?, "
+            "customer_name = ?, customer_phone = ?, expires = ?, note = ? "
+            "WHERE code = ? AND status = 'new'",
+            {at, shift, how, seller,
+             customer_id.is_null() ? Record() : Record(text_of(customer_id)), buyer.name,
+             buyer.phone, expires, trim(text_of(note)), card["code"]});
+        if (changed != 1) throw ValidationError("Bu kart artıq satılıb");
+        insert_move(conn(), card["code"], at, "sell", card["nominal"], how, shift, seller);
+    });
+    audit("Hədiyyə kartı satıldı",
+          text_of(card["code"]) + " • " + _fmt(number_of(card["nominal"])) + " ₼ • " + how +
+              " • " + (buyer.name.empty() ? "—" : buyer.name) + " — " + seller);
+    return gift_get(card["code"]);
+}
+
+Record DataStore::gift_unsell(const Record& code, const Record& shift_id, const Record& user,
+                              const Record& method) {
+    const Record card = gift_get(code);
+    if (!card.is_object() || text_of(card["status"]) != "sold")
+        throw ValidationError("Yalnız satılmış kartın pulu qaytarıla bilər");
+    const double nominal = number_of(card["nominal"]);
+    if (std::fabs(number_of(card["balance"]) - nominal) > TOLERANCE)
+        throw ValidationError("Kartdan istifadə olunub — pulu qaytarmaq olmaz");
+    const std::string shift = text_of(shift_id);
+    if (!shift_is_open(conn(), shift))
+        throw ValidationError("Növbə bağlıdır — pulu qaytarmaq üçün növbə açın");
+    std::string how = text_of(method);
+    if (how.empty()) how = text_of(card["sold_method"]);
+    if (how.empty()) how = CASH;
+    const std::string at = iso_micro(now());
+    const std::string who = text_of(user);
+
+    conn().transaction([&] {
+        // Only a card still sold is taken back, so its money can never be paid out twice.
+        const int changed = conn().run(
+            "UPDATE gift_cards SET status = 'void', balance = 0 WHERE code = ? AND status = 'sold'",
+            {card["code"]});
+        if (changed != 1) throw ValidationError("Yalnız satılmış kartın pulu qaytarıla bilər");
+        insert_move(conn(), card["code"], at, "unsell", card["nominal"], how, shift, who);
+    });
+    audit("Hədiyyə kartının pulu qaytarıldı",
+          text_of(card["code"]) + " • " + _fmt(nominal) + " ₼ — " + who);
+    return nullptr;
+}
+
+Record DataStore::gift_void(const Record& code, const Record& user) {
+    const Record card = gift_get(code);
+    const char* const refusal = "Yalnız satılmamış kart ləğv edilir";
+    if (!card.is_object() || text_of(card["status"]) != "new") throw ValidationError(refusal);
+    conn().transaction([&] {
+        const int changed =
+            conn().run("UPDATE gift_cards SET status = 'void' WHERE code = ? AND status = 'new'",
+                       {card["code"]});
+        if (changed != 1) throw ValidationError(refusal);
+    });
+    audit("Hədiyyə kartı ləğv edildi", text_of(card["code"]) + " — " + text_of(user));
+    return nullptr;
+}
+
+Record DataStore::gift_list(const Record& status, const Record& q, const Record& limit) {
+    std::string where;
+    Params params;
+    auto add_condition = [&](const std::string& condition) {
+        where += (where.empty() ? " WHERE " : " AND ") + condition;
+    };
+    if (const std::string state = text_of(status); !state.empty()) {
+        add_condition("g.status = ?");
+        params.push_back(state);
+    }
+    if (const std::string text = text_of(q); !text.empty()) {
+        // The search is a plain LIKE pattern: "%" and "_" typed into it act as wildcards.
+        const std::string pattern = "%" + pylower(trim(text)) + "%";
+        add_condition(
+            "(lower(g.code) LIKE ? OR lower(g.customer_name) LIKE ? OR g.customer_phone LIKE ?)");
+        params.insert(params.end(), {pattern, pattern, pattern});
+    }
+    const double cap = limit.is_null() ? LIST_LIMIT : read_whole(limit);
+    params.push_back(static_cast<int64_t>(std::clamp(cap, 0.0, 1e15)));
+    return conn().query(
+        "SELECT g.*, (SELECT MAX(m.created_at) FROM gift_card_moves m "
+        "WHERE m.code = g.code AND m.kind = 'redeem') AS last_used FROM gift_cards g" +
+            where +
+            " ORDER BY COALESCE(NULLIF(g.sold_at, ''), g.created_at) DESC, g.rowid DESC LIMIT ?",
+        params);
+}
+
+Record DataStore::gift_moves(const Record& code) {
+    return conn().query("SELECT * FROM gift_card_moves WHERE code = ? ORDER BY created_at, rowid",
+                        {gift_code(code)});
+}
+
+Record DataStore::gift_stats() {
+    const Record row = conn().query_one(
+        "SELECT COUNT(CASE WHEN status = 'new' THEN 1 END) AS unsold, "
+        "COUNT(CASE WHEN status IN ('sold', 'used') THEN 1 END) AS sold, "
+        "TOTAL(CASE WHEN status IN ('sold', 'used') THEN nominal END) AS sold_sum, "
+        "TOTAL(CASE WHEN status = 'sold' THEN balance END) AS open_balance FROM gift_cards");
+    const double sold_sum = number_of(row["sold_sum"]);
+    const double open_balance = number_of(row["open_balance"]);
+    return {{"unsold", row["unsold"]},
+            {"sold", row["sold"]},
+            {"sold_sum", py_round(sold_sum, 2) + 0.0},
+            {"open_balance", py_round(open_balance, 2) + 0.0},
+            {"used_sum", py_round(sold_sum - open_balance, 2) + 0.0}};
 }
 
 }  // namespace varokan

@@ -3,6 +3,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "store/audit_rules.h"
 #include "store/db_files.h"
 #include "store/record.h"
+#include "store/users_audit.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,7 @@ const char* const INSTALLATION_FILE = "varokan_install.json";
 namespace {
 
 std::vector<StartingUser> starting_users;
+ServiceSecret service_secret;
 bool module_ready = false;
 
 void random_bytes(unsigned char* out, size_t n) {
@@ -44,6 +47,19 @@ std::string random_hex(size_t bytes) {
     return out;
 }
 
+// One decimal digit, evenly drawn (bytes of 250 and above are drawn again).
+char random_digit() {
+    unsigned char b = 255;
+    while (b >= 250) random_bytes(&b, 1);
+    return static_cast<char>('0' + b % 10);
+}
+
+std::string random_digits(size_t n) {
+    std::string out;
+    while (out.size() < n) out += random_digit();
+    return out;
+}
+
 std::string random_code() {
     unsigned char b[2];
     random_bytes(b, 2);
@@ -51,11 +67,28 @@ std::string random_code() {
     return std::to_string(v);
 }
 
-bool is_hex64(const std::string& s) {
-    if (s.size() != 64) return false;
-    for (char c : s)
+bool is_hex(const std::string& s, size_t size, bool lower_only) {
+    if (s.size() != size) return false;
+    for (char c : s) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        if (lower_only && std::isupper(static_cast<unsigned char>(c))) return false;
+    }
     return true;
+}
+
+bool is_hex64(const std::string& s) { return is_hex(s, 64, false); }
+
+std::vector<StartingUser> new_starting_users() {
+    return {{"admin1", random_code(), "Admin", "Administrator"},
+            {"kassir1", random_code(), "Kassir", "Kassir"},
+            {"operator1", random_code(), "Operator", "Operator"}};
+}
+
+// A stored pair that is missing or malformed counts as no service login.
+ServiceSecret service_from_record(const Record& r) {
+    ServiceSecret s{text_of(member(r, "salt")), text_of(member(r, "hash"))};
+    if (!is_hex(s.salt_hex, 32, true) || !is_hex(s.hash_hex, 64, true)) return {};
+    return s;
 }
 
 fs::path installation_path(const std::string& dir) {
@@ -70,7 +103,10 @@ Record to_record(const Installation& inst) {
                          {"password", u.password},
                          {"role", u.role},
                          {"full_name", u.full_name}});
-    return {{"db_secret", inst.db_secret_hex}, {"starting_users", users}};
+    Record out = {{"db_secret", inst.db_secret_hex}, {"starting_users", users}};
+    if (!inst.service.empty())
+        out["service_login"] = {{"salt", inst.service.salt_hex}, {"hash", inst.service.hash_hex}};
+    return out;
 }
 
 Installation from_record(const Record& r) {
@@ -83,7 +119,8 @@ Installation from_record(const Record& r) {
                                        text_of(member(u, "password")), text_of(member(u, "role")),
                                        text_of(member(u, "full_name"))});
     }
-    if (inst.starting_users.empty()) inst.starting_users = new_installation().starting_users;
+    if (inst.starting_users.empty()) inst.starting_users = new_starting_users();
+    inst.service = service_from_record(member(r, "service_login"));
     return inst;
 }
 
@@ -94,7 +131,8 @@ void write_private(const fs::path& path, const std::string& text) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
         out << text;
-        if (!out.flush()) throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
+        if (!out.flush())
+            throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
     }
     ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
     fs::rename(tmp, path);
@@ -105,10 +143,24 @@ void write_private(const fs::path& path, const std::string& text) {
 Installation new_installation() {
     Installation inst;
     inst.db_secret_hex = random_hex(32);
-    inst.starting_users = {{"admin1", random_code(), "Admin", "Administrator"},
-                           {"kassir1", random_code(), "Kassir", "Kassir"},
-                           {"operator1", random_code(), "Operator", "Operator"}};
+    inst.starting_users = new_starting_users();
+    inst.new_service_code = random_digits(8);
+    inst.service = make_service_secret(inst.new_service_code);
     return inst;
+}
+
+ServiceSecret make_service_secret(const std::string& code) {
+    std::string digits;
+    for (char c : code) {
+        if (c == '-' || std::isspace(static_cast<unsigned char>(c))) continue;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            throw std::invalid_argument("Servis kodu yalnız rəqəmlərdən ibarət olmalıdır");
+        digits += c;
+    }
+    if (digits.size() != SERVICE_CODE_DIGITS)
+        throw std::invalid_argument("Servis kodu 8 rəqəm olmalıdır");
+    auto [salt, hash] = hash_password(digits);
+    return {salt, hash};
 }
 
 Installation load_or_create_installation(const std::string& dir, bool* created) {
@@ -136,6 +188,7 @@ void store_module_init(const Installation& inst) {
     detail::set_db_encrypted(inst.encryption);
     detail::set_db_key_from_secret(inst.db_secret_hex);
     starting_users = inst.starting_users;
+    service_secret = inst.service;
     if (!module_ready) _install_audit();
     module_ready = true;
 }
@@ -143,5 +196,7 @@ void store_module_init(const Installation& inst) {
 bool store_module_ready() { return module_ready; }
 
 const std::vector<StartingUser>& DEFAULT_USERS() { return starting_users; }
+
+const ServiceSecret& SERVICE_SECRET() { return service_secret; }
 
 }  // namespace varokan

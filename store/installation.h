@@ -1,6 +1,6 @@
-// The installation's own settings: the database secret and the starting users'
-// passwords. They live in a protected file of the installation (owner-only access),
-// never in the program's source, and are never logged or shown.
+// The installation's own settings: the database secret, the starting users' passwords
+// and the technician's service login. They live in a protected file of the installation
+// (owner-only access), never in the program's source, and are never logged or shown.
 #pragma once
 
 #include <string>
@@ -15,10 +15,22 @@ struct StartingUser {
     std::string full_name;
 };
 
+// The service login's eight-digit code, kept only as a salted PBKDF2 hash (as user
+// passwords are). Both empty: this installation has no service login.
+struct ServiceSecret {
+    std::string salt_hex;  // 32 lower-case hexadecimal characters
+    std::string hash_hex;  // 64 lower-case hexadecimal characters
+    bool empty() const { return salt_hex.empty() || hash_hex.empty(); }
+};
+
 struct Installation {
-    std::string db_secret_hex;                // 64 hexadecimal characters
+    std::string db_secret_hex;                 // 64 hexadecimal characters
     std::vector<StartingUser> starting_users;  // admin1, kassir1, operator1 in this order
-    bool encryption = true;                    // false only for runs on plain files
+    ServiceSecret service;                     // the service login's code, hashed
+    // Only on a newly made installation: the service code in the clear, for the caller
+    // to show once to the technician who installs the program. Never written anywhere.
+    std::string new_service_code;
+    bool encryption = true;  // false only for runs on plain files
 };
 
 // Name of the installation file in the data folder; the environment variable
@@ -30,8 +42,13 @@ extern const char* const INSTALLATION_FILE;
 // access; `created` tells the caller so that it can show the first password once.
 Installation load_or_create_installation(const std::string& dir, bool* created = nullptr);
 
-// A fresh installation with random values (what a new machine gets).
+// A fresh installation with random values (what a new machine gets), among them a
+// random eight-digit service code (see `new_service_code`).
 Installation new_installation();
+
+// The stored form of a service code: eight digits, "-" and blanks allowed between them.
+// Throws std::invalid_argument for anything else.
+ServiceSecret make_service_secret(const std::string& code);
 
 // Sets up the store module once per process: database library, key, audit wrappers.
 // Must run before any store is opened and before other threads start.
@@ -40,5 +57,8 @@ bool store_module_ready();
 
 // The starting users of this installation.
 const std::vector<StartingUser>& DEFAULT_USERS();
+
+// The service login's hashed code of this installation (empty when it has none).
+const ServiceSecret& SERVICE_SECRET();
 
 }  // namespace varokan

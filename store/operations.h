@@ -7,9 +7,11 @@
 // A parameter is (R, type, name) or (D, type, name, default).
 //
 // Access says who may call the operation from another computer:
-//   ACC_ANY          any logged-in user
-//   ACC_ADMIN        administrators only
-//   ACC_SERVER_ONLY  nobody: it runs only on the computer that holds the database
+//   ACC_PUBLIC         anyone who reaches the server, before logging in (the login itself)
+//   ACC_ANY            any logged-in user
+//   ACC_SELF_OR_ADMIN  the user named by the first argument, or an administrator
+//   ACC_ADMIN          administrators only
+//   ACC_SERVER_ONLY    nobody: it runs only on the computer that holds the database
 #pragma once
 
 #define VAROKAN_STORE_OPERATIONS(OP, SOP)                                                      \
@@ -238,6 +240,45 @@
     OP(void, audit, ACC_ANY, (R, const std::string&, action), (D, const Record&, details, ""))  \
     OP(std::optional<std::string>, delete_sale, ACC_ADMIN, (R, const Record&, sale_id),        \
        (D, bool, restore_stock, false))                                                        \
+    /* users, rights, codes and service tools */ \
+    OP(Record, set_service_toggles, ACC_ADMIN, (R, const Record&, views), (R, const Record&, features)) \
+    OP(Record, authenticate, ACC_PUBLIC, (R, const Record&, username), (R, const Record&, password)) \
+    OP(Record, verify_user_password, ACC_ANY, (R, const Record&, username), (R, const Record&, password)) \
+    OP(Record, change_password, ACC_SELF_OR_ADMIN, (R, const Record&, username), (R, const Record&, new_password), (D, const Record&, must_change, false)) \
+    OP(Record, roles_config, ACC_ANY) \
+    OP(Record, all_roles, ACC_ANY) \
+    OP(Record, role_base, ACC_ANY, (R, const Record&, role)) \
+    OP(Record, role_views, ACC_ANY, (R, const Record&, role)) \
+    OP(Record, save_role, ACC_ADMIN, (R, const Record&, name), (R, const Record&, base), (R, const Record&, views), (D, const Record&, old_name, nullptr)) \
+    OP(Record, reset_role, ACC_ADMIN, (R, const Record&, name)) \
+    OP(Record, delete_role, ACC_ADMIN, (R, const Record&, name)) \
+    OP(Record, rename_user, ACC_ADMIN, (R, const Record&, old), (R, const Record&, new_)) \
+    OP(Record, list_users, ACC_ANY) \
+    OP(Record, get_user, ACC_ANY, (R, const Record&, username)) \
+    SOP(Record, validate_password, ACC_ANY, (R, const Record&, pw)) \
+    OP(Record, add_user, ACC_ADMIN, (R, const Record&, username), (R, const Record&, password), (R, const Record&, role), (R, const Record&, full_name)) \
+    OP(Record, update_user, ACC_ADMIN, (R, const Record&, username), (R, const Record&, full_name), (R, const Record&, role)) \
+    OP(Record, set_active, ACC_ADMIN, (R, const Record&, username), (R, const Record&, active)) \
+    OP(Record, user_perms, ACC_ANY, (R, const Record&, username)) \
+    OP(Record, set_user_perms, ACC_ADMIN, (R, const Record&, username), (R, const Record&, perms)) \
+    OP(Record, delete_receipt, ACC_ADMIN, (R, const Record&, rid), (D, const Record&, restore_stock, true)) \
+    OP(Record, update_payment, ACC_ADMIN, (R, const Record&, pid), (D, const Record&, amount, nullptr), (D, const Record&, method, nullptr), (D, const Record&, note, nullptr)) \
+    OP(Record, delete_payment, ACC_ADMIN, (R, const Record&, pid)) \
+    OP(Record, delete_supplier, ACC_ADMIN, (R, const Record&, sid), (D, const Record&, force, false)) \
+    OP(Record, wipe, ACC_SERVER_ONLY, (R, const Record&, target), (D, const Record&, restore_stock, false)) \
+    OP(Record, counts, ACC_ADMIN) \
+    OP(Record, list_documents, ACC_ANY, (D, const Record&, start, nullptr), (D, const Record&, end, nullptr), (D, const Record&, doc_type, nullptr), (D, const Record&, q, nullptr), (D, const Record&, limit, 300)) \
+    OP(Record, user_terminal, ACC_ANY, (R, const Record&, username)) \
+    OP(Record, set_user_terminal, ACC_ADMIN, (R, const Record&, username), (R, const Record&, terminal)) \
+    OP(Record, set_return_code, ACC_ADMIN, (R, const Record&, code)) \
+    OP(Record, check_return_code, ACC_ANY, (R, const Record&, code)) \
+    OP(Record, check_return_attempt, ACC_ANY, (R, const Record&, code)) \
+    OP(Record, set_pos_code, ACC_ADMIN, (R, const Record&, kind), (R, const Record&, code)) \
+    OP(Record, pos_code_set, ACC_ANY, (R, const Record&, kind)) \
+    OP(Record, check_pos_code, ACC_ANY, (R, const Record&, kind), (R, const Record&, code)) \
+    OP(Record, new_admin_card, ACC_ADMIN) \
+    OP(Record, list_audit, ACC_ADMIN, (D, const Record&, start, nullptr), (D, const Record&, end, nullptr), (D, const Record&, q, nullptr), (D, const Record&, action, nullptr), (D, const Record&, username, nullptr), (D, const Record&, limit, 1000)) \
+    OP(Record, audit_actions, ACC_ADMIN) \
     /* barcodes and scales */                                                                  \
     OP(Record, scale_format, ACC_ANY)                                                          \
     OP(Record, apply_scale_format, ACC_ANY)                                                    \

@@ -1,4 +1,5 @@
-// Passwords, the first administrator, the audit journal and the service toggles.
+// Passwords, the service login, lock times of wrong tries, the first administrator, the
+// audit journal and the service toggles.
 #include "store/users_audit.h"
 
 #include <openssl/crypto.h>
@@ -6,7 +7,10 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "store/clock.h"
@@ -75,16 +79,78 @@ bool verify_password(const std::string& password, const std::string& salt_hex,
     return CRYPTO_memcmp(computed.data(), hash_hex.data(), computed.size()) == 0;
 }
 
+bool is_service_name(const std::string& username) {
+    std::string name = trim(username);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name == SERVICE_USERNAME;
+}
+
+bool is_service_login(const std::string& username, const std::string& password) {
+    if (!is_service_name(username)) return false;
+    std::string digits;
+    for (char c : password)
+        if (c >= '0' && c <= '9') digits += c;
+    const ServiceSecret& secret = SERVICE_SECRET();
+    if (digits.size() != SERVICE_CODE_DIGITS || secret.empty()) return false;
+    return verify_password(digits, secret.salt_hex, secret.hash_hex);
+}
+
+std::optional<TimePoint> parse_iso_local(const std::string& text) {
+    int y, mo, d, h = 0, mi = 0, sec = 0, used = 0;
+    char sep = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) != 3 || used != 10)
+        return std::nullopt;
+    if (!valid_date(y, mo, d)) return std::nullopt;
+    std::string rest = text.substr(10);
+    long micros = 0;
+    if (!rest.empty()) {
+        char frac[8] = {0};
+        int n = 0;
+        int got = std::sscanf(rest.c_str(), "%c%2d:%2d:%2d%n", &sep, &h, &mi, &sec, &n);
+        if (got != 4 || (sep != 'T' && sep != ' ') || n != 9) return std::nullopt;
+        rest = rest.substr(9);
+        if (!rest.empty()) {
+            if (rest[0] != '.' || rest.size() < 2 || rest.size() > 7) return std::nullopt;
+            for (size_t i = 1; i < rest.size(); ++i) {
+                if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+                frac[i - 1] = rest[i];
+            }
+            for (size_t i = rest.size() - 1; i < 6; ++i) frac[i] = '0';
+            micros = std::stol(frac);
+        }
+        if (h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0) return std::nullopt;
+    }
+    return local_time(y, mo, d, h, mi, sec) + std::chrono::microseconds(micros);
+}
+
+double lock_seconds_left(const std::string& until_iso) {
+    if (until_iso.empty()) return 0;
+    std::optional<TimePoint> until = parse_iso_local(until_iso);
+    if (!until) return 0;
+    double left = std::chrono::duration<double>(*until - now()).count();
+    return left > 0 ? left : 0;
+}
+
+int lock_minutes_shown(double seconds_left) {
+    return static_cast<int>(std::floor(seconds_left / 60)) + 1;
+}
+
+std::string too_many_tries_message(int minutes) {
+    return "Çox səhv cəhd: " + std::to_string(minutes) + " dəqiqə sonra yenidən yoxlayın";
+}
+
 void DataStore::_ensure_users() {
     if (conn().scalar("SELECT COUNT(*) FROM users").get<int64_t>() > 0) return;
-    if (DEFAULT_USERS().empty()) throw std::runtime_error("Quraşdırmada başlanğıc istifadəçi yoxdur");
+    if (DEFAULT_USERS().empty())
+        throw std::runtime_error("Quraşdırmada başlanğıc istifadəçi yoxdur");
     const StartingUser& first = DEFAULT_USERS().front();
     auto [salt, hash] = hash_password(first.password);
     conn().transaction([&] {
         conn().run(
             "INSERT INTO users(username, salt, password_hash, role, full_name, must_change) "
             "VALUES (?,?,?,?,?,?)",
-            {first.username, salt, hash, first.role, first.full_name, first.role == "Admin" ? 1 : 0});
+            {first.username, salt, hash, first.role, first.full_name,
+             first.role == "Admin" ? 1 : 0});
     });
 }
 
@@ -96,8 +162,13 @@ void DataStore::_purge_audit() {
     civil_from_days(today - (AUDIT_KEEP_DAYS - 1), y, m, d);
     char boundary[32];
     std::snprintf(boundary, sizeof boundary, "%04d-%02d-%02dT00:00:00", y, m, d);
-    conn().transaction(
-        [&] { conn().run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)}); });
+    // Trimming old rows is housekeeping: a locked or damaged journal must not stop the store
+    // from opening, so a failure here is left for the next opening to retry.
+    try {
+        conn().transaction(
+            [&] { conn().run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)}); });
+    } catch (const std::exception&) {
+    }
 }
 
 void DataStore::set_actor(const std::string& username, const std::string& full_name) {
@@ -132,8 +203,9 @@ Record DataStore::service_toggles() {
 
 bool DataStore::feature(const std::string& name) {
     const Record features = service_toggles()["features"];
-    return std::none_of(features.begin(), features.end(),
-                        [&](const Record& f) { return f.is_string() && f.get<std::string>() == name; });
+    return std::none_of(features.begin(), features.end(), [&](const Record& f) {
+        return f.is_string() && f.get<std::string>() == name;
+    });
 }
 
 void DataStore::clear_logo() {

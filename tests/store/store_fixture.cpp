@@ -18,6 +18,9 @@ Installation test_installation(bool encryption) {
     inst.starting_users = {{"admin1", "123", "Admin", "Administrator"},
                            {"kassir1", "456", "Kassir", "Kassir Bir"},
                            {"operator1", "789", "Operator", "Operator Bir"}};
+    // Service code "24681357", hashed once for the whole test run.
+    static const ServiceSecret service = make_service_secret("24681357");
+    inst.service = service;
     inst.encryption = encryption;
     return inst;
 }

@@ -157,7 +157,7 @@ TEST_F(StoreTest, NonNumericStoredVersionMakesNoCopyAndFailsInTheMigration) {
 }
 
 TEST_F(StoreTest, AuditWrappersAreInPlaceOnEveryStore) {
-    EXPECT_EQ(_install_audit(), 2u);  // installed once; a second call adds nothing
+    EXPECT_EQ(_install_audit(), AUDIT_RULES().size());  // installed once; a second call adds nothing
     open("market");
     store->conn().transaction([&] {
         store->conn().run(

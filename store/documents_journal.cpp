@@ -1,0 +1,267 @@
+// The documents journal: the shop's goods receipts, supplier payments, sales, expenses,
+// refunds and stock documents of a period as one list of uniform rows, newest first.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/data_store.h"
+#include "store/errors.h"
+#include "store/text_fold.h"
+
+namespace varokan {
+
+// The kinds the journal screen offers as filters, in the order it offers them.
+extern const Texts DOC_TYPES;
+const Texts DOC_TYPES = {"Satış",           "Satış qaytarması",  "Mal qəbulu",       "Qaimə ləğvi",
+                         "Firmaya ödəniş",  "Sair xərc",         "Firmaya qaytarma", "Silinmə aktı",
+                         "İnventarizasiya", "Mağazaya göndərmə", "Mağazadan qəbul"};
+
+namespace {
+
+// Stock document kinds and their titles.
+const std::vector<std::pair<std::string, std::string>> STOCK_DOC_TITLES = {
+    {"supplier_return", "Firmaya qaytarma"},
+    {"writeoff", "Silinmə aktı"},
+    {"inventory", "İnventarizasiya"},
+    {"transfer_out", "Mağazaya göndərmə"},
+    {"transfer_in", "Mağazadan qəbul"},
+    {"wh_out", "Anbardan mağazaya"},
+    {"wh_in", "Mağazadan anbara"}};
+
+const char* const DASH = "—";
+// A receipt replaced by an edit is cancelled by a name ending in this mark.
+const char* const EDIT_MARK = "(düzəliş)";
+
+// The period, search text and size one call asks of every source.
+struct Query {
+    std::string start;
+    std::string end;
+    std::string q;  // lower case; empty for no search
+    int64_t limit = 0;
+};
+
+// A WHERE clause built from conditions joined by AND, with its bound values.
+struct Where {
+    std::string sql;
+    Params params;
+    void add(const std::string& condition, std::initializer_list<Record> values) {
+        sql += (sql.empty() ? " WHERE " : " AND ") + condition;
+        params.insert(params.end(), values);
+    }
+};
+
+// The creation-time bounds of the period on `column`.
+Where period(const Query& query, const std::string& column) {
+    Where where;
+    if (!query.start.empty()) where.add(column + " >= ?", {query.start});
+    if (!query.end.empty()) where.add(column + " < ?", {query.end});
+    return where;
+}
+
+// A text value, or `fallback` when it is missing or empty.
+std::string or_default(const Record& v, const std::string& fallback) {
+    const std::string text = text_of(v);
+    return text.empty() ? fallback : text;
+}
+
+std::string short_id(const Record& id) {
+    std::string text = cut_chars(text_of(id), 8);
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string two_decimals(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+Record document_row(const std::string& kind, const Record& id, const char* ref, const Record& date,
+                    const std::string& no, const std::string& party, const std::string& user,
+                    const Record& total, const std::string& note, const char* direction) {
+    return Record{{"kind", kind},          {"id", id},       {"ref", ref},
+                  {"date", date},          {"no", no},       {"party", party},
+                  {"user", user},          {"total", total}, {"note", note},
+                  {"direction", direction}};
+}
+
+// ---- sources read from their tables ----
+
+// Goods receipts, leaving out those an edit replaced (their new version is listed).
+Records receipts_of(Database& db, const Query& query) {
+    Where where = period(query, "created_at");
+    where.add("NOT (status = 'cancelled' AND substr(COALESCE(cancelled_by, ''), -?) = ?)",
+              {static_cast<int64_t>(char_count(EDIT_MARK)), EDIT_MARK});
+    if (!query.q.empty())
+        where.add(
+            "(instr(pylower(supplier), ?) > 0 OR instr(pylower(invoice_no), ?) > 0 OR "
+            "EXISTS (SELECT 1 FROM receipt_items i WHERE i.receipt_id = receipts.id "
+            "AND instr(pylower(i.name), ?) > 0))",
+            {query.q, query.q, query.q});
+    where.params.push_back(query.limit);
+    return db.query(
+        "SELECT * FROM receipts" + where.sql + " ORDER BY created_at DESC, rowid DESC LIMIT ?",
+        where.params);
+}
+
+// Payments whose supplier still exists, with its name; the search looks at the supplier's
+// name and the note, before the list is cut to its size.
+Records supplier_payments_of(Database& db, const Query& query) {
+    Where where = period(query, "p.created_at");
+    if (!query.q.empty())
+        where.add("(instr(pylower(s.name), ?) > 0 OR instr(pylower(p.note), ?) > 0)",
+                  {query.q, query.q});
+    where.params.push_back(query.limit);
+    return db.query(
+        "SELECT p.*, s.name AS supplier FROM supplier_payments p "
+        "JOIN suppliers s ON s.id = p.supplier_id" +
+            where.sql + " ORDER BY p.created_at DESC, p.rowid DESC LIMIT ?",
+        where.params);
+}
+
+Records stock_docs_of(Database& db, const Query& query, const std::string& kind) {
+    Where where = period(query, "created_at");
+    if (!kind.empty()) where.add("kind = ?", {kind});
+    if (!query.q.empty())
+        where.add(
+            "(instr(pylower(supplier), ?) > 0 OR instr(pylower(doc_no), ?) > 0 OR "
+            "instr(pylower(note), ?) > 0 OR EXISTS (SELECT 1 FROM stock_doc_items i "
+            "WHERE i.doc_id = stock_docs.id AND instr(pylower(i.name), ?) > 0))",
+            {query.q, query.q, query.q, query.q});
+    where.params.push_back(query.limit);
+    return db.query(
+        "SELECT * FROM stock_docs" + where.sql + " ORDER BY created_at DESC, rowid DESC LIMIT ?",
+        where.params);
+}
+
+// ---- rows of each kind of document ----
+
+Record receipt_row(const Record& r) {
+    const bool cancelled = text_of(r["status"]) == "cancelled";
+    const Record& date =
+        cancelled && !text_of(r["cancelled_at"]).empty() ? r["cancelled_at"] : r["created_at"];
+    return document_row(cancelled ? "Qaimə ləğvi" : "Mal qəbulu", r["id"], "receipt", date,
+                        or_default(r["invoice_no"], short_id(r["id"])),
+                        or_default(r["supplier"], DASH),
+                        or_default(cancelled ? r["cancelled_by"] : r["user"], DASH), r["total"],
+                        text_of(r["note"]), cancelled ? "out" : "in");
+}
+
+Record payment_row(const Record& p) {
+    return document_row("Firmaya ödəniş", p["id"], "payment", p["created_at"], text_of(p["method"]),
+                        text_of(p["supplier"]), or_default(p["user"], DASH), p["amount"],
+                        text_of(p["note"]), "out");
+}
+
+std::string sale_note(const Record& s) {
+    std::string note = text_of(member(s, "payment_method"));
+    const double discount = number_of(member(s, "discount"));
+    if (discount != 0) note += " • endirim " + two_decimals(discount);
+    return note;
+}
+
+Record sale_row(const Record& s) {
+    const std::string cashier = or_default(member(s, "cashier"), DASH);
+    return document_row("Satış", s["id"], "sale", s["created_at"], short_id(s["id"]), cashier,
+                        cashier, s["total"], sale_note(s), "in");
+}
+
+Record refund_row(const Record& s) {
+    const Record& date =
+        text_of(member(s, "refunded_at")).empty() ? s["created_at"] : s["refunded_at"];
+    return document_row("Satış qaytarması", s["id"], "sale", date, short_id(s["id"]),
+                        or_default(member(s, "cashier"), DASH),
+                        or_default(member(s, "refunded_by"), DASH), s["total"],
+                        text_of(member(s, "refund_reason")), "out");
+}
+
+Record expense_row(const Record& e) {
+    return document_row("Sair xərc", e["id"], "expense", e["created_at"], text_of(e["method"]),
+                        text_of(e["category"]), or_default(e["user"], DASH), e["amount"],
+                        text_of(e["note"]), "out");
+}
+
+std::string stock_doc_title(const std::string& kind) {
+    for (const auto& [k, title] : STOCK_DOC_TITLES)
+        if (k == kind) return title;
+    return kind;
+}
+
+// Goods come in with a transfer received and with a stocktake that found more.
+const char* stock_doc_direction(const std::string& kind, double total) {
+    if (kind == "transfer_in") return "in";
+    if (kind == "inventory") return total > 0 ? "in" : "out";
+    return "out";
+}
+
+Record stock_doc_row(const Record& d) {
+    const std::string kind = text_of(d["kind"]);
+    const std::string mark = text_of(d["status"]) == "cancelled" ? "LƏĞV EDİLİB • " : "";
+    return document_row(stock_doc_title(kind), d["id"], "stockdoc", d["created_at"],
+                        or_default(d["doc_no"], short_id(d["id"])), or_default(d["supplier"], DASH),
+                        or_default(d["user"], DASH), d["total"], mark + text_of(d["note"]),
+                        stock_doc_direction(kind, number_of(d["total"])));
+}
+
+// The stock document kind whose title is `doc_type`: empty for every kind when no filter is
+// set, nullopt when the filter names no stock document title.
+std::optional<std::string> stock_kind_filter(const Record& doc_type) {
+    if (doc_type.is_null()) return std::string();
+    for (const auto& [kind, title] : STOCK_DOC_TITLES)
+        if (title == text_of(doc_type)) return kind;
+    return std::nullopt;
+}
+
+// The journal's size: a whole number of rows, never below 0.
+int64_t row_limit(const Record& limit) {
+    const double v = number_of(limit, NAN);
+    if (!std::isfinite(v)) throw ValidationError("Sətir sayı rəqəm olmalıdır");
+    return std::max<int64_t>(0, static_cast<int64_t>(v));
+}
+
+}  // namespace
+
+Record DataStore::list_documents(const Record& start, const Record& end, const Record& doc_type,
+                                 const Record& q, const Record& limit) {
+    const Query query{text_of(start), text_of(end), pylower(text_of(q)), row_limit(limit)};
+    const Record search = query.q.empty() ? Record() : Record(text_of(q));
+    // Gathered when no filter is set or the filter is one of `kinds`.
+    auto wanted = [&](std::initializer_list<const char*> kinds) {
+        if (doc_type.is_null()) return true;
+        const std::string type = text_of(doc_type);
+        return std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return type == k; });
+    };
+    Records rows;
+    auto gather = [&](const Records& source, Record (*to_row)(const Record&)) {
+        for (const Record& r : source) rows.push_back(to_row(r));
+    };
+    if (wanted({"Mal qəbulu", "Qaimə ləğvi"}))
+        for (const Record& r : receipts_of(conn(), query)) {
+            Record row = receipt_row(r);
+            if (doc_type.is_null() || row["kind"] == doc_type) rows.push_back(std::move(row));
+        }
+    if (wanted({"Firmaya ödəniş"})) gather(supplier_payments_of(conn(), query), payment_row);
+    if (wanted({"Satış"}))
+        gather(query_sales(start, end, nullptr, "completed", nullptr, search, query.limit),
+               sale_row);
+    if (wanted({"Sair xərc"}))
+        gather(list_expenses(start, end, nullptr, search, query.limit), expense_row);
+    if (wanted({"Satış qaytarması"}))
+        gather(query_sales(start, end, nullptr, "refunded", nullptr, search, query.limit),
+               refund_row);
+    if (const auto kind = stock_kind_filter(doc_type))
+        gather(stock_docs_of(conn(), query, *kind), stock_doc_row);
+
+    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+        return text_of(a["date"]) > text_of(b["date"]);
+    });
+    if (rows.size() > static_cast<size_t>(query.limit)) rows.resize(query.limit);
+    return Record(rows);
+}
+
+}  // namespace varokan

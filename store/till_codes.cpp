@@ -1,0 +1,233 @@
+// Till codes and the Admin card: the return code, the cart-delete and credit codes and the
+// Admin card number, kept in meta only as SHA-256 digests and compared in constant time.
+// Wrong tries are counted per code kind in meta (shared by every till behind one server);
+// the fifth wrong try in a row locks that kind for 10 minutes.
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "store/clock.h"
+#include "store/data_store.h"
+#include "store/errors.h"
+#include "store/text_fold.h"
+#include "store/users_audit.h"
+
+namespace varokan {
+
+const std::vector<std::pair<std::string, std::string>> POS_CODE_KINDS = {
+    {"cartdel", "Səbətdən silmə kodu"},
+    {"credit", "Nisyə kodu"},
+};
+
+namespace {
+
+// Fixed on every computer, so that a LAN till computes the same digests as the server.
+const char* const RETURN_PREFIX = "mw-rtn:";
+const char* const TILL_PREFIX = "qv-";
+const char* const RETURN_KIND = "return";
+const char* const RETURN_KEY = "return_code_hash";
+const char* const CARD_KEY = "return_card_hash";
+constexpr int CODE_LOCK_MINUTES = 10;
+constexpr size_t CARD_DIGITS = 12;
+
+std::string sha256_hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i) {
+        out += digits[digest[i] >> 4];
+        out += digits[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string return_hash(const Record& code) {
+    return sha256_hex(RETURN_PREFIX + trim(text_of(code)));
+}
+
+std::string till_hash(const std::string& kind, const Record& code) {
+    return sha256_hex(TILL_PREFIX + kind + ":" + trim(text_of(code)));
+}
+
+// A stored digest that is set and equal to the computed one; the time taken does not
+// depend on where the two first differ.
+bool digest_matches(const std::string& stored, const std::string& computed) {
+    return !stored.empty() && stored.size() == computed.size() &&
+           CRYPTO_memcmp(stored.data(), computed.data(), computed.size()) == 0;
+}
+
+std::string meta_text(DataStore& store, const std::string& key) {
+    return text_of(store.get_meta(key, ""));
+}
+
+std::string code_key(const std::string& kind) { return kind + "_code_hash"; }
+
+const std::string* pos_title(const std::string& kind) {
+    for (const auto& [k, title] : POS_CODE_KINDS)
+        if (k == kind) return &title;
+    return nullptr;
+}
+
+bool is_code_kind(const std::string& kind) { return kind == RETURN_KIND || pos_title(kind); }
+
+// The code of that kind (the return-code form for "return") or the Admin card number.
+bool code_matches(DataStore& store, const std::string& kind, const Record& code) {
+    const std::string card_hash = return_hash(code);
+    const std::string own_hash = kind == RETURN_KIND ? card_hash : till_hash(kind, code);
+    // Both digests are always compared, so the answer takes as long whichever matches.
+    bool own = digest_matches(meta_text(store, code_key(kind)), own_hash);
+    bool card = digest_matches(meta_text(store, CARD_KEY), card_hash);
+    return own || card;
+}
+
+std::string card_number() {
+    std::string out;
+    while (out.size() < CARD_DIGITS) {
+        unsigned char b = 0;
+        if (getrandom(&b, 1, 0) != 1 || b >= 250) continue;  // 250 keeps the ten digits even
+        out += static_cast<char>('0' + b % 10);
+    }
+    return out;
+}
+
+int stored_count(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(text);
+}
+
+// Wrong tries of one code kind: `<kind>_fail_count` and `<kind>_lock_until` in meta.
+class CodeLock {
+  public:
+    CodeLock(DataStore& store, const std::string& kind) : store_(store), kind_(kind) {}
+
+    double seconds_left() const { return lock_seconds_left(meta_text(store_, until_key())); }
+
+    void reset() {
+        if (meta_text(store_, count_key()) != "0") store_.set_meta(count_key(), "0");
+    }
+
+    // Counts a wrong try; returns the tries left, 0 when this try set the lock.
+    int failed() {
+        int n = stored_count(meta_text(store_, count_key())) + 1;
+        if (n < MAX_WRONG_TRIES) {
+            store_.set_meta(count_key(), std::to_string(n));
+            return MAX_WRONG_TRIES - n;
+        }
+        store_.set_meta(count_key(), "0");
+        store_.set_meta(until_key(), iso_micro(now() + std::chrono::minutes(CODE_LOCK_MINUTES)));
+        store_.audit(kind_ == RETURN_KIND ? "Qaytarma bloklandı" : *pos_title(kind_) + " bloklandı",
+                     std::to_string(MAX_WRONG_TRIES) + " səhv kod cəhdi — " +
+                         std::to_string(CODE_LOCK_MINUTES) + " dəqiqə");
+        return 0;
+    }
+
+  private:
+    std::string count_key() const { return kind_ + "_fail_count"; }
+    std::string until_key() const { return kind_ + "_lock_until"; }
+
+    DataStore& store_;
+    std::string kind_;
+};
+
+enum class TryResult { Locked, Right, Wrong, LockedNow };
+
+struct Try {
+    TryResult result;
+    int number = 0;  // minutes shown while Locked, tries left when Wrong
+};
+
+// One try of a code of a known kind, counted against that kind's lock.
+Try try_code(DataStore& store, const std::string& kind, const Record& code) {
+    CodeLock lock(store, kind);
+    if (double left = lock.seconds_left(); left > 0)
+        return {TryResult::Locked, lock_minutes_shown(left)};
+    if (code_matches(store, kind, code)) {
+        lock.reset();
+        return {TryResult::Right};
+    }
+    int left = lock.failed();
+    return left > 0 ? Try{TryResult::Wrong, left} : Try{TryResult::LockedNow};
+}
+
+std::string return_locked_message(int minutes) {
+    return "Çox səhv cəhd — qaytarma " + std::to_string(minutes) + " dəqiqəlik bloklanıb";
+}
+
+// The answer of a yes/no check: a try while the kind is locked is refused with the message.
+bool checked(const Try& t, const std::string& kind) {
+    if (t.result == TryResult::Locked)
+        throw ValidationError(kind == RETURN_KIND ? return_locked_message(t.number)
+                                                  : too_many_tries_message(t.number));
+    return t.result == TryResult::Right;
+}
+
+const char* switched(const std::string& trimmed_code) {
+    return trimmed_code.empty() ? "söndürüldü" : "dəyişdirildi";
+}
+
+}  // namespace
+
+Record DataStore::set_return_code(const Record& code) {
+    const std::string c = trim(text_of(code));
+    set_meta(RETURN_KEY, c.empty() ? "" : return_hash(c));
+    audit("Qaytarma kodu", switched(c));
+    return nullptr;
+}
+
+Record DataStore::check_return_code(const Record& code) {
+    return checked(try_code(*this, RETURN_KIND, code), RETURN_KIND);
+}
+
+Record DataStore::check_return_attempt(const Record& code) {
+    Try t = try_code(*this, RETURN_KIND, code);
+    switch (t.result) {
+        case TryResult::Locked:
+            return Record::array({false, return_locked_message(t.number)});
+        case TryResult::Right:
+            return Record::array({true, ""});
+        case TryResult::LockedNow:
+            return Record::array({false, "5 səhv cəhd — qaytarma 10 dəqiqəlik bloklandı"});
+        case TryResult::Wrong:
+            break;
+    }
+    return Record::array(
+        {false, "Qaytarma kodu səhvdir (" + std::to_string(t.number) + " cəhd qaldı)"});
+}
+
+Record DataStore::set_pos_code(const Record& kind, const Record& code) {
+    const std::string k = text_of(kind);
+    const std::string* title = pos_title(k);
+    if (!title) throw ValidationError("Naməlum kod");
+    const std::string c = trim(text_of(code));
+    set_meta(code_key(k), c.empty() ? "" : till_hash(k, c));
+    audit(*title, switched(c));
+    return nullptr;
+}
+
+Record DataStore::pos_code_set(const Record& kind) {
+    return !meta_text(*this, code_key(text_of(kind))).empty();
+}
+
+Record DataStore::check_pos_code(const Record& kind, const Record& code) {
+    const std::string k = text_of(kind);
+    // Any other kind has no code and no lock: it would only open an unlimited way to try
+    // Admin card numbers.
+    if (!is_code_kind(k)) return false;
+    return checked(try_code(*this, k, code), k);
+}
+
+Record DataStore::new_admin_card() {
+    const std::string card = card_number();
+    set_meta(CARD_KEY, return_hash(card));
+    audit("Admin kartı", "yeni kart yaradıldı (köhnə kart etibarsızdır)");
+    return card;
+}
+
+}  // namespace varokan
