@@ -1,0 +1,55 @@
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gd.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/screen_capture.h"
+
+namespace varokan::platform {
+
+namespace {
+
+int shift_of(unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+}  // namespace
+
+void capture_png(uint64_t window_id, const std::string& png_path, const std::string& display) {
+    Display* dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!dpy) throw std::runtime_error("Ekrana qoşulmaq olmadı");
+    std::unique_ptr<Display, int (*)(Display*)> hold(dpy, XCloseDisplay);
+    Window win = window_id ? static_cast<Window>(window_id) : DefaultRootWindow(dpy);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(dpy, win, &attrs)) throw std::runtime_error("Pəncərə tapılmadı");
+    XImage* img = XGetImage(dpy, win, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!img) throw std::runtime_error("Ekran şəkli alınmadı");
+    const int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask), bs = shift_of(img->blue_mask);
+    gdImagePtr out = gdImageCreateTrueColor(attrs.width, attrs.height);
+    for (int y = 0; y < attrs.height; ++y)
+        for (int x = 0; x < attrs.width; ++x) {
+            unsigned long p = XGetPixel(img, x, y);
+            gdImageSetPixel(out, x, y,
+                            gdTrueColor(int((p & img->red_mask) >> rs), int((p & img->green_mask) >> gs),
+                                        int((p & img->blue_mask) >> bs)));
+        }
+    XDestroyImage(img);
+    FILE* f = std::fopen(png_path.c_str(), "wb");
+    if (!f) {
+        gdImageDestroy(out);
+        throw std::runtime_error("Fayl yazılmadı: " + png_path);
+    }
+    gdImagePng(out, f);
+    std::fclose(f);
+    gdImageDestroy(out);
+}
+
+}  // namespace varokan::platform

@@ -1,0 +1,83 @@
+#include "ui/content.h"
+
+#include <algorithm>
+
+#include "ui/tcl.h"
+
+namespace varokan::ui {
+
+namespace {
+constexpr int GAP = 6;  // between picture and text
+
+int to_int(const std::string& s) {
+    try {
+        return std::stoi(s);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+}  // namespace
+
+void ContentItems::make() {
+    Tk& tk = Tk::get();
+    image_ = tk.call({canvas_, "create", "image", 0, 0, "-anchor", "nw"});
+    text_ = tk.call({canvas_, "create", "text", 0, 0, "-anchor", "nw", "-text", ""});
+}
+
+std::pair<int, int> ContentItems::set(const std::string& text, const std::string& font,
+                                      const std::string& color, int wrap,
+                                      const std::string& justify, const std::string& image,
+                                      const std::string& compound) {
+    if (text_.empty()) make();
+    Tk& tk = Tk::get();
+    has_text_ = !text.empty();
+    has_image_ = !image.empty();
+    compound_ = compound.empty() ? "left" : compound;
+    tk.call({canvas_, "itemconfigure", text_, "-text", text, "-font", font, "-fill", color,
+             "-width", std::max(wrap, 0), "-justify", justify.empty() ? "center" : justify});
+    tk.call({canvas_, "itemconfigure", image_, "-image", image});
+    text_w_ = text_h_ = image_w_ = image_h_ = 0;
+    if (has_text_) {
+        auto box = split_list(tk.call({canvas_, "bbox", text_}));
+        if (box.size() == 4) {
+            text_w_ = to_int(box[2]) - to_int(box[0]);
+            text_h_ = to_int(box[3]) - to_int(box[1]);
+        }
+    }
+    if (has_image_) {
+        image_w_ = to_int(tk.call({"image", "width", image}));
+        image_h_ = to_int(tk.call({"image", "height", image}));
+    }
+    const bool side = compound_ == "left" || compound_ == "right";
+    const int gap = has_text_ && has_image_ ? GAP : 0;
+    if (side) return {text_w_ + image_w_ + gap, std::max(text_h_, image_h_)};
+    return {std::max(text_w_, image_w_), text_h_ + image_h_ + gap};
+}
+
+void ContentItems::place(int w, int h, int padx, int pady, const std::string& anchor) {
+    if (text_.empty()) return;
+    const bool side = compound_ == "left" || compound_ == "right";
+    const int gap = has_text_ && has_image_ ? GAP : 0;
+    const int cw = side ? text_w_ + image_w_ + gap : std::max(text_w_, image_w_);
+    const int ch = side ? std::max(text_h_, image_h_) : text_h_ + image_h_ + gap;
+    int x = (w - cw) / 2, y = (h - ch) / 2;
+    const std::string a = anchor == "center" ? "" : anchor;  // compass letters only
+    if (a.find('w') != std::string::npos) x = padx;
+    if (a.find('e') != std::string::npos) x = w - padx - cw;
+    if (a.find('n') != std::string::npos) y = pady;
+    if (a.find('s') != std::string::npos) y = h - pady - ch;
+    int ix = x, iy = y, tx = x, ty = y;
+    if (compound_ == "left") tx = x + image_w_ + gap, iy = y + (ch - image_h_) / 2, ty = y + (ch - text_h_) / 2;
+    else if (compound_ == "right") ix = x + text_w_ + gap, iy = y + (ch - image_h_) / 2, ty = y + (ch - text_h_) / 2;
+    else if (compound_ == "top") ty = y + image_h_ + gap, ix = x + (cw - image_w_) / 2, tx = x + (cw - text_w_) / 2;
+    else ix = x + (cw - image_w_) / 2, iy = y + text_h_ + gap, tx = x + (cw - text_w_) / 2;
+    Tk& tk = Tk::get();
+    tk.call({canvas_, "coords", text_, tx, ty});
+    tk.call({canvas_, "coords", image_, ix, iy});
+}
+
+void ContentItems::recolor(const std::string& color) {
+    if (!text_.empty()) Tk::get().call({canvas_, "itemconfigure", text_, "-fill", color});
+}
+
+}  // namespace varokan::ui

@@ -1,0 +1,128 @@
+#include "ui/entry.h"
+
+#include "ui/theme.h"
+
+namespace varokan::ui {
+
+Entry::Entry(Widget* parent, const Record& options)
+    : Themed(parent, "Entry", options), shape_(path(), "shape") {
+    if (!has("width")) opts_["width"] = 140;
+    if (!has("height")) opts_["height"] = 28;
+    Tk& tk = Tk::get();
+    if (has("textvariable")) {
+        var_name_ = text("textvariable");
+    } else {
+        own_var_ = std::make_unique<Variable>();
+        var_name_ = own_var_->name();
+    }
+    entry_ = path() + ".e";
+    tk.call({"entry", entry_, "-relief", "flat", "-borderwidth", 0, "-highlightthickness", 0,
+             "-textvariable", var_name_});
+    entry_item_ = tk.call({path(), "create", "window", 0, 0, "-anchor", "w", "-window", entry_});
+    placeholder_label_ = path() + ".p";
+    tk.call({"label", placeholder_label_, "-borderwidth", 0, "-padx", 0, "-pady", 0});
+    // A press on the placeholder goes to the field under it.
+    tk.call({"bind", placeholder_label_, "<Button-1>", own([this] { focus(); })});
+    tk.call({"bind", entry_, "<FocusIn>", "+" + own([this] {
+                 focused_ = true;
+                 update_placeholder();
+             })});
+    tk.call({"bind", entry_, "<FocusOut>", "+" + own([this] {
+                 focused_ = false;
+                 update_placeholder();
+             })});
+    trace_write(var_name_, [this] { update_placeholder(); });
+    redraw();
+}
+
+void Entry::style_entry() {
+    const std::string fill = color("fg_color");
+    const std::string fg = color("text_color");
+    const std::string off = has("text_color_disabled") ? color("text_color_disabled") : fg;
+    Tk::get().call({entry_, "configure", "-background", fill, "-disabledbackground", fill,
+                    "-readonlybackground", fill, "-foreground", fg, "-disabledforeground", off,
+                    "-insertbackground", fg, "-font", font(), "-show", text("show"), "-justify",
+                    has("justify") ? text("justify") : "left", "-state",
+                    has("state") ? text("state") : "normal"});
+    Tk::get().call({placeholder_label_, "configure", "-background", fill, "-foreground",
+                    color("placeholder_text_color"), "-font", font(), "-text",
+                    text("placeholder_text")});
+}
+
+void Entry::request_size() {
+    style_entry();
+    request(scaled("width"), scaled("height"));
+}
+
+void Entry::draw(int width, int height) {
+    RoundLook look;
+    look.radius = scaled("corner_radius");
+    look.border_width = scaled("border_width");
+    look.fill = color("fg_color");
+    look.border = color("border_color");
+    look.behind = behind();
+    shape_.draw(0, 0, width, height, look);
+    const int inset = std::max(look.border_width + px(4), look.radius / 2 + look.border_width);
+    Tk& tk = Tk::get();
+    tk.call({path(), "coords", entry_item_, inset, height / 2});
+    tk.call({path(), "itemconfigure", entry_item_, "-width", std::max(1, width - 2 * inset),
+             "-height", std::max(1, height - 2 * look.border_width - px(2))});
+    update_placeholder();
+}
+
+bool Entry::take_option(const std::string& key, const Record& value) {
+    if (key != "textvariable") return false;
+    const std::string name = value.is_string() ? value.get<std::string>() : "";
+    if (name.empty() || name == var_name_) return true;
+    var_name_ = name;
+    own_var_.reset();
+    Tk::get().call({entry_, "configure", "-textvariable", var_name_});
+    trace_write(var_name_, [this] { update_placeholder(); });
+    update_placeholder();
+    return true;
+}
+
+void Entry::update_placeholder() {
+    const bool show = !focused_ && !placeholder().empty() && get().empty();
+    if (show == placeholder_shown_ && !show) return;
+    placeholder_shown_ = show;
+    Tk& tk = Tk::get();
+    if (!show) {
+        tk.call({"place", "forget", placeholder_label_});
+        return;
+    }
+    const std::string justify = has("justify") ? text("justify") : "left";
+    const double relx = justify == "center" ? 0.5 : justify == "right" ? 1.0 : 0.0;
+    const std::string anchor = justify == "center" ? "center" : justify == "right" ? "e" : "w";
+    tk.call({"place", placeholder_label_, "-in", entry_, "-relx", relx, "-rely", 0.5, "-anchor",
+             anchor});
+    tk.call({"raise", placeholder_label_});
+}
+
+void Entry::remove_placeholder() {
+    placeholder_shown_ = false;
+    Tk::get().call({"place", "forget", placeholder_label_});
+}
+
+std::string Entry::get() const { return Tk::get().call({entry_, "get"}); }
+
+void Entry::insert(const std::string& index, const std::string& text) {
+    remove_placeholder();
+    const std::string state = Tk::get().call({entry_, "cget", "-state"});
+    if (state == "disabled") Tk::get().call({entry_, "configure", "-state", "normal"});
+    Tk::get().call({entry_, "insert", index, text});
+    if (state == "disabled") Tk::get().call({entry_, "configure", "-state", "disabled"});
+}
+
+void Entry::erase(const std::string& first, const std::string& last) {
+    Tk::get().call({entry_, "delete", first, last});
+}
+
+void Entry::select_all() {
+    Tk::get().call({entry_, "selection", "range", 0, "end"});
+    Tk::get().call({entry_, "icursor", "end"});
+}
+
+void Entry::icursor(const std::string& index) { Tk::get().call({entry_, "icursor", index}); }
+
+}  // namespace varokan::ui

@@ -1,0 +1,154 @@
+#include "ui/shapes.h"
+
+#include <tcl.h>
+#include <tk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+namespace varokan::ui {
+
+namespace {
+
+using CornerKey = std::tuple<int, int, int, std::string, std::string, std::string>;
+
+std::map<CornerKey, std::string>& corner_cache() {
+    static std::map<CornerKey, std::string> cache;
+    static int generation = -1;
+    if (generation != Tk::generation()) {  // pictures of an ended interpreter are gone
+        cache.clear();
+        generation = Tk::generation();
+    }
+    return cache;
+}
+
+size_t g_corners_made = 0;
+
+std::string fill_or_behind(const RoundLook& look) {
+    return is_transparent(look.fill) ? look.behind : look.fill;
+}
+
+// Pixels of one corner: RGBA rows. The arc's centre sits on the inner corner of the
+// quadrant; each pixel mixes behind, border and fill by how many of its 16 samples fall
+// in each.
+std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
+    const int r = look.radius;
+    const double cx = (quadrant == 0 || quadrant == 2) ? r : 0;
+    const double cy = (quadrant == 0 || quadrant == 1) ? r : 0;
+    const Rgb behind = rgb_of(look.behind);
+    const Rgb border = rgb_of(look.border.empty() ? fill_or_behind(look) : look.border);
+    const Rgb fill = rgb_of(fill_or_behind(look));
+    const double outer = r, inner = std::max(0, r - look.border_width);
+    std::vector<unsigned char> px(static_cast<size_t>(r) * r * 4);
+    constexpr int N = 4;
+    for (int j = 0; j < r; ++j) {
+        for (int i = 0; i < r; ++i) {
+            int n_fill = 0, n_border = 0;
+            for (int s = 0; s < N; ++s)
+                for (int t = 0; t < N; ++t) {
+                    double dx = i + (s + 0.5) / N - cx, dy = j + (t + 0.5) / N - cy;
+                    double d = std::sqrt(dx * dx + dy * dy);
+                    if (d <= inner) ++n_fill;
+                    else if (d <= outer) ++n_border;
+                }
+            const int n_behind = N * N - n_fill - n_border;
+            auto mix = [&](int Rgb::*c) {
+                return static_cast<unsigned char>(
+                    (fill.*c * n_fill + border.*c * n_border + behind.*c * n_behind + N * N / 2) /
+                    (N * N));
+            };
+            unsigned char* p = &px[(static_cast<size_t>(j) * r + i) * 4];
+            p[0] = mix(&Rgb::r);
+            p[1] = mix(&Rgb::g);
+            p[2] = mix(&Rgb::b);
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+}  // namespace
+
+std::string corner_image(int quadrant, const RoundLook& look) {
+    auto& cache = corner_cache();
+    CornerKey key{quadrant, look.radius, look.border_width, fill_or_behind(look), look.border,
+                  look.behind};
+    auto hit = cache.find(key);
+    if (hit != cache.end()) return hit->second;
+    Tk& tk = Tk::get();
+    const std::string name = "vrcorner" + std::to_string(++g_corners_made);
+    tk.call({"image", "create", "photo", name, "-width", look.radius, "-height", look.radius});
+    std::vector<unsigned char> pixels = corner_pixels(quadrant, look);
+    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
+    Tk_PhotoImageBlock block;
+    block.pixelPtr = pixels.data();
+    block.width = look.radius;
+    block.height = look.radius;
+    block.pitch = look.radius * 4;
+    block.pixelSize = 4;
+    block.offset[0] = 0;
+    block.offset[1] = 1;
+    block.offset[2] = 2;
+    block.offset[3] = 3;
+    Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, look.radius, look.radius,
+                     TK_PHOTO_COMPOSITE_SET);
+    cache.emplace(key, name);
+    return name;
+}
+
+size_t corner_images_made() { return g_corners_made; }
+
+RoundRect::RoundRect(std::string canvas, std::string tag)
+    : canvas_(std::move(canvas)), tag_(std::move(tag)) {}
+
+void RoundRect::make_items() {
+    Tk& tk = Tk::get();
+    for (int i = 0; i < 4; ++i)
+        items_.push_back(tk.call({canvas_, "create", "image", 0, 0, "-anchor", "nw", "-tags", tag_}));
+    for (int i = 0; i < 6; ++i)
+        items_.push_back(tk.call({canvas_, "create", "rectangle", 0, 0, 0, 0, "-width", 0,
+                                  "-outline", "", "-tags", tag_}));
+    tk.call({canvas_, "lower", tag_});
+}
+
+void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
+    RoundLook look = wanted;
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    look.radius = std::clamp(look.radius, 0, std::min(w, h) / 2);
+    look.border_width = std::clamp(look.border_width, 0, std::min(w, h) / 2);
+    if (x == x_ && y == y_ && w == w_ && h == h_ && look == look_) return;
+    if (items_.empty()) make_items();
+    x_ = x, y_ = y, w_ = w, h_ = h, look_ = look;
+
+    Tk& tk = Tk::get();
+    const int r = look.radius, b = look.border_width;
+    const int x1 = x + w, y1 = y + h;
+    const std::string fill = fill_or_behind(look);
+    const std::string border = look.border.empty() ? fill : look.border;
+    const int cx[4] = {x, x1 - r, x, x1 - r}, cy[4] = {y, y, y1 - r, y1 - r};
+    for (int q = 0; q < 4; ++q) {
+        tk.call({canvas_, "coords", items_[q], cx[q], cy[q]});
+        tk.call({canvas_, "itemconfigure", items_[q], "-image", r > 0 ? corner_image(q, look) : ""});
+    }
+    // Fill: a band between the left and right corners and one between top and bottom,
+    // both inside the border.
+    auto rect = [&](size_t item, int ax, int ay, int bx, int by, const std::string& color) {
+        bool empty = bx <= ax || by <= ay;
+        tk.call({canvas_, "coords", items_[item], ax, ay, empty ? ax : bx, empty ? ay : by});
+        tk.call({canvas_, "itemconfigure", items_[item], "-fill", empty ? "" : color});
+    };
+    rect(4, x + std::max(r, b), y + b, x1 - std::max(r, b), y1 - b, fill);
+    rect(5, x + b, y + std::max(r, b), x1 - b, y1 - std::max(r, b), fill);
+    rect(6, x + r, y, x1 - r, y + b, border);
+    rect(7, x + r, y1 - b, x1 - r, y1, border);
+    rect(8, x, y + r, x + b, y1 - r, border);
+    rect(9, x1 - b, y + r, x1, y1 - r, border);
+}
+
+}  // namespace varokan::ui

@@ -1,0 +1,47 @@
+// Rounded rectangles on a Tk canvas with smooth corners.
+//
+// Tk's canvas draws no anti-aliased curves on X11, so each corner is a small picture
+// computed here with 4×4 samples per pixel over the colour behind it, and the straight
+// parts are plain rectangles. Corner pictures are shared by every widget that draws the
+// same corner (radius, border, colours).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace varokan::ui {
+
+struct RoundLook {
+    int radius = 0;        // screen pixels
+    int border_width = 0;  // screen pixels
+    std::string fill;      // resolved colour; empty or "transparent": the behind colour
+    std::string border;    // resolved colour
+    std::string behind;    // the colour around the shape (the canvas background)
+    bool operator==(const RoundLook&) const = default;
+};
+
+class RoundRect {
+   public:
+    // Items are made on `canvas` with the tag `tag`, below the canvas's other items.
+    RoundRect(std::string canvas, std::string tag);
+    // Draws or moves the shape; does nothing when neither box nor look changed.
+    void draw(int x, int y, int w, int h, const RoundLook& look);
+    const std::string& tag() const { return tag_; }
+    const RoundLook& look() const { return look_; }
+
+   private:
+    void make_items();
+    std::string canvas_;
+    std::string tag_;
+    std::vector<std::string> items_;  // 4 corners, 2 fill bands, 4 border edges
+    int x_ = -1, y_ = -1, w_ = -1, h_ = -1;
+    RoundLook look_;
+};
+
+// The name of the shared corner picture (quadrant 0 top-left, 1 top-right, 2 bottom-left,
+// 3 bottom-right); made on first use.
+std::string corner_image(int quadrant, const RoundLook& look);
+// How many corner pictures were made (tests of the cache read it).
+size_t corner_images_made();
+
+}  // namespace varokan::ui
