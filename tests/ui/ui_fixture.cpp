@@ -29,7 +29,7 @@ void UiTest::settle() {
 }
 
 void UiTest::mouse(const std::string& path, const std::string& event, int x, int y) {
-    tk({"event", "generate", path, event, "-x", x, "-y", y, "-warp", 0});
+    tk({"event", "generate", path, event, "-x", x, "-y", y});
     settle();
 }
 
