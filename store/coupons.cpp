@@ -12,6 +12,7 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/money.h"
+#include "store/note_text.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -85,12 +86,6 @@ int year_of_days(long days) {
     int y = 0, m = 0, d = 0;
     civil_from_days(days, y, m, d);
     return y;
-}
-
-std::string ascii_upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
 }
 
 // A new code: the prefix and random digits, drawn again while the map holds it.
@@ -210,7 +205,7 @@ Record DataStore::create_bday_coupon(const Record& cid, const Record& name, cons
 
 Record DataStore::find_coupon(const Record& code) {
     const Record map = _coupons();
-    const std::string key = ascii_upper(trim(text_of(code)));
+    const std::string key = upper_ascii(trim(text_of(code)));
     if (!map.contains(key)) return Record::array({nullptr, "Belə kupon yoxdur"});
     const Record& coupon = map[key];
     if (!text_of(member(coupon, "used")).empty())

@@ -12,6 +12,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/note_text.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -59,12 +60,6 @@ bool in_closed_drawer(Database& db, const Record& payment) {
 Record safe_part_of(Database& db, const std::string& pid) {
     return db.scalar("SELECT SUM(amount) FROM safe_moves WHERE ref = ? AND kind = ?",
                      {pid, SAFE_IN_KIND});
-}
-
-std::string upper_ascii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
-    return text;
 }
 
 std::string with_note(const std::string& head, const Record& note) {

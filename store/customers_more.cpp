@@ -3,7 +3,6 @@
 // and bonus balances with the list of bonus holders.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/note_text.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -43,12 +43,6 @@ constexpr int64_t LIST_LIMIT = 1000;
 
 // Money as this part stores it: plain rounding to 0.01, a negative zero made plain.
 double cents(double v) { return py_round(v, 2) + 0.0; }
-
-std::string two_decimals(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
 
 // A floating number read from a value: a number as it is, a text when all of it (blanks
 // around it aside) is a decimal number. Anything else, and infinities or NaN, which no
@@ -275,7 +269,7 @@ Record DataStore::set_customer_credit_limit(const Record& cid, const Record& lim
     const Record c = get_customer(cid);
     const std::string who = c.is_null() ? text_of(cid) : text_of(c["name"]);
     audit("Borc limiti",
-          who + ": " + (value.is_null() ? "limitsiz" : two_decimals(value.get<double>()) + " ₼"));
+          who + ": " + (value.is_null() ? "limitsiz" : fixed2(value.get<double>()) + " ₼"));
     return nullptr;
 }
 

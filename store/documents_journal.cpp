@@ -2,7 +2,6 @@
 // refunds and stock documents of a period as one list of uniform rows, newest first.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/note_text.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -68,18 +68,7 @@ std::string or_default(const Record& v, const std::string& fallback) {
     return text.empty() ? fallback : text;
 }
 
-std::string short_id(const Record& id) {
-    std::string text = cut_chars(text_of(id), 8);
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string two_decimals(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
+std::string short_id(const Record& id) { return upper_ascii(cut_chars(text_of(id), 8)); }
 
 Record document_row(const std::string& kind, const Record& id, const char* ref, const Record& date,
                     const std::string& no, const std::string& party, const std::string& user,
@@ -161,7 +150,7 @@ Record payment_row(const Record& p) {
 std::string sale_note(const Record& s) {
     std::string note = text_of(member(s, "payment_method"));
     const double discount = number_of(member(s, "discount"));
-    if (discount != 0) note += " • endirim " + two_decimals(discount);
+    if (discount != 0) note += " • endirim " + fixed2(discount);
     return note;
 }
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/note_text.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -40,18 +40,6 @@ const char* const kHasDebts =
 bool given(const Record& v) { return !v.is_null() && !text_of(v).empty(); }
 
 bool completed(const Record& sale) { return text_of(member(sale, "status")) == "completed"; }
-
-std::string upper_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string fixed2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
 
 double quantity_of(const Record& item) { return number_of(member(item, "quantity")); }
 

@@ -1,66 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
-using varokan::testing::product;
+using namespace varokan::testing;
 
 namespace {
 
-class AddSale : public varokan::testing::StoreTest {
+class AddSale : public varokan::testing::BreadAndWaterTest {
   protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        set_fake_now(local_time(2025, 3, 1, 12, 30, 15));
-        open("market");
-        bread = store->add_product(product("Çörək", 0.7));
-        water = store->add_product(product("Su", 0.6));
-        set_stock(bread, 10);
-        set_stock(water, 100);
-        store->_reload_products();
-    }
-
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
-    void set_stock(const std::string& id, double stock) {
-        sql("UPDATE products SET stock = ? WHERE id = ?", {stock, id});
-    }
-    double stock(const std::string& id) {
-        return number_of(store->conn().scalar("SELECT stock FROM products WHERE id = ?", {id}));
-    }
-    int64_t count(const std::string& table) {
-        return store->conn().scalar("SELECT COUNT(*) FROM " + table).get<int64_t>();
-    }
     void customer(const std::string& id, const std::string& name, double bonus,
                   Record limit = nullptr) {
-        sql("INSERT INTO customers(id, name, phone, bonus, created_at, credit_limit) "
-            "VALUES (?, ?, '0501234567', ?, '2025-01-01T10:00:00', ?)",
-            {id, name, bonus, limit});
-    }
-    double bonus(const std::string& cid) {
-        return number_of(store->conn().scalar("SELECT bonus FROM customers WHERE id = ?", {cid}));
+        insert_customer(*store, id, name, {{"bonus", bonus}, {"credit_limit", limit}});
     }
     void gift_card(const std::string& code, double balance, const std::string& status = "sold",
                    const std::string& expires = "") {
-        sql("INSERT INTO gift_cards(code, nominal, balance, status, created_at, expires) "
-            "VALUES (?, 100, ?, ?, '2025-01-01T10:00:00', ?)",
-            {code, balance, status, expires});
-    }
-    Record card(const std::string& code) {
-        return store->conn().query_one("SELECT balance, status FROM gift_cards WHERE code = ?",
-                                       {code});
-    }
-    void shift(const std::string& id) {
-        sql("INSERT INTO shifts(id, username, full_name, opened_at) "
-            "VALUES (?, 'kassir1', 'Kassir Bir', '2025-03-01T08:00:00')",
-            {id});
+        insert_gift_card(*store, code, 100, balance, {{"status", status}, {"expires", expires}});
     }
 
     Record line(const std::string& pid, const std::string& name, double price, double qty) {
@@ -77,27 +38,14 @@ class AddSale : public varokan::testing::StoreTest {
                                nullptr, nullptr, offline);
     }
 
-    // The refusal text of a call; fails the test when it does not refuse as a ValidationError.
-    std::string refusal(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        ADD_FAILURE() << "no refusal";
-        return "";
-    }
-
     // Asserts that no trace of a sale is left: no sale, line, stock, card or bonus change.
     void expect_nothing_written() {
         EXPECT_EQ(count("sales"), 0);
         EXPECT_EQ(count("sale_items"), 0);
         EXPECT_EQ(count("gift_card_moves"), 0);
-        EXPECT_EQ(stock(bread), 10);
-        EXPECT_EQ(stock(water), 100);
+        EXPECT_EQ(stock_of(*store, bread), 10);
+        EXPECT_EQ(stock_of(*store, water), 100);
     }
-
-    std::string bread, water;
 };
 
 class AddSaleGiftCard : public AddSale {};
@@ -130,8 +78,8 @@ TEST_F(AddSale, RecordsTheSaleItsLinesAndStockAndReturnsItAsStored) {
     EXPECT_EQ(sale["items"][0]["cost"], 0.35);
     EXPECT_EQ(sale["items"][1]["net"], 3.0);
 
-    EXPECT_EQ(stock(bread), 8);
-    EXPECT_EQ(stock(water), 95);
+    EXPECT_EQ(stock_of(*store, bread), 8);
+    EXPECT_EQ(stock_of(*store, water), 95);
     // The till's product list shows the new stock at once.
     EXPECT_EQ(number_of((*store->product_by_id(bread))["stock"]), 8);
     EXPECT_EQ(number_of((*store->product_by_id(water))["stock"]), 95);
@@ -151,19 +99,19 @@ TEST_F(AddSale, GivenIdAndTimeAreKeptAndAReplayIsAnsweredNotRecordedAgain) {
     EXPECT_EQ(again, first);
     EXPECT_EQ(count("sales"), 1);
     EXPECT_EQ(count("sale_items"), 2);
-    EXPECT_EQ(stock(bread), 8);
+    EXPECT_EQ(stock_of(*store, bread), 8);
 }
 
 TEST_F(AddSale, StockStopsAtZeroAndALineWithoutProductIsMatchedByName) {
     const std::string other_bread = store->add_product(product("Çörək", 0.9));
-    set_stock(bread, 1);
-    set_stock(other_bread, 4);
+    set_stock(*store, bread, 1);
+    set_stock(*store, other_bread, 4);
     store->add_sale(Record::array({line(bread, "Çörək", 0.7, 3), line(water, "Su", 0.6, -2),
                                    line("", "Çörək", 0.8, 1), line("", "Xidmət", 5, 1)}),
                     6.3, "Nəğd");
-    EXPECT_EQ(stock(bread), 0);  // 1 − 3 stops at 0, then the named line keeps it at 0
-    EXPECT_EQ(stock(other_bread), 3);
-    EXPECT_EQ(stock(water), 102);  // a negative line puts goods back
+    EXPECT_EQ(stock_of(*store, bread), 0);  // 1 − 3 stops at 0, then the named line keeps it at 0
+    EXPECT_EQ(stock_of(*store, other_bread), 3);
+    EXPECT_EQ(stock_of(*store, water), 102);  // a negative line puts goods back
     EXPECT_EQ(number_of((*store->product_by_id(other_bread))["stock"]), 3);
 }
 
@@ -179,10 +127,8 @@ TEST_F(AddSale, StockMayGoBelowZeroWhenTheShopAllowsIt) {
     NegativeStockStore negative("market", db_file());
     negative.add_sale(Record::array({line(bread, "Çörək", 0.7, 12), line("", "Su", 0.6, 101)}), 69,
                       "Nəğd");
-    EXPECT_EQ(number_of(negative.conn().scalar("SELECT stock FROM products WHERE id = ?", {bread})),
-              -2);
-    EXPECT_EQ(number_of(negative.conn().scalar("SELECT stock FROM products WHERE id = ?", {water})),
-              -1);
+    EXPECT_EQ(stock_of(negative, bread), -2);
+    EXPECT_EQ(stock_of(negative, water), -1);
     negative.close();
 }
 
@@ -258,8 +204,8 @@ TEST_F(AddSale, RefusesBeforeWritingAnything) {
         SCOPED_TRACE(c.extra.dump() + " " + c.method);
         EXPECT_EQ(refusal([&] { sell(c.extra, c.method, 4.4, c.offline); }), c.message);
         expect_nothing_written();
-        EXPECT_EQ(bonus("c1"), 5);
-        EXPECT_EQ(card("M1000000001")["balance"], 10);
+        EXPECT_EQ(bonus_of(*store, "c1"), 5);
+        EXPECT_EQ(gift_card_state(*store, "M1000000001")["balance"], 10);
     }
 }
 
@@ -291,15 +237,15 @@ TEST_F(AddSale, CreditStaysWithinTheLimitUnlessForced) {
 TEST_F(AddSale, BonusMovesByEarnedLessUsed) {
     customer("c1", "Aysel", 3.5);
     sell({{"customer_id", "c1"}, {"bonus_used", 2.004}, {"bonus_earned", 0.333}});
-    EXPECT_EQ(bonus("c1"), 1.83);
+    EXPECT_EQ(bonus_of(*store, "c1"), 1.83);
     // No customer: the bonus fields are stored but no balance moves.
     const Record sale = sell({{"bonus_earned", 1}});
     EXPECT_EQ(sale["bonus_earned"], 1);
-    EXPECT_EQ(bonus("c1"), 1.83);
+    EXPECT_EQ(bonus_of(*store, "c1"), 1.83);
 }
 
 TEST_F(AddSaleGiftCard, APartIsTakenFromTheCardWithARedeemMove) {
-    shift("sh1");
+    insert_shift(*store, "sh1");
     gift_card("M1001234567", 30);
     const Record sale = sell({{"gift_code", "  m1001234567 "},
                               {"gift_part", 4.004},
@@ -307,7 +253,8 @@ TEST_F(AddSaleGiftCard, APartIsTakenFromTheCardWithARedeemMove) {
                               {"card_part", 0}},
                              "Qarışıq", 4.4, false, "sh1");
     EXPECT_EQ(sale["gift_part"], 4);
-    EXPECT_EQ(card("M1001234567"), (Record{{"balance", 26.0}, {"status", "sold"}}));
+    EXPECT_EQ(gift_card_state(*store, "M1001234567"),
+              (Record{{"balance", 26.0}, {"status", "sold"}}));
     const Record move = store->conn().query_one("SELECT * FROM gift_card_moves");
     EXPECT_EQ(move["code"], "M1001234567");
     EXPECT_EQ(move["kind"], "redeem");
@@ -322,7 +269,8 @@ TEST_F(AddSaleGiftCard, APartIsTakenFromTheCardWithARedeemMove) {
     gift_card("M1000000002", 4.404);
     sell({{"gift_code", "M1000000002"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}},
          "Hədiyyə kartı");
-    EXPECT_EQ(card("M1000000002"), (Record{{"balance", 0.0}, {"status", "used"}}));
+    EXPECT_EQ(gift_card_state(*store, "M1000000002"),
+              (Record{{"balance", 0.0}, {"status", "used"}}));
 }
 
 TEST_F(AddSaleGiftCard, AnOfflineReplayTakesFromACardTheTillAccepted) {
@@ -330,7 +278,8 @@ TEST_F(AddSaleGiftCard, AnOfflineReplayTakesFromACardTheTillAccepted) {
     gift_card("M1001234567", 3, "sold", "2025-02-01");
     sell({{"gift_code", "M1001234567"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}},
          "Hədiyyə kartı", 4.4, true);
-    EXPECT_EQ(card("M1001234567"), (Record{{"balance", 0.0}, {"status", "used"}}));
+    EXPECT_EQ(gift_card_state(*store, "M1001234567"),
+              (Record{{"balance", 0.0}, {"status", "used"}}));
     EXPECT_EQ(count("gift_card_moves"), 1);
 }
 
@@ -364,7 +313,7 @@ TEST_F(AddSaleGiftCard, FoundByTheCodeAsTheCashierTypesIt) {
 }
 
 TEST_F(AddSale, OfflineReplayDropsWhatThisDatabaseDoesNotKnow) {
-    shift("sh1");
+    insert_shift(*store, "sh1");
     Record known =
         sell({{"customer_id", "nobody"}, {"customer_name", "Kamran"}}, "Nəğd", 4.4, true, "sh1");
     EXPECT_EQ(known["shift_id"], "sh1");
@@ -398,8 +347,9 @@ TEST_F(AddSale, AFailureAtAnyStepLeavesNothingOfTheSale) {
         EXPECT_THROW(sell(extra, "Hədiyyə kartı"), DbError);
         store->conn().exec("DROP TRIGGER fail");
         expect_nothing_written();
-        EXPECT_EQ(bonus("c1"), 5);
-        EXPECT_EQ(card("M1001234567"), (Record{{"balance", 30.0}, {"status", "sold"}}));
+        EXPECT_EQ(bonus_of(*store, "c1"), 5);
+        EXPECT_EQ(gift_card_state(*store, "M1001234567"),
+                  (Record{{"balance", 30.0}, {"status", "sold"}}));
         EXPECT_EQ(number_of((*store->product_by_id(bread))["stock"]), 10);
     }
     // A bad line after good ones: the good ones are undone too.
@@ -409,8 +359,8 @@ TEST_F(AddSale, AFailureAtAnyStepLeavesNothingOfTheSale) {
     expect_nothing_written();
     // And the sale goes through once nothing stands in its way.
     sell(extra, "Hədiyyə kartı");
-    EXPECT_EQ(bonus("c1"), 5.5);
-    EXPECT_EQ(card("M1001234567")["balance"], 25.6);
+    EXPECT_EQ(bonus_of(*store, "c1"), 5.5);
+    EXPECT_EQ(gift_card_state(*store, "M1001234567")["balance"], 25.6);
 }
 
 }  // namespace

@@ -19,17 +19,14 @@ class AuditJournal : public varokan::testing::StoreTest {
         StoreTest::SetUp();
         set_fake_now(local_time(2024, 5, 10, 14, 0, 0));
         open("market");
-        store->conn().transaction([&] { store->conn().run("DELETE FROM audit_log"); });
+        sql("DELETE FROM audit_log");
     }
 
     void row(const std::string& at, const std::string& action, const std::string& details,
              const std::string& username = "admin1", const std::string& user = "Administrator") {
-        store->conn().transaction([&] {
-            store->conn().run(
-                "INSERT INTO audit_log(created_at, username, user, action, details) "
-                "VALUES (?, ?, ?, ?, ?)",
-                {at, username, user, action, details});
-        });
+        sql("INSERT INTO audit_log(created_at, username, user, action, details) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {at, username, user, action, details});
     }
     // Details of the listed rows, in the order given.
     static std::vector<std::string> details(const Record& rows) {

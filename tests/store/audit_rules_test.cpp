@@ -13,9 +13,10 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
-using varokan::testing::product;
+using namespace varokan::testing;
 
 namespace {
 
@@ -27,17 +28,6 @@ class AuditRules : public varokan::testing::StoreTest {
         open("market");
     }
 
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
-    // Details of the journal rows with `action`, oldest first.
-    std::vector<std::string> rows(const std::string& action) {
-        std::vector<std::string> out;
-        for (const Record& r : store->conn().query(
-                 "SELECT details FROM audit_log WHERE action = ? ORDER BY id", {action}))
-            out.push_back(r["details"].get<std::string>());
-        return out;
-    }
     int64_t row_count() {
         return store->conn().scalar("SELECT COUNT(*) FROM audit_log").get<int64_t>();
     }
@@ -45,10 +35,7 @@ class AuditRules : public varokan::testing::StoreTest {
         Record p = product("Çörək", price);
         p["min_stock"] = min_stock;
         p["unit"] = "ədəd";
-        const std::string id = store->add_product(p);
-        sql("UPDATE products SET stock = 12 WHERE id = ?", {id});
-        store->_reload_products();
-        return id;
+        return add_product_with(*store, p, {{"stock", 12}});
     }
     // The detail text the rule of `op` makes, called directly.
     std::optional<std::string> details(const std::string& op, const Record& args,
@@ -70,7 +57,7 @@ TEST_F(AuditRules, InstalledOnceForEveryAuditedOperationOfTheList) {
                          "update_product", "update_user", "wipe"}));
     // One call, one row: the wrapper is not stacked.
     store->save_promo(false, 0);
-    EXPECT_EQ(rows("Aksiya"), (std::vector<std::string>{"söndürüldü"}));
+    EXPECT_EQ(audit_details("Aksiya"), (std::vector<std::string>{"söndürüldü"}));
 }
 
 TEST_F(AuditRules, ValuesOfDetailTexts) {
@@ -108,7 +95,7 @@ TEST_F(AuditRules, ProductEditNamesTheChangedTrackedFields) {
     store->update_product(id, {{"cost", 1234567}, {"barcode", "777"}});
     store->update_product(id, {{"plu", 12}, {"quick", 1}});  // no tracked field
     store->update_product("missing", {{"price", 2}});
-    EXPECT_EQ(rows("Məhsul dəyişdirildi"),
+    EXPECT_EQ(audit_details("Məhsul dəyişdirildi"),
               (std::vector<std::string>{
                   "Çörək — satış qiyməti: 0.6 → 0.7; min. stok: 5 → 10",
                   "Bulka — ad: Çörək → Bulka",
@@ -125,7 +112,7 @@ TEST_F(AuditRules, ProductDeletionOnlyOfAListedProduct) {
     const std::string id = bread(0.7);
     store->delete_product("missing");
     store->delete_product(id);
-    EXPECT_EQ(rows("Məhsul silindi"),
+    EXPECT_EQ(audit_details("Məhsul silindi"),
               (std::vector<std::string>{"Çörək (stok 12 ədəd, qiymət 0.70)"}));
 }
 
@@ -139,7 +126,7 @@ TEST_F(AuditRules, SaleDeletionKeepsTheResultAndSkipsAMissingSale) {
     EXPECT_EQ(store->delete_sale(sid, true), std::nullopt);
     std::string head = sid.substr(0, 12);
     for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(rows("Satış silindi"),
+    EXPECT_EQ(audit_details("Satış silindi"),
               (std::vector<std::string>{"Çek " + head + " — 1.40 ₼, Kassir Bir"}));
 }
 
@@ -150,8 +137,9 @@ TEST_F(AuditRules, ExpenseDeletionReadsTheRowBeforeTheCall) {
     EXPECT_EQ(store->delete_expense("missing"), Record("Xərc tapılmadı"));
     EXPECT_TRUE(store->delete_expense(with_party).is_null());
     EXPECT_TRUE(store->delete_expense(without_party).is_null());
-    EXPECT_EQ(rows("Xərc silindi"), (std::vector<std::string>{"Kommunal Azərişıq — 25.50 ₼",
-                                                              "Nəqliyyat  — 3.00 ₼"}));
+    EXPECT_EQ(audit_details("Xərc silindi"),
+              (std::vector<std::string>{"Kommunal Azərişıq — 25.50 ₼",
+                                        "Nəqliyyat  — 3.00 ₼"}));
 }
 
 TEST_F(AuditRules, PromotionAndBonusSettings) {
@@ -159,22 +147,22 @@ TEST_F(AuditRules, PromotionAndBonusSettings) {
     EXPECT_EQ(store->save_promo(false, 5), std::nullopt);
     EXPECT_EQ(store->save_promo(true, "7,5"), std::nullopt);
     EXPECT_EQ(store->save_promo(true, 10), std::nullopt);
-    EXPECT_EQ(rows("Aksiya"), (std::vector<std::string>{"söndürüldü", "aktiv edildi: −7.5%",
-                                                        "aktiv edildi: −10%"}));
+    EXPECT_EQ(
+        audit_details("Aksiya"),
+        (std::vector<std::string>{"söndürüldü", "aktiv edildi: −7.5%", "aktiv edildi: −10%"}));
 
     EXPECT_TRUE(store->save_bonus_settings("abc", 10, 1).has_value());
     EXPECT_EQ(store->save_bonus_settings("2", 10, 1.5), std::nullopt);
-    EXPECT_EQ(rows("Bonus faizləri"),
+    EXPECT_EQ(audit_details("Bonus faizləri"),
               (std::vector<std::string>{"alıcı 2%, min. çek 10, satıcı 1.5%"}));
 }
 
 TEST_F(AuditRules, CustomerBonusRowOnlyForAFoundCustomerAndAStoredValue) {
-    sql("INSERT INTO customers(id, name, phone, bonus, created_at) "
-        "VALUES ('c1', 'Aysel', '0501234567', 4, '2025-01-01T10:00:00')");
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 4}});
     store->set_customer_bonus("c1", "12,5");
     EXPECT_THROW(store->set_customer_bonus("c1", -1), ValidationError);
     store->set_customer_bonus("nobody", 3);
-    EXPECT_EQ(rows("Müştəri bonusu dəyişdirildi"),
+    EXPECT_EQ(audit_details("Müştəri bonusu dəyişdirildi"),
               (std::vector<std::string>{"Aysel: 4.00 → 12.50"}));
 }
 
@@ -186,11 +174,11 @@ TEST_F(AuditRules, RoleChangesAndDeletions) {
     EXPECT_FALSE(store->save_role("Anbar", "Operator", nullptr).is_null());  // taken: no row
     EXPECT_FALSE(store->delete_role("Admin").is_null());
     EXPECT_TRUE(store->delete_role("Anbar").is_null());
-    EXPECT_EQ(rows("Rol dəyişdirildi"),
+    EXPECT_EQ(audit_details("Rol dəyişdirildi"),
               (std::vector<std::string>{"Satıcı (Kassir): pos",
                                         "Satıcı → Satıcı 2 (Kassir): pos, history",
                                         "Anbar (Operator): "}));
-    EXPECT_EQ(rows("Rol silindi"), (std::vector<std::string>{"Anbar"}));
+    EXPECT_EQ(audit_details("Rol silindi"), (std::vector<std::string>{"Anbar"}));
 }
 
 // Rules of operations whose texts depend only on their arguments and captured record.
@@ -318,7 +306,7 @@ TEST_F(AuditRules, WrapperSwallowsRuleFailuresAndPassesOperationErrors) {
                      *store, rule, [] { return ops::args_record({}); },
                      []() -> Record { throw ValidationError("refused"); }),
                  ValidationError);
-    EXPECT_EQ(rows("Sınaq"), (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(audit_details("Sınaq"), (std::vector<std::string>{"ok"}));
 }
 
 }  // namespace

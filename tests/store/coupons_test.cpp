@@ -1,28 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <regex>
 #include <set>
 
 #include "store/clock.h"
-#include "store/errors.h"
 #include "store/json_text.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using namespace varokan::testing;
 
 namespace {
-
-// The refusal text of a call; fails the test when it does not refuse as a ValidationError.
-std::string refusal(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ValidationError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no refusal";
-    return "";
-}
 
 class Coupons : public varokan::testing::StoreTest {
   protected:
@@ -179,12 +168,11 @@ class CouponsBirthdays : public Coupons {
   protected:
     void customer(const std::string& id, const std::string& name, const std::string& birthday,
                   int active = 1) {
-        store->conn().transaction([&] {
-            store->conn().run(
-                "INSERT INTO customers(id, name, phone, created_at, active, birthday) "
-                "VALUES (?, ?, '', '2024-01-01T10:00:00', ?, ?)",
-                {id, name, active, birthday});
-        });
+        insert_customer(*store, id, name,
+                        {{"phone", ""},
+                         {"created_at", "2024-01-01T10:00:00"},
+                         {"active", active},
+                         {"birthday", birthday}});
     }
     Texts ids(const Record& rows) {
         Texts out;

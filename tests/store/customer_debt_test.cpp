@@ -3,8 +3,10 @@
 #include <string>
 
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using varokan::testing::insert_customer;
 
 namespace {
 
@@ -14,13 +16,8 @@ class CustomerDebt : public varokan::testing::StoreTest {
         StoreTest::SetUp();
         open("market");
     }
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
     void customer(const std::string& id, const std::string& name, int active = 1) {
-        sql("INSERT INTO customers(id, name, phone, bonus, created_at, active) "
-            "VALUES (?, ?, '0501234567', 2.5, '2025-01-01T10:00:00', ?)",
-            {id, name, active});
+        insert_customer(*store, id, name, {{"bonus", 2.5}, {"active", active}});
     }
     void credit_sale(const std::string& id, const Record& cid, double credit,
                      const std::string& status = "completed") {

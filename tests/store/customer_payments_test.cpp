@@ -7,8 +7,10 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using namespace varokan::testing;
 
 namespace {
 
@@ -23,20 +25,9 @@ class CustomerPayments : public varokan::testing::StoreTest {
         StoreTest::SetUp();
         set_fake_now(local_time(2025, 3, 1, 12, 30, 15));
         open("market");
-        customer("c1", "Aysel");
+        insert_customer(*store, "c1", "Aysel");
     }
 
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
-    int64_t count(const std::string& table_and_condition) {
-        return store->conn().scalar("SELECT COUNT(*) FROM " + table_and_condition).get<int64_t>();
-    }
-    void customer(const std::string& id, const std::string& name) {
-        sql("INSERT INTO customers(id, name, phone, created_at) "
-            "VALUES (?, ?, '0501234567', '2025-01-01T10:00:00')",
-            {id, name});
-    }
     // A sale of `total` of which `credit` is left on the customer's account.
     std::string credit_sale(const std::string& cid, double credit, const Record& at = nullptr,
                             double total = -1, const Record& sale_id = nullptr) {
@@ -51,9 +42,7 @@ class CustomerPayments : public varokan::testing::StoreTest {
                                        "kassir1", nullptr, extra, sale_id, at)["id"]);
     }
     void shift(const std::string& id, const std::string& status = "open") {
-        sql("INSERT INTO shifts(id, username, full_name, opened_at, opening_cash, status) "
-            "VALUES (?, 'kassir1', 'Kassir Bir', '2025-03-01T08:00:00', 10, ?)",
-            {id, status});
+        insert_shift(*store, id, {{"opening_cash", 10}, {"status", status}});
     }
     std::string pay(const Record& amount, const Record& method = "Nəğd",
                     const Record& shift_id = nullptr, bool to_safe = false,
@@ -65,26 +54,7 @@ class CustomerPayments : public varokan::testing::StoreTest {
     Record payment_row(const std::string& id) {
         return store->conn().query_one("SELECT * FROM customer_payments WHERE id = ?", {id});
     }
-    Texts audit_details(const std::string& action) {
-        Texts out;
-        for (const Record& d : store->conn().column(
-                 "SELECT details FROM audit_log WHERE action = ? ORDER BY id", {action}))
-            out.push_back(d.get<std::string>());
-        return out;
-    }
     double debt() { return store->customer_debt("c1"); }
-    double safe() { return store->safe_balance(nullptr).get<double>(); }
-
-    // The refusal text of a call; fails the test when it does not refuse as a ValidationError.
-    std::string refusal(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        ADD_FAILURE() << "no refusal";
-        return "";
-    }
 };
 
 // ---- recording a payment ----
@@ -158,14 +128,14 @@ TEST_F(CustomerPayments, CashIntoTheSafeWritesItsOwnMoveAtTheCurrentTime) {
     EXPECT_EQ(move["username"], "kassir1");
     EXPECT_TRUE(move["shift_id"].is_null());
     EXPECT_EQ(move["ref"], id);
-    EXPECT_EQ(safe(), 12.5);
+    EXPECT_EQ(safe_balance_now(*store), 12.5);
     EXPECT_EQ(debt(), 37.5);
 }
 
 TEST_F(CustomerPayments, RefusalsWriteNothing) {
     credit_sale("c1", 10);
-    customer("c2", "Rəşad");  // no debt
-    customer("c3", "Nigar");  // an advance of 5
+    insert_customer(*store, "c2", "Rəşad");  // no debt
+    insert_customer(*store, "c3", "Nigar");  // an advance of 5
     sql("INSERT INTO customer_payments(id, customer_id, created_at, amount) "
         "VALUES ('adv', 'c3', '2025-01-02T10:00:00', 5)");
     struct Case {
@@ -309,7 +279,7 @@ TEST_F(CustomerPayments, APaymentIntoTheSafeIsDeletedOnlyWhileTheSafeCanGiveItBa
     store->safe_add("in", 0.01, "", "Admin", "admin");  // the safe holds exactly 20 again
     EXPECT_EQ(store->delete_customer_payment(id), true);
     EXPECT_EQ(count("safe_moves WHERE kind = 'in' AND ref IS NOT NULL"), 0);
-    EXPECT_EQ(safe(), 0);
+    EXPECT_EQ(safe_balance_now(*store), 0);
     EXPECT_EQ(debt(), 50);
 }
 
@@ -339,7 +309,7 @@ class CustomerPaymentsLedger : public CustomerPayments {
 
 TEST_F(CustomerPaymentsLedger, IsEmptyWithoutMovesAndForAnUnknownCustomer) {
     EXPECT_EQ(ledger(), Record::array());
-    customer("c2", "Rəşad");
+    insert_customer(*store, "c2", "Rəşad");
     credit_sale("c2", 10);
     EXPECT_EQ(ledger(), Record::array());
     EXPECT_EQ(store->customer_ledger("nobody"), Record::array());

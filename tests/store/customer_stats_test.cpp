@@ -11,9 +11,12 @@
 #include "store/clock.h"
 #include "store/json_text.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 namespace varokan {
 namespace {
+
+using testing::insert_customer;
 
 class CustomerStats : public testing::StoreTest {
   protected:
@@ -22,13 +25,10 @@ class CustomerStats : public testing::StoreTest {
         open("market");
         set_fake_now(local_time(2024, 5, 10, 12, 0, 0));
     }
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
     void customer(const std::string& id, const std::string& name, int active = 1) {
-        sql("INSERT INTO customers(id, name, phone, created_at, active) "
-            "VALUES (?, ?, ?, '2024-01-01T09:00:00', ?)",
-            {id, name, "050" + id, active});
+        insert_customer(
+            *store, id, name,
+            {{"phone", "050" + id}, {"created_at", "2024-01-01T09:00:00"}, {"active", active}});
     }
     void sale(const std::string& id, const std::string& cid, const std::string& at, double total,
               const std::string& status = "completed", double credit = 0) {

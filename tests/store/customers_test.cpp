@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -12,9 +11,12 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 namespace varokan {
 namespace {
+
+using varokan::testing::refusal_or;
 
 const char* const SHORT = "Telefon nömrəsini tam yazın";
 const char* const SHORT_NEEDED =
@@ -30,9 +32,6 @@ class Customers : public testing::StoreTest {
         open("market");
         set_fake_now(local_time(2024, 5, 10, 12, 0, 0));
     }
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
     // Adds a customer a second after the previous one, so that "newest" is well defined.
     std::string add(const std::string& name, const std::string& phone, const Record& ws = 0) {
         set_fake_now(now() + std::chrono::seconds(1));
@@ -40,9 +39,6 @@ class Customers : public testing::StoreTest {
     }
     Record row(const std::string& id) {
         return store->conn().query_one("SELECT * FROM customers WHERE id = ?", {id});
-    }
-    int64_t count(const std::string& table) {
-        return store->conn().scalar("SELECT COUNT(*) FROM " + table).get<int64_t>();
     }
     void credit_sale(const std::string& id, const std::string& cid, double credit,
                      const std::string& status = "completed") {
@@ -59,14 +55,6 @@ class Customers : public testing::StoreTest {
         Texts out;
         for (const Record& c : list) out.push_back(text_of(c["name"]));
         return out;
-    }
-    std::string error_of(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "";
     }
 };
 
@@ -121,8 +109,9 @@ TEST_F(Customers, AddRefusesInTheOrderOfItsChecks) {
         {"Ali", "(050) 123-45-67", "", false, "Bu nömrə artıq \"Rəşad\" adına qeydiyyatdadır"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(error_of([&] { store->add_customer(c.name, c.phone, c.birthday, c.wholesale); }),
-                  c.error)
+        EXPECT_EQ(
+            refusal_or([&] { store->add_customer(c.name, c.phone, c.birthday, c.wholesale); }),
+            c.error)
             << c.name << " / " << c.phone;
     }
     EXPECT_EQ(count("customers"), 1);
@@ -131,7 +120,7 @@ TEST_F(Customers, AddRefusesInTheOrderOfItsChecks) {
 TEST_F(Customers, PhoneStaysTakenByADeactivatedCustomerButOtherFormsAreFree) {
     const std::string first = add("Rəşad", "0501234567");
     store->deactivate_customer(first);
-    EXPECT_EQ(error_of([&] { add("Ali", "050-123-45-67"); }),
+    EXPECT_EQ(refusal_or([&] { add("Ali", "050-123-45-67"); }),
               "Bu nömrə artıq \"Rəşad\" adına qeydiyyatdadır");
     // With the country code the number has another stored form and is accepted.
     EXPECT_EQ(row(add("Ali", "+994501234567"))["phone"], "994501234567");
@@ -152,11 +141,11 @@ TEST_F(Customers, UpdateKeepsWhatIsNotGivenAndChecksLikeAdd) {
     EXPECT_EQ(row(ws)["birthday"], "");
     EXPECT_EQ(row(ws)["wholesale"], 0);
 
-    EXPECT_EQ(error_of([&] { store->update_customer(ws, "Topdan MMC", "", nullptr, nullptr); }),
+    EXPECT_EQ(refusal_or([&] { store->update_customer(ws, "Topdan MMC", "", nullptr, nullptr); }),
               SHORT_NEEDED);
-    EXPECT_EQ(error_of([&] { store->update_customer(ws, "X", "0557778899", nullptr, nullptr); }),
+    EXPECT_EQ(refusal_or([&] { store->update_customer(ws, "X", "0557778899", nullptr, nullptr); }),
               "Bu nömrə artıq \"Nigar\" adına qeydiyyatdadır");
-    EXPECT_EQ(error_of([&] { store->update_customer(ws, "", "", "99", nullptr); }), BAD_BIRTHDAY);
+    EXPECT_EQ(refusal_or([&] { store->update_customer(ws, "", "", "99", nullptr); }), BAD_BIRTHDAY);
     EXPECT_EQ(row(ws)["name"], "Topdan MMC");  // refusals changed nothing
     EXPECT_EQ(row(ws)["phone"], "0701112233");
 
@@ -315,7 +304,7 @@ TEST_F(Customers, CreditLimitReadsTypedTextAndIsAudited) {
     EXPECT_EQ(last_audit()["details"], "Aysel: 150.50 ₼");
     const Record one_before = last_audit();
 
-    EXPECT_EQ(error_of([&] { store->set_customer_credit_limit(id, -1); }),
+    EXPECT_EQ(refusal_or([&] { store->set_customer_credit_limit(id, -1); }),
               "Limit mənfi ola bilməz");
     EXPECT_THROW(store->set_customer_credit_limit(id, "çox"), ValidationError);
     EXPECT_THROW(store->set_customer_credit_limit(id, "nan"), ValidationError);
@@ -382,7 +371,7 @@ TEST_F(Customers, SetBonusReadsACommaAndRefusesNegatives) {
     EXPECT_FALSE(std::signbit(row(id)["bonus"].get<double>()));
 
     store->set_customer_bonus(id, 7);
-    EXPECT_EQ(error_of([&] { store->set_customer_bonus(id, -1); }), "Balans mənfi ola bilməz");
+    EXPECT_EQ(refusal_or([&] { store->set_customer_bonus(id, -1); }), "Balans mənfi ola bilməz");
     EXPECT_THROW(store->set_customer_bonus(id, "abc"), ValidationError);
     EXPECT_EQ(row(id)["bonus"], 7.0);
     EXPECT_NO_THROW(store->set_customer_bonus("nobody", 5));

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using varokan::testing::insert_row;
 
 namespace {
 
@@ -14,56 +16,39 @@ class DocumentsJournal : public varokan::testing::StoreTest {
     void SetUp() override {
         StoreTest::SetUp();
         open("market");
-        store->conn().transaction([&] {
-            store->conn().run(
-                "INSERT INTO suppliers(id, name, created_at) VALUES ('s1', 'Azərsu', 'x')");
-        });
-    }
-    // Writes one row; the column names come from the test's own records.
-    void insert(const std::string& table, const Record& row) {
-        std::string columns, marks;
-        Params values;
-        for (const auto& item : row.items()) {
-            columns += (columns.empty() ? "" : ", ") + item.key();
-            marks += marks.empty() ? "?" : ", ?";
-            values.push_back(item.value());
-        }
-        store->conn().transaction([&] {
-            store->conn().run("INSERT INTO " + table + "(" + columns + ") VALUES (" + marks + ")",
-                              values);
-        });
+        sql("INSERT INTO suppliers(id, name, created_at) VALUES ('s1', 'Azərsu', 'x')");
     }
     void receipt(const std::string& id, const std::string& at, Record extra = Record::object()) {
         extra["id"] = id;
         extra["created_at"] = at;
-        insert("receipts", extra);
+        insert_row(*store, "receipts", extra);
     }
     void payment(const std::string& id, const std::string& at, Record extra = Record::object()) {
         extra["id"] = id;
         extra["created_at"] = at;
         extra["supplier_id"] = "s1";
         if (!extra.contains("amount")) extra["amount"] = 10;
-        insert("supplier_payments", extra);
+        insert_row(*store, "supplier_payments", extra);
     }
     void sale(const std::string& id, const std::string& at, Record extra = Record::object()) {
         extra["id"] = id;
         extra["created_at"] = at;
         if (!extra.contains("total")) extra["total"] = 10;
-        insert("sales", extra);
+        insert_row(*store, "sales", extra);
     }
     void expense(const std::string& id, const std::string& at, Record extra = Record::object()) {
         extra["id"] = id;
         extra["created_at"] = at;
         extra["category"] = "İcarə";
         if (!extra.contains("amount")) extra["amount"] = 10;
-        insert("expenses", extra);
+        insert_row(*store, "expenses", extra);
     }
     void stock_doc(const std::string& id, const std::string& kind, const std::string& at,
                    Record extra = Record::object()) {
         extra["id"] = id;
         extra["kind"] = kind;
         extra["created_at"] = at;
-        insert("stock_docs", extra);
+        insert_row(*store, "stock_docs", extra);
     }
     Record journal(const Record& doc_type = nullptr, const Record& q = nullptr,
                    const Record& limit = 300, const Record& start = nullptr,
@@ -210,16 +195,14 @@ TEST_F(DocumentsJournal, StockDocumentsShowTheirDirection) {
 }
 
 TEST_F(DocumentsJournal, SearchFindsPaymentsBySupplierOrNoteInAnyCase) {
-    store->conn().transaction([&] {
-        store->conn().run(
-            "INSERT INTO suppliers(id, name, created_at) VALUES ('s2', 'Bakı çörək', 'x')");
-    });
+    sql("INSERT INTO suppliers(id, name, created_at) VALUES ('s2', 'Bakı çörək', 'x')");
     payment("p1", "2026-03-01T10:00:00", {{"note", "ÇÖRƏK pulu"}});
     payment("p2", "2026-03-01T11:00:00");
-    insert("supplier_payments", {{"id", "p3"},
-                                 {"supplier_id", "s2"},
-                                 {"created_at", "2026-03-01T12:00:00"},
-                                 {"amount", 5}});
+    insert_row(*store, "supplier_payments",
+               {{"id", "p3"},
+                {"supplier_id", "s2"},
+                {"created_at", "2026-03-01T12:00:00"},
+                {"amount", 5}});
     EXPECT_EQ(ids(journal("Firmaya ödəniş", "AZƏRSU")), (Texts{"p2", "p1"}));
     EXPECT_EQ(ids(journal("Firmaya ödəniş", "çörək")), (Texts{"p3", "p1"}));
     EXPECT_EQ(ids(journal("Firmaya ödəniş", "")), (Texts{"p3", "p2", "p1"}));
@@ -233,8 +216,8 @@ TEST_F(DocumentsJournal, SearchFindsPaymentsBySupplierOrNoteInAnyCase) {
 TEST_F(DocumentsJournal, SearchReachesEverySource) {
     receipt("r1", "2026-03-01T10:00:00", {{"invoice_no", "QX-55"}});
     receipt("r2", "2026-03-01T10:00:01", {{"invoice_no", "A-1"}});
-    insert("receipt_items",
-           {{"receipt_id", "r2"}, {"name", "Qx-55 süd"}, {"quantity", 1}, {"cost", 1}});
+    insert_row(*store, "receipt_items",
+               {{"receipt_id", "r2"}, {"name", "Qx-55 süd"}, {"quantity", 1}, {"cost", 1}});
     stock_doc("d1", "writeoff", "2026-03-01T10:00:02", {{"note", "qx-55 xarab"}});
     stock_doc("d2", "writeoff", "2026-03-01T10:00:03", {{"note", "başqa"}});
     expense("e1", "2026-03-01T10:00:04", {{"note", "QX-55"}});

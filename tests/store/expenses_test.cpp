@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "store/cash_tables.h"
 #include "store/clock.h"
-#include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using namespace varokan::testing;
 
 namespace {
 
@@ -17,9 +16,6 @@ class Expenses : public varokan::testing::StoreTest {
         StoreTest::SetUp();
         open("market");
         set_fake_now(local_time(2026, 3, 15, 12, 0, 0));
-    }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
     }
     // A plain drawer expense at a chosen time.
     std::string expense(const std::string& category, double amount, const std::string& at,
@@ -32,10 +28,6 @@ class Expenses : public varokan::testing::StoreTest {
         return store->add_expense(category, amount, "Kart", "", "Admin", "admin1", nullptr, party,
                                   "s1", true);
     }
-    int64_t count(const std::string& table) {
-        return store->conn().scalar("SELECT COUNT(*) FROM " + table);
-    }
-    double balance() { return store->safe_balance(nullptr).get<double>(); }
     Record move_of(const std::string& eid) {
         return store->conn().query_one(
             "SELECT * FROM safe_moves WHERE kind = 'expense' AND ref = ?", {eid});
@@ -46,14 +38,6 @@ class Expenses : public varokan::testing::StoreTest {
         return out;
     }
     Texts names(const Record& list) { return list.get<Texts>(); }
-    void expect_refused(const std::function<void()>& call, const std::string& message) {
-        try {
-            call();
-            ADD_FAILURE() << "accepted, expected: " << message;
-        } catch (const ValidationError& e) {
-            EXPECT_EQ(e.what(), message);
-        }
-    }
 };
 
 TEST_F(Expenses, AmountsAreRoundedPlainlyAndMustBePositive) {
@@ -115,7 +99,7 @@ TEST_F(Expenses, PaidFromSafeIsCashWithoutShiftAndOwnsOneMove) {
     EXPECT_EQ(m["username"], "admin1");
     EXPECT_TRUE(m["shift_id"].is_null());
     EXPECT_EQ(count("safe_moves"), 2);
-    EXPECT_EQ(balance(), 60.0);
+    EXPECT_EQ(safe_balance_now(*store), 60.0);
 }
 
 TEST_F(Expenses, SafeThatCannotPayWritesNothing) {
@@ -145,21 +129,21 @@ TEST_F(Expenses, FailedSafeWriteLeavesNeitherSide) {
     fail_on("DELETE");
     EXPECT_ANY_THROW(store->delete_expense(kept));
     EXPECT_FALSE(store->get_expense(kept).is_null());
-    EXPECT_EQ(balance(), 50.0);
+    EXPECT_EQ(safe_balance_now(*store), 50.0);
 }
 
 TEST_F(Expenses, CorrectingSafePaidExpenseTestsOnlyTheIncrease) {
     store->safe_add("in", 70, "", "", "");
     const std::string id = safe_paid("İcarə", 50, "Bina");
-    ASSERT_EQ(balance(), 20.0);
+    ASSERT_EQ(safe_balance_now(*store), 20.0);
     expect_refused([&] { store->update_expense(id, "İcarə", 80); },
                    "Seyfdə kifayət qədər pul yoxdur (qalıq 20.00 ₼)");
     EXPECT_EQ(move_of(id)["amount"], 50.0);
 
     store->update_expense(id, " Kirayə ", 70, "Kart", " yeni ", " Anbar ", "Admin");
-    EXPECT_EQ(balance(), 0.0);
+    EXPECT_EQ(safe_balance_now(*store), 0.0);
     store->update_expense(id, "Kirayə", 30, "Kart", "", "", "Admin");
-    EXPECT_EQ(balance(), 40.0);
+    EXPECT_EQ(safe_balance_now(*store), 40.0);
 
     const Record e = store->get_expense(id);
     EXPECT_EQ(e["method"], "Nəğd");
@@ -206,7 +190,7 @@ TEST_F(Expenses, ChangesTouchOnlyTheExpensesOwnMove) {
     EXPECT_TRUE(move_of(a).is_null());
     EXPECT_FALSE(move_of(b).is_null());
     EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM safe_moves WHERE id = 'sup'"), 1);
-    EXPECT_EQ(balance(), 75.0);
+    EXPECT_EQ(safe_balance_now(*store), 75.0);
 
     EXPECT_EQ(store->delete_expense(a), "Xərc tapılmadı");
     EXPECT_EQ(count("safe_moves"), 3);

@@ -2,31 +2,19 @@
 // check before a card pays, and the gift-cards screen's list, history and figures.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "store/clock.h"
-#include "store/errors.h"
 #include "store/text_fold.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
-using varokan::testing::product;
+using namespace varokan::testing;
 
 namespace {
-
-// The refusal text of a call; fails the test when it does not refuse as a ValidationError.
-std::string refusal(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ValidationError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no refusal";
-    return "";
-}
 
 void today(int y, int m, int d, int h = 12) { set_fake_now(local_time(y, m, d, h, 0, 0)); }
 
@@ -39,21 +27,15 @@ class GiftCards : public varokan::testing::StoreTest {
         shift("S1", "open");
         shift("S0", "closed");
     }
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
     void shift(const std::string& id, const std::string& status) {
-        sql("INSERT INTO shifts(id, username, full_name, opened_at, status) "
-            "VALUES (?, 'kassir1', 'Kassir Bir', '2025-03-15T08:00:00', ?)",
-            {id, status});
+        insert_shift(*store, id, {{"opened_at", "2025-03-15T08:00:00"}, {"status", status}});
     }
     // A card put straight into the table, in any state.
     void card_row(const std::string& code, const std::string& status, double balance,
                   double nominal = 100, const std::string& sold_method = "",
                   const std::string& expires = "") {
-        sql("INSERT INTO gift_cards(code, nominal, balance, status, created_at, sold_method, "
-            "expires) VALUES (?, ?, ?, ?, '2025-01-01T10:00:00', ?, ?)",
-            {code, nominal, balance, status, sold_method, expires});
+        insert_gift_card(*store, code, nominal, balance,
+                         {{"status", status}, {"sold_method", sold_method}, {"expires", expires}});
     }
     std::string issue(double nominal = 100) {
         return store->gift_create(nominal, 1, "Aygün")[0].get<std::string>();
@@ -65,16 +47,6 @@ class GiftCards : public varokan::testing::StoreTest {
     }
     Record row(const std::string& code) {
         return store->conn().query_one("SELECT * FROM gift_cards WHERE code = ?", {code});
-    }
-    int64_t count(const std::string& table) {
-        return store->conn().scalar("SELECT COUNT(*) FROM " + table).get<int64_t>();
-    }
-    Texts audit_details(const std::string& action) {
-        Texts out;
-        for (const Record& d : store->conn().column(
-                 "SELECT details FROM audit_log WHERE action = ? ORDER BY id", {action}))
-            out.push_back(d.get<std::string>());
-        return out;
     }
     Record drawer(const std::string& shift_id) {
         const Record s = store->shift_summary(

@@ -9,9 +9,10 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
-using varokan::testing::product;
+using namespace varokan::testing;
 
 namespace {
 
@@ -25,41 +26,7 @@ class PartialReturn : public varokan::testing::StoreTest {
         socks = store->add_product(product("Corab", 4));
         sql("UPDATE products SET stock = 20");
         store->_reload_products();
-        shift("s1");
-    }
-
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
-    double stock(const std::string& id) {
-        return number_of(store->conn().scalar("SELECT stock FROM products WHERE id = ?", {id}));
-    }
-    int64_t count(const std::string& table_and_condition, const Params& params = {}) {
-        return store->conn()
-            .scalar("SELECT COUNT(*) FROM " + table_and_condition, params)
-            .get<int64_t>();
-    }
-    void shift(const std::string& id) {
-        sql("INSERT INTO shifts(id, username, full_name, opened_at) "
-            "VALUES (?, 'kassir1', 'Kassir Bir', '2025-03-01T08:00:00')",
-            {id});
-    }
-    void customer(const std::string& id, double bonus) {
-        sql("INSERT INTO customers(id, name, phone, bonus, created_at) "
-            "VALUES (?, 'Aysel', '0501234567', ?, '2025-01-01T10:00:00')",
-            {id, bonus});
-    }
-    double bonus(const std::string& cid) {
-        return number_of(store->conn().scalar("SELECT bonus FROM customers WHERE id = ?", {cid}));
-    }
-    void gift_card(const std::string& code, double balance) {
-        sql("INSERT INTO gift_cards(code, nominal, balance, status, created_at) "
-            "VALUES (?, 50, ?, 'sold', '2025-01-01T10:00:00')",
-            {code, balance});
-    }
-    Record card(const std::string& code) {
-        return store->conn().query_one("SELECT balance, status FROM gift_cards WHERE code = ?",
-                                       {code});
+        insert_shift(*store, "s1");
     }
 
     // 3 shirts with a line discount of 1.50 and 2 pairs of socks: 36.50.
@@ -104,9 +71,9 @@ class PartialReturn : public varokan::testing::StoreTest {
 };
 
 TEST_F(PartialReturn, KeepsTheRestAsANewSaleInThePayingShift) {
-    customer("c1", 0);
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 0}});
     const Record old = sell("Nəğd", {{"customer_id", "c1"}, {"customer_name", "Aysel"}});
-    shift("s2");
+    insert_shift(*store, "s2");
     const Record result = store->partial_return(old["id"], {{"0", 1}, {"1", 0}}, "Administrator",
                                                 "Ölçü uyğun deyil", "Kassir İki", "kassir2", "s2");
     ASSERT_TRUE(result.is_array()) << result.dump();
@@ -145,8 +112,8 @@ TEST_F(PartialReturn, KeepsTheRestAsANewSaleInThePayingShift) {
               "Qismən qaytarma (Administrator): Ölçü uyğun deyil → yeni çek " + new_id);
 
     // Only the returned shirt is back in stock.
-    EXPECT_EQ(stock(shirt), 18);
-    EXPECT_EQ(stock(socks), 18);
+    EXPECT_EQ(stock_of(*store, shirt), 18);
+    EXPECT_EQ(stock_of(*store, socks), 18);
     EXPECT_EQ(number_of((*store->product_by_id(shirt))["stock"]), 18);
 
     const std::string old_id = upper(old["id"]);
@@ -164,7 +131,7 @@ TEST_F(PartialReturn, KeepsTheRestAsANewSaleInThePayingShift) {
 TEST_F(PartialReturn, WithoutCashierOrShiftTheOldCashierAndTheOnlyOpenShiftServe) {
     const Record old = sell();
     sql("UPDATE shifts SET status = 'closed'");
-    shift("s3");
+    insert_shift(*store, "s3");
     const Record result = store->partial_return(old["id"], {{"1", 2}}, "Administrator");
     ASSERT_TRUE(result.is_array()) << result.dump();
     EXPECT_EQ(result[0]["cashier"], "Kassir Bir");
@@ -176,7 +143,7 @@ TEST_F(PartialReturn, WithoutCashierOrShiftTheOldCashierAndTheOnlyOpenShiftServe
 }
 
 TEST_F(PartialReturn, ThePaymentPartsCarryOverReducedToTheNewTotal) {
-    customer("c1", 0);
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 0}});
     struct Case {
         std::string method;
         Record parts;
@@ -243,7 +210,7 @@ TEST_F(PartialReturn, AKeptGiftCardPartIsTakenFromTheCardAgain) {
     };
     for (const Case& c : cases) {
         sql("DELETE FROM gift_cards");
-        gift_card("M1", 20);
+        insert_gift_card(*store, "M1", 50, 20);
         const Record old =
             sell("Nəğd",
                  {{"gift_code", "M1"}, {"gift_part", 20}, {"cash_part", 16.5}, {"card_part", 0}});
@@ -251,7 +218,8 @@ TEST_F(PartialReturn, AKeptGiftCardPartIsTakenFromTheCardAgain) {
         ASSERT_TRUE(result.is_array()) << result.dump();
         EXPECT_EQ(result[0]["gift_part"], c.gift_kept);
         EXPECT_EQ(result[0]["cash_part"], c.cash_kept);
-        EXPECT_EQ(card("M1"), Record({{"balance", c.balance_after}, {"status", c.status_after}}));
+        EXPECT_EQ(gift_card_state(*store, "M1"),
+                  Record({{"balance", c.balance_after}, {"status", c.status_after}}));
         EXPECT_EQ(count("gift_card_moves WHERE kind = 'redeem' AND sale_id = ? AND amount = ?",
                         {result[0]["id"], c.gift_kept}),
                   1);
@@ -272,24 +240,24 @@ TEST_F(PartialReturn, KeepsTheSellerAndCustomerBonusOfTheKeptGoods) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string cid = "c" + std::to_string(++n);
-        customer(cid, 10);
+        insert_customer(*store, cid, "Aysel", {{"bonus", 10}});
         const Record old =
             sell("Nəğd", {{"customer_id", cid}, {"bonus_earned", 3.65}, {"cashier_bonus", 3.65}});
         sql("UPDATE customers SET bonus = ? WHERE id = ?", {c.balance_before_return, cid});
         const Record result = return_one_shirt(old);
         ASSERT_TRUE(result.is_array()) << result.dump();
         EXPECT_EQ(result[0]["cashier_bonus"], 2.7);
-        EXPECT_NEAR(bonus(cid), c.balance_after, 1e-9);
+        EXPECT_NEAR(bonus_of(*store, cid), c.balance_after, 1e-9);
     }
 }
 
 TEST_F(PartialReturn, RefusalsChangeNothing) {
-    customer("c1", 10);
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 10}});
     const Record old = sell();
     const Record bonus_paid = sell("Nəğd", {{"customer_id", "c1"}, {"bonus_used", 1}});
     const Record refunded = sell();
     ASSERT_TRUE(store->refund_sale(refunded["id"], "Administrator"));
-    const double shirts = stock(shirt);
+    const double shirts = stock_of(*store, shirt);
 
     struct Case {
         Record sale_id;
@@ -314,12 +282,12 @@ TEST_F(PartialReturn, RefusalsChangeNothing) {
             << c.return_qty.dump();
     EXPECT_EQ(store->get_sale(old["id"])["status"], "completed");
     EXPECT_EQ(store->get_sale(bonus_paid["id"])["status"], "completed");
-    EXPECT_EQ(stock(shirt), shirts);
+    EXPECT_EQ(stock_of(*store, shirt), shirts);
     EXPECT_EQ(count("sales"), 3);
 }
 
 TEST_F(PartialReturn, ReturningEverythingIsAPlainRefund) {
-    customer("c1", 10);
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 10}});
     const Record old = sell("Nəğd", {{"customer_id", "c1"}, {"bonus_used", 1}});
     // A quantity a hair above the line's still counts as the whole line.
     const Record result = store->partial_return(old["id"], {{"0", 3.0000000005}, {"1", 2}},
@@ -329,7 +297,7 @@ TEST_F(PartialReturn, ReturningEverythingIsAPlainRefund) {
     EXPECT_EQ(refunded["status"], "refunded");
     EXPECT_EQ(refunded["refund_reason"], "Çekdən tam qaytarma");
     EXPECT_EQ(count("sales"), 1);
-    EXPECT_EQ(stock(shirt), 20);
+    EXPECT_EQ(stock_of(*store, shirt), 20);
     EXPECT_EQ(count("audit_log WHERE action = 'Qismən qaytarma'"), 0);
 
     const Record second = sell();
@@ -338,7 +306,7 @@ TEST_F(PartialReturn, ReturningEverythingIsAPlainRefund) {
 }
 
 TEST_F(PartialReturn, AFailingNewSaleLeavesTheOldSaleStanding) {
-    gift_card("M1", 20);
+    insert_gift_card(*store, "M1", 50, 20);
     const Record old = sell(
         "Nəğd", {{"gift_code", "M1"}, {"gift_part", 20}, {"cash_part", 16.5}, {"card_part", 0}});
     sql("CREATE TRIGGER no_new_sale BEFORE INSERT ON sales WHEN NEW.id = 'badbadbadbad' "
@@ -349,17 +317,17 @@ TEST_F(PartialReturn, AFailingNewSaleLeavesTheOldSaleStanding) {
     const Record after = store->get_sale(old["id"]);
     EXPECT_EQ(after["status"], "completed");
     EXPECT_TRUE(after["refunded_at"].is_null());
-    EXPECT_EQ(stock(shirt), 17);
-    EXPECT_EQ(stock(socks), 18);
+    EXPECT_EQ(stock_of(*store, shirt), 17);
+    EXPECT_EQ(stock_of(*store, socks), 18);
     EXPECT_EQ(number_of((*store->product_by_id(shirt))["stock"]), 17);
-    EXPECT_EQ(card("M1"), Record({{"balance", 0.0}, {"status", "used"}}));
+    EXPECT_EQ(gift_card_state(*store, "M1"), Record({{"balance", 0.0}, {"status", "used"}}));
     EXPECT_EQ(count("gift_card_moves WHERE kind = 'back'"), 0);
     EXPECT_EQ(audit_rows(), Record::array());
     EXPECT_EQ(count("sales"), 1);
 }
 
 TEST_F(PartialReturn, ANewSaleTheStoreRefusesIsReturnedAsTheRefusal) {
-    gift_card("M1", 20);
+    insert_gift_card(*store, "M1", 50, 20);
     const Record old = sell(
         "Nəğd", {{"gift_code", "M1"}, {"gift_part", 20}, {"cash_part", 16.5}, {"card_part", 0}});
     sql("UPDATE gift_cards SET expires = '2025-02-01'");
@@ -368,8 +336,8 @@ TEST_F(PartialReturn, ANewSaleTheStoreRefusesIsReturnedAsTheRefusal) {
     ASSERT_TRUE(result.is_string()) << result.dump();
     EXPECT_EQ(result.get<std::string>().rfind("Kartın müddəti bitib", 0), 0u) << result;
     EXPECT_EQ(store->get_sale(old["id"])["status"], "completed");
-    EXPECT_EQ(stock(shirt), 17);
-    EXPECT_EQ(card("M1")["balance"], 0.0);
+    EXPECT_EQ(stock_of(*store, shirt), 17);
+    EXPECT_EQ(gift_card_state(*store, "M1")["balance"], 0.0);
     EXPECT_EQ(count("sales"), 1);
 }
 
@@ -384,7 +352,7 @@ TEST_F(PartialReturn, AReplayedReturnIsAnsweredNotDoneTwice) {
     const Record again = return_one_shirt(old, "0123456789ab", "2025-03-01T11:00:00.250000");
     EXPECT_EQ(again, first);
     EXPECT_EQ(count("sales"), 2);
-    EXPECT_EQ(stock(shirt), 18);
+    EXPECT_EQ(stock_of(*store, shirt), 18);
     EXPECT_EQ(count("audit_log WHERE action = 'Qismən qaytarma'"), 1);
     EXPECT_EQ(count("audit_log WHERE action = 'Satış qaytarıldı'"), 1);
 }
@@ -402,12 +370,12 @@ TEST_F(PartialReturn, AKeptLineOfNegativeQuantityStaysBooked) {
     EXPECT_EQ(result[0]["total"], -4.0);
     EXPECT_EQ(result[0]["cash_part"], -4.0);
     EXPECT_EQ(result[1], 10.0);
-    EXPECT_EQ(stock(shirt), 20);
-    EXPECT_EQ(stock(socks), 21);  // the socks taken back without a receipt stay in stock
+    EXPECT_EQ(stock_of(*store, shirt), 20);
+    EXPECT_EQ(stock_of(*store, socks), 21);  // the socks taken back without a receipt stay in stock
 }
 
 TEST_F(PartialReturn, KeptDebtIsNotRefusedByALimitLoweredSince) {
-    customer("c1", 0);
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 0}});
     const Record old = sell("Nisyə", {{"customer_id", "c1"}});
     sql("UPDATE customers SET credit_limit = 0 WHERE id = 'c1'");
     const Record result = return_one_shirt(old);

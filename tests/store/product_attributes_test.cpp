@@ -23,9 +23,6 @@ class ProductAttrTest : public StoreTest {
     std::string add(const std::string& name) {
         return store->add_product(varokan::testing::product(name));
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
     // Writes one column of a product behind the store's back and reloads the list.
     void set_column(const std::string& id, const std::string& column, const Record& value) {
         sql("UPDATE products SET " + column + " = ? WHERE id = ?", {value, id});

@@ -24,9 +24,6 @@ class ProductUseTest : public StoreTest {
         open("market");
     }
 
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
     void receipt_line(const std::string& rid, const Record& pid,
                       const std::string& status = "completed",
                       const std::string& at = "2026-05-19T10:00:00") {

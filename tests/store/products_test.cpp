@@ -35,9 +35,6 @@ class ProductTest : public StoreTest {
     Record row(const std::string& id) {
         return store->conn().query_one("SELECT * FROM products WHERE id = ?", {id});
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
     int64_t audit_rows(const std::string& action) {
         return store->conn()
             .scalar("SELECT COUNT(*) FROM audit_log WHERE action = ?", {action})

@@ -9,56 +9,17 @@
 
 #include "store/clock.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
-using varokan::testing::product;
+using namespace varokan::testing;
 
 namespace {
 
-class Refund : public varokan::testing::StoreTest {
+class Refund : public varokan::testing::BreadAndWaterTest {
   protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        set_fake_now(local_time(2025, 3, 1, 12, 30, 15));
-        open("market");
-        bread = store->add_product(product("Çörək", 0.7));
-        water = store->add_product(product("Su", 0.6));
-        sql("UPDATE products SET stock = 10 WHERE id = ?", {bread});
-        sql("UPDATE products SET stock = 100 WHERE id = ?", {water});
-        store->_reload_products();
-    }
-
-    void sql(const std::string& text, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(text, params); });
-    }
-    double stock(const std::string& id) {
-        return number_of(store->conn().scalar("SELECT stock FROM products WHERE id = ?", {id}));
-    }
     double listed_stock(const std::string& id) {
         return number_of((*store->product_by_id(id))["stock"]);
-    }
-    int64_t count(const std::string& table_and_condition, const Params& params = {}) {
-        return store->conn()
-            .scalar("SELECT COUNT(*) FROM " + table_and_condition, params)
-            .get<int64_t>();
-    }
-    void customer(const std::string& id, double bonus) {
-        sql("INSERT INTO customers(id, name, phone, bonus, created_at) "
-            "VALUES (?, 'Aysel', '0501234567', ?, '2025-01-01T10:00:00')",
-            {id, bonus});
-    }
-    double bonus(const std::string& cid) {
-        return number_of(store->conn().scalar("SELECT bonus FROM customers WHERE id = ?", {cid}));
-    }
-    void gift_card(const std::string& code, double balance) {
-        sql("INSERT INTO gift_cards(code, nominal, balance, status, created_at) "
-            "VALUES (?, 50, ?, 'sold', '2025-01-01T10:00:00')",
-            {code, balance});
-    }
-    void shift(const std::string& id, const std::string& status = "open") {
-        sql("INSERT INTO shifts(id, username, full_name, opened_at, status) "
-            "VALUES (?, 'kassir1', 'Kassir Bir', '2025-03-01T08:00:00', ?)",
-            {id, status});
     }
     Record line(const std::string& pid, const std::string& name, double price, double qty) {
         return {{"product_id", pid}, {"name", name}, {"price", price}, {"quantity", qty}};
@@ -74,14 +35,12 @@ class Refund : public varokan::testing::StoreTest {
         return store->conn().query("SELECT details FROM audit_log WHERE action = ? ORDER BY id",
                                    {action});
     }
-
-    std::string bread, water;
 };
 
 TEST_F(Refund, RefundsACompletedSaleOnceAndPutsItsGoodsBack) {
-    shift("s1");
+    insert_shift(*store, "s1");
     const Record sale = sell(nullptr, "s1");
-    EXPECT_EQ(stock(bread), 8);
+    EXPECT_EQ(stock_of(*store, bread), 8);
 
     EXPECT_TRUE(store->refund_sale(sale["id"], "Administrator", "Xarab mal", "s2",
                                    "2025-03-02T09:15:00.500000"));
@@ -91,14 +50,14 @@ TEST_F(Refund, RefundsACompletedSaleOnceAndPutsItsGoodsBack) {
     EXPECT_EQ(after["refunded_by"], "Administrator");
     EXPECT_EQ(after["refund_reason"], "Xarab mal");
     EXPECT_EQ(after["refund_shift_id"], "s2");
-    EXPECT_EQ(stock(bread), 10);
-    EXPECT_EQ(stock(water), 100);
+    EXPECT_EQ(stock_of(*store, bread), 10);
+    EXPECT_EQ(stock_of(*store, water), 100);
     EXPECT_EQ(listed_stock(bread), 10);  // the till's list is reloaded
 
     // A refunded or unknown sale is left alone.
     EXPECT_FALSE(store->refund_sale(sale["id"], "Administrator"));
     EXPECT_FALSE(store->refund_sale("yoxdur", "Administrator"));
-    EXPECT_EQ(stock(bread), 10);
+    EXPECT_EQ(stock_of(*store, bread), 10);
     EXPECT_EQ(store->get_sale(sale["id"])["refunded_at"], "2025-03-02T09:15:00.500000");
 }
 
@@ -116,8 +75,8 @@ TEST_F(Refund, PaysOutOfTheOnlyOpenShiftElseTheSalesOwnShift) {
     };
     for (const Case& c : cases) {
         sql("DELETE FROM shifts");
-        shift("old", "closed");
-        for (const std::string& id : c.open_shifts) shift(id);
+        insert_shift(*store, "old", {{"status", "closed"}});
+        for (const std::string& id : c.open_shifts) insert_shift(*store, id);
         const Record sale = sell(nullptr, c.sale_shift);
         EXPECT_EQ(store->refund_shift_fallback(sale), c.expected);
         ASSERT_TRUE(store->refund_sale(sale["id"], "Administrator"));
@@ -131,16 +90,16 @@ TEST_F(Refund, PaysOutOfTheOnlyOpenShiftElseTheSalesOwnShift) {
 TEST_F(Refund, LinesOfNegativeQuantityTakeTheirGoodsOutAgain) {
     const Record sale = store->add_sale(
         Record::array({line(bread, "Çörək", 0.7, 1), line(water, "Su", 0.6, -3)}), -1.1, "Nəğd");
-    EXPECT_EQ(stock(water), 103);
+    EXPECT_EQ(stock_of(*store, water), 103);
     ASSERT_TRUE(store->refund_sale(sale["id"], "Administrator"));
-    EXPECT_EQ(stock(bread), 10);
-    EXPECT_EQ(stock(water), 100);
+    EXPECT_EQ(stock_of(*store, bread), 10);
+    EXPECT_EQ(stock_of(*store, water), 100);
 }
 
 TEST_F(Refund, GivesGiftCardAmountsBackWithAMoveOfTheirOwn) {
-    shift("s1");
-    gift_card("M1", 3.0);   // emptied by the sale
-    gift_card("M2", 20.0);  // partly used; not touched by this sale
+    insert_shift(*store, "s1");
+    insert_gift_card(*store, "M1", 50, 3.0);   // emptied by the sale
+    insert_gift_card(*store, "M2", 50, 20.0);  // partly used; not touched by this sale
     const Record sale =
         sell({{"gift_code", "M1"}, {"gift_part", 3.0}, {"cash_part", 1.4}, {"card_part", 0}}, "s1");
     EXPECT_EQ(store->conn().scalar("SELECT status FROM gift_cards WHERE code = 'M1'"), "used");
@@ -165,17 +124,17 @@ TEST_F(Refund, GivesGiftCardAmountsBackWithAMoveOfTheirOwn) {
 }
 
 TEST_F(Refund, ReversesTheCustomersBonusButNeverBelowZero) {
-    customer("c1", 5);
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 5}});
     const Record sale = sell({{"customer_id", "c1"}, {"bonus_used", 2}, {"bonus_earned", 0.44}});
-    EXPECT_DOUBLE_EQ(bonus("c1"), 3.44);
+    EXPECT_DOUBLE_EQ(bonus_of(*store, "c1"), 3.44);
     ASSERT_TRUE(store->refund_sale(sale["id"], "Administrator"));
-    EXPECT_DOUBLE_EQ(bonus("c1"), 5);
+    EXPECT_DOUBLE_EQ(bonus_of(*store, "c1"), 5);
 
     // The earned bonus was spent meanwhile: the balance stops at 0.
     const Record second = sell({{"customer_id", "c1"}, {"bonus_earned", 3}});
     sql("UPDATE customers SET bonus = 1 WHERE id = 'c1'");
     ASSERT_TRUE(store->refund_sale(second["id"], "Administrator"));
-    EXPECT_DOUBLE_EQ(bonus("c1"), 0);
+    EXPECT_DOUBLE_EQ(bonus_of(*store, "c1"), 0);
 }
 
 TEST_F(Refund, OnlyASuccessfulRefundIsAudited) {
@@ -222,7 +181,7 @@ TEST_F(Refund, DeleteSaleRemovesTheSaleAndGivesStockBackOnlyForAStandingSale) {
         EXPECT_EQ(store->delete_sale(sale["id"], c.restore), std::nullopt);
         EXPECT_TRUE(store->get_sale(sale["id"]).is_null());
         EXPECT_EQ(count("sale_items WHERE sale_id = ?", {sale["id"]}), 0);
-        EXPECT_EQ(stock(bread), c.bread_after) << c.refunded << c.restore;
+        EXPECT_EQ(stock_of(*store, bread), c.bread_after) << c.refunded << c.restore;
         EXPECT_EQ(listed_stock(bread), c.bread_after);
     }
     EXPECT_EQ(store->delete_sale("yoxdur"), "Satış tapılmadı");
@@ -232,8 +191,8 @@ TEST_F(Refund, AdminDeleteRefusesAStandingSaleThatMovedDebtBonusOrAGiftCard) {
     const std::string refusal =
         "Bu çekdə nisyə, bonus və ya hədiyyə kartı var — əvvəl «Qaytar» edin (borc və bonus "
         "düzgün geri alınsın), sonra silin.";
-    customer("c1", 10);
-    gift_card("M1", 10);
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 10}});
+    insert_gift_card(*store, "M1", 50, 10);
     const std::vector<Record> extras = {
         {{"customer_id", "c1"}, {"credit_part", 4.4}, {"cash_part", 0}, {"card_part", 0}},
         {{"customer_id", "c1"}, {"bonus_used", 1}},
@@ -247,10 +206,10 @@ TEST_F(Refund, AdminDeleteRefusesAStandingSaleThatMovedDebtBonusOrAGiftCard) {
 
         // Once refunded, the debt and bonus are settled and the sale may go.
         ASSERT_TRUE(store->refund_sale(sale["id"], "Administrator"));
-        const double bread_before = stock(bread);
+        const double bread_before = stock_of(*store, bread);
         EXPECT_EQ(store->admin_delete_sale(sale["id"]), std::nullopt);
         EXPECT_TRUE(store->get_sale(sale["id"]).is_null());
-        EXPECT_EQ(stock(bread), bread_before);  // its stock went back at the refund
+        EXPECT_EQ(stock_of(*store, bread), bread_before);  // its stock went back at the refund
     }
     EXPECT_EQ(store->admin_delete_sale("yoxdur"), "Çek tapılmadı");
 }
@@ -259,8 +218,8 @@ TEST_F(Refund, AdminDeleteOfAPlainSaleGivesItsGoodsBack) {
     const Record sale = sell();
     EXPECT_EQ(store->admin_delete_sale(sale["id"]), std::nullopt);
     EXPECT_TRUE(store->get_sale(sale["id"]).is_null());
-    EXPECT_EQ(stock(bread), 10);
-    EXPECT_EQ(stock(water), 100);
+    EXPECT_EQ(stock_of(*store, bread), 10);
+    EXPECT_EQ(stock_of(*store, water), 100);
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include "store/clock.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
-using varokan::testing::StoreTest;
+using namespace varokan::testing;
 
 namespace {
 
@@ -17,18 +18,12 @@ class ReorderTest : public StoreTest {
         open("market");
         set_fake_now(local_time(2026, 12, 20, 12, 0, 0));
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
     std::string add(const std::string& name, double stock, double min_stock,
                     const std::string& unit = "ədəd", double cost = 2) {
         Record p = varokan::testing::product(name);
         p["cost"] = cost;
-        const std::string id = store->add_product(p);
-        sql("UPDATE products SET stock = ?, min_stock = ?, unit = ? WHERE id = ?",
-            {stock, min_stock, unit, id});
-        store->_reload_products();
-        return id;
+        return add_product_with(*store, p,
+                                {{"stock", stock}, {"min_stock", min_stock}, {"unit", unit}});
     }
     void receipt(const std::string& id, const std::string& created_at, const std::string& supplier,
                  const std::string& pid, double cost, const std::string& status = "completed") {

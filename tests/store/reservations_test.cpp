@@ -1,26 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "store/clock.h"
-#include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
-using varokan::testing::product;
+using namespace varokan::testing;
 
 namespace {
-
-// The refusal text of a call; fails the test when it does not refuse as a ValidationError.
-std::string refusal(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ValidationError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no refusal";
-    return "";
-}
 
 class Reservations : public varokan::testing::StoreTest {
   protected:
@@ -37,13 +24,8 @@ class Reservations : public varokan::testing::StoreTest {
     static void at(int y, int m, int d, int h, int min = 0) {
         set_fake_now(local_time(y, m, d, h, min, 0));
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
     void shift(const std::string& id, const std::string& status) {
-        sql("INSERT INTO shifts(id, username, full_name, opened_at, status) "
-            "VALUES (?, 'kassir1', 'Kassir Bir', '2025-03-15T08:00:00', ?)",
-            {id, status});
+        insert_shift(*store, id, {{"opened_at", "2025-03-15T08:00:00"}, {"status", status}});
     }
     // A reservation with the usual arguments; the ones a test cares about are passed.
     std::string reserve(const Record& deposit = 0.0, const Record& method = "Nəğd",
@@ -56,13 +38,6 @@ class Reservations : public varokan::testing::StoreTest {
         return store->conn().query_one("SELECT * FROM reservations WHERE id = ?", {id});
     }
     int64_t rows() { return store->conn().scalar("SELECT COUNT(*) FROM reservations"); }
-    Texts audit_details(const std::string& action) {
-        Texts out;
-        for (const Record& d : store->conn().column(
-                 "SELECT details FROM audit_log WHERE action = ? ORDER BY id", {action}))
-            out.push_back(d.get<std::string>());
-        return out;
-    }
     Texts ids(const Record& list) {
         Texts out;
         for (const Record& r : list) out.push_back(r["id"]);

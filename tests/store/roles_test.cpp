@@ -19,12 +19,9 @@ class Roles : public varokan::testing::StoreTest {
     }
 
     void user(const std::string& username, const std::string& role, int active = 1) {
-        store->conn().transaction([&] {
-            store->conn().run(
-                "INSERT INTO users(username, salt, password_hash, role, full_name, active) "
-                "VALUES (?, 'aa', 'bb', ?, ?, ?)",
-                {username, role, username, active});
-        });
+        sql("INSERT INTO users(username, salt, password_hash, role, full_name, active) "
+            "VALUES (?, 'aa', 'bb', ?, ?, ?)",
+            {username, role, username, active});
     }
     std::string role_of(const std::string& username) {
         return text_of(

@@ -3,8 +3,10 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using namespace varokan::testing;
 
 namespace {
 
@@ -18,9 +20,6 @@ class Safe : public varokan::testing::StoreTest {
         open("market");
         set_fake_now(local_time(2026, 3, 15, 12, 0, 0));
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
     // A move written the way other records write theirs, at a chosen time.
     std::string move(const std::string& kind, double amount, const std::string& at,
                      const Record& ref = nullptr, const Record& id = nullptr) {
@@ -30,23 +29,18 @@ class Safe : public varokan::testing::StoreTest {
         return out.get<std::string>();
     }
     void closed_shift(const std::string& id, const std::string& closed_at) {
-        sql("INSERT INTO shifts(id, username, full_name, opened_at, opening_cash, closed_at, "
-            "counted_cash, status) VALUES (?, 'kassir1', 'Kassir Bir', ?, 0, ?, 100, 'closed')",
-            {id, closed_at.substr(0, 10) + "T08:00:00", closed_at});
+        insert_shift(*store, id,
+                     {{"opened_at", closed_at.substr(0, 10) + "T08:00:00"},
+                      {"opening_cash", 0},
+                      {"closed_at", closed_at},
+                      {"counted_cash", 100},
+                      {"status", "closed"}});
     }
     int64_t moves() { return store->conn().scalar("SELECT COUNT(*) FROM safe_moves"); }
-    double balance() { return store->safe_balance(nullptr).get<double>(); }
-    Texts audit_details(const std::string& action) {
-        Texts out;
-        for (const Record& d : store->conn().column(
-                 "SELECT details FROM audit_log WHERE action = ? ORDER BY id", {action}))
-            out.push_back(d.get<std::string>());
-        return out;
-    }
 };
 
 TEST_F(Safe, EmptySafeHasZeroBalanceAndEmptyStatement) {
-    EXPECT_EQ(balance(), 0.0);
+    EXPECT_EQ(safe_balance_now(*store), 0.0);
     const Record r = store->safe_report(nullptr, nullptr);
     EXPECT_EQ(r["opening"], 0.0);
     EXPECT_EQ(r["in"], 0.0);
@@ -89,9 +83,9 @@ TEST_F(Safe, ManualMoveRefusalsWriteNothing) {
 TEST_F(Safe, ManualMovesRoundStoreAndAudit) {
     store->safe_add("in", "7.325", "  ", "Admin", "admin1");  // text amount, blank note
     store->safe_add("in", 2.675, " Bank ", "", "");           // 2.675 is held below the tie
-    EXPECT_DOUBLE_EQ(balance(), 10.0);
+    EXPECT_DOUBLE_EQ(safe_balance_now(*store), 10.0);
     const Record id = store->safe_add("out", 10, "  Kirayə ", "Admin", "admin1");
-    EXPECT_EQ(balance(), 0.0);
+    EXPECT_EQ(safe_balance_now(*store), 0.0);
 
     const Record row = store->conn().query_one("SELECT * FROM safe_moves WHERE id = ?", {id});
     EXPECT_EQ(row["kind"], "out");
@@ -150,7 +144,7 @@ TEST_F(Safe, DeleteRefusesOwnedMovesAndNegativeBalance) {
     move("in", 5, "2026-03-01T10:00:01", "pay1", "debt-in");
     move("supplier", 10, "2026-03-01T10:00:02", "sp1", "supplier");
     move("expense", 35, "2026-03-01T10:00:03", "ex1", "expense");
-    ASSERT_EQ(balance(), 60.0);
+    ASSERT_EQ(safe_balance_now(*store), 60.0);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"nope", "Yazı tapılmadı"},
         {"debt-in", OWNED},
@@ -179,7 +173,7 @@ TEST_F(Safe, DeleteTakesManualAndShiftMovesAndAudits) {
     const Record again = store->safe_from_shift("s1", 60, "", "", nullptr);
     ASSERT_TRUE(again.is_string());
     EXPECT_NE(again, zin);
-    EXPECT_EQ(balance(), 60.0);
+    EXPECT_EQ(safe_balance_now(*store), 60.0);
 }
 
 TEST_F(Safe, StatementOfPeriod) {

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 namespace varokan {
 namespace {
+
+using varokan::testing::refusal_or;
 
 const char* const kPromoNotNumber = "Faizi rəqəmlə yazın.";
 const char* const kPromoRange = "Faiz 0 ilə 99 arasında olmalıdır.";
@@ -26,15 +28,6 @@ class SalesSettings : public testing::StoreTest {
         store->set_meta(
             "service_off",
             Record{{"views", Record::array()}, {"features", Record::array({feature})}}.dump());
-    }
-    template <class Fn>
-    std::string validation_error(Fn fn) {
-        try {
-            fn();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "<no error>";
     }
 };
 
@@ -204,7 +197,8 @@ TEST_F(SalesSettings, SetCategoryRuleRefusesBadInputAndWritesNothing) {
     };
     store->_set_meta("cat_rules", "prior");
     for (const Case& c : cases) {
-        EXPECT_EQ(validation_error([&] { store->set_cat_rule(c.cat, c.disc, c.bonus); }), c.message)
+        EXPECT_EQ(refusal_or([&] { store->set_cat_rule(c.cat, c.disc, c.bonus); }, "<no error>"),
+                  c.message)
             << c.cat << " " << c.disc << " " << c.bonus;
     }
     EXPECT_EQ(meta("cat_rules"), "prior");
@@ -249,8 +243,9 @@ TEST_F(SalesSettings, SetSellerBonusItemRefusesBadValues) {
     };
     store->_set_meta("seller_bonus_items", "prior");
     for (const Case& c : cases) {
-        EXPECT_EQ(validation_error([&] { store->set_seller_bonus_item("p1", c.kind, c.value); }),
-                  c.message)
+        EXPECT_EQ(
+            refusal_or([&] { store->set_seller_bonus_item("p1", c.kind, c.value); }, "<no error>"),
+            c.message)
             << c.kind << " " << c.value;
     }
     EXPECT_EQ(meta("seller_bonus_items"), "prior");

@@ -5,8 +5,10 @@
 
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using namespace varokan::testing;
 
 namespace {
 
@@ -25,22 +27,13 @@ class ServiceTools : public varokan::testing::StoreTest {
         StoreTest::SetUp();
         open("market");
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
-    int64_t count(const std::string& table) {
-        return store->conn().scalar("SELECT COUNT(*) FROM " + table).get<int64_t>();
-    }
     Record column(const std::string& sql_text, const Params& params = {}) {
         return store->conn().scalar(sql_text, params);
     }
     // A product standing with the given stock, warehouse part and purchase cost.
     std::string goods(const std::string& name, double stock, double cost, double wh = 0) {
-        const std::string id = store->add_product(varokan::testing::product(name, 5.0));
-        sql("UPDATE products SET stock = ?, wh_stock = ?, cost = ? WHERE id = ?",
-            {stock, wh, cost, id});
-        store->_reload_products();
-        return id;
+        return add_product_with(*store, varokan::testing::product(name, 5.0),
+                                {{"stock", stock}, {"wh_stock", wh}, {"cost", cost}});
     }
     Record product_row(const std::string& pid) {
         return store->conn().query_one("SELECT stock, wh_stock, cost FROM products WHERE id = ?",
@@ -73,7 +66,6 @@ class ServiceTools : public varokan::testing::StoreTest {
             "'2026-03-01T09:00:00', ?, ?, ?)",
             {"m" + std::to_string(++n), kind, amount, ref});
     }
-    double safe_balance() { return store->safe_balance(nullptr).get<double>(); }
     // Makes every delete on `table` fail, as a failing disk or a broken row would.
     void fail_deletes_on(const std::string& table) {
         store->conn().exec("CREATE TRIGGER fail_delete BEFORE DELETE ON " + table +
@@ -219,11 +211,11 @@ TEST_F(ServiceTools, WipeSuppliersUnlinksDocumentsAndPaymentsLeaveTheSafeAlone) 
     payment("p1", "s1", 20);
     safe_move("z_in", 100);
     safe_move("supplier", 20, "p1");
-    EXPECT_EQ(safe_balance(), 80.0);
+    EXPECT_EQ(safe_balance_now(*store), 80.0);
 
     EXPECT_TRUE(store->wipe("payments", nullptr).is_null());
     EXPECT_EQ(count("supplier_payments"), 0);
-    EXPECT_EQ(safe_balance(), 80.0);
+    EXPECT_EQ(safe_balance_now(*store), 80.0);
 
     payment("p2", "s1", 10);
     EXPECT_TRUE(store->wipe("suppliers", nullptr).is_null());
@@ -421,7 +413,7 @@ TEST_F(ServiceTools, DeletePaymentGivesItsSafeMoneyBack) {
     safe_move("supplier", 20, "p1");
     safe_move("supplier", 5, "p2");
     EXPECT_TRUE(store->delete_payment("p1").is_null());
-    EXPECT_EQ(safe_balance(), 95.0);
+    EXPECT_EQ(safe_balance_now(*store), 95.0);
     EXPECT_EQ(store->conn().column("SELECT id FROM supplier_payments"), Records{"p2"});
 }
 
@@ -430,7 +422,7 @@ TEST_F(ServiceTools, DeletePaymentOfAnUnknownIdTouchesNothing) {
     safe_move("z_in", 100);
     safe_move("supplier", 20, "gone");
     EXPECT_EQ(store->delete_payment("gone"), "Ödəniş tapılmadı");
-    EXPECT_EQ(safe_balance(), 80.0);
+    EXPECT_EQ(safe_balance_now(*store), 80.0);
 }
 
 TEST_F(ServiceTools, UpdatePaymentChecksTheNewAmount) {
@@ -474,13 +466,13 @@ TEST_F(ServiceTools, UpdatePaymentFromTheSafeNeedsTheMoneyThere) {
     safe_move("in", 0.01);
     EXPECT_TRUE(store->update_payment("p1", 80, nullptr, nullptr).is_null());
     EXPECT_EQ(column("SELECT amount FROM safe_moves WHERE ref = 'p1'"), 80.0);
-    EXPECT_NEAR(safe_balance(), 0.0, 1e-9);
+    EXPECT_NEAR(safe_balance_now(*store), 0.0, 1e-9);
 
     // Lowering needs no money and gives the difference back to the safe.
     EXPECT_TRUE(store->update_payment("p1", 20, nullptr, nullptr).is_null());
     EXPECT_EQ(column("SELECT amount FROM safe_moves WHERE ref = 'p1'"), 20.0);
     EXPECT_EQ(column("SELECT amount FROM supplier_payments"), 20.0);
-    EXPECT_EQ(safe_balance(), 60.0);
+    EXPECT_EQ(safe_balance_now(*store), 60.0);
 }
 
 TEST_F(ServiceTools, UpdatePaymentMethodAndNote) {

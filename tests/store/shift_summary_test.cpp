@@ -60,9 +60,6 @@ class ShiftSummary : public varokan::testing::StoreTest {
         open("market");
         set_fake_now(local_time(2026, 3, 15, 12, 0, 0));
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
     // A sale written the way the checkout writes it; `fields` add to or replace the defaults.
     void sale(const std::string& id, const Record& shift_id, Record fields) {
         Record s = {{"id", id},

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using varokan::testing::expect_refused;
 
 namespace {
 
@@ -23,12 +24,6 @@ class Shifts : public varokan::testing::StoreTest {
         open("market");
         set_fake_now(local_time(2026, 3, 15, 12, 0, 0));
     }
-    void sql(const std::string& statement, const Params& params = {}) {
-        store->conn().transaction([&] { store->conn().run(statement, params); });
-    }
-    int64_t count(const std::string& table) {
-        return store->conn().scalar("SELECT COUNT(*) FROM " + table);
-    }
     Record open_for(const std::string& username, double cash = 0, const Record& id = nullptr,
                     const Record& at = nullptr) {
         return store->open_shift(username, "Kassir " + username, cash, id, at);
@@ -37,21 +32,6 @@ class Shifts : public varokan::testing::StoreTest {
         Texts out;
         for (const Record& s : shifts) out.push_back(s["id"]);
         return out;
-    }
-    Texts audit_details(const std::string& action) {
-        Texts out;
-        for (const Record& d : store->conn().column(
-                 "SELECT details FROM audit_log WHERE action = ? ORDER BY id", {action}))
-            out.push_back(d.get<std::string>());
-        return out;
-    }
-    void expect_refused(const std::function<void()>& call, const std::string& message) {
-        try {
-            call();
-            ADD_FAILURE() << "accepted, expected: " << message;
-        } catch (const ValidationError& e) {
-            EXPECT_EQ(e.what(), message);
-        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include "store/clock.h"
 #include "store/db_files.h"
 #include "store/editions.h"
+#include "tests/store/store_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,29 @@ void StoreTest::reopen() { open(mode_); }
 
 std::string StoreTest::db_file(const std::string& mode) const {
     return dir.file("varokan_" + mode + ".db");
+}
+
+void StoreTest::sql(const std::string& statement, const Params& params) {
+    run_sql(*store, statement, params);
+}
+
+int64_t StoreTest::count(const std::string& table_and_condition, const Params& params) {
+    return count_rows(*store, table_and_condition, params);
+}
+
+Texts StoreTest::audit_details(const std::string& action) {
+    return varokan::testing::audit_details(*store, action);
+}
+
+void BreadAndWaterTest::SetUp() {
+    StoreTest::SetUp();
+    set_fake_now(local_time(2025, 3, 1, 12, 30, 15));
+    open("market");
+    bread = store->add_product(product("Çörək", 0.7));
+    water = store->add_product(product("Su", 0.6));
+    set_stock(*store, bread, 10);
+    set_stock(*store, water, 100);
+    store->_reload_products();
 }
 
 Record product(const std::string& name, double price, const std::string& category) {

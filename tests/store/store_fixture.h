@@ -38,9 +38,25 @@ protected:
     void reopen();
     std::string db_file(const std::string& mode = "market") const;
 
+    // Runs one statement on the open store, in a transaction of its own.
+    void sql(const std::string& statement, const Params& params = {});
+    // The number of rows of "table" or of "table WHERE condition" in the open store.
+    int64_t count(const std::string& table_and_condition, const Params& params = {});
+    // The details of the open store's journal rows of `action`, oldest first.
+    Texts audit_details(const std::string& action);
+
     TempDir dir;
     std::unique_ptr<DataStore> store;
     std::string mode_ = "market";
+};
+
+// A market store at 2025-03-01 12:30:15 with two goods on the shelf, as the sale and
+// refund tests start: bread at 0.70 with 10 in stock and water at 0.60 with 100.
+class BreadAndWaterTest : public StoreTest {
+protected:
+    void SetUp() override;
+
+    std::string bread, water;
 };
 
 // A product record with the given name and a few common fields.

@@ -4,9 +4,12 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 namespace varokan {
 namespace {
+
+using varokan::testing::refusal_or;
 
 class TillCodesTest : public testing::StoreTest {
   protected:
@@ -29,17 +32,6 @@ class TillCodesTest : public testing::StoreTest {
     }
 
     void advance(std::chrono::seconds s) { set_fake_now(now() + s); }
-
-    // The message of the lock that refuses `check`, or "" when it does not throw.
-    template <class Fn>
-    std::string refusal(Fn check) {
-        try {
-            check();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "";
-    }
 };
 
 class TillCodes : public TillCodesTest {};
@@ -187,8 +179,8 @@ TEST_F(TillCodesLockout, EveryReturnCodeCheckSharesTheLock) {
 
     advance(std::chrono::seconds(1));
     const std::string locked = "Çox səhv cəhd — qaytarma 10 dəqiqəlik bloklanıb";
-    EXPECT_EQ(refusal([&] { store->check_return_code("1234"); }), locked);
-    EXPECT_EQ(refusal([&] { store->check_pos_code("return", "1234"); }), locked);
+    EXPECT_EQ(refusal_or([&] { store->check_return_code("1234"); }), locked);
+    EXPECT_EQ(refusal_or([&] { store->check_pos_code("return", "1234"); }), locked);
     advance(std::chrono::minutes(10));
     EXPECT_EQ(store->check_return_code("1234"), true);
 }
@@ -200,7 +192,7 @@ TEST_F(TillCodesLockout, TillCodeKindsAreLockedOneByOne) {
     EXPECT_EQ(audit_rows().back(), Record({{"action", "Səbətdən silmə kodu bloklandı"},
                                            {"details", "5 səhv kod cəhdi — 10 dəqiqə"}}));
     advance(std::chrono::seconds(1));
-    EXPECT_EQ(refusal([&] { store->check_pos_code("cartdel", "77"); }),
+    EXPECT_EQ(refusal_or([&] { store->check_pos_code("cartdel", "77"); }),
               "Çox səhv cəhd: 10 dəqiqə sonra yenidən yoxlayın");
     EXPECT_EQ(store->check_pos_code("credit", "88"), true);  // another kind
     EXPECT_EQ(store->check_return_attempt("x"),

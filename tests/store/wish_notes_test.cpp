@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "store/clock.h"
-#include "store/errors.h"
 #include "store/json_text.h"
 #include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
+using varokan::testing::refusal;
 
 namespace {
-
-// The refusal text of a call; fails the test when it does not refuse as a ValidationError.
-std::string refusal(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ValidationError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no refusal";
-    return "";
-}
 
 std::string repeat(const std::string& piece, int n) {
     std::string out;
