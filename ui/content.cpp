@@ -71,9 +71,11 @@ void ContentItems::place(int w, int h, int padx, int pady, const std::string& an
     else if (compound_ == "right") ix = x + text_w_ + gap, iy = y + (ch - image_h_) / 2, ty = y + (ch - text_h_) / 2;
     else if (compound_ == "top") ty = y + image_h_ + gap, ix = x + (cw - image_w_) / 2, tx = x + (cw - text_w_) / 2;
     else ix = x + (cw - image_w_) / 2, iy = y + text_h_ + gap, tx = x + (cw - text_w_) / 2;
+    // Items that stay where they are are not moved again (a redraw at the same size).
     Tk& tk = Tk::get();
-    tk.call({canvas_, "coords", text_, tx, ty});
-    tk.call({canvas_, "coords", image_, ix, iy});
+    if (tx != text_x_ || ty != text_y_) tk.call({canvas_, "coords", text_, tx, ty});
+    if (ix != image_x_ || iy != image_y_) tk.call({canvas_, "coords", image_, ix, iy});
+    text_x_ = tx, text_y_ = ty, image_x_ = ix, image_y_ = iy;
 }
 
 void ContentItems::recolor(const std::string& color) {

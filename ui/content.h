@@ -26,6 +26,7 @@ class ContentItems {
     std::string canvas_;
     std::string text_, image_;
     int text_w_ = 0, text_h_ = 0, image_w_ = 0, image_h_ = 0;
+    int text_x_ = 0, text_y_ = 0, image_x_ = 0, image_y_ = 0;  // where the items are now
     std::string compound_ = "left";
     bool has_text_ = false, has_image_ = false;
 };

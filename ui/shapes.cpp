@@ -40,7 +40,10 @@ std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
     const int r = look.radius;
     const double cx = (quadrant == 0 || quadrant == 2) ? r : 0;
     const double cy = (quadrant == 0 || quadrant == 1) ? r : 0;
-    const Rgb behind = rgb_of(look.behind);
+    // No colour behind: the outside of the arc is left see-through and Tk blends the
+    // picture over whatever the canvas drew beneath (a knob on a track, a bar on a trough).
+    const bool see_through = is_transparent(look.behind);
+    const Rgb behind = see_through ? Rgb{} : rgb_of(look.behind);
     const Rgb border = rgb_of(look.border.empty() ? fill_or_behind(look) : look.border);
     const Rgb fill = rgb_of(fill_or_behind(look));
     const double outer = r, inner = std::max(0, r - look.border_width);
@@ -56,17 +59,20 @@ std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
                     if (d <= inner) ++n_fill;
                     else if (d <= outer) ++n_border;
                 }
-            const int n_behind = N * N - n_fill - n_border;
+            const int n_behind = see_through ? 0 : N * N - n_fill - n_border;
+            const int n_all = std::max(1, n_fill + n_border + n_behind);
             auto mix = [&](int Rgb::*c) {
                 return static_cast<unsigned char>(
-                    (fill.*c * n_fill + border.*c * n_border + behind.*c * n_behind + N * N / 2) /
-                    (N * N));
+                    (fill.*c * n_fill + border.*c * n_border + behind.*c * n_behind + n_all / 2) /
+                    n_all);
             };
             unsigned char* p = &px[(static_cast<size_t>(j) * r + i) * 4];
             p[0] = mix(&Rgb::r);
             p[1] = mix(&Rgb::g);
             p[2] = mix(&Rgb::b);
-            p[3] = 255;
+            p[3] = see_through ? static_cast<unsigned char>((255 * (n_fill + n_border) + N * N / 2) /
+                                                            (N * N))
+                               : 255;
         }
     }
     return px;
@@ -106,14 +112,22 @@ size_t corner_images_made() { return g_corners_made; }
 RoundRect::RoundRect(std::string canvas, std::string tag)
     : canvas_(std::move(canvas)), tag_(std::move(tag)) {}
 
-void RoundRect::make_items() {
+void RoundRect::make_items(const std::vector<Part>& parts) {
+    // Each item is made with its place and colour at once: a third of the calls that
+    // making it empty and setting both afterwards takes.
     Tk& tk = Tk::get();
-    for (int i = 0; i < 4; ++i)
-        items_.push_back(tk.call({canvas_, "create", "image", 0, 0, "-anchor", "nw", "-tags", tag_}));
-    for (int i = 0; i < 6; ++i)
-        items_.push_back(tk.call({canvas_, "create", "rectangle", 0, 0, 0, 0, "-width", 0,
-                                  "-outline", "", "-tags", tag_}));
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Part& p = parts[i];
+        if (i < 4)
+            items_.push_back(tk.call({canvas_, "create", "image", p.coords[0], p.coords[1], "-anchor", "nw",
+                                      "-image", p.option, "-tags", tag_}));
+        else
+            items_.push_back(tk.call({canvas_, "create", "rectangle", p.coords[0], p.coords[1], p.coords[2],
+                                      p.coords[3], "-width", 0, "-outline", "", "-fill", p.option,
+                                      "-tags", tag_}));
+    }
     tk.call({canvas_, "lower", tag_});
+    parts_ = parts;
 }
 
 void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
@@ -122,33 +136,48 @@ void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
     h = std::max(h, 0);
     look.radius = std::clamp(look.radius, 0, std::min(w, h) / 2);
     look.border_width = std::clamp(look.border_width, 0, std::min(w, h) / 2);
-    if (x == x_ && y == y_ && w == w_ && h == h_ && look == look_) return;
-    if (items_.empty()) make_items();
+    if (!items_.empty() && x == x_ && y == y_ && w == w_ && h == h_ && look == look_) return;
     x_ = x, y_ = y, w_ = w, h_ = h, look_ = look;
 
-    Tk& tk = Tk::get();
     const int r = look.radius, b = look.border_width;
     const int x1 = x + w, y1 = y + h;
     const std::string fill = fill_or_behind(look);
     const std::string border = look.border.empty() ? fill : look.border;
+    std::vector<Part> parts;
+    parts.reserve(10);
+    // Corners: quadrant pictures.
     const int cx[4] = {x, x1 - r, x, x1 - r}, cy[4] = {y, y, y1 - r, y1 - r};
-    for (int q = 0; q < 4; ++q) {
-        tk.call({canvas_, "coords", items_[q], cx[q], cy[q]});
-        tk.call({canvas_, "itemconfigure", items_[q], "-image", r > 0 ? corner_image(q, look) : ""});
-    }
+    for (int q = 0; q < 4; ++q)
+        parts.push_back({{cx[q], cy[q], 0, 0}, r > 0 ? corner_image(q, look) : ""});
     // Fill: a band between the left and right corners and one between top and bottom,
-    // both inside the border.
-    auto rect = [&](size_t item, int ax, int ay, int bx, int by, const std::string& color) {
-        bool empty = bx <= ax || by <= ay;
-        tk.call({canvas_, "coords", items_[item], ax, ay, empty ? ax : bx, empty ? ay : by});
-        tk.call({canvas_, "itemconfigure", items_[item], "-fill", empty ? "" : color});
+    // both inside the border; then the four border edges.
+    auto rect = [&](int ax, int ay, int bx, int by, const std::string& color) {
+        const bool empty = bx <= ax || by <= ay;
+        parts.push_back({{ax, ay, empty ? ax : bx, empty ? ay : by}, empty ? "" : color});
     };
-    rect(4, x + std::max(r, b), y + b, x1 - std::max(r, b), y1 - b, fill);
-    rect(5, x + b, y + std::max(r, b), x1 - b, y1 - std::max(r, b), fill);
-    rect(6, x + r, y, x1 - r, y + b, border);
-    rect(7, x + r, y1 - b, x1 - r, y1, border);
-    rect(8, x, y + r, x + b, y1 - r, border);
-    rect(9, x1 - b, y + r, x1, y1 - r, border);
+    rect(x + std::max(r, b), y + b, x1 - std::max(r, b), y1 - b, fill);
+    rect(x + b, y + std::max(r, b), x1 - b, y1 - std::max(r, b), fill);
+    rect(x + r, y, x1 - r, y + b, border);
+    rect(x + r, y1 - b, x1 - r, y1, border);
+    rect(x, y + r, x + b, y1 - r, border);
+    rect(x1 - b, y + r, x1, y1 - r, border);
+    if (items_.empty()) {
+        make_items(parts);
+        return;
+    }
+    // Only what changed goes to Tk: a resize moves the items, a hover recolours them.
+    Tk& tk = Tk::get();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Part& p = parts[i];
+        Part& was = parts_[i];
+        if (p.coords != was.coords) {
+            if (i < 4) tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1]});
+            else tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1], p.coords[2], p.coords[3]});
+        }
+        if (p.option != was.option)
+            tk.call({canvas_, "itemconfigure", items_[i], i < 4 ? "-image" : "-fill", p.option});
+        was = p;
+    }
 }
 
 }  // namespace varokan::ui

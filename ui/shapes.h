@@ -6,6 +6,7 @@
 // same corner (radius, border, colours).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct RoundLook {
     int border_width = 0;  // screen pixels
     std::string fill;      // resolved colour; empty or "transparent": the behind colour
     std::string border;    // resolved colour
-    std::string behind;    // the colour around the shape (the canvas background)
+    std::string behind;    // the colour around the shape (the canvas background); empty or
+                           // "transparent": see-through corners over the items beneath
     bool operator==(const RoundLook&) const = default;
 };
 
@@ -30,10 +32,17 @@ class RoundRect {
     const RoundLook& look() const { return look_; }
 
    private:
-    void make_items();
+    // What one item shows: its coordinates (corners use the first two) and its picture
+    // (corners) or fill colour (bands and edges).
+    struct Part {
+        std::array<int, 4> coords;
+        std::string option;
+    };
+    void make_items(const std::vector<Part>& parts);
     std::string canvas_;
     std::string tag_;
     std::vector<std::string> items_;  // 4 corners, 2 fill bands, 4 border edges
+    std::vector<Part> parts_;         // what each item was last given
     int x_ = -1, y_ = -1, w_ = -1, h_ = -1;
     RoundLook look_;
 };

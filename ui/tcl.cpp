@@ -3,7 +3,10 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <cxxabi.h>
+
 #include <cstdlib>
+#include <typeinfo>
 #include <iostream>
 #include <memory>
 
@@ -43,6 +46,23 @@ Arg& Arg::operator=(const Arg& other) {
 }
 Arg::~Arg() { Tcl_DecrRefCount(obj_); }
 
+// Tcl 8.6 keeps characters beyond U+FFFF (emoji) as two surrogate halves, and text it
+// built itself (an entry's text, the clipboard) comes back with each half written as its
+// own 3-byte sequence. Tcl's utf-8 encoding writes the standard 4-byte form.
+std::string standard_utf8(const char* s, size_t len) {
+    std::string text(s, len);
+    if (text.find('\xED') == std::string::npos) return text;  // no byte that starts a half
+    Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
+    if (!utf8) return text;
+    Tcl_DString out;
+    Tcl_DStringInit(&out);
+    Tcl_UtfToExternalDString(utf8, text.data(), static_cast<int>(text.size()), &out);
+    std::string result(Tcl_DStringValue(&out), static_cast<size_t>(Tcl_DStringLength(&out)));
+    Tcl_DStringFree(&out);
+    Tcl_FreeEncoding(utf8);
+    return result;
+}
+
 // ---- callbacks as Tcl commands ----
 
 namespace {
@@ -62,7 +82,7 @@ struct EventBox {
 std::string obj_text(Tcl_Obj* obj) {
     int len = 0;
     const char* s = Tcl_GetStringFromObj(obj, &len);
-    return std::string(s, static_cast<size_t>(len));
+    return standard_utf8(s, static_cast<size_t>(len));
 }
 
 int to_int(Tcl_Obj* obj) {
@@ -71,15 +91,24 @@ int to_int(Tcl_Obj* obj) {
     return static_cast<int>(v);
 }
 
+// The readable type name of an exception ("varokan::ValidationError").
+std::string kind_name(const std::exception& e) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : typeid(e).name();
+    std::free(name);
+    return out;
+}
+
 // Runs a callback; an exception goes to the error hook and the event goes on as handled.
 template <class F>
 int guarded(const std::string& where, F&& body) {
     try {
         return body();
     } catch (const std::exception& e) {
-        Tk::get().report_error(where, e.what());
+        Tk::get().report_error(where, e.what(), kind_name(e));
     } catch (...) {
-        Tk::get().report_error(where, "naməlum xəta");
+        Tk::get().report_error(where, "naməlum xəta", "unknown");
     }
     return TCL_OK;
 }
@@ -138,7 +167,34 @@ bool Tk::exists() { return g_tk != nullptr; }
 
 namespace {
 int g_generation = 0;
+
+// Tk's standard fonts, held while the interpreter lives. A Tk widget first takes its
+// font option's default (TkDefaultFont, TkTextFont...) and only then the font it was
+// given; a font that no widget holds is built anew each time, a fontconfig search of
+// about a millisecond per widget made.
+const char* const STANDARD_FONTS[] = {"TkDefaultFont", "TkTextFont",    "TkFixedFont",
+                                      "TkMenuFont",    "TkHeadingFont", "TkCaptionFont",
+                                      "TkTooltipFont"};
+std::vector<Tk_Font> g_held_fonts;
+
+void hold_standard_fonts(Tcl_Interp* interp) {
+    for (const char* name : STANDARD_FONTS) {
+        Tcl_Obj* obj = Tcl_NewStringObj(name, -1);
+        Tcl_IncrRefCount(obj);
+        if (Tk_Font f = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), obj)) g_held_fonts.push_back(f);
+        Tcl_DecrRefCount(obj);
+    }
+    Tcl_ResetResult(interp);
 }
+
+void release_standard_fonts() {
+    // Once the main window is gone Tk has dropped its font tables with it; the handles
+    // then point at nothing and must only be forgotten.
+    if (Tk_GetNumMainWindows() > 0)
+        for (Tk_Font f : g_held_fonts) Tk_FreeFont(f);
+    g_held_fonts.clear();
+}
+}  // namespace
 
 int Tk::generation() { return g_generation; }
 
@@ -161,9 +217,10 @@ Tk::Tk() {
     // Points are 1/72 inch at 96 dots per inch whatever the X server claims, so that
     // fonts have one size on every screen and under the test server.
     call({"tk", "scaling", 96.0 / 72.0});
+    hold_standard_fonts(interp_);
     // Errors raised inside Tk's own event handling reach the same hook.
     std::string hook = command([this](const std::vector<std::string>& args) {
-        report_error("bgerror", args.empty() ? std::string() : args[0]);
+        report_error("bgerror", args.empty() ? std::string() : args[0], "TclError");
         return std::string();
     }, "bgerror");
     call({"rename", hook, "::bgerror"});
@@ -172,6 +229,7 @@ Tk::Tk() {
 Tk::~Tk() {
     if (interp_) {
         Tcl_Preserve(interp_);
+        release_standard_fonts();
         Tcl_Eval(interp_, "catch {destroy .}");
         Tcl_DeleteInterp(interp_);
         Tcl_Release(interp_);
@@ -187,7 +245,7 @@ std::string Tk::call(const Words& words) {
     objv.reserve(words.size());
     for (const auto& w : words) objv.push_back(w.obj());
     int code = Tcl_EvalObjv(interp_, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
-    std::string result = Tcl_GetStringResult(interp_);
+    std::string result = obj_text(Tcl_GetObjResult(interp_));
     if (code == TCL_ERROR) throw TclError(result);
     return result;
 }
@@ -197,7 +255,7 @@ bool Tk::try_call(const Words& words) {
         call(words);
         return true;
     } catch (const TclError& e) {
-        report_error(words.empty() ? std::string() : obj_text(words[0].obj()), e.what());
+        report_error(words.empty() ? std::string() : obj_text(words[0].obj()), e.what(), "TclError");
         return false;
     }
 }
@@ -286,12 +344,22 @@ void Tk::mainloop() {
 
 void Tk::quit() { quit_ = true; }
 
+bool Tk::main_window_alive() const { return Tk_GetNumMainWindows() > 0; }
+
 void Tk::wait_until(const std::function<bool()>& done) {
     while (!done() && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
 }
 
-void Tk::report_error(const std::string& where, const std::string& what) {
+void Tk::report_error(const std::string& where, const std::string& what, const std::string& kind) {
     ++errors_reported_;
+    if (error_report_) {
+        try {
+            error_report_(CallbackError{where, kind, what});
+            return;
+        } catch (...) {
+            // A failing report must not take the program down; fall through to stderr.
+        }
+    }
     if (error_hook_) {
         try {
             error_hook_(where, what);

@@ -76,6 +76,14 @@ using EventCallback = std::function<Flow(const Event&)>;
 using CommandProc = std::function<std::string(const std::vector<std::string>& args)>;
 using ErrorHook = std::function<void(const std::string& where, const std::string& what)>;
 
+// A failure inside a callback as the error report sees it.
+struct CallbackError {
+    std::string where;  // the callback (Tcl command) or the Tk facility that failed
+    std::string kind;   // the exception's type ("varokan::ValidationError", "TclError"...)
+    std::string what;   // its message
+};
+using ErrorReport = std::function<void(const CallbackError&)>;
+
 class Tk {
    public:
     // The interpreter of this process, made with Tk on first use. Needs a display.
@@ -116,13 +124,18 @@ class Tk {
     // Runs the event loop until `quit` is called or the last window closes.
     void mainloop();
     void quit();
+    // Whether the main window "." still exists (destroying it ends the program's windows).
+    bool main_window_alive() const;
     // Runs events until `done` answers true (a dialog waiting for its answer).
     void wait_until(const std::function<bool()>& done);
 
     // Where exceptions from callbacks and Tcl background errors go. By default they are
     // written to standard error.
     void set_error_hook(ErrorHook hook) { error_hook_ = std::move(hook); }
-    void report_error(const std::string& where, const std::string& what);
+    // The same with the error's kind (the main window's error log uses it); it takes
+    // precedence over the plain hook.
+    void set_error_report(ErrorReport report) { error_report_ = std::move(report); }
+    void report_error(const std::string& where, const std::string& what, const std::string& kind = "");
     // How many callback errors were reported (tests read it).
     int64_t errors_reported() const { return errors_reported_; }
 
@@ -144,6 +157,7 @@ class Tk {
 
     Tcl_Interp* interp_ = nullptr;
     ErrorHook error_hook_;
+    ErrorReport error_report_;
     int64_t counter_ = 0;
     int64_t errors_reported_ = 0;
     int idle_block_ = 0;
@@ -158,6 +172,9 @@ class IdleBlock {
     IdleBlock(const IdleBlock&) = delete;
     IdleBlock& operator=(const IdleBlock&) = delete;
 };
+
+// Text Tcl gives back, in standard UTF-8 (Tcl 8.6 may hand emoji over as two halves).
+std::string standard_utf8(const char* s, size_t len);
 
 // Splits a Tcl list into its elements.
 std::vector<std::string> split_list(const std::string& list);

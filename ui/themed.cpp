@@ -1,5 +1,6 @@
 #include "ui/themed.h"
 
+#include "ui/images.h"
 #include "ui/theme.h"
 
 namespace varokan::ui {
@@ -30,6 +31,8 @@ void Themed::request(int w, int h) {
 }
 
 void Themed::redraw() {
+    // A themed image shows the photos made for this window's scaling.
+    if (auto img = opts_.find("image"); img != opts_.end()) *img = image_option_at(*img, scaling());
     Tk::get().call({path(), "configure", "-background", behind()});
     request_size();
     int w = std::max(drawn_w_, 1), h = std::max(drawn_h_, 1);
@@ -45,9 +48,10 @@ void Themed::configure(const Record& options) {
     bool changed = false;
     for (auto it = options.begin(); it != options.end(); ++it) {
         if (take_option(it.key(), it.value())) continue;
+        const Record value = it.key() == "image" ? image_option_at(it.value(), scaling()) : it.value();
         auto old = opts_.find(it.key());
-        if (old != opts_.end() && *old == it.value()) continue;  // unchanged: no redraw
-        opts_[it.key()] = it.value();
+        if (old != opts_.end() && *old == value) continue;  // unchanged: no redraw
+        opts_[it.key()] = value;
         if (it.key() == "cursor") Tk::get().call({path(), "configure", "-cursor", text("cursor")});
         changed = true;
     }

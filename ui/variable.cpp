@@ -2,6 +2,8 @@
 
 #include <tcl.h>
 
+#include <cstring>
+
 #include "ui/tcl.h"
 
 namespace varokan::ui {
@@ -12,7 +14,7 @@ int64_t g_vars = 0;
 
 std::string var_get(const std::string& name) {
     const char* v = Tcl_GetVar2(Tk::get().interp(), name.c_str(), nullptr, TCL_GLOBAL_ONLY);
-    return v ? v : "";
+    return v ? standard_utf8(v, std::strlen(v)) : "";
 }
 
 void var_set(const std::string& name, const std::string& value) {

@@ -71,6 +71,9 @@ Widget::Widget(std::string path, std::string kind)
     : path_(std::move(path)), kind_(std::move(kind)), generation_(Tk::generation()) {}
 
 Widget::~Widget() {
+    // From here on the widget's callbacks do nothing: Tk may still send events (a
+    // <Configure> while a window is torn down) to a widget whose derived parts are gone.
+    *live_ = false;
     // Children first, so that each frees its own commands while the interpreter runs.
     while (!children_.empty()) children_.pop_back();
     forget_tk_side();
@@ -243,17 +246,24 @@ std::string Widget::manager() const { return Tk::get().call({"winfo", "manager",
 // ---- events and timers ----
 
 std::string Widget::own(Callback fn) {
-    commands_.push_back(Tk::get().command(std::move(fn)));
+    commands_.push_back(Tk::get().command([live = live_, fn = std::move(fn)] {
+        if (*live) fn();
+    }));
     return commands_.back();
 }
 
 std::string Widget::own(CommandProc proc) {
-    commands_.push_back(Tk::get().command(std::move(proc)));
+    commands_.push_back(Tk::get().command(
+        [live = live_, proc = std::move(proc)](const std::vector<std::string>& args) {
+            return *live ? proc(args) : std::string();
+        }));
     return commands_.back();
 }
 
 std::string Widget::own_event(EventCallback fn) {
-    commands_.push_back(Tk::get().event_command(std::move(fn)));
+    commands_.push_back(Tk::get().event_command([live = live_, fn = std::move(fn)](const Event& e) {
+        return *live ? fn(e) : Flow::Go;
+    }));
     return commands_.back();
 }
 

@@ -150,6 +150,7 @@ class Widget {
     std::string geometry_manager_;  // the last of pack/grid/place, to re-apply on scaling
     Record geometry_options_;
     bool ended_ = false;
+    std::shared_ptr<bool> live_ = std::make_shared<bool>(true);
 };
 
 // A plain Tk widget (canvas, text, listbox, ttk::treeview, scrollbar, menu...), made with
