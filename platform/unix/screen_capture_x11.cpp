@@ -2,6 +2,7 @@
 #include <X11/Xutil.h>
 #include <gd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +31,14 @@ void capture_png(uint64_t window_id, const std::string& png_path, const std::str
     Window win = window_id ? static_cast<Window>(window_id) : DefaultRootWindow(dpy);
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(dpy, win, &attrs)) throw std::runtime_error("Pəncərə tapılmadı");
+    // Only the part of the window that is on the screen can be read.
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    attrs.width = std::min(attrs.width, sw - std::max(rx, 0));
+    attrs.height = std::min(attrs.height, sh - std::max(ry, 0));
+    if (attrs.width <= 0 || attrs.height <= 0) throw std::runtime_error("Pəncərə ekranda deyil");
     XImage* img = XGetImage(dpy, win, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
     if (!img) throw std::runtime_error("Ekran şəkli alınmadı");
     const int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask), bs = shift_of(img->blue_mask);
