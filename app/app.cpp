@@ -6,7 +6,9 @@ namespace varokan::app {
 
 App::App(const std::string& mode) : ui::RootWindow(), mode_(mode) {}
 
-App::~App() = default;
+App::~App() {
+    if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
+}
 
 std::unique_ptr<DataStore> App::open_local_store(const std::string& mode) const {
     return open_store(mode);

@@ -1,0 +1,94 @@
+// Ending a user's work and ending the program, without losing goods left in a cart.
+#include "app/app.h"
+#include "store/store_interface.h"
+
+namespace varokan::app {
+
+namespace {
+
+size_t cart_lines(const Record& cart) { return cart.is_array() ? cart.size() : 0; }
+
+}  // namespace
+
+bool App::_is_admin() const {
+    if (!current_user.is_object()) return false;
+    const std::string role = text_of(current_user.value("role", Record("")));
+    return role == "Admin" || truth_of(current_user.value("service", Record(false)));
+}
+
+std::vector<std::string> App::closing_items() const {
+    std::vector<std::string> items;
+    if (size_t n = cart_lines(cart)) items.push_back("• Səbətdə " + std::to_string(n) + " mal var");
+    if (size_t n = cart_lines(held_sales))
+        items.push_back("• Gözləyən " + std::to_string(n) + " satış var");
+    if (current_user.is_object() && store) {
+        try {
+            const Record shift = store->open_shift_for(current_user.value("username", Record("")));
+            if (shift.is_object() && !shift.empty()) items.push_back("• Növbə açıqdır");
+        } catch (const std::exception&) {
+            // Closing must not fail because the shift could not be read.
+        }
+    }
+    if (_is_server()) items.push_back("• Bu kompüter mağazanın serveridir");
+    return items;
+}
+
+bool App::_confirm(const std::string& title, const std::string& message) {
+    return ui::Tk::get().call({"tk_messageBox", "-parent", path(), "-icon", "question", "-type",
+                               "yesno", "-default", "no", "-title", title, "-message", message}) == "yes";
+}
+
+void App::_inform(const std::string& title, const std::string& message) {
+    ui::Tk::get().try_call({"tk_messageBox", "-parent", path(), "-icon", "info", "-type", "ok",
+                            "-title", title, "-message", message});
+}
+
+void App::_logout() {
+    // Goods in a cart or a held sale are dropped by logging out: ask before that happens.
+    std::vector<std::string> lost;
+    if (size_t n = cart_lines(cart)) lost.push_back("• Səbətdə " + std::to_string(n) + " mal var");
+    if (size_t n = cart_lines(held_sales)) lost.push_back("• Gözləyən " + std::to_string(n) + " satış var");
+    if (!lost.empty()) {
+        std::string message = "Çıxış etsəniz bunlar silinəcək:\n";
+        for (const auto& line : lost) message += line + "\n";
+        if (!_confirm("Çıxış", message + "\nDavam edilsin?")) return;
+    }
+    cart = Record::array();
+    held_sales = Record::array();
+    current_user = nullptr;
+    show_login_panel();
+}
+
+void App::_on_close() {
+    if (_is_server() && !_is_admin() && _recent_clients()) {
+        iconify();
+        _inform("Varokan işləməyə davam edir",
+                "Bu kompüter mağazanın serveridir — Admin / ofis kompüteri ona qoşulub.\n"
+                "Proqram bağlanmadı, aşağıya (taskbar) kiçildildi.\n\n"
+                "Tam bağlamaq üçün Admin kimi daxil olun.");
+        return;
+    }
+    std::string message = "Proqram bağlansın?";
+    const auto items = closing_items();
+    if (!items.empty()) {
+        message = "Proqram bağlansın?\n\n";
+        for (const auto& line : items) message += line + "\n";
+    }
+    if (!_confirm("Proqramı bağla", message)) return;
+    _stop_bridge();
+    std::string failure;
+    try {
+        if (store) store->close();
+    } catch (const std::exception& e) {
+        failure = e.what();  // the window goes all the same; the failure is reported after
+    }
+    closed_ = true;
+    ui::Tk::get().quit();
+    try {
+        ui::Tk::get().call({"destroy", "."});
+    } catch (const ui::TclError&) {
+    }
+    if (!failure.empty()) ui::Tk::get().report_error("_on_close", failure);
+}
+
+}  // namespace varokan::app

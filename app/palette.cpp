@@ -1,0 +1,201 @@
+// The window's palette: surface, text and accent colours for the present design and
+// appearance, the palette override of the cart panel and product grid, tints and canvas
+// colours.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/app.h"
+#include "app/colors.h"
+#include "store/store_interface.h"
+#include "ui/theme.h"
+
+namespace varokan::app {
+
+namespace {
+
+const Record* override_of(const std::optional<Record>& pal) {
+    return pal && pal->is_object() && !pal->empty() ? &*pal : nullptr;
+}
+
+// The override's colour under `key`; a map without the key is an error of its builder.
+std::string from_pal(const Record& pal, const char* key) { return pal.at(key).get<std::string>(); }
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Red, green and blue of a colour written with six hex digits after any number of "#";
+// further characters are ignored.
+std::array<int, 3> channels(const std::string& color) {
+    size_t at = color.find_first_not_of('#');
+    if (at == std::string::npos) at = color.size();
+    if (color.size() - at < 6) throw std::invalid_argument("Rəng deyil: " + color);
+    std::array<int, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        const int hi = hex_value(color[at + 2 * i]), lo = hex_value(color[at + 2 * i + 1]);
+        if (hi < 0 || lo < 0) throw std::invalid_argument("Rəng deyil: " + color);
+        out[i] = hi * 16 + lo;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool App::_is_dark() const { return ui::is_dark(); }
+
+std::string App::_bg() const {
+    if (const Record* p = override_of(state.pal)) return from_pal(*p, "bg");
+    return _is_dark() ? COLOR_BG_DARK : COLOR_BG_LIGHT;
+}
+
+std::string App::_card() const {
+    if (const Record* p = override_of(state.pal)) return from_pal(*p, "card");
+    return _is_dark() ? COLOR_CARD_DARK : COLOR_CARD_LIGHT;
+}
+
+std::string App::_sidebar_bg() const {
+    return _is_dark() ? COLOR_SIDEBAR_DARK : COLOR_SIDEBAR_LIGHT;
+}
+
+std::string App::_text() const {
+    if (const Record* p = override_of(state.pal)) return from_pal(*p, "text");
+    return _is_dark() ? COLOR_TEXT_DARK : COLOR_TEXT_LIGHT;
+}
+
+std::string App::_muted() const {
+    if (const Record* p = override_of(state.pal)) return from_pal(*p, "muted");
+    return _is_dark() ? COLOR_TEXT_MUTED_DARK : COLOR_TEXT_MUTED_LIGHT;
+}
+
+std::string App::_border() const {
+    if (const Record* p = override_of(state.pal)) return from_pal(*p, "border");
+    return _is_dark() ? COLOR_BORDER_DARK : COLOR_BORDER_LIGHT;
+}
+
+std::string App::_accent() const {
+    if (const Record* p = override_of(state.pal)) return from_pal(*p, "acc");
+    return _is_dark() ? COLOR_BRAND_LIGHT : COLOR_BRAND;
+}
+
+std::string App::_tint(const std::string& color, double t) const {
+    const auto card = channels(_card());
+    const auto c = channels(color);
+    char out[8];
+    int mixed[3];
+    for (int i = 0; i < 3; ++i) {
+        // Halves go to the even neighbour (the default rounding mode). A share outside
+        // 0..1 could leave the channel range; it is held at its ends.
+        const double v = std::nearbyint(card[i] + (c[i] - card[i]) * t);
+        mixed[i] = static_cast<int>(std::clamp(v, 0.0, 255.0));
+    }
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", mixed[0], mixed[1], mixed[2]);
+    return out;
+}
+
+std::string App::_bg_hex(const Record& color) const {
+    const Record* value = &color;
+    if (color.is_array()) {
+        if (color.empty()) return "#1f2937";
+        // A one-colour list serves both appearances.
+        value = &color[_is_dark() && color.size() > 1 ? 1 : 0];
+    }
+    if (value->is_string()) {
+        const std::string& s = value->get_ref<const std::string&>();
+        if (!s.empty() && s[0] == '#') return s;
+    }
+    return "#1f2937";
+}
+
+const Record& App::CART_THEMES() {
+    static const Record themes = [] {
+        Record t = Record::object();
+        t[""] = "Hazırkı";
+        t["A"] = "A · Gecə mavisi";
+        t["B"] = "B · İsti qrafit";
+        t["C"] = "C · Çek kağızı (açıq)";
+        t["D"] = "D · Yumşaq yaşıl";
+        t["E"] = "E · Bənövşəyi axşam";
+        t["F"] = "F · Dəniz firuzəyi";
+        return t;
+    }();
+    return themes;
+}
+
+const Record& App::CART_PAL() {
+    static const Record pal = [] {
+        Record p = Record::object();
+        p["A"] = Record::array(
+            {Record::array({"#141C26", "#0F151D", "#24303E", "#E6EDF5", "#8A9AAD", "#34d17a"}),
+             Record::array({"#EEF3F9", "#E3EAF3", "#D3DDE9", "#142233", "#5B6B7E", "#16a34a"})});
+        p["B"] = Record::array(
+            {Record::array({"#1D1B18", "#171512", "#33302A", "#EFE8DC", "#A39A8C", "#34d17a"}),
+             Record::array({"#F6F1E8", "#ECE5D8", "#E0D7C6", "#2A251D", "#7A705F", "#16a34a"})});
+        p["C"] = Record::array(
+            {Record::array({"#F7F4EC", "#EFEBE0", "#E4DED0", "#2B2A26", "#7C776B", "#15803d"}),
+             Record::array({"#FFFDF6", "#F3EEDF", "#E6DFCB", "#2B2A26", "#7C776B", "#15803d"})});
+        p["D"] = Record::array(
+            {Record::array({"#13201B", "#0E1814", "#22352D", "#E3F1EA", "#8FAA9D", "#34d17a"}),
+             Record::array({"#EEF7F2", "#E2F0E8", "#D0E4D8", "#14261D", "#5B7266", "#15803d"})});
+        p["E"] = Record::array(
+            {Record::array({"#1B1828", "#15121F", "#2E2944", "#ECE8F7", "#9C95B5", "#a78bfa"}),
+             Record::array({"#F4F1FB", "#E9E4F5", "#DAD3EC", "#221C33", "#6B6485", "#7c3aed"})});
+        p["F"] = Record::array(
+            {Record::array({"#0F1F24", "#0B171B", "#1F3940", "#E1F1F3", "#8AA9AE", "#2dd4bf"}),
+             Record::array({"#EDF6F7", "#E0EEF0", "#CCE1E4", "#12292D", "#577276", "#0f766e"})});
+        return p;
+    }();
+    return pal;
+}
+
+Record App::cart_pal_map(const std::string& key, bool dark) {
+    const Record& table = CART_PAL();
+    auto row = table.find(key);
+    if (row == table.end()) return nullptr;
+    static const char* const names[] = {"card", "bg", "border", "text", "muted", "acc"};
+    const Record& colors = (*row)[dark ? 0 : 1];
+    Record map = Record::object();
+    for (size_t i = 0; i < 6; ++i) map[names[i]] = colors[i];
+    return map;
+}
+
+namespace {
+
+// The theme key kept on the window, read from the meta store on first use; a missing
+// or empty value is "".
+std::string theme_key(App& app, std::optional<std::string>& kept, const std::string& meta_key) {
+    if (!kept) {
+        const Record v = app._get_meta(meta_key, "");
+        kept = v.is_string() ? v.get<std::string>() : std::string();
+    }
+    return *kept;
+}
+
+}  // namespace
+
+std::optional<Record> App::_cart_palette() {
+    Record map = cart_pal_map(theme_key(*this, state.cart_theme_key, "cart_theme"), _is_dark());
+    if (map.is_null()) return std::nullopt;
+    return map;
+}
+
+std::optional<Record> App::_grid_palette() {
+    Record map = cart_pal_map(theme_key(*this, state.grid_theme_key, "grid_theme"), _is_dark());
+    if (map.is_null()) return std::nullopt;
+    return map;
+}
+
+Record App::_get_meta(const std::string& key, const Record& default_) {
+    return store ? store->get_meta(key, default_) : default_;
+}
+
+void App::_set_meta(const std::string& key, const Record& value) {
+    if (store) store->set_meta(key, value);
+}
+
+}  // namespace varokan::app

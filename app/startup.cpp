@@ -1,0 +1,179 @@
+// Start-up of the main window: what runs between the splash and the event loop.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "splash/splash.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/scale_barcodes.h"
+
+namespace varokan::app {
+
+namespace fs = std::filesystem;
+
+void App::start() {
+    ui::Tk::get().set_error_report([this](const ui::CallbackError& e) { report_callback_exception(e); });
+    // Built unseen: the splash stays in front until the first screen stands.
+    _hidden_start = false;
+    try {
+        attribute("-alpha", 0.0);
+        _hidden_start = true;
+    } catch (const ui::TclError&) {
+        // The window system refuses transparency: the window shows while it is built.
+    }
+    _launch_step(0.55, "Baza açılır…");
+    store = _open_store(mode_);
+    settings = store->get_settings();
+    _apply_scale_fmt();
+    cart = Record::array();
+    current_view = "dashboard";
+    current_user = nullptr;
+    cart_discount = nullptr;
+    _update_title();
+    geometry("1200x750");
+    minsize(900, 600);
+    after(0, [this] {
+        try {
+            ui::Window::state("zoomed");
+        } catch (const ui::TclError&) {
+        }
+    });
+    protocol_close([this] { _on_close(); });
+    bind("<Map>", [this](const ui::Event& e) {
+        if (e.widget == path()) _on_map();
+        return ui::Flow::Go;
+    });
+    _launch_step(0.8, "Ekran hazırlanır…");
+    if (store->is_configured()) show_login_panel();
+    else show_setup();
+    after(20, [this] { _reveal_start(); });
+    after(5000, [this] { _reveal_start(); });
+    const std::string notice = migration_notice();
+    if (!notice.empty())
+        after(400, [this, notice] { _inform("Məlumatlar köçürüldü", notice); });
+}
+
+std::unique_ptr<StoreInterface> App::_open_store(const std::string& mode) {
+    return open_local_store(mode);
+}
+
+std::string App::migration_notice() const {
+    const Record r = store ? store->import_report() : Record();
+    if (!r.is_object()) return "";
+    auto count = [&](const char* key) {
+        const Record& v = r.contains(key) ? r[key] : Record(0);
+        return v.is_number() ? std::to_string(v.get<long long>()) : text_of(v);
+    };
+    std::string removed;
+    if (r.contains("removed") && truth_of(r["removed"]))
+        removed = "• Digər proqrama aid " + count("removed") + " məhsul bu bazaya daxil edilmədi\n";
+    auto title = APP_TITLES.find(mode_);
+    return "Köhnə məlumatlar (" + text_of(r.value("source", Record(""))) + ") Varokan " +
+           (title == APP_TITLES.end() ? mode_ : title->second) + " bazasına köçürüldü:\n\n• " +
+           count("products") + " məhsul\n" + removed + "• " + count("sales") + " satış\n• " +
+           count("shifts") +
+           " növbə\n\nKöhnə fayl silinmədi. Hər iki proqram köçürüldükdən sonra onu silə bilərsiniz.";
+}
+
+std::string App::window_title() const {
+    auto title = APP_TITLES.find(mode_);
+    std::string t = "Varokan " + (title == APP_TITLES.end() ? std::string() : title->second) + " v" +
+                    app_version(mode_);
+    const std::string name = settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
+    if (!name.empty()) t += " — " + name;
+    return t;
+}
+
+void App::_update_title() { title(window_title()); }
+
+std::string App::_asset(const std::string& name) {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::vector<fs::path> folders;
+    if (n > 0) {
+        exe[n] = 0;
+        folders.push_back(fs::path(exe).parent_path());
+    }
+    folders.push_back(fs::path(data_dir()));
+    for (const auto& dir : folders) {
+        std::error_code ec;
+        if (fs::exists(dir / name, ec)) return (dir / name).string();
+    }
+    return "";
+}
+
+void App::_set_icon() {
+    // Tk on X11 takes a PNG picture as the icon; the Windows .ico has a PNG twin beside it.
+    const std::string file = _asset("varokan.png");
+    if (file.empty()) return;
+    try {
+        const std::string img = ui::Tk::get().call({"image", "create", "photo", "-file", file});
+        ui::Tk::get().call({"wm", "iconphoto", path(), "-default", img});
+    } catch (const ui::TclError&) {
+        // An unusable icon file: the window keeps its default icon.
+    }
+}
+
+void App::_on_map() {
+    if (!_restore_fs) return;
+    const std::string s = ui::Window::state();
+    if (s != "normal" && s != "zoomed") return;
+    _restore_fs = false;
+    after(50, [this] {
+        try {
+            fullscreen(true);
+        } catch (const ui::TclError&) {
+        }
+    });
+}
+
+void App::_apply_scale_fmt() {
+    try {
+        set_scale_format(store->get_meta("scale_prefixes", "22"), store->get_meta("scale_code_len", "5"));
+    } catch (const std::exception&) {
+        // A damaged setting keeps the format in force.
+    }
+}
+
+void App::_launch_step(double p, const std::optional<std::string>& text) {
+    try {
+        splash::launch_step(p, text);
+    } catch (...) {
+        // A failing splash never stops start-up.
+    }
+}
+
+void App::_reveal_start() {
+    try {
+        ui::Tk::get().update_idletasks();
+    } catch (const ui::TclError&) {
+    }
+    const bool was_hidden = _hidden_start;
+    try {
+        // The launch kept the window withdrawn so that no empty frame flashed up.
+        if (ui::Window::state() == "withdrawn") deiconify();
+    } catch (const ui::TclError&) {
+    }
+    if (was_hidden) {
+        _hidden_start = false;
+        try {
+            attribute("-alpha", 1.0);
+        } catch (const ui::TclError&) {
+        }
+    }
+    try {
+        splash::close_launch();
+    } catch (...) {
+    }
+    if (was_hidden) {
+        try {
+            lift();
+            focus_force();
+        } catch (const ui::TclError&) {
+        }
+    }
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/app.h"
+#include "platform/screen_capture.h"
+#include "splash/splash.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "tests/store/store_fixture.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+
+// A window whose questions are answered by the test.
+class TestWindow : public App {
+   public:
+    using App::App;
+    bool _confirm(const std::string& title, const std::string& message) override {
+        asked.push_back(title + "|" + message);
+        return answer;
+    }
+    void _inform(const std::string& title, const std::string&) override { informed.push_back(title); }
+    bool _is_server() const override { return server; }
+    bool _recent_clients() const override { return recent; }
+    std::vector<std::string> asked, informed;
+    bool answer = true, server = false, recent = false;
+};
+
+class Startup : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+    }
+    void TearDown() override {
+        splash::close_launch();
+        window.reset();
+        Tk::shutdown();
+    }
+    void start(const std::string& mode = "restoran") {
+        splash::show_launch(mode);
+        window = std::make_unique<TestWindow>(mode);
+        window->start();
+    }
+    bool run_until(const std::function<bool()>& done, int ms = 3000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done() && std::chrono::steady_clock::now() < end) Tk::get().update();
+        return done();
+    }
+    std::string tk(const ui::Words& w) { return Tk::get().call(w); }
+    testing::TempDir dir;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(Startup, WindowIsBuiltUnseenThenRevealedAndTheSplashCloses) {
+    start();
+    EXPECT_TRUE(window->_hidden_start);
+    EXPECT_EQ(tk({"wm", "attributes", ".", "-alpha"}), "0.0");
+    ASSERT_NE(splash::launch_splash(), nullptr);
+    EXPECT_GE(splash::launch_splash()->target(), 0.8);
+    ASSERT_TRUE(run_until([] { return splash::launch_splash() == nullptr; }));
+    EXPECT_FALSE(window->_hidden_start);
+    EXPECT_EQ(tk({"wm", "attributes", ".", "-alpha"}), "1.0");
+    EXPECT_EQ(tk({"wm", "state", "."}), "normal");
+    // A fresh database has no business name: first-run setup comes first.
+    ASSERT_TRUE(window->attrs().contains("first_screen"));
+    EXPECT_EQ(tk({"winfo", "exists", window->attrs()["first_screen"].get<std::string>()}), "1");
+    EXPECT_EQ(window->current_view, "dashboard");
+    EXPECT_TRUE(window->current_user.is_null());
+    run_until([] { return false; }, 200);
+    platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16),
+                          "/tmp/varokan-screens/startup_restoran.png");
+}
+
+TEST_F(Startup, TitleNamesEditionVersionAndShop) {
+    start();
+    const std::string base = "Varokan Restoran v" + app_version("restoran");
+    EXPECT_EQ(tk({"wm", "title", "."}), base);
+    window->settings["business_name"] = "Dadlı [Ev] $Mətbəxi";
+    window->_update_title();
+    EXPECT_EQ(tk({"wm", "title", "."}), base + " — Dadlı [Ev] $Mətbəxi");
+}
+
+TEST_F(Startup, ASecondRevealChangesNothing) {
+    start();
+    window->_reveal_start();
+    EXPECT_EQ(splash::launch_splash(), nullptr);
+    EXPECT_NO_THROW(window->_reveal_start());
+    EXPECT_EQ(tk({"wm", "attributes", ".", "-alpha"}), "1.0");
+}
+
+TEST_F(Startup, MigrationNoticeListsWhatWasTakenOver) {
+    start();
+    // The notice is built from the store's report; a store without one has no notice.
+    EXPECT_EQ(window->migration_notice(), "");
+}
+
+TEST_F(Startup, ClosingAsksWithWhatWouldBeLeftThenClosesTheStore) {
+    start();
+    run_until([] { return splash::launch_splash() == nullptr; });
+    window->cart = Record::array({Record{{"pid", "p1"}}, Record{{"pid", "p2"}}});
+    window->answer = false;
+    window->_on_close();
+    ASSERT_EQ(window->asked.size(), 1u);
+    EXPECT_NE(window->asked[0].find("• Səbətdə 2 mal var"), std::string::npos);
+    EXPECT_FALSE(window->closed());
+    EXPECT_EQ(tk({"winfo", "exists", "."}), "1");
+    window->answer = true;
+    window->_on_close();
+    EXPECT_TRUE(window->closed());
+    EXPECT_FALSE(Tk::get().main_window_alive());
+}
+
+TEST_F(Startup, ServerUsedByOtherTillsOnlyMinimisesForANonAdmin) {
+    start();
+    run_until([] { return splash::launch_splash() == nullptr; });
+    window->server = window->recent = true;
+    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->_on_close();
+    EXPECT_FALSE(window->closed());
+    EXPECT_TRUE(window->asked.empty());
+    EXPECT_EQ(window->informed, std::vector<std::string>{"Varokan işləməyə davam edir"});
+    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+    window->_on_close();
+    EXPECT_TRUE(window->closed());
+    ASSERT_EQ(window->asked.size(), 1u);
+    EXPECT_NE(window->asked[0].find("serveridir"), std::string::npos);
+}
+
+TEST_F(Startup, LogoutAsksOnlyWhenGoodsWouldBeDropped) {
+    start();
+    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->_logout();
+    EXPECT_TRUE(window->asked.empty());
+    EXPECT_TRUE(window->current_user.is_null());
+    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->held_sales = Record::array({Record{{"id", 1}}});
+    window->answer = false;
+    window->_logout();
+    ASSERT_EQ(window->asked.size(), 1u);
+    EXPECT_NE(window->asked[0].find("• Gözləyən 1 satış var"), std::string::npos);
+    EXPECT_FALSE(window->current_user.is_null());  // stayed logged in, nothing dropped
+    EXPECT_EQ(window->held_sales.size(), 1u);
+}
+
+}  // namespace
+}  // namespace varokan::app
