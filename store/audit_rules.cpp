@@ -12,6 +12,7 @@
 
 #include "store/audited.h"
 #include "store/data_store.h"
+#include "store/service_tables.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -236,9 +237,11 @@ Details bonus_settings_saved(DataStore&, const Record& args, const Record&, cons
            "%";
 }
 
+// The group's title as the technician's page shows it; a group of an edition's own
+// tables that has no title is named by its key.
 Details data_wiped(DataStore&, const Record& args, const Record&, const Record& result) {
     if (!nothing(result)) return std::nullopt;
-    return plain(member(args, "target"));
+    return wipe_target_title(plain(member(args, "target")));
 }
 
 Details role_saved(DataStore&, const Record& args, const Record&, const Record& result) {

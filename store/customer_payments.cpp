@@ -20,8 +20,6 @@ namespace {
 
 const char* const CASH = "Nəğd";
 const char* const CARD = "Kart";
-// The method of the row that holds a customer's opening debt (or advance).
-const char* const OPENING_METHOD = "İlkin borc";
 const char* const SAFE_IN_KIND = "in";
 
 const char* const NO_CUSTOMER = "Müştəri tapılmadı";
@@ -91,7 +89,7 @@ Record sale_entry(const Record& sale) {
 Record opening_entry(const Record& row) {
     const double owed = -cents(number_of(row["amount"]));
     return ledger_entry("opening", row, owed > 0 ? owed : 0.0, owed < 0 ? -owed : 0.0,
-                        with_note(OPENING_METHOD, row["note"]), row["user"]);
+                        with_note(DataStore::OPENING_METHOD, row["note"]), row["user"]);
 }
 
 Record payment_entry(const Record& row) {

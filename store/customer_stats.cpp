@@ -17,8 +17,7 @@
 
 namespace varokan {
 
-// From customers_more.cpp: the shared debt column and the amount-then-name order.
-const std::string& customer_debt_column();
+// From customers_more.cpp: the amount-then-name order.
 void sort_by_amount_then_name(Records& rows, const char* key);
 
 namespace {
@@ -186,7 +185,7 @@ Records DataStore::_visit_rows() {
     // A visit is a completed sale with a total above 0; customers without one still get
     // a row, with no visits.
     return conn().query(
-        "SELECT c.id, c.name, c.phone, c.bonus, c.wholesale, " + customer_debt_column() +
+        "SELECT c.id, c.name, c.phone, c.bonus, c.wholesale, " + CDEBT +
         ", COUNT(s.id) AS visits, COALESCE(SUM(s.total), 0.0) AS spent, "
         "MIN(s.created_at) AS first, MAX(s.created_at) AS last FROM customers c "
         "LEFT JOIN sales s ON s.customer_id = c.id AND s.status = 'completed' AND s.total > 0 "

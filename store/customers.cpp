@@ -7,17 +7,11 @@
 
 namespace varokan {
 
-namespace {
-
-// A customer's debt, for a `customers` row aliased `c`: what completed sales left on credit
-// less every payment (an opening debt is stored as a negative payment). Refunded sales no
-// longer count. Every query that reports a debt uses this same expression.
-const std::string CDEBT =
+// Refunded sales no longer count: only completed sales leave credit behind.
+const std::string DataStore::CDEBT =
     "ROUND(COALESCE((SELECT SUM(s.credit_part) FROM sales s WHERE s.customer_id = c.id AND "
     "s.status = 'completed'), 0) - COALESCE((SELECT SUM(p.amount) FROM customer_payments p "
     "WHERE p.customer_id = c.id), 0), 2) AS debt";
-
-}  // namespace
 
 Record DataStore::get_customer(const Record& cid) {
     return conn().query_one("SELECT c.*, " + CDEBT + " FROM customers c WHERE c.id = ?", {cid});

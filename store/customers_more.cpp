@@ -17,23 +17,11 @@
 
 namespace varokan {
 
-// The debt column for a `customers` row aliased `c`, named `debt`: what completed sales
-// left on credit less every payment of the customer (an opening debt is a negative
-// payment), rounded by the database. Every query that shows a debt puts in this text.
-const std::string& customer_debt_column() {
-    static const std::string sql =
-        "ROUND(COALESCE((SELECT SUM(s.credit_part) FROM sales s WHERE s.customer_id = c.id AND "
-        "s.status = 'completed'), 0) - COALESCE((SELECT SUM(p.amount) FROM customer_payments p "
-        "WHERE p.customer_id = c.id), 0), 2) AS debt";
-    return sql;
-}
-
 // Orders rows by the amount under `key`, largest first, then by the lower-cased name.
 void sort_by_amount_then_name(Records& rows, const char* key);
 
 namespace {
 
-const char* const OPENING_METHOD = "İlkin borc";
 const char* const NAME_MISSING = "Müştərinin adını yazın";
 const char* const PHONE_SHORT = "Telefon nömrəsini tam yazın";
 const char* const PHONE_OPTIONAL = " (topdan müştəridə telefon vacib deyil)";
@@ -104,7 +92,7 @@ Records opening_rows(Database& db, const Record& cid) {
     Records out;
     for (const Record& r : db.query("SELECT amount, note, user, username FROM customer_payments "
                                     "WHERE customer_id = ? AND method = ?",
-                                    {cid, OPENING_METHOD}))
+                                    {cid, DataStore::OPENING_METHOD}))
         out.push_back({r["amount"], r["note"], r["user"], r["username"]});
     return out;
 }
@@ -195,16 +183,16 @@ Record DataStore::deactivate_customer(const Record& cid) {
 
 Record DataStore::list_customers(const Record& q) {
     if (!text_of(q).empty()) return find_customers(q, LIST_LIMIT);
-    return as_list(conn().query("SELECT c.*, " + customer_debt_column() +
-                                    " FROM customers c WHERE c.active = 1 ORDER BY c.name LIMIT ?",
-                                {LIST_LIMIT}));
+    return as_list(conn().query(
+        "SELECT c.*, " + CDEBT + " FROM customers c WHERE c.active = 1 ORDER BY c.name LIMIT ?",
+        {LIST_LIMIT}));
 }
 
 Record DataStore::find_customers(const Record& q, const Record& limit) {
     const std::string text = trim(text_of(q));
     const std::string digits = _norm_phone(text);
     const int64_t n = row_limit(limit, 30);
-    const std::string head = "SELECT c.*, " + customer_debt_column() + " FROM customers c ";
+    const std::string head = "SELECT c.*, " + CDEBT + " FROM customers c ";
     if (text.empty())
         return as_list(
             conn().query(head + "WHERE c.active = 1 ORDER BY c.created_at DESC LIMIT ?", {n}));
@@ -251,7 +239,7 @@ Record DataStore::customer_last_prices(const Record& cid) {
 }
 
 Record DataStore::debtors() {
-    return as_list(conn().query("SELECT * FROM (SELECT c.*, " + customer_debt_column() +
+    return as_list(conn().query("SELECT * FROM (SELECT c.*, " + CDEBT +
                                     " FROM customers c) WHERE ABS(debt) > ? ORDER BY debt DESC",
                                 {ZERO_TOLERANCE}));
 }

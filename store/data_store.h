@@ -5,6 +5,7 @@
 // Construct stores with `open_store` so that the audit wrappers are in place.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,15 @@ public:
     static const std::map<std::string, double> LOGO_SIZES;
     static const Texts SETTINGS_KEYS;
     static constexpr int PDELTA_KEEP = 300;
+    // A customer's debt as a column named `debt` of a query over `customers` aliased `c`:
+    // the credit part of the customer's completed sales less all the customer's payments
+    // (an opening debt is a negative payment), rounded to 2 decimals; positive when the
+    // customer owes the shop. Every query that reports a customer's debt uses this text.
+    static const std::string CDEBT;
+    // The payment method that marks a customer's opening-debt row in customer_payments.
+    static constexpr const char* OPENING_METHOD = "İlkin borc";
+    // The gift card face values offered first when cards are created, in manat.
+    static constexpr std::array<int, 4> GIFT_NOMINALS = {100, 150, 300, 500};
 
     std::string mode() const override { return mode_; }
     std::string product_type() const override { return product_type_; }
@@ -114,7 +124,8 @@ public:
     // users and audit
     void _ensure_users();
     void _purge_audit();
-    Records _active_admins(const Record& exclude = nullptr);
+    // The number of active users whose base role is Admin, `exclude` left out.
+    int64_t _active_admins(const Record& exclude = nullptr);
     Record _user_terminals();
     // backups
     void _encrypt_old_backups();

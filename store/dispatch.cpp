@@ -7,6 +7,7 @@
 
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/guarded_meta.h"
 
 namespace varokan {
 
@@ -83,6 +84,43 @@ std::vector<OpSpec> build_table() {
     throw PermissionError("Bu əməliyyat şəbəkədən icra olunmur: " + name);
 }
 
+[[noreturn]] void deny() { throw PermissionError("İcazə yoxdur"); }
+
+// The access kind of the operation against the caller; the self test looks at the first
+// parameter as bound, whether it came by position or by name.
+void check_access(const OpSpec& entry, const Caller& caller, const Records& bound) {
+    switch (entry.access) {
+        case Access::Public:
+            return;
+        case Access::Any:
+            if (!caller.logged_in()) deny();
+            return;
+        case Access::SelfOrAdmin:
+            if (caller.admin) return;
+            if (!caller.logged_in() || bound.empty() || !bound[0].is_string() ||
+                bound[0].get_ref<const std::string&>() != caller.username)
+                deny();
+            return;
+        case Access::Admin:
+            if (!caller.admin) deny();
+            return;
+        case Access::ServerOnly:
+            refuse(entry.name);
+    }
+    deny();
+}
+
+// Secrets and lock state stay with administrators whichever way a key is reached; so do
+// writes of the keys that only administrators' operations change.
+void check_meta_key(const OpSpec& entry, const Caller& caller, const Records& bound) {
+    if (caller.admin || bound.empty()) return;
+    const bool reads = entry.name == "get_meta";
+    const bool writes = entry.name == "set_meta";
+    if (!reads && !writes) return;
+    const std::string key = text_of(bound[0]);
+    if (is_secret_meta_key(key) || (writes && is_admin_written_meta_key(key))) deny();
+}
+
 }  // namespace
 
 ParamSpec ParamSpec::required(const char* cpp_name) { return {wire_name(cpp_name), std::nullopt}; }
@@ -144,12 +182,25 @@ Records bind_arguments(const ops::OpSpec& entry, const Record& args, const Recor
     return bound;
 }
 
-Record call_operation(StoreInterface& store, const std::string& name, const Record& args,
-                      const Record& kwargs) {
+Caller caller_of_login(const Record& user) {
+    if (!user.is_object()) return {};
+    const std::string role = text_of(member(user, "role"));
+    return {text_of(member(user, "username")),
+            role == "Admin" || role == "Super" || truth_of(member(user, "service"))};
+}
+
+Record call_operation(StoreInterface& store, const Caller& caller, const std::string& name,
+                      const Record& args, const Record& kwargs) {
     if (name.empty() || name[0] == '_') ops::refuse(name);
     const ops::OpSpec* entry = find_operation(name);
     if (!entry || entry->access == Access::ServerOnly) ops::refuse(name);
-    return entry->invoke(store, bind_arguments(*entry, args, kwargs));
+    // Who may call is known before the arguments are looked at, except for the self test.
+    const bool self_test = entry->access == Access::SelfOrAdmin;
+    if (!self_test) ops::check_access(*entry, caller, {});
+    const Records bound = bind_arguments(*entry, args, kwargs);
+    if (self_test) ops::check_access(*entry, caller, bound);
+    ops::check_meta_key(*entry, caller, bound);
+    return entry->invoke(store, bound);
 }
 
 Record read_attribute(StoreInterface& store, const std::string& name) {

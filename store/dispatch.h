@@ -1,6 +1,6 @@
 // Calls of store operations by name, as the LAN server receives them: positional and
 // named arguments, defaults filled by name. Internal ("_") names and the server-only
-// operations are refused before anything runs.
+// operations are refused before anything runs, and so is a call its caller may not make.
 #pragma once
 
 #include <functional>
@@ -35,6 +35,17 @@ struct OpSpec {
 
 }  // namespace ops
 
+// Who makes a call from another computer, as the server's session of that client knows
+// it, never as the client claims.
+struct Caller {
+    std::string username;  // login name; empty while nobody has logged in
+    bool admin = false;    // base role Admin, or the service login
+    bool logged_in() const { return !username.empty(); }
+};
+
+// The caller of a login record as `authenticate` gives it; null gives nobody logged in.
+Caller caller_of_login(const Record& user);
+
 // The operations a LAN client may name: the list less the server-only ones.
 const std::vector<ops::OpSpec>& operation_table();
 const ops::OpSpec* find_operation(const std::string& name);
@@ -44,9 +55,14 @@ extern const std::vector<std::string> SERVER_ONLY;
 // The store attributes a LAN client may read.
 extern const std::vector<std::string> REMOTE_ATTRS;
 
-// Runs operation `name` on `store`; `args` is a list, `kwargs` a record (either may be null).
-Record call_operation(StoreInterface& store, const std::string& name, const Record& args,
-                      const Record& kwargs);
+// Runs operation `name` on `store` for `caller`; `args` is a list, `kwargs` a record
+// (either may be null). Refused with PermissionError before anything runs: an internal,
+// server-only or unknown name ("Bu əməliyyat şəbəkədən icra olunmur: " and the name), and,
+// with "İcazə yoxdur", a call the operation's access kind does not grant the caller, or a
+// `get_meta` / `set_meta` of a guarded meta key (guarded_meta.h) by a caller who is not
+// an administrator.
+Record call_operation(StoreInterface& store, const Caller& caller, const std::string& name,
+                      const Record& args, const Record& kwargs);
 // Reads an attribute a client may read; others are refused with "İcazə yoxdur".
 Record read_attribute(StoreInterface& store, const std::string& name);
 

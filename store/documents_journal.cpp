@@ -10,12 +10,11 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/note_text.h"
+#include "store/service_tables.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 
-// The kinds the journal screen offers as filters, in the order it offers them.
-extern const Texts DOC_TYPES;
 const Texts DOC_TYPES = {"Satış",           "Satış qaytarması",  "Mal qəbulu",       "Qaimə ləğvi",
                          "Firmaya ödəniş",  "Sair xərc",         "Firmaya qaytarma", "Silinmə aktı",
                          "İnventarizasiya", "Mağazaya göndərmə", "Mağazadan qəbul"};

@@ -1,6 +1,8 @@
 // Roles and extra rights: the three base roles, custom roles standing on one of them with
 // their own screens, and extra rights given to single users. Both live in the meta table
 // as JSON texts (`roles_config`, `user_perms`).
+#include "store/roles.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -13,17 +15,17 @@
 #include "store/users_audit.h"
 
 namespace varokan {
-namespace {
 
 const Texts ROLES = {"Admin", "Operator", "Kassir"};
 
-// The extra rights a user can be given, key and title, in this order.
 const std::vector<std::pair<std::string, std::string>> USER_PERMS = {
     {"recv_edit", "Qaiməni düzəltmək / ləğv etmək"},
     {"product_edit", "Malın qiymətini dəyişmək / malı silmək"},
     {"discount_edit", "Mal kartında \"Endirimdə iştirak edir\" (aksiya) seçmək"},
     {"seller_bonus_pay", "Satıcı bonusunu «ödənildi» etmək (sıfırlamaq)"},
 };
+
+namespace {
 
 constexpr size_t MAX_ROLE_NAME = 24;
 

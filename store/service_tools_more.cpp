@@ -16,11 +16,10 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/service_tables.h"
 
 namespace varokan {
 
-// The data groups the technician can empty, key and title, in the order the page shows them.
-extern const std::vector<std::pair<std::string, std::string>> WIPE_TARGETS;
 const std::vector<std::pair<std::string, std::string>> WIPE_TARGETS = {
     {"sales", "Satışlar, çeklər və növbələr"},
     {"receipts", "Mal qəbulu qaimələri"},
@@ -32,8 +31,6 @@ const std::vector<std::pair<std::string, std::string>> WIPE_TARGETS = {
     {"stock", "Malların stoku (qalıq 0 olur, mallar qalır)"},
     {"expenses", "Sair xərclər"}};
 
-// Title of a data group, or the key itself when there is no such group.
-std::string wipe_target_title(const std::string& key);
 std::string wipe_target_title(const std::string& key) {
     for (const auto& [k, title] : WIPE_TARGETS)
         if (k == key) return title;

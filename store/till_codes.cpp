@@ -12,6 +12,7 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/guarded_meta.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
 
@@ -28,8 +29,6 @@ namespace {
 const char* const RETURN_PREFIX = "mw-rtn:";
 const char* const TILL_PREFIX = "qv-";
 const char* const RETURN_KIND = "return";
-const char* const RETURN_KEY = "return_code_hash";
-const char* const CARD_KEY = "return_card_hash";
 constexpr int CODE_LOCK_MINUTES = 10;
 constexpr size_t CARD_DIGITS = 12;
 
@@ -65,8 +64,6 @@ std::string meta_text(DataStore& store, const std::string& key) {
     return text_of(store.get_meta(key, ""));
 }
 
-std::string code_key(const std::string& kind) { return kind + "_code_hash"; }
-
 const std::string* pos_title(const std::string& kind) {
     for (const auto& [k, title] : POS_CODE_KINDS)
         if (k == kind) return &title;
@@ -80,8 +77,8 @@ bool code_matches(DataStore& store, const std::string& kind, const Record& code)
     const std::string card_hash = return_hash(code);
     const std::string own_hash = kind == RETURN_KIND ? card_hash : till_hash(kind, code);
     // Both digests are always compared, so the answer takes as long whichever matches.
-    bool own = digest_matches(meta_text(store, code_key(kind)), own_hash);
-    bool card = digest_matches(meta_text(store, CARD_KEY), card_hash);
+    bool own = digest_matches(meta_text(store, code_hash_key(kind)), own_hash);
+    bool card = digest_matches(meta_text(store, ADMIN_CARD_KEY), card_hash);
     return own || card;
 }
 
@@ -129,8 +126,8 @@ class CodeLock {
     }
 
   private:
-    std::string count_key() const { return kind_ + "_fail_count"; }
-    std::string until_key() const { return kind_ + "_lock_until"; }
+    std::string count_key() const { return code_fail_count_key(kind_); }
+    std::string until_key() const { return code_lock_until_key(kind_); }
 
     DataStore& store_;
     std::string kind_;
@@ -176,7 +173,7 @@ const char* switched(const std::string& trimmed_code) {
 
 Record DataStore::set_return_code(const Record& code) {
     const std::string c = trim(text_of(code));
-    set_meta(RETURN_KEY, c.empty() ? "" : return_hash(c));
+    set_meta(code_hash_key(RETURN_KIND), c.empty() ? "" : return_hash(c));
     audit("Qaytarma kodu", switched(c));
     return nullptr;
 }
@@ -206,13 +203,13 @@ Record DataStore::set_pos_code(const Record& kind, const Record& code) {
     const std::string* title = pos_title(k);
     if (!title) throw ValidationError("Naməlum kod");
     const std::string c = trim(text_of(code));
-    set_meta(code_key(k), c.empty() ? "" : till_hash(k, c));
+    set_meta(code_hash_key(k), c.empty() ? "" : till_hash(k, c));
     audit(*title, switched(c));
     return nullptr;
 }
 
 Record DataStore::pos_code_set(const Record& kind) {
-    return !meta_text(*this, code_key(text_of(kind))).empty();
+    return !meta_text(*this, code_hash_key(text_of(kind))).empty();
 }
 
 Record DataStore::check_pos_code(const Record& kind, const Record& code) {
@@ -225,7 +222,7 @@ Record DataStore::check_pos_code(const Record& kind, const Record& code) {
 
 Record DataStore::new_admin_card() {
     const std::string card = card_number();
-    set_meta(CARD_KEY, return_hash(card));
+    set_meta(ADMIN_CARD_KEY, return_hash(card));
     audit("Admin kartı", "yeni kart yaradıldı (köhnə kart etibarsızdır)");
     return card;
 }

@@ -7,6 +7,7 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/guarded_meta.h"
 #include "store/json_text.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
@@ -45,7 +46,6 @@ const std::array<std::pair<const char*, const char*>, 6> HISTORY_COLUMNS = {{
 // that have an account, and the service login's name, are counted, so the map cannot be
 // filled with made-up names. The fifth wrong try in a row locks the name: 5 minutes,
 // doubling with each further lock up to 30, until a right password.
-const char* const LOGIN_LOCKS_KEY = "login_locks";
 constexpr int LOGIN_LOCK_MINUTES = 5;
 constexpr int LOGIN_LOCK_MAX_MINUTES = 30;
 
@@ -213,13 +213,12 @@ Record DataStore::list_users() {
     return out;
 }
 
-Records DataStore::_active_admins(const Record& exclude) {
-    Records out;
-    for (Record& row :
-         conn().query("SELECT username, role FROM users WHERE active = 1 AND username <> ?",
-                      {text_of(exclude)}))
-        if (is_admin_role(*this, row["role"])) out.push_back(std::move(row));
-    return out;
+int64_t DataStore::_active_admins(const Record& exclude) {
+    int64_t admins = 0;
+    for (const Record& role : conn().column(
+             "SELECT role FROM users WHERE active = 1 AND username <> ?", {text_of(exclude)}))
+        if (is_admin_role(*this, role)) ++admins;
+    return admins;
 }
 
 // ---- changing users ----
@@ -251,7 +250,7 @@ Record DataStore::update_user(const Record& username, const Record& full_name, c
     if (full.empty()) return EMPTY_FULL_NAME;
     if (!is_known_role(*this, role)) return BAD_ROLE;
     if (number_of(user["active"]) == 1 && is_admin_role(*this, user["role"]) &&
-        !is_admin_role(*this, role) && _active_admins(user["username"]).empty())
+        !is_admin_role(*this, role) && _active_admins(user["username"]) == 0)
         return LAST_ADMIN;
     conn().transaction([&] {
         conn().run(
@@ -267,7 +266,7 @@ Record DataStore::set_active(const Record& username, const Record& active) {
     if (user.is_null()) return NO_USER;
     const bool on = truth_of(active);
     if (!on) {
-        if (is_admin_role(*this, user["role"]) && _active_admins(user["username"]).empty())
+        if (is_admin_role(*this, user["role"]) && _active_admins(user["username"]) == 0)
             return LAST_ADMIN;
         if (!open_shift_for(user["username"]).is_null()) return OPEN_SHIFT;
     }

@@ -12,6 +12,7 @@
 #include "store/audited.h"
 #include "store/clock.h"
 #include "store/errors.h"
+#include "store/service_tables.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -181,6 +182,17 @@ TEST_F(AuditRules, RoleChangesAndDeletions) {
     EXPECT_EQ(audit_details("Rol silindi"), (std::vector<std::string>{"Anbar"}));
 }
 
+TEST_F(AuditRules, WipeNamesEachGroupByItsTitle) {
+    for (const auto& [key, title] : WIPE_TARGETS) EXPECT_TRUE(store->wipe(key, false).is_null());
+    EXPECT_FALSE(store->wipe("everything", false).is_null());  // refused: no row
+    std::vector<std::string> titles;
+    for (const auto& [key, title] : WIPE_TARGETS) titles.push_back(title);
+    ASSERT_EQ(titles.size(), 9u);
+    EXPECT_EQ(titles.front(), "Satışlar, çeklər və növbələr");
+    EXPECT_EQ(titles.back(), "Sair xərclər");
+    EXPECT_EQ(audit_details("Məlumatlar silindi (servis)"), titles);
+}
+
 // Rules of operations whose texts depend only on their arguments and captured record.
 TEST_F(AuditRules, DetailTextsOfDocumentUserAndServiceOperations) {
     struct Case {
@@ -267,7 +279,17 @@ TEST_F(AuditRules, DetailTextsOfDocumentUserAndServiceOperations) {
          nullptr,
          "kassir1 → kassa"},
         {"rename_user", {{"old", "kassir1"}, {"new", " kassir1 "}}, nullptr, nullptr, std::nullopt},
-        {"wipe", {{"target", "sales"}, {"restore_stock", false}}, nullptr, nullptr, "sales"},
+        {"wipe",
+         {{"target", "sales"}, {"restore_stock", false}},
+         nullptr,
+         nullptr,
+         "Satışlar, çeklər və növbələr"},
+        {"wipe",
+         {{"target", "stock"}},
+         nullptr,
+         nullptr,
+         "Malların stoku (qalıq 0 olur, mallar qalır)"},
+        {"wipe", {{"target", "orders"}}, nullptr, nullptr, "orders"},  // a group with no title
         {"wipe", {{"target", "everything"}}, nullptr, "Naməlum bölmə", std::nullopt},
         {"delete_sale", {{"sale_id", "abc"}}, {{"total", 2}}, nullptr, "Çek ABC — 2.00 ₼, "},
         {"delete_sale", {{"sale_id", "abc"}}, {{"total", 2}}, "Satış tapılmadı", std::nullopt},

@@ -68,3 +68,33 @@ TEST_F(CustomerDebt, UnknownDeactivatedAndAdvancedCustomers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomerDebtConstants, TheSharedDebtColumnAndOpeningMethod) {
+    EXPECT_EQ(DataStore::CDEBT,
+              "ROUND(COALESCE((SELECT SUM(s.credit_part) FROM sales s WHERE s.customer_id = c.id "
+              "AND s.status = 'completed'), 0) - COALESCE((SELECT SUM(p.amount) FROM "
+              "customer_payments p WHERE p.customer_id = c.id), 0), 2) AS debt");
+    EXPECT_STREQ(DataStore::OPENING_METHOD, "İlkin borc");
+}
+
+// Every list that shows a debt agrees with the single customer's debt, the opening debt
+// written by its own operation included.
+TEST_F(CustomerDebt, EveryDebtListUsesTheSameColumn) {
+    customer("c1", "Aysel");
+    credit_sale("s1", "c1", 60);
+    payment("p1", "c1", 12.5);
+    store->set_customer_opening_debt("c1", 20);
+    EXPECT_EQ(count("customer_payments WHERE method = ?", {DataStore::OPENING_METHOD}), 1);
+    EXPECT_EQ(store->customer_debt("c1"), 67.5);
+    EXPECT_EQ(store->get_customer("c1")["debt"], 67.5);
+    const Record debtors = store->debtors();
+    ASSERT_EQ(debtors.size(), 1u);
+    EXPECT_EQ(debtors[0]["debt"], 67.5);
+    const Record found = store->list_customers("Aysel");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["debt"], 67.5);
+}
+
+}  // namespace

@@ -1,6 +1,11 @@
+#include "store/dispatch.h"
+
 #include <gtest/gtest.h>
 
-#include "store/dispatch.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
 
@@ -9,14 +14,31 @@ using varokan::testing::StoreTest;
 
 namespace {
 
+const Caller ADMIN{"admin1", true};
+const Caller CASHIER{"kassir1", false};
+const Caller NOBODY{};
+
 std::string refusal_of(StoreInterface& s, const std::string& name) {
     try {
-        call_operation(s, name, Record::array(), nullptr);
+        call_operation(s, ADMIN, name, Record::array(), nullptr);
     } catch (const PermissionError& e) {
         return e.what();
     }
     return "ran";
 }
+
+// "ran", or the text of the PermissionError the call was refused with.
+std::string outcome(StoreInterface& s, const Caller& caller, const std::string& name,
+                    const Record& args, const Record& kwargs = nullptr) {
+    try {
+        call_operation(s, caller, name, args, kwargs);
+    } catch (const PermissionError& e) {
+        return e.what();
+    }
+    return "ran";
+}
+
+const std::string DENIED = "İcazə yoxdur";
 
 }  // namespace
 
@@ -65,12 +87,14 @@ TEST(Dispatch, BindingFillsDefaultsByNameAndRefusesBadCalls) {
 
 TEST_F(StoreTest, CallsByNameRunOnTheStore) {
     open("market");
-    call_operation(*store, "set_meta", Record::array({"x", 5}), nullptr);
-    EXPECT_EQ(call_operation(*store, "get_meta", nullptr, {{"key", "x"}}), "5");
-    EXPECT_EQ(call_operation(*store, "get_meta", Record::array({"y"}), {{"default", "d"}}), "d");
-    EXPECT_EQ(call_operation(*store, "category_key", Record::array({"SÜD-MƏHSULLARI"}), nullptr),
-              "sud mehsullari");
-    EXPECT_EQ(call_operation(*store, "scale_mode", nullptr, nullptr), "weight");
+    call_operation(*store, CASHIER, "set_meta", Record::array({"x", 5}), nullptr);
+    EXPECT_EQ(call_operation(*store, CASHIER, "get_meta", nullptr, {{"key", "x"}}), "5");
+    EXPECT_EQ(call_operation(*store, CASHIER, "get_meta", Record::array({"y"}), {{"default", "d"}}),
+              "d");
+    EXPECT_EQ(
+        call_operation(*store, CASHIER, "category_key", Record::array({"SÜD-MƏHSULLARI"}), nullptr),
+        "sud mehsullari");
+    EXPECT_EQ(call_operation(*store, CASHIER, "scale_mode", nullptr, nullptr), "weight");
 }
 
 TEST_F(StoreTest, InternalServerOnlyAndUnknownNamesAreRefused) {
@@ -104,4 +128,196 @@ TEST(Dispatch, EveryServerOnlyNameThatExistsIsMarkedSo) {
         EXPECT_EQ(listed, op.access == Access::ServerOnly) << op.name;
         EXPECT_NE(op.name[0], '_') << op.name;
     }
+}
+
+// ---- the caller's rights ----
+
+namespace {
+
+class DispatchRights : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        open("market");
+        // A cashier without a real password: nobody logs in with it here.
+        sql("INSERT INTO users(username, salt, password_hash, role, full_name) "
+            "VALUES ('kassir1', '00', '00', 'Kassir', 'Kassir Bir')");
+    }
+    Texts meta_keys() {
+        Texts keys;
+        for (const Record& key : store->conn().column("SELECT key FROM meta ORDER BY key"))
+            keys.push_back(key);
+        return keys;
+    }
+    // The keys in `after` that are not in `before`.
+    static Texts added(const Texts& before, const Texts& after) {
+        Texts out;
+        for (const std::string& key : after)
+            if (std::find(before.begin(), before.end(), key) == before.end()) out.push_back(key);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(DispatchRights, EachAccessKindAgainstTheCaller) {
+    struct Case {
+        const char* op;
+        Record args;
+        Record kwargs;
+        const Caller& caller;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"authenticate", Record::array({"nobody", "x"}), nullptr, NOBODY, true},
+        {"scale_mode", nullptr, nullptr, NOBODY, false},
+        {"category_key", Record::array({"Süd"}), nullptr, NOBODY, false},
+        {"scale_mode", nullptr, nullptr, CASHIER, true},
+        {"counts", nullptr, nullptr, CASHIER, false},
+        {"counts", nullptr, nullptr, ADMIN, true},
+        {"set_return_code", Record::array({"1234"}), nullptr, CASHIER, false},
+        {"user_perms", Record::array({"admin1"}), nullptr, CASHIER, true},
+        {"set_user_perms", Record::array({"kassir1", Record::array({"recv_edit"})}), nullptr,
+         CASHIER, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outcome(*store, c.caller, c.op, c.args, c.kwargs), c.runs ? "ran" : DENIED)
+            << c.op << " " << c.caller.username;
+    // The refused calls changed nothing.
+    EXPECT_EQ(store->pos_code_set("return"), false);
+    EXPECT_EQ(store->user_perms("kassir1"), Record::array());
+}
+
+TEST_F(DispatchRights, ChangePasswordIsForTheUserHimselfOrAnAdministrator) {
+    EXPECT_EQ(find_operation("change_password")->access, Access::SelfOrAdmin);
+    struct Case {
+        Record args;
+        Record kwargs;
+        const Caller& caller;
+        bool runs;
+    };
+    const Case cases[] = {
+        {Record::array({"kassir1", "yeni1"}), nullptr, CASHIER, true},
+        {nullptr, {{"new_password", "yeni2"}, {"username", "kassir1"}}, CASHIER, true},
+        {Record::array({"admin1", "oğru"}), nullptr, CASHIER, false},
+        {nullptr, {{"username", "admin1"}, {"new_password", "oğru"}}, CASHIER, false},
+        {Record::array({"KASSIR1", "oğru"}), nullptr, CASHIER, false},  // another login name
+        {Record::array({"", "oğru"}), nullptr, NOBODY, false},          // nobody is not "" himself
+        {Record::array({"kassir1", "sıfır", true}), nullptr, ADMIN, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outcome(*store, c.caller, "change_password", c.args, c.kwargs),
+                  c.runs ? "ran" : DENIED)
+            << c.args.dump() << c.kwargs.dump() << " " << c.caller.username;
+    EXPECT_EQ(store->verify_user_password("admin1", "123"), true);
+    EXPECT_EQ(store->verify_user_password("kassir1", "sıfır"), true);
+}
+
+TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
+    struct Case {
+        std::string key;
+        bool others_read;
+        bool others_write;
+    };
+    std::vector<Case> cases = {
+        {"login_locks", false, false},    {"return_card_hash", false, false},
+        {"ui_theme", true, true},         {"business_name", true, true},
+        {"user_perms", true, false},      {"roles_config", true, false},
+        {"service_off", true, false},     {"backups_encrypted", true, false},
+        {"schema_version", true, false},  {"mobile_devices", true, false},
+        {"net_token", false, false},      {"bonus_web_key", false, false},
+        {"fiscal_pass", false, false},    {"fiscal_token", false, false},
+        {"chat_token", false, false},     {"mpin:kassir1", false, false},
+        {"login_locks_seen", true, true}, {"code_hash", true, true},
+        {"LOGIN_LOCKS", true, true},  // keys are compared exactly, as the table stores them
+    };
+    for (const char* kind : {"return", "cartdel", "credit"})
+        for (const char* end : {"_code_hash", "_fail_count", "_lock_until"})
+            cases.push_back({std::string(kind) + end, false, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const Record stored = store->get_meta(c.key, "");
+        EXPECT_EQ(outcome(*store, CASHIER, "get_meta", Record::array({c.key})),
+                  c.others_read ? "ran" : DENIED);
+        EXPECT_EQ(outcome(*store, CASHIER, "get_meta", nullptr, {{"key", c.key}}),
+                  c.others_read ? "ran" : DENIED);
+        EXPECT_EQ(outcome(*store, CASHIER, "set_meta", nullptr, {{"value", "0"}, {"key", c.key}}),
+                  c.others_write ? "ran" : DENIED);
+        if (!c.others_write) {
+            EXPECT_EQ(store->get_meta(c.key, ""), stored);
+        }
+        EXPECT_EQ(outcome(*store, NOBODY, "get_meta", Record::array({c.key})), DENIED);
+        // An administrator reaches every key; the value from before goes back in.
+        EXPECT_EQ(call_operation(*store, ADMIN, "get_meta", Record::array({c.key, ""}), nullptr),
+                  store->get_meta(c.key, ""));
+        EXPECT_EQ(outcome(*store, ADMIN, "set_meta", Record::array({c.key, stored})), "ran");
+    }
+}
+
+// The keys the login and the till codes write are all guarded, so a renamed or new key
+// cannot slip past the list.
+TEST_F(DispatchRights, EveryKeyOfLocksAndCodesIsSecret) {
+    const Texts before = meta_keys();
+    for (int i = 0; i < 5; ++i) {
+        store->authenticate("kassir1", "səhv");
+        store->check_return_attempt("0000");
+        for (const char* kind : {"cartdel", "credit"}) store->check_pos_code(kind, "0000");
+    }
+    store->set_return_code("1234");
+    store->set_pos_code("cartdel", "11");
+    store->set_pos_code("credit", "22");
+    store->new_admin_card();
+    const Texts secret = added(before, meta_keys());
+    EXPECT_EQ(secret, (Texts{"cartdel_code_hash", "cartdel_fail_count", "cartdel_lock_until",
+                             "credit_code_hash", "credit_fail_count", "credit_lock_until",
+                             "login_locks", "return_card_hash", "return_code_hash",
+                             "return_fail_count", "return_lock_until"}));
+    for (const std::string& key : secret) {
+        EXPECT_EQ(outcome(*store, CASHIER, "get_meta", Record::array({key})), DENIED) << key;
+        EXPECT_EQ(outcome(*store, CASHIER, "set_meta", Record::array({key, ""})), DENIED) << key;
+    }
+
+    // The rights and switches that administrators' operations keep: readable, not writable.
+    const Texts plain = meta_keys();
+    store->set_user_perms("kassir1", Record::array({"recv_edit"}));
+    store->save_role("Baş kassir", "Admin", Record::array({"pos"}));
+    store->set_service_toggles(Record::array({"audit"}), Record::array());
+    const Texts rights = added(plain, meta_keys());
+    EXPECT_EQ(rights, (Texts{"roles_config", "service_off", "user_perms"}));
+    for (const std::string& key : rights) {
+        EXPECT_EQ(outcome(*store, CASHIER, "get_meta", Record::array({key})), "ran") << key;
+        EXPECT_EQ(outcome(*store, CASHIER, "set_meta", Record::array({key, "{}"})), DENIED) << key;
+    }
+    EXPECT_EQ(store->user_perms("kassir1"), Record::array({"recv_edit"}));
+}
+
+TEST_F(DispatchRights, TheCallerOfALogin) {
+    struct Case {
+        Record login;
+        std::string username;
+        bool admin;
+    };
+    ASSERT_TRUE(store->save_role("Baş kassir", "Admin", Record::array()).is_null());
+    const Case cases[] = {
+        {store->authenticate("admin1", "123"), "admin1", true},
+        {store->authenticate("SV", "24681357"), "SV", true},  // the service login
+        {{{"username", "bas"}, {"role", "Admin"}, {"role_name", "Baş kassir"}}, "bas", true},
+        {{{"username", "kassir1"}, {"role", "Kassir"}}, "kassir1", false},
+        {{{"username", "operator1"}, {"role", "Operator"}}, "operator1", false},
+        {nullptr, "", false},  // a wrong password logs nobody in
+    };
+    for (const Case& c : cases) {
+        const Caller caller = caller_of_login(c.login);
+        EXPECT_EQ(caller.username, c.username) << c.login.dump();
+        EXPECT_EQ(caller.admin, c.admin) << c.login.dump();
+        EXPECT_EQ(caller.logged_in(), !c.username.empty());
+    }
+}
+
+TEST_F(DispatchRights, RefusalsOfNamesComeFirstWhoeverCalls) {
+    for (const Caller* caller : {&NOBODY, &CASHIER, &ADMIN})
+        for (const char* name : {"wipe", "_set_meta", "no_such_operation"})
+            EXPECT_EQ(outcome(*store, *caller, name, Record::array({"sales"})),
+                      std::string("Bu əməliyyat şəbəkədən icra olunmur: ") + name);
+    EXPECT_EQ(store->counts()["sales"], 0);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "store/service_tables.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -156,6 +157,28 @@ TEST_F(DocumentsJournal, KindFilterKeepsOneKind) {
     };
     for (const auto& [doc_type, expected] : cases)
         EXPECT_EQ(ids(journal(doc_type)), expected) << doc_type;
+}
+
+TEST_F(DocumentsJournal, EveryOfferedKindFiltersItsOwnRows) {
+    EXPECT_EQ(DOC_TYPES, (Texts{"Satış", "Satış qaytarması", "Mal qəbulu", "Qaimə ləğvi",
+                                "Firmaya ödəniş", "Sair xərc", "Firmaya qaytarma", "Silinmə aktı",
+                                "İnventarizasiya", "Mağazaya göndərmə", "Mağazadan qəbul"}));
+    sale("s1", "2026-03-01T10:00:00");
+    sale("s2", "2026-03-01T10:00:01", {{"status", "refunded"}});
+    receipt("r1", "2026-03-01T10:00:02");
+    receipt("r2", "2026-03-01T10:00:03", {{"status", "cancelled"}});
+    payment("p1", "2026-03-01T10:00:04");
+    expense("e1", "2026-03-01T10:00:05");
+    const char* kinds[] = {"supplier_return", "writeoff", "inventory", "transfer_out",
+                           "transfer_in"};
+    int n = 0;
+    for (const char* kind : kinds)
+        stock_doc(std::string("d") + kind, kind, "2026-03-01T11:00:0" + std::to_string(n++));
+    for (const std::string& doc_type : DOC_TYPES) {
+        const Record rows = journal(doc_type);
+        EXPECT_EQ(rows.size(), 1u) << doc_type;
+        for (const Record& r : rows) EXPECT_EQ(r["kind"], doc_type);
+    }
 }
 
 TEST_F(DocumentsJournal, StockDocumentsShowTheirDirection) {

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "store/clock.h"
 #include "store/text_fold.h"
@@ -169,6 +170,17 @@ TEST_F(GiftCards, IssueMakesABatchOfUniqueCodesOfTheNominal) {
     EXPECT_EQ(store->conn().scalar("SELECT COUNT(DISTINCT created_at) FROM gift_cards "
                                    "WHERE nominal = 300 AND created_by = ''"),
               1);
+}
+
+TEST_F(GiftCards, EachOfferedNominalIssuesCardsOfItsValue) {
+    EXPECT_EQ(std::vector<int>(DataStore::GIFT_NOMINALS.begin(), DataStore::GIFT_NOMINALS.end()),
+              (std::vector<int>{100, 150, 300, 500}));
+    for (int face : DataStore::GIFT_NOMINALS) {
+        const std::string code = issue(face);
+        EXPECT_TRUE(std::regex_match(code, std::regex("M" + std::to_string(face) + "[0-9]{7}")))
+            << code;
+        EXPECT_EQ(row(code)["nominal"], static_cast<double>(face));
+    }
 }
 
 // ---- selling ----

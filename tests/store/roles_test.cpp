@@ -1,5 +1,7 @@
 // Roles and extra rights: the base roles, custom roles with their screens, renames that
 // carry the users along, and the extra rights of single users.
+#include "store/roles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -180,6 +182,25 @@ TEST_F(Roles, ExtraRightsKeepOnlyKnownKeysAndAreAudited) {
                              "Qaiməni düzəltmək / ləğv etmək",
                              "operator1: Mal kartında \"Endirimdə iştirak edir\" (aksiya) seçmək",
                              "kassir1: yoxdur"}));
+}
+
+TEST_F(Roles, TheTablesScreensReadAreTheOnesTheStoreKeeps) {
+    EXPECT_EQ(Record(ROLES), BASE_ROLES);
+    EXPECT_EQ(store->all_roles(), Record(ROLES));
+    const std::vector<std::pair<std::string, std::string>> rights = {
+        {"recv_edit", "Qaiməni düzəltmək / ləğv etmək"},
+        {"product_edit", "Malın qiymətini dəyişmək / malı silmək"},
+        {"discount_edit", "Mal kartında \"Endirimdə iştirak edir\" (aksiya) seçmək"},
+        {"seller_bonus_pay", "Satıcı bonusunu «ödənildi» etmək (sıfırlamaq)"},
+    };
+    EXPECT_EQ(USER_PERMS, rights);
+    // Every right of the table can be given, and the store knows no other.
+    Record keys = Record::array();
+    for (const auto& [key, title] : USER_PERMS) keys.push_back(key);
+    Record asked = keys;
+    asked.push_back("admin");
+    store->set_user_perms("kassir1", asked);
+    EXPECT_EQ(store->user_perms("kassir1"), keys);
 }
 
 TEST_F(Roles, StaleOrUnreadableRightsAreLeftOutOfTheAnswer) {

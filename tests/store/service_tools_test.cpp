@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/errors.h"
+#include "store/service_tables.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -228,6 +229,25 @@ TEST_F(ServiceTools, WipeSuppliersUnlinksDocumentsAndPaymentsLeaveTheSafeAlone) 
         EXPECT_TRUE(row["supplier_id"].is_null()) << table;
         EXPECT_EQ(row["supplier"], "Azərsu") << table;
     }
+}
+
+TEST_F(ServiceTools, TheGroupTableNamesExactlyTheGroupsWipeEmpties) {
+    const std::vector<std::pair<std::string, std::string>> groups = {
+        {"sales", "Satışlar, çeklər və növbələr"},
+        {"receipts", "Mal qəbulu qaimələri"},
+        {"stockdocs", "Anbar sənədləri (qaytarma, silinmə, inventarizasiya)"},
+        {"customers", "Müştərilər və bonus balansları"},
+        {"payments", "Firmaya ödənişlər"},
+        {"suppliers", "Firmalar (və onların ödənişləri)"},
+        {"products", "Məhsullar (anbar)"},
+        {"stock", "Malların stoku (qalıq 0 olur, mallar qalır)"},
+        {"expenses", "Sair xərclər"}};
+    EXPECT_EQ(WIPE_TARGETS, groups);
+    for (const auto& [key, title] : WIPE_TARGETS) {
+        EXPECT_EQ(wipe_target_title(key), title);
+        EXPECT_TRUE(store->wipe(key, false).is_null()) << key;
+    }
+    for (const char* other : {"satış", "", "Sales"}) EXPECT_EQ(wipe_target_title(other), other);
 }
 
 TEST_F(ServiceTools, WipeOfAnUnknownGroupChangesNothing) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "store/clock.h"
 #include "store/errors.h"
@@ -356,8 +357,17 @@ TEST_F(UsersAccounts, ActiveAdminsCountAdminBasedRoles) {
     put_user("bas", "Baş kassir", "Baş");
     put_user("off", "Admin", "Sönük", 0);
     put_user("k1", "Kassir", "Kassa");
-    EXPECT_EQ(store->_active_admins().size(), 2u);
-    EXPECT_EQ(store->_active_admins("admin1").size(), 1u);
+    struct Case {
+        Record exclude;
+        int64_t admins;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, 2},  // admin1 and bas; the switched-off Admin does not count
+        {"admin1", 1}, {"bas", 1}, {"off", 2}, {"k1", 2}, {"ADMIN1", 2},  // exact login names
+    };
+    for (const Case& c : cases) EXPECT_EQ(store->_active_admins(c.exclude), c.admins) << c.exclude;
+    store->conn().run("UPDATE users SET active = 0 WHERE username = 'bas'");
+    EXPECT_EQ(store->_active_admins("admin1"), 0);
 }
 
 // ---- rename ----

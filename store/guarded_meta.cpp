@@ -1,0 +1,57 @@
+#include "store/guarded_meta.h"
+
+#include <array>
+#include <string_view>
+
+namespace varokan {
+namespace {
+
+constexpr std::string_view CODE_HASH_END = "_code_hash";
+constexpr std::string_view FAIL_COUNT_END = "_fail_count";
+constexpr std::string_view LOCK_UNTIL_END = "_lock_until";
+constexpr std::string_view PHONE_PIN_START = "mpin:";
+
+// Secrets of the shop as a whole: the LAN join code, the bonus web service's key, the
+// fiscal register's password and token, and the support chat's token.
+constexpr std::array<std::string_view, 5> SECRET_KEYS = {
+    "net_token", "bonus_web_key", "fiscal_pass", "fiscal_token", "chat_token"};
+
+// Written only by operations that are for administrators (or by the store itself).
+constexpr std::array<std::string_view, 6> ADMIN_WRITTEN_KEYS = {
+    "user_perms",     "roles_config",      "service_off",
+    "mobile_devices", "backups_encrypted", "schema_version"};
+
+bool ends_with(std::string_view text, std::string_view end) {
+    return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+template <size_t N>
+bool listed(std::string_view key, const std::array<std::string_view, N>& keys) {
+    for (std::string_view k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string code_hash_key(const std::string& kind) { return kind + std::string(CODE_HASH_END); }
+
+std::string code_fail_count_key(const std::string& kind) {
+    return kind + std::string(FAIL_COUNT_END);
+}
+
+std::string code_lock_until_key(const std::string& kind) {
+    return kind + std::string(LOCK_UNTIL_END);
+}
+
+bool is_secret_meta_key(const std::string& key) {
+    return key == LOGIN_LOCKS_KEY || key == ADMIN_CARD_KEY || listed(key, SECRET_KEYS) ||
+           ends_with(key, CODE_HASH_END) || ends_with(key, FAIL_COUNT_END) ||
+           ends_with(key, LOCK_UNTIL_END) || key.rfind(PHONE_PIN_START, 0) == 0;
+}
+
+bool is_admin_written_meta_key(const std::string& key) {
+    return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS);
+}
+
+}  // namespace varokan

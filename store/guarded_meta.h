@@ -1,0 +1,34 @@
+// Meta keys a LAN caller who is not an administrator may not reach through `get_meta` and
+// `set_meta`: the keys that hold secrets or the state of a lock (neither read nor
+// written), and the keys of rights and protections that only administrators change
+// (read freely, written by administrators only). The store's own operations keep these
+// keys; the dispatcher checks a caller against them.
+#pragma once
+
+#include <string>
+
+namespace varokan {
+
+// Wrong passwords per login name and the locks they set (a JSON map).
+inline constexpr const char* LOGIN_LOCKS_KEY = "login_locks";
+// Digest of the Admin card number, which opens every till code.
+inline constexpr const char* ADMIN_CARD_KEY = "return_card_hash";
+
+// The keys of one till code kind ("return", "cartdel", "credit"): the code's digest, the
+// count of wrong tries in a row, and the time the kind's lock ends.
+std::string code_hash_key(const std::string& kind);
+std::string code_fail_count_key(const std::string& kind);
+std::string code_lock_until_key(const std::string& kind);
+
+// Does the key hold a secret or the state of a lock? The login locks, the Admin card,
+// every till code kind's keys (told by their endings, so a kind added later counts too),
+// the phone PINs ("mpin:" and a login name), and the shop's join code and access
+// tokens and passwords of neighbouring services.
+bool is_secret_meta_key(const std::string& key);
+
+// May only an administrator write the key? The secret keys, and the keys of the extra
+// rights, the custom roles, the technician's switches, the paired phones, the backups'
+// encryption mark and the schema version.
+bool is_admin_written_meta_key(const std::string& key);
+
+}  // namespace varokan
