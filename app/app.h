@@ -9,6 +9,7 @@
 // Everything here runs on the window thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,11 +19,23 @@
 
 #include "app/tables.h"
 #include "store/record.h"
+#include "ui/images.h"
 #include "ui/window.h"
 
 namespace varokan {
 class DataStore;
 class StoreInterface;
+}
+
+namespace varokan::splash {
+class Splash;
+}
+namespace varokan::ui {
+class Button;
+class ComboBox;
+class Entry;
+class Label;
+class Toplevel;
 }
 
 namespace varokan::app {
@@ -157,8 +170,8 @@ class App : public ui::RootWindow {
     Record current_user;  // null until a login
     Record cart_discount;
     bool _hidden_start = false;
-    // Opens the store for this computer's role. Until the network roles exist every
-    // computer opens its own database.
+    // Opens the store for this computer's role (app/open_store.cpp; the hooks of the LAN
+    // client road stand in the section "Login and access").
     virtual std::unique_ptr<StoreInterface> _open_store(const std::string& mode);
     // The first screens; an edition or a later screen module replaces them.
     virtual void show_login_panel();
@@ -225,6 +238,446 @@ class App : public ui::RootWindow {
     virtual bool _is_admin() const;
     virtual void _stop_bridge() {}
     bool closed() const { return closed_; }
+
+    // ===== Login, access to screens and navigation (shared by the login and the shell) =====
+    // The view ids the logged-in user may open, in menu order.
+    virtual std::vector<std::string> _allowed_views() const;
+    // Shows the screen `view` in the content area (refused when the role may not open it).
+    virtual void _navigate(const std::string& view);
+    // Builds the shell (menu and content area) of the logged-in user; sets `_shell`.
+    virtual void _build_layout();
+    std::string _shell;       // "" side menu, "top", "rail" or "tiles"
+    bool _entering = false;   // a login is being entered; further attempts wait
+
+    // ===== Window placement, periodic checks and autostart =====
+    // The shell's menu, its content frame and the login panel's frame; none while not
+    // built. Clearing the window forgets them.
+    ui::Widget* sidebar = nullptr;
+    ui::Widget* content = nullptr;
+    ui::Widget* login_frame = nullptr;
+
+    // -- Secondary windows reopen where they were left (ui_state.json in the data folder).
+    static std::string ui_state_path();
+    // The state object, read from the file on first use and kept for the window's life;
+    // a missing or damaged file reads as an empty object. Callers change it in place.
+    Record& _ui_state();
+    // Writes the state object whole (through a temporary file renamed into place); a
+    // failure is ignored, the object in memory keeps the change.
+    virtual void _ui_state_save();
+    Record _ui_state_cache;  // null until first read
+    // Gives `win` the geometry remembered under `key` when it still lies on the screen,
+    // else `default_` (a size "WxH"), and from then on records its geometry 600 ms after
+    // its last own <Configure>. True when the remembered geometry was applied.
+    bool _win_remember(ui::Window* win, const std::string& key, const std::string& default_ = "420x460");
+    static constexpr int WIN_SAVE_DELAY_MS = 600;
+    // Clears the main window for the next screen: every child goes except the launch
+    // splash and the after-login curtain; the shell references and grid weights are reset.
+    void _reset_window();
+    // The Tk path of the after-login curtain while it is open ("" otherwise); the login
+    // sequence that opens the curtain answers it.
+    virtual std::string _curtain_win() const;
+
+    // -- Full screen, maximised and minimised. Window-system refusals are ignored.
+    void _set_fullscreen(bool on);
+    // Flips full screen, stores the choice under meta ui_fullscreen ("1"/"0") and rebuilds
+    // the sidebar so that its window button shows the new state.
+    void _toggle_fullscreen();
+    // Minimises, also from full screen (which then returns when the window is shown again).
+    void _minimize();
+    void _maximize();
+    // Rebuilds the shell's menu; the shell fills it in (app/shell_layout.cpp).
+    virtual void _build_sidebar();
+
+    // -- Periodic checks: changes by other programs and computers, the offline band.
+    // The screens for which a LAN client asks the server for news on every third tick.
+    static const Texts& _EXT_VIEWS();
+    static constexpr int EXT_FIRST_MS = 6000;
+    static constexpr int EXT_EVERY_MS = 4000;
+    static constexpr int OFFLINE_EVERY_MS = 3000;
+    // One tick of the external-change check; always schedules the next one.
+    void _ext_sync();
+    // Refreshes the open screen after products changed elsewhere (not while a modal
+    // dialog holds the input grab).
+    virtual void _ext_refresh_view(const std::string& view);
+    // One tick of the offline band watch; the first tick that finds no LAN client store
+    // ends it.
+    void _offline_watch();
+    // The text of the connection-lost band.
+    virtual std::string _offline_text();
+    int64_t _ext_n = 0;      // ticks of the external-change check that reached the client step
+    int64_t _off_pend = 0;   // queued offline sales seen by the previous band tick
+    bool _net_down = false;  // the connection-lost band is up (the band sets it)
+    ui::Widget* _net_lbl = nullptr;  // the band's text line while it is up
+    // What the ticks read of the LAN client store. Until that store exists no store is a
+    // client store, and these answer as for a store that is online with nothing queued.
+    virtual bool _is_client_store() const { return false; }
+    virtual bool _store_offline() const { return false; }
+    virtual std::optional<std::chrono::system_clock::time_point> _store_offline_since() const {
+        return std::nullopt;
+    }
+    // Queued offline sales and how many of them failed on sending.
+    virtual std::pair<int64_t, int64_t> _store_pending_counts() const { return {0, 0}; }
+    // Screen refreshes the check calls; each screen fills in its own.
+    virtual void _products_refresh() {}
+    virtual void _inv_refresh() {}
+    virtual void _recv_refresh_stock() {}
+    // The sale screen's short message line; shows nothing until the sale screen exists.
+    virtual void _flash(const std::string& text, const std::string& color);
+
+    // -- Starting the program at login, one entry per edition for this user.
+    // "Varokan " + the edition title; an unknown mode throws std::out_of_range.
+    std::string _autostart_name() const;
+    // The start command the entry holds: the running program's path, quoted.
+    std::string _autostart_cmd() const;
+    bool _autostart_get() const;
+    // Writes or removes the entry and writes one audit row; false when anything failed.
+    bool _autostart_set(bool on);
+
+    // -- Azerbaijani letters lost by the toolkit: installed once where the platform needs
+    // a repair (Tk on X11 loses none, so nothing is installed there).
+    void _az_input_fix();
+    bool _az_fix_on = false;
+
+    // ===== Shell, menus and navigation =====
+    // --- The shell frame (`sidebar`, the menu frame, and `content`, the page area, are
+    // declared with the window placement) and this computer's shell choice ---
+    // `_build_sidebar` (declared with the window placement) builds the menu of the shell in
+    // force into `sidebar`, which it empties first together with nav_buttons and _nav_imgs:
+    // the side menu ("" shell), the top menu, the icon rail or the tile bar.
+    void _build_side_menu();
+    void _build_rail();
+    void _build_topbar();
+    void _build_tilebar();
+    // Hides the scroll bar of a scrollable list whose content fits and shows it otherwise;
+    // anything but a live scrollable frame is left alone. Never fails.
+    static void _hide_scrollbar_if_fits(ui::Widget* scroll_frame);
+    // This computer's network file (network.json in the data folder) as a map; an empty
+    // map when it is missing, unreadable or not an object.
+    virtual Record _load_config() const;
+    // The layout choices {"pos": text, "admin": text}, read from the network file on first
+    // use and then kept in _lay_cache until that is reset to none.
+    const Record& _lay_cfg();
+    std::optional<Record> _lay_cache;
+    // The shell to build: "" in till mode, else the stored admin layout when it is a key of
+    // ADMIN_LAYOUTS (compared exactly), else "".
+    std::string _admin_layout();
+    // Destroys the menu frame and the page area, resets the window grid and builds the
+    // shell again for the present choice; the user stays logged in, no screen is opened.
+    void _rebuild_shell();
+
+    // --- Menu model and the current-screen highlight ---
+    struct MenuEntry {
+        std::string view, icon, title;
+        bool operator==(const MenuEntry&) const = default;
+    };
+    struct MenuSection {
+        std::string title;
+        std::vector<MenuEntry> entries;  // never empty
+        bool operator==(const MenuSection&) const = default;
+    };
+    // The menu sections of this window (an edition returns its own).
+    virtual const std::vector<NavSection>& NAV_SECTIONS() const;
+    // The signed-in user's menu: NAV_SECTIONS kept to the allowed views, in table order,
+    // each label split into icon and title; sections left empty are dropped.
+    std::vector<MenuSection> _nav_items() const;
+    // Gives every registered menu button the look of its state (current screen or not).
+    void _highlight_nav();
+    std::map<std::string, ui::Widget*> nav_buttons;  // view id -> button of the menu built last
+    // view id -> (icon for the normal look, icon for the highlighted look); either may be empty.
+    std::map<std::string, std::pair<ui::ThemedImage, ui::ThemedImage>> _nav_imgs;
+    std::optional<std::string> _nav_group;  // the open group of a menu with foldable groups
+    // Up to two initials of the full name (else the user name), upper-cased; "?" for none.
+    static std::string user_initials(const Record& user);
+    // The first `n` characters of a UTF-8 text (whole characters, no mark of the cut).
+    static std::string first_chars(const std::string& text, size_t n);
+
+    // --- Navigation and the page cache ---
+    // The dispatch of _navigate: start screens, permission, current view, menu, builder.
+    virtual void _navigate_impl(const std::string& view);
+    // Empties the page area for a new page: cached pages are hidden (grid remove), every
+    // other child leaves the screen at once and is destroyed 30 ms later.
+    void _clear_content();
+    // Destroys every cached page that still lives and empties the cache.
+    void _invalidate_views();
+    struct CachedPage {
+        ui::Widget* page = nullptr;
+        std::string path;  // with the pointer, tells a live page from a new one at the same address
+    };
+    std::map<std::string, CachedPage> _view_cache;  // view id -> page, a direct child of content
+    // The cached page of `view` when it still lives in the page area, else null.
+    ui::Widget* _cached_page(const std::string& view) const;
+    void _cache_page(const std::string& view, ui::Widget* page);
+    // The child of `parent` that `ref` names while it still lives, else null.
+    static ui::Widget* _live_child(const ui::Widget* parent, const CachedPage& ref);
+    // Milliseconds the last navigation to each view id took (others may add keys of their
+    // own that are no view id).
+    std::map<std::string, int> _nav_ms;
+    // Builds a screen's page into `content`, emptying it first with _clear_content.
+    using ViewBuilder = std::function<void(App&)>;
+    struct ViewRoute {
+        std::string view;
+        bool second = false;  // built after the till-mode bar check (never in till mode)
+        ViewBuilder build;    // empty until the screen exists: a placeholder page is shown
+    };
+    // The screens navigation opens, in dispatch order (an edition returns its own table).
+    virtual std::vector<ViewRoute> VIEW_ROUTES() const;
+    // Puts `build` in place of the builder of `view` in this window's table.
+    void set_view_builder(const std::string& view, ViewBuilder build);
+    const ViewRoute* _route(const std::string& view);
+    std::optional<std::vector<ViewRoute>> _routes;
+    // The page of a screen that is not built yet: its title and a short note.
+    void _placeholder_page(const std::string& view);
+    // A warning box over the window (tests replace it).
+    virtual void _warn(const std::string& title, const std::string& message);
+    // The tile home page of the tiles shell ("home") and the blank start screen ("blank").
+    virtual void _show_home();
+    virtual void _show_blank();
+    // The management dashboard; `force` builds it anew even when nothing changed.
+    virtual void show_dashboard(bool force = false);
+
+    // --- Screen transitions: a cover over the page area while a slow page is built ---
+    // Opens (true) or closes (false) a freeze; the outermost one puts up the cover when
+    // _freeze_slow is set and takes it away 15 to 150 ms after the build.
+    void _freeze(bool on);
+    // Ends every freeze and takes the cover away.
+    void _freeze_reset();
+    void _curtain_up();
+    // Draws the given windows on screen now, before the build goes on.
+    void _paint_now(const std::vector<ui::Widget*>& windows);
+    int _freeze_n = 0;
+    bool _freeze_slow = true;
+    std::optional<std::pair<CachedPage, CachedPage>> _freeze_cov;  // (dim, pill)
+    double _freeze_t0 = 0;
+    std::shared_ptr<int> _freeze_tok;  // the cover now up, as its timers know it
+    bool _curtain_err_logged = false;
+    // The log of covers that could not be put up (one line per run).
+    static std::string curtain_log_path();
+
+    // --- Global keys of the main window ---
+    // Installs the key table once (Ctrl+U only in the "market" edition); later calls do nothing.
+    void _bind_global_keys();
+    bool _keys_bound = false;
+    // The sale screen's named actions (search, checkout, return, discount, customer, hold,
+    // price); nothing unless the sale screen is live.
+    void _shortcut(const std::string& action);
+    // Insert: a new product on the product, stock and receiving screens.
+    ui::Flow _insert_key(const ui::Event* event = nullptr);
+    // Escape: closes the current screen back to the blank start screen.
+    ui::Flow _esc_close_view(const ui::Event& event);
+    bool _close_btn_ok() const;
+    // Ctrl+digit: the n-th screen of the user's menu (NAV_GROUPS order, allowed views).
+    ui::Flow _nav_hotkey(int n);
+    // What the keys reach on the screens; each screen's owner fills its own.
+    virtual bool _pos_alive() const { return false; }
+    virtual void _focus_search() {}
+    virtual void _select_search() {}  // focus the sale screen's search entry, whole text selected
+    virtual void _mk_unit_last() {}
+    virtual ui::Flow _pos_global_key(const ui::Event&) { return ui::Flow::Go; }
+    virtual ui::Flow _qs_hotkey(const ui::Event&) { return ui::Flow::Go; }
+    virtual ui::Flow _pay_key_hit(const std::string&) { return ui::Flow::Go; }
+    virtual void _checkout(bool nofiscal = false) { (void)nofiscal; }
+    virtual void _return_cart() {}
+    virtual void _open_cart_discount() {}
+    virtual bool _has_customer_label() const { return false; }
+    virtual void _open_customer_dialog() {}
+    virtual void _pos_new_tab() {}
+    virtual void _price_check() {}
+    virtual void _pos_payout() {}
+    virtual bool _pos_credit() { return false; }
+    virtual void _pos_debt_payment() {}
+    virtual void _pos_products_dialog() {}
+    virtual void _products_new() {}
+    virtual void _try_add_product() {}
+    std::string recv_tab;        // the receiving screen's tab ("Yeni qəbul" composes a receipt)
+    bool _recv_editing = false;  // a confirmed receipt is open for editing
+    virtual void _recv_start_new() {}
+    virtual void _recv_new_product() {}
+    virtual void _recv_edit_cancel() {}
+
+    // --- Bars of the shells: till mode, top menu, tile bar ---
+    // The till-mode bar in `parent`: user label, till screens, theme, minimise, exit.
+    ui::Widget* _kiosk_nav(ui::Widget* parent, bool pack = true, bool show_user = true);
+    // Replaces the till-mode bar laid over the top right corner of the page area.
+    void _kiosk_overlay();
+    CachedPage _kiosk_bar;
+    // The shop's name (the edition title when it has none), cut to `max_chars` characters.
+    std::string shop_title(size_t max_chars) const;
+    // Today as the bars show it: "Çərşənbə, 17 dekabr".
+    static std::string today_line();
+    // The square monogram block of the menu bars; a click opens the maker panel.
+    ui::Widget* _bar_logo(ui::Widget* parent, int size = 40);
+    CachedPage _vr_logo;  // the block built last; its pointer is good while its path exists in Tk
+    std::string _vr_blink_job;
+    virtual void _vr_panel(const std::optional<std::string>& tab = std::nullopt) { (void)tab; }
+    virtual void _vr_blink(int phase = 0) { (void)phase; }
+    // The signed-in user's chip (initials, name, "▾"), unplaced; a press drops the user menu.
+    virtual ui::Widget* _user_chip(ui::Widget* parent);
+    struct PopupItem {
+        std::string text;
+        ui::Callback command;
+        std::string icon;  // icon kind, "" for none
+    };
+    // Entries of the user menu; none stands for a separator line.
+    virtual std::vector<std::optional<PopupItem>> _user_menu_items();
+    // A drop-down of `items` under `anchor`; choosing one closes it and runs its command.
+    virtual void _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
+                             int width);
+    ui::Widget* _popup = nullptr;
+    virtual void _open_product_form(const Record& product_id = nullptr) { (void)product_id; }
+
+    // --- Menu icons and tooltips ---
+    // Drawn line icons, cached per key for the window's life; an empty image when one
+    // cannot be made (callers then show text alone).
+    ui::ThemedImage _nav_icon(const std::string& view, const std::string& color);
+    ui::ThemedImage _ico(const std::string& kind, const std::string& color, int size = 20);
+    ui::ThemedImage _arrow(const std::string& color = "#FFFFFF", int size = 16);
+    std::map<std::string, ui::ThemedImage> _nav_icon_cache;
+    // Shows `text` next to `widget` while the pointer is over it.
+    void _tip(ui::Widget* widget, const std::string& text);
+
+    // ===== Login and access =====
+    // --- Opening the store (the role decision is _open_store, declared with the start-up) ---
+    // This computer's own edition database: through the recovery centre when the file has
+    // vanished on a computer that had one, or when it does not open; after a recovery one
+    // audit row "Bərpa mərkəzi". Does not return when the user quits the recovery centre.
+    std::unique_ptr<StoreInterface> _open_local(const std::string& mode);
+    // The LAN client store of a single-server client: the network file's server with
+    // offline opening allowed, then the servers this computer used before (the one that
+    // answers is written into `cfg` and remembered), the till name set. Throws when none can
+    // be reached. The LAN client does not exist yet, so this default throws: a client
+    // computer gets the "Server tapılmadı" choices and may open its own database.
+    struct ClientStore {
+        std::unique_ptr<StoreInterface> store;
+        bool offline = false;  // opened from the offline cache, the server did not answer
+    };
+    virtual ClientStore _open_client(const std::string& mode, Record& cfg);
+    // The shop picker of a client with several shops: the chosen shop's store, or null for
+    // this computer's own database (the only answer until the LAN client exists).
+    virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
+    // Services started on timers once this computer's own database is open (the LAN server
+    // on a server only); the network module fills them in, until then they do nothing.
+    virtual void _start_server(StoreInterface&, const Record&) {}
+    virtual void _start_mobile(StoreInterface&) {}
+    virtual void _start_bridge(StoreInterface&) {}
+    // Why this edition's database must be recovered before it is opened, or none. The
+    // backups module answers it; until then no recovery is asked for before opening.
+    virtual std::optional<std::string> _db_needs_recovery(const std::string& mode);
+    // The recovery centre: true once a backup was put in place or an empty database was
+    // started (its description left in _recovered). Until it exists the reason is shown in
+    // an error box and the answer is false, which ends the program.
+    virtual bool _recovery_center(const std::string& mode, const std::string& reason);
+    std::string _recovered;
+    // A Retry/Cancel box over the window; true for Retry.
+    virtual bool _ask_retry(const std::string& title, const std::string& message);
+    // Quitting during start-up: destroys the window and ends the program with status 0.
+    [[noreturn]] virtual void _quit_start();
+
+    // --- Which screens the signed-in user may open; everything is read from the store at
+    // every call (only the warehouse flag is kept, for 30 seconds) ---
+    // The role's views with the custom role list and the service toggles applied;
+    // _allowed_views (declared with the navigation) adjusts gift cards and the warehouse move.
+    std::vector<std::string> _allowed_views_base() const;
+    // The check of every screen request, however it was asked for (menu, key, search,
+    // another screen): _navigate refuses a view for which this is false. Nobody signed in
+    // may open nothing; "blank" is open to every signed-in user, "home" too in the tiles
+    // shell and elsewhere as "dashboard"; any other id must be among _allowed_views.
+    bool _may_open(const std::string& view) const;
+    bool _is_service() const;  // the maker's service login is signed in
+    // An administrator, or a user granted the extra right `name`; false when the rights
+    // cannot be read.
+    bool _perm(const std::string& name) const;
+    Record _my_shift() const;  // the user's newest open shift; null when none or nobody
+    // A till-only user (every allowed view is pos, shifts or history); never the service login.
+    bool _kiosk() const;
+    std::string _role() const;  // the signed-in user's base role, "" for nobody
+    // Whether the demo shop's store is open. No demo store exists yet: always false.
+    bool _is_demo() const;
+    // Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
+    // the feature not switched off on the service page.
+    virtual bool _gift_on() const;
+    // Warehouse mode (meta warehouse_on "1"), asked of the store at most every 30 seconds;
+    // false when the store cannot answer.
+    virtual bool _wh_on() const;
+
+    // --- Login panel (show_login_panel is declared with the start-up) ---
+    // Created by the panel; null while it is not shown (clearing the window forgets them).
+    ui::ComboBox* username_entry = nullptr;
+    ui::Entry* password_entry = nullptr;
+    ui::Label* login_error = nullptr;
+    ui::Label* _login_upd = nullptr;  // the new-version notice in the footer, not packed
+    TextTable _login_users;           // shown label -> login name, in user-list order
+    ui::ThemedImage _login_logo;      // the shop logo as the panel shows it
+    // The labels of the active users of `users` (the store's list, in its order): the full
+    // name, or the login name when it has none, trimmed; a label already taken gets
+    // " (login name)" after it.
+    static TextTable login_user_labels(const Record& users);
+    // The first-login line under the login button while the installation's first
+    // administrator has never logged in; "" otherwise. It names the login, never the
+    // starting password.
+    std::string _first_login_hint();
+    // The panel's six colours and appearance: LOGIN_STYLE, or the built-in dark look.
+    struct LoginLook {
+        std::string mode, pane, bg, line, text, muted, acc;
+    };
+    LoginLook _login_look() const;
+    // The clock: "%H:%M", and the date as "Çərşənbə, 7 yanvar 2026"; the next tick comes at
+    // the next full minute (after 1 s at second 59).
+    static std::string login_date_text(int weekday_monday0, int day, int month1, int year);
+    static int login_tick_delay_ms(int seconds);
+    // Shows or hides the new-version notice; the update module fills it in.
+    virtual void _login_update_refresh() {}
+    // Opens a web address in the system's browser.
+    virtual void _open_url(const std::string& url);
+
+    // --- Login attempt and entering the program ---
+    // Reads the form and asks the store; a wrong login or a locked name shows its message
+    // and empties the password. A user who must change the password does so before the
+    // program is built (cancelling returns to the login panel).
+    void _login_attempt();
+    // Enters the program for `user` behind the curtain: audit row, last_username (not for
+    // the service login), theme and design, shell and first screen. `_entering` is released
+    // also when the build fails; the error then leaves this call.
+    void _enter_app(const Record& user);
+    // The greeting name of the curtain: the first word of the full name (else of the login
+    // name); "" for the service login or when there is no word.
+    static std::string greeting_name(const Record& user);
+    // Opens the after-login curtain with `text`; null when it cannot be made.
+    virtual splash::Splash* _curtain_open(const std::string& text);
+    splash::Splash* _curtain = nullptr;  // the curtain of the login being entered
+    std::vector<std::shared_ptr<splash::Splash>> _curtains;  // kept until they have faded
+    // The damaged-database warning after an administrator's login.
+    virtual void _db_damage_warning();
+
+    // --- Own password ---
+    // The password dialog for the signed-in user; `forced`: cancelling shows the login panel.
+    virtual void _change_own_password(bool forced = false);
+    // New password twice (and, unless forced, the current one), stored through the store;
+    // true when it was changed. A new password equal to `old` (the one just used to log in,
+    // when known) is refused. Modal over the window.
+    bool _password_dialog(const Record& user, bool forced, const std::string& old = "");
+    struct PasswordDialog {  // the open dialog's parts (tests drive them), all null when closed
+        ui::Toplevel* win = nullptr;
+        ui::Entry* current = nullptr;  // null in the forced form
+        ui::Entry* fresh = nullptr;
+        ui::Entry* again = nullptr;
+        ui::Label* error = nullptr;
+        ui::Button* ok = nullptr;
+        ui::Button* cancel = nullptr;
+    };
+    PasswordDialog _pw_dialog;
+
+    // --- Admin permission prompt ---
+    // Asks before a guarded action. An administrator (or the service login) confirms it;
+    // anybody else must present the Admin card or the till code of `kind`, the action asked
+    // for ("cartdel", "credit", "return"; "" for an action without a code of its own, which
+    // only the card authorises). A wrong code is audited and rings the bell.
+    bool _admin_perm(const std::string& title, const std::string& text, ui::Widget* parent = nullptr,
+                     const std::string& kind = "");
+    // A small modal dialog with a masked entry; none when cancelled or closed.
+    virtual std::optional<std::string> _ask_secret(const std::string& title, const std::string& prompt,
+                                                   const std::string& show = "•",
+                                                   const std::string& initial = "");
+    virtual void _bell();
 
     // ===== Receiving and label hooks (an edition that records more fills them) =====
     virtual void _recv_line_extra(Record& ln, const Record& it) const;

@@ -1,6 +1,5 @@
-// The first screen after start-up until the login panel and first-run setup are built:
-// a card that names the edition and what comes next, so that start-up and closing can be
-// used and tested end to end.
+// First-run setup until its own screen is built: a card that names the edition and what
+// comes next, so that start-up and closing can be used and tested end to end.
 #include "app/app.h"
 #include "store/editions.h"
 #include "ui/frame.h"
@@ -26,10 +25,6 @@ void standin_card(App& window, const std::string& headline, const std::string& l
 }
 
 }  // namespace
-
-void App::show_login_panel() {
-    standin_card(*this, "Giriş", "İstifadəçi adı və şifrə ilə daxil olun.");
-}
 
 void App::show_setup() {
     standin_card(*this, "İlk quraşdırma", "Biznesin adı və əsas məlumatlar daxil edilməlidir.");

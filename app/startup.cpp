@@ -31,6 +31,8 @@ void App::start() {
     current_view = "dashboard";
     current_user = nullptr;
     cart_discount = nullptr;
+    // Changes made by other programs and tills are looked for from 6 s on.
+    after(EXT_FIRST_MS, [this] { _ext_sync(); });
     _update_title();
     geometry("1200x750");
     minsize(900, 600);
@@ -53,10 +55,6 @@ void App::start() {
     const std::string notice = migration_notice();
     if (!notice.empty())
         after(400, [this, notice] { _inform("Məlumatlar köçürüldü", notice); });
-}
-
-std::unique_ptr<StoreInterface> App::_open_store(const std::string& mode) {
-    return open_local_store(mode);
 }
 
 std::string App::migration_notice() const {

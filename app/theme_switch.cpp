@@ -22,7 +22,15 @@ void App::_toggle_theme() {
     _rebuild_shell_and_view();
 }
 
-void App::_rebuild_shell_and_view() {}
+void App::_rebuild_shell_and_view() {
+    // Nothing is built with the old colours before a user has entered the program.
+    if (!sidebar || !content) return;
+    sidebar->configure(Record{{"fg_color", _sidebar_bg()}});
+    content->configure(Record{{"fg_color", _bg()}});
+    _invalidate_views();
+    _build_sidebar();
+    _navigate(current_view);
+}
 
 int App::titlebar_value(const std::string& color_mode) {
     std::string m = color_mode;

@@ -74,15 +74,19 @@ Record Window::cget(const std::string& key) const {
 void Window::title(const std::string& text) { Tk::get().call({"wm", "title", path(), text}); }
 std::string Window::title() const { return Tk::get().call({"wm", "title", path()}); }
 
+// Window sizes round to the nearest pixel both ways, so a size read back and set again
+// stays the same at every scaling.
+int Window::round_px(int logical) const { return static_cast<int>(std::lround(logical * scaling_factor())); }
+
 void Window::geometry(const std::string& want) {
     int w = 0, h = 0, x = 0, y = 0;
     char sx = '+', sy = '+';
     std::string tk_text;
     if (std::sscanf(want.c_str(), "%dx%d%c%d%c%d", &w, &h, &sx, &x, &sy, &y) == 6) {
-        tk_text = std::to_string(px(w)) + "x" + std::to_string(px(h)) + sx + std::to_string(x) +
-                  sy + std::to_string(y);
+        tk_text = std::to_string(round_px(w)) + "x" + std::to_string(round_px(h)) + sx +
+                  std::to_string(x) + sy + std::to_string(y);
     } else if (std::sscanf(want.c_str(), "%dx%d", &w, &h) == 2) {
-        tk_text = std::to_string(px(w)) + "x" + std::to_string(px(h));
+        tk_text = std::to_string(round_px(w)) + "x" + std::to_string(round_px(h));
     } else {
         tk_text = want;  // "+X+Y": screen pixels as they stand
     }

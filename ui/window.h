@@ -57,6 +57,7 @@ class Window : public Widget {
     Record fg_color_;
 
    private:
+    int round_px(int logical) const;
     double scaling_ = 1.0;
 };
 

@@ -22,8 +22,9 @@ namespace varokan::ui::testing {
 namespace {
 
 // Waits (inside the dialog's own event loop) until the window `path` is on the screen,
-// then runs `act` on it once.
-void when_shown(const std::string& path, std::function<void()> act, int tries = 200) {
+// then runs `act` on it once. It keeps looking for up to 30 s: a loaded machine may be
+// slow to map a dialog, and a box nobody answers would block the test.
+void when_shown(const std::string& path, std::function<void()> act, int tries = 3000) {
     Tk::get().after(10, [path, act, tries] {
         Tk& tk = Tk::get();
         if (tk.call({"winfo", "exists", path}) == "1" && tk.call({"winfo", "ismapped", path}) == "1")

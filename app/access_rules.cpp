@@ -1,0 +1,144 @@
+// Which screens a signed-in user may open, and the other questions screens ask about the
+// user: administrator, service login, extra rights, the open shift, till-only mode.
+// Every answer is worked out afresh from the user record, the store and the role table;
+// only the warehouse flag is kept, for 30 seconds.
+#include <algorithm>
+#include <set>
+
+#include "app/app.h"
+#include "store/store_interface.h"
+
+namespace varokan::app {
+
+namespace {
+
+const Texts ADMIN_ONLY_VIEWS = {"users", "settings", "audit"};
+const Texts ADMIN_KEEPS = {"users", "settings"};
+const Texts TILL_VIEWS = {"pos", "shifts", "history"};
+constexpr double WH_KEEP_SECONDS = 30;
+
+Texts texts_in(const Record& list) {
+    Texts out;
+    if (!list.is_array()) return out;
+    for (const Record& v : list)
+        if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+bool signed_in(const Record& user) { return user.is_object() && !user.empty(); }
+
+}  // namespace
+
+std::string App::_role() const {
+    if (!signed_in(current_user)) return "";
+    return text_of(current_user.value("role", Record("")));
+}
+
+bool App::_is_demo() const {
+    // The demo shop's store class does not exist yet; no store can be it.
+    return false;
+}
+
+bool App::_is_service() const {
+    return signed_in(current_user) && truth_of(current_user.value("service", Record(false)));
+}
+
+std::vector<std::string> App::_allowed_views_base() const {
+    if (!signed_in(current_user)) return {};
+    const std::string role = _role();
+    const Texts base = role_default_views(ROLE_VIEWS(), role);
+    if (role == "Super") return base;  // the service login: its whole row, nothing hidden
+
+    const std::string role_name = text_of(current_user.value("role_name", Record("")));
+    const Record custom_list = store->role_views(role_name.empty() ? role : role_name);
+    std::set<std::string> hidden;
+    for (const std::string& v : texts_in(store->service_toggles().value("views", Record::array())))
+        hidden.insert(v);
+
+    Texts out;
+    if (!custom_list.is_array()) {
+        for (const std::string& v : base)
+            if (!hidden.count(v)) out.push_back(v);
+        return out.empty() ? Texts{"pos"} : out;
+    }
+    const Texts custom = texts_in(custom_list);
+    const Texts* admin_row = lookup(ROLE_VIEWS(), "Admin");
+    // The Admin row gives the order; the custom list only says which views are in.
+    for (const std::string& v : admin_row ? *admin_row : Texts{}) {
+        if (!contains(custom, v) || hidden.count(v)) continue;
+        if (role != "Admin" && contains(ADMIN_ONLY_VIEWS, v)) continue;
+        out.push_back(v);
+    }
+    if (role == "Admin")
+        for (const std::string& v : ADMIN_KEEPS)
+            if (!contains(out, v)) out.push_back(v);
+    return out.empty() ? Texts{"pos"} : out;
+}
+
+std::vector<std::string> App::_allowed_views() const {
+    Texts views = _allowed_views_base();
+    if (contains(views, "gift_cards") && !_gift_on())
+        views.erase(std::find(views.begin(), views.end(), "gift_cards"));
+    const bool has_move = contains(views, "whmove");
+    if (has_move && !_wh_on()) {
+        views.erase(std::find(views.begin(), views.end(), "whmove"));
+    } else if (!has_move && contains(views, "receiving") && _wh_on()) {
+        views.insert(std::find(views.begin(), views.end(), "receiving") + 1, "whmove");
+    }
+    return views;
+}
+
+bool App::_may_open(const std::string& view) const {
+    if (!signed_in(current_user)) return false;
+    if (view == "blank") return true;
+    if (view == "home") return _shell == "tiles" || contains(_allowed_views(), "dashboard");
+    return contains(_allowed_views(), view);
+}
+
+bool App::_perm(const std::string& name) const {
+    if (_is_admin()) return true;
+    try {
+        const std::string who = signed_in(current_user) ? text_of(current_user.value("username", Record(""))) : "";
+        return contains(texts_in(store->user_perms(who)), name);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Record App::_my_shift() const {
+    if (!signed_in(current_user)) return nullptr;
+    Record shift = store->open_shift_for(current_user.value("username", Record("")));
+    return shift.is_object() && !shift.empty() ? shift : Record();
+}
+
+bool App::_kiosk() const {
+    if (!signed_in(current_user) || _is_service()) return false;
+    const Texts views = _allowed_views();
+    return std::all_of(views.begin(), views.end(), [](const std::string& v) { return contains(TILL_VIEWS, v); });
+}
+
+bool App::_gift_on() const {
+    try {
+        const bool switched_on = mode_ == "geyim" || text_of(store->get_meta("gift_cards", "")) == "1";
+        return switched_on && store->feature("gift_cards");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool App::_wh_on() const {
+    // The answer is a cache of the store's, not state of the window: a const question may keep it.
+    auto& cache = const_cast<App*>(this)->state.wh_cache;
+    const double now = monotonic_seconds();
+    if (cache && now - cache->second < WH_KEEP_SECONDS) return cache->first;
+    bool on = false;
+    try {
+        on = text_of(store->get_meta("warehouse_on", "")) == "1";
+    } catch (const std::exception&) {
+        on = false;  // asked again only after the 30 seconds
+    }
+    cache = std::make_pair(on, now);
+    return on;
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,392 @@
+// The login panel: the start screen of the window. A brand pane on the left (shop logo,
+// name, address and phone, a large clock) and the login form on the right (user list,
+// password, login button, the first-login line), with a footer and two window buttons.
+// Opening it logs the current user out.
+#include <algorithm>
+#include <ctime>
+
+#include "app/app.h"
+#include "app/colors.h"
+#include "app/text_format.h"
+#include "store/clock.h"
+#include "store/editions.h"
+#include "store/installation.h"
+#include "store/store_interface.h"
+#include "store/text_fold.h"
+#include "ui/button.h"
+#include "ui/combo_box.h"
+#include "ui/entry.h"
+#include "ui/frame.h"
+#include "ui/images.h"
+#include "ui/label.h"
+#include "ui/theme.h"
+
+namespace varokan::app {
+
+namespace {
+
+constexpr int FORM_W = 360;
+constexpr int BRAND_X = 48;  // the left margin of the brand pane
+constexpr int LOGO_BOX = 170;
+const int FOCUS_RETRIES_MS[] = {150, 400, 900};
+
+Record font(int size, bool bold = false) {
+    Record f{{"size", size}};
+    if (bold) f["weight"] = "bold";
+    return f;
+}
+
+Record pad_y(int above, int below) { return Record::array({above, below}); }
+
+std::string edition_title(const std::string& mode) {
+    auto t = APP_TITLES.find(mode);
+    return t == APP_TITLES.end() ? "Market" : t->second;
+}
+
+std::string site_without_scheme(std::string_view site) {
+    const size_t at = site.find("://");
+    return std::string(at == std::string_view::npos ? site : site.substr(at + 3));
+}
+
+// Upper case the Azerbaijani way, letter by letter ("i" -> "İ", "ı" -> "I").
+std::string az_upper(const std::string& text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t n = 1;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0) n = 4;
+        else if (c >= 0xE0) n = 3;
+        else if (c >= 0xC0) n = 2;
+        out += az_cap(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The shop's logo fitted into a square box, or an empty image when there is none.
+ui::ThemedImage shop_logo(StoreInterface& store, int box) {
+    try {
+        const Bytes png = store.logo_png();
+        if (png.empty()) return {};
+        const ui::Pixels pic = ui::decode_picture(png.data);
+        if (pic.empty()) return {};
+        const double k = std::min(1.0, std::min(static_cast<double>(box) / pic.width,
+                                                static_cast<double>(box) / pic.height));
+        return ui::ThemedImage::from_pixels(pic, std::max(1, static_cast<int>(pic.width * k)),
+                                            std::max(1, static_cast<int>(pic.height * k)));
+    } catch (const std::exception&) {
+        return {};  // no logo: the name stands alone
+    }
+}
+
+// Shows the time and date and re-arms at the next full minute. The timer belongs to the
+// time label, so the chain stops once the panel is gone.
+void login_clock_tick(ui::Label* time_lbl, ui::Label* date_lbl) {
+    const TimePoint t = now();
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm lt{};
+    localtime_r(&tt, &lt);
+    time_lbl->configure(Record{{"text", format_local(t, "%H:%M")}});
+    date_lbl->configure(Record{{"text", App::login_date_text((lt.tm_wday + 6) % 7, lt.tm_mday, lt.tm_mon + 1,
+                                                            lt.tm_year + 1900)}});
+    time_lbl->after(App::login_tick_delay_ms(lt.tm_sec), [time_lbl, date_lbl] { login_clock_tick(time_lbl, date_lbl); });
+}
+
+void set_cursor(ui::Widget* w, const char* cursor) {
+    ui::Tk::get().try_call({w->path(), "configure", "-cursor", cursor});
+}
+
+}  // namespace
+
+App::LoginLook App::_login_look() const {
+    const Record& style = LOGIN_STYLE();
+    if (style.is_object() && !style.empty())
+        return {text_of(style.value("mode", Record("dark"))), text_of(style.at("left")),
+                text_of(style.at("right")),                   text_of(style.at("line")),
+                text_of(style.at("text")),                    text_of(style.at("muted")),
+                text_of(style.at("acc"))};
+    return {"dark", "#0a0d0b", "#111713", "#26322b", "#e9f0ec", "#8da096", COLOR_BRAND_LIGHT};
+}
+
+TextTable App::login_user_labels(const Record& users) {
+    TextTable out;
+    if (!users.is_array()) return out;
+    for (const Record& u : users) {
+        if (!u.is_object() || !truth_of(u.value("active", Record(false)))) continue;
+        const std::string login = text_of(u.value("username", Record("")));
+        std::string label = trim(text_of(u.value("full_name", Record(""))));
+        if (label.empty()) label = trim(login);
+        if (lookup(out, label)) label += " (" + login + ")";
+        out.emplace_back(label, login);
+    }
+    return out;
+}
+
+std::string App::_first_login_hint() {
+    const StartingUser* first_admin = nullptr;
+    for (const StartingUser& u : DEFAULT_USERS())
+        if (u.role == "Admin") {
+            first_admin = &u;
+            break;
+        }
+    if (!first_admin) return "";
+    const Record account = store->get_user(first_admin->username);
+    if (_is_demo() || !account.is_object() || !text_of(account.value("last_login", Record(""))).empty())
+        return "";
+    // The starting password is a secret of the installation: it is never shown here.
+    return "İlk giriş: " + first_admin->username +
+           " — quraşdırmanın başlanğıc şifrəsi ilə; girişdən sonra şifrəni dəyişməlisiniz.";
+}
+
+std::string App::login_date_text(int weekday_monday0, int day, int month1, int year) {
+    return AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " + AZ_MONTHS().at(month1 - 1) +
+           " " + std::to_string(year);
+}
+
+int App::login_tick_delay_ms(int seconds) { return seconds < 59 ? (60 - seconds) * 1000 : 1000; }
+
+void App::_open_url(const std::string& url) {
+    ui::Tk::get().try_call({"exec", "xdg-open", url, "&"});
+}
+
+void App::show_login_panel() {
+    // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
+    _reset_window();
+    username_entry = nullptr;
+    password_entry = nullptr;
+    login_error = nullptr;
+    _login_upd = nullptr;
+    current_user = nullptr;
+    store->set_actor("", "");
+    cart = Record::array();
+    held_sales = Record::array();
+
+    const LoginLook look = _login_look();
+    ui::set_appearance_mode(look.mode);
+    configure(Record{{"fg_color", look.bg}});
+    _set_icon();
+    _az_input_fix();
+    _set_fullscreen(true);
+
+    auto* frame = make<ui::Frame>(Record{{"fg_color", look.bg}, {"corner_radius", 0}});
+    frame->place(Record{{"relx", 0}, {"rely", 0}, {"relwidth", 1}, {"relheight", 1}});
+    login_frame = frame;
+    auto* pane = frame->make<ui::Frame>(Record{{"fg_color", look.pane}, {"corner_radius", 0}});
+    pane->place(Record{{"relx", 0}, {"rely", 0}, {"relwidth", 0.42}, {"relheight", 1}});
+    frame->make<ui::Frame>(Record{{"fg_color", look.line}, {"corner_radius", 0}, {"width", 1}})
+        ->place(Record{{"relx", 0.42}, {"rely", 0}, {"relheight", 1}});
+
+    // Brand line.
+    auto* brand = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    brand->place(Record{{"x", BRAND_X}, {"y", 40}});
+    brand->make<ui::Label>(Record{{"text", "●"}, {"font", font(12)}, {"text_color", look.acc}})
+        ->pack(Record{{"side", "left"}});
+    brand->make<ui::Label>(Record{{"text", "  Varokan  ·  " + edition_title(mode_)},
+                                  {"font", font(13)},
+                                  {"text_color", look.muted}})
+        ->pack(Record{{"side", "left"}});
+
+    // The shop: logo, name, accent bar, address and phone.
+    auto* shop = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    shop->place(Record{{"x", BRAND_X}, {"rely", 0.46}, {"anchor", "w"}});
+    _login_logo = shop_logo(*store, LOGO_BOX);
+    if (!_login_logo.empty())
+        shop->make<ui::Label>(Record{{"text", ""}, {"image", _login_logo.option_for(*shop)}})
+            ->pack(Record{{"anchor", "w"}, {"pady", pad_y(0, 18)}});
+    auto setting = [&](const char* key) {
+        return settings.is_object() ? trim(text_of(settings.value(key, Record("")))) : std::string();
+    };
+    std::string name = setting("business_name");
+    if (name.empty()) name = edition_title(mode_);
+    std::vector<ui::Label*> wrapped;
+    wrapped.push_back(shop->make<ui::Label>(Record{{"text", az_upper(name)},
+                                 {"font", font(40, true)},
+                                 {"text_color", look.text},
+                                 {"wraplength", 520},
+                                 {"justify", "left"},
+                                 {"anchor", "w"}}));
+    wrapped.back()->pack(Record{{"anchor", "w"}});
+    shop->make<ui::Frame>(Record{{"fg_color", look.acc}, {"corner_radius", 2}, {"width", 60}, {"height", 3}})
+        ->pack(Record{{"anchor", "w"}, {"pady", pad_y(16, 14)}});
+    for (const char* key : {"business_address", "business_phone"}) {
+        const std::string line = setting(key);
+        if (line.empty()) continue;
+        wrapped.push_back(shop->make<ui::Label>(Record{{"text", line},
+                                                       {"font", font(15)},
+                                                       {"text_color", look.muted},
+                                                       {"wraplength", 520},
+                                                       {"justify", "left"},
+                                                       {"anchor", "w"}}));
+        wrapped.back()->pack(Record{{"anchor", "w"}});
+    }
+    // A long name wraps inside the pane of a window narrower than the full screen, and
+    // never runs under the divider.
+    pane->bind("<Configure>", [pane, wrapped](const ui::Event& e) {
+        const int room = static_cast<int>(e.width / pane->scaling()) - 2 * BRAND_X;
+        for (ui::Label* l : wrapped) _cset(l, Record{{"wraplength", std::clamp(room, 120, 520)}});
+        return ui::Flow::Go;
+    }, true);
+
+    // The clock.
+    auto* clock = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    clock->place(Record{{"x", BRAND_X}, {"rely", 1.0}, {"y", -40}, {"anchor", "sw"}});
+    auto* time_lbl = clock->make<ui::Label>(Record{{"text", ""}, {"font", font(56)}, {"text_color", look.text}});
+    time_lbl->pack(Record{{"anchor", "w"}});
+    auto* date_lbl = clock->make<ui::Label>(Record{{"text", ""}, {"font", font(14)}, {"text_color", look.muted}});
+    date_lbl->pack(Record{{"anchor", "w"}});
+    login_clock_tick(time_lbl, date_lbl);
+
+    // Window buttons.
+    auto* wbtn = frame->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    wbtn->place(Record{{"relx", 1.0}, {"x", -16}, {"y", 12}, {"anchor", "ne"}});
+    Record glyph{{"width", 40},         {"height", 32},           {"corner_radius", 8},
+                 {"fg_color", "transparent"}, {"text_color", look.muted}, {"font", font(14)}};
+    Record minimise = glyph;
+    minimise["text"] = "—";
+    minimise["hover_color"] = look.line;
+    wbtn->make<ui::Button>(minimise, [this] { _minimize(); })->pack(Record{{"side", "left"}});
+    Record close = glyph;
+    close["text"] = "✕";
+    close["hover_color"] = "#7f1d1d";
+    wbtn->make<ui::Button>(close, [this] { _on_close(); })
+        ->pack(Record{{"side", "left"}, {"padx", pad_y(4, 0)}});
+
+    // The form.
+    auto* form = frame->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"width", FORM_W}});
+    form->place(Record{{"relx", 0.71}, {"rely", 0.47}, {"anchor", "center"}});
+    form->make<ui::Label>(Record{{"text", "Xoş gəlmisiniz"}, {"font", font(32, true)}, {"text_color", look.text}})
+        ->pack(Record{{"anchor", "w"}});
+    form->make<ui::Label>(
+            Record{{"text", "Davam etmək üçün daxil olun"}, {"font", font(14)}, {"text_color", look.muted}})
+        ->pack(Record{{"anchor", "w"}, {"pady", pad_y(4, 26)}});
+
+    Record users = Record::array();
+    try {
+        users = store->list_users();
+    } catch (const std::exception&) {
+        users = Record::array();  // a login name can still be typed
+    }
+    _login_users = login_user_labels(users);
+    Record labels = Record::array();
+    for (const auto& [label, login] : _login_users) labels.push_back(label);
+    if (labels.empty()) labels.push_back("");
+
+    form->make<ui::Label>(Record{{"text", "İSTİFADƏÇİ"}, {"font", font(11, true)}, {"text_color", look.muted}})
+        ->pack(Record{{"anchor", "w"}});
+    username_entry = form->make<ui::ComboBox>(
+        Record{{"values", labels},
+               {"width", FORM_W},
+               {"height", 46},
+               {"corner_radius", 10},
+               {"font", font(15)},
+               {"dropdown_font", font(14)},
+               {"fg_color", look.pane},
+               {"border_color", look.line},
+               {"button_color", look.line},
+               {"button_hover_color", "#33413a"},
+               {"text_color", look.text}},
+        [this](const std::string&) {
+            if (password_entry) password_entry->focus();
+        });
+    username_entry->set("");
+    username_entry->pack(Record{{"anchor", "w"}, {"pady", pad_y(6, 16)}});
+
+    form->make<ui::Label>(Record{{"text", "ŞİFRƏ"}, {"font", font(11, true)}, {"text_color", look.muted}})
+        ->pack(Record{{"anchor", "w"}});
+    password_entry = form->make<ui::Entry>(Record{{"show", "•"},
+                                                  {"width", FORM_W},
+                                                  {"height", 46},
+                                                  {"corner_radius", 10},
+                                                  {"font", font(16)},
+                                                  {"fg_color", look.pane},
+                                                  {"border_color", look.line},
+                                                  {"text_color", look.text}});
+    password_entry->pack(Record{{"anchor", "w"}, {"pady", pad_y(6, 4)}});
+    login_error = form->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"font", font(12)}});
+    login_error->pack(Record{{"anchor", "w"}, {"pady", pad_y(2, 8)}});
+
+    Record login_btn{{"text", "Daxil ol  "},       {"font", font(15, true)},
+                     {"fg_color", COLOR_EMERALD},  {"hover_color", COLOR_EMERALD_HOVER},
+                     {"width", FORM_W},            {"height", 50},
+                     {"corner_radius", 10},        {"text_color", "#FFFFFF"}};
+    const ui::ThemedImage arrow = _arrow("#FFFFFF", 17);
+    if (!arrow.empty()) {
+        login_btn["image"] = arrow.option_for(*form);
+        login_btn["compound"] = "right";
+    }
+    auto* login = form->make<ui::Button>(login_btn, [this] { _login_attempt(); });
+    login->attrs()["login_button"] = true;
+    login->pack(Record{{"anchor", "w"}});
+
+    if (const std::string hint = _first_login_hint(); !hint.empty())
+        form->make<ui::Label>(Record{{"text", hint},
+                                     {"font", font(12)},
+                                     {"text_color", COLOR_AMBER},
+                                     {"wraplength", FORM_W},
+                                     {"justify", "left"},
+                                     {"anchor", "w"}})
+            ->pack(Record{{"anchor", "w"}, {"pady", pad_y(12, 0)}});
+
+    // Footer: edition and version, the maker's site, the new-version notice.
+    auto* foot = frame->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    foot->place(Record{{"relx", 0.71}, {"rely", 1.0}, {"y", -28}, {"anchor", "s"}});
+    auto* row = foot->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    row->pack();
+    row->make<ui::Label>(Record{{"text", edition_title(mode_) + "  " + app_version(mode_) + "   ·   "},
+                                {"font", font(12)},
+                                {"text_color", look.muted}})
+        ->pack(Record{{"side", "left"}});
+    auto* site = row->make<ui::Label>(Record{
+        {"text", site_without_scheme(VR_SITE_DEFAULT)}, {"font", font(12, true)}, {"text_color", look.acc}});
+    site->pack(Record{{"side", "left"}});
+    set_cursor(site, "hand2");
+    site->bind("<Button-1>", [this](const ui::Event&) {
+        _open_url(std::string(VR_SITE_DEFAULT));
+        return ui::Flow::Go;
+    });
+    _login_upd = foot->make<ui::Label>(Record{{"text", ""}, {"font", font(12, true)}, {"text_color", COLOR_AMBER}});
+    set_cursor(_login_upd, "hand2");
+    _login_update_refresh();
+
+    // The remembered user, else the first of the list.
+    const std::string last = text_of(store->get_meta("last_username", ""));
+    std::string preset;
+    if (!last.empty() && store->get_user(last).is_object()) {
+        preset = last;
+        for (const auto& [label, login] : _login_users)
+            if (login == last) {
+                preset = label;
+                break;
+            }
+    } else if (!_login_users.empty()) {
+        preset = _login_users.front().first;
+    }
+    username_entry->set(preset);
+
+    username_entry->bind("<Return>", [this](const ui::Event&) {
+        if (password_entry) password_entry->focus();
+        return ui::Flow::Break;
+    });
+    password_entry->bind("<Return>", [this](const ui::Event&) {
+        _login_attempt();
+        return ui::Flow::Break;
+    });
+
+    // The window manager may hand the focus elsewhere while the window comes up: take it
+    // back a few times. The timers end with the field.
+    password_entry->focus();
+    for (int ms : FOCUS_RETRIES_MS) {
+        ui::Entry* field = password_entry;
+        field->after(ms, [field] {
+            try {
+                field->focus_force();
+                field->focus();
+            } catch (const ui::TclError&) {
+            }
+        });
+    }
+}
+
+}  // namespace varokan::app

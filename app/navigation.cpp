@@ -1,0 +1,276 @@
+// Moving between screens: every screen opens through `_navigate` with its view id, which
+// checks the user's rights, records the current view, keeps the menu in step and runs the
+// screen's builder behind the transition cover when the screen was slow last time. The
+// sale screen and the dashboard keep their built pages in the page cache.
+#include <ctime>
+
+#include "app/app.h"
+#include "store/editions.h"
+#include "ui/dialogs.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+
+namespace varokan::app {
+
+namespace {
+
+// Leaving one of these screens for another drops the page cache: what they change
+// (settings, users, service switches) shows in the cached pages only when rebuilt.
+bool drops_cache(const std::string& view) {
+    return view == "settings" || view == "users" || view == "service";
+}
+
+// A navigation slower than this is covered the next time.
+constexpr int SLOW_MS = 250;
+
+}  // namespace
+
+// ----- The screens and their builders -----
+
+std::vector<App::ViewRoute> App::VIEW_ROUTES() const {
+    // Each screen's module puts its builder here (for example `&App::show_pos`); a row
+    // without one shows the placeholder page.
+    return {
+        {"dashboard", false, [](App& a) { a.show_dashboard(false); }},
+        {"pos", false, {}},
+        {"history", false, {}},
+        {"shifts", false, {}},
+        {"receiving", false, {}},
+        {"suppliers", false, {}},
+        {"expenses", false, {}},
+        {"safe", false, {}},
+        {"documents", false, {}},
+        {"inventory", false, {}},
+        {"stockdocs", false, {}},
+        {"whmove", false, {}},
+        {"customers", false, {}},
+        {"gift_cards", false, {}},
+        {"audit", false, {}},
+        {"labelprint", false, {}},
+        {"products", false, {}},
+        {"users", true, {}},
+        {"reports", true, {}},
+        {"settings", true, {}},
+        {"service", true, {}},
+    };
+}
+
+const App::ViewRoute* App::_route(const std::string& view) {
+    if (!_routes) _routes = VIEW_ROUTES();
+    for (const auto& r : *_routes)
+        if (r.view == view) return &r;
+    return nullptr;
+}
+
+void App::set_view_builder(const std::string& view, ViewBuilder build) {
+    if (!_routes) _routes = VIEW_ROUTES();
+    for (auto& r : *_routes)
+        if (r.view == view) {
+            r.build = std::move(build);
+            return;
+        }
+    _routes->push_back({view, false, std::move(build)});
+}
+
+void App::_placeholder_page(const std::string& view) {
+    _clear_content();
+    if (!content) return;
+    auto* page = content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
+    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
+    page->make<ui::Label>(Record{{"text", view_title(VIEW_LABELS(), view)},
+                                 {"font", Record{{"size", 22}, {"weight", "bold"}}},
+                                 {"text_color", _text()}})
+        ->pack(Record{{"anchor", "w"}, {"padx", 28}, {"pady", Record::array({24, 12})}});
+    auto* card = page->make<ui::Frame>(Record{{"corner_radius", 14}, {"fg_color", _card()},
+                                              {"border_width", 1}, {"border_color", _border()}});
+    card->pack(Record{{"fill", "x"}, {"padx", 28}});
+    card->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır — tezliklə burada olacaq."},
+                                 {"font", Record{{"size", 14}}},
+                                 {"text_color", _muted()}})
+        ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", 22}});
+}
+
+void App::show_dashboard(bool) { _placeholder_page("dashboard"); }
+
+void App::_show_blank() {
+    _clear_content();
+    if (!content) return;
+    auto* page = content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
+    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
+    auto* middle = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    middle->place(Record{{"relx", 0.5}, {"rely", 0.42}, {"anchor", "center"}});
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char clock[8];
+    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    middle->make<ui::Label>(Record{{"text", clock},
+                                   {"font", Record{{"size", 56}, {"weight", "bold"}}},
+                                   {"text_color", _text()}})
+        ->pack();
+    const int weekday = (local.tm_wday + 6) % 7;  // Monday first
+    middle->make<ui::Label>(Record{{"text", AZ_DAYS()[weekday] + ", " + std::to_string(local.tm_mday) +
+                                                " " + AZ_MONTHS()[local.tm_mon]},
+                                   {"font", Record{{"size", 16}}},
+                                   {"text_color", _muted()}})
+        ->pack(Record{{"pady", Record::array({0, 18})}});
+    middle->make<ui::Label>(Record{{"text", "Menyudan bölmə seçin"},
+                                   {"font", Record{{"size", 13}}},
+                                   {"text_color", _muted()}})
+        ->pack();
+}
+
+void App::_warn(const std::string& title, const std::string& message) {
+    ui::show_warning(this, title, message);
+}
+
+// ----- Navigating -----
+
+void App::_navigate(const std::string& view) {
+    auto last = _nav_ms.find(view);
+    _freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
+    const double t0 = monotonic_seconds();
+    _freeze(true);
+    ui::Tk::get().block_idle();
+    auto finish = [&] {
+        ui::Tk::get().unblock_idle();
+        try {
+            ui::Tk::get().update_idletasks();
+        } catch (const std::exception&) {
+            // Drawing the new page is tried again by the event loop.
+        }
+        _nav_ms[view] = static_cast<int>((monotonic_seconds() - t0) * 1000);
+        _freeze(false);
+        _freeze_slow = false;
+    };
+    try {
+        _navigate_impl(view);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void App::_navigate_impl(const std::string& requested) {
+    std::string v = requested;
+    if (v == "home") {
+        if (_shell == "tiles") {
+            _show_home();
+            return;
+        }
+        v = "dashboard";
+    }
+    if (v == "blank") {
+        if (_shell == "tiles") {
+            _show_home();
+            return;
+        }
+        if (drops_cache(current_view)) _invalidate_views();
+        current_view = "blank";
+        if (_shell == "top") _build_sidebar();
+        _highlight_nav();
+        _show_blank();
+        return;
+    }
+    // Rights are checked here, where the screen opens, whichever way it was asked for.
+    if (!_may_open(v)) {
+        _warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
+        return;
+    }
+    if (drops_cache(current_view) && current_view != v) _invalidate_views();
+    current_view = v;
+    const std::optional<std::string> group = _group_of(v);
+    if (_shell == "top" || _shell == "tiles") {
+        _build_sidebar();
+    } else if (group != _nav_group) {
+        _nav_group = group;
+        _build_sidebar();
+    }
+    _highlight_nav();
+    // A copy of the row: a builder may change the table (or navigate again) meanwhile.
+    const ViewRoute* row = _route(v);
+    const bool known = row != nullptr, second = row && row->second;
+    const ViewBuilder builder = row ? row->build : ViewBuilder();
+    auto build = [&] {
+        if (builder) builder(*this);
+        else _placeholder_page(v);
+    };
+    if (known && !second) build();
+    if (_kiosk() && !_pos_alive()) _kiosk_overlay();
+    else if (known && second) build();
+}
+
+// ----- The page area and the page cache -----
+
+ui::Widget* App::_live_child(const ui::Widget* parent, const CachedPage& ref) {
+    if (!parent || !ref.page) return nullptr;
+    for (const auto& child : parent->children())
+        if (child.get() == ref.page && child->path() == ref.path)
+            return child->exists() ? child.get() : nullptr;
+    return nullptr;
+}
+
+ui::Widget* App::_cached_page(const std::string& view) const {
+    auto it = _view_cache.find(view);
+    return it == _view_cache.end() ? nullptr : _live_child(content, it->second);
+}
+
+void App::_cache_page(const std::string& view, ui::Widget* page) {
+    if (page) _view_cache[view] = CachedPage{page, page->path()};
+}
+
+void App::_clear_content() {
+    if (!content) return;
+    std::vector<std::pair<ui::Widget*, std::string>> others;
+    for (const auto& child : content->children()) {
+        bool cached = false;
+        for (const auto& [view, entry] : _view_cache)
+            if (entry.page == child.get() && entry.path == child->path()) cached = true;
+        if (cached) {
+            try {
+                child->grid_remove();
+            } catch (const std::exception&) {
+            }
+            continue;
+        }
+        // Off the screen at once, whichever manager placed it; torn down after the new
+        // page has been built, so that a large page does not hold up the new one.
+        try {
+            child->grid_forget();
+        } catch (const std::exception&) {
+        }
+        try {
+            child->pack_forget();
+        } catch (const std::exception&) {
+        }
+        try {
+            child->place_forget();
+        } catch (const std::exception&) {
+        }
+        others.emplace_back(child.get(), child->path());
+    }
+    ui::Widget* area = content;
+    for (const auto& [widget, path] : others) {
+        area->after(30, [area, widget = widget, path = path] {
+            for (const auto& child : area->children())
+                if (child.get() == widget && child->path() == path) {
+                    widget->destroy();  // a widget destroyed before is no longer a child
+                    return;
+                }
+        });
+    }
+}
+
+void App::_invalidate_views() {
+    for (const auto& [view, entry] : _view_cache) {
+        try {
+            if (ui::Widget* page = _cached_page(view)) page->destroy();
+        } catch (const std::exception&) {
+            // A page that cannot be destroyed is forgotten all the same.
+        }
+    }
+    _view_cache = {};
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,175 @@
+// Opening the store at start-up by this computer's role in its network file: its own
+// database (standalone and server), or the LAN client store on a till of a shop network,
+// with the fall-backs a till needs when its server does not answer.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "app/app.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/text_fold.h"
+#include "ui/dialogs.h"
+
+namespace varokan::app {
+
+namespace {
+
+constexpr int SERVER_START_MS = 500;
+constexpr int MOBILE_START_MS = 900;
+constexpr int BRIDGE_START_MS = 2500;
+constexpr int NET_LOST_MS = 800;
+constexpr int OFFLINE_WATCH_MS = 3000;
+constexpr size_t REASON_LIMIT = 400;
+
+const char* const NO_SERVER_TITLE = "Server tapılmadı";
+const char* const OWN_DB_TITLE = "Bu dəfə öz bazası ilə";
+
+std::string cfg_text(const Record& cfg, const char* key) {
+    return cfg.is_object() && cfg.contains(key) ? text_of(cfg[key]) : "";
+}
+
+// How many shops a client could connect to: the shop list's entries with an address, and
+// the main server of `host` when the list does not hold it yet.
+size_t client_shop_count(const Record& cfg) {
+    size_t n = 0;
+    bool main_listed = false;
+    const std::string host = cfg_text(cfg, "host");
+    if (cfg.contains("stores") && cfg["stores"].is_array())
+        for (const Record& s : cfg["stores"]) {
+            if (!s.is_object() || cfg_text(s, "host").empty()) continue;
+            ++n;
+            if (cfg_text(s, "host") == host) main_listed = true;
+        }
+    if (!host.empty() && !main_listed) ++n;
+    return n;
+}
+
+// The name of an exception's type without its namespaces ("DbError").
+std::string type_name(const std::exception& e) {
+    int status = 0;
+    const char* mangled = typeid(e).name();
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string no_server_message(const std::string& error) {
+    return error +
+           "\n\nServer (Admin) kompüteri açıqdır və Varokan orada işləyir? Şəbəkə kabeli / Wi-Fi "
+           "qoşuludur?\n\nBu kompüter əvvəl bu serverlə işləməyib, ona görə oflayn açılmaq üçün "
+           "məlumatı yoxdur.\n\n\"Yenidən cəhd\" — bir daha yoxla.";
+}
+
+const char* const OWN_DB_QUESTION =
+    "Proqram bu dəfə bu kompüterin öz bazası ilə açılsın?\n\nŞəbəkə ayarları DƏYİŞMİR — növbəti "
+    "açılışda yenə serverə qoşulmağa çalışacaq.\n\nDiqqət: bu açılışda kassadakı satışlar və stok "
+    "burada görünməyəcək.";
+
+}  // namespace
+
+std::unique_ptr<StoreInterface> App::_open_store(const std::string& mode) {
+    Record cfg = Record::object();
+    try {
+        cfg = _load_config();
+    } catch (const std::exception&) {
+        // An unreadable network file is a standalone computer's.
+    }
+    if (!cfg.is_object()) cfg = Record::object();
+    const std::string role = cfg.contains("role") ? text_of(cfg["role"]) : "standalone";
+
+    if (role == "client") {
+        if (client_shop_count(cfg) >= 2 || truth_of(cfg.value("multi", Record(false)))) {
+            if (auto chosen = _pick_store(mode, cfg)) return chosen;
+            return _open_local(mode);  // this computer's own database, with no services
+        }
+        for (;;) {
+            try {
+                ClientStore client = _open_client(mode, cfg);
+                if (!client.store) throw std::runtime_error("Server cavab vermədi");
+                auto title = APP_TITLES.find(mode);
+                this->title("Varokan " + (title == APP_TITLES.end() ? mode : title->second) +
+                            " — şəbəkə: " + cfg_text(cfg, "host"));
+                if (client.offline) after(NET_LOST_MS, [this] { _net_lost("start"); });
+                after(OFFLINE_WATCH_MS, [this] { _offline_watch(); });
+                return std::move(client.store);
+            } catch (const std::exception& e) {
+                if (_ask_retry(NO_SERVER_TITLE, no_server_message(e.what()))) continue;
+            }
+            if (!_confirm(OWN_DB_TITLE, OWN_DB_QUESTION)) _quit_start();
+            break;  // the network file stays as it is: the next start tries the server again
+        }
+    }
+
+    std::unique_ptr<StoreInterface> own = _open_local(mode);
+    // The services start on the store opened here; one replaced meanwhile (the demo shop)
+    // starts none of them.
+    StoreInterface* opened = own.get();
+    auto later = [this, opened](int ms, std::function<void(StoreInterface&)> start) {
+        after(ms, [this, opened, start] {
+            if (store.get() == opened) start(*opened);
+        });
+    };
+    if (role == "server") later(SERVER_START_MS, [this, cfg](StoreInterface& s) { _start_server(s, cfg); });
+    later(MOBILE_START_MS, [this](StoreInterface& s) { _start_mobile(s); });
+    later(BRIDGE_START_MS, [this](StoreInterface& s) { _start_bridge(s); });
+    return own;
+}
+
+std::unique_ptr<StoreInterface> App::_open_local(const std::string& mode) {
+    std::optional<std::string> reason;
+    try {
+        reason = _db_needs_recovery(mode);
+    } catch (const std::exception&) {
+        reason.reset();  // a failing check is no reason to recover
+    }
+    for (;;) {
+        if (reason && !_recovery_center(mode, *reason)) _quit_start();
+        std::unique_ptr<StoreInterface> opened;
+        try {
+            opened = open_local_store(mode);
+        } catch (const std::exception& e) {
+            reason = cut_chars("Baza açılmadı: " + type_name(e) + ": " + e.what(), REASON_LIMIT);
+            continue;
+        }
+        if (!_recovered.empty()) {
+            try {
+                opened->audit("Bərpa mərkəzi", _recovered);
+            } catch (const std::exception&) {
+                // The opening goes on without the journal row.
+            }
+        }
+        return opened;
+    }
+}
+
+App::ClientStore App::_open_client(const std::string&, Record&) {
+    throw std::runtime_error("Bu kompüterdə şəbəkə kassası (LAN müştəri) hələ qurulmayıb");
+}
+
+std::unique_ptr<StoreInterface> App::_pick_store(const std::string&, Record&) { return nullptr; }
+
+std::optional<std::string> App::_db_needs_recovery(const std::string&) { return std::nullopt; }
+
+bool App::_recovery_center(const std::string&, const std::string& reason) {
+    ui::show_error(this, "Bazanın bərpası", reason);
+    return false;
+}
+
+bool App::_ask_retry(const std::string& title, const std::string& message) {
+    return ui::ask_retry_cancel(this, title, message);
+}
+
+void App::_quit_start() {
+    try {
+        ui::Tk::get().call({"destroy", "."});
+    } catch (const ui::TclError&) {
+    }
+    std::exit(0);
+}
+
+}  // namespace varokan::app

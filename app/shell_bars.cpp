@@ -1,0 +1,102 @@
+// What the menu bars share: the monogram block that opens them, the signed-in user's
+// chip with its menu, and the drop-down that group buttons and the chip open.
+#include "app/app.h"
+#include "app/colors.h"
+#include "ui/button.h"
+#include "ui/dropdown_menu.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+
+namespace varokan::app {
+
+ui::Widget* App::_bar_logo(ui::Widget* parent, int size) {
+    auto* block = parent->make<ui::Frame>(Record{{"width", size}, {"height", size}, {"corner_radius", 10},
+                                                 {"fg_color", "#111311"}, {"border_width", 1},
+                                                 {"border_color", "#2a2f2b"}});
+    block->pack_propagate(false);
+    block->grid_propagate(false);
+    ui::Tk::get().call({block->path(), "configure", "-cursor", "hand2"});
+    auto* letters = block->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    letters->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
+    const Record font{{"size", static_cast<int>(size * 0.42)}, {"weight", "bold"}};
+    auto* v = letters->make<ui::Label>(Record{{"text", "V"}, {"font", font}, {"text_color", "white"}, {"padx", 0}});
+    auto* r = letters->make<ui::Label>(
+        Record{{"text", "R"}, {"font", font}, {"text_color", COLOR_BRAND_LIGHT}, {"padx", 0}});
+    v->pack(Record{{"side", "left"}});
+    r->pack(Record{{"side", "left"}});
+    for (ui::Widget* w : {static_cast<ui::Widget*>(block), static_cast<ui::Widget*>(letters),
+                          static_cast<ui::Widget*>(v), static_cast<ui::Widget*>(r)})
+        w->bind("<Button-1>", [this](const ui::Event&) {
+            _vr_panel();
+            return ui::Flow::Go;
+        });
+    _vr_logo = CachedPage{block, block->path()};
+    if (!_vr_blink_job.empty()) {
+        try {
+            after_cancel(_vr_blink_job);
+        } catch (const std::exception&) {
+            // Run already: nothing to cancel.
+        }
+    }
+    _vr_blink_job = after(800, [this] { _vr_blink(); });
+    return block;
+}
+
+ui::Widget* App::_user_chip(ui::Widget* parent) {
+    std::string name = text_of(current_user.is_object() ? current_user.value("full_name", Record("")) : Record(""));
+    if (name.empty() && current_user.is_object()) name = text_of(current_user.value("username", Record("")));
+    name = first_chars(name, 14);
+    auto* chip = parent->make<ui::Button>(Record{{"text", user_initials(current_user) + "   " + name + "  ▾"},
+                                                 {"height", 40},
+                                                 {"width", 10},
+                                                 {"corner_radius", 12},
+                                                 {"fg_color", "transparent"},
+                                                 {"hover_color", _card()},
+                                                 {"text_color", _text()},
+                                                 {"border_width", 1},
+                                                 {"border_color", _border()},
+                                                 {"font", Record{{"size", 13}, {"weight", "bold"}}}});
+    chip->set_command([this, chip] { _popup_menu(chip, _user_menu_items(), 250); });
+    return chip;
+}
+
+std::vector<std::optional<App::PopupItem>> App::_user_menu_items() {
+    std::vector<std::optional<PopupItem>> items;
+    items.push_back(PopupItem{_is_dark() ? "☀  İşıqlı tema" : "🌙  Qaranlıq tema", [this] { _toggle_theme(); }, ""});
+    items.push_back(PopupItem{"—  Kiçilt", [this] { _minimize(); }, ""});
+    items.push_back(std::nullopt);
+    items.push_back(PopupItem{"🚪  Çıxış", [this] { _logout(); }, ""});
+    return items;
+}
+
+void App::_popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items, int) {
+    // One drop-down at a time: an earlier one closes and goes (never from its own pick).
+    for (const auto& child : children())
+        if (child.get() == _popup) {
+            static_cast<ui::DropdownMenu*>(_popup)->close();
+            _popup->destroy();
+            break;
+        }
+    _popup = nullptr;
+    std::vector<std::string> texts;
+    auto commands = std::make_shared<std::map<std::string, ui::Callback>>();
+    for (const auto& item : items) {
+        if (!item) continue;  // this drop-down draws no separator lines
+        const std::string text = "  " + item->text;
+        texts.push_back(text);
+        (*commands)[text] = item->command;
+    }
+    auto* menu = make<ui::DropdownMenu>(Record{{"fg_color", _card()}, {"hover_color", _tint(_accent(), 0.16)},
+                                             {"text_color", _text()}, {"font", Record{{"size", 13}}}},
+                                      [this, commands](const std::string& picked) {
+                                          auto it = commands->find(picked);
+                                          // Run from the event loop: the command may end
+                                          // this drop-down (logging out clears the window).
+                                          if (it != commands->end() && it->second) after(0, it->second);
+                                      });
+    menu->set_values(texts);
+    _popup = menu;
+    menu->open(*anchor, "");
+}
+
+}  // namespace varokan::app

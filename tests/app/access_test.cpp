@@ -1,0 +1,311 @@
+// Who may open which screen, the other questions about the signed-in user, and the
+// administrator's consent before a guarded action.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+
+class TestWindow : public App {
+   public:
+    using App::App;
+    bool _confirm(const std::string& title, const std::string& message) override {
+        asked.push_back(title + "|" + message);
+        return answer;
+    }
+    void _inform(const std::string& title, const std::string&) override { informed.push_back(title); }
+    void _warn(const std::string& title, const std::string& message) override {
+        warned.push_back(title + "|" + message);
+    }
+    std::optional<std::string> _ask_secret(const std::string& title, const std::string& prompt,
+                                           const std::string&, const std::string&) override {
+        secrets_asked.push_back(title + "|" + prompt);
+        return secret;
+    }
+    void _bell() override { ++bells; }
+    double monotonic_seconds() const override { return clock; }
+    std::vector<std::string> asked, informed, warned, secrets_asked;
+    std::optional<std::string> secret;
+    bool answer = true;
+    int bells = 0;
+    double clock = 1000;
+};
+
+Record user(const std::string& username, const std::string& role, const std::string& role_name = "") {
+    Record u{{"username", username}, {"full_name", username}, {"role", role}, {"role_name", role_name},
+             {"must_change", false}};
+    if (role == "Super") u["service"] = true;
+    return u;
+}
+
+class Access : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        window = std::make_unique<TestWindow>("market");
+        window->store = window->open_local_store("market");
+    }
+    void TearDown() override {
+        window.reset();
+        Tk::shutdown();
+    }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    Texts allowed_for(const Record& u) {
+        window->current_user = u;
+        window->state.wh_cache.reset();
+        return window->_allowed_views();
+    }
+    testing::TempDir dir;
+    std::unique_ptr<TestWindow> window;
+};
+
+const Texts ADMIN_VIEWS = {"dashboard", "reports", "pos",     "history",  "shifts",    "receiving",
+                           "suppliers", "expenses", "safe",   "documents", "inventory", "stockdocs",
+                           "users",     "settings", "customers", "audit", "labelprint", "products"};
+
+TEST_F(Access, EachBaseRoleSeesItsRowInOrder) {
+    // Gift cards and warehouse mode are off in a new shop: their screens are left out.
+    Texts super = ADMIN_VIEWS;
+    super.insert(std::find(super.begin(), super.end(), "settings") + 1, "service");
+    struct Case {
+        Record user;
+        Texts views;
+        bool admin, service, kiosk;
+    } cases[] = {
+        {nullptr, {}, false, false, false},
+        {user("admin1", "Admin", "Admin"), ADMIN_VIEWS, true, false, false},
+        {user("SV", "Super"), super, true, true, false},
+        {user("operator1", "Operator", "Operator"),
+         {"pos", "history", "shifts", "receiving", "suppliers", "documents", "inventory", "stockdocs",
+          "customers", "labelprint", "products"},
+         false, false, false},
+        {user("kassir1", "Kassir", "Kassir"), {"pos", "history", "shifts"}, false, false, true},
+        {user("x", "Naməlum"), {"pos"}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.dump());
+        EXPECT_EQ(allowed_for(c.user), c.views);
+        EXPECT_EQ(window->_is_admin(), c.admin);
+        EXPECT_EQ(window->_is_service(), c.service);
+        EXPECT_EQ(window->_kiosk(), c.kiosk);
+    }
+}
+
+TEST_F(Access, GiftCardsAndWarehouseModeAdjustTheList) {
+    db().set_meta("gift_cards", "1");
+    db().set_meta("warehouse_on", "1");
+    Texts admin = allowed_for(user("admin1", "Admin", "Admin"));
+    EXPECT_TRUE(contains(admin, "gift_cards"));
+    EXPECT_EQ(*(std::find(admin.begin(), admin.end(), "receiving") + 1), "whmove");
+    // A custom list with receiving but no move gets the move right after receiving.
+    ASSERT_TRUE(db().save_role("Qəbulçu", "Operator", Record::array({"pos", "receiving"})).is_null());
+    EXPECT_EQ(allowed_for(user("q1", "Operator", "Qəbulçu")), (Texts{"pos", "receiving", "whmove"}));
+    // Switched off on the service page, gift cards leave every list, the service login's too.
+    db().set_service_toggles(Record::array(), Record::array({"gift_cards"}));
+    EXPECT_FALSE(contains(allowed_for(user("SV", "Super")), "gift_cards"));
+}
+
+TEST_F(Access, WarehouseFlagIsKeptForThirtySeconds) {
+    window->current_user = user("operator1", "Operator", "Operator");
+    EXPECT_FALSE(contains(window->_allowed_views(), "whmove"));
+    db().set_meta("warehouse_on", "1");
+    window->clock += 29;
+    EXPECT_FALSE(contains(window->_allowed_views(), "whmove"));
+    window->clock += 2;
+    EXPECT_TRUE(contains(window->_allowed_views(), "whmove"));
+}
+
+TEST_F(Access, CustomRolesFollowTheAdminRowOrder) {
+    struct Case {
+        std::string base;
+        Record views;
+        Record hidden;
+        Texts expected;
+    } cases[] = {
+        {"Operator", Record::array({"users", "audit", "products", "pos"}), Record::array(), {"pos", "products"}},
+        {"Admin", Record::array({"reports", "dashboard"}), Record::array(),
+         {"dashboard", "reports", "users", "settings"}},
+        {"Admin", Record::array(), Record::array(), {"users", "settings"}},
+        {"Kassir", Record::array(), Record::array(), {"pos"}},
+        {"Operator", Record::array({"service", "nonsense", "history"}), Record::array(), {"history"}},
+        {"Kassir", Record::array({"history", "shifts"}), Record::array({"history", "shifts"}), {"pos"}},
+        // An administrator keeps users and settings even when the toggles hide them.
+        {"Admin", Record::array({"reports", "users"}), Record::array({"users", "settings"}),
+         {"reports", "users", "settings"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Rol" + std::to_string(++n);
+        SCOPED_TRACE(name + " " + c.base + " " + c.views.dump());
+        ASSERT_TRUE(db().save_role(name, c.base, c.views).is_null());
+        db().set_service_toggles(c.hidden, Record::array());
+        EXPECT_EQ(allowed_for(user("u" + std::to_string(n), c.base, name)), c.expected);
+    }
+    // The custom list of a built-in role name applies to its users without a custom role.
+    db().set_service_toggles(Record::array(), Record::array());
+    ASSERT_TRUE(db().save_role("Kassir", "Kassir", Record::array({"customers", "pos"})).is_null());
+    EXPECT_EQ(allowed_for(user("kassir1", "Kassir")), (Texts{"pos", "customers"}));
+    EXPECT_FALSE(window->_kiosk());
+    // The service login takes its whole row, whatever lists and toggles say.
+    db().set_service_toggles(Record::array({"dashboard", "reports"}), Record::array());
+    const Texts super = allowed_for(user("SV", "Super", "Rol1"));
+    EXPECT_EQ(super.front(), "dashboard");
+    EXPECT_TRUE(contains(super, "service"));
+}
+
+TEST_F(Access, EveryViewIdIsAnsweredByTheRulesForEveryRole) {
+    const Record users[] = {nullptr, user("admin1", "Admin", "Admin"), user("SV", "Super"),
+                            user("operator1", "Operator", "Operator"), user("kassir1", "Kassir", "Kassir")};
+    for (const Record& u : users) {
+        SCOPED_TRACE(u.dump());
+        const Texts allowed = allowed_for(u);
+        for (const std::string& view : VIEW_IDS()) EXPECT_EQ(window->_may_open(view), contains(allowed, view)) << view;
+        EXPECT_EQ(window->_may_open("blank"), !u.is_null());
+        EXPECT_EQ(window->_may_open("home"), contains(allowed, "dashboard"));
+        EXPECT_FALSE(window->_may_open("no_such_screen"));
+    }
+    window->current_user = user("kassir1", "Kassir", "Kassir");
+    window->_shell = "tiles";
+    EXPECT_TRUE(window->_may_open("home"));  // the tile page lists only what the user may open
+}
+
+TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
+    window->current_user = user("kassir1", "Kassir", "Kassir");
+    window->current_view = "pos";
+    for (const std::string view : {"users", "settings", "audit", "reports", "home", "service"}) {
+        SCOPED_TRACE(view);
+        window->warned.clear();
+        window->_navigate(view);
+        EXPECT_EQ(window->warned, std::vector<std::string>{"İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur."});
+        EXPECT_EQ(window->current_view, "pos");
+    }
+}
+
+TEST_F(Access, ExtraRightsAndTheOpenShift) {
+    window->current_user = user("admin1", "Admin", "Admin");
+    EXPECT_TRUE(window->_perm("recv_edit"));  // an administrator needs no grant
+    window->current_user = user("kassir1", "Kassir", "Kassir");
+    EXPECT_FALSE(window->_perm("recv_edit"));
+    db().set_user_perms("kassir1", Record::array({"recv_edit"}));
+    EXPECT_TRUE(window->_perm("recv_edit"));
+    EXPECT_FALSE(window->_perm("product_edit"));
+    EXPECT_TRUE(window->_my_shift().is_null());
+    testing::insert_shift(db(), "s1", Record{{"status", "open"}});
+    EXPECT_EQ(window->_my_shift().value("id", Record()), "s1");
+    window->current_user = nullptr;
+    EXPECT_TRUE(window->_my_shift().is_null());
+    EXPECT_EQ(window->_role(), "");
+    EXPECT_FALSE(window->_is_demo());
+    window->store->close();  // the rights cannot be read: no right
+    window->current_user = user("kassir1", "Kassir", "Kassir");
+    EXPECT_FALSE(window->_perm("recv_edit"));
+}
+
+// ---- the administrator's consent ----
+
+class Admin : public Access {
+   protected:
+    void SetUp() override {
+        Access::SetUp();
+        window->current_user = user("kassir1", "Kassir", "Kassir");
+    }
+    Texts wrong_code_rows(const std::string& title) { return testing::audit_details(db(), title + ": kod səhv"); }
+};
+
+const char* const PROMPT_TAIL = "\n\nAdmin kartını oxudun və ya Admin kodunu yazın:";
+
+TEST_F(Admin, AnAdministratorOnlyConfirms) {
+    db().set_pos_code("cartdel", "1111");
+    for (const Record& u : {user("admin1", "Admin", "Admin"), user("SV", "Super")}) {
+        window->current_user = u;
+        window->asked.clear();
+        window->answer = false;
+        EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?"));
+        window->answer = true;
+        EXPECT_TRUE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
+        EXPECT_EQ(window->asked, (std::vector<std::string>{"Sil|Silinsin?", "Sil|Silinsin?"}));
+        EXPECT_TRUE(window->secrets_asked.empty());
+    }
+}
+
+TEST_F(Admin, NothingSetMeansOnlyAnAdministrator) {
+    EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?", nullptr, "return"));
+    EXPECT_EQ(window->warned, std::vector<std::string>{
+                                  "Vergi kassası — silmək|Admin kartı / kodu təyin olunmayıb — bunu yalnız Admin edə bilər."});
+    EXPECT_TRUE(window->secrets_asked.empty());
+}
+
+TEST_F(Admin, ACodeAuthorisesOnlyTheActionItWasSetFor) {
+    db().set_pos_code("cartdel", "1111");
+    db().set_pos_code("credit", "2222");
+    db().set_return_code("3333");
+    const std::string card = text_of(db().new_admin_card());
+    struct Case {
+        std::string kind, typed;
+        bool ok;
+    } cases[] = {
+        {"cartdel", "1111", true}, {"cartdel", "2222", false}, {"cartdel", "3333", false},
+        {"cartdel", card, true},   {"credit", " 2222 ", true}, {"credit", "1111", false},
+        {"return", "3333", true},  {"return", "1111", false},  {"return", card, true},
+    };
+    int wrong = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + " " + c.typed);
+        window->secret = c.typed;
+        EXPECT_EQ(window->_admin_perm("Əməliyyat", "Davam edilsin?", nullptr, c.kind), c.ok);
+        if (!c.ok) ++wrong;
+        EXPECT_EQ(window->bells, wrong);
+    }
+    EXPECT_EQ(window->secrets_asked.back(), std::string("Əməliyyat|Davam edilsin?") + PROMPT_TAIL);
+    EXPECT_EQ(wrong_code_rows("Əməliyyat"), Texts(wrong, "kassir1"));
+    // An action without a code of its own is not opened by a till code; with every kind
+    // holding a code the card cannot be told apart, so only an administrator may.
+    window->secrets_asked.clear();
+    EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
+    EXPECT_TRUE(window->secrets_asked.empty());
+    EXPECT_EQ(window->warned.back(), "Vergi kassası — silmək|Bunu yalnız Admin edə bilər.");
+}
+
+TEST_F(Admin, AnActionWithoutACodeOfItsOwnTakesTheCardOnly) {
+    db().set_pos_code("cartdel", "1111");
+    const std::string card = text_of(db().new_admin_card());
+    window->secret = "1111";
+    EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
+    EXPECT_EQ(wrong_code_rows("Vergi kassası — silmək"), Texts{"kassir1"});
+    window->secret = card;
+    EXPECT_TRUE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
+    // A kind whose code is not set takes the card as well, and nothing else.
+    window->secret = "1111";
+    EXPECT_FALSE(window->_admin_perm("Nisyə", "Nisyə satılsın?", nullptr, "credit"));
+    window->secret = card;
+    EXPECT_TRUE(window->_admin_perm("Nisyə", "Nisyə satılsın?", nullptr, "credit"));
+}
+
+TEST_F(Admin, CancelWritesNothingAndTooManyWrongCodesLock) {
+    db().set_pos_code("cartdel", "1111");
+    window->secret.reset();
+    EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
+    EXPECT_TRUE(wrong_code_rows("Sil").empty());
+    EXPECT_EQ(window->bells, 0);
+    window->secret = "0000";
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
+    EXPECT_EQ(wrong_code_rows("Sil").size(), 5u);
+    // Locked now: even the right code is refused, with the store's message.
+    window->secret = "1111";
+    window->warned.clear();
+    EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
+    ASSERT_EQ(window->warned.size(), 1u);
+    EXPECT_NE(window->warned[0].find("Çox səhv cəhd"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varokan::app

@@ -1,0 +1,292 @@
+// The global keys of the main window, pressed as a user would (Tk key events): which
+// handler each key reaches, which keys end the event, Escape closing screens and
+// Ctrl+digit opening the n-th screen of the menu.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/module_setup.h"
+#include "store/editions.h"
+#include "tests/store/store_fixture.h"
+#include "ui/entry.h"
+#include "ui/frame.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+#include "ui/window.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Flow;
+using ui::Tk;
+
+// A window whose screens are stand-ins that note what the keys asked of them.
+class KeyWindow : public App {
+   public:
+    using App::App;
+    std::vector<std::string> _allowed_views() const override { return allowed; }
+    void _warn(const std::string&, const std::string&) override { calls.push_back("warn"); }
+    bool _pos_alive() const override { return live && current_view == "pos"; }
+    void _select_search() override { calls.push_back("search"); }
+    void _checkout(bool) override { calls.push_back("checkout"); }
+    void _return_cart() override { calls.push_back("return"); }
+    void _open_cart_discount() override { calls.push_back("discount"); }
+    bool _has_customer_label() const override { return customer_label; }
+    void _open_customer_dialog() override { calls.push_back("customer"); }
+    void _pos_new_tab() override { calls.push_back("hold"); }
+    void _price_check() override { calls.push_back("price"); }
+    void _mk_unit_last() override { calls.push_back("unit"); }
+    Flow _pos_global_key(const ui::Event& e) override {
+        calls.push_back("key:" + e.keysym);
+        return Flow::Go;
+    }
+    Flow _qs_hotkey(const ui::Event& e) override {
+        calls.push_back("qs:" + e.keysym);
+        return Flow::Go;
+    }
+    Flow _pay_key_hit(const std::string& key) override {
+        calls.push_back("pay:" + key);
+        return Flow::Go;
+    }
+    void _pos_payout() override { calls.push_back("payout"); }
+    bool _pos_credit() override { return credit; }
+    void _pos_debt_payment() override { calls.push_back("debt"); }
+    void _pos_products_dialog() override { calls.push_back("products_dialog"); }
+    void _products_new() override { calls.push_back("products_new"); }
+    void _try_add_product() override { calls.push_back("try_add_product"); }
+    void _recv_start_new() override { calls.push_back("recv_start_new"); }
+    void _recv_new_product() override { calls.push_back("recv_new_product"); }
+    void _recv_edit_cancel() override { calls.push_back("recv_edit_cancel"); }
+    void show_dashboard(bool force) override { calls.push_back(force ? "dashboard(force)" : "dashboard"); }
+    Texts allowed;
+    std::vector<std::string> calls;
+    bool live = false, credit = false, customer_label = false;
+};
+
+Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
+
+class Keys : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        module_setup();
+        make("market");
+    }
+    void TearDown() override {
+        window.reset();
+        Tk::shutdown();
+    }
+    void make(const std::string& mode) {
+        window.reset();
+        if (Tk::exists()) Tk::shutdown();
+        window = std::make_unique<KeyWindow>(mode);
+        window->geometry("1000x700");
+        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->allowed = admin_views();
+        window->_build_layout();
+        settle();
+    }
+    void settle() {
+        Tk::get().update();
+        Tk::get().update_idletasks();
+    }
+    // Presses a key in the widget `path` of the program ("<KeyPress-F10>", "<Control-KeyPress-5>").
+    std::vector<std::string> press(const std::string& event, std::string path = "") {
+        if (path.empty()) path = window->content->path();
+        window->calls.clear();
+        Tk::get().call({"focus", "-force", path});
+        Tk::get().call({"event", "generate", path, event});
+        settle();
+        return window->calls;
+    }
+    testing::TempDir dir;
+    std::unique_ptr<KeyWindow> window;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(Keys, EachKeyReachesItsHandler) {
+    struct Case {
+        std::string event;
+        std::string view;
+        bool live;
+        Calls calls;
+    };
+    // "key:..." is the sale screen's key handler, reached by a key that did not end at
+    // the window's own binding.
+    const std::vector<Case> cases = {
+        {"<KeyPress-a>", "dashboard", false, {"key:a"}},
+        {"<KeyPress-F2>", "dashboard", false, {"key:F2"}},
+        {"<KeyPress-F2>", "pos", true, {"search", "key:F2"}},
+        {"<KeyPress-F5>", "dashboard", false, {"dashboard(force)", "key:F5"}},
+        {"<KeyPress-F5>", "pos", true, {"checkout", "key:F5"}},
+        {"<KeyPress-F5>", "reports", false, {"key:F5"}},
+        {"<KeyPress-F4>", "reports", false, {"pay:F4", "key:F4"}},
+        {"<KeyPress-F12>", "pos", true, {"pay:F12", "key:F12"}},
+        {"<KeyPress-KP_Add>", "pos", true, {"pay:KP_Add", "key:KP_Add"}},
+        {"<KeyPress-KP_Subtract>", "pos", true, {"pay:KP_Subtract", "key:KP_Subtract"}},
+        {"<KeyPress-F9>", "pos", true, {"return", "key:F9"}},
+        {"<KeyPress-F9>", "history", false, {"key:F9"}},
+        {"<KeyPress-F6>", "pos", true, {"discount", "key:F6"}},
+        {"<KeyPress-F7>", "pos", true, {"key:F7"}},  // no customer label on the screen
+        {"<KeyPress-F8>", "pos", true, {"hold", "key:F8"}},
+        {"<KeyPress-F3>", "pos", true, {"price", "key:F3"}},
+        // These end the event on every screen.
+        {"<KeyPress-F10>", "pos", true, {"payout"}},
+        {"<KeyPress-F10>", "reports", false, {}},
+        {"<KeyPress-F11>", "pos", true, {}},  // credit sales off
+        {"<KeyPress-F11>", "history", false, {}},
+        {"<KeyPress-F1>", "pos", true, {"products_dialog"}},
+        {"<KeyPress-F1>", "reports", false, {}},
+        {"<Control-KeyPress-u>", "pos", true, {"unit"}},
+        {"<Control-KeyPress-U>", "reports", false, {}},
+        // Of the application-wide bindings only the most specific runs.
+        {"<Control-KeyPress-a>", "reports", false, {"qs:a"}},
+        {"<KeyPress-Insert>", "products", false, {"products_new"}},
+        {"<KeyPress-Insert>", "reports", false, {"key:Insert"}},
+    };
+    for (const auto& c : cases) {
+        window->current_view = c.view;
+        window->live = c.live;
+        EXPECT_EQ(press(c.event), c.calls) << c.event << " on " << c.view;
+    }
+    window->current_view = "pos";
+    window->live = window->credit = window->customer_label = true;
+    EXPECT_EQ(press("<KeyPress-F11>"), (Calls{"debt"}));
+    EXPECT_EQ(press("<KeyPress-F7>"), (Calls{"customer", "key:F7"}));
+}
+
+TEST_F(Keys, CtrlUIsBoundOnlyInTheMarketEdition) {
+    make("restoran");
+    window->current_view = "pos";
+    window->live = true;
+    EXPECT_EQ(press("<Control-KeyPress-u>"), (Calls{"qs:u"}));
+    EXPECT_EQ(press("<KeyPress-F10>"), (Calls{"payout"}));
+}
+
+TEST_F(Keys, CtrlDigitOpensTheNthScreenOfTheMenu) {
+    struct Case {
+        std::string role;
+        Texts allowed;
+        Texts expected;  // the screen Ctrl+1, Ctrl+2, ... opens
+    };
+    Texts operator_views = role_default_views(ROLE_VIEWS(), "Operator");
+    const std::vector<Case> cases = {
+        {"Admin", admin_views(),
+         {"dashboard", "pos", "history", "shifts", "products", "receiving", "whmove", "inventory", "stockdocs"}},
+        {"Operator", operator_views,
+         {"pos", "history", "shifts", "products", "receiving", "whmove", "inventory", "stockdocs", "documents"}},
+    };
+    for (const auto& c : cases) {
+        window->current_user["role"] = c.role;
+        window->allowed = c.allowed;
+        for (size_t n = 1; n <= c.expected.size(); ++n) {
+            window->current_view = "blank";
+            press("<Control-KeyPress-" + std::to_string(n) + ">");
+            EXPECT_EQ(window->current_view, c.expected[n - 1]) << c.role << " Ctrl+" << n;
+            for (const auto& call : window->calls)  // the dashboard's builder may run; no key handler
+                EXPECT_TRUE(call.rfind("qs:", 0) && call.rfind("key:", 0)) << c.role << " Ctrl+" << n << " " << call;
+        }
+    }
+    // Beyond the list, or the screen shown already: nothing changes and the key stops.
+    window->allowed = {"pos", "reports"};
+    window->current_view = "pos";
+    EXPECT_EQ(window->_nav_hotkey(1), Flow::Break);
+    EXPECT_EQ(window->_nav_hotkey(3), Flow::Break);
+    EXPECT_EQ(window->current_view, "pos");
+    // A till user and nobody signed in: nothing happens, the key goes on.
+    window->allowed = {"pos", "history", "shifts"};
+    EXPECT_EQ(window->_nav_hotkey(2), Flow::Go);
+    EXPECT_EQ(window->current_view, "pos");
+    window->current_user = nullptr;
+    window->allowed = admin_views();
+    EXPECT_EQ(window->_nav_hotkey(1), Flow::Go);
+    EXPECT_EQ(window->current_view, "pos");
+}
+
+TEST_F(Keys, EscapeClosesTheScreenOnlyWhereItMayBeClosed) {
+    // A text field outside the page area, which Escape would clear.
+    auto* entry = window->make<ui::Entry>();
+    entry->place(Record{{"x", 400}, {"y", 300}});
+    auto* dialog = window->make<ui::Toplevel>();
+    settle();
+    const std::string field = ui::split_list(Tk::get().call({"winfo", "children", entry->path()})).front();
+    ASSERT_EQ(Tk::get().call({"winfo", "class", field}), "Entry");
+    struct Case {
+        std::string name;
+        std::string view;
+        std::string where;  // "" the page area
+        Texts allowed;
+        bool editing;
+        std::string after;  // the current view after Escape
+        Calls calls;
+    };
+    const Texts till = {"pos", "history", "shifts"};
+    const std::vector<Case> cases = {
+        {"any other screen", "reports", "", admin_views(), false, "blank", {}},
+        {"sale screen", "pos", "", admin_views(), false, "pos", {}},
+        {"text field", "reports", field, admin_views(), false, "reports", {}},
+        {"dialog window", "reports", dialog->path(), admin_views(), false, "reports", {}},
+        {"blank start screen", "blank", "", admin_views(), false, "blank", {}},
+        {"home page", "home", "", admin_views(), false, "home", {}},
+        {"till user", "history", "", till, false, "history", {}},
+        {"editing a confirmed receipt", "receiving", "", admin_views(), true, "receiving", {"recv_edit_cancel"}},
+        {"receiving screen otherwise", "receiving", "", admin_views(), false, "blank", {}},
+    };
+    for (const auto& c : cases) {
+        window->current_view = c.view;
+        window->allowed = c.allowed;
+        window->_recv_editing = c.editing;
+        EXPECT_EQ(press("<KeyPress-Escape>", c.where), c.calls) << c.name;
+        EXPECT_EQ(window->current_view, c.after) << c.name;
+    }
+    make("restoran");
+    window->current_view = "reports";
+    press("<KeyPress-Escape>");
+    EXPECT_EQ(window->current_view, "reports");
+}
+
+TEST_F(Keys, InsertOpensANewProductWhereThatMakesSense) {
+    struct Case {
+        std::string view;
+        std::string tab;
+        Calls calls;
+        Flow flow;
+    };
+    const std::vector<Case> cases = {
+        {"products", "", {"products_new"}, Flow::Break},
+        {"inventory", "", {"try_add_product"}, Flow::Break},
+        {"receiving", "Qaimələr", {"recv_start_new"}, Flow::Break},
+        {"receiving", "Yeni qəbul", {"recv_new_product"}, Flow::Break},
+        {"pos", "", {}, Flow::Go},
+    };
+    for (const auto& c : cases) {
+        window->current_view = c.view;
+        window->recv_tab = c.tab;
+        window->calls.clear();
+        EXPECT_EQ(window->_insert_key(), c.flow) << c.view;
+        EXPECT_EQ(window->calls, c.calls) << c.view << " " << c.tab;
+    }
+    // A modal dialog holds the grab: the key is its own.
+    auto* dialog = window->make<ui::Toplevel>();
+    settle();
+    dialog->grab_set();
+    window->current_view = "products";
+    window->calls.clear();
+    EXPECT_EQ(window->_insert_key(), Flow::Go);
+    EXPECT_TRUE(window->calls.empty());
+    dialog->grab_release();
+}
+
+TEST_F(Keys, BindingsAreInstalledOnceAndSurviveARebuiltShell) {
+    window->_bind_global_keys();
+    window->_rebuild_shell();
+    settle();
+    window->current_view = "pos";
+    window->live = true;
+    EXPECT_EQ(press("<KeyPress-F10>"), (Calls{"payout"}));
+    EXPECT_EQ(press("<KeyPress-a>"), (Calls{"key:a"}));  // once, not once per installation
+}
+
+}  // namespace
+}  // namespace varokan::app

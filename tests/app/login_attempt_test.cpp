@@ -1,0 +1,264 @@
+// Logging in through the real panel, driven through the interpreter as a user would:
+// wrong logins, the lock after too many wrong passwords, the password a new
+// administrator must set first, and a full login into the program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/app.h"
+#include "platform/screen_capture.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
+#include "ui/button.h"
+#include "ui/combo_box.h"
+#include "ui/entry.h"
+#include "ui/label.h"
+#include "ui/tcl.h"
+#include "ui/window.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+
+class TestWindow : public App {
+   public:
+    using App::App;
+    bool _confirm(const std::string&, const std::string&) override { return true; }
+    void _inform(const std::string& title, const std::string& message) override {
+        informed.push_back(title + "|" + message);
+    }
+    void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
+    std::vector<std::string> informed, warned;
+};
+
+const char* const WRONG = "İstifadəçi adı və ya şifrə yanlışdır!";
+
+class LoginAttempt : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        window = std::make_unique<TestWindow>("market");
+        window->geometry("1200x750+0+0");
+        window->store = window->open_local_store("market");
+        // A new database holds the first administrator only; the shop adds its staff.
+        ASSERT_TRUE(db().add_user("kassir1", "4567", "Kassir", "Kassir Bir").is_null());
+        ASSERT_TRUE(db().add_user("operator1", "7890", "Operator", "Operator Bir").is_null());
+        window->show_login_panel();
+        settle();
+    }
+    void TearDown() override {
+        window.reset();
+        Tk::shutdown();
+    }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    void settle(int ms = 100) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) Tk::get().update();
+    }
+    std::string tk(const ui::Words& w) { return Tk::get().call(w); }
+    // Fills the form as typed: the user field's text and the password.
+    void type(const std::string& user, const std::string& password) {
+        const std::string u = window->username_entry->entry_path();
+        const std::string p = window->password_entry->entry_path();
+        tk({u, "delete", "0", "end"});
+        tk({u, "insert", "0", user});
+        tk({p, "delete", "0", "end"});
+        tk({"focus", "-force", p});
+        tk({p, "insert", "0", password});
+    }
+    // Enter in the password field.
+    void press_enter() {
+        const std::string p = window->password_entry->entry_path();
+        tk({"focus", "-force", p});
+        tk({"update"});
+        tk({"event", "generate", p, "<KeyPress-Return>", "-when", "now"});
+    }
+    // A click on the login button: press and release over it.
+    void click_login() {
+        ui::Widget* button = nullptr;
+        std::function<void(ui::Widget&)> find = [&](ui::Widget& w) {
+            for (const auto& c : w.children()) {
+                if (c->attrs().contains("login_button")) button = c.get();
+                find(*c);
+            }
+        };
+        find(*window);
+        ASSERT_NE(button, nullptr);
+        tk({"update"});  // laid out, so that the pointer lands on it
+        tk({"event", "generate", button->path(), "<Enter>", "-x", "20", "-y", "20"});
+        tk({"event", "generate", button->path(), "<ButtonPress-1>", "-x", "20", "-y", "20"});
+        tk({"event", "generate", button->path(), "<ButtonRelease-1>", "-x", "20", "-y", "20"});
+    }
+    std::string error_text() { return text_of(window->login_error->cget("text")); }
+    testing::TempDir dir;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(LoginAttempt, WrongLoginsGiveOneMessageAndKeepTheUserField) {
+    struct Case {
+        std::string user, password;
+    } cases[] = {{"kassir1", "999"}, {"Kassir Bir", "45678"}, {"heç kim", "4567"}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user + "/" + c.password);
+        window->login_error->configure(Record{{"text", ""}});
+        type(c.user, c.password);
+        click_login();
+        EXPECT_EQ(error_text(), WRONG);
+        EXPECT_EQ(window->password_entry->get(), "");
+        EXPECT_EQ(window->username_entry->get(), c.user);
+        EXPECT_TRUE(window->current_user.is_null());
+    }
+    EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
+}
+
+TEST_F(LoginAttempt, TooManyWrongPasswordsLockTheName) {
+    for (int i = 0; i < 5; ++i) {
+        type("kassir1", "000");
+        press_enter();
+        EXPECT_EQ(error_text(), WRONG);
+    }
+    // The store now refuses the name for a while, the right password too, with its message.
+    type("kassir1", "4567");
+    press_enter();
+    EXPECT_EQ(error_text().rfind("Çox səhv cəhd: ", 0), 0u) << error_text();
+    EXPECT_EQ(window->password_entry->get(), "");
+    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_EQ(testing::audit_details(db(), "Giriş bloklandı").size(), 1u);
+    // Another user is not affected.
+    type("operator1", "7890");
+    press_enter();
+    EXPECT_EQ(text_of(window->current_user.value("username", Record())), "operator1");
+}
+
+TEST_F(LoginAttempt, AFullLoginThroughThePanel) {
+    // The label chosen from the list stands for its login name; the password is trimmed.
+    type("Kassir Bir", "  4567 ");
+    EXPECT_EQ(window->username_entry->values().size(), 3u);
+    press_enter();
+    ASSERT_TRUE(window->current_user.is_object());
+    EXPECT_EQ(window->current_user["username"], "kassir1");
+    EXPECT_FALSE(window->_entering);
+    EXPECT_EQ(window->login_frame, nullptr);
+    EXPECT_EQ(window->username_entry, nullptr);
+    EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Kassir"});
+    EXPECT_EQ(text_of(db().get_meta("last_username", "")), "kassir1");
+    EXPECT_EQ(window->current_view, "pos");  // a till user starts on the sale screen
+    // Logging out brings the panel back with the same user preset.
+    window->show_login_panel();
+    EXPECT_EQ(window->username_entry->get(), "Kassir Bir");
+    // Blanks inside a password reach the store unchanged.
+    ASSERT_TRUE(db().add_user("bosluq", "a b c d", "Operator", "Boşluq").is_null());
+    type("bosluq", " a b c d ");
+    click_login();
+    EXPECT_EQ(text_of(window->current_user.value("username", Record())), "bosluq");
+}
+
+TEST_F(LoginAttempt, NothingHappensWhileALoginIsBeingEntered) {
+    window->_entering = true;
+    type("kassir1", "4567");
+    press_enter();
+    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_EQ(error_text(), "");
+    EXPECT_EQ(window->password_entry->get(), "4567");
+    EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
+}
+
+// The password dialog opens modal on the login; `steps` run while it waits. A dialog that
+// the steps leave open is closed, so that a failing test does not wait for ever.
+void while_dialog_open(TestWindow& w, std::function<void(App::PasswordDialog&)> steps) {
+    Tk::get().after(300, [&w, steps] {
+        App::PasswordDialog d = w._pw_dialog;
+        ASSERT_NE(d.win, nullptr);
+        steps(d);
+        Tk::get().after(3000, [&w, win = d.win] {
+            if (w._pw_dialog.win == win) {
+                ADD_FAILURE() << "the password dialog stayed open";
+                win->destroy();
+            }
+        });
+    });
+}
+
+void put(ui::Entry* e, const std::string& text) {
+    e->erase("0", "end");
+    e->insert("0", text);
+}
+
+TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
+    // A new installation's administrator still has the starting password.
+    ASSERT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
+    std::vector<std::string> seen;
+    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+        seen.push_back(Tk::get().call({"wm", "title", d.win->path()}));
+        EXPECT_EQ(d.current, nullptr);  // the forced form does not ask the old one again
+        put(d.fresh, "abcd");
+        put(d.again, "abce");
+        d.ok->invoke();
+        seen.push_back(text_of(d.error->cget("text")));
+        Tk::get().update();
+        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
+        const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
+        std::filesystem::create_directories(out);
+        platform::capture_png(std::stoull(Tk::get().call({"winfo", "id", d.win->path()}), nullptr, 16),
+                              (out / "login_forced_password.png").string());
+        put(d.fresh, "12");
+        put(d.again, "12");
+        d.ok->invoke();
+        seen.push_back(text_of(d.error->cget("text")));
+        d.cancel->invoke();
+    });
+    type("admin1", "123");
+    press_enter();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Yeni şifrə təyin edin", "Şifrələr eyni deyil",
+                                              "Şifrə ən azı 4 simvol olmalıdır"}));
+    // Cancelled: back on the login panel, nobody signed in, nothing changed.
+    EXPECT_TRUE(window->current_user.is_null());
+    ASSERT_NE(window->login_frame, nullptr);
+    EXPECT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
+    EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
+
+    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+        put(d.fresh, "yeni-parol");
+        put(d.again, "yeni-parol");
+        tk({"focus", "-force", d.again->entry_path()});
+        tk({"event", "generate", d.again->entry_path(), "<KeyPress-Return>", "-when", "now"});
+    });
+    type("Administrator", "123");
+    press_enter();
+    ASSERT_TRUE(window->current_user.is_object());
+    EXPECT_EQ(window->current_user["username"], "admin1");
+    EXPECT_FALSE(truth_of(window->current_user["must_change"]));
+    EXPECT_FALSE(truth_of(db().get_user("admin1")["must_change"]));
+    EXPECT_EQ(window->informed, std::vector<std::string>{"Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
+    EXPECT_TRUE(db().authenticate("admin1", "yeni-parol").is_object());
+    EXPECT_TRUE(db().authenticate("admin1", "123").is_null());
+    EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Admin"});
+}
+
+TEST_F(LoginAttempt, TheNewPasswordMustDifferFromTheOneJustUsed) {
+    ASSERT_TRUE(db().add_user("boss", "parol1", "Admin", "Baş Müdir").is_null());
+    ASSERT_TRUE(truth_of(db().change_password("boss", "parol1", true)));
+    std::string refused;
+    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+        put(d.fresh, "parol1");
+        put(d.again, "parol1");
+        d.ok->invoke();
+        refused = text_of(d.error->cget("text"));
+        put(d.fresh, "parol2");
+        put(d.again, "parol2");
+        d.ok->invoke();
+    });
+    type("boss", "parol1");
+    press_enter();
+    EXPECT_EQ(refused, "Yeni şifrə köhnə şifrədən fərqli olmalıdır");
+    EXPECT_EQ(text_of(window->current_user.value("username", Record())), "boss");
+    EXPECT_TRUE(db().authenticate("boss", "parol2").is_object());
+}
+
+}  // namespace
+}  // namespace varokan::app

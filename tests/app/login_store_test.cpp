@@ -1,0 +1,183 @@
+// Opening the store at start-up by this computer's role, with the services it starts
+// later, the fall-backs of a network till and the recovery of a local database.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/app.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/text_fold.h"
+#include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+
+struct Quit {};
+
+class TestWindow : public App {
+   public:
+    using App::App;
+    Record _load_config() const override { return cfg; }
+    bool _confirm(const std::string& title, const std::string&) override {
+        asked.push_back(title);
+        return own_db;
+    }
+    bool _ask_retry(const std::string& title, const std::string& message) override {
+        asked.push_back(title);
+        last_message = message;
+        return retries-- > 0;
+    }
+    [[noreturn]] void _quit_start() override { throw Quit{}; }
+    ClientStore _open_client(const std::string& mode, Record& c) override {
+        ++client_tries;
+        if (!client_offline) return App::_open_client(mode, c);
+        c["host"] = "10.0.0.9";  // a known server answered instead
+        return ClientStore{open_local_store(mode), true};
+    }
+    std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& c) override {
+        asked.push_back("picker");
+        return App::_pick_store(mode, c);
+    }
+    void _start_server(StoreInterface&, const Record&) override { started.push_back("server"); }
+    void _start_mobile(StoreInterface&) override { started.push_back("mobile"); }
+    void _start_bridge(StoreInterface&) override { started.push_back("bridge"); }
+    void _net_lost(const std::string& why) override { started.push_back("net_lost:" + why); }
+    std::optional<std::string> _db_needs_recovery(const std::string&) override { return reason; }
+    bool _recovery_center(const std::string&, const std::string& why) override {
+        reasons.push_back(why);
+        if (!recover) return false;
+        _recovered = "Nüsxədən bərpa edildi";
+        return true;
+    }
+    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override {
+        if (failures > 0) {
+            --failures;
+            throw DbError(26, failure_text);
+        }
+        return App::open_local_store(mode);
+    }
+    Record cfg = Record::object();
+    std::vector<std::string> asked, started, reasons;
+    std::string last_message, failure_text = "file is not a database";
+    int retries = 0, client_tries = 0;
+    mutable int failures = 0;
+    bool own_db = true, client_offline = false, recover = true;
+    std::optional<std::string> reason;
+};
+
+class LoginStore : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        window = std::make_unique<TestWindow>("market");
+    }
+    void TearDown() override {
+        window.reset();
+        Tk::shutdown();
+    }
+    void open() { window->store = window->_open_store("market"); }
+    void wait(int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) Tk::get().update();
+    }
+    testing::TempDir dir;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
+    struct Case {
+        Record cfg;
+        std::vector<std::string> started;
+    } cases[] = {
+        {Record::object(), {"mobile", "bridge"}},
+        {Record{{"role", "kassa"}}, {"mobile", "bridge"}},
+        {Record{{"role", "server"}, {"port", 9000}}, {"server", "mobile", "bridge"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cfg.dump());
+        window->cfg = c.cfg;
+        window->started.clear();
+        open();
+        ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
+        wait(400);
+        EXPECT_TRUE(window->started.empty());  // nothing before 500 ms
+        wait(2300);
+        EXPECT_EQ(window->started, c.started);
+        EXPECT_TRUE(window->asked.empty());
+    }
+}
+
+TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {
+    window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"}};
+    window->retries = 2;
+    open();
+    EXPECT_EQ(window->client_tries, 3);  // the first try and two retries
+    EXPECT_EQ(window->asked, (std::vector<std::string>{"Server tapılmadı", "Server tapılmadı", "Server tapılmadı",
+                                                       "Bu dəfə öz bazası ilə"}));
+    EXPECT_NE(window->last_message.find("\n\n\"Yenidən cəhd\" — bir daha yoxla."), std::string::npos);
+    ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
+    EXPECT_EQ(window->cfg["role"], "client");  // the next start tries the server again
+    wait(2700);
+    EXPECT_EQ(window->started, (std::vector<std::string>{"mobile", "bridge"}));
+}
+
+TEST_F(LoginStore, AClientThatWillNotOpenItsOwnDatabaseQuits) {
+    window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"}};
+    window->own_db = false;
+    EXPECT_THROW(open(), Quit);
+}
+
+TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {
+    const Record cases[] = {
+        Record{{"role", "client"}, {"host", "10.0.0.5"}, {"stores", Record::array({Record{{"host", "10.0.0.6"}}})}},
+        Record{{"role", "client"}, {"multi", true}},
+    };
+    for (const Record& cfg : cases) {
+        window->cfg = cfg;
+        window->asked.clear();
+        window->started.clear();
+        open();
+        EXPECT_EQ(window->asked, std::vector<std::string>{"picker"});
+        EXPECT_EQ(window->client_tries, 0);
+        wait(2700);
+        EXPECT_TRUE(window->started.empty());
+    }
+    // One shop, the server's own, is the single-server road.
+    window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"},
+                         {"stores", Record::array({Record{{"host", "10.0.0.5"}}})}};
+    window->client_offline = true;
+    window->asked.clear();
+    open();
+    EXPECT_TRUE(window->asked.empty());
+    EXPECT_EQ(Tk::get().call({"wm", "title", "."}), "Varokan Market — şəbəkə: 10.0.0.9");
+    wait(1000);
+    EXPECT_EQ(window->started, std::vector<std::string>{"net_lost:start"});
+}
+
+TEST_F(LoginStore, ALocalDatabaseThatWillNotOpenGoesToTheRecoveryCentre) {
+    window->failures = 1;
+    window->failure_text = std::string(500, 'x');
+    open();
+    ASSERT_EQ(window->reasons.size(), 1u);
+    EXPECT_EQ(window->reasons[0].rfind("Baza açılmadı: DbError: xxx", 0), 0u) << window->reasons[0];
+    EXPECT_EQ(char_count(window->reasons[0]), 400u);  // characters, the prefix included
+    auto& db = dynamic_cast<DataStore&>(*window->store);
+    EXPECT_EQ(testing::audit_details(db, "Bərpa mərkəzi"), Texts{"Nüsxədən bərpa edildi"});
+    // A vanished database goes there before anything is opened; leaving it quits.
+    window->store.reset();
+    window->reason = "Bazanın faylı tapılmadı";
+    window->recover = false;
+    window->reasons.clear();
+    EXPECT_THROW(open(), Quit);
+    EXPECT_EQ(window->reasons, std::vector<std::string>{"Bazanın faylı tapılmadı"});
+}
+
+}  // namespace
+}  // namespace varokan::app

@@ -1,0 +1,526 @@
+// Navigation between screens: the menu model and its highlight, rights checked where a
+// screen opens, the page cache, the start screens, the cover over slow page builds and
+// how long a switch takes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "app/app.h"
+#include "app/colors.h"
+#include "app/module_setup.h"
+#include "store/editions.h"
+#include "tests/store/store_fixture.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+
+// A window whose rights and warnings the test decides and records.
+class NavWindow : public App {
+   public:
+    using App::App;
+    std::vector<std::string> _allowed_views() const override { return allowed; }
+    void _warn(const std::string& title, const std::string& message) override {
+        warnings.push_back(title + "|" + message);
+    }
+    bool _pos_alive() const override { return pos_alive; }
+    Texts allowed;
+    std::vector<std::string> warnings;
+    bool pos_alive = false;
+};
+
+Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
+
+class Navigation : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        module_setup();
+        apply_design("");
+        window = std::make_unique<NavWindow>("market");
+        window->geometry("1200x750");
+        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->allowed = admin_views();
+        settle();
+    }
+    void TearDown() override {
+        window.reset();
+        Tk::shutdown();
+        ui::set_appearance_mode("light");
+    }
+    void settle() {
+        Tk::get().update();
+        Tk::get().update_idletasks();
+    }
+    // Runs the event loop for `ms` milliseconds.
+    void run_for(int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) Tk::get().update();
+    }
+    void shell(const std::string& key) {
+        std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
+        window->_lay_cache.reset();
+        window->_build_layout();
+        settle();
+    }
+    std::string tk(const ui::Words& w) { return Tk::get().call(w); }
+    // A builder like the sale screen's: the page is shown again from the cache while it lives.
+    App::ViewBuilder cached_builder(const std::string& view, int& builds, int rows = 1) {
+        return [view, &builds, rows](App& a) {
+            if (ui::Widget* page = a._cached_page(view)) {
+                a._clear_content();
+                page->grid();
+                return;
+            }
+            a._clear_content();
+            auto* page = a.content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < 6; ++c)
+                    page->make<ui::Label>(Record{{"text", view + " " + std::to_string(r) + "/" + std::to_string(c)}})
+                        ->grid(Record{{"row", r}, {"column", c}, {"padx", 4}, {"pady", 2}});
+            page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
+            a._cache_page(view, page);
+            ++builds;
+        };
+    }
+    testing::TempDir dir;
+    std::unique_ptr<NavWindow> window;
+};
+
+// The menu model and its highlight, on the same window.
+using Menu = Navigation;
+
+// The menu as one line: "SECTION:view,view|SECTION:view".
+std::string menu_line(const std::vector<App::MenuSection>& menu) {
+    std::string out;
+    for (const auto& s : menu) {
+        if (!out.empty()) out += "|";
+        out += s.title + ":";
+        for (size_t i = 0; i < s.entries.size(); ++i) out += (i ? "," : "") + s.entries[i].view;
+    }
+    return out;
+}
+
+TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
+    struct Case {
+        Texts allowed;
+        std::string menu;
+    };
+    const std::vector<Case> cases = {
+        {admin_views(),
+         "GÜNDƏLİK:dashboard,pos,history,shifts|ANBAR:products,receiving,whmove,inventory,stockdocs,"
+         "documents,expenses,safe|PUL:suppliers,customers,gift_cards|ANALİZ:reports,audit|İDARƏ:users,settings"},
+        {role_default_views(ROLE_VIEWS(), "Operator"),
+         "GÜNDƏLİK:pos,history,shifts|ANBAR:products,receiving,whmove,inventory,stockdocs,documents|"
+         "PUL:suppliers,customers,gift_cards"},
+        {{"shifts", "history", "pos"}, "GÜNDƏLİK:pos,history,shifts"},
+        {{"settings", "reports"}, "ANALİZ:reports|İDARƏ:settings"},
+        {{"labelprint"}, ""},  // in no menu section
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        window->allowed = c.allowed;
+        EXPECT_EQ(menu_line(window->_nav_items()), c.menu);
+    }
+    window->allowed = admin_views();
+    const auto menu = window->_nav_items();
+    EXPECT_EQ(menu[0].entries[0], (App::MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
+    EXPECT_EQ(menu[0].entries[3], (App::MenuEntry{"shifts", "⏱", "Növbələr"}));
+    EXPECT_EQ(menu[2].entries[1], (App::MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
+}
+
+TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
+    const std::vector<std::pair<Record, std::string>> cases = {
+        {Record{{"full_name", "əli vəli oğlu"}, {"username", "x"}}, "ƏV"},
+        {Record{{"full_name", "ilkin"}, {"username", "x"}}, "İ"},
+        {Record{{"full_name", ""}, {"username", "kassa1"}}, "K"},
+        {Record{{"full_name", "   "}, {"username", "kassa1"}}, "?"},
+        {Record(), "?"},
+    };
+    for (const auto& [user, initials] : cases) EXPECT_EQ(App::user_initials(user), initials) << user.dump();
+}
+
+TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
+    shell("");
+    ASSERT_EQ(window->nav_buttons.size(), admin_views().size() - 1);  // labelprint has no button
+    const std::string lit = window->_tint(window->_accent(), 0.16);
+    auto look = [&](const std::string& view) { return window->nav_buttons.at(view)->cget("fg_color"); };
+    for (const std::string view : {"pos", "history", "reports"}) {
+        window->_navigate(view);
+        for (const auto& [v, button] : window->nav_buttons)
+            EXPECT_EQ(button->cget("fg_color"), v == view ? Record(lit) : Record("transparent")) << view << " " << v;
+        EXPECT_EQ(window->nav_buttons.at(view)->cget("text_color"), window->_accent());
+    }
+    window->_navigate("blank");
+    EXPECT_EQ(look("reports"), "transparent");
+    // The accent of the dark appearance is another colour: the highlight follows it.
+    window->_navigate("pos");
+    window->_toggle_theme();
+    EXPECT_EQ(look("pos"), window->_tint(COLOR_BRAND_LIGHT, 0.16));
+}
+
+TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
+    shell("");
+    int pos_builds = 0, dash_builds = 0;
+    window->set_view_builder("pos", cached_builder("pos", pos_builds));
+    window->set_view_builder("dashboard", cached_builder("dashboard", dash_builds));
+    window->_navigate("pos");
+    ui::Widget* pos_page = window->_cached_page("pos");
+    ASSERT_NE(pos_page, nullptr);
+    window->_navigate("dashboard");
+    settle();
+    // Hidden with grid remove: off the screen, still alive, its grid options kept.
+    EXPECT_EQ(tk({"winfo", "manager", pos_page->path()}), "");
+    EXPECT_EQ(tk({"winfo", "exists", pos_page->path()}), "1");
+    window->_navigate("pos");
+    settle();
+    EXPECT_EQ(pos_builds, 1);
+    EXPECT_EQ(window->_cached_page("pos"), pos_page);
+    EXPECT_EQ(tk({"winfo", "manager", pos_page->path()}), "grid");
+    EXPECT_EQ(tk({"winfo", "ismapped", pos_page->path()}), "1");
+    // A page outside the cache leaves the screen at once and is destroyed shortly after.
+    window->_navigate("history");
+    ui::Widget* history = nullptr;
+    for (const auto& child : window->content->children())
+        if (child.get() != pos_page && child.get() != window->_cached_page("dashboard")) history = child.get();
+    ASSERT_NE(history, nullptr);
+    const std::string history_path = history->path();
+    window->_navigate("dashboard");
+    EXPECT_EQ(tk({"winfo", "manager", history_path}), "");
+    EXPECT_EQ(tk({"winfo", "exists", history_path}), "1");
+    run_for(60);
+    EXPECT_EQ(tk({"winfo", "exists", history_path}), "0");
+    EXPECT_EQ(dash_builds, 1);
+    // A rebuilt shell starts with an empty cache: everything is built anew.
+    window->_rebuild_shell();
+    EXPECT_TRUE(window->_view_cache.empty());
+    window->_navigate("pos");
+    EXPECT_EQ(pos_builds, 2);
+}
+
+TEST_F(Navigation, LeavingSettingsUsersOrServiceDropsTheCache) {
+    shell("");
+    int builds = 0;
+    window->set_view_builder("pos", cached_builder("pos", builds));
+    struct Step {
+        std::string view;
+        int builds_after;
+    };
+    // pos → settings → settings keeps it; settings → products drops it; users → blank drops it.
+    const std::vector<Step> steps = {{"pos", 1},      {"settings", 1}, {"settings", 1}, {"pos", 2},
+                                     {"products", 2}, {"pos", 2},      {"users", 2},    {"blank", 2},
+                                     {"pos", 3}};
+    for (const auto& s : steps) {
+        window->_navigate(s.view);
+        EXPECT_EQ(builds, s.builds_after) << s.view;
+    }
+    window->_navigate("settings");
+    ASSERT_FALSE(window->_view_cache.empty());
+    window->_navigate("settings");
+    EXPECT_FALSE(window->_view_cache.empty());
+    window->_navigate("customers");
+    EXPECT_TRUE(window->_view_cache.empty());
+}
+
+TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
+    shell("top");
+    window->_navigate("products");
+    const auto before = window->content->children().size();
+    const std::string warning = "İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.";
+    // The menus were built while more was allowed; the rights change under them.
+    ui::Button* quick_new_product = nullptr;
+    for (const auto& bar : window->sidebar->children())
+        for (const auto& child : bar->children())
+            if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && b->cget("text") == "＋ Yeni mal")
+                quick_new_product = b;
+    ASSERT_NE(quick_new_product, nullptr);
+    window->allowed = {"pos", "history", "shifts", "reports"};
+    struct Path {
+        std::string name;
+        std::function<void()> ask;
+    };
+    const std::vector<Path> paths = {
+        {"direct call", [&] { window->_navigate("users"); }},
+        {"top menu quick button", [&] { quick_new_product->invoke(); }},
+        {"start screen alias", [&] { window->_navigate("home"); }},  // home opens the dashboard
+        {"unknown id", [&] { window->_navigate("nowhere"); }},
+    };
+    for (const auto& p : paths) {
+        window->warnings.clear();
+        p.ask();
+        EXPECT_EQ(window->warnings, std::vector<std::string>{warning}) << p.name;
+        EXPECT_EQ(window->current_view, "products") << p.name;
+        EXPECT_EQ(window->content->children().size(), before) << p.name;
+    }
+    EXPECT_TRUE(window->_nav_ms.count("users"));  // a refusal is timed too
+    // The side menu's button of a screen that was taken away refuses as well.
+    shell("");
+    window->allowed = admin_views();
+    window->_build_sidebar();
+    ui::Widget* reports = window->nav_buttons.at("reports");
+    window->allowed = {"pos"};
+    window->warnings.clear();
+    static_cast<ui::Button*>(reports)->invoke();
+    EXPECT_EQ(window->warnings, std::vector<std::string>{warning});
+    // The keys number only allowed screens: Ctrl+2 cannot reach a screen taken away.
+    window->allowed = {"pos", "reports"};
+    window->_nav_hotkey(2);
+    EXPECT_EQ(window->current_view, "reports");
+    window->allowed = {"pos"};
+    window->warnings.clear();
+    window->_nav_hotkey(2);
+    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_EQ(window->current_view, "reports");
+}
+
+TEST_F(Navigation, StartScreensNeedNoRightsAndHomeFollowsTheShell) {
+    shell("");
+    window->allowed = {"pos", "dashboard"};
+    int dash = 0;
+    window->set_view_builder("dashboard", cached_builder("dashboard", dash));
+    window->_navigate("home");
+    EXPECT_EQ(window->current_view, "dashboard");
+    EXPECT_EQ(dash, 1);
+    EXPECT_TRUE(window->_nav_ms.count("home"));
+    EXPECT_FALSE(window->_nav_ms.count("dashboard"));
+    window->allowed = {};
+    window->_navigate("blank");
+    EXPECT_EQ(window->current_view, "blank");
+    EXPECT_TRUE(window->warnings.empty());
+    window->allowed = {"reports"};
+    shell("tiles");
+    for (const std::string view : {"home", "blank"}) {
+        window->current_view = "pos";
+        window->_navigate(view);
+        EXPECT_EQ(window->current_view, "home") << view;
+    }
+    EXPECT_TRUE(window->warnings.empty());
+}
+
+TEST_F(Navigation, MenuIsRebuiltOnEverySwitchOnlyInTheHorizontalShells) {
+    for (const std::string key : {"", "rail", "top", "tiles"}) {
+        shell(key);
+        window->_navigate("pos");
+        ui::Widget* first = window->sidebar->children().front().get();
+        const std::string first_path = first->path();
+        window->_navigate("history");
+        const bool rebuilt = window->sidebar->children().front()->path() != first_path;
+        EXPECT_EQ(rebuilt, key == "top" || key == "tiles") << "shell '" << key << "'";
+    }
+}
+
+TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
+    shell("");
+    window->set_view_builder("reports", [](App&) { throw std::runtime_error("hesabat qurulmadı"); });
+    EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
+    EXPECT_FALSE(Tk::get().idle_blocked());
+    EXPECT_EQ(window->_freeze_n, 0);
+    EXPECT_FALSE(window->_freeze_slow);
+    EXPECT_TRUE(window->_nav_ms.count("reports"));
+    EXPECT_EQ(window->current_view, "reports");
+    // A navigation from inside a builder nests and both levels are gone afterwards.
+    window->set_view_builder("service", [](App& a) {
+        EXPECT_TRUE(Tk::get().idle_blocked());
+        a._navigate("pos");
+    });
+    window->allowed.push_back("service");
+    window->_navigate("service");
+    EXPECT_EQ(window->current_view, "pos");
+    EXPECT_FALSE(Tk::get().idle_blocked());
+    EXPECT_TRUE(window->_nav_ms.count("service") && window->_nav_ms.count("pos"));
+}
+
+TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
+    window->current_user = Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nərgiz Əliyeva"}};
+    window->allowed = {"pos", "history", "shifts"};
+    shell("tiles");  // a till user always gets the classic frame
+    EXPECT_EQ(window->_shell, "");
+    EXPECT_EQ(tk({"winfo", "ismapped", window->sidebar->path()}), "0");
+    auto bars = [&] {
+        int n = 0;
+        for (const auto& child : window->content->children())
+            if (child->manager() == "place") ++n;
+        return n;
+    };
+    window->_navigate("shifts");
+    EXPECT_EQ(bars(), 1);
+    window->_kiosk_overlay();
+    EXPECT_EQ(bars(), 1);
+    // The bar marks the screen it was built on and offers only the allowed till screens.
+    ui::Widget* bar = App::_live_child(window->content, window->_kiosk_bar);
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> texts;
+    for (const auto& child : bar->children())
+        if (dynamic_cast<ui::Button*>(child.get())) texts.push_back(child->cget("text").get<std::string>());
+    EXPECT_EQ(texts, (std::vector<std::string>{"🛒  Kassa", "📄  Tarixçə", "⏱  Növbə / X", "🌙", "—", "🚪  Çıxış"}));
+    window->pos_alive = true;
+    window->_navigate("pos");
+    EXPECT_EQ(bars(), 0);
+}
+
+// ----- The cover over slow builds -----
+
+TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
+    shell("");
+    run_for(50);
+    bool covered = false;
+    std::string cursor;
+    window->set_view_builder("reports", [&](App& a) {
+        covered = a._freeze_cov.has_value();
+        cursor = Tk::get().call({".", "cget", "-cursor"});
+    });
+    struct Case {
+        std::optional<int> last_ms;  // none: never opened in this run
+        bool covered;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, true}, {180, false}, {251, true}, {250, false}}) {
+        window->_nav_ms.erase("reports");
+        if (c.last_ms) window->_nav_ms["reports"] = *c.last_ms;
+        window->_navigate("reports");
+        EXPECT_EQ(covered, c.covered) << (c.last_ms ? *c.last_ms : -1);
+        EXPECT_EQ(cursor, c.covered ? "watch" : "") << (c.last_ms ? *c.last_ms : -1);
+        run_for(200);
+        EXPECT_FALSE(window->_freeze_cov.has_value());
+        EXPECT_EQ(tk({".", "cget", "-cursor"}), "");
+    }
+}
+
+TEST_F(Navigation, TheCoverLiesOverThePageAreaAndStaysAtLeast150Ms) {
+    shell("");
+    run_for(50);
+    window->_freeze_slow = true;
+    window->_freeze(true);
+    ASSERT_TRUE(window->_freeze_cov.has_value());
+    ui::Widget* dim = window->_freeze_cov->first.page;
+    EXPECT_EQ(tk({"winfo", "rootx", dim->path()}), std::to_string(window->content->root_x()));
+    EXPECT_EQ(tk({"winfo", "width", dim->path()}), std::to_string(window->content->width()));
+    // An inner freeze puts up no second cover; the cover stays until the outermost closes.
+    window->_freeze(true);
+    EXPECT_EQ(window->_freeze_n, 2);
+    window->_freeze(false);
+    EXPECT_EQ(window->_freeze_cov->first.page, dim);
+    // A quick build: the cover stays 150 ms in all.
+    window->_freeze(false);
+    run_for(80);
+    EXPECT_TRUE(window->_freeze_cov.has_value()) << "taken away before 150 ms in all";
+    run_for(120);
+    EXPECT_FALSE(window->_freeze_cov.has_value());
+    EXPECT_EQ(tk({"winfo", "exists", dim->path()}), "0");
+    window->_freeze(false);  // none open: the count stays at 0
+    EXPECT_EQ(window->_freeze_n, 0);
+    // A slow build: the cover goes 15 ms after it ends.
+    window->_freeze_slow = true;
+    window->_freeze(true);
+    run_for(300);
+    ASSERT_TRUE(window->_freeze_cov.has_value());
+    window->_freeze(false);
+    run_for(60);
+    EXPECT_FALSE(window->_freeze_cov.has_value());
+}
+
+TEST_F(Navigation, TheSafetyTimerTakesAForgottenCoverAway) {
+    shell("");
+    run_for(50);
+    window->_freeze_slow = true;
+    window->_freeze(true);
+    ASSERT_TRUE(window->_freeze_cov.has_value());
+    run_for(2300);
+    EXPECT_TRUE(window->_freeze_cov.has_value());
+    run_for(400);
+    EXPECT_FALSE(window->_freeze_cov.has_value());
+    EXPECT_EQ(window->_freeze_n, 0);
+    window->_freeze(false);
+    EXPECT_EQ(window->_freeze_n, 0);
+}
+
+TEST_F(Navigation, NoCoverOnAMinimisedWindowOrATinyPageArea) {
+    shell("");
+    run_for(50);
+    window->withdraw();
+    run_for(50);
+    window->_freeze_slow = true;
+    window->_freeze(true);
+    EXPECT_FALSE(window->_freeze_cov.has_value());
+    window->_freeze(false);
+    EXPECT_EQ(tk({".", "cget", "-cursor"}), "");
+    window->deiconify();
+    run_for(50);
+    // A page area 79 px wide is too small for a cover.
+    window->content->grid_forget();
+    window->content->place(Record{{"x", 300}, {"y", 0}, {"width", 79}, {"height", 600}});
+    run_for(50);
+    window->_freeze(true);
+    EXPECT_FALSE(window->_freeze_cov.has_value());
+    window->_freeze(false);
+}
+
+TEST_F(Navigation, AFailedCoverIsLoggedOncePerRun) {
+    shell("");
+    run_for(50);
+    // A page area whose window is gone makes putting up the cover fail.
+    ui::Widget* area = window->content;
+    auto* broken = window->make<ui::Frame>();
+    Tk::get().call({"destroy", broken->path()});
+    window->content = broken;
+    for (int i = 0; i < 2; ++i) {
+        window->_freeze_slow = true;
+        window->_freeze(true);
+        EXPECT_FALSE(window->_freeze_cov.has_value());
+        window->_freeze(false);
+    }
+    window->content = area;
+    std::ifstream log(App::curtain_log_path());
+    std::string line, all;
+    int lines = 0;
+    while (std::getline(log, line)) ++lines, all += line;
+    EXPECT_EQ(lines, 1);
+    EXPECT_NE(all.find("  " + app_version("market") + "  TclError: "), std::string::npos) << all;
+}
+
+// ----- How long a switch takes -----
+
+TEST_F(Navigation, SwitchTimes) {
+    shell("");
+    run_for(50);
+    int pos_builds = 0, dash_builds = 0;
+    // Pages of 40 rows of 6 labels, like a sale screen or dashboard of modest size.
+    window->set_view_builder("pos", cached_builder("pos", pos_builds, 40));
+    window->set_view_builder("dashboard", cached_builder("dashboard", dash_builds, 40));
+    auto timed = [&](const std::string& view) {
+        const auto t0 = std::chrono::steady_clock::now();
+        window->_navigate(view);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        run_for(200);  // the cover comes off, hidden pages are destroyed
+        return ms;
+    };
+    const double first_pos = timed("pos"), first_dash = timed("dashboard");
+    double cached = 0;
+    const int rounds = 10;
+    for (int i = 0; i < rounds; ++i) cached += timed(i % 2 ? "dashboard" : "pos");
+    cached /= rounds;
+    double fresh = 0;
+    for (const std::string view : {"history", "shifts", "customers", "suppliers"}) fresh += timed(view);
+    fresh /= 4;
+    std::printf("[ switch times ] new cached-kind page: pos %.1f ms, dashboard %.1f ms; between built pages: "
+                "%.1f ms on average; to a new placeholder page: %.1f ms on average\n",
+                first_pos, first_dash, cached, fresh);
+    RecordProperty("first_pos_ms", std::to_string(first_pos));
+    RecordProperty("cached_switch_ms", std::to_string(cached));
+    RecordProperty("new_page_ms", std::to_string(fresh));
+    EXPECT_EQ(pos_builds, 1);
+    EXPECT_EQ(dash_builds, 1);
+    EXPECT_LT(cached, first_pos);
+    EXPECT_LT(cached, 100.0);
+}
+
+}  // namespace
+}  // namespace varokan::app

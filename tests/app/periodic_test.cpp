@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "app/app.h"
+#include "app/colors.h"
+#include "store/clock.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "tests/store/store_fixture.h"
+#include "ui/label.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+using Clock = std::chrono::steady_clock;
+
+// A store that counts the server requests the check makes (the LAN client's are read
+// through get_meta).
+class CountingStore : public DataStore {
+   public:
+    using DataStore::DataStore;
+    Record get_meta(const std::string& key, const Record& default_) override {
+        if (key == "business_name") ++asked;
+        return DataStore::get_meta(key, default_);
+    }
+    int asked = 0;
+};
+
+// A window whose LAN client store is played by the test.
+class WatchWindow : public App {
+   public:
+    using App::App;
+    bool _is_client_store() const override {
+        ticks.push_back(Clock::now());
+        if (fail) throw std::runtime_error("Server cavab vermir");
+        return client;
+    }
+    bool _store_offline() const override { return offline; }
+    std::optional<std::chrono::system_clock::time_point> _store_offline_since() const override {
+        return since;
+    }
+    std::pair<int64_t, int64_t> _store_pending_counts() const override { return {pending, failed}; }
+    void _products_refresh() override { refreshed.push_back("products"); }
+    void _inv_refresh() override { refreshed.push_back("inventory"); }
+    void _recv_refresh_stock() override { refreshed.push_back("receiving"); }
+    void _net_lost(const std::string& why) override { lost.push_back(why); }
+    void _flash(const std::string& text, const std::string& color) override {
+        if (flash_fails) throw std::runtime_error("Satış ekranı bağlıdır");
+        flashes.push_back(text + "|" + color);
+    }
+    bool client = false, offline = false, fail = false, flash_fails = false;
+    std::optional<std::chrono::system_clock::time_point> since;
+    int64_t pending = 0, failed = 0;
+    mutable std::vector<Clock::time_point> ticks;
+    std::vector<std::string> refreshed, lost, flashes;
+};
+
+class Periodic : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        window = std::make_unique<WatchWindow>("market");
+    }
+    void TearDown() override {
+        window.reset();
+        other.reset();
+        Tk::shutdown();
+    }
+    void log_in(const std::string& view) {
+        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+        window->current_view = view;
+    }
+    // Another program writes to the same database.
+    void write_elsewhere() {
+        if (!other) other = open_store("market");
+        other->set_meta("başqa_proqram", uid());
+    }
+    bool run_until(const std::function<bool()>& done, int ms) {
+        auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (!done() && Clock::now() < end) {
+            Tk::get().update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    size_t pending_timers() { return ui::split_list(Tk::get().call({"after", "info"})).size(); }
+
+    testing::TempDir dir;
+    std::unique_ptr<WatchWindow> window;
+    std::unique_ptr<DataStore> other;
+};
+
+TEST_F(Periodic, FirstCheckSixSecondsAfterStartThenEveryFourAlsoAfterAFailedTick) {
+    window->start();
+    const auto started = Clock::now();
+    log_in("products");
+    window->fail = true;  // every tick fails inside
+    ASSERT_TRUE(run_until([&] { return window->ticks.size() >= 2; }, 12000));
+    const double first = std::chrono::duration<double>(window->ticks[0] - started).count();
+    const double gap = std::chrono::duration<double>(window->ticks[1] - window->ticks[0]).count();
+    EXPECT_NEAR(first, 6.0, 0.4);
+    EXPECT_NEAR(gap, 4.0, 0.4);
+    EXPECT_EQ(Tk::get().errors_reported(), 0);  // swallowed, not reported
+}
+
+TEST_F(Periodic, TheCheckWorksOnlyForALoggedInUserOffTheSaleScreenWithTheServerReached) {
+    window->store = open_store("market");
+    window->client = true;  // counted ticks show which ticks went past the gate
+    struct Case {
+        bool user;
+        std::string view;
+        bool band_up;
+        int counted;
+    };
+    const std::vector<Case> cases = {
+        {false, "products", false, 0}, {true, "pos", false, 0},      {true, "products", true, 0},
+        {true, "products", false, 1},  {true, "customers", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        window->_ext_n = 0;
+        window->current_user = c.user ? Record{{"username", "kassir1"}} : Record();
+        window->current_view = c.view;
+        window->_net_down = c.band_up;
+        const size_t timers = pending_timers();
+        window->_ext_sync();
+        EXPECT_EQ(window->_ext_n, c.counted);
+        EXPECT_EQ(pending_timers(), timers + 1);  // the next tick is always scheduled
+    }
+}
+
+TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen) {
+    window->store = open_store("market");
+    auto* local = dynamic_cast<DataStore*>(window->store.get());
+    log_in("products");
+    write_elsewhere();  // before the first check: the first check only records
+    window->_ext_sync();
+    EXPECT_TRUE(window->refreshed.empty());
+    struct Case {
+        std::string view;
+        std::vector<std::string> refreshed;
+    };
+    const std::vector<Case> cases = {{"products", {"products"}}, {"inventory", {"inventory"}},
+                                     {"receiving", {"receiving"}}, {"dashboard", {}}, {"customers", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        window->current_view = c.view;
+        window->refreshed.clear();
+        const int64_t ver = local->products_ver();
+        write_elsewhere();
+        window->_ext_sync();
+        EXPECT_GT(local->products_ver(), ver);  // the product list was read again
+        EXPECT_EQ(window->refreshed, c.refreshed);
+        // Nothing new: no reload, no refresh.
+        window->_ext_sync();
+        EXPECT_EQ(window->refreshed, c.refreshed);
+    }
+    // This window's own writes are not another program's.
+    window->current_view = "products";
+    window->refreshed.clear();
+    window->store->set_meta("bu_pencere", "1");
+    window->_ext_sync();
+    EXPECT_TRUE(window->refreshed.empty());
+}
+
+TEST_F(Periodic, AChangeSeenUnderAModalDialogLeavesTheScreenAlone) {
+    window->store = open_store("market");
+    log_in("products");
+    window->_ext_sync();
+    auto* dialog = window->make<ui::Toplevel>();
+    Tk::get().update();
+    dialog->grab_set();
+    ASSERT_FALSE(ui::grab_current().empty());
+    const int64_t ver = window->store->products_ver();
+    write_elsewhere();
+    window->_ext_sync();
+    EXPECT_GT(window->store->products_ver(), ver);
+    EXPECT_TRUE(window->refreshed.empty());
+    dialog->grab_release();
+    dialog->destroy();
+    window->_ext_sync();  // the change is already taken: the screen stays until the next one
+    EXPECT_TRUE(window->refreshed.empty());
+    write_elsewhere();
+    window->_ext_sync();
+    EXPECT_EQ(window->refreshed, std::vector<std::string>{"products"});
+}
+
+TEST_F(Periodic, AClientAsksTheServerEveryThirdTickOnProductScreensWhileOnline) {
+    struct Case {
+        std::string view;
+        bool offline;
+        int asked_in_six;
+    };
+    const std::vector<Case> cases = {{"products", false, 2}, {"dashboard", false, 2}, {"receiving", false, 2},
+                                     {"products", true, 0},  {"customers", false, 0}};
+    auto store = std::make_unique<CountingStore>("market");
+    CountingStore* counting = store.get();
+    window->store = std::move(store);
+    window->client = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view + (c.offline ? " oflayn" : ""));
+        log_in(c.view);
+        window->offline = c.offline;
+        window->_ext_n = 0;
+        counting->asked = 0;
+        std::vector<int> asked_at;
+        for (int tick = 1; tick <= 6; ++tick) {
+            const int before = counting->asked;
+            window->_ext_sync();
+            if (counting->asked > before) asked_at.push_back(tick);
+        }
+        EXPECT_EQ(counting->asked, c.asked_in_six);
+        if (c.asked_in_six) {
+            EXPECT_EQ(asked_at, (std::vector<int>{3, 6}));
+        }
+        EXPECT_EQ(window->_ext_n, 6);
+        EXPECT_TRUE(window->refreshed.empty());  // the client's product version did not move
+    }
+}
+
+TEST_F(Periodic, TheBandWatchEndsWhenTheStoreIsNoClient) {
+    const size_t timers = pending_timers();
+    window->_offline_watch();
+    EXPECT_EQ(pending_timers(), timers);
+    window->client = true;
+    window->_offline_watch();
+    EXPECT_EQ(pending_timers(), timers + 1);
+}
+
+TEST_F(Periodic, GoingOfflineRaisesTheBandAndItsTextFollowsTheQueue) {
+    window->client = true;
+    window->offline = true;
+    window->pending = 2;
+    window->_offline_watch();
+    EXPECT_EQ(window->lost, std::vector<std::string>{"watch"});
+    // The band is up now (its own code sets these).
+    window->_net_down = true;
+    auto* line = window->make<ui::Label>(Record{{"text", ""}});
+    window->_net_lbl = line;
+    window->_offline_watch();
+    EXPECT_EQ(window->lost.size(), 1u);
+    EXPECT_EQ(text_of(line->cget("text")), window->_offline_text());
+    EXPECT_NE(text_of(line->cget("text")).find(" • 2 satış göndəriləcək"), std::string::npos);
+    window->pending = 3;
+    window->_offline_watch();
+    EXPECT_NE(text_of(line->cget("text")).find(" • 3 satış göndəriləcək"), std::string::npos);
+    // The watch never takes the band down; online, the text is left to the band.
+    window->offline = false;
+    window->pending = 0;
+    window->_offline_watch();
+    EXPECT_TRUE(window->_net_down);
+    EXPECT_NE(text_of(line->cget("text")).find(" • 3 satış göndəriləcək"), std::string::npos);
+}
+
+TEST_F(Periodic, SalesThatReachTheServerAreAnnouncedWithTheirNumber) {
+    window->client = true;
+    struct Tick {
+        bool offline;
+        int64_t pending;
+        std::string flash;  // "" : no notice
+    };
+    const std::vector<Tick> ticks = {
+        {true, 2, ""}, {true, 5, ""},  {false, 5, ""},  {false, 2, "3"}, {false, 2, ""},
+        {false, 0, "2"}, {false, 1, ""}, {false, 4, ""},  // growing while online: no notice
+        {false, 1, "3"}, {true, 0, ""},  // drained while offline again: no notice
+    };
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        window->flashes.clear();
+        window->offline = ticks[i].offline;
+        window->pending = ticks[i].pending;
+        window->_offline_watch();
+        if (ticks[i].flash.empty()) {
+            EXPECT_TRUE(window->flashes.empty());
+        } else {
+            EXPECT_EQ(window->flashes, std::vector<std::string>{"✓ Oflayn satışlar serverə göndərildi (" +
+                                                                ticks[i].flash + ")|" + COLOR_EMERALD});
+        }
+        EXPECT_EQ(window->_off_pend, ticks[i].pending);
+    }
+    // A notice that cannot be shown does not keep the queue size from being recorded.
+    window->flash_fails = true;
+    window->pending = 5;
+    window->_offline_watch();
+    window->pending = 1;
+    const size_t timers = pending_timers();
+    window->_offline_watch();
+    EXPECT_EQ(window->_off_pend, 1);
+    EXPECT_EQ(pending_timers(), timers + 1);
+}
+
+TEST_F(Periodic, BandTextNamesTheTimeTheQueueAndItsFailures) {
+    struct Case {
+        std::optional<std::chrono::system_clock::time_point> since;
+        int64_t pending, failed;
+        std::string text;
+    };
+    const std::string head = "📴  OFLAYN — serverlə əlaqə yoxdur";
+    const std::vector<Case> cases = {
+        {local_time(2025, 3, 7, 14, 5, 40), 3, 1,
+         head + " (14:05-dən).  Satış davam edir • 3 satış göndəriləcək • ⚠ 1 xəta"},
+        {std::nullopt, 0, 0, head + ".  Satış davam edir"},
+        {local_time(2025, 3, 7, 9, 0), 0, 0, head + " (09:00-dən).  Satış davam edir"},
+        {std::nullopt, 2, 0, head + ".  Satış davam edir • 2 satış göndəriləcək"},
+        {std::nullopt, 0, 4, head + ".  Satış davam edir • ⚠ 4 xəta"},
+    };
+    for (const Case& c : cases) {
+        window->since = c.since;
+        window->pending = c.pending;
+        window->failed = c.failed;
+        EXPECT_EQ(window->_offline_text(), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace varokan::app
