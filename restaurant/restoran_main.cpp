@@ -1,6 +1,11 @@
 // Entry of the restaurant edition: the splash first, then the window, built unseen,
 // which reveals itself when its first screen stands.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/app.h"
@@ -27,10 +32,37 @@ void tell_new_installation(const Installation& inst) {
                   << "\n";
 }
 
+// With VAROKAN_START_TIMES set, the start-up milestones are printed in milliseconds since
+// the process began (for measuring start-up; nothing else changes).
+void milestone(const char* what) {
+    static const bool on = std::getenv("VAROKAN_START_TIMES") != nullptr;
+    if (!on) return;
+    std::ifstream stat("/proc/self/stat");
+    std::string field;
+    for (int i = 0; i < 22 && stat >> field; ++i) {
+    }
+    const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    timespec up{};
+    clock_gettime(CLOCK_BOOTTIME, &up);
+    std::cout << what << ": " << static_cast<long>((up.tv_sec + up.tv_nsec / 1e9 - started) * 1000)
+              << " ms\n" << std::flush;
+}
+
+// Reports when the launch splash has gone, that is when the window with its first screen
+// was revealed.
+void report_reveal() {
+    if (!splash::launch_splash()) {
+        milestone("first screen");
+        return;
+    }
+    ui::Tk::get().after(5, report_reveal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     splash::show_launch("restoran");
+    milestone("splash");
     int status = 0;
     try {
         if (argc > 1) set_data_dir(fs::absolute(argv[1]).string());
@@ -41,6 +73,7 @@ int main(int argc, char** argv) {
         app::module_setup();
         auto window = std::make_unique<app::App>("restoran");
         window->start();
+        report_reveal();
         ui::Tk::get().mainloop();
     } catch (const std::exception& e) {
         std::cerr << "Xəta: " << e.what() << "\n";
