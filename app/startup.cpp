@@ -33,6 +33,7 @@ void App::start() {
     cart_discount = nullptr;
     // Changes made by other programs and tills are looked for from 6 s on.
     after(EXT_FIRST_MS, [this] { _ext_sync(); });
+    _bind_global_keys();
     _update_title();
     geometry("1200x750");
     minsize(900, 600);
