@@ -46,7 +46,7 @@ std::string iso_micro(TimePoint t) {
         std::chrono::duration_cast<std::chrono::microseconds>(t - secs).count());
     std::string out = iso_seconds(t);
     if (micros != 0) {
-        char buf[16];
+        char buf[24];  // room for any long, though micros is below a million
         std::snprintf(buf, sizeof buf, ".%06ld", micros);
         out += buf;
     }

@@ -226,7 +226,9 @@ TEST_F(SearchMenuTest, TheFaceShowsTheValueCutToItsWidth) {
         settle();
         EXPECT_EQ(face_text(m), c.face + "  ▾");
         EXPECT_EQ(m->get(), c.value);  // the value itself is whole
-        if (c.width >= 180) EXPECT_EQ(m->width(), c.width);
+        if (c.width >= 180) {
+            EXPECT_EQ(m->width(), c.width);
+        }
         m->destroy();
     }
     // Letters too wide for the face at its font: shortened further, the face keeps its width.
