@@ -1,6 +1,7 @@
 #include "ui/button.h"
 
 #include "ui/theme.h"
+#include "ui/toggle.h"
 
 namespace varokan::ui {
 
@@ -13,18 +14,7 @@ Button::Button(Widget* parent, const std::string& kind, const Record& options, C
     if (!has("width")) opts_["width"] = 140;
     if (!has("height")) opts_["height"] = 28;
     if (!has("cursor")) Tk::get().call({path(), "configure", "-cursor", "hand2"});
-    Widget::bind("<Enter>", [this](const Event&) {
-        set_hover(true);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<Leave>", [this](const Event&) {
-        set_hover(false);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<ButtonRelease-1>", [this](const Event& e) {
-        if (e.x >= 0 && e.y >= 0 && e.x < width() && e.y < height()) invoke();
-        return Flow::Go;
-    }, true);
+    bind_hover_and_click(*this, [this](bool on) { set_hover(on); }, [this] { invoke(); });
     redraw();
 }
 

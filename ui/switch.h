@@ -6,15 +6,11 @@
 // anywhere moves the knob; only a click (or toggle()) runs the command.
 #pragma once
 
-#include <memory>
-
-#include "ui/content.h"
-#include "ui/themed.h"
-#include "ui/variable.h"
+#include "ui/toggle.h"
 
 namespace varokan::ui {
 
-class Switch : public Themed {
+class Switch : public Toggle {
    public:
     // Options: text, font, text_color, text_color_disabled, variable (a Tcl variable
     // name), onvalue ("1"), offvalue ("0"), width (overall, a minimum; 46), height (24),
@@ -23,35 +19,23 @@ class Switch : public Themed {
     // state ("normal"/"disabled"), cursor. Sizes are logical pixels.
     Switch(Widget* parent, const Record& options = Record::object(), Callback command = {});
 
-    void set_command(Callback command) { command_ = std::move(command); }
     // Turn on or off without running the command.
-    void select();
-    void deselect();
+    void select() { set_value(on_value()); }
+    void deselect() { set_value(off_value()); }
     // What a click does: flips the state and runs the command; nothing when disabled.
-    void toggle();
-    bool get() const;
-    const std::string& variable() const { return var_name_; }
-    bool hovered() const { return hovered_; }
-    const std::string& text_item() const { return content_.text_item(); }
+    void toggle() { flip(); }
+    bool get() const { return is_on(); }
 
    protected:
+    void click() override { toggle(); }
     void draw(int width, int height) override;
     void request_size() override;
-    bool take_option(const std::string& key, const Record& value) override;
 
    private:
-    void use_variable(const std::string& name);
-    void set_hover(bool on);
-    void refresh();
-    std::string on_value() const;
-    std::string off_value() const;
+    // Where the track starts: centred in the "width" minimum.
+    int track_x() const;
 
     RoundRect track_, knob_;
-    ContentItems content_;
-    std::unique_ptr<Variable> own_var_;  // when no variable was given
-    std::string var_name_;
-    Callback command_;
-    bool hovered_ = false;
     bool stacked_ = false;
 };
 
