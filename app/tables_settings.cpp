@@ -1,7 +1,6 @@
 // Settings window tables: the pages with their icons, titles and hints, their headings,
 // search words and subtitles, the search over the page list, and the fiscal page's lock.
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/tables.h"
+#include "store/digest.h"
 #include "store/installation.h"
 #include "store/text_fold.h"
 
@@ -148,19 +148,6 @@ Texts set_headings(const std::vector<SetTab>& tabs) {
 // ----- The fiscal page's lock -----
 
 namespace {
-
-std::string sha256_hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
-}
 
 // The digest in its stored form (64 lower-case hexadecimal characters), or "".
 std::string normal_digest(const std::string& text) {

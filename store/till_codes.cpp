@@ -3,7 +3,6 @@
 // Wrong tries are counted per code kind in meta (shared by every till behind one server);
 // the fifth wrong try in a row locks that kind for 10 minutes.
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/digest.h"
 #include "store/errors.h"
 #include "store/guarded_meta.h"
 #include "store/text_fold.h"
@@ -31,19 +31,6 @@ const char* const TILL_PREFIX = "qv-";
 const char* const RETURN_KIND = "return";
 constexpr int CODE_LOCK_MINUTES = 10;
 constexpr size_t CARD_DIGITS = 12;
-
-std::string sha256_hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
-}
 
 std::string return_hash(const Record& code) {
     return sha256_hex(RETURN_PREFIX + trim(text_of(code)));

@@ -6,12 +6,6 @@
 
 namespace varokan::ui {
 
-namespace {
-const char* const DROPDOWN_KEYS[][2] = {{"dropdown_fg_color", "fg_color"},
-                                        {"dropdown_hover_color", "hover_color"},
-                                        {"dropdown_text_color", "text_color"}};
-}  // namespace
-
 ComboBox::ComboBox(Widget* parent, const Record& options, Command command)
     : Themed(parent, "ComboBox", options), field_(path(), "field"),
       button_(path(), "button", PartRoundRect::Right, "field"), command_(std::move(command)) {
@@ -75,11 +69,7 @@ int ComboBox::button_width(int height) const { return std::max(px(20), height); 
 int ComboBox::button_left() const { return face_w_ - button_width(face_h_); }
 
 void ComboBox::sync_dropdown_options() {
-    Record o = Record::object();
-    for (const auto& [mine, theirs] : DROPDOWN_KEYS)
-        if (has(mine)) o[theirs] = cget(mine);
-    o["font"] = has("dropdown_font") ? cget("dropdown_font") : cget("font");
-    menu_->configure(o);
+    menu_->follow_owner(*this);
 }
 
 void ComboBox::open() {

@@ -530,4 +530,16 @@ void DropdownMenu::pick(int i) {
     if (fn) fn(value);  // may end the owner and this list
 }
 
+void DropdownMenu::follow_owner(const Widget& owner) {
+    static const char* const KEYS[][2] = {{"dropdown_fg_color", "fg_color"},
+                                          {"dropdown_hover_color", "hover_color"},
+                                          {"dropdown_text_color", "text_color"}};
+    Record o = Record::object();
+    for (const auto& [mine, theirs] : KEYS)
+        if (Record v = owner.cget(mine); !v.is_null()) o[theirs] = v;
+    const Record font = owner.cget("dropdown_font");
+    o["font"] = font.is_null() ? owner.cget("font") : font;
+    configure(o);
+}
+
 }  // namespace varokan::ui

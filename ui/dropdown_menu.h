@@ -86,6 +86,9 @@ class DropdownMenu : public Widget {
     bool is_open() const { return open_; }
 
     void configure(const Record& options) override;
+    // Takes the list's look from the widget that owns it: its dropdown_fg_color,
+    // dropdown_hover_color, dropdown_text_color and dropdown_font (else its font).
+    void follow_owner(const Widget& owner);
     Record cget(const std::string& key) const override;
 
     // The canvas holding the rows (tests press on it; its path starts with path()).

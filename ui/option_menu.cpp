@@ -8,9 +8,6 @@ namespace varokan::ui {
 
 namespace {
 // Options of the list that the menu passes on, by the name the menu takes them under.
-const char* const DROPDOWN_KEYS[][2] = {{"dropdown_fg_color", "fg_color"},
-                                        {"dropdown_hover_color", "hover_color"},
-                                        {"dropdown_text_color", "text_color"}};
 }  // namespace
 
 OptionMenu::OptionMenu(Widget* parent, const Record& options, Command command)
@@ -69,11 +66,7 @@ void OptionMenu::set(const std::string& value) {
 std::string OptionMenu::get() const { return var_get(var_name_); }
 
 void OptionMenu::sync_dropdown_options() {
-    Record o = Record::object();
-    for (const auto& [mine, theirs] : DROPDOWN_KEYS)
-        if (has(mine)) o[theirs] = cget(mine);
-    o["font"] = has("dropdown_font") ? cget("dropdown_font") : cget("font");
-    menu_->configure(o);
+    menu_->follow_owner(*this);
 }
 
 void OptionMenu::open() {

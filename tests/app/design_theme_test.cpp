@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
@@ -23,6 +24,9 @@
 
 namespace varokan::app {
 namespace {
+
+using loop::run_for;
+using loop::settle;
 
 using ui::Tk;
 
@@ -51,10 +55,6 @@ class WindowTest : public ::testing::Test {
         Tk::shutdown();
         ui::set_appearance_mode("light");
         apply_design("");
-    }
-    void settle() {
-        Tk::get().update();
-        Tk::get().update_idletasks();
     }
     std::unique_ptr<ThemeWindow> window;
 };

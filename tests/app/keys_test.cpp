@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "tests/app/event_loop.h"
 #include "app/module_setup.h"
 #include "store/editions.h"
 #include "tests/store/store_fixture.h"
@@ -15,6 +16,9 @@
 
 namespace varokan::app {
 namespace {
+
+using loop::run_for;
+using loop::settle;
 
 using ui::Flow;
 using ui::Tk;
@@ -85,10 +89,6 @@ class Keys : public ::testing::Test {
         window->allowed = admin_views();
         window->_build_layout();
         settle();
-    }
-    void settle() {
-        Tk::get().update();
-        Tk::get().update_idletasks();
     }
     // Presses a key in the widget `path` of the program ("<KeyPress-F10>", "<Control-KeyPress-5>").
     std::vector<std::string> press(const std::string& event, std::string path = "") {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
 #include "store/editions.h"
@@ -20,6 +21,9 @@
 
 namespace varokan::app {
 namespace {
+
+using loop::run_for;
+using loop::settle;
 
 using ui::Tk;
 
@@ -56,15 +60,6 @@ class Navigation : public ::testing::Test {
         window.reset();
         Tk::shutdown();
         ui::set_appearance_mode("light");
-    }
-    void settle() {
-        Tk::get().update();
-        Tk::get().update_idletasks();
-    }
-    // Runs the event loop for `ms` milliseconds.
-    void run_for(int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) Tk::get().update();
     }
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();

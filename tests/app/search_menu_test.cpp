@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/search_menu.h"
 #include "platform/screen_capture.h"
@@ -24,6 +25,9 @@
 
 namespace varokan::app {
 namespace {
+
+using loop::run_for;
+using loop::settle;
 
 using Texts = std::vector<std::string>;
 
@@ -53,10 +57,6 @@ class SearchMenuTest : public ::testing::Test {
         apply_design("");
     }
 
-    void settle() {
-        ui::Tk::get().update();
-        ui::Tk::get().update_idletasks();
-    }
     // Runs the event loop for `ms` milliseconds (the widget's timers fire meanwhile).
     void wait(int ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
@@ -21,6 +22,9 @@
 
 namespace varokan::app {
 namespace {
+
+using loop::run_for;
+using loop::settle;
 
 using ui::Tk;
 
@@ -54,14 +58,6 @@ class Shell : public ::testing::Test {
         window.reset();
         Tk::shutdown();
         ui::set_appearance_mode("light");
-    }
-    void settle() {
-        Tk::get().update();
-        Tk::get().update_idletasks();
-    }
-    void run_for(int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) Tk::get().update();
     }
     void write_config(const std::string& json) { std::ofstream(dir.path() / "network.json") << json; }
     void shell(const std::string& key) {

@@ -89,7 +89,7 @@ TEST_F(Fonts, OneSharedFontPerArgumentSetAndANewOnePerScaling) {
     EXPECT_EQ(fonts_made(), made);
 
     struct Case {
-        FontSpec spec;
+        FontSpec font;
         double scaling;
         int points;
         const char* weight;
@@ -105,10 +105,10 @@ TEST_F(Fonts, OneSharedFontPerArgumentSetAndANewOnePerScaling) {
     };
     std::set<std::string> names{name};
     for (const Case& c : cases) {
-        const std::string f = tk_font(c.spec, c.scaling);
+        const std::string f = tk_font(c.font, c.scaling);
         SCOPED_TRACE(f);
         EXPECT_TRUE(names.insert(f).second) << "shared with another argument set";
-        EXPECT_EQ(tk_font(c.spec, c.scaling), f);
+        EXPECT_EQ(tk_font(c.font, c.scaling), f);
         EXPECT_EQ(tk({"font", "configure", f, "-size"}), std::to_string(c.points));
         EXPECT_EQ(tk({"font", "configure", f, "-weight"}), c.weight);
         EXPECT_EQ(tk({"font", "configure", f, "-slant"}), c.slant);
