@@ -679,6 +679,25 @@ class App : public ui::RootWindow {
                                                    const std::string& initial = "");
     virtual void _bell();
 
+    // ===== Side menu, icon rail and menu line icons =====
+    // (app/side_menu*.cpp, app/icon_rail.cpp, app/line_icons.cpp)
+
+    // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
+    // (app/search_menu.*, app/popup_menu.cpp, app/cards.cpp, app/touch_scroll.cpp)
+
+    // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
+    // (app/dialog_fit.cpp, app/prompts.cpp, app/form_keys.cpp, app/busy.cpp, app/background_work.*)
+
+    // ===== Shared widgets: settings cards, code rows, statistic tiles =====
+    // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.cpp)
+
+    // ===== Shared widgets: period bar, range calendar, calendar button =====
+    // (app/period_bar.cpp, app/range_calendar.*, app/calendar_button.cpp, app/date_range.*)
+
+    // ===== Tables of the list screens =====
+    // (app/table_*.cpp: fast table, filling, column layout, resizing, cell editor, row
+    // actions, type-ahead, export)
+
     // ===== Receiving and label hooks (an edition that records more fills them) =====
     virtual void _recv_line_extra(Record& ln, const Record& it) const;
     virtual void _recv_item_extra(const Record& line, Record& item) const;
