@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/tables.h"
+#include "net/client_store.h"
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
@@ -308,15 +309,13 @@ class App : public ui::RootWindow {
     int64_t _off_pend = 0;   // queued offline sales seen by the previous band tick
     bool _net_down = false;  // the connection-lost band is up (the band sets it)
     ui::Widget* _net_lbl = nullptr;  // the band's text line while it is up
-    // What the ticks read of the LAN client store. Until that store exists no store is a
-    // client store, and these answer as for a store that is online with nothing queued.
-    virtual bool _is_client_store() const { return false; }
-    virtual bool _store_offline() const { return false; }
-    virtual std::optional<std::chrono::system_clock::time_point> _store_offline_since() const {
-        return std::nullopt;
-    }
+    // What the ticks read of the LAN client store; a store of this computer's own database
+    // answers as a store that is online with nothing queued.
+    virtual bool _is_client_store() const { return net::client_link(store.get()) != nullptr; }
+    virtual bool _store_offline() const;
+    virtual std::optional<std::chrono::system_clock::time_point> _store_offline_since() const;
     // Queued offline sales and how many of them failed on sending.
-    virtual std::pair<int64_t, int64_t> _store_pending_counts() const { return {0, 0}; }
+    virtual std::pair<int64_t, int64_t> _store_pending_counts() const;
     // Screen refreshes the check calls; each screen fills in its own.
     virtual void _products_refresh() {}
     virtual void _inv_refresh() {}
@@ -543,17 +542,70 @@ class App : public ui::RootWindow {
     std::unique_ptr<StoreInterface> _open_local(const std::string& mode);
     // The LAN client store of a single-server client: the network file's server with
     // offline opening allowed, then the servers this computer used before (the one that
-    // answers is written into `cfg` and remembered), the till name set. Throws when none can
-    // be reached. The LAN client does not exist yet, so this default throws: a client
-    // computer gets the "Server tapılmadı" choices and may open its own database.
+    // answers is written into `cfg`); a server reached online is remembered, the till name
+    // set. Throws the first error when none can be reached.
     struct ClientStore {
         std::unique_ptr<StoreInterface> store;
         bool offline = false;  // opened from the offline cache, the server did not answer
     };
     virtual ClientStore _open_client(const std::string& mode, Record& cfg);
-    // The shop picker of a client with several shops: the chosen shop's store, or null for
-    // this computer's own database (the only answer until the LAN client exists).
+    // The shop chooser of a client with several shops (app/shop_chooser.cpp): the chosen
+    // shop's store, or null for this computer's own database. Closing it with the window's
+    // close box ends the program.
     virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
+    // The chooser's window, list, status line and result while it is open.
+    struct ShopChooser {
+        std::string mode;
+        ui::Toplevel* win = nullptr;
+        ui::Widget* list = nullptr;
+        ui::Label* status = nullptr;
+        ui::Toplevel* add_win = nullptr;
+        std::map<std::string, ui::Entry*> fields;  // name, host, port, token of the add dialog
+        ui::Label* add_msg = nullptr;
+        std::unique_ptr<StoreInterface> result;
+    };
+    std::unique_ptr<ShopChooser> _chooser;
+    // Builds the chooser window (without waiting for it).
+    void _chooser_open(const std::string& mode);
+    void _chooser_draw();
+    void _chooser_connect(const Record& shop);
+    void _chooser_remove(const Record& shop);
+    void _chooser_add();
+    void _chooser_add_ok();
+    void _chooser_local();
+    // Writes the shop list into the network file; the single-server key `host` goes.
+    static void _chooser_save_list(const Records& shops);
+    // A yes/no question over `owner` (tests answer it).
+    virtual bool _ask_over(const ui::Widget& owner, const std::string& title, const std::string& message);
+
+    // --- The servers of a network till: known servers, the shop list, other shops
+    // (app/known_servers.cpp) ---
+    static constexpr int MAX_STORES = 5;
+    static constexpr int MAX_KNOWN_SERVERS = 5;
+    // Opens this edition's client store (the retail window's is the plain LAN client
+    // store; the restaurant window opens its terminal store). Raises when it cannot.
+    virtual std::unique_ptr<StoreInterface> _remote_open(const net::RemoteTarget& target);
+    // The plain LAN client store, whatever the edition: the shop chooser and other shops.
+    virtual std::unique_ptr<StoreInterface> _plain_remote_open(const net::RemoteTarget& target);
+    // The connection test of the chooser's add dialog: (ok, message), never raises.
+    virtual std::pair<bool, std::string> _test_connection(const std::string& host, int port,
+                                                          const std::string& token);
+    // The servers this till opened before, newest first, except the one that just failed;
+    // the first that opens becomes the configured server (written into `cfg` and the file).
+    std::unique_ptr<StoreInterface> _try_known_servers(const std::string& mode, Record& cfg);
+    // Puts the server of `store`, just opened online, at the head of the known servers (at
+    // most MAX_KNOWN_SERVERS), read from and written to the file afresh. Never fails.
+    void _remember_server(const Record& cfg, const StoreInterface& store);
+    // The shops of the network file's list that have an address, the configured server
+    // first when the list lacks it (named by store_name, else "Əsas kassa").
+    static Records _client_stores(const Record& cfg);
+    // This shop's display name and the other shops of a network till.
+    std::pair<std::string, Records> _store_peers();
+    // A new connection to another shop's server; raises std::invalid_argument with the
+    // message for the user when it cannot be opened.
+    std::unique_ptr<StoreInterface> _peer_connect(const Record& entry);
+    // This computer's till name.
+    std::string _terminal_name() const;
     // Services started on timers once this computer's own database is open (the LAN server
     // on a server only); the network module fills them in, until then they do nothing.
     virtual void _start_server(StoreInterface&, const Record&) {}
@@ -624,9 +676,12 @@ class App : public ui::RootWindow {
     // the next full minute (after 1 s at second 59).
     static std::string login_date_text(int weekday_monday0, int day, int month1, int year);
     static int login_tick_delay_ms(int seconds);
-    // Shows or hides the new-version notice; the update module fills it in.
-    virtual void _login_update_refresh() {}
-    // Opens a web address in the system's browser.
+    // Shows or hides the new-version notice after asking the store for the maker's
+    // announcement (app/update_notice.cpp); a failing store hides it.
+    virtual void _login_update_refresh();
+    // The announcement's details in a box; its download page opens after the box closes.
+    void _login_update_info();
+    // Opens an http or https address in the system's browser; anything else is ignored.
     virtual void _open_url(const std::string& url);
 
     // --- Login attempt and entering the program ---

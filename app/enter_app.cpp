@@ -68,6 +68,15 @@ void App::_enter_app(const Record& user) {
     store->set_actor(username, field(user, "full_name"));
     store->audit("Sistemə giriş", role_name.empty() ? role : role_name);
     if (!truth_of(user.value("service", Record(false)))) store->set_meta("last_username", username);
+    if (net::ClientLink* link = net::client_link(store.get())) {
+        try {
+            link->set_terminal(_terminal_name());
+        } catch (const std::exception&) {
+            // The client store keeps the till name it had.
+        }
+        const std::string full = field(user, "full_name");
+        link->set_user_name(full.empty() ? username : full);
+    }
     if (!store->db_ok() && (role == "Admin" || role == "Super"))
         after(DB_WARNING_MS, [this] { _db_damage_warning(); });
 

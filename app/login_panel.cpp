@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/app.h"
+#include "platform/browser.h"
 #include "app/colors.h"
 #include "app/text_format.h"
 #include "store/clock.h"
@@ -146,9 +147,7 @@ std::string App::login_date_text(int weekday_monday0, int day, int month1, int y
 
 int App::login_tick_delay_ms(int seconds) { return seconds < 59 ? (60 - seconds) * 1000 : 1000; }
 
-void App::_open_url(const std::string& url) {
-    ui::Tk::get().try_call({"exec", "xdg-open", url, "&"});
-}
+void App::_open_url(const std::string& url) { platform::open_url(url); }
 
 void App::show_login_panel() {
     // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
@@ -348,6 +347,10 @@ void App::show_login_panel() {
     });
     _login_upd = foot->make<ui::Label>(Record{{"text", ""}, {"font", font(12, true)}, {"text_color", COLOR_AMBER}});
     set_cursor(_login_upd, "hand2");
+    _login_upd->bind("<Button-1>", [this](const ui::Event&) {
+        _login_update_info();
+        return ui::Flow::Go;
+    });
     _login_update_refresh();
 
     // The remembered user, else the first of the list.

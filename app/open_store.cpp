@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/app.h"
+#include "net/network_config.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/text_fold.h"
@@ -26,26 +27,6 @@ constexpr size_t REASON_LIMIT = 400;
 
 const char* const NO_SERVER_TITLE = "Server tapılmadı";
 const char* const OWN_DB_TITLE = "Bu dəfə öz bazası ilə";
-
-std::string cfg_text(const Record& cfg, const char* key) {
-    return cfg.is_object() && cfg.contains(key) ? text_of(cfg[key]) : "";
-}
-
-// How many shops a client could connect to: the shop list's entries with an address, and
-// the main server of `host` when the list does not hold it yet.
-size_t client_shop_count(const Record& cfg) {
-    size_t n = 0;
-    bool main_listed = false;
-    const std::string host = cfg_text(cfg, "host");
-    if (cfg.contains("stores") && cfg["stores"].is_array())
-        for (const Record& s : cfg["stores"]) {
-            if (!s.is_object() || cfg_text(s, "host").empty()) continue;
-            ++n;
-            if (cfg_text(s, "host") == host) main_listed = true;
-        }
-    if (!host.empty() && !main_listed) ++n;
-    return n;
-}
 
 // The name of an exception's type without its namespaces ("DbError").
 std::string type_name(const std::exception& e) {
@@ -83,17 +64,16 @@ std::unique_ptr<StoreInterface> App::_open_store(const std::string& mode) {
     const std::string role = cfg.contains("role") ? text_of(cfg["role"]) : "standalone";
 
     if (role == "client") {
-        if (client_shop_count(cfg) >= 2 || truth_of(cfg.value("multi", Record(false)))) {
+        if (_client_stores(cfg).size() >= 2 || truth_of(cfg.value("multi", Record(false)))) {
             if (auto chosen = _pick_store(mode, cfg)) return chosen;
             return _open_local(mode);  // this computer's own database, with no services
         }
         for (;;) {
             try {
                 ClientStore client = _open_client(mode, cfg);
-                if (!client.store) throw std::runtime_error("Server cavab vermədi");
                 auto title = APP_TITLES.find(mode);
                 this->title("Varokan " + (title == APP_TITLES.end() ? mode : title->second) +
-                            " — şəbəkə: " + cfg_text(cfg, "host"));
+                            " — şəbəkə: " + net::cfg_text(cfg, "host"));
                 if (client.offline) after(NET_LOST_MS, [this] { _net_lost("start"); });
                 after(OFFLINE_WATCH_MS, [this] { _offline_watch(); });
                 return std::move(client.store);
@@ -147,11 +127,25 @@ std::unique_ptr<StoreInterface> App::_open_local(const std::string& mode) {
     }
 }
 
-App::ClientStore App::_open_client(const std::string&, Record&) {
-    throw std::runtime_error("Bu kompüterdə şəbəkə kassası (LAN müştəri) hələ qurulmayıb");
+App::ClientStore App::_open_client(const std::string& mode, Record& cfg) {
+    std::unique_ptr<StoreInterface> opened;
+    try {
+        opened = _remote_open(net::RemoteTarget{mode, net::cfg_text(cfg, "host"), net::cfg_port(cfg),
+                                                net::cfg_text(cfg, "token"), 15, true});
+    } catch (const std::exception&) {
+        opened = _try_known_servers(mode, cfg);
+        if (!opened) throw;
+    }
+    if (!opened) throw std::runtime_error("Server cavab vermədi");
+    net::ClientLink* link = net::client_link(opened.get());
+    const bool offline = link && link->offline();
+    if (!offline) _remember_server(cfg, *opened);
+    if (link) {
+        const std::string terminal = net::cfg_text(cfg, "terminal");
+        link->set_terminal(terminal.empty() ? "Kassa 2" : terminal);
+    }
+    return ClientStore{std::move(opened), offline};
 }
-
-std::unique_ptr<StoreInterface> App::_pick_store(const std::string&, Record&) { return nullptr; }
 
 std::optional<std::string> App::_db_needs_recovery(const std::string&) { return std::nullopt; }
 

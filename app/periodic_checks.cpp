@@ -54,6 +54,21 @@ void App::_ext_refresh_view(const std::string& view) {
 
 void App::_flash(const std::string&, const std::string&) {}
 
+bool App::_store_offline() const {
+    const net::ClientLink* link = net::client_link(store.get());
+    return link && link->offline();
+}
+
+std::optional<std::chrono::system_clock::time_point> App::_store_offline_since() const {
+    const net::ClientLink* link = net::client_link(store.get());
+    return link ? link->offline_since() : std::nullopt;
+}
+
+std::pair<int64_t, int64_t> App::_store_pending_counts() const {
+    const net::ClientLink* link = net::client_link(store.get());
+    return link ? link->pending_counts() : std::pair<int64_t, int64_t>{0, 0};
+}
+
 void App::_offline_watch() {
     if (!_is_client_store()) return;  // the watch ends for good
     try {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "net/network_config.h"
 #include "store/editions.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
@@ -29,14 +30,7 @@ std::string layout_text(const Record& value) {
 
 }  // namespace
 
-Record App::_load_config() const {
-    std::ifstream in(data_dir() + "/network.json", std::ios::binary);
-    if (!in) return Record::object();
-    std::stringstream text;
-    text << in.rdbuf();
-    Record cfg = Record::parse(text.str(), nullptr, false);
-    return cfg.is_object() ? cfg : Record::object();
-}
+Record App::_load_config() const { return net::load_config(); }
 
 const Record& App::_lay_cfg() {
     if (_lay_cache) return *_lay_cache;

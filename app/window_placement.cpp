@@ -1,7 +1,6 @@
 // Where windows go: secondary windows reopen where the user left them (remembered per
 // window key in ui_state.json of the data folder), the main window is cleared between
 // screens and switches between full screen and a maximised window.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "store/file_bytes.h"
 #include "splash/splash.h"
 #include "store/editions.h"
 #include "store/json_text.h"
@@ -61,24 +61,12 @@ Record& App::_ui_state() {
 }
 
 void App::_ui_state_save() {
-    // A half-written file must never replace a good one: the text goes to a temporary
-    // file beside it, which is then renamed over the old file in one step.
-    const fs::path target = ui_state_path();
-    const fs::path temp = target.string() + ".tmp" + std::to_string(getpid());
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << json_line(_ui_state());
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return;
-        }
+    // A half-written file must never replace a good one (see write_file_atomic); a failed
+    // write leaves the old file and keeps the change in memory.
+    try {
+        write_file_atomic(ui_state_path(), json_line(_ui_state()));
+    } catch (const std::exception&) {
     }
-    fs::rename(temp, target, ec);
-    if (ec) fs::remove(temp, ec);
 }
 
 bool App::_win_remember(ui::Window* win, const std::string& key, const std::string& default_) {

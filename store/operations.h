@@ -22,6 +22,8 @@
     OP(Record, get_meta, ACC_ANY, (R, const std::string&, key),                                \
        (D, const Record&, default_, nullptr))                                                  \
     OP(Record, get_settings, ACC_ANY)                                                          \
+    /* the maker's announcement of a newer version; the login panel shows it before any login */ \
+    OP(Record, update_available, ACC_PUBLIC)                                                   \
     OP(Texts, receipt_templates, ACC_ANY)                                                      \
     OP(std::string, receipt_template, ACC_ANY)                                                 \
     OP(std::optional<std::string>, save_settings, ACC_ADMIN, (R, const Record&, data))         \

@@ -27,11 +27,18 @@ class TestWindow : public App {
    public:
     using App::App;
     bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string& title, const std::string&) override { informed.push_back(title); }
+    void _inform(const std::string& title, const std::string& message) override {
+        informed.push_back(title);
+        informed_text = message;
+        opened_before_close = opened.size();
+    }
+    void _open_url(const std::string& url) override { opened.push_back(url); }
     void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
     const Record& LOGIN_STYLE() const override { return style; }
     Record style;
-    std::vector<std::string> informed, warned;
+    std::vector<std::string> informed, warned, opened;
+    std::string informed_text;
+    size_t opened_before_close = 0;
 };
 
 // Every label text in the tree under `w`, depth first.
@@ -193,6 +200,39 @@ TEST_F(LoginPanel, LooksCleanInDarkAndLight) {
         platform::capture_png(std::stoull(Tk::get().call({"winfo", "id", "."}), nullptr, 16),
                               (out / (std::string("login_panel_") + name + ".png")).string());
     }
+}
+
+TEST_F(LoginPanel, TheNewVersionNoteFollowsTheAnnouncement) {
+    // Nothing to refresh before the panel exists, or after it has gone.
+    window->_login_update_refresh();
+    db().set_meta("update_info", R"({"version": "99.1", "message": "Sürətli kassa", "url": "https://varokan.az/yukle"})");
+    window->show_login_panel();
+    settle();
+    ui::Label* note = window->_login_upd;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(text_of(note->cget("text")), "🔔  Yeni versiya 99.1 mövcuddur — ətraflı");
+    EXPECT_EQ(note->manager(), "pack");
+
+    // The details box first, the download page after it is closed.
+    Tk::get().call({"event", "generate", note->path(), "<Button-1>", "-x", "3", "-y", "3"});
+    settle(50);
+    EXPECT_EQ(window->informed, Texts{"Yeni versiya"});
+    EXPECT_EQ(window->informed_text, "Varokan-nun yeni versiyası: 99.1 (sizdə " + app_version("market") +
+                                         ").\n\nSürətli kassa\n\nYükləmək üçün: https://varokan.az/yukle\n\n");
+    EXPECT_EQ(window->opened_before_close, 0u);
+    EXPECT_EQ(window->opened, Texts{"https://varokan.az/yukle"});
+
+    // Gone: hidden, not destroyed; back: shown again. A bare announcement opens no page.
+    db().set_meta("update_info", R"({"version": "1.0"})");
+    window->_login_update_refresh();
+    EXPECT_EQ(note->manager(), "");
+    EXPECT_TRUE(note->exists());
+    db().set_meta("update_info", R"({"version": "99.2"})");
+    window->_login_update_refresh();
+    EXPECT_EQ(note->manager(), "pack");
+    window->_login_update_info();
+    EXPECT_EQ(window->informed_text, "Varokan-nun yeni versiyası: 99.2 (sizdə " + app_version("market") + ").\n\n");
+    EXPECT_EQ(window->opened.size(), 1u);
 }
 
 }  // namespace

@@ -40,9 +40,12 @@ class TestWindow : public App {
         c["host"] = "10.0.0.9";  // a known server answered instead
         return ClientStore{open_local_store(mode), true};
     }
-    std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& c) override {
+    std::unique_ptr<StoreInterface> _pick_store(const std::string&, Record&) override {
         asked.push_back("picker");
-        return App::_pick_store(mode, c);
+        return nullptr;  // the user chose this computer's own database
+    }
+    std::unique_ptr<StoreInterface> _remote_open(const net::RemoteTarget& target) override {
+        throw net::ServerUnavailable("açılışda server cavab vermədi: " + target.host);
     }
     void _start_server(StoreInterface&, const Record&) override { started.push_back("server"); }
     void _start_mobile(StoreInterface&) override { started.push_back("mobile"); }

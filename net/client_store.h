@@ -1,0 +1,66 @@
+// What a LAN client store has beside the store operations: the server it works with, its
+// offline state and the till name it reports. A client store implements the store
+// interface and this; a store without it is this computer's own database.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "net/network_config.h"
+
+namespace varokan {
+class StoreInterface;
+}
+
+namespace varokan::net {
+
+// A client that cannot reach its server, or whose server runs another edition. The text
+// names the server and the cause and is shown to the user.
+class ServerUnavailable : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+};
+
+class ClientLink {
+   public:
+    virtual ~ClientLink() = default;
+    virtual std::string host() const = 0;
+    virtual int port() const = 0;
+    virtual std::string token() const = 0;
+    // True while the store works from its offline copy.
+    virtual bool offline() const = 0;
+    virtual std::optional<std::chrono::system_clock::time_point> offline_since() const = 0;
+    // The till name sent to the server ("Kassa" until set).
+    virtual std::string terminal() const = 0;
+    virtual void set_terminal(const std::string& name) = 0;
+    // The display name of the signed-in user, sent with the heartbeat.
+    virtual void set_user_name(const std::string& name) = 0;
+    // Offline sales waiting to be sent, and how many of them the server refused.
+    virtual std::pair<int64_t, int64_t> pending_counts() const = 0;
+};
+
+// The client link of `store`, or null for a store of this computer's own database.
+const ClientLink* client_link(const StoreInterface* store);
+ClientLink* client_link(StoreInterface* store);
+
+// Where a client store connects.
+struct RemoteTarget {
+    std::string mode;
+    std::string host;
+    int port = DEFAULT_PORT;
+    std::string token;
+    int timeout_s = 15;
+    bool allow_offline = false;
+};
+
+// Opens the LAN client store of `target`. The forwarding client store is not part of
+// this build yet: the server's /ping is asked so that the message tells a server that
+// does not answer from one that does, and ServerUnavailable is raised either way.
+std::unique_ptr<StoreInterface> open_remote_store(const RemoteTarget& target);
+
+}  // namespace varokan::net

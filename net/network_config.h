@@ -1,0 +1,30 @@
+// This computer's network file, network.json in the data folder: its role in the shop's
+// network, the server it works with, its shops and the servers it opened before.
+#pragma once
+
+#include <string>
+
+#include "store/record.h"
+
+namespace varokan::net {
+
+// The TCP port of the LAN server when the network file names none.
+constexpr int DEFAULT_PORT = 8765;
+
+std::string config_path();
+
+// The file's top-level object; an empty object when the file is missing or unreadable,
+// is not JSON or does not hold an object. Never raises.
+Record load_config();
+
+// Writes the record whole (UTF-8 JSON, indented by 2, letters written as they are),
+// replacing the file in one step. File-system errors reach the caller.
+void save_config(const Record& cfg);
+
+// A field of a network-file record as text ("" when absent or null; a number in digits).
+std::string cfg_text(const Record& rec, const char* key);
+// The port of a record: the integer it holds, DEFAULT_PORT when absent, empty or not a
+// whole number from 1 to 65535.
+int cfg_port(const Record& rec);
+
+}  // namespace varokan::net

@@ -1,0 +1,15 @@
+// Opening a web page in the user's browser.
+#pragma once
+
+#include <string>
+
+namespace varokan::platform {
+
+// Hands an http or https address to the desktop's browser and returns at once. Any other
+// text (a file path, another scheme, control characters) is refused: false, nothing runs.
+bool open_url(const std::string& url);
+
+// Whether `url` is an address open_url hands on.
+bool is_web_address(const std::string& url);
+
+}  // namespace varokan::platform

@@ -1,0 +1,25 @@
+// The desktop's browser through xdg-open, started directly (no shell) with the address
+// as its one argument; the child is not waited for.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "platform/browser.h"
+
+extern char** environ;
+
+namespace varokan::platform {
+
+bool open_url(const std::string& url) {
+    if (!is_web_address(url)) return false;
+    std::string program = "xdg-open", arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    // The child is reaped when it ends, so none is left behind as a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+}  // namespace varokan::platform

@@ -1,0 +1,31 @@
+// A LAN client store for window tests: the store operations run on a database of the
+// test's data folder, the client members are plain values the test sets and reads.
+#pragma once
+
+#include <string>
+
+#include "net/client_store.h"
+#include "store/data_store.h"
+
+namespace varokan::testing {
+
+class FakeClient : public DataStore, public net::ClientLink {
+   public:
+    explicit FakeClient(const net::RemoteTarget& t, bool offline = false)
+        : DataStore(t.mode), target(t), is_offline(offline) {}
+    std::string host() const override { return target.host; }
+    int port() const override { return target.port; }
+    std::string token() const override { return target.token; }
+    bool offline() const override { return is_offline; }
+    std::optional<std::chrono::system_clock::time_point> offline_since() const override { return std::nullopt; }
+    std::string terminal() const override { return terminal_name; }
+    void set_terminal(const std::string& name) override { terminal_name = name; }
+    void set_user_name(const std::string& name) override { user_name = name; }
+    std::pair<int64_t, int64_t> pending_counts() const override { return {0, 0}; }
+
+    net::RemoteTarget target;
+    bool is_offline;
+    std::string terminal_name = "Kassa", user_name;
+};
+
+}  // namespace varokan::testing

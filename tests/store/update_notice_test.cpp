@@ -1,0 +1,44 @@
+// The maker's announcement of a newer version: given only while it is above the running
+// version, compared number by number.
+#include <gtest/gtest.h>
+
+#include "store/editions.h"
+#include "tests/store/store_fixture.h"
+
+namespace varokan::testing {
+namespace {
+
+class UpdateNotice : public StoreTest {};
+
+TEST_F(UpdateNotice, OnlyAHigherVersionIsAnnounced) {
+    DataStore& db = open("market");
+    const std::string running = app_version("market");  // "3.95"
+    struct Case {
+        std::string stored;
+        bool announced;
+    } cases[] = {
+        {"", false},
+        {"{}", false},
+        {"not json", false},
+        {"[1, 2]", false},
+        {R"({"version": ""})", false},
+        {R"({"version": ")" + running + R"("})", false},
+        {R"({"version": ")" + running + R"(.1"})", true},  // a longer list that starts the same
+        {R"({"version": "3.100"})", true},                    // numbers, not letters
+        {R"({"version": "3.9"})", false},
+        {R"({"version": "4.0b"})", false},  // a part that is no number is below everything
+        {R"({"version": "10", "url": "https://varokan.az"})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        db.set_meta("update_info", c.stored);
+        const Record got = db.update_available();
+        EXPECT_EQ(got.is_object(), c.announced);
+        if (c.announced) {
+            EXPECT_EQ(got, Record::parse(c.stored));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varokan::testing
