@@ -503,6 +503,9 @@ class App : public ui::RootWindow {
     std::string shop_title(size_t max_chars) const;
     // Today as the bars show it: "Çərşənbə, 17 dekabr".
     static std::string today_line();
+    // The shop's own logo (meta shop_logo, a base64 picture) shrunk to fit a `box` square,
+    // never enlarged; empty when there is none or it cannot be read. Read anew every call.
+    ui::ThemedImage _shop_logo(int box = 160);
     // The square monogram block of the menu bars; a click opens the maker panel.
     ui::Widget* _bar_logo(ui::Widget* parent, int size = 40);
     CachedPage _vr_logo;  // the block built last; its pointer is good while its path exists in Tk

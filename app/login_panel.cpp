@@ -65,22 +65,6 @@ std::string az_upper(const std::string& text) {
     return out;
 }
 
-// The shop's logo fitted into a square box, or an empty image when there is none.
-ui::ThemedImage shop_logo(StoreInterface& store, int box) {
-    try {
-        const Bytes png = store.logo_png();
-        if (png.empty()) return {};
-        const ui::Pixels pic = ui::decode_picture(png.data);
-        if (pic.empty()) return {};
-        const double k = std::min(1.0, std::min(static_cast<double>(box) / pic.width,
-                                                static_cast<double>(box) / pic.height));
-        return ui::ThemedImage::from_pixels(pic, std::max(1, static_cast<int>(pic.width * k)),
-                                            std::max(1, static_cast<int>(pic.height * k)));
-    } catch (const std::exception&) {
-        return {};  // no logo: the name stands alone
-    }
-}
-
 // Shows the time and date and re-arms at the next full minute. The timer belongs to the
 // time label, so the chain stops once the panel is gone.
 void login_clock_tick(ui::Label* time_lbl, ui::Label* date_lbl) {
@@ -189,7 +173,7 @@ void App::show_login_panel() {
     // The shop: logo, name, accent bar, address and phone.
     auto* shop = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     shop->place(Record{{"x", BRAND_X}, {"rely", 0.46}, {"anchor", "w"}});
-    _login_logo = shop_logo(*store, LOGO_BOX);
+    _login_logo = _shop_logo(LOGO_BOX);
     if (!_login_logo.empty())
         shop->make<ui::Label>(Record{{"text", ""}, {"image", _login_logo.option_for(*shop)}})
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(0, 18)}});

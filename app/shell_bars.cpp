@@ -1,13 +1,31 @@
 // What the menu bars share: the monogram block that opens them, the signed-in user's
 // chip with its menu, and the drop-down that group buttons and the chip open.
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/colors.h"
+#include "store/logo_image.h"
+#include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/dropdown_menu.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
 namespace varokan::app {
+
+ui::ThemedImage App::_shop_logo(int box) {
+    const std::string text = text_of(store->get_meta("shop_logo", ""));
+    if (text.empty()) return {};
+    try {
+        const ui::Pixels pic = ui::decode_picture(base64_decode_lenient(text));
+        if (pic.empty()) return {};
+        const double k = std::min({static_cast<double>(box) / pic.width, static_cast<double>(box) / pic.height, 1.0});
+        return ui::ThemedImage::from_pixels(pic, std::max(1, static_cast<int>(pic.width * k)),
+                                            std::max(1, static_cast<int>(pic.height * k)));
+    } catch (const std::exception&) {
+        return {};  // not a picture: the caller keeps its placeholder
+    }
+}
 
 ui::Widget* App::_bar_logo(ui::Widget* parent, int size) {
     auto* block = parent->make<ui::Frame>(Record{{"width", size}, {"height", size}, {"corner_radius", 10},
