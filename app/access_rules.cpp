@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/app.h"
+#include "store/demo_store.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
@@ -35,8 +36,8 @@ std::string App::_role() const {
 }
 
 bool App::_is_demo() const {
-    // The demo shop's store class does not exist yet; no store can be it.
-    return false;
+    // By class: a LAN client store would answer any member asked of it.
+    return dynamic_cast<const DemoStore*>(store.get()) != nullptr;
 }
 
 bool App::_is_service() const {

@@ -645,8 +645,28 @@ class App : public ui::RootWindow {
     // A till-only user (every allowed view is pos, shifts or history); never the service login.
     bool _kiosk() const;
     std::string _role() const;  // the signed-in user's base role, "" for nobody
-    // Whether the demo shop's store is open. No demo store exists yet: always false.
+    // Whether the demo shop's store is open, told by the store's class.
     bool _is_demo() const;
+
+    // --- The demo shop (app/demo_mode.cpp): the sample database in the place of the
+    // shop's own store, which stays open aside until the demo is left ---
+    virtual void _demo_enter();
+    // Leaves the demo: the shop's store back, the badge gone, the login panel shown.
+    void _demo_exit();
+    // Asks first; a yes empties the cart and leaves.
+    void _demo_exit_ask();
+    // The badge at the lower right corner that leads back, kept above the other widgets.
+    void _demo_badge();
+    void _demo_badge_raise();
+    // Builds the demo database when it is missing, damaged or older than 7 days; gives
+    // the open demo store (the progress window shows meanwhile).
+    virtual std::unique_ptr<StoreInterface> _demo_open(const std::function<void(double, const std::string&)>& progress);
+    std::unique_ptr<StoreInterface> _demo_real;
+    CachedPage _demo_badge_w;
+    bool _demo_opening = false;  // an entry is under way: a second press does nothing
+    static constexpr int DEMO_BADGE_MS = 1500;
+    static constexpr int DEMO_RAISE_MS = 2000;
+    static constexpr int DEMO_KEEP_DAYS = 7;
     // Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
     // the feature not switched off on the service page.
     virtual bool _gift_on() const;
@@ -675,6 +695,9 @@ class App : public ui::RootWindow {
         std::string mode, pane, bg, line, text, muted, acc;
     };
     LoginLook _login_look() const;
+    // Below the login button: in the demo its password and the way back, otherwise the
+    // demo offer (retail edition, this computer's own database only).
+    void _login_demo_lines(ui::Widget* form, const LoginLook& look);
     // The clock: "%H:%M", and the date as "Çərşənbə, 7 yanvar 2026"; the next tick comes at
     // the next full minute (after 1 s at second 59).
     static std::string login_date_text(int weekday_monday0, int day, int month1, int year);

@@ -136,6 +136,7 @@ void App::_enter_app(const Record& user) {
         throw;
     }
     finish();
+    if (_is_demo()) after(DEMO_BADGE_MS, [this] { _demo_badge(); });
     if (truth_of(current_user.value("must_change", Record(false))))
         after(FORCED_CHANGE_MS, [this] { _change_own_password(true); });
 }

@@ -131,6 +131,41 @@ std::string App::login_date_text(int weekday_monday0, int day, int month1, int y
 
 int App::login_tick_delay_ms(int seconds) { return seconds < 59 ? (60 - seconds) * 1000 : 1000; }
 
+void App::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
+    if (_is_demo()) {
+        form->make<ui::Label>(Record{{"text", "🎬 Demo mağaza — hər istifadəçinin şifrəsi: " + DEMO_PASSWORD()},
+                                     {"font", font(12, true)},
+                                     {"text_color", COLOR_AMBER},
+                                     {"anchor", "w"}})
+            ->pack(Record{{"anchor", "w"}, {"pady", pad_y(12, 0)}});
+        form->make<ui::Button>(Record{{"text", "◀  Demo-dan çıx — öz bazama qayıt"},
+                                      {"width", 360},
+                                      {"height", 40},
+                                      {"corner_radius", 10},
+                                      {"fg_color", "transparent"},
+                                      {"border_width", 1},
+                                      {"border_color", look.line},
+                                      {"hover_color", look.line},
+                                      {"text_color", look.text}},
+                               [this] { _demo_exit(); })
+            ->pack(Record{{"anchor", "w"}, {"pady", pad_y(10, 0)}});
+        return;
+    }
+    if (mode_ != "market" || !dynamic_cast<DataStore*>(store.get())) return;
+    form->make<ui::Button>(Record{{"text", "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar"},
+                                  {"width", 360},
+                                  {"height", 42},
+                                  {"corner_radius", 10},
+                                  {"fg_color", "transparent"},
+                                  {"border_width", 1},
+                                  {"border_color", look.acc},
+                                  {"hover_color", look.line},
+                                  {"text_color", look.acc},
+                                  {"font", font(13, true)}},
+                           [this] { _demo_enter(); })
+        ->pack(Record{{"anchor", "w"}, {"pady", pad_y(14, 0)}});
+}
+
 void App::_open_url(const std::string& url) { platform::open_url(url); }
 
 void App::show_login_panel() {
@@ -311,6 +346,8 @@ void App::show_login_panel() {
                                      {"justify", "left"},
                                      {"anchor", "w"}})
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(12, 0)}});
+
+    _login_demo_lines(form, look);
 
     // Footer: edition and version, the maker's site, the new-version notice.
     auto* foot = frame->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});

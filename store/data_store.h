@@ -24,6 +24,12 @@ public:
                        const std::optional<std::string>& db_path = std::nullopt);
     ~DataStore() override;
 
+protected:
+    // `daily_backup` false: the opening makes no daily copy (the demo shop's store).
+    DataStore(const std::string& mode, const std::optional<std::string>& db_path, bool daily_backup);
+
+public:
+
     static constexpr bool demo = false;
     static const std::map<std::string, double> LOGO_SIZES;
     static const Texts SETTINGS_KEYS;
@@ -150,6 +156,7 @@ private:
     std::string base_dir_;
     std::string backup_dir_;
     bool encrypted_now_ = false;
+    bool daily_backup_ = true;  // the opening makes its daily copy
     bool db_ok_ = false;
     std::unique_ptr<Database> conn_;
     std::optional<int64_t> data_ver_;

@@ -21,7 +21,11 @@ namespace {
 constexpr int SQLITE_NOTADB_CODE = 26;
 }  // namespace
 
-DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path) {
+DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path)
+    : DataStore(mode, db_path, true) {}
+
+DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path, bool daily_backup)
+    : daily_backup_(daily_backup) {
     if (!store_module_ready())
         throw std::logic_error("the store module must be set up before a store is opened");
     if (!is_app_mode(mode)) throw ValidationError("Naməlum rejim: " + mode);
@@ -149,7 +153,7 @@ void DataStore::opening_sequence(bool fresh, bool taken_over) {
     _ensure_users();
     _reload_products();
     try {
-        backup(false);
+        if (daily_backup_) backup(false);
     } catch (const std::exception& e) {
         std::cout << "Backup error: " << e.what() << std::endl;
     }

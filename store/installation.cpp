@@ -25,6 +25,7 @@ namespace {
 
 std::vector<StartingUser> starting_users;
 ServiceSecret service_secret;
+std::string demo_password = "123";
 bool module_ready = false;
 
 void random_bytes(unsigned char* out, size_t n) {
@@ -103,7 +104,7 @@ Record to_record(const Installation& inst) {
                          {"password", u.password},
                          {"role", u.role},
                          {"full_name", u.full_name}});
-    Record out = {{"db_secret", inst.db_secret_hex}, {"starting_users", users}};
+    Record out = {{"db_secret", inst.db_secret_hex}, {"starting_users", users}, {"demo_password", inst.demo_password}};
     if (!inst.service.empty())
         out["service_login"] = {{"salt", inst.service.salt_hex}, {"hash", inst.service.hash_hex}};
     return out;
@@ -121,6 +122,7 @@ Installation from_record(const Record& r) {
     }
     if (inst.starting_users.empty()) inst.starting_users = new_starting_users();
     inst.service = service_from_record(member(r, "service_login"));
+    if (const std::string demo = text_of(member(r, "demo_password")); !demo.empty()) inst.demo_password = demo;
     return inst;
 }
 
@@ -146,6 +148,7 @@ Installation new_installation() {
     inst.starting_users = new_starting_users();
     inst.new_service_code = random_digits(8);
     inst.service = make_service_secret(inst.new_service_code);
+    inst.demo_password = random_code();
     return inst;
 }
 
@@ -189,6 +192,7 @@ void store_module_init(const Installation& inst) {
     detail::set_db_key_from_secret(inst.db_secret_hex);
     starting_users = inst.starting_users;
     service_secret = inst.service;
+    demo_password = inst.demo_password;
     if (!module_ready) _install_audit();
     module_ready = true;
 }
@@ -198,5 +202,7 @@ bool store_module_ready() { return module_ready; }
 const std::vector<StartingUser>& DEFAULT_USERS() { return starting_users; }
 
 const ServiceSecret& SERVICE_SECRET() { return service_secret; }
+
+const std::string& DEMO_PASSWORD() { return demo_password; }
 
 }  // namespace varokan

@@ -27,6 +27,9 @@ struct Installation {
     std::string db_secret_hex;                 // 64 hexadecimal characters
     std::vector<StartingUser> starting_users;  // admin1, kassir1, operator1 in this order
     ServiceSecret service;                     // the service login's code, hashed
+    // The password of every account of the demo shop (sample data only). It is shown on
+    // the login panel while the demo is open; an older file without one gets "123".
+    std::string demo_password = "123";
     // Only on a newly made installation: the service code in the clear, for the caller
     // to show once to the technician who installs the program. Never written anywhere.
     std::string new_service_code;
@@ -57,6 +60,8 @@ bool store_module_ready();
 
 // The starting users of this installation.
 const std::vector<StartingUser>& DEFAULT_USERS();
+// The demo shop's shared password of this installation.
+const std::string& DEMO_PASSWORD();
 
 // The service login's hashed code of this installation (empty when it has none).
 const ServiceSecret& SERVICE_SECRET();
