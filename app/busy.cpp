@@ -16,20 +16,22 @@ namespace {
 constexpr int BUSY_MIN_W = 360;
 constexpr int BUSY_MIN_H = 110;
 
-// Half of what `outer` (screen pixels) leaves of `logical` at factor `s`, rounded down.
+// Where a window `logical` long at factor `s` starts to stand in the middle of `outer`
+// screen pixels from `start`: half of what it leaves free, rounded down.
 int centred(int start, int outer, int logical, double s) {
     return start + static_cast<int>(std::floor((outer - std::lround(logical * s)) / 2.0));
 }
 
-// Sizes the window to its content, at least 360 x 110, centres it over the main window,
-// raises it and draws it now. A failure leaves it as far as it got.
+// Sizes the window to its content, at least 360 x 110 logical pixels, centres it over the
+// main window, raises it and draws it now. A failure leaves it as far as it got.
 void place_busy(App& app, ui::Toplevel* win) {
     try {
         ui::Tk& tk = ui::Tk::get();
         tk.update_idletasks();
-        const int ww = std::max(BUSY_MIN_W, win->req_width());
-        const int hh = std::max(BUSY_MIN_H, win->req_height());
+        // Tk asks in screen pixels; the geometry takes logical ones.
         const double s = win->scaling_factor();
+        const int ww = std::max(BUSY_MIN_W, static_cast<int>(std::ceil(win->req_width() / s)));
+        const int hh = std::max(BUSY_MIN_H, static_cast<int>(std::ceil(win->req_height() / s)));
         const int x = centred(app.root_x(), app.width(), ww, s);
         const int y = centred(app.root_y(), app.height(), hh, s);
         win->geometry(std::to_string(ww) + "x" + std::to_string(hh) + "+" + std::to_string(x) + "+" +

@@ -30,8 +30,10 @@ double dialog_factor(const ui::Window* win) {
     throw std::runtime_error("no scaling factor");
 }
 
-int screen_px(const ui::Window* win, const char* what) {
-    return std::stoi(ui::Tk::get().call({"winfo", what, win->path()}));
+// What Tk reports of `w` (screen pixels); throws when Tk cannot tell, as for a window
+// that is gone.
+int winfo(const ui::Widget* w, const char* what) {
+    return std::stoi(ui::Tk::get().call({"winfo", what, w->outer()}));
 }
 
 // Fills the choice dialog `win`: heading, one row per option, "İmtina"; then fits it.
@@ -87,8 +89,8 @@ void App::_center_dialog(ui::Window* win, int width, int height) {
     try {
         ui::Tk::get().update_idletasks();
         const double s = dialog_factor(win);
-        const int screen_w = screen_px(win, "screenwidth");
-        const int screen_h = screen_px(win, "screenheight");
+        const int screen_w = winfo(win, "screenwidth");
+        const int screen_h = winfo(win, "screenheight");
         const int w = std::min(width, static_cast<int>(screen_w / s) - 40);
         const int h = std::min(height, static_cast<int>(screen_h / s) - 90);
         // The offsets are screen pixels: half of what the window leaves free of the screen.
@@ -108,7 +110,7 @@ void App::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
     try {
         ui::Tk::get().update_idletasks();
         const double s = dialog_factor(win);
-        const int h = static_cast<int>(card->req_height() / s) + FIT_ALLOWANCE;
+        const int h = static_cast<int>(winfo(card, "reqheight") / s) + FIT_ALLOWANCE;
         _center_dialog(win, width, h);
     } catch (...) {
         // The window keeps its size and place.

@@ -3,6 +3,7 @@
 // the entry's text exactly as it stands when the user confirms, and none otherwise; the
 // caller checks it (amounts through _num) and reports its own errors.
 #include <algorithm>
+#include <cmath>
 
 #include "app/app.h"
 #include "app/colors.h"
@@ -86,7 +87,9 @@ std::optional<std::string> App::_ask_secret(const std::string& title, const std:
         return ui::Flow::Break;
     });
     ui::Tk::get().update_idletasks();
-    _center_dialog(win, PROMPT_WIDTH, std::max(PROMPT_MIN_HEIGHT, win->req_height() + 10));
+    // Tk asks in screen pixels; the dialog's size is logical.
+    const int content_h = static_cast<int>(std::ceil(win->req_height() / win->scaling_factor()));
+    _center_dialog(win, PROMPT_WIDTH, std::max(PROMPT_MIN_HEIGHT, content_h + 10));
     win->bind("<Escape>", [win](const ui::Event&) {
         win->destroy();
         return ui::Flow::Break;
