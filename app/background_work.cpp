@@ -30,7 +30,8 @@ void close_busy(App& app, const App::CachedPage& busy) {
     }
 }
 
-void poll(App& app, std::shared_ptr<BackgroundJob> job, App::CachedPage busy, App::BackgroundDone done) {
+void poll(App& app, std::shared_ptr<BackgroundJob> job, App::CachedPage busy,
+          App::BackgroundDone done) {
     if (job->running()) {
         app.after(App::BUSY_POLL_MS, [&app, job, busy, done] { poll(app, job, busy, done); });
         return;

@@ -17,7 +17,7 @@
 namespace varokan::app {
 
 class BackgroundJob {
-   public:
+  public:
     using Work = std::function<Record()>;
     // Starts `work` at once. When no thread can be started the job has ended already, with
     // the failure as its outcome.
@@ -31,7 +31,7 @@ class BackgroundJob {
     // The outcome of running `work` here: its value, or {"err": message} for an error.
     static Record outcome(const Work& work);
 
-   private:
+  private:
     struct Holder {
         Record r;
         std::atomic<bool> ended{false};

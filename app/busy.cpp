@@ -34,8 +34,8 @@ void place_busy(App& app, ui::Toplevel* win) {
         const int hh = std::max(BUSY_MIN_H, static_cast<int>(std::ceil(win->req_height() / s)));
         const int x = centred(app.root_x(), app.width(), ww, s);
         const int y = centred(app.root_y(), app.height(), hh, s);
-        win->geometry(std::to_string(ww) + "x" + std::to_string(hh) + "+" + std::to_string(x) + "+" +
-                      std::to_string(y));
+        win->geometry(std::to_string(ww) + "x" + std::to_string(hh) + "+" + std::to_string(x) +
+                      "+" + std::to_string(y));
         win->lift();
         tk.update();
     } catch (...) {
@@ -53,7 +53,8 @@ void build_busy(App& app, ui::Toplevel* win, const std::string& title, const std
                                 {"font", Record{{"size", 16}, {"weight", "bold"}}},
                                 {"text_color", app._text()}})
         ->pack(Record{{"padx", 28}, {"pady", Record::array({20, 4})}});
-    box->make<ui::Label>(Record{{"text", "⏳  " + text + "…"}, {"font", 13}, {"text_color", app._muted()}})
+    box->make<ui::Label>(
+           Record{{"text", "⏳  " + text + "…"}, {"font", 13}, {"text_color", app._muted()}})
         ->pack(Record{{"padx", 28}, {"pady", Record::array({0, 20})}});
 }
 

@@ -53,14 +53,15 @@ void build_choice(App& app, ui::Toplevel* win, const std::string& heading,
         auto* row = card->make<ui::Frame>(Record{{"fg_color", app._bg()}, {"corner_radius", 12}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 5}});
         // Each button holds its own option's value, fixed now.
-        auto* button = row->make<ui::Button>(Record{{"text", option.ttl},
-                                                    {"anchor", "w"},
-                                                    {"height", 42},
-                                                    {"corner_radius", 10},
-                                                    {"font", Record{{"size", 14}, {"weight", "bold"}}},
-                                                    {"fg_color", option.color},
-                                                    {"hover_color", option.hover}},
-                                             [pick, v = option.val] { pick(v); });
+        auto* button =
+            row->make<ui::Button>(Record{{"text", option.ttl},
+                                         {"anchor", "w"},
+                                         {"height", 42},
+                                         {"corner_radius", 10},
+                                         {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                                         {"fg_color", option.color},
+                                         {"hover_color", option.hover}},
+                                  [pick, v = option.val] { pick(v); });
         button->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({10, 4})}});
         app._choice_dlg.options.push_back(button);
         row->make<ui::Label>(Record{{"text", option.desc},
@@ -72,13 +73,14 @@ void build_choice(App& app, ui::Toplevel* win, const std::string& heading,
             ->pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({0, 10})}});
     }
     app._choice_dlg.cancel = card->make<ui::Button>(Record{{"text", "İmtina"},
-                                                       {"height", 38},
-                                                       {"corner_radius", 12},
-                                                       {"fg_color", app._bg()},
-                                                       {"hover_color", app._border()},
-                                                       {"text_color", app._text()}},
-                                                [win] { win->destroy(); });
-    app._choice_dlg.cancel->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 18})}});
+                                                           {"height", 38},
+                                                           {"corner_radius", 12},
+                                                           {"fg_color", app._bg()},
+                                                           {"hover_color", app._border()},
+                                                           {"text_color", app._text()}},
+                                                    [win] { win->destroy(); });
+    app._choice_dlg.cancel->pack(
+        Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 18})}});
 
     app._fit_dialog(win, card, width);
 }
@@ -154,6 +156,5 @@ std::optional<Record> App::_choice_dialog(const std::string& title, const std::s
     if (!result.set) return std::nullopt;
     return result.v;
 }
-
 
 }  // namespace varokan::app

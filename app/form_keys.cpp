@@ -1,10 +1,11 @@
 // Typing into forms: Enter moves to the next field, a field selects its text when it gets
 // the focus, the standard form entry, and reading a typed amount as a number.
+#include <locale.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <memory>
 #include <stdexcept>
 
@@ -42,7 +43,8 @@ void walk(const ui::Widget* w, const std::vector<ui::Widget*>& skip, std::vector
 // field does).
 bool takes_focus(const FlowField& f) {
     ui::Tk& tk = ui::Tk::get();
-    return tk.call({"winfo", "viewable", f.outer}) == "1" && tk.call({f.inner, "cget", "-state"}) != "disabled";
+    return tk.call({"winfo", "viewable", f.outer}) == "1" &&
+           tk.call({f.inner, "cget", "-state"}) != "disabled";
 }
 
 void select_whole(const std::string& inner) {
@@ -68,7 +70,8 @@ void go(const FlowFields& fields, size_t i) {
 // The text with white space removed at both ends (ASCII blanks and the no-break spaces
 // a pasted amount may carry).
 std::string trimmed(const std::string& text) {
-    static const std::vector<std::string> spaces = {" ", "\t", "\n", "\r", "\f", "\v", "\u00a0", "\u202f"};
+    static const std::vector<std::string> spaces = {" ",  "\t", "\n",     "\r",
+                                                    "\f", "\v", "\u00a0", "\u202f"};
     std::string s = text;
     bool cut = true;
     while (cut && !s.empty()) {
@@ -141,37 +144,39 @@ void App::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip) {
 void App::_select_on_focus(ui::Entry* entry) {
     if (!entry) return;
     try {
-        entry->bind("<FocusIn>", [entry](const ui::Event&) {
-            entry->after(10, [inner = entry->entry_path()] {
-                try {
-                    select_whole(inner);
-                } catch (const ui::TclError&) {
-                }
-            });
-            return ui::Flow::Go;
-        }, true);
+        entry->bind(
+            "<FocusIn>",
+            [entry](const ui::Event&) {
+                entry->after(10, [inner = entry->entry_path()] {
+                    try {
+                        select_whole(inner);
+                    } catch (const ui::TclError&) {
+                    }
+                });
+                return ui::Flow::Go;
+            },
+            true);
     } catch (const ui::TclError&) {
     }
 }
 
 ui::Entry* App::_field_entry(ui::Widget* parent, const Record& kw) {
-    Record options{{"height", 40},
-                   {"corner_radius", 10},
-                   {"fg_color", _bg()},
-                   {"border_color", _border()},
-                   {"text_color", _text()},
-                   {"font", Record{{"size", 13}}}};
+    Record options{{"height", 40},          {"corner_radius", 10},
+                   {"fg_color", _bg()},     {"border_color", _border()},
+                   {"text_color", _text()}, {"font", Record{{"size", 13}}}};
     if (kw.is_object()) {
         for (auto it = kw.begin(); it != kw.end(); ++it) {
             if (options.contains(it.key()))
-                throw std::invalid_argument("_field_entry: " + it.key() + " is set by the standard entry");
+                throw std::invalid_argument("_field_entry: " + it.key() +
+                                            " is set by the standard entry");
             options[it.key()] = it.value();
         }
     }
     return parent->make<ui::Entry>(options);
 }
 
-std::optional<double> App::_num(const std::optional<std::string>& text, std::optional<double> default_) {
+std::optional<double> App::_num(const std::optional<std::string>& text,
+                                std::optional<double> default_) {
     std::string s = trimmed(text.value_or(""));
     if (s.empty()) return default_;
     std::replace(s.begin(), s.end(), ',', '.');

@@ -33,7 +33,8 @@ App::PromptDialog build_prompt(App& app, ui::Toplevel* win, const std::string& p
                                            {"justify", "left"},
                                            {"anchor", "w"}});
     d.prompt->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 8})}});
-    d.entry = win->make<ui::Entry>(Record{{"show", show}, {"height", 38}, {"width", 260}, {"corner_radius", 10}});
+    d.entry = win->make<ui::Entry>(
+        Record{{"show", show}, {"height", 38}, {"width", 260}, {"corner_radius", 10}});
     d.entry->pack(Record{{"padx", 20}});
     if (!initial.empty()) {
         d.entry->insert("0", initial);

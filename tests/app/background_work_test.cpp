@@ -1,5 +1,7 @@
 // Work run off the window thread: its outcome reaches `done` on the window thread once the
 // busy window is gone, a failure as a message, and the window stays usable meanwhile.
+#include "app/background_work.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "app/app.h"
-#include "app/background_work.h"
 #include "tests/app/dialog_window.h"
 #include "ui/window.h"
 
@@ -21,17 +22,22 @@ using testing::DialogWindowTest;
 using Clock = std::chrono::steady_clock;
 
 TEST(BackgroundWorkOutcome, AValueOrTheErrorsMessage) {
-    EXPECT_EQ(BackgroundJob::outcome([] { return Record{{"code", "123456"}}; }), (Record{{"code", "123456"}}));
+    EXPECT_EQ(BackgroundJob::outcome([] {
+                  return Record{{"code", "123456"}};
+              }),
+              (Record{{"code", "123456"}}));
     EXPECT_EQ(BackgroundJob::outcome([] { return Record(); }), Record());
-    EXPECT_EQ(BackgroundJob::outcome([]() -> Record { throw std::runtime_error("Serverə qoşulmaq olmadı"); }),
+    EXPECT_EQ(BackgroundJob::outcome(
+                  []() -> Record { throw std::runtime_error("Serverə qoşulmaq olmadı"); }),
               (Record{{"err", "Serverə qoşulmaq olmadı"}}));
-    EXPECT_EQ(BackgroundJob::outcome([]() -> Record { throw 42; }), (Record{{"err", "Naməlum xəta"}}));
+    EXPECT_EQ(BackgroundJob::outcome([]() -> Record { throw 42; }),
+              (Record{{"err", "Naməlum xəta"}}));
     EXPECT_EQ(BackgroundJob::outcome(nullptr), Record());
 }
 
 // A gate the test opens to let a worker finish.
 class Gate {
-   public:
+  public:
     void open() {
         {
             std::lock_guard<std::mutex> lock(m_);
@@ -44,14 +50,14 @@ class Gate {
         cv_.wait(lock, [this] { return open_; });
     }
 
-   private:
+  private:
     std::mutex m_;
     std::condition_variable cv_;
     bool open_ = false;
 };
 
 class BackgroundWork : public DialogWindowTest {
-   protected:
+  protected:
     // One run's observations, all made on the window thread in `done`.
     struct Seen {
         int calls = 0;
@@ -72,7 +78,8 @@ class BackgroundWork : public DialogWindowTest {
     }
     int busy_windows() const {
         int n = 0;
-        for (const auto& child : window->children()) n += dynamic_cast<ui::Toplevel*>(child.get()) != nullptr;
+        for (const auto& child : window->children())
+            n += dynamic_cast<ui::Toplevel*>(child.get()) != nullptr;
         return n;
     }
     void wait_for(const Seen& seen, int limit_ms = 3000) {
@@ -85,10 +92,13 @@ TEST_F(BackgroundWork, TheResultComesBackOnTheWindowThreadAfterTheBusyWindowIsGo
     const std::thread::id window_thread = std::this_thread::get_id();
     std::atomic<bool> worked_elsewhere{false};
     Seen seen;
-    run("QR kod hazırlanır…", [&worked_elsewhere, window_thread] {
-        worked_elsewhere = std::this_thread::get_id() != window_thread;
-        return Record{{"code", "482913"}};
-    }, seen);
+    run(
+        "QR kod hazırlanır…",
+        [&worked_elsewhere, window_thread] {
+            worked_elsewhere = std::this_thread::get_id() != window_thread;
+            return Record{{"code", "482913"}};
+        },
+        seen);
     // The call returns at once with the busy window up and nothing handed back yet.
     EXPECT_EQ(seen.calls, 0);
     EXPECT_EQ(busy_windows(), 1);
@@ -106,7 +116,9 @@ TEST_F(BackgroundWork, TheResultComesBackOnTheWindowThreadAfterTheBusyWindowIsGo
 TEST_F(BackgroundWork, AnErrorOfTheWorkReachesTheWindowAsItsMessage) {
     const std::thread::id window_thread = std::this_thread::get_id();
     Seen seen;
-    run("Telefon ayrılır…", []() -> Record { throw std::runtime_error("Relay cavab vermədi (503)"); }, seen);
+    run(
+        "Telefon ayrılır…",
+        []() -> Record { throw std::runtime_error("Relay cavab vermədi (503)"); }, seen);
     wait_for(seen);
     ASSERT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.result, (Record{{"err", "Relay cavab vermədi (503)"}}));
@@ -117,10 +129,12 @@ TEST_F(BackgroundWork, AnErrorOfTheWorkReachesTheWindowAsItsMessage) {
 }
 
 TEST_F(BackgroundWork, WhatTheWorkReturnsIsHandedOnUnchanged) {
-    for (const Record& value : {Record{{"err", "öz xətası"}}, Record(), Record(0), Record::array({1, "iki"})}) {
+    for (const Record& value :
+         {Record{{"err", "öz xətası"}}, Record(), Record(0), Record::array({1, "iki"})}) {
         SCOPED_TRACE(value.dump());
         Seen seen;
-        run("Yoxlanır…", [value] { return value; }, seen);
+        run(
+            "Yoxlanır…", [value] { return value; }, seen);
         wait_for(seen);
         ASSERT_EQ(seen.calls, 1);
         EXPECT_EQ(seen.result, value);
@@ -130,10 +144,13 @@ TEST_F(BackgroundWork, WhatTheWorkReturnsIsHandedOnUnchanged) {
 TEST_F(BackgroundWork, ABusyWindowDestroyedMeanwhileDoesNotStopDone) {
     Gate gate;
     Seen seen;
-    run("QR kod hazırlanır…", [&gate] {
-        gate.pass();
-        return Record("ok");
-    }, seen);
+    run(
+        "QR kod hazırlanır…",
+        [&gate] {
+            gate.pass();
+            return Record("ok");
+        },
+        seen);
     ASSERT_EQ(busy_windows(), 1);
     window->children().front()->destroy();
     gate.open();
@@ -145,11 +162,15 @@ TEST_F(BackgroundWork, ABusyWindowDestroyedMeanwhileDoesNotStopDone) {
 TEST_F(BackgroundWork, TwoRunsAtOnceEachGetTheirOwnResult) {
     Gate first_gate;
     Seen first, second;
-    run("Birinci…", [&first_gate] {
-        first_gate.pass();
-        return Record(1);
-    }, first);
-    run("İkinci…", [] { return Record(2); }, second);
+    run(
+        "Birinci…",
+        [&first_gate] {
+            first_gate.pass();
+            return Record(1);
+        },
+        first);
+    run(
+        "İkinci…", [] { return Record(2); }, second);
     EXPECT_EQ(busy_windows(), 2);
     wait_for(second);
     EXPECT_EQ(second.result, 2);
@@ -164,10 +185,13 @@ TEST_F(BackgroundWork, TwoRunsAtOnceEachGetTheirOwnResult) {
 TEST_F(BackgroundWork, WhileTheWorkRunsTheWindowStaysUsable) {
     Gate gate;
     Seen seen;
-    run("QR kod hazırlanır…", [&gate] {
-        gate.pass();
-        return Record("ok");
-    }, seen);
+    run(
+        "QR kod hazırlanır…",
+        [&gate] {
+            gate.pass();
+            return Record("ok");
+        },
+        seen);
     int ticks = 0;
     window->after(50, [&ticks] { ++ticks; });
     window->after(400, [&ticks] { ++ticks; });

@@ -16,7 +16,7 @@ namespace {
 using testing::DialogWindowTest;
 
 class BusyWindow : public DialogWindowTest {
-   protected:
+  protected:
     // The labels of a busy window: title and waiting line.
     std::pair<ui::Label*, ui::Label*> labels(ui::Toplevel* busy) {
         auto* box = busy->children().front().get();
@@ -56,9 +56,10 @@ TEST_F(BusyWindow, AShortTitleGivesTheSmallestCardInTheMiddleOfTheMainWindow) {
 }
 
 TEST_F(BusyWindow, ALongTextWidensTheWindowWithoutWrapping) {
-    ui::Toplevel* busy = window->_busy_win("📥  Excel faylı hazırlanır…",
-                                            "Bütün məhsullar cədvələ yazılır, bu bir neçə dəqiqə çəkə bilər, "
-                                            "zəhmət olmasa gözləyin");
+    ui::Toplevel* busy =
+        window->_busy_win("📥  Excel faylı hazırlanır…",
+                          "Bütün məhsullar cədvələ yazılır, bu bir neçə dəqiqə çəkə bilər, "
+                          "zəhmət olmasa gözləyin");
     const Rect r = screen_rect(busy->path());
     EXPECT_GT(r.w, 360);
     EXPECT_EQ(r.w, tk_int({"winfo", "reqwidth", busy->path()}));
@@ -73,8 +74,9 @@ TEST_F(BusyWindow, ItStandsOverTheMiddleOfTheMainWindowWhereverItIsAndAtEverySca
         std::string geometry;
         double factor;
     };
-    for (const Case& c : {Case{"1200x800+100+50", 1.0}, Case{"700x500+600+300", 1.0}, Case{"300x90+40+700", 1.0},
-                          Case{"1000x700+200+100", 1.25}, Case{"900x640+300+200", 1.5}}) {
+    for (const Case& c :
+         {Case{"1200x800+100+50", 1.0}, Case{"700x500+600+300", 1.0}, Case{"300x90+40+700", 1.0},
+          Case{"1000x700+200+100", 1.25}, Case{"900x640+300+200", 1.5}}) {
         SCOPED_TRACE(c.geometry + " " + std::to_string(c.factor));
         window->set_scaling(c.factor);
         window->geometry(c.geometry);
@@ -88,8 +90,10 @@ TEST_F(BusyWindow, ItStandsOverTheMiddleOfTheMainWindowWhereverItIsAndAtEverySca
         const Rect r = screen_rect(busy->path());
         const int req_w = tk_int({"winfo", "reqwidth", busy->path()});
         const int req_h = tk_int({"winfo", "reqheight", busy->path()});
-        EXPECT_EQ(r.w, std::lround(std::max(360, static_cast<int>(std::ceil(req_w / c.factor))) * c.factor));
-        EXPECT_EQ(r.h, std::lround(std::max(110, static_cast<int>(std::ceil(req_h / c.factor))) * c.factor));
+        EXPECT_EQ(r.w, std::lround(std::max(360, static_cast<int>(std::ceil(req_w / c.factor))) *
+                                   c.factor));
+        EXPECT_EQ(r.h, std::lround(std::max(110, static_cast<int>(std::ceil(req_h / c.factor))) *
+                                   c.factor));
         EXPECT_GE(r.h, req_h);
         if (c.factor == 1.5) shoot("", "busy_window_150");
         busy->destroy();

@@ -22,7 +22,7 @@
 namespace varokan::app::testing {
 
 class DialogWindowTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         apply_design("");
         ui::set_appearance_mode("light");
@@ -74,7 +74,8 @@ class DialogWindowTest : public ::testing::Test {
         tk({"focus", "-force", path});
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         settle();
-        if (tk({"winfo", "exists", path}) == "1") tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
+        if (tk({"winfo", "exists", path}) == "1")
+            tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
         settle();
     }
     // The close box of a top-level window, as the window manager would press it.
@@ -87,8 +88,8 @@ class DialogWindowTest : public ::testing::Test {
     // Runs `steps` once a modal dialog has opened and settled (`after_ms`); `open` tells
     // whether the dialog is still up and `close` ends it. A dialog the steps leave open
     // is closed after three seconds with a failure, so that no test waits for ever.
-    static void while_open(std::function<void()> steps, std::function<bool()> open, std::function<void()> close,
-                           int after_ms = 250) {
+    static void while_open(std::function<void()> steps, std::function<bool()> open,
+                           std::function<void()> close, int after_ms = 250) {
         ui::Tk::get().after(after_ms, [steps, open, close] {
             steps();
             ui::Tk::get().after(3000, [open, close] {

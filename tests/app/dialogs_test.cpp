@@ -21,12 +21,13 @@ constexpr int SCREEN_W = 1600;
 constexpr int SCREEN_H = 1000;
 
 class DialogPlace : public DialogWindowTest {
-   protected:
+  protected:
     // A dialog holding a card that asks for `card_h` logical pixels.
     ui::Toplevel* dialog(double factor, int card_h = 100) {
         window->set_scaling(factor);
         auto* win = window->make<ui::Toplevel>();
-        card = win->make<ui::Frame>(Record{{"fg_color", window->_card()}, {"width", 300}, {"height", card_h}});
+        card = win->make<ui::Frame>(
+            Record{{"fg_color", window->_card()}, {"width", 300}, {"height", card_h}});
         card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
         settle();
         return win;
@@ -40,10 +41,9 @@ TEST_F(DialogPlace, AtFactorOneTheDialogStandsInTheMiddleTwentyAboveIt) {
         std::string geometry;
     };
     const std::vector<Case> cases = {
-        {380, 200, "380x200+610+380"},
-        {580, 900, "580x900+510+30"},
-        {580, 1200, "580x910+510+25"},    // taller than the screen allows: its height less 90
-        {2000, 700, "1560x700+20+130"},   // wider: the screen less 40
+        {380, 200, "380x200+610+380"},  {580, 900, "580x900+510+30"},
+        {580, 1200, "580x910+510+25"},   // taller than the screen allows: its height less 90
+        {2000, 700, "1560x700+20+130"},  // wider: the screen less 40
         {2000, 2000, "1560x910+20+25"},
     };
     ui::Toplevel* win = dialog(1.0);
@@ -57,8 +57,10 @@ TEST_F(DialogPlace, AtFactorOneTheDialogStandsInTheMiddleTwentyAboveIt) {
 
 TEST_F(DialogPlace, AtEveryScalingTheDialogIsCentredAndStaysOnTheScreen) {
     for (double f : {1.0, 1.25, 1.5}) {
-        for (auto [width, height] : {std::pair{380, 200}, std::pair{580, 2000}, std::pair{3000, 300}}) {
-            SCOPED_TRACE(std::to_string(f) + " " + std::to_string(width) + "x" + std::to_string(height));
+        for (auto [width, height] :
+             {std::pair{380, 200}, std::pair{580, 2000}, std::pair{3000, 300}}) {
+            SCOPED_TRACE(std::to_string(f) + " " + std::to_string(width) + "x" +
+                         std::to_string(height));
             ui::Toplevel* win = dialog(f);
             window->_center_dialog(win, width, height);
             const Rect r = screen_rect(win->path());
@@ -129,15 +131,15 @@ TEST_F(DialogPlace, AWindowThatIsGoneIsLeftAloneWithoutAnError) {
 const std::vector<App::ChoiceOption> PAY = {
     {"Nağd", "💵  Nağd", "Kassadan nağd pul ilə ödənildi", COLOR_EMERALD, COLOR_EMERALD_HOVER},
     {"Kart", "💳  Kart", "Bank kartı ilə POS terminaldan ödənildi", "#6366f1", "#4f46e5"},
-    {"Köçürmə", "🏦  Köçürmə", "Bank hesabına köçürmə ilə ödənildi; qəbz sonra əlavə olunacaq", "#0ea5e9",
-     "#0284c7"},
+    {"Köçürmə", "🏦  Köçürmə", "Bank hesabına köçürmə ilə ödənildi; qəbz sonra əlavə olunacaq",
+     "#0ea5e9", "#0284c7"},
 };
 
 class ChoiceDialog : public DialogWindowTest {
-   protected:
+  protected:
     // Opens the dialog with `options` and runs `steps` while it waits; its answer.
-    std::optional<Record> ask(const std::vector<App::ChoiceOption>& options, std::function<void()> steps,
-                              int width = 580) {
+    std::optional<Record> ask(const std::vector<App::ChoiceOption>& options,
+                              std::function<void()> steps, int width = 580) {
         while_open(
             steps, [this] { return window->_choice_dlg.win != nullptr; },
             [this] { window->_choice_dlg.win->destroy(); });
@@ -162,8 +164,9 @@ TEST_F(ChoiceDialog, EachButtonGivesItsOwnOptionsValue) {
 TEST_F(ChoiceDialog, ValuesThatLookLikeNothingAreStillAnswers) {
     for (const Record& val : {Record(0), Record(""), Record(false), Record(nullptr)}) {
         SCOPED_TRACE(val.dump());
-        const std::vector<App::ChoiceOption> options = {{val, "1  Birinci", "", "#6366f1", "#4f46e5"},
-                                                        {"x", "2  İkinci", "", "#6366f1", "#4f46e5"}};
+        const std::vector<App::ChoiceOption> options = {
+            {val, "1  Birinci", "", "#6366f1", "#4f46e5"},
+            {"x", "2  İkinci", "", "#6366f1", "#4f46e5"}};
         const auto answer = ask(options, [this] { d().options[0]->invoke(); });
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, val);
@@ -173,7 +176,8 @@ TEST_F(ChoiceDialog, ValuesThatLookLikeNothingAreStillAnswers) {
 TEST_F(ChoiceDialog, CancelEscapeAndTheCloseBoxGiveNoAnswer) {
     const std::vector<std::pair<std::string, std::function<void(App::ChoiceDialog&)>>> ways = {
         {"İmtina", [](App::ChoiceDialog& dlg) { dlg.cancel->invoke(); }},
-        {"Escape on a button", [](App::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
+        {"Escape on a button",
+         [](App::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
         {"close box", [](App::ChoiceDialog& dlg) { close_box(dlg.win->path()); }},
     };
     for (const auto& [name, way] : ways) {
@@ -247,7 +251,8 @@ TEST_F(ChoiceDialog, WithoutOptionsOnlyTheHeadingAndCancelShow) {
 TEST_F(ChoiceDialog, SoManyOptionsThatTheCardIsTooTallGetTheScreenLessNinety) {
     std::vector<App::ChoiceOption> many;
     for (int i = 0; i < 14; ++i)
-        many.push_back({i, std::to_string(i + 1) + "  Seçim", "Uzun izah sətri", "#6366f1", "#4f46e5"});
+        many.push_back(
+            {i, std::to_string(i + 1) + "  Seçim", "Uzun izah sətri", "#6366f1", "#4f46e5"});
     ask(many, [this] {
         EXPECT_GT(d().card->req_height(), SCREEN_H);
         EXPECT_EQ(wm_geometry(d().win->path()), "580x910+510+25");

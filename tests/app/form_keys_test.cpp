@@ -25,17 +25,50 @@ TEST(FormKeysNum, ReadsOnePlainDecimalNumberAndNothingElse) {
         std::optional<double> value;
     };
     const std::vector<Case> cases = {
-        {"12,5", 12.5},  {" 7 ", 7.0},   {"-3", -3.0},    {"+4.25", 4.25},   {"0,5", 0.5},
-        {"5,", 5.0},     {",5", 0.5},    {"1e3", 1000.0}, {"2.5E-2", 0.025}, {"1E+2", 100.0},
-        {"\t10\n", 10.0}, {"\u00a015\u00a0", 15.0}, {"007", 7.0}, {"-0", 0.0}, {"1e-400", 0.0},
+        {"12,5", 12.5},
+        {" 7 ", 7.0},
+        {"-3", -3.0},
+        {"+4.25", 4.25},
+        {"0,5", 0.5},
+        {"5,", 5.0},
+        {",5", 0.5},
+        {"1e3", 1000.0},
+        {"2.5E-2", 0.025},
+        {"1E+2", 100.0},
+        {"\t10\n", 10.0},
+        {"\u00a015\u00a0", 15.0},
+        {"007", 7.0},
+        {"-0", 0.0},
+        {"1e-400", 0.0},
         // Not one plain number: no value, and the default is not used.
-        {"1.234,50", none}, {",.,", none}, {"1 234", none}, {"12₼", none}, {"₼12", none},
-        {"abc", none},      {"12a", none}, {".", none},     {",", none},   {"-", none},
-        {"+-1", none},      {"1e", none},  {"e3", none},    {"1e3.5", none}, {"1_000", none},
-        {"١٢", none},       {"0x1A", none}, {"0x1p3", none},
+        {"1.234,50", none},
+        {",.,", none},
+        {"1 234", none},
+        {"12₼", none},
+        {"₼12", none},
+        {"abc", none},
+        {"12a", none},
+        {".", none},
+        {",", none},
+        {"-", none},
+        {"+-1", none},
+        {"1e", none},
+        {"e3", none},
+        {"1e3.5", none},
+        {"1_000", none},
+        {"١٢", none},
+        {"0x1A", none},
+        {"0x1p3", none},
         // Not finite, or too large for a number at all.
-        {"nan", none}, {"NaN", none}, {"-nan", none}, {"inf", none}, {"-inf", none},
-        {"Infinity", none}, {"+infinity", none}, {"1e999", none}, {"-1e309", none},
+        {"nan", none},
+        {"NaN", none},
+        {"-nan", none},
+        {"inf", none},
+        {"-inf", none},
+        {"Infinity", none},
+        {"+infinity", none},
+        {"1e999", none},
+        {"-1e309", none},
         {std::string(400, '9'), none},
     };
     for (const Case& c : cases) {
@@ -63,7 +96,7 @@ TEST(FormKeysNum, EmptyTextGivesTheDefault) {
 // ---- Enter through a form ----
 
 class FormKeys : public DialogWindowTest {
-   protected:
+  protected:
     void SetUp() override {
         DialogWindowTest::SetUp();
         form = window->make<ui::Frame>(Record{{"fg_color", window->_card()}});
@@ -135,10 +168,13 @@ TEST_F(FormKeys, SkippedFieldsAndFieldsThatHandleEnterThemselvesKeepTheFocus) {
         return ui::Flow::Break;
     });
     window->_enter_next(form, {scanned});
-    scanned->bind("<Return>", [&adds](const ui::Event&) {
-        ++adds;
-        return ui::Flow::Go;
-    }, true);
+    scanned->bind(
+        "<Return>",
+        [&adds](const ui::Event&) {
+            ++adds;
+            return ui::Flow::Go;
+        },
+        true);
     EXPECT_EQ(enter(name), barcode->entry_path());  // the skipped field is never a target
     EXPECT_EQ(enter(barcode), barcode->entry_path());
     EXPECT_EQ(lookups, 1);
@@ -174,8 +210,10 @@ TEST_F(FormKeys, SelectOnFocusSelectsTheWholeTextEachTimeTheFieldGetsTheFocus) {
         tk({"focus", "-force", other->entry_path()});
         wait(20);
         // A click in the field: the focus, then the selection 10 ms later.
-        tk({"event", "generate", cost->entry_path(), "<ButtonPress-1>", "-x", 4, "-y", 4, "-button", 1});
-        tk({"event", "generate", cost->entry_path(), "<ButtonRelease-1>", "-x", 4, "-y", 4, "-button", 1});
+        tk({"event", "generate", cost->entry_path(), "<ButtonPress-1>", "-x", 4, "-y", 4, "-button",
+            1});
+        tk({"event", "generate", cost->entry_path(), "<ButtonRelease-1>", "-x", 4, "-y", 4,
+            "-button", 1});
         tk({"focus", "-force", cost->entry_path()});
         wait(30);
         ASSERT_EQ(tk({cost->entry_path(), "selection", "present"}), "1");
@@ -188,14 +226,20 @@ TEST_F(FormKeys, SelectOnFocusSelectsTheWholeTextEachTimeTheFieldGetsTheFocus) {
 }
 
 TEST_F(FormKeys, TheStandardEntryTakesThePalettesLookAndRefusesItsPresets) {
-    ui::Entry* e = window->_field_entry(form, Record{{"width", 220}, {"placeholder_text", "Firma adı"}});
-    const std::vector<std::pair<std::string, Record>> look = {
-        {"height", 40},        {"corner_radius", 10},          {"fg_color", window->_bg()},
-        {"border_color", window->_border()}, {"text_color", window->_text()}, {"font", Record{{"size", 13}}},
-        {"width", 220},        {"placeholder_text", "Firma adı"}};
+    ui::Entry* e =
+        window->_field_entry(form, Record{{"width", 220}, {"placeholder_text", "Firma adı"}});
+    const std::vector<std::pair<std::string, Record>> look = {{"height", 40},
+                                                              {"corner_radius", 10},
+                                                              {"fg_color", window->_bg()},
+                                                              {"border_color", window->_border()},
+                                                              {"text_color", window->_text()},
+                                                              {"font", Record{{"size", 13}}},
+                                                              {"width", 220},
+                                                              {"placeholder_text", "Firma adı"}};
     for (const auto& [k, want] : look) EXPECT_EQ(e->cget(k), want) << k;
     EXPECT_EQ(e->manager(), "");  // the caller places it
-    for (const std::string preset : {"height", "corner_radius", "fg_color", "border_color", "text_color", "font"}) {
+    for (const std::string preset :
+         {"height", "corner_radius", "fg_color", "border_color", "text_color", "font"}) {
         SCOPED_TRACE(preset);
         EXPECT_THROW(window->_field_entry(form, Record{{preset, 1}}), std::invalid_argument);
     }

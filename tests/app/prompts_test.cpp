@@ -20,7 +20,7 @@ namespace {
 using testing::DialogWindowTest;
 
 class Prompt : public DialogWindowTest {
-   protected:
+  protected:
     App::PromptDialog& d() { return window->_prompt_dlg; }
     // Schedules `steps` for the prompt that the test opens next.
     void then(std::function<void()> steps) {
@@ -48,13 +48,17 @@ TEST_F(Prompt, ConfirmingGivesTheTextExactlyAndEveryOtherWayGivesNone) {
         std::optional<std::string> answer;
     };
     const std::vector<Case> cases = {
-        {"Enter", "125,50", [](App::PromptDialog& p) { key(p.entry->entry_path(), "Return"); }, "125,50"},
+        {"Enter", "125,50", [](App::PromptDialog& p) { key(p.entry->entry_path(), "Return"); },
+         "125,50"},
         {"Təsdiq", "  40 ", [](App::PromptDialog& p) { p.ok->invoke(); }, "  40 "},
         {"Təsdiq on an empty entry", "", [](App::PromptDialog& p) { p.ok->invoke(); }, ""},
         {"Ləğv et", "99", [](App::PromptDialog& p) { p.cancel->invoke(); }, std::nullopt},
-        {"Escape", "99", [](App::PromptDialog& p) { key(p.entry->entry_path(), "Escape"); }, std::nullopt},
-        {"the close box", "99", [](App::PromptDialog& p) { close_box(p.win->path()); }, std::nullopt},
-        {"text that Tcl would run", "[exit] $x {", [](App::PromptDialog& p) { p.ok->invoke(); }, "[exit] $x {"},
+        {"Escape", "99", [](App::PromptDialog& p) { key(p.entry->entry_path(), "Escape"); },
+         std::nullopt},
+        {"the close box", "99", [](App::PromptDialog& p) { close_box(p.win->path()); },
+         std::nullopt},
+        {"text that Tcl would run", "[exit] $x {", [](App::PromptDialog& p) { p.ok->invoke(); },
+         "[exit] $x {"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,15 +191,18 @@ TEST_F(Prompt, APromptAskedFromAnotherPromptsCallerLeavesTheOuterOneDrivable) {
 
 // The administrator's code asked of a cashier goes through the real code prompt.
 class AdminCodePrompt : public DialogWindowTest {
-   protected:
+  protected:
     void SetUp() override {
         varokan::testing::init_store_module(true);
         set_data_dir(dir.path().string());
         DialogWindowTest::SetUp();
         window->store = window->open_local_store("market");
         dynamic_cast<DataStore&>(*window->store).set_pos_code("credit", "2222");
-        window->current_user = Record{{"username", "kassir1"}, {"full_name", "Kassir"}, {"role", "Kassir"},
-                                      {"role_name", "Kassir"}, {"must_change", false}};
+        window->current_user = Record{{"username", "kassir1"},
+                                      {"full_name", "Kassir"},
+                                      {"role", "Kassir"},
+                                      {"role_name", "Kassir"},
+                                      {"must_change", false}};
     }
     bool ask_with(const std::string& code) {
         while_open(
