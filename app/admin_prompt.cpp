@@ -2,15 +2,9 @@
 // other user presents the Admin card or the till code of that very action. Wrong codes
 // are journaled; the store counts them and locks a code kind after too many.
 #include "app/app.h"
-#include "app/colors.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
-#include "ui/button.h"
 #include "ui/dialogs.h"
-#include "ui/entry.h"
-#include "ui/frame.h"
-#include "ui/label.h"
-#include "ui/window.h"
 
 namespace varokan::app {
 
@@ -68,71 +62,5 @@ bool App::_admin_perm(const std::string& title, const std::string& text, ui::Wid
 }
 
 void App::_bell() { ui::Tk::get().try_call({"bell", "-displayof", path()}); }
-
-std::optional<std::string> App::_ask_secret(const std::string& title, const std::string& prompt,
-                                            const std::string& show, const std::string& initial) {
-    auto* win = make<ui::Toplevel>(Record{{"fg_color", _card()}});
-    win->title(title);
-    win->resizable(false, false);
-    win->transient(*this);
-    std::optional<std::string> answer;
-
-    auto* body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-    body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 24}, {"pady", 20}});
-    body->make<ui::Label>(Record{{"text", prompt},
-                                 {"text_color", _text()},
-                                 {"wraplength", 340},
-                                 {"justify", "left"},
-                                 {"anchor", "w"}})
-        ->pack(Record{{"anchor", "w"}});
-    auto* entry = body->make<ui::Entry>(Record{{"show", show},
-                                               {"width", 340},
-                                               {"height", 40},
-                                               {"corner_radius", 10},
-                                               {"border_color", _border()},
-                                               {"font", Record{{"size", 15}}}});
-    entry->pack(Record{{"anchor", "w"}, {"pady", Record::array({12, 0})}});
-    if (!initial.empty()) entry->insert("0", initial);
-
-    auto* buttons = body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-    buttons->pack(Record{{"fill", "x"}, {"pady", Record::array({16, 0})}});
-    auto confirm = [win, entry, &answer] {
-        answer = entry->get();
-        win->destroy();
-    };
-    buttons
-        ->make<ui::Button>(Record{{"text", "Ləğv et"},
-                                  {"fg_color", "transparent"},
-                                  {"border_width", 1},
-                                  {"border_color", _border()},
-                                  {"text_color", _text()},
-                                  {"hover_color", _border()},
-                                  {"width", 120},
-                                  {"height", 38},
-                                  {"corner_radius", 10}},
-                           [win] { win->destroy(); })
-        ->pack(Record{{"side", "left"}});
-    buttons
-        ->make<ui::Button>(Record{{"text", "Təsdiq"},
-                                  {"fg_color", COLOR_EMERALD},
-                                  {"hover_color", COLOR_EMERALD_HOVER},
-                                  {"width", 160},
-                                  {"height", 38},
-                                  {"corner_radius", 10}},
-                           confirm)
-        ->pack(Record{{"side", "right"}});
-    entry->bind("<Return>", [confirm](const ui::Event&) {
-        confirm();
-        return ui::Flow::Break;
-    });
-    win->bind("<Escape>", [win](const ui::Event&) {
-        win->destroy();
-        return ui::Flow::Break;
-    });
-    entry->focus();
-    win->after(50, [win] { win->grab_set(); });
-    win->wait_window();
-    return answer;
-}
 
 }  // namespace varokan::app

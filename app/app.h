@@ -754,10 +754,7 @@ class App : public ui::RootWindow {
     // only the card authorises). A wrong code is audited and rings the bell.
     bool _admin_perm(const std::string& title, const std::string& text, ui::Widget* parent = nullptr,
                      const std::string& kind = "");
-    // A small modal dialog with a masked entry; none when cancelled or closed.
-    virtual std::optional<std::string> _ask_secret(const std::string& title, const std::string& prompt,
-                                                   const std::string& show = "•",
-                                                   const std::string& initial = "");
+    // The code is asked with _ask_secret (declared with the prompts).
     virtual void _bell();
 
     // ===== Side menu, icon rail and menu line icons =====
@@ -768,6 +765,92 @@ class App : public ui::RootWindow {
 
     // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
     // (app/dialog_fit.cpp, app/prompts.cpp, app/form_keys.cpp, app/busy.cpp, app/background_work.*)
+    // Modal dialogs are children of the window, transient for it, take the input grab
+    // 100 ms after they open and hold their caller in a nested event loop until their
+    // window is gone; Escape, the cancel button and the close box give no answer.
+
+    // --- Dialog size and place (app/dialog_fit.cpp) ---
+    // Gives `win` the size width x height (logical pixels), no wider than the screen less
+    // 40 and no taller than it less 90, centred across the screen and 20 above its middle,
+    // never past its left or top edge. Any failure leaves the window as it was.
+    void _center_dialog(ui::Window* win, int width, int height);
+    // Sizes a dialog to its content once everything is packed: `card`'s requested height in
+    // logical pixels plus 34, `width` across, centred by _center_dialog. Any failure leaves
+    // the window as it was.
+    void _fit_dialog(ui::Window* win, ui::Widget* card, int width);
+
+    // --- The choice dialog (app/dialog_fit.cpp): big buttons, a line under each ---
+    struct ChoiceOption {
+        Record val;  // given back unchanged when its button is clicked
+        std::string ttl, desc, color, hover;  // button text, line under it, its colours
+    };
+    // The `val` of the clicked option (a picked null, 0, "" or false included); none for
+    // "İmtina", Escape or the close box.
+    std::optional<Record> _choice_dialog(const std::string& title, const std::string& heading,
+                                         const std::vector<ChoiceOption>& options, int width = 580);
+    struct ChoiceDialog {  // the open dialog's parts (tests drive them), all null when closed
+        ui::Toplevel* win = nullptr;
+        ui::Widget* card = nullptr;
+        std::vector<ui::Button*> options;
+        ui::Button* cancel = nullptr;
+    };
+    ChoiceDialog _choice_dlg;
+
+    // --- Value and code prompts (app/prompts.cpp) ---
+    // One line of text in a small modal window: the text exactly as it stands when the user
+    // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
+    // Escape or the close box. Each typed character shows as `show` ("" shows the text);
+    // `initial` starts in the entry, selected whole.
+    virtual std::optional<std::string> _ask_secret(const std::string& title, const std::string& prompt,
+                                                   const std::string& show = "•",
+                                                   const std::string& initial = "");
+    // The same prompt with the typed characters shown; amounts go through _num.
+    virtual std::optional<std::string> _ask_value(const std::string& title, const std::string& prompt,
+                                                  const std::string& initial = "");
+    struct PromptDialog {  // the open prompt's parts (tests drive them), all null when closed
+        ui::Toplevel* win = nullptr;
+        ui::Label* prompt = nullptr;
+        ui::Entry* entry = nullptr;
+        ui::Button* cancel = nullptr;
+        ui::Button* ok = nullptr;
+    };
+    PromptDialog _prompt_dlg;
+
+    // --- Keyboard flow through forms (app/form_keys.cpp) ---
+    // Enter and keypad Enter in a themed entry under `root` move the focus to the next
+    // entry that is shown and not disabled, its text selected, in creation order (not
+    // screen order); none after the last. Entries in `skip` take no part. Call it once
+    // the form is complete and the entries' own Enter handlers are bound: one that
+    // answers Break keeps the focus.
+    void _enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip = {});
+    // Selects the whole text of `entry` 10 ms after each time it gets the focus, so that
+    // typing replaces the old value.
+    static void _select_on_focus(ui::Entry* entry);
+    // The standard form entry, unplaced: 40 high, corner radius 10, the palette's page,
+    // border and text colours, font size 13, then `kw`. Giving one of those six options in
+    // `kw` throws std::invalid_argument.
+    ui::Entry* _field_entry(ui::Widget* parent, const Record& kw = Record::object());
+    // A typed amount or quantity: trimmed, "," read as "."; empty gives `default_`; one
+    // plain finite decimal number (sign, digits with at most one point, exponent) gives
+    // its value; anything else (two separators, inner blanks, currency signs, "inf",
+    // "nan", hexadecimal, a value too large for a double) gives none. Never throws.
+    static std::optional<double> _num(const std::optional<std::string>& text,
+                                      std::optional<double> default_ = 0.0);
+
+    // --- Busy window and background work (app/busy.cpp, app/background_work.*) ---
+    // A small borderless card over the middle of the window: `title` in bold and under it
+    // "⏳  " + text + "…". Drawn before it returns; takes no grab; the caller destroys it
+    // when the work ends, also when it fails.
+    ui::Toplevel* _busy_win(const std::string& title, const std::string& text = "Zəhmət olmasa gözləyin");
+    // Runs `work` on a thread of its own under a busy window titled `text` and returns at
+    // once. Every 150 ms the window thread looks whether the work has ended; then the busy
+    // window goes and `done` runs on the window thread with the work's value, or with
+    // {"err": message} when the work threw. `work` must touch no widget and no store:
+    // what it needs is captured, what it makes is its return value.
+    using BackgroundWork = std::function<Record()>;
+    using BackgroundDone = std::function<void(const Record&)>;
+    virtual void _busy_run(const std::string& text, BackgroundWork work, BackgroundDone done);
+    static constexpr int BUSY_POLL_MS = 150;
 
     // ===== Shared widgets: settings cards, code rows, statistic tiles =====
     // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.cpp)

@@ -1,0 +1,80 @@
+// Slow work (a call over the internet, as a rule) off the window thread while a busy
+// window shows, its outcome handed back on the window thread.
+#include "app/background_work.h"
+
+#include <exception>
+#include <thread>
+
+#include "app/app.h"
+#include "ui/window.h"
+
+namespace varokan::app {
+
+namespace {
+
+const char* const UNKNOWN_ERROR = "Naməlum xəta";
+
+Record error_record(const std::string& message) { return Record{{"err", message}}; }
+
+// Destroys the busy window of one run when it is still a child of the window; one that
+// somebody else destroyed meanwhile is left alone. Nothing here may stop `done`.
+void close_busy(App& app, const App::CachedPage& busy) {
+    try {
+        for (const auto& child : app.children()) {
+            if (child.get() == busy.page && child->path() == busy.path) {
+                child->destroy();
+                return;
+            }
+        }
+    } catch (...) {
+    }
+}
+
+void poll(App& app, std::shared_ptr<BackgroundJob> job, App::CachedPage busy,
+          App::BackgroundDone done) {
+    if (job->running()) {
+        app.after(App::BUSY_POLL_MS, [&app, job, busy, done] { poll(app, job, busy, done); });
+        return;
+    }
+    // The busy window goes first, so that whatever `done` shows is not under it.
+    close_busy(app, busy);
+    if (done) done(job->result());
+}
+
+}  // namespace
+
+Record BackgroundJob::outcome(const Work& work) {
+    try {
+        return work ? work() : Record();
+    } catch (const std::exception& e) {
+        return error_record(e.what());
+    } catch (...) {
+        return error_record(UNKNOWN_ERROR);
+    }
+}
+
+BackgroundJob::BackgroundJob(Work work) {
+    try {
+        std::thread([holder = holder_, work = std::move(work)]() mutable {
+            holder->r = outcome(work);
+            work = nullptr;  // what the work captured ends here, before the job is seen as ended
+            holder->ended.store(true, std::memory_order_release);
+        }).detach();
+    } catch (const std::exception& e) {
+        holder_->r = error_record(e.what());
+        holder_->ended.store(true, std::memory_order_release);
+    }
+}
+
+bool BackgroundJob::running() const { return !holder_->ended.load(std::memory_order_acquire); }
+
+const Record& BackgroundJob::result() const { return holder_->r; }
+
+void App::_busy_run(const std::string& text, BackgroundWork work, BackgroundDone done) {
+    ui::Toplevel* busy = _busy_win(text);
+    const CachedPage ref{busy, busy->path()};
+    auto job = std::make_shared<BackgroundJob>(std::move(work));
+    after(BUSY_POLL_MS, [this, job, ref, done = std::move(done)] { poll(*this, job, ref, done); });
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,160 @@
+// Size and place of the window's dialogs, and the choice dialog of big buttons.
+//
+// Sizes are logical pixels, which a window multiplies by its scaling factor; offsets on
+// the screen are screen pixels. A dialog is centred by its size on the screen, so it
+// stands in the middle at every display scaling.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/app.h"
+#include "app/colors.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/window.h"
+
+namespace varokan::app {
+
+namespace {
+
+// Room a fitted dialog keeps beyond its card: the card's 14 above and below and a little
+// for the window's own edge.
+constexpr int FIT_ALLOWANCE = 34;
+
+// The scaling factor of a dialog window: its own, else the factor of the window it
+// belongs to. Throws when neither can be had.
+double dialog_factor(const ui::Window* win) {
+    if (win->scaling_factor() > 0) return win->scaling_factor();
+    if (win->scaling() > 0) return win->scaling();
+    throw std::runtime_error("no scaling factor");
+}
+
+// What Tk reports of `w` (screen pixels); throws when Tk cannot tell, as for a window
+// that is gone.
+int winfo(const ui::Widget* w, const char* what) {
+    return std::stoi(ui::Tk::get().call({"winfo", what, w->outer()}));
+}
+
+// Fills the choice dialog `win`: heading, one row per option, "İmtina"; then fits it.
+void build_choice(App& app, ui::Toplevel* win, const std::string& heading,
+                  const std::vector<App::ChoiceOption>& options, int width,
+                  const std::function<void(const Record&)>& pick) {
+    auto* card = win->make<ui::Frame>(Record{{"fg_color", app._card()}, {"corner_radius", 16}});
+    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
+    app._choice_dlg.card = card;
+    card->make<ui::Label>(Record{{"text", heading},
+                                 {"font", Record{{"size", 17}, {"weight", "bold"}}},
+                                 {"text_color", app._text()},
+                                 {"anchor", "w"}})
+        ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 10})}});
+
+    for (const App::ChoiceOption& option : options) {
+        auto* row = card->make<ui::Frame>(Record{{"fg_color", app._bg()}, {"corner_radius", 12}});
+        row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 5}});
+        // Each button holds its own option's value, fixed now.
+        auto* button =
+            row->make<ui::Button>(Record{{"text", option.ttl},
+                                         {"anchor", "w"},
+                                         {"height", 42},
+                                         {"corner_radius", 10},
+                                         {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                                         {"fg_color", option.color},
+                                         {"hover_color", option.hover}},
+                                  [pick, v = option.val] { pick(v); });
+        button->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({10, 4})}});
+        app._choice_dlg.options.push_back(button);
+        row->make<ui::Label>(Record{{"text", option.desc},
+                                    {"font", 11},
+                                    {"text_color", app._muted()},
+                                    {"wraplength", width - 80},
+                                    {"justify", "left"},
+                                    {"anchor", "w"}})
+            ->pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({0, 10})}});
+    }
+    app._choice_dlg.cancel = card->make<ui::Button>(Record{{"text", "İmtina"},
+                                                           {"height", 38},
+                                                           {"corner_radius", 12},
+                                                           {"fg_color", app._bg()},
+                                                           {"hover_color", app._border()},
+                                                           {"text_color", app._text()}},
+                                                    [win] { win->destroy(); });
+    app._choice_dlg.cancel->pack(
+        Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 18})}});
+
+    app._fit_dialog(win, card, width);
+}
+
+}  // namespace
+
+void App::_center_dialog(ui::Window* win, int width, int height) {
+    try {
+        ui::Tk::get().update_idletasks();
+        const double s = dialog_factor(win);
+        const int screen_w = winfo(win, "screenwidth");
+        const int screen_h = winfo(win, "screenheight");
+        const int w = std::min(width, static_cast<int>(screen_w / s) - 40);
+        const int h = std::min(height, static_cast<int>(screen_h / s) - 90);
+        // The offsets are screen pixels: half of what the window leaves free of the screen.
+        const auto free_half = [s](int screen, int logical) {
+            return static_cast<int>(std::floor((screen - std::lround(logical * s)) / 2.0));
+        };
+        const int x = std::max(0, free_half(screen_w, w));
+        const int y = std::max(0, free_half(screen_h, h) - static_cast<int>(std::lround(20 * s)));
+        win->geometry(std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
+                      std::to_string(y));
+    } catch (...) {
+        // The window keeps the size and place Tk gave it.
+    }
+}
+
+void App::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
+    try {
+        ui::Tk::get().update_idletasks();
+        const double s = dialog_factor(win);
+        const int h = static_cast<int>(winfo(card, "reqheight") / s) + FIT_ALLOWANCE;
+        _center_dialog(win, width, h);
+    } catch (...) {
+        // The window keeps its size and place.
+    }
+}
+
+std::optional<Record> App::_choice_dialog(const std::string& title, const std::string& heading,
+                                          const std::vector<ChoiceOption>& options, int width) {
+    auto* win = make<ui::Toplevel>(Record{{"fg_color", _bg()}});
+    win->title(title);
+    win->transient(*this);
+    win->after(100, [win] { win->grab_set(); });
+    // Only a pick sets it; "set" tells a picked null, 0, "" or false from a cancel.
+    struct Result {
+        Record v;
+        bool set = false;
+    };
+    Result result;
+
+    const ChoiceDialog outer = _choice_dlg;  // a dialog opened from another one's caller
+    _choice_dlg = ChoiceDialog{};
+    _choice_dlg.win = win;
+    try {
+        build_choice(*this, win, heading, options, width, [win, &result](const Record& v) {
+            result.v = v;
+            result.set = true;
+            win->destroy();
+        });
+    } catch (...) {
+        // A half-built dialog must not stay on the screen and take the grab.
+        _choice_dlg = outer;
+        win->destroy();
+        throw;
+    }
+    win->bind("<Escape>", [win](const ui::Event&) {
+        win->destroy();
+        return ui::Flow::Break;
+    });
+    win->wait_window();
+    _choice_dlg = outer;
+    if (!result.set) return std::nullopt;
+    return result.v;
+}
+
+}  // namespace varokan::app
