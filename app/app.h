@@ -705,7 +705,7 @@ class App : public ui::RootWindow {
     // 800 ms from now, so that exactly one is pending.
     void _vr_blink_restart();
     // Whether the window is in full screen; false when Tk refuses to say.
-    bool _is_fullscreen();
+    virtual bool _is_fullscreen();
     // The name the menus show: the full name when it is not empty, else the user name,
     // trimmed; "" for nobody.
     static std::string menu_display_name(const Record& user);

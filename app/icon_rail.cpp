@@ -18,26 +18,29 @@ void App::_build_rail() {
     // Nobody signed in reads as "?"; a name of blanks as the empty name (initials "?").
     const bool nobody = !current_user.is_object() || current_user.empty();
     const std::string name = nobody ? "?" : menu_display_name(current_user);
-    auto* user = sidebar->make<ui::Button>(Record{{"text", menu_initials(name)},
-                                                  {"width", 44},
-                                                  {"height", 44},
-                                                  {"corner_radius", 22},
-                                                  {"font", Record{{"size", 14}, {"weight", "bold"}}},
-                                                  {"fg_color", COLOR_EMERALD},
-                                                  {"hover_color", COLOR_EMERALD_HOVER},
-                                                  {"text_color", "white"}});
+    auto* user =
+        sidebar->make<ui::Button>(Record{{"text", menu_initials(name)},
+                                         {"width", 44},
+                                         {"height", 44},
+                                         {"corner_radius", 22},
+                                         {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                                         {"fg_color", COLOR_EMERALD},
+                                         {"hover_color", COLOR_EMERALD_HOVER},
+                                         {"text_color", "white"}});
     // The entries are asked for at each click, so that they match the state of that moment.
     user->set_command([this, user] { _popup_menu(user, _user_menu_items(), 250); });
     user->pack(Record{{"side", "bottom"}, {"pady", Record::array({6, 14})}});
     _tip(user, name + " — menyu");
 
-    auto* list = sidebar->make<ui::ScrollableFrame>(
-        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}, {"width", 60}});
+    auto* list = sidebar->make<ui::ScrollableFrame>(Record{
+        {"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}, {"width", 60}});
     list->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 0}});
     bool first = true;
     for (const MenuSection& section : _nav_items()) {
         if (!first)
-            list->make<ui::Frame>(Record{{"height", 1}, {"width", 34}, {"corner_radius", 0}, {"fg_color", _border()}})
+            list
+                ->make<ui::Frame>(Record{
+                    {"height", 1}, {"width", 34}, {"corner_radius", 0}, {"fg_color", _border()}})
                 ->pack(Record{{"pady", 5}});
         first = false;
         for (const MenuEntry& entry : section.entries) {

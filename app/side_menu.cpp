@@ -37,7 +37,8 @@ void App::_build_side_menu() {
 
 void App::_side_header() {
     auto* head = sidebar->make<ui::Frame>(TRANSPARENT);
-    head->pack(Record{{"side", "top"}, {"fill", "x"}, {"padx", 16}, {"pady", Record::array({18, 10})}});
+    head->pack(
+        Record{{"side", "top"}, {"fill", "x"}, {"padx", 16}, {"pady", Record::array({18, 10})}});
     _side_maker_button(head)->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
     auto* name = head->make<ui::Frame>(TRANSPARENT);
     name->pack(Record{{"side", "left"}});
@@ -53,16 +54,21 @@ void App::_side_header() {
 ui::Widget* App::_side_maker_button(ui::Widget* parent) {
     _vr_base = _vr_debt_shown().is_null() ? MakerColors{"#15803d", "#22c55e", "#bbf7d0"}
                                           : MakerColors{"#b91c1c", "#ef4444", "#fee2e2"};
-    auto* button = parent->make<ui::Frame>(Record{{"width", 40}, {"height", 40}, {"corner_radius", 10},
-                                                  {"fg_color", _vr_base.fill}, {"border_width", 1},
+    auto* button = parent->make<ui::Frame>(Record{{"width", 40},
+                                                  {"height", 40},
+                                                  {"corner_radius", 10},
+                                                  {"fg_color", _vr_base.fill},
+                                                  {"border_width", 1},
                                                   {"border_color", _vr_base.bright}});
     button->pack_propagate(false);
     button->grid_propagate(false);
-    auto* letters = button->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    auto* letters =
+        button->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     letters->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
     const Record font{{"size", 17}, {"weight", "bold"}};
     std::vector<ui::Widget*> clickable{button, letters};
-    for (auto [letter, color] : {std::pair<const char*, std::string>{"V", "white"}, {"R", _vr_base.light}}) {
+    for (auto [letter, color] :
+         {std::pair<const char*, std::string>{"V", "white"}, {"R", _vr_base.light}}) {
         auto* label = letters->make<ui::Label>(
             Record{{"text", letter}, {"font", font}, {"text_color", color}, {"padx", 0}});
         label->pack(Record{{"side", "left"}});
@@ -101,23 +107,34 @@ bool App::_is_fullscreen() {
 
 void App::_side_window_rows(bool dark, bool full_screen) {
     // Each row: equal columns (one uniform group per row), flat buttons in muted text.
-    auto row = [this](const std::vector<RowButton>& buttons, const char* group, int height, int pady_below) {
+    auto row = [this](const std::vector<RowButton>& buttons, const char* group, int height,
+                      int pady_below) {
         auto* frame = sidebar->make<ui::Frame>(TRANSPARENT);
-        frame->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 10}, {"pady", Record::array({0, pady_below})}});
+        frame->pack(Record{{"side", "bottom"},
+                           {"fill", "x"},
+                           {"padx", 10},
+                           {"pady", Record::array({0, pady_below})}});
         for (size_t i = 0; i < buttons.size(); ++i) {
             frame->columnconfigure(static_cast<int>(i), Record{{"weight", 1}, {"uniform", group}});
-            frame->make<ui::Button>(Record{{"text", buttons[i].text}, {"font", Record{{"size", 12}}},
-                                           {"height", height}, {"width", 60}, {"corner_radius", 8},
-                                           {"fg_color", "transparent"}, {"hover_color", _card()},
-                                           {"text_color", _muted()}},
-                                    buttons[i].command)
-                ->grid(Record{{"row", 0}, {"column", static_cast<int>(i)}, {"sticky", "ew"}, {"padx", 1}});
+            frame
+                ->make<ui::Button>(Record{{"text", buttons[i].text},
+                                          {"font", Record{{"size", 12}}},
+                                          {"height", height},
+                                          {"width", 60},
+                                          {"corner_radius", 8},
+                                          {"fg_color", "transparent"},
+                                          {"hover_color", _card()},
+                                          {"text_color", _muted()}},
+                                   buttons[i].command)
+                ->grid(Record{
+                    {"row", 0}, {"column", static_cast<int>(i)}, {"sticky", "ew"}, {"padx", 1}});
         }
     };
     row({{"—  Kiçilt", [this] { _minimize(); }},
          {full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran", [this] { _toggle_fullscreen(); }}},
         "wr", 28, 8);
-    std::vector<RowButton> tools{{dark ? "☀️  Açıq" : "🌙  Tünd", [this] { _toggle_theme(); }}};
+    std::vector<RowButton> tools{
+        {dark ? "☀️  Açıq" : "🌙  Tünd", [this] { _toggle_theme(); }}};
     if (_is_admin()) {
         tools.push_back({"🖥  Qoşul", [this] { _remote_help(); }});
         tools.push_back({"💾  Nüsxə", [this] { _manual_backup(); }});

@@ -66,31 +66,49 @@ std::pair<std::string, bool> App::shift_state_text(const Record& shift) {
 }
 
 void App::_side_user_card(const std::string& accent) {
-    auto* card = sidebar->make<ui::Frame>(Record{{"fg_color", _card()}, {"corner_radius", 12},
-                                                 {"border_width", 1}, {"border_color", _border()}});
+    auto* card = sidebar->make<ui::Frame>(Record{{"fg_color", _card()},
+                                                 {"corner_radius", 12},
+                                                 {"border_width", 1},
+                                                 {"border_color", _border()}});
     card->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 10}, {"pady", 4}});
     if (!current_user.is_object() || current_user.empty()) return;
     auto* top = card->make<ui::Frame>(TRANSPARENT);
     top->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({8, 4})}});
     const std::string name = menu_display_name(current_user);
-    top->make<ui::Label>(Record{{"text", menu_initials(name)}, {"width", 34}, {"height", 34},
-                                {"corner_radius", 17}, {"fg_color", COLOR_EMERALD}, {"text_color", "white"},
+    top->make<ui::Label>(Record{{"text", menu_initials(name)},
+                                {"width", 34},
+                                {"height", 34},
+                                {"corner_radius", 17},
+                                {"fg_color", COLOR_EMERALD},
+                                {"text_color", "white"},
+                                {"padx", 0},
                                 {"font", Record{{"size", 13}, {"weight", "bold"}}}})
         ->pack(Record{{"side", "left"}});
     auto* middle = top->make<ui::Frame>(TRANSPARENT);
-    middle->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", Record::array({8, 0})}});
+    middle->pack(
+        Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", Record::array({8, 0})}});
 
     auto* name_row = middle->make<ui::Frame>(TRANSPARENT);
     name_row->pack(Record{{"fill", "x"}});
-    name_row->make<ui::Button>(Record{{"text", "Çıxış"}, {"width", 52}, {"height", 24}, {"corner_radius", 7},
-                                      {"fg_color", "transparent"}, {"border_width", 1},
-                                      {"border_color", _tint(COLOR_RED, 0.55)},
-                                      {"hover_color", _tint(COLOR_RED, 0.2)}, {"text_color", COLOR_RED},
-                                      {"font", Record{{"size", 11}, {"weight", "bold"}}}},
-                               [this] { _logout(); })
+    name_row
+        ->make<ui::Button>(Record{{"text", "Çıxış"},
+                                  {"width", 52},
+                                  {"height", 24},
+                                  {"corner_radius", 7},
+                                  {"fg_color", "transparent"},
+                                  {"border_width", 1},
+                                  {"border_color", _tint(COLOR_RED, 0.55)},
+                                  {"hover_color", _tint(COLOR_RED, 0.2)},
+                                  {"text_color", COLOR_RED},
+                                  {"font", Record{{"size", 11}, {"weight", "bold"}}}},
+                           [this] { _logout(); })
         ->pack(Record{{"side", "right"}});
-    name_row->make<ui::Label>(Record{{"text", first_chars(name, 18)}, {"font", Record{{"size", 13}, {"weight", "bold"}}},
-                                     {"text_color", _text()}, {"anchor", "w"}, {"height", 24}})
+    name_row
+        ->make<ui::Label>(Record{{"text", first_chars(name, 18)},
+                                 {"font", Record{{"size", 13}, {"weight", "bold"}}},
+                                 {"text_color", _text()},
+                                 {"anchor", "w"},
+                                 {"height", 24}})
         ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
 
     Record shift;
@@ -102,8 +120,12 @@ void App::_side_user_card(const std::string& accent) {
     const auto [shift_text, open] = shift_state_text(shift);
     std::string role = text_of(current_user.value("role_name", Record("")));
     if (role.empty()) role = text_of(current_user.value("role", Record("")));
-    middle->make<ui::Label>(Record{{"text", role + "  " + shift_text}, {"font", Record{{"size", 11}}},
-                                   {"text_color", open ? accent : _muted()}, {"anchor", "w"}, {"height", 18}})
+    middle
+        ->make<ui::Label>(Record{{"text", role + "  " + shift_text},
+                                 {"font", Record{{"size", 11}}},
+                                 {"text_color", open ? accent : _muted()},
+                                 {"anchor", "w"},
+                                 {"height", 18}})
         ->pack(Record{{"fill", "x"}});
 }
 

@@ -12,7 +12,8 @@ namespace varokan::app {
 void App::_side_screen_list(const std::string& accent, const Texts& allowed) {
     auto* list = sidebar->make<ui::ScrollableFrame>(
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}});
-    list->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 2}, {"pady", Record::array({0, 4})}});
+    list->pack(
+        Record{{"fill", "both"}, {"expand", true}, {"padx", 2}, {"pady", Record::array({0, 4})}});
     nav_buttons.clear();
     _nav_imgs.clear();
     _nav_group = std::nullopt;
@@ -20,10 +21,14 @@ void App::_side_screen_list(const std::string& accent, const Texts& allowed) {
     for (const NavSection& group : NAV_SECTIONS()) {
         std::vector<const NavEntry*> shown;
         for (const NavEntry& row : group.entries)
-            if (std::find(allowed.begin(), allowed.end(), row.view) != allowed.end()) shown.push_back(&row);
+            if (std::find(allowed.begin(), allowed.end(), row.view) != allowed.end())
+                shown.push_back(&row);
         if (shown.empty()) continue;
-        list->make<ui::Label>(Record{{"text", group.key}, {"font", Record{{"size", 10}, {"weight", "bold"}}},
-                                     {"text_color", muted}, {"anchor", "w"}, {"height", 18}})
+        list->make<ui::Label>(Record{{"text", group.key},
+                                     {"font", Record{{"size", 10}, {"weight", "bold"}}},
+                                     {"text_color", muted},
+                                     {"anchor", "w"},
+                                     {"height", 18}})
             ->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({10, 2})}});
         for (const NavEntry* row : shown) {
             ui::ThemedImage plain = _nav_icon(row->view, muted), lit = _nav_icon(row->view, accent);
