@@ -81,7 +81,6 @@ void App::_side_user_card(const std::string& accent) {
                                 {"corner_radius", 17},
                                 {"fg_color", COLOR_EMERALD},
                                 {"text_color", "white"},
-                                {"padx", 0},
                                 {"font", Record{{"size", 13}, {"weight", "bold"}}}})
         ->pack(Record{{"side", "left"}});
     auto* middle = top->make<ui::Frame>(TRANSPARENT);

@@ -30,6 +30,9 @@ class MenuWindow : public App {
     using App::App;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
+    void _inform(const std::string& title, const std::string& message) override {
+        informs.push_back(title + "|" + message);
+    }
     void _vr_panel(const std::optional<std::string>&) override { ++panels; }
     void _vr_blink(int phase) override { blinks.push_back(phase); }
     Record _vr_debt_shown() override { return debt; }
@@ -50,7 +53,7 @@ class MenuWindow : public App {
     };
     Texts allowed;
     Record debt;
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings, informs;
     std::vector<int> blinks;
     std::vector<Popup> popups;
     int panels = 0, remote_helps = 0, backups = 0, login_panels = 0;

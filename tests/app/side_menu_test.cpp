@@ -209,6 +209,18 @@ TEST_F(SideMenu, ToolAndWindowRowsShowWhatTheButtonsDoNext) {
     EXPECT_TRUE(db().get_meta("ui_fullscreen").is_string());
 }
 
+TEST_F(SideMenu, TheBackupButtonsServiceSaysWhereTheCopyWentOrWhyNot) {
+    window->App::_manual_backup();
+    ASSERT_EQ(window->informs.size(), 1u);
+    const std::string prefix = "Nüsxə|Nüsxə saxlanıldı:\n";
+    ASSERT_EQ(window->informs[0].rfind(prefix, 0), 0u) << window->informs[0];
+    EXPECT_TRUE(std::filesystem::exists(window->informs[0].substr(prefix.size())));
+    window->store.reset();
+    window->App::_manual_backup();
+    EXPECT_EQ(window->warnings, Texts{"Nüsxə"});
+    EXPECT_EQ(window->informs.size(), 1u);
+}
+
 TEST_F(SideMenu, IsRebuiltWholeOnAThemeChange) {
     shell("");
     window->_navigate("reports");
