@@ -759,6 +759,48 @@ class App : public ui::RootWindow {
 
     // ===== Side menu, icon rail and menu line icons =====
     // (app/side_menu*.cpp, app/icon_rail.cpp, app/line_icons.cpp)
+    // _build_side_menu and _build_rail (declared with the shell) fill `sidebar` once
+    // _build_sidebar has emptied it and the two menu maps. The side menu, top to bottom:
+    // header (maker-panel button, shop name), screen list, user card, tool row (theme,
+    // for admins remote help and backup), window row (minimise, full screen).
+    // The header; the maker-panel button restarts the blink and is kept in _vr_logo.
+    void _side_header();
+    ui::Widget* _side_maker_button(ui::Widget* parent);
+    // The two rows of window buttons at the foot, packed from the bottom edge.
+    void _side_window_rows(bool dark, bool full_screen);
+    // The card of the signed-in user above the tool row (an empty card for nobody).
+    void _side_user_card(const std::string& accent);
+    // The scrollable list of the allowed screens in their groups; fills nav_buttons and
+    // _nav_imgs, forgets _nav_group and marks the current screen.
+    void _side_screen_list(const std::string& accent, const Texts& allowed);
+    // The maker-panel button's colours, chosen at every side-menu build: red while an
+    // amount owed to the maker may be shown, else green.
+    struct MakerColors {
+        std::string fill, bright, light;  // dark fill, border, second letter
+    };
+    MakerColors _vr_base{"#15803d", "#22c55e", "#bbf7d0"};
+    // Cancels a pending blink of the maker-panel button and schedules its first step
+    // 800 ms from now, so that exactly one is pending.
+    void _vr_blink_restart();
+    // Whether the window is in full screen; false when Tk refuses to say.
+    virtual bool _is_fullscreen();
+    // The name the menus show: the full name when it is not empty, else the user name,
+    // trimmed; "" for nobody.
+    static std::string menu_display_name(const Record& user);
+    // The first letters of the first two words, upper-cased without a language rule
+    // (i gives I); "?" when the name has no word.
+    static std::string menu_initials(const std::string& name);
+    // The shift part of the card's role line: "● növbə açıq (HH:MM)" for an open shift
+    // (none or null: "○ növbə bağlı"); the bool tells whether a shift is open.
+    static std::pair<std::string, bool> shift_state_text(const Record& shift);
+    // Services of other parts of the program that the menu calls. Until those parts
+    // exist: nothing is owed to the maker, remote help and the backup say what they did.
+    // The amount owed to the maker as last reported, when it may be shown; null otherwise.
+    virtual Record _vr_debt_shown() { return nullptr; }
+    // Opens the remote-help window (or brings it to the front).
+    virtual void _remote_help();
+    // Backs the database up at once and reports the file or the error in a message box.
+    virtual void _manual_backup();
 
     // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
     // (app/search_menu.*, app/popup_menu.cpp, app/cards.cpp, app/touch_scroll.cpp)

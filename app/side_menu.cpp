@@ -1,0 +1,162 @@
+// The side menu, the left column of the default shell: the header with the maker-panel
+// button and the shop's name, the screen list, the user card and two rows of window
+// buttons at the foot. It is rebuilt whole whenever something it shows changes; the
+// builders of the list and the card are in side_menu_list.cpp and side_menu_card.cpp.
+#include <functional>
+
+#include "app/app.h"
+#include "store/store_interface.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+
+namespace varokan::app {
+
+namespace {
+
+const Record TRANSPARENT{{"fg_color", "transparent"}, {"corner_radius", 0}};
+
+struct RowButton {
+    std::string text;
+    ui::Callback command;
+};
+
+}  // namespace
+
+void App::_build_side_menu() {
+    // _build_sidebar has emptied the frame and the two maps.
+    const std::string accent = _accent();
+    _side_header();
+    const Texts allowed = _allowed_views();
+    const bool dark = _is_dark(), full_screen = _is_fullscreen();
+    // The foot first, from the bottom edge up, so that the list takes what is left.
+    _side_window_rows(dark, full_screen);
+    _side_user_card(accent);
+    _side_screen_list(accent, allowed);
+}
+
+void App::_side_header() {
+    auto* head = sidebar->make<ui::Frame>(TRANSPARENT);
+    head->pack(
+        Record{{"side", "top"}, {"fill", "x"}, {"padx", 16}, {"pady", Record::array({18, 10})}});
+    _side_maker_button(head)->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
+    auto* name = head->make<ui::Frame>(TRANSPARENT);
+    name->pack(Record{{"side", "left"}});
+    name->make<ui::Label>(Record{{"text", shop_title(40)},
+                                 {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                                 {"text_color", _text()},
+                                 {"wraplength", 160},
+                                 {"justify", "left"},
+                                 {"anchor", "w"}})
+        ->pack(Record{{"anchor", "w"}});
+}
+
+ui::Widget* App::_side_maker_button(ui::Widget* parent) {
+    _vr_base = _vr_debt_shown().is_null() ? MakerColors{"#15803d", "#22c55e", "#bbf7d0"}
+                                          : MakerColors{"#b91c1c", "#ef4444", "#fee2e2"};
+    auto* button = parent->make<ui::Frame>(Record{{"width", 40},
+                                                  {"height", 40},
+                                                  {"corner_radius", 10},
+                                                  {"fg_color", _vr_base.fill},
+                                                  {"border_width", 1},
+                                                  {"border_color", _vr_base.bright}});
+    button->pack_propagate(false);
+    button->grid_propagate(false);
+    auto* letters =
+        button->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    letters->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
+    const Record font{{"size", 17}, {"weight", "bold"}};
+    std::vector<ui::Widget*> clickable{button, letters};
+    for (auto [letter, color] :
+         {std::pair<const char*, std::string>{"V", "white"}, {"R", _vr_base.light}}) {
+        auto* label = letters->make<ui::Label>(
+            Record{{"text", letter}, {"font", font}, {"text_color", color}, {"padx", 0}});
+        label->pack(Record{{"side", "left"}});
+        clickable.push_back(label);
+    }
+    for (ui::Widget* w : clickable) {
+        ui::Tk::get().call({w->path(), "configure", "-cursor", "hand2"});
+        w->bind("<Button-1>", [this](const ui::Event&) {
+            _vr_panel();
+            return ui::Flow::Go;
+        });
+    }
+    _vr_logo = CachedPage{button, button->path()};
+    _vr_blink_restart();
+    return button;
+}
+
+void App::_vr_blink_restart() {
+    if (!_vr_blink_job.empty()) {
+        try {
+            after_cancel(_vr_blink_job);
+        } catch (const std::exception&) {
+            // The timer has run already: nothing to cancel.
+        }
+    }
+    _vr_blink_job = after(800, [this] { _vr_blink(); });
+}
+
+bool App::_is_fullscreen() {
+    try {
+        return fullscreen();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void App::_side_window_rows(bool dark, bool full_screen) {
+    // Each row: equal columns (one uniform group per row), flat buttons in muted text.
+    auto row = [this](const std::vector<RowButton>& buttons, const char* group, int height,
+                      int pady_below) {
+        auto* frame = sidebar->make<ui::Frame>(TRANSPARENT);
+        frame->pack(Record{{"side", "bottom"},
+                           {"fill", "x"},
+                           {"padx", 10},
+                           {"pady", Record::array({0, pady_below})}});
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            frame->columnconfigure(static_cast<int>(i), Record{{"weight", 1}, {"uniform", group}});
+            frame
+                ->make<ui::Button>(Record{{"text", buttons[i].text},
+                                          {"font", Record{{"size", 12}}},
+                                          {"height", height},
+                                          {"width", 60},
+                                          {"corner_radius", 8},
+                                          {"fg_color", "transparent"},
+                                          {"hover_color", _card()},
+                                          {"text_color", _muted()}},
+                                   buttons[i].command)
+                ->grid(Record{
+                    {"row", 0}, {"column", static_cast<int>(i)}, {"sticky", "ew"}, {"padx", 1}});
+        }
+    };
+    row({{"—  Kiçilt", [this] { _minimize(); }},
+         {full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran", [this] { _toggle_fullscreen(); }}},
+        "wr", 28, 8);
+    std::vector<RowButton> tools{
+        {dark ? "☀️  Açıq" : "🌙  Tünd", [this] { _toggle_theme(); }}};
+    if (_is_admin()) {
+        tools.push_back({"🖥  Qoşul", [this] { _remote_help(); }});
+        tools.push_back({"💾  Nüsxə", [this] { _manual_backup(); }});
+    }
+    row(tools, "tool", 30, 0);
+}
+
+void App::_remote_help() {
+    _inform("Uzaqdan kömək", "Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
+}
+
+void App::_manual_backup() {
+    if (!store) {
+        _warn("Nüsxə", "Verilənlər bazası açıq deyil.");
+        return;
+    }
+    try {
+        const std::string file = store->backup(true);
+        _inform("Nüsxə", "Nüsxə saxlanıldı:\n" + file);
+    } catch (const std::exception& e) {
+        _warn("Nüsxə", std::string("Nüsxə alınmadı: ") + e.what());
+    }
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,167 @@
+// A main window with the side menu or the icon rail built, for the menu tests: the rights,
+// the maker's panel, remote help, the backup and the popup menu are recorded instead of
+// opened; the store is a real one in a temporary data folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/app.h"
+#include "app/module_setup.h"
+#include "platform/screen_capture.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/store_interface.h"
+#include "tests/app/event_loop.h"
+#include "tests/store/store_fixture.h"
+#include "ui/button.h"
+#include "ui/label.h"
+#include "ui/scrollable_frame.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+namespace varokan::app::menu_test {
+
+class MenuWindow : public App {
+  public:
+    using App::App;
+    std::vector<std::string> _allowed_views() const override { return allowed; }
+    void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
+    void _inform(const std::string& title, const std::string& message) override {
+        informs.push_back(title + "|" + message);
+    }
+    void _vr_panel(const std::optional<std::string>&) override { ++panels; }
+    void _vr_blink(int phase) override { blinks.push_back(phase); }
+    Record _vr_debt_shown() override { return debt; }
+    void _remote_help() override { ++remote_helps; }
+    void _manual_backup() override { ++backups; }
+    void show_login_panel() override { ++login_panels; }
+    // The window system of the tests keeps no full screen: the test says what it is.
+    bool _is_fullscreen() override { return full_screen.value_or(App::_is_fullscreen()); }
+    std::optional<bool> full_screen;
+    void _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
+                     int width) override {
+        popups.push_back({anchor, items.size(), width});
+    }
+    struct Popup {
+        ui::Widget* anchor;
+        size_t items;
+        int width;
+    };
+    Texts allowed;
+    Record debt;
+    std::vector<std::string> warnings, informs;
+    std::vector<int> blinks;
+    std::vector<Popup> popups;
+    int panels = 0, remote_helps = 0, backups = 0, login_panels = 0;
+};
+
+inline Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
+
+class MenuTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        varokan::testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        module_setup();
+        apply_design("");
+        window = std::make_unique<MenuWindow>("market");
+        window->store = window->open_local_store("market");
+        window->geometry("1280x800");
+        window->current_user = Record{{"username", "admin1"},
+                                      {"role", "Admin"},
+                                      {"role_name", "Admin"},
+                                      {"full_name", "Aysel Quliyeva"}};
+        window->allowed = admin_views();
+        window->settings = Record{{"business_name", "Bərəkət Market"}};
+        loop::settle();
+    }
+    void TearDown() override {
+        window.reset();
+        ui::Tk::shutdown();
+        ui::set_appearance_mode("light");
+    }
+    // Builds the shell `key` ("" side menu, "rail") from scratch.
+    void shell(const std::string& key) {
+        std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
+        window->_lay_cache.reset();
+        window->_rebuild_shell();
+        loop::settle();
+    }
+    std::string tk(const ui::Words& w) { return ui::Tk::get().call(w); }
+    int winfo(const char* what, const ui::Widget* w) {
+        return std::stoi(tk({"winfo", what, w->path()}));
+    }
+    // Every widget under `w` of kind T, in building order.
+    template <class T>
+    std::vector<T*> all(ui::Widget* w) {
+        std::vector<T*> out;
+        std::function<void(ui::Widget*)> walk = [&](ui::Widget* at) {
+            for (const auto& child : at->children()) {
+                if (auto* t = dynamic_cast<T*>(child.get())) out.push_back(t);
+                walk(child.get());
+            }
+        };
+        walk(w);
+        return out;
+    }
+    template <class T>
+    std::vector<std::string> texts(ui::Widget* w) {
+        std::vector<std::string> out;
+        for (T* t : all<T>(w)) out.push_back(t->cget("text").template get<std::string>());
+        return out;
+    }
+    ui::Button* button(const std::string& text) {
+        for (ui::Button* b : all<ui::Button>(window->sidebar))
+            if (b->cget("text") == text) return b;
+        return nullptr;
+    }
+    // The scrolling list of the menu built last.
+    ui::ScrollableFrame* menu_list() {
+        for (const auto& child : window->sidebar->children())
+            if (auto* list = dynamic_cast<ui::ScrollableFrame*>(child.get())) return list;
+        return nullptr;
+    }
+    // Asserts that exactly the button of `view` (none for "") carries the highlight.
+    void expect_marked(const std::string& view) {
+        const std::string lit = window->_tint(window->_accent(), 0.16);
+        for (const auto& [v, b] : window->nav_buttons) {
+            const bool current = v == view;
+            EXPECT_EQ(b->cget("fg_color"), current ? Record(lit) : Record("transparent"))
+                << view << " " << v;
+            const auto& [plain, accent] = window->_nav_imgs.at(v);
+            const ui::ThemedImage& img = current ? accent : plain;
+            if (img) {
+                EXPECT_EQ(b->cget("image"), img.option_for(*b)) << view << " " << v;
+            }
+        }
+    }
+    // A PNG of the main window in the screenshot folder.
+    std::string picture(const std::string& name) {
+        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
+        const std::string folder = env ? env : "/tmp/varokan-screens";
+        std::filesystem::create_directories(folder);
+        const std::string file = folder + "/" + name + ".png";
+        platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16), file);
+        return file;
+    }
+    // Forgets every menu icon of `kind_prefix` ("nav" or "ico") in favour of no picture,
+    // as on a computer where icons cannot be drawn.
+    void no_pictures(const std::string& kind_prefix, int size = 0) {
+        for (const auto& section : window->_nav_items())
+            for (const auto& e : section.entries)
+                for (const std::string& color : {window->_muted(), window->_accent()}) {
+                    std::string key = kind_prefix + "\x1f" + e.view + "\x1f" + color;
+                    if (size) key += "\x1f" + std::to_string(size);
+                    window->_nav_icon_cache[key] = ui::ThemedImage();
+                }
+    }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    varokan::testing::TempDir dir;
+    std::unique_ptr<MenuWindow> window;
+};
+
+}  // namespace varokan::app::menu_test
