@@ -689,7 +689,8 @@ class App : public ui::RootWindow {
     // closes the one before. It closes when a row is chosen (before the row's command
     // runs), on Escape, and on a left press anywhere outside it, in any window of the
     // program; leaving the keyboard or the program does not close it. Returns its window.
-    virtual ui::Toplevel* _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
+    virtual ui::Toplevel* _popup_menu(ui::Widget* anchor,
+                                      const std::vector<std::optional<PopupItem>>& items,
                                       int width = 240);
     // Bound once, on the first opening, to every left press of the program: a press that
     // is not on the open menu or inside it closes that menu 1 ms later (unless another
@@ -713,20 +714,23 @@ class App : public ui::RootWindow {
     // bindings), and a COLOR_EMERALD border on the card while the pointer is over it (the
     // border is in the card colour, so invisible, otherwise). A widget that takes no cursor
     // still takes the click; a card that takes no border gets no hover look.
-    void _make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets, const ui::Callback& command);
+    void _make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
+                         const ui::Callback& command);
     // A rounded tile in `parent`, not placed, with the hand cursor: a left press on it runs
     // `fn`, its fill is `hover` while the pointer is over it and `fg` otherwise. A 1 px
     // border in `border` when one is given. `options` go to the frame (a height...). Each
     // label or icon put on it joins the click and the hover through its `_vr_bind`.
     class ClickTile;  // app/cards.h
-    ClickTile* _click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg, const std::string& hover,
-                           const std::optional<std::string>& border = std::nullopt, int radius = 14,
-                           const Record& options = Record::object());
+    ClickTile* _click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
+                           const std::string& hover,
+                           const std::optional<std::string>& border = std::nullopt,
+                           int radius = 14, const Record& options = Record::object());
     // The secondary button of the screens, not placed: card fill, page background under the
     // pointer, a 1 px border, text in `color` (else the text colour), 13 px, bold unless
     // asked otherwise. With the default width it is as narrow as its text allows.
-    ui::Button* _btn2(ui::Widget* parent, const std::string& text, ui::Callback command, int height = 44,
-                      int width = 10, const std::optional<std::string>& color = std::nullopt, bool bold = true);
+    ui::Button* _btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
+                      int height = 44, int width = 10,
+                      const std::optional<std::string>& color = std::nullopt, bool bold = true);
 
     // --- Touch scrolling ---
     // Lets a finger drag scroll the scrollable frame `scroll_frame`: its scrolling canvas

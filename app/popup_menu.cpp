@@ -17,10 +17,10 @@ namespace varokan::app {
 
 namespace {
 
-constexpr int ANCHOR_GAP = 4;       // screen px between the anchor and the menu
-constexpr int RIGHT_MARGIN = 8;     // screen px kept free at the screen's right edge
-constexpr int BOTTOM_MARGIN = 48;   // screen px kept free at the screen's bottom
-constexpr int TOP_MARGIN = 8;       // screen px a menu opened upwards keeps below the top
+constexpr int ANCHOR_GAP = 4;      // screen px between the anchor and the menu
+constexpr int RIGHT_MARGIN = 8;    // screen px kept free at the screen's right edge
+constexpr int BOTTOM_MARGIN = 48;  // screen px kept free at the screen's bottom
+constexpr int TOP_MARGIN = 8;      // screen px a menu opened upwards keeps below the top
 constexpr int OUTSIDE_DELAY_MS = 1;
 constexpr int REAP_RETRY_MS = 20;
 
@@ -67,6 +67,80 @@ void reap_later(App& app) {
     app.after_idle([&app] { reap(app); });
 }
 
+// A flat frame of the menu: a separator line or the bottom margin.
+ui::Frame* strip(ui::Widget* card, int height, const std::string& color) {
+    return card->make<ui::Frame>(
+        Record{{"height", height}, {"fg_color", color}, {"corner_radius", 0}, {"border_width", 0}});
+}
+
+// The rows and lines of a menu, then its bottom margin. A row's command closes the menu
+// first: it is gone when the row's own command starts (which may open a dialog, another
+// menu or a screen, or clear the window).
+void add_rows(App& app, ui::Widget* card, const std::vector<std::optional<App::PopupItem>>& items,
+              int width, const App::CachedPage& menu) {
+    const std::string muted = app._muted();
+    const Record look{{"height", 36},
+                      {"corner_radius", 8},
+                      {"font", Record{{"size", 13}}},
+                      {"fg_color", "transparent"},
+                      {"hover_color", app._bg()},
+                      {"text_color", app._text()},
+                      {"width", width - 12},
+                      {"anchor", "w"},
+                      {"compound", "left"}};
+    for (const auto& item : items) {
+        if (!item) {
+            strip(card, 1, app._border())->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", 4}});
+            continue;
+        }
+        Record row_look = look;
+        ui::ThemedImage icon;
+        if (!item->icon.empty()) icon = app._ico(item->icon, muted, 18);
+        row_look["text"] = icon ? "  " + item->text : item->text;
+        if (icon) row_look["image"] = icon.option_for(*card);
+        auto* row = card->make<ui::Button>(row_look, [&app, menu, fn = item->command] {
+            app._popup_close(menu);
+            struct Running {
+                int& n;
+                explicit Running(int& count) : n(count) { ++n; }
+                ~Running() { --n; }
+            } running(app._popup_running);
+            if (fn) fn();
+        });
+        row->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", 1}});
+    }
+    try {
+        strip(card, 6, "transparent")->pack();
+    } catch (const std::exception&) {
+        // The menu works without its bottom margin.
+    }
+}
+
+// Under the anchor, moved left to keep 8 px free at the screen's right edge (never left of
+// the screen), or above the anchor when there is no room below. Positions are screen
+// pixels; the window's size is logical, so its height is the requested one over the factor.
+void place_menu(App& app, ui::Toplevel& win, ui::Widget& anchor, int width) {
+    ui::Tk& tk = ui::Tk::get();
+    try {
+        tk.update_idletasks();  // the requested height is known from here on
+        const int sw = to_int(tk.call({"winfo", "screenwidth", app.path()}), 1920);
+        const int sh = to_int(tk.call({"winfo", "screenheight", app.path()}), 1080);
+        double s = win.scaling_factor();
+        if (!(s > 0)) s = 1.0;
+        const int h = win.req_height();
+        int x = anchor.root_x();
+        int y = anchor.root_y() + anchor.height() + ANCHOR_GAP;
+        x = std::max(0, std::min(x, sw - static_cast<int>(width * s) - RIGHT_MARGIN));
+        if (y + h > sh - BOTTOM_MARGIN) y = std::max(TOP_MARGIN, anchor.root_y() - h - ANCHOR_GAP);
+        const int logical_h =
+            std::max(1, static_cast<int>(std::nearbyint(h / s)));  // halves to even
+        win.geometry(std::to_string(width) + "x" + std::to_string(logical_h) + "+" +
+                     std::to_string(x) + "+" + std::to_string(y));
+    } catch (const std::exception&) {
+        // Placed where the window system puts it.
+    }
+}
+
 }  // namespace
 
 ui::Toplevel* App::_popup_window() const {
@@ -89,7 +163,8 @@ void App::_popup_close(CachedPage menu) {
         tk.call({"wm", "withdraw", menu.path});
         if (within(focus_now, menu.path)) {
             std::string target = text_of(win->attrs().value("prev_focus", Record("")));
-            if (target.empty() || within(target, menu.path) || tk.call({"winfo", "exists", target}) != "1")
+            if (target.empty() || within(target, menu.path) ||
+                tk.call({"winfo", "exists", target}) != "1")
                 target = path();
             tk.call({"focus", "-force", target});
         }
@@ -100,12 +175,10 @@ void App::_popup_close(CachedPage menu) {
     reap_later(*this);
 }
 
-ui::Toplevel* App::_popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
-                               int width) {
+ui::Toplevel* App::_popup_menu(ui::Widget* anchor,
+                               const std::vector<std::optional<PopupItem>>& items, int width) {
     if (_popup.page) _popup_close(_popup);
-    ui::Tk& tk = ui::Tk::get();
-    const std::string prev_focus = tk.call({"focus"});
-
+    const std::string prev_focus = ui::Tk::get().call({"focus"});
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _border()}});
     win->withdraw();  // shown once it has its place, never first at the corner of the screen
     win->overrideredirect(true);
@@ -122,69 +195,20 @@ ui::Toplevel* App::_popup_menu(ui::Widget* anchor, const std::vector<std::option
             _popup_outside(e);
             return ui::Flow::Go;
         }));
-        tk.call({"bind", "all", "<ButtonPress-1>", "+" + script});
+        ui::Tk::get().call({"bind", "all", "<ButtonPress-1>", "+" + script});
         _popup_click_bound = true;
     }
-
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", _card()}, {"corner_radius", 0}, {"border_width", 0}});
+    auto* card = win->make<ui::Frame>(
+        Record{{"fg_color", _card()}, {"corner_radius", 0}, {"border_width", 0}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 1}, {"pady", 1}});
-    const std::string muted = _muted();
-    const Record row_look{{"height", 36},     {"corner_radius", 8},         {"font", Record{{"size", 13}}},
-                          {"fg_color", "transparent"}, {"hover_color", _bg()}, {"text_color", _text()},
-                          {"width", width - 12}, {"anchor", "w"},           {"compound", "left"}};
-    for (const auto& item : items) {
-        if (!item) {
-            card->make<ui::Frame>(Record{{"height", 1}, {"fg_color", _border()}, {"corner_radius", 0}, {"border_width", 0}})
-                ->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", 4}});
-            continue;
-        }
-        Record look = row_look;
-        ui::ThemedImage icon;
-        if (!item->icon.empty()) icon = _ico(item->icon, muted, 18);
-        look["text"] = icon ? "  " + item->text : item->text;
-        if (icon) look["image"] = icon.option_for(*card);
-        // The menu is gone when the row's command starts (it may open a dialog, another
-        // menu or a screen, or end the window's contents).
-        auto* row = card->make<ui::Button>(look, [this, menu, fn = item->command] {
-            _popup_close(menu);
-            struct Running {
-                int& n;
-                explicit Running(int& count) : n(count) { ++n; }
-                ~Running() { --n; }
-            } running(_popup_running);
-            if (fn) fn();
-        });
-        row->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", 1}});
-    }
-    try {
-        card->make<ui::Frame>(Record{{"height", 6}, {"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}})
-            ->pack();
-    } catch (const std::exception&) {
-        // The menu works without its bottom margin.
-    }
-
-    try {
-        tk.update_idletasks();  // the requested height is known from here on
-        const int sw = to_int(tk.call({"winfo", "screenwidth", path()}), 1920);
-        const int sh = to_int(tk.call({"winfo", "screenheight", path()}), 1080);
-        double s = win->scaling_factor();
-        if (!(s > 0)) s = 1.0;
-        const int h = win->req_height();
-        int x = anchor->root_x();
-        int y = anchor->root_y() + anchor->height() + ANCHOR_GAP;
-        x = std::max(0, std::min(x, sw - static_cast<int>(width * s) - RIGHT_MARGIN));
-        if (y + h > sh - BOTTOM_MARGIN) y = std::max(TOP_MARGIN, anchor->root_y() - h - ANCHOR_GAP);
-        const int logical_h = std::max(1, static_cast<int>(std::nearbyint(h / s)));
-        win->geometry(std::to_string(width) + "x" + std::to_string(logical_h) + "+" + std::to_string(x) + "+" +
-                      std::to_string(y));
-    } catch (const std::exception&) {
-        // Placed where the window system puts it.
-    }
+    add_rows(*this, card, items, width, menu);
+    place_menu(*this, *win, *anchor, width);
     win->deiconify();
     win->lift();
     try {
         win->focus_force();
     } catch (const ui::TclError&) {
+        // The menu still closes on a press outside.
     }
     win->bind("<Escape>", [this, menu](const ui::Event&) {
         _popup_close(menu);

@@ -21,8 +21,12 @@ void App::_enable_touch_scroll(ui::Widget* scroll_frame) {
     _touch_canvas = canvas;
     // One pair of handlers serves every surface wired to them, for the window's life.
     if (_touch_press_cmd.empty()) {
-        _touch_press_cmd = "+" + ui::Tk::bind_script(own_event([this](const ui::Event& e) { return _touch_press(e); }));
-        _touch_move_cmd = "+" + ui::Tk::bind_script(own_event([this](const ui::Event& e) { return _touch_move(e); }));
+        _touch_press_cmd =
+            "+" +
+            ui::Tk::bind_script(own_event([this](const ui::Event& e) { return _touch_press(e); }));
+        _touch_move_cmd =
+            "+" +
+            ui::Tk::bind_script(own_event([this](const ui::Event& e) { return _touch_move(e); }));
     }
     for (const std::string& target : {frame->path(), canvas}) {
         tk.call({"bind", target, "<ButtonPress-1>", _touch_press_cmd});

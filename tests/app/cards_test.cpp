@@ -1,8 +1,9 @@
 // Clickable cards, tiles and the secondary button: clicks on the press, the hover looks,
 // and the button's options.
+#include "app/cards.h"
+
 #include <gtest/gtest.h>
 
-#include "app/cards.h"
 #include "app/colors.h"
 #include "tests/app/widget_kit_fixture.h"
 #include "ui/button.h"
@@ -12,17 +13,24 @@ namespace varokan::app {
 namespace {
 
 class CardsTest : public testing::WidgetKitTest {
-   protected:
+  protected:
     // A summary card as the list screens build it: a title and a value on a card.
-    ui::Frame* card(const std::string& title, const std::string& value, ui::Widget* parent = nullptr) {
-        auto* c = (parent ? parent : row)->make<ui::Frame>(
-            Record{{"fg_color", window->_card()}, {"corner_radius", 12}, {"width", 180}, {"height", 90}});
+    ui::Frame* card(const std::string& title, const std::string& value,
+                    ui::Widget* parent = nullptr) {
+        auto* c = (parent ? parent : row)
+                      ->make<ui::Frame>(Record{{"fg_color", window->_card()},
+                                               {"corner_radius", 12},
+                                               {"width", 180},
+                                               {"height", 90}});
         c->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
         c->pack_propagate(false);
         labels.clear();
-        labels.push_back(c->make<ui::Label>(Record{{"text", title}, {"text_color", window->_muted()}}));
-        labels.push_back(c->make<ui::Label>(
-            Record{{"text", value}, {"font", Record{{"size", 20}, {"weight", "bold"}}}, {"text_color", window->_text()}}));
+        labels.push_back(
+            c->make<ui::Label>(Record{{"text", title}, {"text_color", window->_muted()}}));
+        labels.push_back(
+            c->make<ui::Label>(Record{{"text", value},
+                                      {"font", Record{{"size", 20}, {"weight", "bold"}}},
+                                      {"text_color", window->_text()}}));
         labels[0]->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({12, 2})}});
         labels[1]->pack(Record{{"anchor", "w"}, {"padx", 16}});
         return c;
@@ -30,7 +38,9 @@ class CardsTest : public testing::WidgetKitTest {
     std::string cursor(ui::Widget* w) { return tk({w->path(), "cget", "-cursor"}); }
     std::string border(ui::Widget* w) { return w->cget("border_color").get<std::string>(); }
     // The pointer over the middle of `w`.
-    void pointer_over(ui::Widget* w) { pointer_to(w->root_x() + w->width() / 2, w->root_y() + w->height() / 2); }
+    void pointer_over(ui::Widget* w) {
+        pointer_to(w->root_x() + w->width() / 2, w->root_y() + w->height() / 2);
+    }
 
     std::vector<ui::Label*> labels;
     int clicks = 0;
@@ -59,10 +69,13 @@ TEST_F(CardsTest, ACardMadeClickableTakesPressesOnItsWidgets) {
     EXPECT_NE(cursor(outsider), "hand2");
     // Other handlers of the widgets still run.
     int own = 0;
-    labels[0]->bind("<Button-1>", [&](const ui::Event&) {
-        ++own;
-        return ui::Flow::Go;
-    }, true);
+    labels[0]->bind(
+        "<Button-1>",
+        [&](const ui::Event&) {
+            ++own;
+            return ui::Flow::Go;
+        },
+        true);
     click(labels[0]->path());
     EXPECT_EQ(clicks, 4);
     EXPECT_EQ(own, 1);
@@ -90,7 +103,8 @@ TEST_F(CardsTest, TheCardsBorderLightsUpWhileThePointerIsOverIt) {
 
 TEST_F(CardsTest, ACardWithoutABorderStillTakesClicks) {
     // A plain Tk frame has no themed border: the hover look is skipped, the click is not.
-    auto* plain = row->make<ui::TkWidget>("frame", ui::Words{"-width", 80, "-height", 40, "-background", "#dddddd"});
+    auto* plain = row->make<ui::TkWidget>(
+        "frame", ui::Words{"-width", 80, "-height", 40, "-background", "#dddddd"});
     plain->pack(Record{{"side", "left"}});
     loop::settle();
     window->_make_clickable(plain, {plain}, [this] { ++clicks; });
@@ -107,15 +121,18 @@ TEST_F(CardsTest, TilesTakeTheClickAndHoverOfEverythingBoundToThem) {
         std::string color;
     };
     const std::string fg = window->_card(), hover = window->_tint(COLOR_EMERALD, 0.15);
-    for (const Case& c : {Case{std::nullopt, 0, fg}, Case{window->_border(), 1, window->_border()}}) {
+    for (const Case& c :
+         {Case{std::nullopt, 0, fg}, Case{window->_border(), 1, window->_border()}}) {
         SCOPED_TRACE(c.width);
         clicks = 0;
-        auto* tile = window->_click_tile(row, [this] { ++clicks; }, fg, hover, c.border, 14,
-                                         Record{{"height", 92}, {"width", 160}});
+        auto* tile = window->_click_tile(
+            row, [this] { ++clicks; }, fg, hover, c.border, 14,
+            Record{{"height", 92}, {"width", 160}});
         tile->pack(Record{{"side", "left"}, {"padx", 8}});
         tile->pack_propagate(false);
         auto* icon = tile->make<ui::Label>(Record{{"text", "🛒"}, {"font", 22}});
-        auto* name = tile->make<ui::Label>(Record{{"text", "Satış"}, {"font", Record{{"size", 14}, {"weight", "bold"}}}});
+        auto* name = tile->make<ui::Label>(
+            Record{{"text", "Satış"}, {"font", Record{{"size", 14}, {"weight", "bold"}}}});
         icon->pack(Record{{"pady", Record::array({14, 0})}});
         name->pack();
         tile->_vr_bind(icon);
@@ -159,11 +176,13 @@ TEST_F(CardsTest, TheSecondaryButton) {
     };
     auto cmd = [this] { ++clicks; };
     const std::vector<Case> cases = {
-        {"defaults", [&] { return window->_btn2(row, "Bağla", cmd); }, 44, 10, window->_text(), "bold"},
-        {"red, 40 high", [&] { return window->_btn2(row, "🗑  Sil", cmd, 40, 10, COLOR_RED); }, 40, 10, COLOR_RED,
+        {"defaults", [&] { return window->_btn2(row, "Bağla", cmd); }, 44, 10, window->_text(),
          "bold"},
-        {"normal weight, wide", [&] { return window->_btn2(row, "Standart", cmd, 38, 160, std::nullopt, false); }, 38,
-         160, window->_text(), "normal"},
+        {"red, 40 high", [&] { return window->_btn2(row, "🗑  Sil", cmd, 40, 10, COLOR_RED); },
+         40, 10, COLOR_RED, "bold"},
+        {"normal weight, wide",
+         [&] { return window->_btn2(row, "Standart", cmd, 38, 160, std::nullopt, false); }, 38, 160,
+         window->_text(), "normal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,9 +191,14 @@ TEST_F(CardsTest, TheSecondaryButton) {
         b->pack(Record{{"side", "left"}, {"padx", 6}});
         loop::settle();
         const std::vector<std::pair<std::string, Record>> look = {
-            {"height", c.height},          {"width", c.width},           {"corner_radius", 12},
-            {"fg_color", window->_card()}, {"hover_color", window->_bg()}, {"text_color", c.color},
-            {"border_width", 1},           {"border_color", window->_border()},
+            {"height", c.height},
+            {"width", c.width},
+            {"corner_radius", 12},
+            {"fg_color", window->_card()},
+            {"hover_color", window->_bg()},
+            {"text_color", c.color},
+            {"border_width", 1},
+            {"border_color", window->_border()},
             {"font", Record{{"size", 13}, {"weight", c.weight}}}};
         for (const auto& [key, want] : look) EXPECT_EQ(b->cget(key), want) << key;
         EXPECT_EQ(b->height(), c.height);
@@ -200,27 +224,39 @@ TEST_F(CardsTest, ScreenshotOfACardRow) {
         for (const auto& [title, value] : std::vector<std::pair<std::string, std::string>>{
                  {"Bu gün satış", "1 250,00 ₼"}, {"Çeklər", "48"}, {"Borclar", "320,00 ₼"}}) {
             cards.push_back(card(title, value));
-            window->_make_clickable(cards.back(), {cards.back(), labels[0], labels[1]}, [this] { ++clicks; });
+            window->_make_clickable(cards.back(), {cards.back(), labels[0], labels[1]},
+                                    [this] { ++clicks; });
         }
-        auto* tiles = window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        auto* tiles =
+            window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         tiles->pack(Record{{"fill", "x"}, {"padx", 20}});
         for (const auto& [icon, text] : std::vector<std::pair<std::string, std::string>>{
                  {"🛒", "Satış"}, {"📦", "Mal qəbulu"}, {"📊", "Hesabatlar"}}) {
-            auto* tile = window->_click_tile(tiles, [] {}, window->_card(), window->_tint(window->_accent(), 0.12),
-                                             window->_border(), 14, Record{{"height", 92}, {"width", 150}});
+            auto* tile = window->_click_tile(
+                tiles, [] {}, window->_card(), window->_tint(window->_accent(), 0.12),
+                window->_border(), 14, Record{{"height", 92}, {"width", 150}});
             tile->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
             tile->pack_propagate(false);
             for (const std::string& t : {icon, text}) {
-                auto* l = tile->make<ui::Label>(Record{{"text", t}, {"font", Record{{"size", t == icon ? 22 : 13}, {"weight", "bold"}}}});
+                auto* l = tile->make<ui::Label>(
+                    Record{{"text", t},
+                           {"font", Record{{"size", t == icon ? 22 : 13}, {"weight", "bold"}}}});
                 l->pack(Record{{"pady", Record::array({t == icon ? 14 : 2, 0})}});
                 tile->_vr_bind(l);
             }
         }
-        auto* buttons = window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        auto* buttons =
+            window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         buttons->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
         window->_btn2(buttons, "Bağla", [] {})->pack(Record{{"side", "left"}});
-        window->_btn2(buttons, "🗑  Sil", [] {}, 40, 10, COLOR_RED)->pack(Record{{"side", "left"}, {"padx", 10}});
-        window->_btn2(buttons, "Standart", [] {}, 38, 10, std::nullopt, false)->pack(Record{{"side", "left"}});
+        window
+            ->_btn2(
+                buttons, "🗑  Sil", [] {}, 40, 10, COLOR_RED)
+            ->pack(Record{{"side", "left"}, {"padx", 10}});
+        window
+            ->_btn2(
+                buttons, "Standart", [] {}, 38, 10, std::nullopt, false)
+            ->pack(Record{{"side", "left"}});
         wait(30);
         pointer_over(cards[1]);
         screenshot("cards_" + mode);

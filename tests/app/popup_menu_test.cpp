@@ -18,10 +18,11 @@ namespace {
 using Items = std::vector<std::optional<App::PopupItem>>;
 
 class PopupMenuTest : public testing::WidgetKitTest {
-   protected:
+  protected:
     void SetUp() override {
         WidgetKitTest::SetUp();
-        anchor = row->make<ui::Button>(Record{{"text", "Menyu  ▾"}, {"width", 120}, {"height", 40}});
+        anchor =
+            row->make<ui::Button>(Record{{"text", "Menyu  ▾"}, {"width", 120}, {"height", 40}});
         anchor->set_command([this] { window->_popup_menu(anchor, items(), 240); });
         anchor->pack(Record{{"side", "left"}});
         other = row->make<ui::Label>(Record{{"text", "Başqa yer"}});
@@ -51,7 +52,9 @@ class PopupMenuTest : public testing::WidgetKitTest {
         for (const auto& child : m->children().front()->children()) out.push_back(child.get());
         return out;
     }
-    ui::Button* row_button(ui::Toplevel* m, size_t i) { return dynamic_cast<ui::Button*>(parts(m).at(i)); }
+    ui::Button* row_button(ui::Toplevel* m, size_t i) {
+        return dynamic_cast<ui::Button*>(parts(m).at(i));
+    }
 
     ui::Button* anchor = nullptr;
     ui::Label* other = nullptr;
@@ -79,8 +82,10 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
     ui::Widget* card = m->children().front().get();
     EXPECT_EQ(card->cget("fg_color"), window->_card());
     EXPECT_EQ(card->cget("corner_radius"), 0);
-    EXPECT_EQ(tk({"pack", "info", card->path()}),
-              "-in " + pop + " -anchor center -expand 1 -fill both -ipadx 0 -ipady 0 -padx 1 -pady 1 -side top");
+    EXPECT_EQ(
+        tk({"pack", "info", card->path()}),
+        "-in " + pop +
+            " -anchor center -expand 1 -fill both -ipadx 0 -ipady 0 -padx 1 -pady 1 -side top");
     const auto p = parts(m);
     ASSERT_EQ(p.size(), 5u);  // three rows, a line, the bottom margin
     struct Row {
@@ -88,16 +93,22 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
         std::string text;
         bool icon;
     };
-    for (const Row& r : {Row{0, "  Satış", true}, Row{1, "  Ayarlar", true}, Row{3, "Çıxış", false}}) {
+    for (const Row& r :
+         {Row{0, "  Satış", true}, Row{1, "  Ayarlar", true}, Row{3, "Çıxış", false}}) {
         SCOPED_TRACE(r.text);
         auto* b = row_button(m, r.index);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->cget("text"), r.text);
         EXPECT_EQ(!b->cget("image").is_null(), r.icon);
-        const std::vector<std::pair<std::string, Record>> look = {
-            {"height", 36},           {"corner_radius", 8},          {"font", Record{{"size", 13}}},
-            {"fg_color", "transparent"}, {"hover_color", window->_bg()}, {"text_color", window->_text()},
-            {"width", 228},           {"anchor", "w"},               {"compound", "left"}};
+        const std::vector<std::pair<std::string, Record>> look = {{"height", 36},
+                                                                  {"corner_radius", 8},
+                                                                  {"font", Record{{"size", 13}}},
+                                                                  {"fg_color", "transparent"},
+                                                                  {"hover_color", window->_bg()},
+                                                                  {"text_color", window->_text()},
+                                                                  {"width", 228},
+                                                                  {"anchor", "w"},
+                                                                  {"compound", "left"}};
         for (const auto& [key, want] : look) EXPECT_EQ(b->cget(key), want) << key;
         EXPECT_EQ(b->width(), card->width() - 12);  // across the card, 6 px from each side
     }
@@ -105,19 +116,23 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
     EXPECT_EQ(line->cget("fg_color"), window->_border());
     EXPECT_EQ(line->height(), 1);
     EXPECT_EQ(tk({"pack", "info", line->path()}),
-              "-in " + card->path() + " -anchor center -expand 0 -fill x -ipadx 0 -ipady 0 -padx 8 -pady 4 -side top");
+              "-in " + card->path() +
+                  " -anchor center -expand 0 -fill x -ipadx 0 -ipady 0 -padx 8 -pady 4 -side top");
     EXPECT_EQ(p[4]->height(), 6);
     EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(PopupMenuTest, IconKindsThatDrawNothingAndEmptyMenus) {
     // An icon kind without a picture gives a row without icon and without the two spaces.
-    auto* m = window->_popup_menu(anchor, Items{App::PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
+    auto* m =
+        window->_popup_menu(anchor, Items{App::PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
     loop::settle();
     auto* b = row_button(m, 0);
     ASSERT_NE(b, nullptr);
-    if (b->cget("image").is_null()) EXPECT_EQ(b->cget("text"), "Naməlum");
-    else EXPECT_EQ(b->cget("text"), "  Naməlum");
+    if (b->cget("image").is_null())
+        EXPECT_EQ(b->cget("text"), "Naməlum");
+    else
+        EXPECT_EQ(b->cget("text"), "  Naməlum");
     // No items: only the bottom margin inside the 1 px border.
     m = window->_popup_menu(anchor, Items{});
     loop::settle();
@@ -131,11 +146,15 @@ TEST_F(PopupMenuTest, ChoosingARowClosesTheMenuBeforeItsCommandRuns) {
     // A second menu whose row notes whether its menu had gone when the row's command ran.
     bool gone_first = false;
     std::string second;
-    m = window->_popup_menu(anchor, Items{App::PopupItem{"Ayarlar", [&] {
-        gone_first = window->_popup_window() == nullptr && !window->_popup.page &&
-                     tk({"winfo", "ismapped", second}) == "0";
-        chosen.push_back("Ayarlar");
-    }, ""}});
+    m = window->_popup_menu(
+        anchor, Items{App::PopupItem{"Ayarlar",
+                                     [&] {
+                                         gone_first = window->_popup_window() == nullptr &&
+                                                      !window->_popup.page &&
+                                                      tk({"winfo", "ismapped", second}) == "0";
+                                         chosen.push_back("Ayarlar");
+                                     },
+                                     ""}});
     loop::settle();
     EXPECT_FALSE(exists(pop));  // the first menu went when the second opened
     second = m->path();
@@ -190,11 +209,14 @@ TEST_F(PopupMenuTest, APressOutsideClosesItAMillisecondLaterAndAPressOnItDoesNot
     const std::vector<Case> cases = {
         {"the menu window", [](ui::Toplevel* m) { return m->path(); }, false},
         {"its card", [](ui::Toplevel* m) { return m->children().front()->path(); }, false},
-        {"a row (the press only)", [this](ui::Toplevel* m) { return row_button(m, 0)->path(); }, false},
+        {"a row (the press only)", [this](ui::Toplevel* m) { return row_button(m, 0)->path(); },
+         false},
         {"a line", [this](ui::Toplevel* m) { return parts(m)[2]->path(); }, false},
-        {"another widget of the main window", [this](ui::Toplevel*) { return other->path(); }, true},
+        {"another widget of the main window", [this](ui::Toplevel*) { return other->path(); },
+         true},
         {"the main window", [](ui::Toplevel*) { return std::string("."); }, true},
-        {"another window of the program", [&](ui::Toplevel*) { return dialog_label->path(); }, true},
+        {"another window of the program", [&](ui::Toplevel*) { return dialog_label->path(); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -253,7 +275,8 @@ TEST_F(PopupMenuTest, AnotherMenuClosesTheFirstAndALateCloserLeavesItAlone) {
     EXPECT_EQ(window->_popup.path, second_path);
     EXPECT_EQ(second->width(), 230);
     int menus = 0;
-    for (const auto& child : window->children()) menus += dynamic_cast<ui::Toplevel*>(child.get()) != nullptr;
+    for (const auto& child : window->children())
+        menus += dynamic_cast<ui::Toplevel*>(child.get()) != nullptr;
     EXPECT_EQ(menus, 1);
 }
 
@@ -265,8 +288,10 @@ TEST_F(PopupMenuTest, AMenuDestroyedElsewhereIsForgottenAtTheNextPress) {
         SCOPED_TRACE(by_tk ? "destroyed in Tk" : "its object ended");
         ui::Toplevel* m = open();
         const std::string pop = m->path();
-        if (by_tk) tk({"destroy", pop});
-        else m->destroy();
+        if (by_tk)
+            tk({"destroy", pop});
+        else
+            m->destroy();
         loop::settle();
         ASSERT_TRUE(window->_popup.page);  // not known yet
         click(other->path());
@@ -354,6 +379,26 @@ TEST_F(PopupMenuTest, TheMenuStaysOnTheScreen) {
     }
 }
 
+TEST_F(PopupMenuTest, TheUserChipOpensTheUserMenu) {
+    window->current_user = Record{{"username", "aysel"}, {"full_name", "Aysel Quliyeva"}};
+    ui::Widget* chip = window->_user_chip(row);
+    chip->pack(Record{{"side", "right"}});
+    loop::settle();
+    click(chip->path(), 10, 10);
+    ui::Toplevel* m = window->_popup_window();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->width(), 250);
+    EXPECT_EQ(m->root_y(), chip->root_y() + chip->height() + 4);
+    const auto p = parts(m);
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(row_button(m, 0)->cget("text"), "🌙  Qaranlıq tema");
+    EXPECT_EQ(row_button(m, 1)->cget("text"), "—  Kiçilt");
+    EXPECT_EQ(row_button(m, 3)->cget("text"), "🚪  Çıxış");
+    tk({"event", "generate", m->path(), "<KeyPress>", "-keysym", "Escape"});
+    loop::settle();
+    EXPECT_FALSE(is_open());
+}
+
 TEST_F(PopupMenuTest, ScreenshotsOfAnOpenMenu) {
     for (const std::string mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
@@ -362,7 +407,8 @@ TEST_F(PopupMenuTest, ScreenshotsOfAnOpenMenu) {
         row->configure(Record{{"fg_color", window->_bg()}});
         row->redraw_tree();  // its labels show the new fill behind them
         ui::Toplevel* m = open();
-        pointer_to(row_button(m, 1)->root_x() + 40, row_button(m, 1)->root_y() + 10);  // hover on a row
+        pointer_to(row_button(m, 1)->root_x() + 40,
+                   row_button(m, 1)->root_y() + 10);  // hover on a row
         screenshot("popup_menu_" + mode);
         window->_popup_close(window->_popup);
         loop::settle();

@@ -10,7 +10,7 @@ namespace varokan::app {
 namespace {
 
 class TouchScrollTest : public testing::WidgetKitTest {
-   protected:
+  protected:
     // A scrollable list far taller than its 200 px.
     ui::ScrollableFrame* list(const std::string& side = "left") {
         auto* f = row->make<ui::ScrollableFrame>(Record{{"width", 260}, {"height", 200}});
@@ -24,11 +24,15 @@ class TouchScrollTest : public testing::WidgetKitTest {
     // The canvas y at the top of the view: how far the content has scrolled, in px.
     int top(ui::ScrollableFrame* f) { return tk_int({f->canvas_path(), "canvasy", 0}); }
     // A press at screen height `y` over `path`, and a move there with the button held.
-    void finger_down(const std::string& path, int y) { event(path, "<ButtonPress-1>", y, {"-button", 1}); }
+    void finger_down(const std::string& path, int y) {
+        event(path, "<ButtonPress-1>", y, {"-button", 1});
+    }
     void finger_to(const std::string& path, int y) { event(path, "<Motion>", y, {"-state", 256}); }
-    void event(const std::string& path, const std::string& kind, int y_root, const ui::Words& extra) {
+    void event(const std::string& path, const std::string& kind, int y_root,
+               const ui::Words& extra) {
         const int rx = tk_int({"winfo", "rootx", path}), ry = tk_int({"winfo", "rooty", path});
-        ui::Words w{"event", "generate", path, kind, "-x", 20, "-y", y_root - ry, "-rootx", rx + 20, "-rooty", y_root};
+        ui::Words w{"event", "generate",  path,     kind,    "-x",     20,
+                    "-y",    y_root - ry, "-rootx", rx + 20, "-rooty", y_root};
         w.insert(w.end(), extra.begin(), extra.end());
         tk(w);
         loop::settle();
@@ -45,9 +49,9 @@ TEST_F(TouchScrollTest, ADragFollowsTheFingerInHalfSteps) {
     EXPECT_EQ(window->_touch_y, y0);
     EXPECT_FALSE(window->_touch_dragged);
     struct Step {
-        int to;       // the finger's screen y, relative to the press
+        int to;        // the finger's screen y, relative to the press
         int scrolled;  // the content's scroll afterwards
-        int last;     // where the next step counts from, relative to the press
+        int last;      // where the next step counts from, relative to the press
         bool dragged;
     };
     const std::vector<Step> steps = {

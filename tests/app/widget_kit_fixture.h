@@ -24,7 +24,7 @@
 namespace varokan::app::testing {
 
 class WidgetKitTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         set_data_dir(dir.path().string());
         apply_design("");
