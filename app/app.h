@@ -521,10 +521,7 @@ class App : public ui::RootWindow {
     };
     // Entries of the user menu; none stands for a separator line.
     virtual std::vector<std::optional<PopupItem>> _user_menu_items();
-    // A drop-down of `items` under `anchor`; choosing one closes it and runs its command.
-    virtual void _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
-                             int width);
-    ui::Widget* _popup = nullptr;
+    // (the drop-down they open, _popup_menu, stands with the shared widgets)
     virtual void _open_product_form(const Record& product_id = nullptr) { (void)product_id; }
 
     // --- Menu icons and tooltips ---
@@ -803,7 +800,74 @@ class App : public ui::RootWindow {
     virtual void _manual_backup();
 
     // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
-    // (app/search_menu.*, app/popup_menu.cpp, app/cards.cpp, app/touch_scroll.cpp)
+    // (app/search_menu.*, app/popup_menu.cpp, app/cards.*, app/touch_scroll.cpp)
+    // --- Popup menus ---
+    // A small borderless menu just under `anchor` (as a rule the button pressed), `width`
+    // logical pixels wide: one row per item (its icon kind drawn by _ico at the left), a
+    // thin line for each none. It moves left to stay on the screen and opens above the
+    // anchor when there is no room below. One is open in the window at a time: opening one
+    // closes the one before. It closes when a row is chosen (before the row's command
+    // runs), on Escape, and on a left press anywhere outside it, in any window of the
+    // program; leaving the keyboard or the program does not close it. Returns its window.
+    virtual ui::Toplevel* _popup_menu(ui::Widget* anchor,
+                                      const std::vector<std::optional<PopupItem>>& items,
+                                      int width = 240);
+    // Bound once, on the first opening, to every left press of the program: a press that
+    // is not on the open menu or inside it closes that menu 1 ms later (unless another
+    // menu has taken its place by then). A menu found gone only clears the record.
+    void _popup_outside(const ui::Event& e);
+    // The open menu's window while it lives; null when none is open.
+    ui::Toplevel* _popup_window() const;
+    CachedPage _popup;  // the menu opened last; cleared by its closing
+    bool _popup_click_bound = false;
+    // Closes the menu `menu` (gone from the screen at once, the keyboard back where it was
+    // before it opened, its widgets ended when no row command is running) and clears
+    // `_popup` when it is that menu. Nothing for a menu already closed.
+    void _popup_close(CachedPage menu);
+    int _popup_running = 0;               // row commands now running
+    std::vector<CachedPage> _popup_ended;  // closed menus whose widgets end on the next idle pass
+    bool _popup_reap_due = false;
+
+    // --- Clickable cards, tiles and the secondary button ---
+    // Makes `card` and `widgets` (as a rule the card and its labels) one click target: the
+    // hand cursor on each widget, `command` on each left press (added to their other
+    // bindings), and a COLOR_EMERALD border on the card while the pointer is over it (the
+    // border is in the card colour, so invisible, otherwise). A widget that takes no cursor
+    // still takes the click; a card that takes no border gets no hover look.
+    void _make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
+                         const ui::Callback& command);
+    // A rounded tile in `parent`, not placed, with the hand cursor: a left press on it runs
+    // `fn`, its fill is `hover` while the pointer is over it and `fg` otherwise. A 1 px
+    // border in `border` when one is given. `options` go to the frame (a height...). Each
+    // label or icon put on it joins the click and the hover through its `_vr_bind`.
+    class ClickTile;  // app/cards.h
+    ClickTile* _click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
+                           const std::string& hover,
+                           const std::optional<std::string>& border = std::nullopt,
+                           int radius = 14, const Record& options = Record::object());
+    // The secondary button of the screens, not placed: card fill, page background under the
+    // pointer, a 1 px border, text in `color` (else the text colour), 13 px, bold unless
+    // asked otherwise. With the default width it is as narrow as its text allows.
+    ui::Button* _btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
+                      int height = 44, int width = 10,
+                      const std::optional<std::string>& color = std::nullopt, bool bold = true);
+
+    // --- Touch scrolling ---
+    // Lets a finger drag scroll the scrollable frame `scroll_frame`: its scrolling canvas
+    // becomes the one drags scroll (the last frame wired wins) and the frame and that canvas
+    // take _touch_press and _touch_move, added to their other bindings. Anything that is
+    // not a live scrollable frame is left alone.
+    void _enable_touch_scroll(ui::Widget* scroll_frame);
+    // A press: its screen y is where the drag starts; nothing is dragged yet.
+    ui::Flow _touch_press(const ui::Event& e);
+    // A move with the button held: from 6 px away from the last place on, the canvas of
+    // `_touch_canvas` scrolls (the finger up moves the content up) by half the distance in
+    // units, and that place moves to here. A tap on a tile reads `_touch_dragged` on release.
+    ui::Flow _touch_move(const ui::Event& e);
+    std::string _touch_canvas;     // Tk path of the canvas drags scroll; "" for none
+    std::optional<int> _touch_y;   // screen y of the last press or scroll step
+    bool _touch_dragged = false;   // the press now held has scrolled
+    std::string _touch_press_cmd, _touch_move_cmd;  // the bound scripts, made once
 
     // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
     // (app/dialog_fit.cpp, app/prompts.cpp, app/form_keys.cpp, app/busy.cpp, app/background_work.*)

@@ -1,5 +1,5 @@
 // What the menu bars share: the monogram block that opens them, the signed-in user's
-// chip with its menu, and the drop-down that group buttons and the chip open.
+// chip with its menu (the drop-down itself is app/popup_menu.cpp), and the shop's logo.
 #include <algorithm>
 
 #include "app/app.h"
@@ -7,7 +7,6 @@
 #include "store/logo_image.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
-#include "ui/dropdown_menu.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -85,36 +84,6 @@ std::vector<std::optional<App::PopupItem>> App::_user_menu_items() {
     items.push_back(std::nullopt);
     items.push_back(PopupItem{"🚪  Çıxış", [this] { _logout(); }, ""});
     return items;
-}
-
-void App::_popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items, int) {
-    // One drop-down at a time: an earlier one closes and goes (never from its own pick).
-    for (const auto& child : children())
-        if (child.get() == _popup) {
-            static_cast<ui::DropdownMenu*>(_popup)->close();
-            _popup->destroy();
-            break;
-        }
-    _popup = nullptr;
-    std::vector<std::string> texts;
-    auto commands = std::make_shared<std::map<std::string, ui::Callback>>();
-    for (const auto& item : items) {
-        if (!item) continue;  // this drop-down draws no separator lines
-        const std::string text = "  " + item->text;
-        texts.push_back(text);
-        (*commands)[text] = item->command;
-    }
-    auto* menu = make<ui::DropdownMenu>(Record{{"fg_color", _card()}, {"hover_color", _tint(_accent(), 0.16)},
-                                             {"text_color", _text()}, {"font", Record{{"size", 13}}}},
-                                      [this, commands](const std::string& picked) {
-                                          auto it = commands->find(picked);
-                                          // Run from the event loop: the command may end
-                                          // this drop-down (logging out clears the window).
-                                          if (it != commands->end() && it->second) after(0, it->second);
-                                      });
-    menu->set_values(texts);
-    _popup = menu;
-    menu->open(*anchor, "");
 }
 
 }  // namespace varokan::app

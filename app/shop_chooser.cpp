@@ -55,25 +55,6 @@ void flush_drawing() {
     }
 }
 
-// Puts `win` in the middle of the screen at width × height logical pixels, 20 above the
-// centre, never beyond the screen's left or top edge.
-void centre_on_screen(ui::Window* win, int width, int height) {
-    try {
-        ui::Tk& tk = ui::Tk::get();
-        tk.update_idletasks();
-        const double f = win->scaling_factor();
-        const int sw = static_cast<int>(std::stoi(tk.call({"winfo", "screenwidth", win->path()})) / f);
-        const int sh = static_cast<int>(std::stoi(tk.call({"winfo", "screenheight", win->path()})) / f);
-        width = std::min(width, sw - 40);
-        height = std::min(height, sh - 90);
-        const int x = std::max(0, (sw - width) / 2), y = std::max(0, (sh - height) / 2 - 20);
-        win->geometry(std::to_string(width) + "x" + std::to_string(height) + "+" +
-                      std::to_string(static_cast<int>(x * f)) + "+" + std::to_string(static_cast<int>(y * f)));
-    } catch (const std::exception&) {
-        // The window keeps the place the window manager gives it.
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<StoreInterface> App::_pick_store(const std::string& mode, Record&) {
@@ -122,7 +103,7 @@ void App::_chooser_open(const std::string& mode) {
     bar->make<ui::Button>(bar_button("💻  Bu kompüterin öz bazası"), [this] { _chooser_local(); })
         ->pack(Record{{"side", "right"}});
 
-    centre_on_screen(win, CHOOSER_W, CHOOSER_H);
+    _center_dialog(win, CHOOSER_W, CHOOSER_H);
     win->after(GRAB_DELAY_MS, [win] { win->grab_set(); });
 }
 

@@ -698,6 +698,63 @@ TEST_F(SearchMenuTest, InADialogTheGrabGoesBackAndACommandMayEndTheWidget) {
     settle();
 }
 
+TEST_F(SearchMenuTest, AnEmptyListShowsOnlyTheMarkAndAPopupWithoutRows) {
+    auto* m = menu("", Texts{});
+    EXPECT_EQ(m->_sm_default, "");
+    EXPECT_EQ(face_text(m), "  ▾");
+    EXPECT_EQ(border(m), window->_border());
+    EXPECT_FALSE(clear_shown(m));
+    open(m);
+    EXPECT_TRUE(rows(m).empty());
+    const std::string q = m->popup()->q->entry_path();
+    for (const char* k : {"Down", "Up", "Return"}) {
+        SCOPED_TRACE(k);
+        key(q, k);
+        ASSERT_NE(m->popup(), nullptr);
+        EXPECT_EQ(selected(m), -1);
+    }
+    click(m->popup()->lb->path(), 20, 20);  // a click on the empty list takes nothing
+    ASSERT_NE(m->popup(), nullptr);
+    key(m->popup()->q->entry_path(), "Escape");
+    EXPECT_EQ(m->popup(), nullptr);
+    EXPECT_EQ(m->get(), "");
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SearchMenuTest, APressOnARowMovesTheKeyboardThereAndItsReleaseTakesIt) {
+    auto* m = menu();
+    open(m);
+    const std::string lb = m->popup()->lb->path();
+    auto box = ui::split_list(tk({lb, "bbox", 5}));
+    ASSERT_EQ(box.size(), 4u);
+    const int x = std::atoi(box[0].c_str()) + 5, y = std::atoi(box[1].c_str()) + 4;
+    tk({"event", "generate", lb, "<ButtonPress-1>", "-x", x, "-y", y, "-button", 1});
+    wait(200);  // the focus went from the filter to the list: still open
+    ASSERT_NE(m->popup(), nullptr);
+    EXPECT_EQ(tk({"focus"}), lb);
+    EXPECT_EQ(selected(m), 5);
+    EXPECT_TRUE(calls.empty());
+    tk({"event", "generate", lb, "<ButtonRelease-1>", "-x", x, "-y", y, "-button", 1});
+    settle();
+    EXPECT_EQ(m->popup(), nullptr);
+    EXPECT_EQ(calls, Texts{"Meyvə-tərəvəz"});
+}
+
+TEST_F(SearchMenuTest, AFaceEndingWithItsPopupOpenTakesThePopupAlong) {
+    auto* m = menu();
+    open(m);
+    const std::string pop = m->popup()->pop->path();
+    const std::string clear = m->_sm_clear->path();
+    m->destroy();
+    wait(200);  // the focus check and the repaint timer find nothing to touch
+    EXPECT_EQ(tk({"winfo", "exists", pop}), "0");
+    EXPECT_EQ(tk({"winfo", "exists", clear}), "0");
+    EXPECT_EQ(tk({"grab", "current"}), "");
+    var->set("İçkilər");  // the variable lives on: nothing is repainted
+    settle();
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(SearchMenuTest, ScreenshotsOfTheFaceAndThePopup) {
     for (const std::string mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
