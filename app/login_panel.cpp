@@ -10,6 +10,7 @@
 #include "app/colors.h"
 #include "app/text_format.h"
 #include "store/clock.h"
+#include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "store/store_interface.h"

@@ -42,9 +42,10 @@ class MenuWindow : public App {
     // The window system of the tests keeps no full screen: the test says what it is.
     bool _is_fullscreen() override { return full_screen.value_or(App::_is_fullscreen()); }
     std::optional<bool> full_screen;
-    void _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
-                     int width) override {
+    ui::Toplevel* _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
+                              int width) override {
         popups.push_back({anchor, items.size(), width});
+        return nullptr;
     }
     struct Popup {
         ui::Widget* anchor;
