@@ -117,7 +117,7 @@ void App::_col_widths_track(ListTable& tree, const ColumnDefs& columns, double s
     tree.scale = scale > 0 ? scale : 1.0;
     const int grip = static_cast<int>(10 * tree.scale);
     const std::string tag = "VRCol" + std::to_string(++counter);
-    Texts tags = ui::split_list(tree.call("bindtags"));
+    Texts tags = ui::split_list(ui::Tk::get().call({"bindtags", tree.path()}));
     tags.insert(tags.begin(), tag);
     ui::Tk::get().call({"bindtags", tree.path(), tags});
     tree.drag = ColumnDragState{};

@@ -43,7 +43,7 @@ void collect_rows(const ListTable& tree, const std::string& parent, const std::v
         const Texts values = tree.values(iid);
         Cells row;
         row.reserve(at.size());
-        for (size_t i : at) row.push_back(i < values.size() ? export_cell(values[i]) : Record(""));
+        for (size_t i : at) row.push_back(i < values.size() ? values[i] : "");
         out.push_back(std::move(row));
         collect_rows(tree, iid, at, out);
     }
@@ -81,6 +81,11 @@ void App::_tree_excel(ListTable& tree, const std::string& name, ui::Widget* pare
     dialog.filetypes = {{"Excel faylı", {".xlsx"}}, {"CSV faylı", {".csv"}}};
     const std::string path = _table_save_dialog(dialog);
     if (path.empty()) return;
+    // Tk holds every cell as text. A spreadsheet gets the plain numbers as numbers (so
+    // that they add up); a CSV keeps each text exactly as the table shows it.
+    if (ends_with_xlsx(path))
+        for (auto& row : rows)
+            for (auto& cell : row) cell = export_cell(text_of(cell));
     try {
         _save_rows(path, headers, rows);
     } catch (const std::system_error& e) {
