@@ -1,0 +1,144 @@
+// A main window with one list table on a page, a temporary data folder, a clock the test
+// moves by hand, and recorded message boxes, save dialogs, menu popups and bells.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/app.h"
+#include "app/colors.h"
+#include "app/table_tree.h"
+#include "platform/screen_capture.h"
+#include "store/editions.h"
+#include "tests/app/event_loop.h"
+#include "tests/store/store_fixture.h"
+#include "ui/dialogs.h"
+#include "ui/frame.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+namespace varokan::app::testing {
+
+class TableWindow : public App {
+   public:
+    using App::App;
+    double monotonic_seconds() const override { return now; }
+    void _bell() override { ++bells; }
+    void _table_box(const ui::Widget*, bool error, const std::string& title, const std::string& message) override {
+        boxes.emplace_back(error, title, message);
+    }
+    std::string _table_save_dialog(const ui::FileDialog& d) override {
+        dialogs.push_back(d);
+        return save_answer;
+    }
+    void _table_popup(ui::Widget* menu, int x, int y) override {
+        popups.push_back(menu->path());
+        if (real_popups) App::_table_popup(menu, x, y);
+    }
+    void _recv_cur_place() override { ++cur_placed; }
+
+    mutable double now = 1000.0;
+    int bells = 0;
+    int cur_placed = 0;
+    bool real_popups = false;
+    std::vector<std::tuple<bool, std::string, std::string>> boxes;
+    std::vector<ui::FileDialog> dialogs;
+    std::string save_answer;
+    std::vector<std::string> popups;
+};
+
+class TableTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        set_data_dir(dir.path().string());
+        apply_design("");
+        ui::set_appearance_mode("light");
+        window = std::make_unique<TableWindow>();
+        window->geometry("900x600+0+0");
+        page = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
+        page->pack(Record{{"fill", "both"}, {"expand", true}});
+        settle();
+        tk({"focus", "-force", window->path()});
+    }
+    void TearDown() override {
+        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+        window.reset();
+        ui::Tk::shutdown();
+        ui::set_appearance_mode("light");
+    }
+
+    static ColumnDefs goods_columns() {
+        return {{"n", "№", 50, "w", false},
+                {"ad", "Məhsul", 220, "w", true},
+                {"kat", "Kateqoriya", 150, "w", false},
+                {"say", "Say", 80, "e", false},
+                {"qiy", "Qiymət", 100, "e", false}};
+    }
+    // A table packed to fill the page.
+    ListTable* table(const ColumnDefs& cols = goods_columns(), const std::string& mode = "browse") {
+        auto [frame, tree] = window->_fast_table(page, cols, mode);
+        frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
+        settle();
+        return tree;
+    }
+    static std::vector<TableRow> goods(int n) {
+        static const char* names[] = {"Coca-Cola 1L", "Şokolad Alpen", "Çörək", "Ayran 0.5", "Süd 3.2%",
+                                      "Kolbasa", "Pendir Ağ", "Su Sirab 1.5L"};
+        std::vector<TableRow> rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back({"p" + std::to_string(i),
+                            Record::array({i + 1, names[i % 8], i % 3 ? "Qida" : "İçkilər", (i * 7) % 40,
+                                           std::to_string(1 + i % 9) + ".50"}),
+                            {}});
+        return rows;
+    }
+
+    void settle() { loop::settle(); }
+    void wait(int ms) { loop::run_for(ms); }
+    std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
+    int tk_int(const ui::Words& words) { return std::atoi(tk(words).c_str()); }
+    Texts list(const ui::Words& words) { return ui::split_list(tk(words)); }
+
+    void key(const std::string& path, const std::string& keysym, int state = 0) {
+        tk({"focus", "-force", path});
+        tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym, "-state", state});
+        settle();
+    }
+    void mouse(const std::string& path, const std::string& event, int x, int y, int state = 0) {
+        tk({"event", "generate", path, event, "-x", x, "-y", y, "-state", state});
+        settle();
+    }
+    // A press, a drag to x2 and a release in the heading row.
+    void drag_heading(ListTable* t, int x1, int x2) {
+        mouse(t->path(), "<ButtonPress-1>", x1, 10);
+        mouse(t->path(), "<Motion>", (x1 + x2) / 2, 10, 256);
+        mouse(t->path(), "<Motion>", x2, 10, 256);
+        mouse(t->path(), "<ButtonRelease-1>", x2, 10, 256);
+    }
+    // The middle of a row's cell in a column.
+    std::pair<int, int> cell_mid(ListTable* t, const std::string& iid, const std::string& col) {
+        const Texts b = list({t->path(), "bbox", iid, col});
+        EXPECT_EQ(b.size(), 4u);
+        if (b.size() != 4) return {0, 0};
+        return {std::stoi(b[0]) + std::stoi(b[2]) / 2, std::stoi(b[1]) + std::stoi(b[3]) / 2};
+    }
+    std::string shot(const std::string& name, bool whole_screen = false) {
+        std::filesystem::create_directories("/tmp/varokan-screens");
+        const std::string path = "/tmp/varokan-screens/" + name + ".png";
+        settle();
+        platform::capture_png(whole_screen ? 0 : std::stoull(tk({"winfo", "id", "."}), nullptr, 16), path);
+        return path;
+    }
+
+    varokan::testing::TempDir dir;
+    std::unique_ptr<TableWindow> window;
+    ui::Frame* page = nullptr;
+};
+
+}  // namespace varokan::app::testing
