@@ -16,7 +16,7 @@ namespace {
 
 const Record TRANSPARENT{{"fg_color", "transparent"}, {"corner_radius", 0}};
 
-struct RowButton {
+struct WindowButton {
     std::string text;
     ui::Callback command;
 };
@@ -107,7 +107,7 @@ bool App::_is_fullscreen() {
 
 void App::_side_window_rows(bool dark, bool full_screen) {
     // Each row: equal columns (one uniform group per row), flat buttons in muted text.
-    auto row = [this](const std::vector<RowButton>& buttons, const char* group, int height,
+    auto row = [this](const std::vector<WindowButton>& buttons, const char* group, int height,
                       int pady_below) {
         auto* frame = sidebar->make<ui::Frame>(TRANSPARENT);
         frame->pack(Record{{"side", "bottom"},
@@ -133,7 +133,7 @@ void App::_side_window_rows(bool dark, bool full_screen) {
     row({{"—  Kiçilt", [this] { _minimize(); }},
          {full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran", [this] { _toggle_fullscreen(); }}},
         "wr", 28, 8);
-    std::vector<RowButton> tools{
+    std::vector<WindowButton> tools{
         {dark ? "☀️  Açıq" : "🌙  Tünd", [this] { _toggle_theme(); }}};
     if (_is_admin()) {
         tools.push_back({"🖥  Qoşul", [this] { _remote_help(); }});
