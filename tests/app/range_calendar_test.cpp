@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -84,11 +85,18 @@ class RangeCalendarTest : public ::testing::Test {
             picks.push_back({a, b, window->_cal_open() == nullptr && !shown(last_cal)});
         });
         settle();
-        last_cal = window->_cal_open();
+        last_cal = track(window->_cal_open());
         return last_cal;
     }
+    // Closed calendars end on the next idle pass: the tests know them by their paths.
+    RangeCalendar* track(RangeCalendar* cal) {
+        if (cal) paths[cal] = cal->path();
+        return cal;
+    }
     bool shown(RangeCalendar* cal) {
-        return cal && tk({"winfo", "exists", cal->path()}) == "1" && tk({"winfo", "ismapped", cal->path()}) == "1";
+        auto it = paths.find(cal);
+        if (it == paths.end()) return false;
+        return tk({"winfo", "exists", it->second}) == "1" && tk({"winfo", "ismapped", it->second}) == "1";
     }
     ui::Button* cell(RangeCalendar* cal, Day d) {
         for (size_t i = 0; i < cal->grid.size(); ++i)
@@ -124,6 +132,7 @@ class RangeCalendarTest : public ::testing::Test {
     ui::Frame* bar = nullptr;
     ui::Button* anchor = nullptr;
     RangeCalendar* last_cal = nullptr;
+    std::map<const RangeCalendar*, std::string> paths;
     std::vector<Picked> picks;
 };
 
@@ -290,7 +299,7 @@ TEST_F(RangeCalendarTest, ClosingWithoutAPickNeverCallsBack) {
     wait(10);
     EXPECT_EQ(picks.size(), 0u);
     // Closed calendars end with their widgets.
-    EXPECT_EQ(tk({"winfo", "exists", first->path()}), "0");
+    EXPECT_EQ(tk({"winfo", "exists", paths.at(first)}), "0");
 }
 
 TEST_F(RangeCalendarTest, APressOnTheAnchorOpensAFreshCalendar) {
@@ -362,7 +371,7 @@ class CalendarButtonTest : public RangeCalendarTest {
     // Presses the button and answers the calendar it opened.
     RangeCalendar* press_button() {
         press(button->path());
-        RangeCalendar* cal = window->_cal_open();
+        RangeCalendar* cal = track(window->_cal_open());
         EXPECT_NE(cal, nullptr);
         return cal;
     }
