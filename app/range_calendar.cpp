@@ -54,7 +54,10 @@ RangeCalendar::RangeCalendar(ui::Widget* parent, App& app, std::optional<Day> d1
     } catch (const ui::TclError&) {
         // A window system that refuses it: the calendar opens without it.
     }
-    prev_focus_ = ui::Tk::get().call({"focus"});
+    ui::Tk& tk = ui::Tk::get();
+    prev_focus_ = tk.call({"focus"});
+    prev_grab_ = tk.call({"grab", "current"});
+    prev_grab_global_ = !prev_grab_.empty() && tk.call({"grab", "status", prev_grab_}) == "global";
     body = make<ui::Frame>(Record{{"fg_color", app._card()}, {"corner_radius", 0}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 1}, {"pady", 1}});
     build_fields();
@@ -189,6 +192,34 @@ void RangeCalendar::place_under(ui::Widget* anchor, const ui::Widget& main) {
         // It opens where the window system puts it.
     }
     deiconify();
+    if (!prev_grab_.empty()) take_grab(20);
+}
+
+void RangeCalendar::take_grab(int attempts_left) {
+    if (!open_) return;
+    try {
+        ui::Tk::get().call({"grab", "set", path()});
+    } catch (const ui::TclError&) {
+        // Not viewable yet: shortly again.
+        if (attempts_left > 0) after(15, [this, attempts_left] { take_grab(attempts_left - 1); });
+    }
+}
+
+void RangeCalendar::give_back_grab() {
+    ui::Tk& tk = ui::Tk::get();
+    if (tk.call({"grab", "current"}) == path()) tk.call({"grab", "release", path()});
+    if (prev_grab_.empty() || path_within(prev_grab_, path())) return;
+    if (tk.call({"winfo", "exists", prev_grab_}) != "1" || tk.call({"winfo", "viewable", prev_grab_}) != "1") return;
+    if (prev_grab_global_) tk.call({"grab", "set", "-global", prev_grab_});
+    else tk.call({"grab", "set", prev_grab_});
+}
+
+bool RangeCalendar::holds(const ui::Event& press) const {
+    if (!path_within(press.widget, path())) return false;
+    if (press.widget != path()) return true;
+    // While the calendar holds the grab, presses elsewhere come to its window itself.
+    const int x = root_x(), y = root_y();
+    return press.x_root >= x && press.y_root >= y && press.x_root < x + width() && press.y_root < y + height();
 }
 
 void RangeCalendar::start_focus() {
@@ -280,6 +311,7 @@ void RangeCalendar::close() {
                 target = app_.path();
             tk.call({"focus", target});
         }
+        give_back_grab();
         withdraw();
     } catch (const std::exception&) {
         // Already gone: nothing to hide.
@@ -318,7 +350,13 @@ ui::Flow App::_cal_outside(const ui::Event& event) {
         _cal_win = CachedPage{};
         return ui::Flow::Go;
     }
-    if (path_within(event.widget, cal->path())) return ui::Flow::Go;
+    bool inside = false;
+    try {
+        inside = cal->holds(event);
+    } catch (const std::exception&) {
+        // Counts as a press outside.
+    }
+    if (inside) return ui::Flow::Go;
     try {
         cal->close();
     } catch (const std::exception&) {

@@ -51,6 +51,8 @@ class RangeCalendar : public ui::Toplevel {
     // Closes without a result (nothing happens when it is closed already).
     void close();
     bool is_open() const { return open_ && exists(); }
+    // Whether a left press (its widget and screen point) lies on the calendar.
+    bool holds(const ui::Event& press) const;
 
     const Day today;  // the day it opened on
     RangePickState st;
@@ -77,6 +79,10 @@ class RangeCalendar : public ui::Toplevel {
     void build_days();
     void build_presets();
     void build_actions();
+    // A modal dialog holding the input grab would keep every press from the calendar: the
+    // calendar holds it while open and gives it back when it closes.
+    void take_grab(int attempts_left);
+    void give_back_grab();
     // The options of a day cell for the present selection.
     Record cell_look(Day d) const;
 
@@ -85,6 +91,8 @@ class RangeCalendar : public ui::Toplevel {
     const std::string text_, muted_;
     std::vector<ReadyPeriod> ready_;
     std::string prev_focus_;
+    std::string prev_grab_;  // the window that held the input grab when it opened
+    bool prev_grab_global_ = false;
     bool open_ = true;
 };
 

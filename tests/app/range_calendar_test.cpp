@@ -494,6 +494,40 @@ TEST_F(CalendarButtonTest, AScreenGoneWhileTheCalendarIsOpenIsLeftAlone) {
     EXPECT_TRUE(applied.empty());
 }
 
+TEST_F(RangeCalendarTest, WorksFromADialogThatHoldsTheInputGrab) {
+    auto* dialog = window->make<ui::Toplevel>();
+    dialog->geometry("400x200+100+100");
+    auto* inside = dialog->make<ui::Button>(Record{{"text", "Tarix"}});
+    inside->pack(Record{{"pady", 20}});
+    settle();
+    dialog->grab_set();
+    window->_date_range_pick(inside, ymd(2026, 3, 1), ymd(2026, 3, 31),
+                             [this](optional<Day> a, optional<Day> b) { picks.push_back({a, b}); });
+    settle();
+    RangeCalendar* cal = track(window->_cal_open());
+    ASSERT_NE(cal, nullptr);
+    press(cell(cal, ymd(2026, 3, 10))->path());
+    press(cell(cal, ymd(2026, 3, 12))->path());
+    EXPECT_EQ(cal->st.a, ymd(2026, 3, 10));
+    EXPECT_EQ(cal->st.b, ymd(2026, 3, 12));
+    press(cal->apply->path());
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].b, ymd(2026, 3, 12));
+    EXPECT_EQ(ui::grab_current(), dialog->path()) << "the dialog has its grab back";
+    // A press on the dialog outside the calendar closes it, and the grab goes back.
+    window->_date_range_pick(inside, nullopt, nullopt, [this](optional<Day> a, optional<Day> b) {
+        picks.push_back({a, b});
+    });
+    settle();
+    cal = track(window->_cal_open());
+    ASSERT_NE(cal, nullptr);
+    press(dialog->path(), false);
+    EXPECT_FALSE(shown(cal));
+    EXPECT_EQ(ui::grab_current(), dialog->path());
+    EXPECT_EQ(picks.size(), 1u);
+    dialog->grab_release();
+}
+
 TEST_F(CalendarButtonTest, Screenshot) {
     type(e1, "01.03.2026");
     type(e2, "31.03.2026");
