@@ -343,6 +343,15 @@ TEST_F(PeriodBarTest, TheCalendarButtonWritesItsPickAndUnmarksThePresets) {
     EXPECT_EQ(changes, 5);
 }
 
+TEST_F(PeriodBarTest, RangeCaptionsKnowToday) {
+    const Day today = ymd(2026, 12, 16);
+    EXPECT_EQ(window->_date_range_text({today, today}), "16 dekabr 2026, çərşənbə  —  bu gün");
+    EXPECT_EQ(window->_date_range_text({add_days(today, -1), add_days(today, -1)}),
+              "15 dekabr 2026, çərşənbə axşamı  —  dünən");
+    EXPECT_EQ(window->_date_range_text({ymd(2026, 12, 1), today}), "1 – 16 dekabr 2026");
+    EXPECT_EQ(window->_date_range_text({nullopt, nullopt}), "Bütün tarixlər");
+}
+
 TEST_F(PeriodBarTest, Screenshots) {
     for (const std::string mode : {"light", "dark"}) {
         ui::set_appearance_mode(mode);
