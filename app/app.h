@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/date_range.h"
 #include "app/table_kit.h"
 #include "app/tables.h"
 #include "net/client_store.h"
@@ -44,6 +45,8 @@ class Toplevel;
 namespace varokan::app {
 
 class ListTable;
+class PeriodBar;
+class RangeCalendar;
 
 class App : public ui::RootWindow {
    public:
@@ -966,7 +969,38 @@ class App : public ui::RootWindow {
     // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.cpp)
 
     // ===== Shared widgets: period bar, range calendar, calendar button =====
-    // (app/period_bar.cpp, app/range_calendar.*, app/calendar_button.cpp, app/date_range.*)
+    // (app/period_bar.*, app/range_calendar.*, app/calendar_button.cpp, app/date_range.*)
+    // The period bar of a list screen in `parent`, not placed: presets "Bu gün", "Bu ay",
+    // "Hamısı", the calendar button, two day entries and "Göstər". `on_change` runs after
+    // every choice the user makes (never while the bar is built) and reads the bar's
+    // get_range. A bar with a `key` starts on the preset last chosen under that key while
+    // the program runs, else on `default_` ("today", "month" or "all").
+    PeriodBar* _date_range_bar(ui::Widget* parent, std::function<void()> on_change,
+                               const std::string& default_ = "all", const std::string& key = "");
+    std::map<std::string, std::string> _drb_mem;  // bar key -> preset last chosen; never saved
+    // Gets the first and the last day of the chosen range, or none and none for "Hamısı".
+    using RangePick = std::function<void(std::optional<Day>, std::optional<Day>)>;
+    // Opens the range calendar under `anchor` (right edges aligned) on d1..d2 (none:
+    // today; a missing end is the start). A ready period or "Göstər (Enter)" closes it and
+    // then calls `on_pick` once; "İmtina", Escape, a press outside it or a newer calendar
+    // close it without a call. One calendar at a time.
+    void _date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optional<Day> d2,
+                          RangePick on_pick);
+    // The calendar opened last (it may have closed since); cleared by the next left press.
+    CachedPage _cal_win;
+    bool _cal_click_bound = false;  // _cal_outside is on every widget's left press
+    // The calendar of _cal_win while it is open, else null.
+    RangeCalendar* _cal_open() const;
+    // Every left press of the application: one outside the open calendar closes it.
+    ui::Flow _cal_outside(const ui::Event& event);
+    // A "📅" button, not placed, that opens the range calendar on the days typed in `e1`
+    // and `e2` ("dd.mm.yyyy"; anything else reads as none), writes the picked range back
+    // into them (an open side empties its entry; a read-only entry stays read-only) and
+    // then calls `on_apply`. Nothing changes when the calendar is closed without a pick.
+    ui::Button* _cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
+                            std::function<void()> on_apply, int height = 34);
+    // The caption of a day range for buttons and titles (range_text with today's date).
+    std::string _date_range_text(const DaySpan& rng) const;
 
     // ===== Tables of the list screens =====
     // (app/table_*.cpp: fast table, filling, column layout, resizing, cell editor, row
