@@ -68,7 +68,12 @@ void answer_box(const std::string& w, const std::string& press, Seen* seen) {
             if (tk.call({b, "cget", "-default"}) == "active") seen->default_button = name;
         }
         if (seen->buttons.size() == 3) dialog_screenshot(w, "dialogs_yes_no_cancel");
-        if (press == "<Escape>") tk.call({"event", "generate", w, "<Escape>"});
+        // Tk sends a generated key to the window that has the focus: give it to the box
+        // first, or a busy machine may still have it elsewhere and the box never closes.
+        if (press == "<Escape>") {
+            tk.call({"focus", "-force", w});
+            tk.call({"event", "generate", w, "<Escape>"});
+        }
         else if (press == "close") tk.eval_script(tk.call({"wm", "protocol", w, "WM_DELETE_WINDOW"}));
         else tk.call({w + "." + press, "invoke"});
     });

@@ -1,0 +1,158 @@
+// The demo shop in the main window: entering builds or reuses the demo database and signs
+// in its administrator, the badge leads back, and leaving restores the shop's own store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "store/clock.h"
+#include "store/demo_store.h"
+#include "store/editions.h"
+#include "store/installation.h"
+#include "tests/app/event_loop.h"
+#include "tests/store/store_fixture.h"
+#include "ui/button.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+
+class DemoWindow : public App {
+   public:
+    using App::App;
+    bool _confirm(const std::string& title, const std::string&) override {
+        asked.push_back(title);
+        return answer;
+    }
+    void _inform(const std::string&, const std::string&) override {}
+    void _warn(const std::string&, const std::string&) override {}
+    void _change_own_password(bool) override {}
+    std::unique_ptr<StoreInterface> _demo_open(const std::function<void(double, const std::string&)>& progress) override {
+        ++opens;
+        return App::_demo_open([&](double f, const std::string& t) {
+            ++steps;
+            progress(f, t);
+        });
+    }
+    std::vector<std::string> asked;
+    bool answer = true;
+    int opens = 0, steps = 0;
+};
+
+// Every button text in the tree under `w`.
+void button_texts(const ui::Widget& w, Texts& out) {
+    for (const auto& child : w.children()) {
+        if (auto* b = dynamic_cast<const ui::Button*>(child.get())) out.push_back(text_of(b->cget("text")));
+        button_texts(*child, out);
+    }
+}
+
+class DemoMode : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        window = std::make_unique<DemoWindow>("market");
+        window->geometry("1280x760+0+0");
+        window->store = window->open_local_store("market");
+        own = window->store.get();
+        own->set_meta("business_name", "Günəş Market");
+    }
+    void TearDown() override {
+        window.reset();
+        Tk::shutdown();
+    }
+    Texts buttons() {
+        Texts out;
+        button_texts(*window, out);
+        return out;
+    }
+    bool has_button(const std::string& text) {
+        const Texts all = buttons();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+    std::string built() { return text_of(DemoStore("market").get_meta("demo_built", "")); }
+    testing::TempDir dir;
+    std::unique_ptr<DemoWindow> window;
+    StoreInterface* own = nullptr;
+};
+
+const char* const OFFER = "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar";
+const char* const BACK = "◀  Demo-dan çıx — öz bazama qayıt";
+
+TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
+    window->show_login_panel();
+    EXPECT_TRUE(has_button(OFFER));
+    window->_demo_enter();
+    EXPECT_GT(window->steps, 0);  // a first entry builds, with progress
+    EXPECT_TRUE(window->_is_demo());
+    EXPECT_EQ(window->_demo_real.get(), own);
+    EXPECT_EQ(text_of(window->current_user["username"]), "admin1");
+    EXPECT_NE(Tk::get().call({"wm", "title", "."}).find("Demo mağaza"), std::string::npos);
+    loop::run_for(1700);
+    ASSERT_NE(window->_live_child(window.get(), window->_demo_badge_w), nullptr);
+    window->_demo_badge();  // a second call only raises the one badge
+    EXPECT_TRUE(has_button("Öz bazama qayıt"));
+
+    // No keeps the demo and its cart; yes empties the cart and goes back.
+    window->cart = Record::array({Record{{"name", "Çörək"}}});
+    window->answer = false;
+    window->_demo_exit_ask();
+    EXPECT_TRUE(window->_is_demo());
+    EXPECT_EQ(window->cart.size(), 1u);
+    window->answer = true;
+    window->_demo_exit_ask();
+    EXPECT_FALSE(window->_is_demo());
+    EXPECT_EQ(window->store.get(), own);
+    EXPECT_EQ(window->_demo_real, nullptr);
+    EXPECT_TRUE(window->cart.empty());
+    EXPECT_EQ(window->_live_child(window.get(), window->_demo_badge_w), nullptr);
+    EXPECT_EQ(text_of(own->get_meta("business_name", "")), "Günəş Market");
+    EXPECT_TRUE(has_button(OFFER));
+    window->_demo_exit();  // outside the demo: nothing
+    EXPECT_EQ(window->store.get(), own);
+}
+
+TEST_F(DemoMode, ARecentDemoIsReusedAndAnOldOneBuiltAgain) {
+    build_demo_db("market", demo_db_path("market")).reset();
+    const std::string fresh = iso_seconds(now() - std::chrono::hours(24 * 6));
+    DemoStore("market").set_meta("demo_built", fresh);
+    window->_demo_enter();
+    EXPECT_EQ(window->steps, 0);
+    EXPECT_EQ(built(), fresh);
+    window->_demo_exit();
+
+    DemoStore("market").set_meta("demo_built", iso_seconds(now() - std::chrono::hours(24 * 8)));
+    window->_demo_enter();
+    EXPECT_GT(window->steps, 0);
+    EXPECT_GT(built(), fresh);
+    window->_demo_exit();
+
+    // A damaged file is built anew too.
+    std::filesystem::resize_file(demo_db_path("market"), 100);
+    window->steps = 0;
+    window->_demo_enter();
+    EXPECT_GT(window->steps, 0);
+    EXPECT_TRUE(window->_is_demo());
+}
+
+TEST_F(DemoMode, TheLoginPanelOffersTheDemoOnlyWhereItCanOpen) {
+    window->_demo_enter();
+    window->show_login_panel();  // logging out inside the demo
+    EXPECT_TRUE(has_button(BACK));
+    EXPECT_FALSE(has_button(OFFER));
+    window->_demo_exit();
+    EXPECT_TRUE(has_button(OFFER));
+    EXPECT_FALSE(has_button(BACK));
+
+    window.reset();
+    window = std::make_unique<DemoWindow>("restoran");
+    window->store = window->open_local_store("restoran");
+    window->show_login_panel();
+    EXPECT_FALSE(has_button(OFFER));
+}
+
+}  // namespace
+}  // namespace varokan::app
