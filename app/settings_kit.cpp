@@ -25,9 +25,11 @@ Record font(int size, bool bold = false) {
 
 Record pad(int before, int after) { return Record::array({before, after}); }
 
-// A transparent frame `height` px high (a spacer), or a line in `color`.
+// A transparent frame `height` px high (a spacer), or a line in `color`; 1 px wide, so
+// that it widens nothing (a frame asks for 200 px unless told otherwise).
 ui::Frame* strip(ui::Widget* parent, int height, const std::string& color = "transparent") {
-    return parent->make<ui::Frame>(Record{{"fg_color", color}, {"height", height}, {"corner_radius", 0}});
+    return parent->make<ui::Frame>(
+        Record{{"fg_color", color}, {"width", 1}, {"height", height}, {"corner_radius", 0}});
 }
 
 // What a field shows of `value`: nothing for null, false, 0 and the empty text.
@@ -63,7 +65,8 @@ App::SettingsCard* App::_s_card(ui::Widget* body, int row, int col, const std::s
                       {"pady", pad(0, CARD_GAP)},
                       {"padx", pad(col == 0 ? 0 : CARD_GAP / 2, col + span >= 2 ? 0 : CARD_GAP / 2)}});
     card->_vr_rows = 0;
-    strip(card, 10)->pack(Record{{"side", "bottom"}});
+    // The card's foot: 10 px in all, the last of them left free for the card's border line.
+    strip(card, 9)->pack(Record{{"side", "bottom"}, {"pady", pad(0, 1)}});
     card->make<ui::Label>(Record{{"text", title}, {"font", font(15, true)}, {"text_color", _text()}, {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", SIDE}, {"pady", pad(16, 0)}});
     if (desc.empty()) {
