@@ -724,7 +724,7 @@ class App : public ui::RootWindow {
                           const std::string& state = "normal");
     // A status pill at the right of `parent`. It shows nothing until `paint` is called:
     // on shows `ok_text` on green, off shows `no_text` muted, each time in the colours of
-    // the appearance in force then. `paint` may be called while the pill lives.
+    // the appearance in force then. After the pill is gone `paint` does nothing.
     struct SettingsPill {
         ui::Label* label = nullptr;
         std::function<void(bool on)> paint;

@@ -126,8 +126,12 @@ ui::Entry* App::_s_field(ui::Widget* parent, const std::string& label, const Rec
 
 ui::Entry* App::_s_entry(ui::Widget* parent, int width, const Record& value, const std::string& show,
                          const std::string& ph, const std::string& justify, bool pack) {
-    Record options{{"width", width},         {"height", 36},          {"corner_radius", 10},
-                   {"fg_color", _bg()},      {"border_color", _border()}, {"text_color", _text()},
+    Record options{{"width", width},
+                   {"height", 36},
+                   {"corner_radius", 10},
+                   {"fg_color", _bg()},
+                   {"border_color", _border()},
+                   {"text_color", _text()},
                    {"justify", justify}};
     if (!show.empty()) options["show"] = show;
     if (!ph.empty()) options["placeholder_text"] = ph;
@@ -158,7 +162,9 @@ App::SettingsPill App::_s_pill(ui::Widget* parent, const std::string& ok_text, c
     auto* pill = parent->make<ui::Label>(
         Record{{"text", ""}, {"height", 24}, {"corner_radius", 12}, {"font", font(11, true)}});
     pill->pack(Record{{"side", "right"}, {"padx", pad(8, 0)}});
-    auto paint = [this, pill, ok_text, no_text](bool on) {
+    // A paint that comes after the pill's page was closed does nothing.
+    auto paint = [this, pill, path = pill->path(), ok_text, no_text](bool on) {
+        if (!live_within(this, pill, path)) return;
         const bool dark = _is_dark();
         if (on)
             pill->configure(Record{{"text", "  " + ok_text + "  "},

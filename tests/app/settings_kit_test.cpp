@@ -194,6 +194,9 @@ TEST_F(SettingsKit, PillsPaintTheirTwoStatesInTheColoursOfTheMoment) {
     pill.paint(true);
     EXPECT_EQ(pill.label->cget("fg_color"), Record("#173726"));
     EXPECT_EQ(pill.label->cget("text_color"), Record(window->_accent()));
+    // A paint after the page went does nothing.
+    card->destroy();
+    pill.paint(false);
 }
 
 TEST_F(SettingsKit, DescriptionsRewrapToTheCardsWidth) {
