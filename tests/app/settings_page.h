@@ -1,0 +1,95 @@
+// A main window with an empty settings page (a two-column grid on the page colour) for
+// the tests of the settings-card kit, the code rows and the statistic tiles.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/colors.h"
+#include "app/settings_kit.h"
+#include "platform/screen_capture.h"
+#include "tests/app/event_loop.h"
+#include "ui/frame.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+namespace varokan::app::testing {
+
+// Yes/no questions are answered by the test and recorded.
+class PageWindow : public App {
+   public:
+    using App::App;
+    bool _confirm(const std::string& title, const std::string& message) override {
+        asked.push_back(title + "|" + message);
+        return answer;
+    }
+    std::vector<std::string> asked;
+    bool answer = true;
+};
+
+class SettingsPage : public ::testing::Test {
+   protected:
+    void SetUp() override { open_window("light"); }
+    void TearDown() override {
+        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+        window.reset();
+        ui::Tk::shutdown();
+        ui::set_appearance_mode("light");
+        apply_design("");
+    }
+    // A fresh window in the appearance `mode` with an empty page.
+    void open_window(const std::string& mode) {
+        if (window) {
+            EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+            window.reset();
+            ui::Tk::shutdown();
+        }
+        apply_design("");
+        ui::set_appearance_mode(mode);
+        window = std::make_unique<PageWindow>();
+        window->geometry("1000x700+0+0");
+        window->configure(Record{{"fg_color", window->_bg()}});
+        body = window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 24}, {"pady", 24}});
+        body->columnconfigure(0, Record{{"weight", 1}, {"uniform", "c"}});
+        body->columnconfigure(1, Record{{"weight", 1}, {"uniform", "c"}});
+        loop::settle();
+    }
+    std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
+    std::string text_of_widget(ui::Widget* w) { return text_of(w->cget("text")); }
+    // A PNG of the main window in /tmp/varokan-screens (or VAROKAN_SCREENSHOTS).
+    std::string screenshot(const std::string& name) {
+        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
+        const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
+        std::filesystem::create_directories(out);
+        loop::run_for(150);
+        loop::settle();
+        const std::string file = (out / (name + ".png")).string();
+        platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16), file);
+        return file;
+    }
+    // A left click released over `w`, as the themed buttons and switches take it.
+    void click(ui::Widget* w) {
+        const std::string path = w->path();
+        tk({"event", "generate", path, "<Enter>", "-x", 5, "-y", 5});
+        tk({"event", "generate", path, "<ButtonPress-1>", "-x", 5, "-y", 5});
+        tk({"event", "generate", path, "<ButtonRelease-1>", "-x", 5, "-y", 5});
+        loop::settle();
+    }
+    // Only the press, for a press whose action ends the widget pressed.
+    void press(ui::Widget* w) {
+        tk({"event", "generate", w->path(), "<ButtonPress-1>", "-x", 5, "-y", 5});
+        loop::settle();
+    }
+
+    std::unique_ptr<PageWindow> window;
+    ui::Frame* body = nullptr;
+};
+
+}  // namespace varokan::app::testing
