@@ -18,7 +18,9 @@ void App::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widg
         w->bind(
             "<Button-1>",
             [command](const ui::Event&) {
-                if (command) command();
+                // The command may rebuild what holds this widget, which ends this binding.
+                const ui::Callback run = command;
+                if (run) run();
                 return ui::Flow::Go;
             },
             true);
@@ -34,9 +36,12 @@ void App::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widg
             true);
         card->bind(
             "<Leave>",
-            [this, card](const ui::Event&) {
-                card->configure(
-                    Record{{"border_color", _card()}});  // the card colour of this moment
+            [this, card](const ui::Event& e) {
+                // Moving onto one of the card's own labels leaves the card's window but not
+                // the card: the border stays lit.
+                const std::string under = ui::Tk::get().call({"winfo", "containing", e.x_root, e.y_root});
+                if (under.rfind(card->path() + ".", 0) == 0) return ui::Flow::Go;
+                card->configure(Record{{"border_color", _card()}});  // the card colour of this moment
                 return ui::Flow::Go;
             },
             true);

@@ -14,39 +14,6 @@ namespace {
 constexpr int TILE_GAP = 10;  // between two tiles; none before the first
 constexpr int SIDE = 16;
 
-// Every one of `widgets` shows the hand cursor and runs `command` on a left click; the
-// tile's border turns green while the pointer is over it.
-void clickable(App& app, ui::Widget* tile, const std::vector<ui::Widget*>& widgets, const ui::Callback& command) {
-    for (ui::Widget* w : widgets) {
-        try {
-            w->configure(Record{{"cursor", "hand2"}});
-        } catch (const std::exception&) {
-            // A widget that takes no cursor still takes the click.
-        }
-        w->bind(
-            "<Button-1>",
-            [command](const ui::Event&) {
-                // The command may refresh the strip, which ends this binding's widget.
-                const ui::Callback run = command;
-                run();
-                return ui::Flow::Go;
-            },
-            true);
-    }
-    const std::string rest = app._card();
-    tile->configure(Record{{"border_width", 1}, {"border_color", rest}});
-    tile->bind("<Enter>", [tile](const ui::Event&) {
-        tile->configure(Record{{"border_color", COLOR_EMERALD}});
-        return ui::Flow::Go;
-    }, true);
-    // Moving onto one of the tile's labels leaves the tile's own window but not the tile.
-    tile->bind("<Leave>", [tile, rest](const ui::Event& e) {
-        const std::string under = ui::Tk::get().call({"winfo", "containing", e.x_root, e.y_root});
-        if (under.rfind(tile->path() + ".", 0) != 0) tile->configure(Record{{"border_color", rest}});
-        return ui::Flow::Go;
-    }, true);
-}
-
 }  // namespace
 
 void App::_mini_stat(ui::Widget* parent, int col, const std::string& title, const Record& value,
@@ -74,7 +41,7 @@ void App::_mini_stat(ui::Widget* parent, int col, const std::string& title, cons
         under->pack(Record{{"anchor", "w"}, {"padx", SIDE}, {"pady", Record::array({0, 10})}});
         parts.push_back(under);
     }
-    if (command) clickable(*this, tile, parts, command);
+    if (command) _make_clickable(tile, parts, command);
 }
 
 }  // namespace varokan::app

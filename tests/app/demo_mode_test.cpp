@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/app.h"
+#include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/demo_store.h"
 #include "store/editions.h"
@@ -69,6 +70,13 @@ class DemoMode : public ::testing::Test {
         button_texts(*window, out);
         return out;
     }
+    void picture(const std::string& name) {
+        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
+        const std::string folder = env ? env : "/tmp/varokan-screens";
+        std::filesystem::create_directories(folder);
+        loop::run_for(100);
+        platform::capture_png(std::stoull(Tk::get().call({"winfo", "id", "."}), nullptr, 16), folder + "/" + name + ".png");
+    }
     bool has_button(const std::string& text) {
         const Texts all = buttons();
         return std::find(all.begin(), all.end(), text) != all.end();
@@ -94,6 +102,7 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     loop::run_for(1700);
     ASSERT_NE(window->_live_child(window.get(), window->_demo_badge_w), nullptr);
     window->_demo_badge();  // a second call only raises the one badge
+    picture("demo_badge");
     EXPECT_TRUE(has_button("Öz bazama qayıt"));
 
     // No keeps the demo and its cart; yes empties the cart and goes back.
@@ -142,6 +151,7 @@ TEST_F(DemoMode, TheLoginPanelOffersTheDemoOnlyWhereItCanOpen) {
     window->_demo_enter();
     window->show_login_panel();  // logging out inside the demo
     EXPECT_TRUE(has_button(BACK));
+    picture("demo_login_panel");
     EXPECT_FALSE(has_button(OFFER));
     window->_demo_exit();
     EXPECT_TRUE(has_button(OFFER));
