@@ -71,11 +71,8 @@ class DemoMode : public ::testing::Test {
         return out;
     }
     void picture(const std::string& name) {
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        const std::string folder = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(folder);
         loop::run_for(100);
-        platform::capture_png(std::stoull(Tk::get().call({"winfo", "id", "."}), nullptr, 16), folder + "/" + name + ".png");
+        loop::screenshot(name);
     }
     bool has_button(const std::string& text) {
         const Texts all = buttons();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "platform/screen_capture.h"
 #include "ui/tcl.h"
@@ -45,14 +46,7 @@ class DialogWindowTest : public ::testing::Test {
         ui::Tk::get().update_idletasks();
     }
     // Runs the event loop for `ms` milliseconds (timers fire meanwhile).
-    static void wait(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        settle();
-    }
+    static void wait(int ms) { loop::wait(ms); }
 
     // A window's place and size on the screen as Tk has applied them, in screen pixels.
     struct Rect {
@@ -102,16 +96,7 @@ class DialogWindowTest : public ::testing::Test {
     }
 
     // A PNG of the X window `path` (0: the whole screen) under the screenshot folder.
-    static std::string shoot(const std::string& path, const std::string& name) {
-        settle();
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
-        const std::string file = (out / (name + ".png")).string();
-        const uint64_t id = path.empty() ? 0 : std::stoull(tk({"winfo", "id", path}), nullptr, 16);
-        platform::capture_png(id, file);
-        return file;
-    }
+    static std::string shoot(const std::string& path, const std::string& name) { return loop::screenshot(name, path); }
 
     std::unique_ptr<App> window;
 };

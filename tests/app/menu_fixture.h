@@ -141,14 +141,7 @@ class MenuTest : public ::testing::Test {
         }
     }
     // A PNG of the main window in the screenshot folder.
-    std::string picture(const std::string& name) {
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        const std::string folder = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(folder);
-        const std::string file = folder + "/" + name + ".png";
-        platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16), file);
-        return file;
-    }
+    std::string picture(const std::string& name) { return loop::screenshot(name); }
     // Forgets every menu icon of `kind_prefix` ("nav" or "ico") in favour of no picture,
     // as on a computer where icons cannot be drawn.
     void no_pictures(const std::string& kind_prefix, int size = 0) {

@@ -101,15 +101,7 @@ class PeriodBarTest : public ::testing::Test {
     static DayRange range(optional<Day> a, optional<Day> end) {
         return DayRange{a ? optional<long>(day_number(*a)) : nullopt, end ? optional<long>(day_number(*end)) : nullopt};
     }
-    std::string shot(const std::string& name) {
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
-        out /= name + ".png";
-        settle();
-        platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16), out.string());
-        return out.string();
-    }
+    std::string shot(const std::string& name) { return loop::screenshot(name); }
 
     testing::TempDir dir;
     std::unique_ptr<App> window;

@@ -68,14 +68,7 @@ class RangeCalendarTest : public ::testing::Test {
         apply_design("");
     }
 
-    void wait(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        settle();
-    }
+    void wait(int ms) { loop::wait(ms); }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     int tk_int(const ui::Words& words) { return std::atoi(tk(words).c_str()); }
 
@@ -117,15 +110,7 @@ class RangeCalendarTest : public ::testing::Test {
         settle();
     }
     std::string text_of(ui::Widget* w) { return w->cget("text").get<std::string>(); }
-    std::string shot(const std::string& name) {
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
-        out /= name + ".png";
-        settle();
-        platform::capture_png(0, out.string());
-        return out.string();
-    }
+    std::string shot(const std::string& name) { return loop::screenshot(name, ""); }
 
     testing::TempDir dir;
     std::unique_ptr<App> window;

@@ -58,14 +58,7 @@ class SearchMenuTest : public ::testing::Test {
     }
 
     // Runs the event loop for `ms` milliseconds (the widget's timers fire meanwhile).
-    void wait(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        settle();
-    }
+    void wait(int ms) { loop::wait(ms); }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     int tk_int(const ui::Words& words) { return std::atoi(tk(words).c_str()); }
 
@@ -144,12 +137,6 @@ class SearchMenuTest : public ::testing::Test {
         const std::string cmd = ui::Tk::get().command([n] { ++*n; });
         tk({"trace", "add", "variable", var->name(), "write", cmd});
         return n;
-    }
-    std::string shot_path(const std::string& name) {
-        const char* dir = std::getenv("VAROKAN_SCREENSHOTS");
-        std::filesystem::path out = dir ? dir : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
-        return (out / (name + ".png")).string();
     }
 
     std::unique_ptr<App> window;
@@ -768,17 +755,16 @@ TEST_F(SearchMenuTest, ScreenshotsOfTheFaceAndThePopup) {
                                              SearchMenu::Command{}, 160);
         chosen->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
         wait(40);
-        platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16),
-                              shot_path("search_menu_face_" + mode));
+        loop::screenshot("search_menu_face_" + mode);
         open(plain);
         key(plain->popup()->q->entry_path(), "Down");
         wait(40);
-        platform::capture_png(0, shot_path("search_menu_popup_" + mode));
+        loop::screenshot("search_menu_popup_" + mode, "");
         plain->_sm_close();
         open(plain);
         type(plain, "iç");
         wait(40);
-        platform::capture_png(0, shot_path("search_menu_filtered_" + mode));
+        loop::screenshot("search_menu_filtered_" + mode, "");
         plain->_sm_close();
         plain->destroy();
         chosen->destroy();

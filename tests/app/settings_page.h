@@ -65,14 +65,8 @@ class SettingsPage : public ::testing::Test {
     std::string text_of_widget(ui::Widget* w) { return text_of(w->cget("text")); }
     // A PNG of the main window in /tmp/varokan-screens (or VAROKAN_SCREENSHOTS).
     std::string screenshot(const std::string& name) {
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
         loop::run_for(150);
-        loop::settle();
-        const std::string file = (out / (name + ".png")).string();
-        platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16), file);
-        return file;
+        return loop::screenshot(name);
     }
     // A left click released over `w`, as the themed buttons and switches take it.
     void click(ui::Widget* w) {

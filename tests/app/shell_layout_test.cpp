@@ -85,12 +85,7 @@ class Shell : public ::testing::Test {
         return nullptr;
     }
     std::string picture(const std::string& name, bool whole_screen = false) {
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        const std::string folder = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(folder);
-        const std::string file = folder + "/" + name + ".png";
-        platform::capture_png(whole_screen ? 0 : std::stoull(tk({"winfo", "id", "."}), nullptr, 16), file);
-        return file;
+        return loop::screenshot(name, whole_screen ? "" : ".");
     }
     testing::TempDir dir;
     std::unique_ptr<ShellWindow> window;

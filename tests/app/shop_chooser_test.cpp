@@ -101,11 +101,7 @@ TEST_F(Chooser, RowsMarkTheLastShopAndListTheConfiguredServerFirst) {
         {"🏪  Əsas kassa", "#334155"}, {"🏪  Filial   ✓ son", COLOR_EMERALD}, {"🏪  Anbar", "#334155"}};
     EXPECT_EQ(rows(), want);
     loop::run_for(150);
-    const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-    const std::string folder = env ? env : "/tmp/varokan-screens";
-    std::filesystem::create_directories(folder);
-    platform::capture_png(std::stoull(Tk::get().call({"winfo", "id", window->_chooser->win->path()}), nullptr, 16),
-                          folder + "/shop-chooser.png");
+    loop::screenshot("shop-chooser", window->_chooser->win->path());
 }
 
 TEST_F(Chooser, AFailedConnectionStaysOpenAndASuccessfulOneIsTheResult) {

@@ -129,11 +129,7 @@ class TableTest : public ::testing::Test {
         return {std::stoi(b[0]) + std::stoi(b[2]) / 2, std::stoi(b[1]) + std::stoi(b[3]) / 2};
     }
     std::string shot(const std::string& name, bool whole_screen = false) {
-        std::filesystem::create_directories("/tmp/varokan-screens");
-        const std::string path = "/tmp/varokan-screens/" + name + ".png";
-        settle();
-        platform::capture_png(whole_screen ? 0 : std::stoull(tk({"winfo", "id", "."}), nullptr, 16), path);
-        return path;
+        return loop::screenshot(name, whole_screen ? "" : ".");
     }
 
     varokan::testing::TempDir dir;

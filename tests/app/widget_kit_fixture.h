@@ -44,14 +44,7 @@ class WidgetKitTest : public ::testing::Test {
     }
 
     // Runs the event loop for `ms` milliseconds (timers fire meanwhile), then idle work.
-    void wait(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            loop::settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        loop::settle();
-    }
+    void wait(int ms) { loop::wait(ms); }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     int tk_int(const ui::Words& words) { return std::atoi(tk(words).c_str()); }
     void press(const std::string& path, int x = 5, int y = 5) {
@@ -72,15 +65,7 @@ class WidgetKitTest : public ::testing::Test {
         wait(30);
     }
     // A PNG of the whole screen (popups included) in the test picture folder.
-    std::string screenshot(const std::string& name) {
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
-        out /= name + ".png";
-        loop::settle();
-        platform::capture_png(0, out.string());
-        return out.string();
-    }
+    std::string screenshot(const std::string& name) { return loop::screenshot(name, ""); }
 
     varokan::testing::TempDir dir;
     std::unique_ptr<App> window;
