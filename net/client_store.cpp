@@ -1,9 +1,15 @@
 #include "net/client_store.h"
 
+#include <algorithm>
+
 #include "net/http_call.h"
 #include "store/store_interface.h"
 
 namespace varokan::net {
+
+namespace {
+constexpr int QUICK_TIMEOUT_S = 5;
+}  // namespace
 
 const ClientLink* client_link(const StoreInterface* store) { return dynamic_cast<const ClientLink*>(store); }
 ClientLink* client_link(StoreInterface* store) { return dynamic_cast<ClientLink*>(store); }
@@ -12,7 +18,8 @@ std::unique_ptr<StoreInterface> open_remote_store(const RemoteTarget& target) {
     const std::string where = target.host + ":" + std::to_string(target.port);
     Record ping;
     try {
-        ping = http_get_json(target.host, target.port, "/ping", target.timeout_s);
+        // A ping is a quick request: it waits at most 5 seconds whatever the store's time-out.
+        ping = http_get_json(target.host, target.port, "/ping", std::min(target.timeout_s, QUICK_TIMEOUT_S));
     } catch (const std::exception& e) {
         throw ServerUnavailable("açılışda server cavab vermədi: " + where + " — " + e.what());
     }

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <thread>
 
+#include "net/client_store.h"
 #include "net/connection_test.h"
 #include "net/network_config.h"
 #include "store/editions.h"
+#include "store/store_interface.h"
 
 namespace varokan::net {
 namespace {
@@ -82,6 +84,26 @@ TEST(ConnectionTest, ASilentAddressIsNoServer) {
     auto [ok, text] = test_connection("127.0.0.1", port, "");
     EXPECT_FALSE(ok);
     EXPECT_EQ(text.rfind("Server tapılmadı: ", 0), 0u) << text;
+}
+
+TEST(RemoteStore, ExplainsWhyItDidNotOpen) {
+    auto reason = [](int port, const std::string& mode) {
+        try {
+            open_remote_store(RemoteTarget{mode, "127.0.0.1", port, "1"});
+        } catch (const ServerUnavailable& e) {
+            return std::string(e.what());
+        }
+        return std::string("opened");
+    };
+    FakeServer server;
+    EXPECT_EQ(reason(server.port, "restoran"), "Server market proqramıdır, bu isə restoran");
+    EXPECT_NE(reason(server.port, "market").find("cavab verdi"), std::string::npos);
+    int closed;
+    {
+        FakeServer gone;
+        closed = gone.port;
+    }
+    EXPECT_EQ(reason(closed, "market").rfind("açılışda server cavab vermədi: 127.0.0.1:", 0), 0u);
 }
 
 TEST(NetworkFile, ReadsWhatWasWrittenAndToleratesDamage) {
