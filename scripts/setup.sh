@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libicu-dev libgd-dev libxlsxwriter-dev
   tcl8.6-dev tk8.6-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xauth fonts-noto-core fonts-noto-mono fonts-symbola
+  libx11-dev xvfb xauth fonts-noto-core fonts-noto-mono fonts-symbola fonts-wqy-microhei
 )
 
 missing=()

@@ -47,6 +47,17 @@ bool VirtualDisplay::start(const std::string& screen) {
 void VirtualDisplay::stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
+    // A server busy elsewhere may be slow to end; after 3 seconds it is killed outright,
+    // so that the program that started it never hangs on its way out.
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = 0;
+            display_.clear();
+            return;
+        }
+        usleep(10000);
+    }
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
     display_.clear();
