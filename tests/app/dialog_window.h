@@ -64,7 +64,8 @@ class DialogWindowTest : public ::testing::Test {
     }
 
     // Presses a key in the Tk window `path` (an entry's inner entry), focus given first.
-    static void key(const std::string& path, const std::string& keysym) {
+    // The path is a copy: the key may end the widget that held it.
+    static void key(const std::string path, const std::string& keysym) {
         tk({"focus", "-force", path});
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         settle();

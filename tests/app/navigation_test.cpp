@@ -396,8 +396,9 @@ TEST_F(Navigation, TheCoverLiesOverThePageAreaAndStaysAtLeast150Ms) {
     window->_freeze(true);
     ASSERT_TRUE(window->_freeze_cov.has_value());
     ui::Widget* dim = window->_freeze_cov->first.page;
-    EXPECT_EQ(tk({"winfo", "rootx", dim->path()}), std::to_string(window->content->root_x()));
-    EXPECT_EQ(tk({"winfo", "width", dim->path()}), std::to_string(window->content->width()));
+    const std::string dim_path = dim->path();  // the cover's object ends with the cover
+    EXPECT_EQ(tk({"winfo", "rootx", dim_path}), std::to_string(window->content->root_x()));
+    EXPECT_EQ(tk({"winfo", "width", dim_path}), std::to_string(window->content->width()));
     // An inner freeze puts up no second cover; the cover stays until the outermost closes.
     window->_freeze(true);
     EXPECT_EQ(window->_freeze_n, 2);
@@ -409,7 +410,7 @@ TEST_F(Navigation, TheCoverLiesOverThePageAreaAndStaysAtLeast150Ms) {
     EXPECT_TRUE(window->_freeze_cov.has_value()) << "taken away before 150 ms in all";
     run_for(120);
     EXPECT_FALSE(window->_freeze_cov.has_value());
-    EXPECT_EQ(tk({"winfo", "exists", dim->path()}), "0");
+    EXPECT_EQ(tk({"winfo", "exists", dim_path}), "0");
     window->_freeze(false);  // none open: the count stays at 0
     EXPECT_EQ(window->_freeze_n, 0);
     // A slow build: the cover goes 15 ms after it ends.

@@ -113,7 +113,8 @@ class SearchMenuTest : public ::testing::Test {
         tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
         settle();
     }
-    void key(const std::string& path, const std::string& keysym) {
+    // The path is a copy: the key may end the widget that held it.
+    void key(const std::string path, const std::string& keysym) {
         press_key(path, keysym);
         if (tk({"winfo", "exists", path}) == "1") release(path, keysym);
     }

@@ -105,7 +105,8 @@ class TableTest : public ::testing::Test {
     int tk_int(const ui::Words& words) { return std::atoi(tk(words).c_str()); }
     Texts list(const ui::Words& words) { return ui::split_list(tk(words)); }
 
-    void key(const std::string& path, const std::string& keysym, int state = 0) {
+    // The path is a copy: the key may end the widget that held it.
+    void key(const std::string path, const std::string& keysym, int state = 0) {
         tk({"focus", "-force", path});
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym, "-state", state});
         settle();

@@ -54,7 +54,8 @@ class ChoiceWidgets : public UiTest {
         const int top = std::atoi(tk({d.list_path(), "canvasy", 0}).c_str());
         click(d.list_path(), 20, row * d.row_height() + d.row_height() / 2 - top);
     }
-    void key(const std::string& path, const std::string& keysym) {
+    // The path is a copy: the key may end the widget that held it.
+    void key(const std::string path, const std::string& keysym) {
         tk({"focus", "-force", path});
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         settle();

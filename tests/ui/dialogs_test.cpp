@@ -256,8 +256,8 @@ TEST_F(Dialogs, AMessageBoxSitsOnItsParentsWindowOrTheMainOneWhenThatEnded) {
     EXPECT_EQ(seen.title, "Başlıq {1}");
     EXPECT_EQ(seen.detail, "Ətraflı: $x");
 
-    // The parent has ended: the main window holds the box.
-    dialog->destroy();
+    // The parent's window has ended (the objects live on): the main window holds the box.
+    tk({"destroy", dialog->path()});
     const std::vector<std::string> words = message_box_words({inside, "", "Mətn", "", Icon::Info, Buttons::Ok, {}});
     EXPECT_EQ(words[1], "-parent");
     EXPECT_EQ(words[2], ".");
