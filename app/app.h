@@ -416,6 +416,9 @@ class App : public ui::RootWindow {
     void _cache_page(const std::string& view, ui::Widget* page);
     // The child of `parent` that `ref` names while it still lives, else null.
     static ui::Widget* _live_child(const ui::Widget* parent, const CachedPage& ref);
+    // The same child object whether or not its Tk window still exists; null once the
+    // object has ended.
+    static ui::Widget* _child_object(const ui::Widget* parent, const CachedPage& ref);
     // Milliseconds the last navigation to each view id took (others may add keys of their
     // own that are no view id).
     std::map<std::string, int> _nav_ms;

@@ -20,12 +20,7 @@ Record error_record(const std::string& message) { return Record{{"err", message}
 // somebody else destroyed meanwhile is left alone. Nothing here may stop `done`.
 void close_busy(App& app, const App::CachedPage& busy) {
     try {
-        for (const auto& child : app.children()) {
-            if (child.get() == busy.page && child->path() == busy.path) {
-                child->destroy();
-                return;
-            }
-        }
+        if (ui::Widget* win = App::_child_object(&app, busy)) win->destroy();
     } catch (...) {
     }
 }

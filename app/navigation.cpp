@@ -203,12 +203,16 @@ void App::_navigate_impl(const std::string& requested) {
 
 // ----- The page area and the page cache -----
 
-ui::Widget* App::_live_child(const ui::Widget* parent, const CachedPage& ref) {
+ui::Widget* App::_child_object(const ui::Widget* parent, const CachedPage& ref) {
     if (!parent || !ref.page) return nullptr;
     for (const auto& child : parent->children())
-        if (child.get() == ref.page && child->path() == ref.path)
-            return child->exists() ? child.get() : nullptr;
+        if (child.get() == ref.page && child->path() == ref.path) return child.get();
     return nullptr;
+}
+
+ui::Widget* App::_live_child(const ui::Widget* parent, const CachedPage& ref) {
+    ui::Widget* child = _child_object(parent, ref);
+    return child && child->exists() ? child : nullptr;
 }
 
 ui::Widget* App::_cached_page(const std::string& view) const {

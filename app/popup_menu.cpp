@@ -32,21 +32,6 @@ int to_int(const std::string& s, int fallback = 0) {
     }
 }
 
-// Whether Tk path `path` is `root` or a window inside it: ".w4.w9" is inside ".w4",
-// ".w41" is not.
-bool within(const std::string& path, const std::string& root) {
-    return !root.empty() && (path == root || path.rfind(root + ".", 0) == 0);
-}
-
-// The child object of `parent` that `ref` names, whether or not its Tk window still
-// exists; null once the object has ended.
-ui::Widget* child_object(const ui::Widget& parent, const App::CachedPage& ref) {
-    if (!ref.page) return nullptr;
-    for (const auto& child : parent.children())
-        if (child.get() == ref.page && child->path() == ref.path) return child.get();
-    return nullptr;
-}
-
 // Ends the widgets of closed menus, once no row command is running any more.
 void reap(App& app) {
     app._popup_reap_due = false;
@@ -58,7 +43,7 @@ void reap(App& app) {
     std::vector<App::CachedPage> ended;
     ended.swap(app._popup_ended);
     for (const auto& e : ended)
-        if (ui::Widget* w = child_object(app, e)) w->destroy();
+        if (ui::Widget* w = App::_child_object(&app, e)) w->destroy();
 }
 
 void reap_later(App& app) {
@@ -149,7 +134,7 @@ ui::Toplevel* App::_popup_window() const {
 
 // `menu` is a copy: callers pass `_popup` itself, which is cleared below.
 void App::_popup_close(CachedPage menu) {
-    ui::Widget* win = child_object(*this, menu);
+    ui::Widget* win = _child_object(this, menu);
     if (_popup.page == menu.page && _popup.path == menu.path) _popup = CachedPage{};
     if (!win || std::find_if(_popup_ended.begin(), _popup_ended.end(), [&](const CachedPage& e) {
                     return e.page == menu.page && e.path == menu.path;
@@ -161,12 +146,10 @@ void App::_popup_close(CachedPage menu) {
         // opened (else to the main window), not to a window that is gone.
         const std::string focus_now = tk.call({"focus"});
         tk.call({"wm", "withdraw", menu.path});
-        if (within(focus_now, menu.path)) {
-            std::string target = text_of(win->attrs().value("prev_focus", Record("")));
-            if (target.empty() || within(target, menu.path) ||
-                tk.call({"winfo", "exists", target}) != "1")
-                target = path();
-            tk.call({"focus", "-force", target});
+        if (ui::path_within(focus_now, menu.path)) {
+            tk.call({"focus", "-force",
+                     ui::focus_return_target(text_of(win->attrs().value("prev_focus", Record(""))),
+                                             menu.path, path())});
         }
     } catch (const ui::TclError&) {
         // A window already gone: nothing to hand back.
@@ -224,13 +207,13 @@ void App::_popup_outside(const ui::Event& e) {
         if (!_popup_window()) {  // ended some other way
             _popup = CachedPage{};
             // A window Tk destroyed by itself leaves its object: it ends with the others.
-            if (child_object(*this, pop)) {
+            if (_child_object(this, pop)) {
                 _popup_ended.push_back(pop);
                 reap_later(*this);
             }
             return;
         }
-        if (within(e.widget, pop.path)) return;  // on the menu or inside it
+        if (ui::path_within(e.widget, pop.path)) return;  // on the menu or inside it
     } catch (const std::exception&) {
         // Could not tell: the press counts as outside.
     }

@@ -18,12 +18,6 @@ constexpr int GAP_BELOW_ANCHOR = 6;  // screen pixels
 const char* const RANGE_FILL = "#1f4d33";
 const char* const WEEKDAY_HEADS[] = {"B.e", "Ç.a", "Ç", "C.a", "C", "Ş", "B"};
 
-// Whether Tk path `path` is `root` or a window inside it: ".w1.w2" is inside ".w1",
-// ".w12" is not.
-bool path_within(const std::string& path, const std::string& root) {
-    return !root.empty() && (path == root || path.rfind(root + ".", 0) == 0);
-}
-
 Record font(int size, bool bold) { return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}}; }
 
 ui::Frame* transparent_row(ui::Widget* parent) {
@@ -208,14 +202,14 @@ void RangeCalendar::take_grab(int attempts_left) {
 void RangeCalendar::give_back_grab() {
     ui::Tk& tk = ui::Tk::get();
     if (tk.call({"grab", "current"}) == path()) tk.call({"grab", "release", path()});
-    if (prev_grab_.empty() || path_within(prev_grab_, path())) return;
+    if (prev_grab_.empty() || ui::path_within(prev_grab_, path())) return;
     if (tk.call({"winfo", "exists", prev_grab_}) != "1" || tk.call({"winfo", "viewable", prev_grab_}) != "1") return;
     if (prev_grab_global_) tk.call({"grab", "set", "-global", prev_grab_});
     else tk.call({"grab", "set", prev_grab_});
 }
 
 bool RangeCalendar::holds(const ui::Event& press) const {
-    if (!path_within(press.widget, path())) return false;
+    if (!ui::path_within(press.widget, path())) return false;
     if (press.widget != path()) return true;
     // While the calendar holds the grab, presses elsewhere come to its window itself.
     const int x = root_x(), y = root_y();
@@ -305,11 +299,8 @@ void RangeCalendar::close() {
     try {
         // The keyboard goes back to where it was before the calendar took it.
         const std::string focus_now = tk.call({"focus"});
-        if (focus_now.empty() || path_within(focus_now, path())) {
-            std::string target = prev_focus_;
-            if (target.empty() || path_within(target, path()) || tk.call({"winfo", "exists", target}) != "1")
-                target = app_.path();
-            tk.call({"focus", target});
+        if (focus_now.empty() || ui::path_within(focus_now, path())) {
+            tk.call({"focus", ui::focus_return_target(prev_focus_, path(), app_.path())});
         }
         give_back_grab();
         withdraw();

@@ -47,12 +47,6 @@ int to_int(const std::string& s, int fallback = 0) {
     return end == s.c_str() ? fallback : static_cast<int>(v);
 }
 
-// Whether Tk path `path` is `root` itself or a window inside it (".w1.w2" is inside
-// ".w1", ".w12" is not).
-bool within(const std::string& path, const std::string& root) {
-    return !root.empty() && (path == root || path.rfind(root + ".", 0) == 0);
-}
-
 bool window_exists(const std::string& path) {
     try {
         return !path.empty() && ui::Tk::get().call({"winfo", "exists", path}) == "1";
@@ -473,7 +467,7 @@ void SearchMenu::focus_out(const std::shared_ptr<Popup>& p) {
     p->pop->after(FOCUS_CHECK_MS, [this, p] {
         if (!p->open || !window_exists(p->pop->path())) return;
         // No focus in the program (another program took the keyboard) counts as outside.
-        if (within(ui::Tk::get().call({"focus"}), p->pop->path())) return;
+        if (ui::path_within(ui::Tk::get().call({"focus"}), p->pop->path())) return;
         close(p);
     });
 }
@@ -489,7 +483,7 @@ void SearchMenu::close(std::shared_ptr<Popup> p) {
     p->grab_timer.clear();
     try {
         if (tk.call({"grab", "current"}) == pop) tk.call({"grab", "release", pop});
-        if (!p->prev_grab.empty() && !within(p->prev_grab, pop) && window_exists(p->prev_grab) &&
+        if (!p->prev_grab.empty() && !ui::path_within(p->prev_grab, pop) && window_exists(p->prev_grab) &&
             tk.call({"winfo", "viewable", p->prev_grab}) == "1") {
             if (p->prev_grab_global) tk.call({"grab", "set", "-global", p->prev_grab});
             else tk.call({"grab", "set", p->prev_grab});
@@ -499,10 +493,9 @@ void SearchMenu::close(std::shared_ptr<Popup> p) {
         // The keyboard was in the popup: it goes back to where it was before the popup
         // opened (else to the face's window), so that it is not left on a window that is
         // gone. When it has already moved elsewhere it stays there.
-        if (focus_now.empty() || within(focus_now, pop)) {
-            std::string target = p->prev_focus;
-            if (target.empty() || within(target, pop) || !window_exists(target))
-                target = tk.call({"winfo", "toplevel", path()});
+        if (focus_now.empty() || ui::path_within(focus_now, pop)) {
+            const std::string target =
+                ui::focus_return_target(p->prev_focus, pop, tk.call({"winfo", "toplevel", path()}));
             if (focus_now.empty()) tk.call({"focus", target});  // taken up when the program has the keyboard again
             else tk.call({"focus", "-force", target});
         }

@@ -2,6 +2,7 @@
 // exclusive end, month pages, ready periods, the calendar's selection rules and the
 // Azerbaijani text of a chosen range.
 #include "app/date_range.h"
+#include "tests/app/days.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,6 @@ using namespace std::chrono_literals;
 using std::nullopt;
 using std::optional;
 
-Day ymd(int y, unsigned m, unsigned d) {
-    return Day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-}
 std::string show(optional<Day> d) { return d ? day_text(*d) : "none"; }
 std::string show(const optional<DayRange>& r) {
     if (!r) return "bad";

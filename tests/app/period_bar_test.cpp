@@ -16,6 +16,7 @@
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/editions.h"
+#include "tests/app/days.h"
 #include "tests/app/event_loop.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
@@ -31,10 +32,6 @@ namespace {
 using loop::settle;
 using std::nullopt;
 using std::optional;
-
-Day ymd(int y, unsigned m, unsigned d) {
-    return Day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-}
 
 class PeriodBarTest : public ::testing::Test {
    protected:
