@@ -43,14 +43,8 @@ bool shows_in_field(const Record& value) {
 
 ui::Widget* live_within(ui::Widget* root, const ui::Widget* widget, const std::string& path) {
     if (!root || !widget) return nullptr;
-    if (root == widget) return root->path() == path && root->exists() ? root : nullptr;
-    // Paths nest: only a child whose path begins the wanted one can hold it.
-    for (const auto& child : root->children()) {
-        const std::string& p = child->path();
-        if (path.compare(0, p.size(), p) != 0 || (path.size() > p.size() && path[p.size()] != '.')) continue;
-        if (ui::Widget* found = live_within(child.get(), widget, path)) return found;
-    }
-    return nullptr;
+    ui::Widget* found = ui::find_widget(*root, path);
+    return found == widget && found->exists() ? found : nullptr;
 }
 
 App::SettingsCard* App::_s_card(ui::Widget* body, int row, int col, const std::string& title,

@@ -79,7 +79,7 @@ void App::_tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowB
     };
     // The table may be rebuilt while the bar lives on: it is found again by its path.
     auto current_row = [this, tree_path]() -> std::string {
-        auto* t = dynamic_cast<ListTable*>(find_widget(*this, tree_path));
+        auto* t = dynamic_cast<ListTable*>(ui::find_widget(*this, tree_path));
         if (!t) return "";
         if (std::string f = t->focus_item(); !f.empty()) return f;
         const Texts sel = t->selection();
@@ -97,7 +97,7 @@ void App::_tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowB
         });
     }
     make_button("📥  Excel", "", [this, tree_path] {
-        if (auto* t = dynamic_cast<ListTable*>(find_widget(*this, tree_path))) _tree_excel(*t);
+        if (auto* t = dynamic_cast<ListTable*>(ui::find_widget(*this, tree_path))) _tree_excel(*t);
     });
     if (hint) {
         bar->make<ui::Label>(Record{{"text", "İki klik / Enter — aç  •  sağ klik — əməliyyatlar"},

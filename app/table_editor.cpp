@@ -39,7 +39,7 @@ struct EditState {
     double t = 0.0;   // last printable key (monotonic seconds)
     std::string run;  // the current run of quickly typed characters
 
-    ListTable* table() const { return dynamic_cast<ListTable*>(find_widget(*app, tree_path)); }
+    ListTable* table() const { return dynamic_cast<ListTable*>(ui::find_widget(*app, tree_path)); }
     ui::Widget* live_field() const {
         ListTable* t = table();
         return t ? t->live_child(field, field_path) : nullptr;

@@ -65,26 +65,4 @@ ui::Widget* ListTable::live_child(const ui::Widget* child, const std::string& pa
 
 ui::Widget* ListTable::live_editor() const { return live_child(_vr_editor, _vr_editor_path); }
 
-ui::Widget* find_widget(ui::Widget& root, const std::string& path) {
-    ui::Widget* w = &root;
-    while (w) {
-        if (w->path() == path) return w;
-        ui::Widget* next = nullptr;
-        for (const auto& c : w->children()) {
-            const std::string& p = c->path();
-            const std::string& in = c->inner();
-            auto under = [&](const std::string& base) {
-                return path == base || (path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
-                                        path[base.size()] == '.');
-            };
-            if (under(p) || under(in)) {
-                next = c.get();
-                break;
-            }
-        }
-        w = next;
-    }
-    return nullptr;
-}
-
 }  // namespace varokan::app

@@ -72,8 +72,4 @@ class ListTable : public ui::TkWidget {
     ColumnDefs columns_;
 };
 
-// The widget made in the widget layer whose Tk path is `path`, searched from `root` down
-// along the path; null when none lives.
-ui::Widget* find_widget(ui::Widget& root, const std::string& path);
-
 }  // namespace varokan::app

@@ -49,7 +49,7 @@ ui::Entry* search_below(ui::Widget& top) {
 
 ui::Entry* App::_tree_find_search(ListTable& tree) {
     if (!tree._vr_search.empty()) {
-        if (auto* e = dynamic_cast<ui::Entry*>(find_widget(*this, tree._vr_search)); e && e->exists()) return e;
+        if (auto* e = dynamic_cast<ui::Entry*>(ui::find_widget(*this, tree._vr_search)); e && e->exists()) return e;
     }
     ui::Widget* w = tree.parent();
     for (int level = 0; w && level < LEVELS; ++level) {

@@ -357,4 +357,23 @@ void TkWidget::configure(const Record& options) { Widget::configure(options); }
 
 Record TkWidget::cget(const std::string& key) const { return Widget::cget(key); }
 
+bool path_within(const std::string& path, const std::string& root) {
+    return !root.empty() && (path == root || path.rfind(root + ".", 0) == 0);
+}
+
+Widget* find_widget(Widget& root, const std::string& path) {
+    Widget* w = &root;
+    while (w) {
+        if (w->path() == path) return w;
+        Widget* next = nullptr;
+        for (const auto& c : w->children())
+            if (path_within(path, c->path()) || path_within(path, c->inner())) {
+                next = c.get();
+                break;
+            }
+        w = next;
+    }
+    return nullptr;
+}
+
 }  // namespace varokan::ui

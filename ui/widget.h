@@ -168,4 +168,12 @@ void redraw_all_widgets();
 void register_window(Window* w);
 void unregister_window(Window* w);
 
+// Whether the Tk window `path` is `root` or lies inside it ("" is inside nothing). A plain
+// text prefix would count ".w41" as inside ".w4".
+bool path_within(const std::string& path, const std::string& root);
+
+// The widget of this layer whose Tk path is `path`, searched from `root` down along the
+// path (through a scrollable frame's inner area too); null when none lives there.
+Widget* find_widget(Widget& root, const std::string& path);
+
 }  // namespace varokan::ui

@@ -181,10 +181,6 @@ void Toplevel::wait_window() {
 
 std::string grab_current() { return Tk::get().call({"grab", "current"}); }
 
-bool path_within(const std::string& path, const std::string& root) {
-    return !root.empty() && (path == root || path.rfind(root + ".", 0) == 0);
-}
-
 std::string focus_return_target(const std::string& previous, const std::string& popup,
                                 const std::string& fallback) {
     if (previous.empty() || path_within(previous, popup)) return fallback;

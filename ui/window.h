@@ -88,10 +88,6 @@ class Toplevel : public Window {
 // The window that has the grab now, or "".
 std::string grab_current();
 
-// Whether the Tk window `path` is `root` or lies inside it ("" is inside nothing). A plain
-// text prefix would count ".w41" as inside ".w4".
-bool path_within(const std::string& path, const std::string& root);
-
 // Where the keyboard goes back to when the popup window `popup` closes: `previous` (where
 // it was before the popup took it) while that window still exists outside the popup,
 // else `fallback`.
