@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "platform/browser.h"
 #include "app/colors.h"
+#include "app/start_focus.h"
 #include "app/text_format.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int FORM_W = 360;
 constexpr int BRAND_X = 48;  // the left margin of the brand pane
 constexpr int LOGO_BOX = 170;
-const int FOCUS_RETRIES_MS[] = {150, 400, 900};
 
 Record font(int size, bool bold = false) {
     Record f{{"size", size}};
@@ -399,19 +399,7 @@ void App::show_login_panel() {
         return ui::Flow::Break;
     });
 
-    // The window manager may hand the focus elsewhere while the window comes up: take it
-    // back a few times. The timers end with the field.
-    password_entry->focus();
-    for (int ms : FOCUS_RETRIES_MS) {
-        ui::Entry* field = password_entry;
-        field->after(ms, [field] {
-            try {
-                field->focus_force();
-                field->focus();
-            } catch (const ui::TclError&) {
-            }
-        });
-    }
+    focus_at_start(password_entry);
 }
 
 }  // namespace varokan::app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/shop_settings.h"
+#include "store/text_fold.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan {
@@ -104,6 +105,33 @@ TEST_F(SettingsTest, SaveTrimsGivenKeysKeepsOthersAndIgnoresForeignKeys) {
     EXPECT_FALSE(s.contains("logo_png"));
     // A save writes no audit row.
     EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM audit_log"), 0);
+}
+
+// What the first-run form sends: the name, address and phone only. Refused or accepted,
+// every other setting keeps its stored value.
+TEST_F(SettingsTest, TheThreeKeysOfTheSetupFormLeaveEveryOtherSettingAlone) {
+    for (const std::string& key : DataStore::SETTINGS_KEYS) store->set_meta(key, "köhnə " + key);
+    const Record before = store->get_settings();
+    auto form = [](const std::string& name) {
+        return Record{{"business_name", name}, {"business_address", ""}, {"business_phone", " 050 "}};
+    };
+    const std::string forty = "Şəki Çay Evi " + repeat("ğ", 27);
+    ASSERT_EQ(char_count(forty), 40u);
+    struct Case {
+        std::string name, message;
+    } refused[] = {{"", kNameEmpty}, {"  	 ", kNameEmpty}, {forty + "ı", kNameTooLong},
+                   {"  " + forty + "x  ", kNameTooLong}};
+    for (const Case& c : refused) {
+        EXPECT_EQ(store->save_settings(form(c.name)), c.message) << c.name;
+        EXPECT_EQ(store->get_settings(), before) << c.name;
+    }
+
+    ASSERT_EQ(store->save_settings(form(forty)), std::nullopt);
+    Record expected = before;
+    expected["business_name"] = forty;
+    expected["business_address"] = "";
+    expected["business_phone"] = "050";
+    EXPECT_EQ(store->get_settings(), expected);
 }
 
 TEST_F(SettingsTest, FailedSaveWritesNothing) {

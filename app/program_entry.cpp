@@ -1,0 +1,99 @@
+#include "app/program_entry.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/module_setup.h"
+#include "splash/splash.h"
+#include "store/editions.h"
+#include "store/installation.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// With VAROKAN_START_TIMES set, the start-up milestones are printed in milliseconds since
+// the process began (for measuring start-up; nothing else changes).
+void milestone(const char* what) {
+    static const bool on = std::getenv("VAROKAN_START_TIMES") != nullptr;
+    if (!on) return;
+    std::ifstream stat("/proc/self/stat");
+    std::string field;
+    for (int i = 0; i < 22 && stat >> field; ++i) {
+    }
+    const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    timespec up{};
+    clock_gettime(CLOCK_BOOTTIME, &up);
+    std::cout << what << ": " << static_cast<long>((up.tv_sec + up.tv_nsec / 1e9 - started) * 1000)
+              << " ms\n"
+              << std::flush;
+}
+
+// Reports when the launch splash has gone, that is when the window with its first screen
+// was revealed.
+void report_reveal() {
+    if (!splash::launch_splash()) {
+        milestone("first screen");
+        return;
+    }
+    ui::Tk::get().after(5, report_reveal);
+}
+
+}  // namespace
+
+std::string new_installation_notice(const Installation& inst) {
+    std::ostringstream text;
+    text << "Yeni quraşdırma yaradıldı: " << INSTALLATION_FILE << "\n";
+    if (!inst.starting_users.empty()) {
+        const StartingUser& first = inst.starting_users.front();
+        text << "İlk giriş: istifadəçi \"" << first.username << "\", başlanğıc şifrə \""
+             << first.password << "\" (ilk girişdə dəyişdirilməlidir)\n";
+    }
+    if (!inst.new_service_code.empty())
+        text << "Servis kodu (yalnız indi göstərilir, yazıb saxlayın): " << inst.new_service_code
+             << "\n";
+    return text.str();
+}
+
+void tell_new_installation(const Installation& inst, std::ostream& out) {
+    out << new_installation_notice(inst) << std::flush;
+    // std::cout writes through the C library's stdout, which holds everything back when
+    // it is a pipe or a file; that buffer is emptied as well.
+    std::fflush(stdout);
+}
+
+int run_program(const std::string& mode, int argc, char** argv) {
+    splash::show_launch(mode);
+    milestone("splash");
+    int status = 0;
+    try {
+        if (argc > 1) set_data_dir(fs::absolute(argv[1]).string());
+        bool created = false;
+        Installation inst = load_or_create_installation(data_dir(), &created);
+        store_module_init(inst);
+        if (created) tell_new_installation(inst, std::cout);
+        module_setup();
+        auto window = std::make_unique<App>(mode);
+        window->start();
+        report_reveal();
+        ui::Tk::get().mainloop();
+    } catch (const std::exception& e) {
+        std::cerr << "Xəta: " << e.what() << "\n";
+        status = 1;
+    }
+    splash::close_launch();
+    return status;
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,28 @@
+// The program's entry, shared by the editions' executables: the splash first, then the
+// installation, then the window, built unseen, which reveals itself when its first screen
+// (the first-run setup or the login panel) stands.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace varokan {
+struct Installation;
+}
+
+namespace varokan::app {
+
+// Runs the edition `mode` ("restoran", "market"...) until its window closes; the data
+// folder is argv[1] when given. Returns the process's exit status.
+int run_program(const std::string& mode, int argc, char** argv);
+
+// What a new installation tells the person who installs it: the first administrator's
+// login and starting password and, when there is one, the service code. These exist in
+// the clear only at this moment and are kept nowhere else.
+std::string new_installation_notice(const Installation& inst);
+
+// Writes the notice to `out` and flushes it at once, so that it reaches a terminal, a pipe
+// or a file even when the program is stopped before it ends normally.
+void tell_new_installation(const Installation& inst, std::ostream& out);
+
+}  // namespace varokan::app

@@ -1,0 +1,4 @@
+// Entry of the retail edition: the retail window alone.
+#include "app/program_entry.h"
+
+int main(int argc, char** argv) { return varokan::app::run_program("market", argc, argv); }
