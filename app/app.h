@@ -530,7 +530,9 @@ class App : public ui::RootWindow {
         ui::Callback command;
         std::string icon;  // icon kind, "" for none
     };
-    // Entries of the user menu; none stands for a separator line.
+    // Entries of the user menu as they stand now; none stands for a separator line. The
+    // theme and full-screen entries offer the other state, an administrator (or the
+    // service login) also gets the own password change and the backup.
     virtual std::vector<std::optional<PopupItem>> _user_menu_items();
     // (the drop-down they open, _popup_menu, stands with the shared widgets)
     virtual void _open_product_form(const Record& product_id = nullptr) { (void)product_id; }
