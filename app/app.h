@@ -897,6 +897,11 @@ class App : public ui::RootWindow {
     // logical pixels plus 34, `width` across, centred by _center_dialog. Any failure leaves
     // the window as it was.
     void _fit_dialog(ui::Window* win, ui::Widget* card, int width);
+    // Puts `win`, at the size its content asks for, with its middle over the middle of the
+    // main window and wholly on the screen (over the screen's middle while the main window
+    // is not shown). For a dialog about what the window shows, where the main window may
+    // not fill the screen. Any failure leaves the window where it is.
+    void _center_on_window(ui::Window* win);
 
     // --- The choice dialog (app/dialog_fit.cpp): big buttons, a line under each ---
     struct ChoiceOption {
@@ -942,6 +947,10 @@ class App : public ui::RootWindow {
     // the form is complete and the entries' own Enter handlers are bound: one that
     // answers Break keeps the focus.
     void _enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip = {});
+    // Tab moves the focus through `fields` in this order and Shift+Tab back, wrapping at
+    // the ends, each field's text selected; a field that is hidden or disabled is passed
+    // over and a null one ignored. Replaces Tk's own Tab walk for these fields.
+    static void _tab_order(const std::vector<ui::Entry*>& fields);
     // Selects the whole text of `entry` 10 ms after each time it gets the focus, so that
     // typing replaces the old value.
     static void _select_on_focus(ui::Entry* entry);
