@@ -481,7 +481,11 @@ class App : public ui::RootWindow {
     virtual bool _pos_alive() const { return false; }
     virtual void _focus_search() {}
     virtual void _select_search() {}  // focus the sale screen's search entry, whole text selected
-    virtual void _mk_unit_last() {}
+    // What an operation that a key runs answers the key: none when it has nothing to say
+    // (the key then ends, like Break), Go to let the key go on to later bindings, Break
+    // to end it.
+    using KeyAnswer = std::optional<ui::Flow>;
+    virtual KeyAnswer _mk_unit_last() { return std::nullopt; }
     virtual ui::Flow _pos_global_key(const ui::Event&) { return ui::Flow::Go; }
     virtual ui::Flow _qs_hotkey(const ui::Event&) { return ui::Flow::Go; }
     virtual ui::Flow _pay_key_hit(const std::string&) { return ui::Flow::Go; }
@@ -492,10 +496,10 @@ class App : public ui::RootWindow {
     virtual void _open_customer_dialog() {}
     virtual void _pos_new_tab() {}
     virtual void _price_check() {}
-    virtual void _pos_payout() {}
+    virtual KeyAnswer _pos_payout() { return std::nullopt; }
     virtual bool _pos_credit() { return false; }
-    virtual void _pos_debt_payment() {}
-    virtual void _pos_products_dialog() {}
+    virtual KeyAnswer _pos_debt_payment() { return std::nullopt; }
+    virtual KeyAnswer _pos_products_dialog() { return std::nullopt; }
     virtual void _products_new() {}
     virtual void _try_add_product() {}
     std::string recv_tab;        // the receiving screen's tab ("Yeni qəbul" composes a receipt)
