@@ -331,6 +331,37 @@ class App : public ui::RootWindow {
     // The sale screen's short message line; shows nothing until the sale screen exists.
     virtual void _flash(const std::string& text, const std::string& color);
 
+    // -- Timed jobs of the start and of each login, and the background services.
+    // (app/background_jobs.cpp) Every job of the window's timers is scheduled through
+    // `_schedule`, under the name of the operation it runs, so that tests can read the
+    // schedule; the default is a plain timer of the window.
+    virtual std::string _schedule(const std::string& job, int ms, ui::Callback fn);
+    // The jobs that talk to the maker's services and the branch network, started once at
+    // start-up on a computer with its own database (never on a LAN client): the panel ping
+    // after 3 s, the branch tick after 90 s, the cabinet tick after 2 min, the web bonus
+    // tick after 3 min and the cloud tick after 5 min.
+    void _start_services();
+    // Each tick runs its work, drops any error the work raises, and schedules itself again
+    // one full interval later, also after a failure.
+    void _br_tick();
+    void _cabinet_tick();
+    void _bonus_web_tick();
+    void _cloud_tick();
+    // The maker-panel ping, every PANEL_PING_MS: while the demo shop is open it only
+    // schedules the next ping; on a LAN client the chain ends.
+    void _panel_ping();
+    // The work of the ticks and the jobs of a login. Their parts of the program are not
+    // built yet: each of these stand-ins does nothing, and the part that brings the
+    // service replaces it.
+    virtual void _panel_ping_send() {}         // sends the ping and applies the reply
+    virtual void _br_tick_work() {}            // branch sync, due branch backup, join requests
+    virtual void _cabinet_send() {}            // the owner's cabinet upload
+    virtual void _bonus_web_send() {}          // bonus balances to the customer bonus page
+    virtual void _cloud_backup(bool force = false) { (void)force; }  // the daily cloud copy
+    virtual void _chat_poll() {}               // starts the support chat's check for replies
+    virtual void _server_older_notice() {}     // warns once when the LAN server is older
+    virtual void _extra_backup_async() {}      // a copy to the extra backup folder
+
     // -- Starting the program at login, one entry per edition for this user.
     // "Varokan " + the edition title; an unknown mode throws std::out_of_range.
     std::string _autostart_name() const;
