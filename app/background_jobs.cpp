@@ -16,6 +16,10 @@ constexpr int CABINET_FIRST_MS = 120000;
 constexpr int BONUS_WEB_FIRST_MS = 180000;
 constexpr int CLOUD_FIRST_MS = 300000;
 
+// Whether `store` is a database of this computer (the shop's own or the demo shop), told by
+// the store's class: a LAN client store is none.
+bool own_database(const StoreInterface* store) { return store && !net::client_link(store); }
+
 // Runs one tick's work; an error inside it is no concern of the schedule.
 void run_dropping_errors(const ui::Callback& work) {
     try {
@@ -27,11 +31,13 @@ void run_dropping_errors(const ui::Callback& work) {
 
 }  // namespace
 
-std::string App::_schedule(const std::string&, int ms, ui::Callback fn) { return after(ms, std::move(fn)); }
+std::string App::_schedule(const std::string&, int ms, ui::Callback fn) {
+    return after(ms, std::move(fn));
+}
 
 void App::_start_services() {
     // A LAN client leaves these to its server.
-    if (!store || _is_client_store()) return;
+    if (!own_database(store.get())) return;
     _schedule("_panel_ping", PANEL_PING_FIRST_MS, [this] { _panel_ping(); });
     _schedule("_cloud_tick", CLOUD_FIRST_MS, [this] { _cloud_tick(); });
     _schedule("_cabinet_tick", CABINET_FIRST_MS, [this] { _cabinet_tick(); });
@@ -60,12 +66,16 @@ void App::_cloud_tick() {
 }
 
 void App::_panel_ping() {
-    // The demo shop sends nothing but keeps the chain; on a LAN client the chain ends.
-    if (!_is_demo()) {
-        if (!store || _is_client_store()) return;
-        run_dropping_errors([this] { _panel_ping_send(); });
-    }
-    _schedule("_panel_ping", PANEL_PING_MS, [this] { _panel_ping(); });
+    bool again = true;
+    run_dropping_errors([this, &again] {
+        if (_is_demo()) return;  // the demo shop sends nothing but keeps the chain
+        if (!own_database(store.get())) {
+            again = false;  // on a LAN client the chain ends
+            return;
+        }
+        _panel_ping_send();
+    });
+    if (again) _schedule("_panel_ping", PANEL_PING_MS, [this] { _panel_ping(); });
 }
 
 }  // namespace varokan::app

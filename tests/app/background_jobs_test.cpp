@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 // A database whose check found damage.
 class DamagedStore : public DataStore {
-   public:
+  public:
     using DataStore::DataStore;
     bool db_ok() const override { return false; }
 };
@@ -37,12 +37,14 @@ struct Scheduled {
     bool operator==(const Scheduled&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Scheduled& s) { return os << s.job << "@" << s.ms; }
+std::ostream& operator<<(std::ostream& os, const Scheduled& s) {
+    return os << s.job << "@" << s.ms;
+}
 
 // A window whose scheduled jobs are noted and held (or, with `live`, run by Tk's timers),
 // and whose not-built services note their runs.
 class JobWindow : public App {
-   public:
+  public:
     using App::App;
     std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
         scheduled.push_back({job, ms});
@@ -96,7 +98,7 @@ class JobWindow : public App {
 };
 
 class BackgroundJobs : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -110,7 +112,8 @@ class BackgroundJobs : public ::testing::Test {
     }
     void use_local_store() { window->store = window->open_local_store("market"); }
     void use_client_store() {
-        window->store = std::make_unique<testing::FakeClient>(net::RemoteTarget{"market", "10.0.0.5"});
+        window->store =
+            std::make_unique<testing::FakeClient>(net::RemoteTarget{"market", "10.0.0.5"});
     }
     testing::TempDir dir;
     std::unique_ptr<JobWindow> window;
@@ -150,7 +153,8 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
     const std::vector<Case> cases = {
         {"_br_tick", "_br_tick_work", BR_TICK_MS, [](App& a) { a._br_tick(); }},
         {"_cabinet_tick", "_cabinet_send", CABINET_TICK_MS, [](App& a) { a._cabinet_tick(); }},
-        {"_bonus_web_tick", "_bonus_web_send", BONUS_WEB_TICK_MS, [](App& a) { a._bonus_web_tick(); }},
+        {"_bonus_web_tick", "_bonus_web_send", BONUS_WEB_TICK_MS,
+         [](App& a) { a._bonus_web_tick(); }},
         {"_cloud_tick", "_cloud_backup", CLOUD_TICK_MS, [](App& a) { a._cloud_tick(); }},
         {"_panel_ping", "_panel_ping_send", PANEL_PING_MS, [](App& a) { a._panel_ping(); }},
     };
@@ -165,7 +169,8 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
             // The schedule goes on from the timer too: the next tick is the same tick again.
             ASSERT_NO_THROW(window->fire(c.tick));
             EXPECT_EQ(window->ran_names(), (Texts{c.work, c.work}));
-            EXPECT_EQ(window->scheduled, (std::vector<Scheduled>{{c.tick, c.every}, {c.tick, c.every}}));
+            EXPECT_EQ(window->scheduled,
+                      (std::vector<Scheduled>{{c.tick, c.every}, {c.tick, c.every}}));
         }
     }
     EXPECT_EQ(Tk::get().errors_reported(), 0);  // dropped, not reported
@@ -198,7 +203,8 @@ TEST_F(BackgroundJobs, ALoginSetsItsJobsBeforeTheShellIsBuilt) {
         std::vector<Scheduled> jobs;
     };
     const Record cashier{{"username", "k1"}, {"full_name", "Kassir"}, {"role", "Kassir"}};
-    Record admin{{"username", "admin1"}, {"full_name", "Aysel"}, {"role", "Admin"}, {"must_change", true}};
+    Record admin{
+        {"username", "admin1"}, {"full_name", "Aysel"}, {"role", "Admin"}, {"must_change", true}};
     const std::vector<Scheduled> every = {{"_chat_poll", 5000}, {"_server_older_notice", 2500}};
     auto with = [&](std::vector<Scheduled> head, const std::vector<Scheduled>& tail) {
         head.insert(head.end(), tail.begin(), tail.end());
@@ -206,18 +212,24 @@ TEST_F(BackgroundJobs, ALoginSetsItsJobsBeforeTheShellIsBuilt) {
     };
     const std::vector<Case> cases = {
         {"cashier", cashier, false, false, with(every, {{"_extra_backup_async", 3000}})},
-        {"cashier, damaged database", cashier, false, true, with(every, {{"_extra_backup_async", 3000}})},
+        {"cashier, damaged database", cashier, false, true,
+         with(every, {{"_extra_backup_async", 3000}})},
         {"admin who must change the password, damaged database", admin, false, true,
-         with(every, {{"_extra_backup_async", 3000}, {"_db_damage_warning", 800}, {"_change_own_password", 300}})},
+         with(every, {{"_extra_backup_async", 3000},
+                      {"_db_damage_warning", 800},
+                      {"_change_own_password", 300}})},
         {"demo", cashier, true, false,
          with(with({{"_demo_badge", 1500}}, every), {{"_extra_backup_async", 3000}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         window->store.reset();
-        if (c.demo) window->store = std::make_unique<DemoStore>("market");
-        else if (c.damaged) window->store = std::make_unique<DamagedStore>("market");
-        else use_local_store();
+        if (c.demo)
+            window->store = std::make_unique<DemoStore>("market");
+        else if (c.damaged)
+            window->store = std::make_unique<DamagedStore>("market");
+        else
+            use_local_store();
         window->scheduled.clear();
         window->_enter_app(c.user);
         auto jobs = window->scheduled;
@@ -237,7 +249,8 @@ TEST_F(BackgroundJobs, TheJobsOfALoginRunOnTimeBehindTheWindow) {
             if (n == name) return std::chrono::duration<double, std::milli>(at - entered).count();
         return -1.0;
     };
-    EXPECT_EQ(window->ran_names(), (Texts{"_server_older_notice", "_extra_backup_async", "_chat_poll"}));
+    EXPECT_EQ(window->ran_names(),
+              (Texts{"_server_older_notice", "_extra_backup_async", "_chat_poll"}));
     EXPECT_NEAR(after_ms("_server_older_notice"), 2500, 400);
     EXPECT_NEAR(after_ms("_extra_backup_async"), 3000, 400);
     EXPECT_NEAR(after_ms("_chat_poll"), 5000, 400);

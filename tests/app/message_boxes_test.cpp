@@ -21,7 +21,7 @@ using ui::testing::Seen;
 const char* const BOX = ".__tk__messagebox";
 
 class MessageBoxes : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -77,7 +77,9 @@ TEST_F(MessageBoxes, InformationAndTheErrorOfAFailedCallbackHaveAnOkButton) {
         {"information", [this] { window->_inform("Nüsxə", "Nüsxə saxlanıldı"); }, "Nüsxə",
          "::tk::icons::information"},
         {"callback error",
-         [this] { window->report_callback_exception({"::vr_cb1", "std::runtime_error", "Səbət boşdur"}); },
+         [this] {
+             window->report_callback_exception({"::vr_cb1", "std::runtime_error", "Səbət boşdur"});
+         },
          "Xəta", "::tk::icons::error"},
         {"warning", [this] { window->_warn("Baza", "Zədə"); }, "Baza", "::tk::icons::warning"},
     };

@@ -16,7 +16,7 @@ Texts menu_texts(const std::vector<std::optional<App::PopupItem>>& items) {
 }
 
 class UserMenu : public MenuTest {
-   protected:
+  protected:
     // The button of the shell built last whose text starts with `start`.
     ui::Button* button_starting(const std::string& start) {
         for (ui::Button* b : all<ui::Button>(window->sidebar))
@@ -49,8 +49,16 @@ TEST_F(UserMenu, EntriesFollowTheThemeTheFullScreenAndTheRole) {
          with({"☀  Açıq tema", "▢  Pəncərə", "—  Kiçilt"}, admin_tail)},
         {"service login", SERVICE, "dark", false,
          with({"☀  Açıq tema", "⬛  Bütöv ekran", "—  Kiçilt"}, admin_tail)},
-        {"cashier", CASHIER, "light", true, {"🌙  Tünd tema", "▢  Pəncərə", "—  Kiçilt", "", "🚪  Çıxış"}},
-        {"nobody", Record(), "dark", false, {"☀  Açıq tema", "⬛  Bütöv ekran", "—  Kiçilt", "", "🚪  Çıxış"}},
+        {"cashier",
+         CASHIER,
+         "light",
+         true,
+         {"🌙  Tünd tema", "▢  Pəncərə", "—  Kiçilt", "", "🚪  Çıxış"}},
+        {"nobody",
+         Record(),
+         "dark",
+         false,
+         {"☀  Açıq tema", "⬛  Bütöv ekran", "—  Kiçilt", "", "🚪  Çıxış"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

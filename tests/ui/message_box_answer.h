@@ -16,7 +16,8 @@ namespace varokan::ui::testing {
 inline void when_shown(const std::string& path, std::function<void()> act, int tries = 3000) {
     Tk::get().after(10, [path, act, tries] {
         Tk& tk = Tk::get();
-        if (tk.call({"winfo", "exists", path}) == "1" && tk.call({"winfo", "ismapped", path}) == "1")
+        if (tk.call({"winfo", "exists", path}) == "1" &&
+            tk.call({"winfo", "ismapped", path}) == "1")
             act();
         else if (tries > 0)
             when_shown(path, act, tries - 1);
@@ -30,7 +31,8 @@ struct Seen {
 };
 
 inline const std::vector<std::string>& message_box_button_names() {
-    static const std::vector<std::string> names{"yes", "no", "ok", "abort", "retry", "ignore", "cancel"};
+    static const std::vector<std::string> names{"yes",   "no",     "ok",    "abort",
+                                                "retry", "ignore", "cancel"};
     return names;
 }
 
@@ -42,7 +44,8 @@ inline void answer_box(const std::string& w, const std::string& press, Seen* see
         Tk& tk = Tk::get();
         seen->title = tk.call({"wm", "title", w});
         seen->message = tk.call({w + ".msg", "cget", "-text"});
-        if (tk.call({"winfo", "exists", w + ".dtl"}) == "1") seen->detail = tk.call({w + ".dtl", "cget", "-text"});
+        if (tk.call({"winfo", "exists", w + ".dtl"}) == "1")
+            seen->detail = tk.call({w + ".dtl", "cget", "-text"});
         seen->icon = tk.call({w + ".bitmap", "cget", "-image"});
         for (const std::string& name : message_box_button_names()) {
             const std::string b = w + "." + name;
