@@ -331,6 +331,37 @@ class App : public ui::RootWindow {
     // The sale screen's short message line; shows nothing until the sale screen exists.
     virtual void _flash(const std::string& text, const std::string& color);
 
+    // -- Timed jobs of the start and of each login, and the background services.
+    // (app/background_jobs.cpp) Every job of the window's timers is scheduled through
+    // `_schedule`, under the name of the operation it runs, so that tests can read the
+    // schedule; the default is a plain timer of the window.
+    virtual std::string _schedule(const std::string& job, int ms, ui::Callback fn);
+    // The jobs that talk to the maker's services and the branch network, started once at
+    // start-up on a computer with its own database (never on a LAN client): the panel ping
+    // after 3 s, the branch tick after 90 s, the cabinet tick after 2 min, the web bonus
+    // tick after 3 min and the cloud tick after 5 min.
+    void _start_services();
+    // Each tick runs its work, drops any error the work raises, and schedules itself again
+    // one full interval later, also after a failure.
+    void _br_tick();
+    void _cabinet_tick();
+    void _bonus_web_tick();
+    void _cloud_tick();
+    // The maker-panel ping, every PANEL_PING_MS: while the demo shop is open it only
+    // schedules the next ping; on a LAN client the chain ends.
+    void _panel_ping();
+    // The work of the ticks and the jobs of a login. Their parts of the program are not
+    // built yet: each of these stand-ins does nothing, and the part that brings the
+    // service replaces it.
+    virtual void _panel_ping_send() {}         // sends the ping and applies the reply
+    virtual void _br_tick_work() {}            // branch sync, due branch backup, join requests
+    virtual void _cabinet_send() {}            // the owner's cabinet upload
+    virtual void _bonus_web_send() {}          // bonus balances to the customer bonus page
+    virtual void _cloud_backup(bool force = false) { (void)force; }  // the daily cloud copy
+    virtual void _chat_poll() {}               // starts the support chat's check for replies
+    virtual void _server_older_notice() {}     // warns once when the LAN server is older
+    virtual void _extra_backup_async() {}      // a copy to the extra backup folder
+
     // -- Starting the program at login, one entry per edition for this user.
     // "Varokan " + the edition title; an unknown mode throws std::out_of_range.
     std::string _autostart_name() const;
@@ -481,7 +512,11 @@ class App : public ui::RootWindow {
     virtual bool _pos_alive() const { return false; }
     virtual void _focus_search() {}
     virtual void _select_search() {}  // focus the sale screen's search entry, whole text selected
-    virtual void _mk_unit_last() {}
+    // What an operation that a key runs answers the key: none when it has nothing to say
+    // (the key then ends, like Break), Go to let the key go on to later bindings, Break
+    // to end it.
+    using KeyAnswer = std::optional<ui::Flow>;
+    virtual KeyAnswer _mk_unit_last() { return std::nullopt; }
     virtual ui::Flow _pos_global_key(const ui::Event&) { return ui::Flow::Go; }
     virtual ui::Flow _qs_hotkey(const ui::Event&) { return ui::Flow::Go; }
     virtual ui::Flow _pay_key_hit(const std::string&) { return ui::Flow::Go; }
@@ -492,10 +527,10 @@ class App : public ui::RootWindow {
     virtual void _open_customer_dialog() {}
     virtual void _pos_new_tab() {}
     virtual void _price_check() {}
-    virtual void _pos_payout() {}
+    virtual KeyAnswer _pos_payout() { return std::nullopt; }
     virtual bool _pos_credit() { return false; }
-    virtual void _pos_debt_payment() {}
-    virtual void _pos_products_dialog() {}
+    virtual KeyAnswer _pos_debt_payment() { return std::nullopt; }
+    virtual KeyAnswer _pos_products_dialog() { return std::nullopt; }
     virtual void _products_new() {}
     virtual void _try_add_product() {}
     std::string recv_tab;        // the receiving screen's tab ("Yeni qəbul" composes a receipt)
@@ -530,7 +565,9 @@ class App : public ui::RootWindow {
         ui::Callback command;
         std::string icon;  // icon kind, "" for none
     };
-    // Entries of the user menu; none stands for a separator line.
+    // Entries of the user menu as they stand now; none stands for a separator line. The
+    // theme and full-screen entries offer the other state, an administrator (or the
+    // service login) also gets the own password change and the backup.
     virtual std::vector<std::optional<PopupItem>> _user_menu_items();
     // (the drop-down they open, _popup_menu, stands with the shared widgets)
     virtual void _open_product_form(const Record& product_id = nullptr) { (void)product_id; }
@@ -895,6 +932,11 @@ class App : public ui::RootWindow {
     // logical pixels plus 34, `width` across, centred by _center_dialog. Any failure leaves
     // the window as it was.
     void _fit_dialog(ui::Window* win, ui::Widget* card, int width);
+    // Puts `win`, at the size its content asks for, with its middle over the middle of the
+    // main window and wholly on the screen (over the screen's middle while the main window
+    // is not shown). For a dialog about what the window shows, where the main window may
+    // not fill the screen. Any failure leaves the window where it is.
+    void _center_on_window(ui::Window* win);
 
     // --- The choice dialog (app/dialog_fit.cpp): big buttons, a line under each ---
     struct ChoiceOption {
@@ -940,6 +982,10 @@ class App : public ui::RootWindow {
     // the form is complete and the entries' own Enter handlers are bound: one that
     // answers Break keeps the focus.
     void _enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip = {});
+    // Tab moves the focus through `fields` in this order and Shift+Tab back, wrapping at
+    // the ends, each field's text selected; a field that is hidden or disabled is passed
+    // over and a null one ignored. Replaces Tk's own Tab walk for these fields.
+    static void _tab_order(const std::vector<ui::Entry*>& fields);
     // Selects the whole text of `entry` 10 ms after each time it gets the focus, so that
     // typing replaces the old value.
     static void _select_on_focus(ui::Entry* entry);

@@ -1,6 +1,7 @@
 // Ending a user's work and ending the program, without losing goods left in a cart.
 #include "app/app.h"
 #include "store/store_interface.h"
+#include "ui/dialogs.h"
 
 namespace varokan::app {
 
@@ -34,14 +35,11 @@ std::vector<std::string> App::closing_items() const {
 }
 
 bool App::_confirm(const std::string& title, const std::string& message) {
-    return ui::Tk::get().call({"tk_messageBox", "-parent", path(), "-icon", "question", "-type",
-                               "yesno", "-default", "no", "-title", title, "-message", message}) == "yes";
+    // "Xeyr" is the default: Enter alone never closes the program or drops goods.
+    return ui::ask_yes_no(this, title, message, ui::Choice::No);
 }
 
-void App::_inform(const std::string& title, const std::string& message) {
-    ui::Tk::get().try_call({"tk_messageBox", "-parent", path(), "-icon", "info", "-type", "ok",
-                            "-title", title, "-message", message});
-}
+void App::_inform(const std::string& title, const std::string& message) { ui::show_info(this, title, message); }
 
 void App::_logout() {
     // Goods in a cart or a held sale are dropped by logging out: ask before that happens.

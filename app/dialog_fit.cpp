@@ -119,6 +119,29 @@ void App::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
     }
 }
 
+void App::_center_on_window(ui::Window* win) {
+    try {
+        ui::Tk::get().update_idletasks();
+        const int w = winfo(win, "reqwidth"), h = winfo(win, "reqheight");
+        const int screen_w = winfo(win, "screenwidth"), screen_h = winfo(win, "screenheight");
+        // Screen pixels throughout: the main window's rectangle, or the whole screen while
+        // the main window is not on it.
+        int left = 0, top = 0, across = screen_w, down = screen_h;
+        if (ui::Tk::get().call({"winfo", "viewable", path()}) == "1") {
+            left = winfo(this, "rootx");
+            top = winfo(this, "rooty");
+            across = winfo(this, "width");
+            down = winfo(this, "height");
+        }
+        const auto inside = [](int at, int size, int screen) { return std::max(0, std::min(at, screen - size)); };
+        const int x = inside(left + (across - w) / 2, w, screen_w);
+        const int y = inside(top + (down - h) / 2, h, screen_h);
+        win->geometry("+" + std::to_string(x) + "+" + std::to_string(y));
+    } catch (...) {
+        // The window stays where Tk put it.
+    }
+}
+
 std::optional<Record> App::_choice_dialog(const std::string& title, const std::string& heading,
                                           const std::vector<ChoiceOption>& options, int width) {
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _bg()}});

@@ -17,6 +17,9 @@ namespace {
 constexpr int CURTAIN_CLOSE_MS = 250;
 constexpr int FORCED_CHANGE_MS = 300;
 constexpr int DB_WARNING_MS = 800;
+constexpr int SERVER_OLDER_MS = 2500;
+constexpr int EXTRA_BACKUP_MS = 3000;
+constexpr int CHAT_POLL_MS = 5000;
 constexpr int SETTLE_PASSES = 3;
 
 const char* const DB_DAMAGE_TEXT =
@@ -65,9 +68,11 @@ void App::_enter_app(const Record& user) {
     const std::string username = field(user, "username");
     const std::string role = field(user, "role");
     const std::string role_name = field(user, "role_name");
-    store->set_actor(username, field(user, "full_name"));
-    store->audit("Sistemə giriş", role_name.empty() ? role : role_name);
-    if (!truth_of(user.value("service", Record(false)))) store->set_meta("last_username", username);
+    // The jobs of a login are set before the shell is built, so that their delays run
+    // while it is built.
+    if (_is_demo()) _schedule("_demo_badge", DEMO_BADGE_MS, [this] { _demo_badge(); });
+    _schedule("_chat_poll", CHAT_POLL_MS, [this] { _chat_poll(); });
+    _schedule("_server_older_notice", SERVER_OLDER_MS, [this] { _server_older_notice(); });
     if (net::ClientLink* link = net::client_link(store.get())) {
         try {
             link->set_terminal(_terminal_name());
@@ -77,8 +82,12 @@ void App::_enter_app(const Record& user) {
         const std::string full = field(user, "full_name");
         link->set_user_name(full.empty() ? username : full);
     }
+    store->set_actor(username, field(user, "full_name"));
+    store->audit("Sistemə giriş", role_name.empty() ? role : role_name);
+    if (!truth_of(user.value("service", Record(false)))) store->set_meta("last_username", username);
+    _schedule("_extra_backup_async", EXTRA_BACKUP_MS, [this] { _extra_backup_async(); });
     if (!store->db_ok() && (role == "Admin" || role == "Super"))
-        after(DB_WARNING_MS, [this] { _db_damage_warning(); });
+        _schedule("_db_damage_warning", DB_WARNING_MS, [this] { _db_damage_warning(); });
 
     const std::string name = greeting_name(user);
     _entering = true;
@@ -136,9 +145,8 @@ void App::_enter_app(const Record& user) {
         throw;
     }
     finish();
-    if (_is_demo()) after(DEMO_BADGE_MS, [this] { _demo_badge(); });
     if (truth_of(current_user.value("must_change", Record(false))))
-        after(FORCED_CHANGE_MS, [this] { _change_own_password(true); });
+        _schedule("_change_own_password", FORCED_CHANGE_MS, [this] { _change_own_password(true); });
 }
 
 }  // namespace varokan::app

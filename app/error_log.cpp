@@ -9,6 +9,7 @@
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/text_fold.h"
+#include "ui/dialogs.h"
 
 namespace varokan::app {
 
@@ -59,8 +60,7 @@ std::string App::error_dialog_text(const ui::CallbackError& error) {
 }
 
 void App::_show_error(const std::string& title, const std::string& message) {
-    ui::Tk::get().call({"tk_messageBox", "-parent", path(), "-icon", "error", "-type", "ok", "-title",
-                        title, "-message", message});
+    ui::show_error(this, title, message);
 }
 
 void App::report_callback_exception(const ui::CallbackError& error) {

@@ -53,17 +53,32 @@ void select_whole(const std::string& inner) {
     tk.call({inner, "icursor", "end"});
 }
 
+// Gives `f` the focus with its whole text selected; false when it takes no focus now or
+// is gone.
+bool focus_field(const FlowField& f) {
+    try {
+        if (!takes_focus(f)) return false;
+        ui::Tk::get().call({"focus", f.inner});
+        select_whole(f.inner);
+        return true;
+    } catch (const ui::TclError&) {
+        return false;  // gone meanwhile
+    }
+}
+
 // Moves the focus from field `i` to the first later field that takes it.
 void go(const FlowFields& fields, size_t i) {
-    for (size_t j = i + 1; j < fields.size(); ++j) {
-        try {
-            if (!takes_focus(fields[j])) continue;
-            ui::Tk::get().call({"focus", fields[j].inner});
-            select_whole(fields[j].inner);
-            return;
-        } catch (const ui::TclError&) {
-            // Gone meanwhile: the next one.
-        }
+    for (size_t j = i + 1; j < fields.size(); ++j)
+        if (focus_field(fields[j])) return;
+}
+
+// Moves the focus from field `i` `step` places on (1 or -1), round the ends, to the first
+// field that takes it; the focus stays when no other does.
+void cycle(const FlowFields& fields, size_t i, int step) {
+    const size_t n = fields.size();
+    for (size_t k = 1; k < n; ++k) {
+        const size_t j = step > 0 ? (i + k) % n : (i + n - k) % n;
+        if (focus_field(fields[j])) return;
     }
 }
 
@@ -138,6 +153,27 @@ void App::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip) {
         };
         entries[i]->bind("<Return>", move, true);
         entries[i]->bind("<KP_Enter>", move, true);
+    }
+}
+
+void App::_tab_order(const std::vector<ui::Entry*>& entries) {
+    std::vector<ui::Entry*> live;
+    for (ui::Entry* e : entries)
+        if (e) live.push_back(e);
+    auto fields = std::make_shared<FlowFields>();
+    for (ui::Entry* e : live) fields->push_back({e->path(), e->entry_path()});
+    for (size_t i = 0; i < live.size(); ++i) {
+        auto onward = [fields, i](const ui::Event&) {
+            cycle(*fields, i, 1);
+            return ui::Flow::Break;
+        };
+        auto back = [fields, i](const ui::Event&) {
+            cycle(*fields, i, -1);
+            return ui::Flow::Break;
+        };
+        // Tk's own names for Tab and Shift+Tab (ISO_Left_Tab on X11), on every platform.
+        live[i]->bind("<<NextWindow>>", onward);
+        live[i]->bind("<<PrevWindow>>", back);
     }
 }
 

@@ -23,10 +23,14 @@ struct KeyRow {
     std::function<Flow(App&, const Event&)> action;
 };
 
-// Runs a sale-screen action when the sale screen is live; the key goes no further either way.
-Flow on_live_pos(App& a, void (App::*action)()) {
-    if (a._pos_alive()) (a.*action)();
-    return Flow::Break;
+// The key's answer after the operation it ran: the operation's own answer when it gave
+// one, else the key ends.
+Flow answered(App::KeyAnswer answer) { return answer.value_or(Flow::Break); }
+
+// Runs a sale-screen action when the sale screen is live and answers with it; off the sale
+// screen the key ends.
+Flow on_live_pos(App& a, App::KeyAnswer (App::*action)()) {
+    return a._pos_alive() ? answered((a.*action)()) : Flow::Break;
 }
 
 Flow shortcut(App& a, const char* action) {
@@ -60,7 +64,7 @@ std::vector<KeyRow> key_table(const std::string& mode) {
     rows.push_back({{"<F10>"}, Level::Window,
                     [](App& a, const Event&) { return on_live_pos(a, &App::_pos_payout); }});
     rows.push_back({{"<F11>"}, Level::Window, [](App& a, const Event&) {
-                        if (a._pos_alive() && a._pos_credit()) a._pos_debt_payment();
+                        if (a._pos_alive() && a._pos_credit()) return answered(a._pos_debt_payment());
                         return Flow::Break;
                     }});
     rows.push_back({{"<F6>"}, Level::Window, [](App& a, const Event&) { return shortcut(a, "discount"); }});

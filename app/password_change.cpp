@@ -152,6 +152,9 @@ bool App::_password_dialog(const Record& user, bool forced, const std::string& o
         return ui::Flow::Break;
     });
 
+    _tab_order({parts.current, parts.fresh, parts.again});
+    // Over the window it belongs to: the login panel or the screen the user works on.
+    _center_on_window(win);
     (parts.current ? parts.current : parts.fresh)->focus();
     win->after(50, [win] { win->grab_set(); });
     win->wait_window();

@@ -78,9 +78,17 @@ ui::Widget* App::_user_chip(ui::Widget* parent) {
 }
 
 std::vector<std::optional<App::PopupItem>> App::_user_menu_items() {
+    // Read now, so that each label offers what the entry would do at this moment.
+    const bool full_screen = _is_fullscreen();
     std::vector<std::optional<PopupItem>> items;
-    items.push_back(PopupItem{_is_dark() ? "☀  İşıqlı tema" : "🌙  Qaranlıq tema", [this] { _toggle_theme(); }, ""});
+    items.push_back(PopupItem{_is_dark() ? "☀  Açıq tema" : "🌙  Tünd tema", [this] { _toggle_theme(); }, ""});
+    items.push_back(PopupItem{full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran", [this] { _toggle_fullscreen(); }, ""});
     items.push_back(PopupItem{"—  Kiçilt", [this] { _minimize(); }, ""});
+    if (_is_admin()) {
+        items.push_back(std::nullopt);
+        items.push_back(PopupItem{"🔑  Şifrəmi dəyiş", [this] { _change_own_password(); }, ""});
+        items.push_back(PopupItem{"💾  Nüsxə al", [this] { _manual_backup(); }, ""});
+    }
     items.push_back(std::nullopt);
     items.push_back(PopupItem{"🚪  Çıxış", [this] { _logout(); }, ""});
     return items;

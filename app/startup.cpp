@@ -32,7 +32,7 @@ void App::start() {
     current_user = nullptr;
     cart_discount = nullptr;
     // Changes made by other programs and tills are looked for from 6 s on.
-    after(EXT_FIRST_MS, [this] { _ext_sync(); });
+    _schedule("_ext_sync", EXT_FIRST_MS, [this] { _ext_sync(); });
     _bind_global_keys();
     _update_title();
     geometry("1200x750");
@@ -48,6 +48,7 @@ void App::start() {
         if (e.widget == path()) _on_map();
         return ui::Flow::Go;
     });
+    _start_services();
     _launch_step(0.8, "Ekran hazırlanır…");
     if (store->is_configured()) show_login_panel();
     else show_setup();

@@ -436,6 +436,9 @@ inline constexpr int BR_TICK_MS = 600000;
 inline constexpr int BONUS_WEB_TICK_MS = 600000;
 inline constexpr int CABINET_TICK_MS = 300000;
 inline constexpr int CLOUD_TICK_MS = 1800000;
+// Hours between two pings of the maker's panel.
+inline constexpr int PANEL_PING_HOURS = 6;
+inline constexpr int PANEL_PING_MS = PANEL_PING_HOURS * 3600 * 1000;
 // Days of daily figures sent to the owner's cabinet after no or an old (2 days or more)
 // successful send; otherwise the web client's standard 2 days.
 inline constexpr int CABINET_HISTORY = 60;

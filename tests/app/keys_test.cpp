@@ -38,7 +38,7 @@ class KeyWindow : public App {
     void _open_customer_dialog() override { calls.push_back("customer"); }
     void _pos_new_tab() override { calls.push_back("hold"); }
     void _price_check() override { calls.push_back("price"); }
-    void _mk_unit_last() override { calls.push_back("unit"); }
+    KeyAnswer _mk_unit_last() override { return note("unit"); }
     Flow _pos_global_key(const ui::Event& e) override {
         calls.push_back("key:" + e.keysym);
         return Flow::Go;
@@ -51,10 +51,16 @@ class KeyWindow : public App {
         calls.push_back("pay:" + key);
         return Flow::Go;
     }
-    void _pos_payout() override { calls.push_back("payout"); }
+    KeyAnswer _pos_payout() override { return note("payout"); }
     bool _pos_credit() override { return credit; }
-    void _pos_debt_payment() override { calls.push_back("debt"); }
-    void _pos_products_dialog() override { calls.push_back("products_dialog"); }
+    KeyAnswer _pos_debt_payment() override { return note("debt"); }
+    KeyAnswer _pos_products_dialog() override { return note("products_dialog"); }
+    // The operations a key runs note their call and give the answer the test chose.
+    KeyAnswer note(const std::string& call) {
+        calls.push_back(call);
+        return answer;
+    }
+    KeyAnswer answer;
     void _products_new() override { calls.push_back("products_new"); }
     void _try_add_product() override { calls.push_back("try_add_product"); }
     void _recv_start_new() override { calls.push_back("recv_start_new"); }
@@ -154,6 +160,49 @@ TEST_F(Keys, EachKeyReachesItsHandler) {
     window->live = window->credit = window->customer_label = true;
     EXPECT_EQ(press("<KeyPress-F11>"), (Calls{"debt"}));
     EXPECT_EQ(press("<KeyPress-F7>"), (Calls{"customer", "key:F7"}));
+}
+
+TEST_F(Keys, TheSaleScreenKeysGiveTheOperationsAnswerElseEndTheEvent) {
+    // A bind tag after "all" sees every key that no binding ended.
+    const std::string page = window->content->path();
+    Tk::get().call({"bindtags", page, Tk::get().call({"concat", Tk::get().call({"bindtags", page}), "probe"})});
+    Tk::get().eval_script("set ::probe_seen {}; bind probe <KeyPress> {lappend ::probe_seen %K}");
+    struct Case {
+        std::string event;
+        bool live;
+        App::KeyAnswer answer;
+        Calls calls;   // what the handlers were asked, the sale screen's key handler included
+        bool reached;  // the key went on past every binding
+    };
+    const std::vector<Case> cases = {
+        // Answered nothing, or Break: the key ends at its own binding.
+        {"<KeyPress-F10>", true, std::nullopt, {"payout"}, false},
+        {"<KeyPress-F10>", true, Flow::Break, {"payout"}, false},
+        {"<KeyPress-F1>", true, std::nullopt, {"products_dialog"}, false},
+        {"<KeyPress-F11>", true, Flow::Break, {"debt"}, false},
+        {"<Control-KeyPress-u>", true, std::nullopt, {"unit"}, false},
+        // Go lets the key on: through the application's key handler and past "all".
+        // (F10 meets Tk's own menu key on "all", which is more specific than <Key>.)
+        {"<KeyPress-F10>", true, Flow::Go, {"payout"}, true},
+        {"<KeyPress-F1>", true, Flow::Go, {"products_dialog", "key:F1"}, true},
+        {"<KeyPress-F11>", true, Flow::Go, {"debt", "key:F11"}, true},
+        {"<Control-KeyPress-u>", true, Flow::Go, {"unit"}, true},
+        // Off the sale screen nothing runs and the key ends, whatever an operation would say.
+        {"<KeyPress-F10>", false, Flow::Go, {}, false},
+        {"<KeyPress-F1>", false, Flow::Go, {}, false},
+        {"<KeyPress-F11>", false, Flow::Go, {}, false},
+        {"<Control-KeyPress-u>", false, Flow::Go, {}, false},
+    };
+    window->credit = true;
+    for (const auto& c : cases) {
+        window->current_view = c.live ? "pos" : "reports";
+        window->live = c.live;
+        window->answer = c.answer;
+        Tk::get().eval_script("set ::probe_seen {}");
+        EXPECT_EQ(press(c.event), c.calls) << c.event << " live " << c.live;
+        EXPECT_EQ(Tk::get().eval_script("llength $::probe_seen") == "1", c.reached)
+            << c.event << " live " << c.live;
+    }
 }
 
 TEST_F(Keys, CtrlUIsBoundOnlyInTheMarketEdition) {

@@ -240,6 +240,64 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Admin"});
 }
 
+// The middle of the Tk window `path` on the screen.
+std::pair<int, int> middle_of(const std::string& path) {
+    auto n = [&](const char* what) { return std::stoi(Tk::get().call({"winfo", what, path})); };
+    return {n("rootx") + n("width") / 2, n("rooty") + n("height") / 2};
+}
+
+// The inner entry that has the keyboard after Tab (or Shift+Tab) in the focused one.
+std::string tab_from(const std::string& inner, bool back) {
+    Tk::get().call({"focus", "-force", inner});
+    Tk::get().call({"event", "generate", inner, back ? "<Shift-KeyPress-Tab>" : "<KeyPress-Tab>", "-when", "now"});
+    Tk::get().update();
+    return Tk::get().call({"focus"});
+}
+
+TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
+    // The window is not in the middle of the screen: the dialog follows the window.
+    window->geometry("900x600+30+20");
+    settle(200);
+    std::pair<int, int> dialog_middle, window_middle;
+    Texts forced_walk;
+    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+        settle(100);
+        dialog_middle = middle_of(d.win->path());
+        window_middle = middle_of(".");
+        const std::string fresh = d.fresh->entry_path(), again = d.again->entry_path();
+        forced_walk = {Tk::get().call({"focus", "-lastfor", d.win->path()}) == fresh ? "fresh" : "?",
+                       tab_from(fresh, false) == again ? "again" : "?",
+                       tab_from(again, false) == fresh ? "fresh" : "?",  // round to the first
+                       tab_from(fresh, true) == again ? "again" : "?"};
+        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
+        const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
+        std::filesystem::create_directories(out);
+        platform::capture_png(0, (out / "password_dialog_over_window.png").string());
+        d.cancel->invoke();
+    });
+    type("admin1", "123");
+    press_enter();
+    EXPECT_EQ(forced_walk, (Texts{"fresh", "again", "fresh", "again"}));
+    EXPECT_NEAR(dialog_middle.first, window_middle.first, 2);
+    EXPECT_NEAR(dialog_middle.second, window_middle.second, 2);
+
+    // The plain change asks the current password first; Tab goes round all three.
+    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+    Texts walk;
+    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+        const std::string current = d.current->entry_path(), fresh = d.fresh->entry_path(),
+                          again = d.again->entry_path();
+        auto name = [&](const std::string& p) {
+            return p == current ? "current" : p == fresh ? "fresh" : p == again ? "again" : "?";
+        };
+        walk = {name(tab_from(current, false)), name(tab_from(fresh, false)), name(tab_from(again, false)),
+                name(tab_from(current, true)), name(tab_from(again, true))};
+        d.cancel->invoke();
+    });
+    EXPECT_FALSE(window->_password_dialog(window->current_user, false));
+    EXPECT_EQ(walk, (Texts{"fresh", "again", "current", "again", "fresh"}));
+}
+
 TEST_F(LoginAttempt, TheNewPasswordMustDifferFromTheOneJustUsed) {
     ASSERT_TRUE(db().add_user("boss", "parol1", "Admin", "Baş Müdir").is_null());
     ASSERT_TRUE(truth_of(db().change_password("boss", "parol1", true)));

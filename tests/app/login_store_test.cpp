@@ -11,6 +11,7 @@
 #include "store/text_fold.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
+#include "tests/ui/message_box_answer.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -24,9 +25,9 @@ class TestWindow : public App {
    public:
     using App::App;
     Record _load_config() const override { return cfg; }
-    bool _confirm(const std::string& title, const std::string&) override {
+    bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title);
-        return own_db;
+        return real_boxes ? App::_confirm(title, message) : own_db;
     }
     bool _ask_retry(const std::string& title, const std::string& message) override {
         asked.push_back(title);
@@ -71,6 +72,7 @@ class TestWindow : public App {
     int retries = 0, client_tries = 0;
     mutable int failures = 0;
     bool own_db = true, client_offline = false, recover = true;
+    bool real_boxes = false;  // the questions are the window's own boxes
     std::optional<std::string> reason;
 };
 
@@ -135,6 +137,25 @@ TEST_F(LoginStore, AClientThatWillNotOpenItsOwnDatabaseQuits) {
     window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"}};
     window->own_db = false;
     EXPECT_THROW(open(), Quit);
+}
+
+TEST_F(LoginStore, TheOwnDatabaseQuestionIsAskedWithBəliAndXeyr) {
+    window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"}};
+    window->real_boxes = true;
+    for (const char* press : {"no", "yes"}) {
+        SCOPED_TRACE(press);
+        ui::testing::Seen seen;
+        ui::testing::answer_box(".__tk__messagebox", press, &seen);
+        if (std::string(press) == "no") {
+            EXPECT_THROW(open(), Quit);
+        } else {
+            open();
+            EXPECT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
+        }
+        EXPECT_EQ(seen.title, "Bu dəfə öz bazası ilə");
+        EXPECT_EQ(seen.buttons, (std::vector<std::string>{"yes:Bəli", "no:Xeyr"}));
+        EXPECT_EQ(seen.default_button, "no");
+    }
 }
 
 TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/app.h"
+#include "app/colors.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
@@ -44,14 +45,19 @@ class MenuWindow : public App {
     std::optional<bool> full_screen;
     ui::Toplevel* _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
                               int width) override {
-        popups.push_back({anchor, items.size(), width});
+        Texts texts;  // "" for a separator line
+        for (const auto& item : items) texts.push_back(item ? item->text : "");
+        popups.push_back({anchor, items.size(), width, texts});
         return nullptr;
     }
+    void _change_own_password(bool forced) override { password_changes.push_back(forced); }
     struct Popup {
         ui::Widget* anchor;
         size_t items;
         int width;
+        Texts texts;
     };
+    std::vector<bool> password_changes;
     Texts allowed;
     Record debt;
     std::vector<std::string> warnings, informs;

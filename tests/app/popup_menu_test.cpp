@@ -390,13 +390,26 @@ TEST_F(PopupMenuTest, TheUserChipOpensTheUserMenu) {
     EXPECT_EQ(m->width(), 250);
     EXPECT_EQ(m->root_y(), chip->root_y() + chip->height() + 4);
     const auto p = parts(m);
-    ASSERT_EQ(p.size(), 5u);
-    EXPECT_EQ(row_button(m, 0)->cget("text"), "🌙  Qaranlıq tema");
-    EXPECT_EQ(row_button(m, 1)->cget("text"), "—  Kiçilt");
-    EXPECT_EQ(row_button(m, 3)->cget("text"), "🚪  Çıxış");
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(row_button(m, 0)->cget("text"), "🌙  Tünd tema");
+    EXPECT_EQ(row_button(m, 1)->cget("text"), "⬛  Bütöv ekran");
+    EXPECT_EQ(row_button(m, 2)->cget("text"), "—  Kiçilt");
+    EXPECT_EQ(row_button(m, 4)->cget("text"), "🚪  Çıxış");
     tk({"event", "generate", m->path(), "<KeyPress>", "-keysym", "Escape"});
     loop::settle();
     EXPECT_FALSE(is_open());
+
+    // An administrator's menu, as it opens under the chip.
+    window->current_user["role"] = "Admin";
+    click(chip->path(), 10, 10);
+    m = window->_popup_window();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(parts(m).size(), 9u);
+    EXPECT_EQ(row_button(m, 4)->cget("text"), "🔑  Şifrəmi dəyiş");
+    EXPECT_EQ(row_button(m, 5)->cget("text"), "💾  Nüsxə al");
+    screenshot("user_menu_admin");
+    window->_popup_close(window->_popup);
+    loop::settle();
 }
 
 TEST_F(PopupMenuTest, ScreenshotsOfAnOpenMenu) {

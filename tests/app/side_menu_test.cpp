@@ -249,32 +249,32 @@ using SideMenuCard = MenuTest;
 TEST_F(SideMenuCard, ShowsInitialsNameAndRole) {
     struct Case {
         Record user;
-        Texts labels;  // initials, name, role line
+        Texts labels;  // initials, name, shift state, role
     };
-    const std::string closed = "  ○ növbə bağlı";
+    const std::string closed = "○ növbə bağlı";
     const std::vector<Case> cases = {
         {Record{{"username", "e1"},
                 {"full_name", "əli kərimov"},
                 {"role", "Kassir"},
                 {"role_name", "Kassir"}},
-         {"ƏK", "əli kərimov", "Kassir" + closed}},
+         {"ƏK", "əli kərimov", closed, "Kassir"}},
         {Record{{"username", "a2"},
                 {"full_name", "Aysel Quliyeva Məmmədova"},
                 {"role", "Operator"},
                 {"role_name", "Anbardar"}},
-         {"AQ", "Aysel Quliyeva Məm", "Anbardar" + closed}},
+         {"AQ", "Aysel Quliyeva Məm", closed, "Anbardar"}},
         {Record{
              {"username", "admin"}, {"full_name", ""}, {"role", "Admin"}, {"role_name", "Admin"}},
-         {"A", "admin", "Admin" + closed}},
+         {"A", "admin", closed, "Admin"}},
         {Record{{"username", "i1"}, {"full_name", "ilkin"}, {"role", "Kassir"}, {"role_name", ""}},
-         {"I", "ilkin", "Kassir" + closed}},
+         {"I", "ilkin", closed, "Kassir"}},
         {Record{{"username", "b1"}, {"full_name", "   "}, {"role", "Operator"}},
-         {"?", "", "Operator" + closed}},
+         {"?", "", closed, "Operator"}},
         {Record{{"username", "service"},
                 {"full_name", "Servis"},
                 {"role", "Super"},
                 {"service", true}},
-         {"S", "Servis", "Super" + closed}},
+         {"S", "Servis", closed, "Super"}},
     };
     shell("");
     for (const auto& c : cases) {
@@ -283,7 +283,8 @@ TEST_F(SideMenuCard, ShowsInitialsNameAndRole) {
         ui::Widget* card = window->sidebar->children()[3].get();
         EXPECT_EQ(texts<ui::Label>(card), c.labels) << c.user.dump();
         EXPECT_EQ(texts<ui::Button>(card), Texts{"Çıxış"});
-        EXPECT_EQ(all<ui::Label>(card).back()->cget("text_color"), window->_muted());
+        for (ui::Label* line : {all<ui::Label>(card).end()[-2], all<ui::Label>(card).back()})
+            EXPECT_EQ(line->cget("text_color"), window->_muted());  // the shift state and the role
     }
     // Nobody signed in: an empty bordered card.
     window->current_user = nullptr;
@@ -297,9 +298,16 @@ TEST_F(SideMenuCard, FollowsTheShiftAndSignsOutLeavingItOpen) {
     const Record shift =
         db().open_shift("admin1", "Aysel Quliyeva", 50, nullptr, "2026-12-27T09:05:30");
     shell("");
-    auto role_line = [&] { return all<ui::Label>(window->sidebar->children()[3].get()).back(); };
-    EXPECT_EQ(role_line()->cget("text"), "Admin  ● növbə açıq (09:05)");
-    EXPECT_EQ(role_line()->cget("text_color"), window->_accent());
+    auto lines = [&] { return all<ui::Label>(window->sidebar->children()[3].get()); };
+    auto expect_lines = [&](const std::string& shift_text, const std::string& color) {
+        const auto l = lines();
+        ASSERT_GE(l.size(), 2u);
+        EXPECT_EQ(l.end()[-2]->cget("text"), shift_text);
+        EXPECT_EQ(l.back()->cget("text"), "Admin");
+        EXPECT_EQ(l.end()[-2]->cget("text_color"), color);
+        EXPECT_EQ(l.back()->cget("text_color"), color);
+    };
+    expect_lines("● növbə açıq (09:05)", window->_accent());
     // "Çıxış" signs out at once; the shift stays open for the next sign-in.
     const Record user = window->current_user;
     button("Çıxış")->invoke();
@@ -307,11 +315,48 @@ TEST_F(SideMenuCard, FollowsTheShiftAndSignsOutLeavingItOpen) {
     EXPECT_EQ(window->login_panels, 1);
     window->current_user = user;
     window->_build_sidebar();
-    EXPECT_EQ(role_line()->cget("text"), "Admin  ● növbə açıq (09:05)");
+    expect_lines("● növbə açıq (09:05)", window->_accent());
     db().close_shift(shift["id"], 50);
     window->_build_sidebar();
-    EXPECT_EQ(role_line()->cget("text"), "Admin  ○ növbə bağlı");
-    EXPECT_EQ(role_line()->cget("text_color"), window->_muted());
+    expect_lines("○ növbə bağlı", window->_muted());
+}
+
+TEST_F(SideMenuCard, ALongNameTheRoleAndTheShiftAllFitBesideTheButton) {
+    // The window at its normal size, an administrator with a long name and an open shift.
+    window->geometry("1200x750");
+    db().open_shift("admin1", "Aysel Quliyeva", 50, nullptr, "2026-12-27T09:05:30");
+    struct Case {
+        std::string full_name, role_name;
+    };
+    for (const Case& c : {Case{"Aysel Quliyeva Məmmədova Əliqızı", "Administrator"},
+                          Case{"Şəhriyar Məmmədəliyev", "Admin"}}) {
+        SCOPED_TRACE(c.role_name);
+        window->current_user = Record{{"username", "admin1"},
+                                      {"role", "Admin"},
+                                      {"role_name", c.role_name},
+                                      {"full_name", c.full_name}};
+        shell("");
+        run_for(100);
+        ui::Widget* card = window->sidebar->children()[3].get();
+        const auto labels = all<ui::Label>(card);
+        ASSERT_EQ(labels.size(), 4u);
+        ui::Label* shift = labels[2];
+        ui::Label* role = labels[3];
+        ui::Button* out = button("Çıxış");
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(role->cget("text"), c.role_name);
+        EXPECT_LT(role->root_x() + role->width(), out->root_x());
+        // Each line shows its whole text: it got at least the width it asked for, and it
+        // ends inside the card.
+        const int card_right = card->root_x() + card->width();
+        for (ui::Label* line : labels) {
+            EXPECT_GE(line->width(), line->req_width()) << line->cget("text");
+            EXPECT_LE(line->root_x() + line->width(), card_right) << line->cget("text");
+        }
+        EXPECT_EQ(shift->cget("text"), "● növbə açıq (09:05)");
+        EXPECT_LE(out->root_x() + out->width(), card_right);
+        picture("side_menu_user_card_" + c.role_name);
+    }
 }
 
 TEST(SideMenuNames, InitialsAndShiftTexts) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/ui/message_box_answer.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/dialogs.h"
 #include "platform/screen_capture.h"
@@ -21,19 +22,6 @@ namespace varokan::ui::testing {
 
 namespace {
 
-// Waits (inside the dialog's own event loop) until the window `path` is on the screen,
-// then runs `act` on it once. It keeps looking for up to 30 s: a loaded machine may be
-// slow to map a dialog, and a box nobody answers would block the test.
-void when_shown(const std::string& path, std::function<void()> act, int tries = 3000) {
-    Tk::get().after(10, [path, act, tries] {
-        Tk& tk = Tk::get();
-        if (tk.call({"winfo", "exists", path}) == "1" && tk.call({"winfo", "ismapped", path}) == "1")
-            act();
-        else if (tries > 0)
-            when_shown(path, act, tries - 1);
-    });
-}
-
 // A picture of a dialog window, next to the fixture's screenshots.
 void dialog_screenshot(const std::string& path, const std::string& name) {
     const char* dir = std::getenv("VAROKAN_SCREENSHOTS");
@@ -44,38 +32,10 @@ void dialog_screenshot(const std::string& path, const std::string& name) {
                           (out / (name + ".png")).string());
 }
 
-// What a message box showed.
-struct Seen {
-    std::string title, message, detail, icon, default_button;
-    std::vector<std::string> buttons;  // in order, with their captions
-};
-
-const char* const BUTTON_NAMES[] = {"yes", "no", "ok", "abort", "retry", "ignore", "cancel"};
-
-// Reads the message box `w`, then presses `press`: a button name, "<Escape>" or "close"
-// (the window manager's close box).
-void answer_box(const std::string& w, const std::string& press, Seen* seen) {
-    when_shown(w, [w, press, seen] {
-        Tk& tk = Tk::get();
-        seen->title = tk.call({"wm", "title", w});
-        seen->message = tk.call({w + ".msg", "cget", "-text"});
-        if (tk.call({"winfo", "exists", w + ".dtl"}) == "1") seen->detail = tk.call({w + ".dtl", "cget", "-text"});
-        seen->icon = tk.call({w + ".bitmap", "cget", "-image"});
-        for (const char* name : BUTTON_NAMES) {
-            const std::string b = w + "." + name;
-            if (tk.call({"winfo", "exists", b}) != "1") continue;
-            seen->buttons.push_back(std::string(name) + ":" + tk.call({b, "cget", "-text"}));
-            if (tk.call({b, "cget", "-default"}) == "active") seen->default_button = name;
-        }
-        if (seen->buttons.size() == 3) dialog_screenshot(w, "dialogs_yes_no_cancel");
-        // Tk sends a generated key to the window that has the focus: give it to the box
-        // first, or a busy machine may still have it elsewhere and the box never closes.
-        if (press == "<Escape>") {
-            tk.call({"focus", "-force", w});
-            tk.call({"event", "generate", w, "<Escape>"});
-        }
-        else if (press == "close") tk.eval_script(tk.call({"wm", "protocol", w, "WM_DELETE_WINDOW"}));
-        else tk.call({w + "." + press, "invoke"});
+// Answers the box as answer_box does, with a picture of the three-button kind.
+void answer_box_seen(const std::string& w, const std::string& press, Seen* seen) {
+    answer_box(w, press, seen, [w](const Seen& s) {
+        if (s.buttons.size() == 3) dialog_screenshot(w, "dialogs_yes_no_cancel");
     });
 }
 
@@ -232,7 +192,7 @@ TEST_F(Dialogs, MessageBoxesShowTheirTextsAndAnswerByTheButtonPressed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Seen seen;
-        answer_box(".__tk__messagebox", c.press, &seen);
+        answer_box_seen(".__tk__messagebox", c.press, &seen);
         EXPECT_EQ(c.ask(), c.answer);
         EXPECT_EQ(seen.message, tricky);  // shown as it is, nothing run
         EXPECT_EQ(seen.icon, c.icon);

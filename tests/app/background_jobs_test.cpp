@@ -1,0 +1,260 @@
+// The window's timed jobs: what the start-up and each login schedule and after how long,
+// the background services that only a computer with its own database runs, and a tick
+// whose work fails coming back one full interval later.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+#include "app/app.h"
+#include "app/tables.h"
+#include "splash/splash.h"
+#include "store/data_store.h"
+#include "store/demo_store.h"
+#include "store/editions.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/fake_client.h"
+#include "tests/store/store_fixture.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+using Clock = std::chrono::steady_clock;
+
+// A database whose check found damage.
+class DamagedStore : public DataStore {
+  public:
+    using DataStore::DataStore;
+    bool db_ok() const override { return false; }
+};
+
+struct Scheduled {
+    std::string job;
+    int ms;
+    bool operator==(const Scheduled&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Scheduled& s) {
+    return os << s.job << "@" << s.ms;
+}
+
+// A window whose scheduled jobs are noted and held (or, with `live`, run by Tk's timers),
+// and whose not-built services note their runs.
+class JobWindow : public App {
+  public:
+    using App::App;
+    std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
+        scheduled.push_back({job, ms});
+        held.push_back(fn);
+        return live ? App::_schedule(job, ms, std::move(fn)) : std::string();
+    }
+    void work(const std::string& name) {
+        ran.push_back({name, Clock::now()});
+        if (failing) throw std::runtime_error(name + " alınmadı");
+    }
+    void _panel_ping_send() override { work("_panel_ping_send"); }
+    void _br_tick_work() override { work("_br_tick_work"); }
+    void _cabinet_send() override { work("_cabinet_send"); }
+    void _bonus_web_send() override { work("_bonus_web_send"); }
+    void _cloud_backup(bool) override { work("_cloud_backup"); }
+    void _chat_poll() override { work("_chat_poll"); }
+    void _server_older_notice() override { work("_server_older_notice"); }
+    void _extra_backup_async() override { work("_extra_backup_async"); }
+    void _change_own_password(bool forced) override { work(forced ? "forced" : "plain"); }
+    void _db_damage_warning() override { work("_db_damage_warning"); }
+    bool _confirm(const std::string&, const std::string&) override { return true; }
+    void _inform(const std::string&, const std::string&) override {}
+
+    // The scheduled entries of `job`, in order.
+    std::vector<Scheduled> of(const std::string& job) const {
+        std::vector<Scheduled> out;
+        for (const auto& s : scheduled)
+            if (s.job == job) out.push_back(s);
+        return out;
+    }
+    // Runs the job scheduled last under `job`, as its timer would.
+    void fire(const std::string& job) {
+        for (size_t i = scheduled.size(); i-- > 0;)
+            if (scheduled[i].job == job) {
+                const ui::Callback fn = held[i];
+                fn();
+                return;
+            }
+        ADD_FAILURE() << job << " was never scheduled";
+    }
+    Texts ran_names() const {
+        Texts out;
+        for (const auto& r : ran) out.push_back(r.first);
+        return out;
+    }
+
+    std::vector<Scheduled> scheduled;
+    std::vector<ui::Callback> held;
+    std::vector<std::pair<std::string, Clock::time_point>> ran;
+    bool live = false, failing = false;
+};
+
+class BackgroundJobs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        window = std::make_unique<JobWindow>("market");
+        window->geometry("1000x700+0+0");
+    }
+    void TearDown() override {
+        splash::close_launch();
+        window.reset();
+        Tk::shutdown();
+    }
+    void use_local_store() { window->store = window->open_local_store("market"); }
+    void use_client_store() {
+        window->store =
+            std::make_unique<testing::FakeClient>(net::RemoteTarget{"market", "10.0.0.5"});
+    }
+    testing::TempDir dir;
+    std::unique_ptr<JobWindow> window;
+};
+
+const std::vector<Scheduled> SERVICES = {{"_panel_ping", 3000},
+                                         {"_cloud_tick", 300000},
+                                         {"_cabinet_tick", 120000},
+                                         {"_br_tick", 90000},
+                                         {"_bonus_web_tick", 180000}};
+
+TEST_F(BackgroundJobs, TheStartSchedulesTheChangeCheckAndTheServicesOfAnOwnDatabase) {
+    window->start();
+    std::vector<Scheduled> expected{{"_ext_sync", 6000}};
+    expected.insert(expected.end(), SERVICES.begin(), SERVICES.end());
+    EXPECT_EQ(window->scheduled, expected);
+    EXPECT_TRUE(window->ran.empty());  // nothing runs before its time
+}
+
+TEST_F(BackgroundJobs, ALanClientStartsNoneOfTheServices) {
+    use_client_store();
+    window->_start_services();
+    EXPECT_TRUE(window->scheduled.empty());
+    // A demo shop is a database of this computer: it runs them.
+    window->store = std::make_unique<DemoStore>("market");
+    window->_start_services();
+    EXPECT_EQ(window->scheduled, SERVICES);
+}
+
+TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTheWorkFails) {
+    use_local_store();
+    struct Case {
+        std::string tick, work;
+        int every;
+        std::function<void(App&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"_br_tick", "_br_tick_work", BR_TICK_MS, [](App& a) { a._br_tick(); }},
+        {"_cabinet_tick", "_cabinet_send", CABINET_TICK_MS, [](App& a) { a._cabinet_tick(); }},
+        {"_bonus_web_tick", "_bonus_web_send", BONUS_WEB_TICK_MS,
+         [](App& a) { a._bonus_web_tick(); }},
+        {"_cloud_tick", "_cloud_backup", CLOUD_TICK_MS, [](App& a) { a._cloud_tick(); }},
+        {"_panel_ping", "_panel_ping_send", PANEL_PING_MS, [](App& a) { a._panel_ping(); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool failing : {false, true}) {
+            SCOPED_TRACE(c.tick + (failing ? " failing" : ""));
+            window->scheduled.clear();
+            window->held.clear();
+            window->ran.clear();
+            window->failing = failing;
+            ASSERT_NO_THROW(c.run(*window));
+            // The schedule goes on from the timer too: the next tick is the same tick again.
+            ASSERT_NO_THROW(window->fire(c.tick));
+            EXPECT_EQ(window->ran_names(), (Texts{c.work, c.work}));
+            EXPECT_EQ(window->scheduled,
+                      (std::vector<Scheduled>{{c.tick, c.every}, {c.tick, c.every}}));
+        }
+    }
+    EXPECT_EQ(Tk::get().errors_reported(), 0);  // dropped, not reported
+    EXPECT_EQ(PANEL_PING_MS, 6 * 3600 * 1000);
+}
+
+TEST_F(BackgroundJobs, ThePingSendsNothingInTheDemoAndEndsOnALanClient) {
+    window->store = std::make_unique<DemoStore>("market");
+    window->_panel_ping();
+    EXPECT_TRUE(window->ran.empty());
+    EXPECT_EQ(window->scheduled, (std::vector<Scheduled>{{"_panel_ping", PANEL_PING_MS}}));
+    // The shop's own store back: the next ping sends.
+    use_local_store();
+    window->fire("_panel_ping");
+    EXPECT_EQ(window->ran_names(), Texts{"_panel_ping_send"});
+    // A LAN client: nothing sent, no next ping.
+    use_client_store();
+    window->scheduled.clear();
+    window->ran.clear();
+    window->_panel_ping();
+    EXPECT_TRUE(window->ran.empty());
+    EXPECT_TRUE(window->scheduled.empty());
+}
+
+TEST_F(BackgroundJobs, ALoginSetsItsJobsBeforeTheShellIsBuilt) {
+    struct Case {
+        std::string what;
+        Record user;
+        bool demo, damaged;
+        std::vector<Scheduled> jobs;
+    };
+    const Record cashier{{"username", "k1"}, {"full_name", "Kassir"}, {"role", "Kassir"}};
+    Record admin{
+        {"username", "admin1"}, {"full_name", "Aysel"}, {"role", "Admin"}, {"must_change", true}};
+    const std::vector<Scheduled> every = {{"_chat_poll", 5000}, {"_server_older_notice", 2500}};
+    auto with = [&](std::vector<Scheduled> head, const std::vector<Scheduled>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::vector<Case> cases = {
+        {"cashier", cashier, false, false, with(every, {{"_extra_backup_async", 3000}})},
+        {"cashier, damaged database", cashier, false, true,
+         with(every, {{"_extra_backup_async", 3000}})},
+        {"admin who must change the password, damaged database", admin, false, true,
+         with(every, {{"_extra_backup_async", 3000},
+                      {"_db_damage_warning", 800},
+                      {"_change_own_password", 300}})},
+        {"demo", cashier, true, false,
+         with(with({{"_demo_badge", 1500}}, every), {{"_extra_backup_async", 3000}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->store.reset();
+        if (c.demo)
+            window->store = std::make_unique<DemoStore>("market");
+        else if (c.damaged)
+            window->store = std::make_unique<DamagedStore>("market");
+        else
+            use_local_store();
+        window->scheduled.clear();
+        window->_enter_app(c.user);
+        auto jobs = window->scheduled;
+        std::erase_if(jobs, [](const Scheduled& s) { return s.job == "_ext_sync"; });
+        EXPECT_EQ(jobs, c.jobs);
+    }
+}
+
+TEST_F(BackgroundJobs, TheJobsOfALoginRunOnTimeBehindTheWindow) {
+    use_local_store();
+    window->live = true;
+    const auto entered = Clock::now();
+    window->_enter_app(Record{{"username", "k1"}, {"full_name", "Kassir"}, {"role", "Kassir"}});
+    loop::wait(5400);
+    auto after_ms = [&](const std::string& name) {
+        for (const auto& [n, at] : window->ran)
+            if (n == name) return std::chrono::duration<double, std::milli>(at - entered).count();
+        return -1.0;
+    };
+    EXPECT_EQ(window->ran_names(),
+              (Texts{"_server_older_notice", "_extra_backup_async", "_chat_poll"}));
+    EXPECT_NEAR(after_ms("_server_older_notice"), 2500, 400);
+    EXPECT_NEAR(after_ms("_extra_backup_async"), 3000, 400);
+    EXPECT_NEAR(after_ms("_chat_poll"), 5000, 400);
+}
+
+}  // namespace
+}  // namespace varokan::app

@@ -1,0 +1,98 @@
+// The main window's own questions and messages (closing the program, information, the
+// error of a failed callback) are the widget layer's boxes with their Azerbaijani
+// buttons, answered here as a user would press them.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "tests/app/event_loop.h"
+#include "tests/store/store_fixture.h"
+#include "tests/ui/message_box_answer.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+using ui::Tk;
+using ui::testing::answer_box;
+using ui::testing::Seen;
+
+const char* const BOX = ".__tk__messagebox";
+
+class MessageBoxes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        set_data_dir(dir.path().string());
+        window = std::make_unique<App>("market");
+        window->geometry("1000x700+60+40");
+        window->store = window->open_local_store("market");
+        loop::settle();
+    }
+    void TearDown() override {
+        window.reset();
+        Tk::shutdown();
+    }
+    testing::TempDir dir;
+    std::unique_ptr<App> window;
+};
+
+TEST_F(MessageBoxes, TheClosingQuestionAsksBəliOrXeyrWithXeyrFirst) {
+    window->cart = Record::array({Record{{"pid", "p1"}}});
+    Seen seen;
+    answer_box(BOX, "no", &seen, [](const Seen&) { loop::screenshot("closing_question", BOX); });
+    window->_on_close();
+    EXPECT_EQ(seen.title, "Proqramı bağla");
+    EXPECT_EQ(seen.message, "Proqram bağlansın?\n\n• Səbətdə 1 mal var\n");
+    EXPECT_EQ(seen.buttons, (std::vector<std::string>{"yes:Bəli", "no:Xeyr"}));
+    EXPECT_EQ(seen.default_button, "no");
+    EXPECT_EQ(seen.icon, "::tk::icons::question");
+    EXPECT_FALSE(window->closed());  // "Xeyr" keeps the program open
+
+    Seen again;
+    answer_box(BOX, "yes", &again);
+    window->_on_close();
+    EXPECT_TRUE(window->closed());
+    EXPECT_FALSE(Tk::get().main_window_alive());
+}
+
+TEST_F(MessageBoxes, AQuestionClosedWithoutAnAnswerIsANo) {
+    for (const char* press : {"<Escape>", "close"}) {
+        SCOPED_TRACE(press);
+        Seen seen;
+        answer_box(BOX, press, &seen);
+        EXPECT_FALSE(window->_confirm("Çıxış", "Davam edilsin? [exit] $x"));
+        EXPECT_EQ(seen.message, "Davam edilsin? [exit] $x");
+    }
+}
+
+TEST_F(MessageBoxes, InformationAndTheErrorOfAFailedCallbackHaveAnOkButton) {
+    struct Case {
+        std::string what;
+        std::function<void()> show;
+        std::string title, icon;
+    };
+    const std::vector<Case> cases = {
+        {"information", [this] { window->_inform("Nüsxə", "Nüsxə saxlanıldı"); }, "Nüsxə",
+         "::tk::icons::information"},
+        {"callback error",
+         [this] {
+             window->report_callback_exception({"::vr_cb1", "std::runtime_error", "Səbət boşdur"});
+         },
+         "Xəta", "::tk::icons::error"},
+        {"warning", [this] { window->_warn("Baza", "Zədə"); }, "Baza", "::tk::icons::warning"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seen seen;
+        answer_box(BOX, "ok", &seen);
+        c.show();
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.buttons, std::vector<std::string>{"ok:OK"});
+    }
+}
+
+}  // namespace
+}  // namespace varokan::app
