@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -56,7 +57,7 @@ void remove_if_exists(const fs::path& p) {
 
 // A name beside `path` that no other process uses at the same moment.
 std::string private_temp_name(const std::string& path) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     return path + ".new" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
 }
 

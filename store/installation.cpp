@@ -1,8 +1,8 @@
 #include "store/installation.h"
 
 #include <sys/random.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -135,22 +135,29 @@ Installation from_record(const Record& r) {
 bool create_private(const fs::path& path, const std::string& text) {
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(::getpid());
+    std::error_code ec;
+    const std::string failed = "Quraşdırma faylı yazıla bilmədi: " + path.string();
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
+        if (!out) throw std::runtime_error(failed);
         ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
         out << text;
-        if (!out.flush())
-            throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
+        if (!out.flush()) {
+            fs::remove(tmp, ec);
+            throw std::runtime_error(failed);
+        }
     }
     const int linked = ::link(tmp.c_str(), path.c_str());
     const int err = errno;
     if (linked != 0 && err != EEXIST) {
         // A file system without hard links: the file is renamed into place instead.
-        fs::rename(tmp, path);
+        fs::rename(tmp, path, ec);
+        if (ec) {
+            fs::remove(tmp, ec);
+            throw std::runtime_error(failed);
+        }
         return true;
     }
-    std::error_code ec;
     fs::remove(tmp, ec);
     return linked == 0;
 }
