@@ -3,6 +3,8 @@
 // note that lets a later start find a lost database's copies.
 #include "store/backups.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "store/data_store.h"
 #include "store/db_files.h"
 #include "store/editions.h"
+#include "store/file_bytes.h"
 #include "store/json_text.h"
 #include "store/text_fold.h"
 
@@ -58,11 +61,12 @@ fs::path with_suffix(fs::path p, const char* suffix) {
     return p;
 }
 
-// Copies the open database to `path` through a temporary file renamed at the end, so
-// that a copy broken off half-way never stands under the day's name, where it would
-// count as that day's copy.
-void copy_database(Database& conn, const fs::path& path) {
-    const fs::path tmp = with_suffix(path, ".tmp");
+}  // namespace
+
+// The temporary file is this process's own: two tills opening a shared file in the same
+// minute both make the day's copy, and neither may write into or rename the other's.
+void copy_database(Database& conn, const std::string& path) {
+    const fs::path tmp = path + ".tmp" + std::to_string(::getpid());
     try {
         db_copy(conn, tmp.string());
         fs::rename(tmp, path);
@@ -72,6 +76,8 @@ void copy_database(Database& conn, const fs::path& path) {
         throw;
     }
 }
+
+namespace {
 
 // ---- names ----
 
@@ -194,18 +200,13 @@ Record read_note(const fs::path& file) {
     return note.is_object() ? note : Record::object();
 }
 
-// Writes through a temporary file so that a broken-off write leaves the old note whole.
+// Writes through a temporary file of this process, so that a broken-off write leaves the
+// old note whole and two processes writing at once never mix their texts.
 void write_note(const fs::path& file, const Record& note) {
-    const fs::path tmp = with_suffix(file, ".tmp");
     try {
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << json_line(note);
-            if (!out.flush()) throw std::runtime_error("write failed");
-        }
-        fs::rename(tmp, file);
+        write_file_atomic(file.string(), json_line(note));
     } catch (const std::exception&) {
-        remove_quietly(tmp);  // the note is a help for recovery; failing to write it is no error
+        // The note is a help for recovery; failing to write it is no error.
     }
 }
 

@@ -13,6 +13,12 @@ extern const char* const SAFETY_PREFIXES[3];
 // How many safety copies a backup folder keeps.
 constexpr size_t SAFETY_KEEP = 5;
 
+class Database;
+
+// Copies the database open on `conn` to `path` through a temporary file of this process
+// renamed at the end, so that a copy broken off half-way never stands under its name.
+void copy_database(Database& conn, const std::string& path);
+
 // Reads "vr_berpa_{mode}.json" in `folder` (the data folder when nothing or empty); merges the
 // named values of `values` (a record) into it and writes it back when any are given.
 Record recovery_note(const std::string& mode,

@@ -37,7 +37,9 @@ DataStore::DataStore(const std::string& mode, const std::optional<std::string>& 
     products_ = std::make_shared<const Records>();
 
     std::error_code ec;
-    const bool fresh = !fs::exists(db_path_, ec);
+    // Two tills may open a new shared file at the same moment: only the one whose call
+    // created the file takes over or seeds anything.
+    const bool fresh = db_create_new(db_path_);
     const fs::path common_db = fs::path(base_dir_) / "varokan.db";
     try {
         encrypted_now_ = db_encrypt_file(db_path_);
@@ -68,7 +70,7 @@ void DataStore::open_connection() {
 void DataStore::set_pragmas() {
     try {
         conn().exec("PRAGMA foreign_keys = ON");
-        conn().exec("PRAGMA journal_mode = WAL");
+        conn().exec_waiting("PRAGMA journal_mode = WAL");
         conn().exec("PRAGMA synchronous = NORMAL");
         // Keep the catalogue's pages decrypted in memory: every product write reloads it.
         conn().exec("PRAGMA cache_size = -32768");
@@ -109,7 +111,7 @@ void DataStore::safety_copy_before_upgrade() {
         fs::create_directories(backup_dir_);
         std::string name = "yenilemeden_evvel_" + mode_ + "_v" + stored + "_" +
                            format_local(now(), "%Y%m%d_%H%M%S") + ".db";
-        db_copy(conn(), (fs::path(backup_dir_) / name).string());
+        copy_database(conn(), (fs::path(backup_dir_) / name).string());
     } catch (...) {
         // No copy; the opening goes on.
     }
@@ -128,7 +130,8 @@ void DataStore::write_recovery_note() {
 
 void DataStore::opening_sequence(bool fresh, bool taken_over) {
     safety_copy_before_upgrade();
-    conn().exec(SCHEMA);
+    // One transaction: a till opening the same file meanwhile sees the whole schema or none.
+    conn().transaction([&] { conn().exec(SCHEMA); });
     _migrate();
     try {
         apply_scale_format();

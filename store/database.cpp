@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "store/errors.h"
@@ -44,7 +45,7 @@ Database::Database(const std::string& path) : path_(path), owner_(std::this_thre
     }
     // One thread owns the connection (checked on every call), so the library's own
     // per-call locking is not needed.
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
     sqlite3_extended_result_codes(db_, 0);
 }
 
@@ -150,6 +151,20 @@ void Database::exec(const std::string& sql) {
     }
 }
 
+void Database::exec_waiting(const std::string& sql) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+    for (;;) {
+        try {
+            exec(sql);
+            return;
+        } catch (const DbError& e) {
+            if (e.code() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 void Database::each_row(const std::string& sql, const Params& params,
                         const std::function<void(sqlite3_stmt*)>& fn) {
     sqlite3_stmt* st = prepare(sql);
@@ -214,7 +229,10 @@ Records Database::column(const std::string& sql, const Params& params) {
 void Database::transaction(const std::function<void()>& fn) {
     check_thread();
     const std::string savepoint = "sp" + std::to_string(depth_);
-    exec(depth_ == 0 ? "BEGIN" : "SAVEPOINT " + savepoint);
+    // The outermost scope takes the write lock at once: a transaction that read first
+    // and then found the lock taken could not wait for it (its snapshot would be stale),
+    // while the wait for BEGIN IMMEDIATE itself is covered by the busy timeout.
+    exec(depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + savepoint);
     ++depth_;
     try {
         fn();

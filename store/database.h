@@ -7,6 +7,14 @@
 // Transaction scopes nest safely: the outermost scope is a transaction that commits when
 // it ends normally; an inner scope is a savepoint, so a failure inside it undoes only its
 // own work and a failure anywhere in the outer operation undoes all of it.
+//
+// Other processes may use the same file (two tills on a shared file, a till and a tool).
+// A transaction scope is a write transaction from its first statement on: it waits up to
+// the busy timeout for the write lock and then holds it, so the checks it reads and the
+// rows it writes see one state of the file. Reads outside a scope take no lock a writer
+// waits for (the file is in WAL mode) and each sees the latest committed state; there is
+// no read-only transaction kind, since no operation needs several reads frozen together
+// without also writing.
 #pragma once
 
 #include <functional>
@@ -27,7 +35,9 @@ using Params = std::vector<Record>;
 
 class Database {
 public:
-    // Opens (creating when missing) the file; waits up to 5 s for locks of others.
+    static constexpr int BUSY_TIMEOUT_MS = 5000;
+
+    // Opens (creating when missing) the file; waits up to BUSY_TIMEOUT_MS for locks of others.
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;
@@ -35,6 +45,10 @@ public:
 
     // Runs a script of several statements without parameters.
     void exec(const std::string& sql);
+    // Runs a script as `exec` does, and tries it again while another connection's lock
+    // makes it fail, up to BUSY_TIMEOUT_MS: for what the busy timeout does not cover (the
+    // switch of the journal mode fails at once while another process has the file open).
+    void exec_waiting(const std::string& sql);
     // Runs one statement; returns the number of rows it changed.
     int run(const std::string& sql, const Params& params = {});
     // Runs one statement once per parameter list, as one batch.

@@ -2,7 +2,10 @@
 
 #include <openssl/hmac.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +55,12 @@ void remove_if_exists(const fs::path& p) {
     fs::remove(p, ec);
 }
 
+// A name beside `path` that no other process uses at the same moment.
+std::string private_temp_name(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".new" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+}
+
 long long schema_entries(Database& db) {
     return db.scalar("SELECT COUNT(*) FROM sqlite_master").get<long long>();
 }
@@ -99,6 +108,33 @@ std::unique_ptr<Database> db_connect(const std::string& path) {
     bool existing_plain = fs::exists(path, ec) && db_is_plain(path);
     if (encrypted_on && !existing_plain) db->exec("PRAGMA key = " + key_literal());
     return db;
+}
+
+bool db_create_new(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return false;
+    const std::string tmp = private_temp_name(path);
+    auto remove_tmp = [&] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) remove_if_exists(tmp + suffix);
+    };
+    try {
+        // The file is born in WAL mode, the form the store keeps it in, so that processes
+        // opening it together have no journal mode to switch (a switch waits for no one).
+        // Setting a header field writes page 1, with the key's salt when encrypted.
+        auto db = db_connect(tmp);
+        db->exec("PRAGMA journal_mode = WAL");
+        db->exec("PRAGMA user_version = 0");
+    } catch (...) {
+        remove_tmp();
+        throw;
+    }
+    const int linked = ::link(tmp.c_str(), path.c_str());
+    const int err = errno;
+    remove_tmp();
+    if (linked == 0) return true;
+    if (err == EEXIST) return false;
+    // A file system without hard links: the connection creates the file as it opens it.
+    return !fs::exists(path, ec);
 }
 
 void db_copy(Database& conn, const std::string& dest_path) {

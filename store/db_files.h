@@ -23,6 +23,15 @@ bool db_is_plain(const std::string& path);
 // Opens a connection; keys it unless the file is an existing plain file.
 std::unique_ptr<Database> db_connect(const std::string& path);
 
+// Creates the database file at `path` when it is missing, whole in one step: a new
+// database in WAL mode (keyed when encryption is on) is written beside it and linked into
+// place. A process that opens the same path at the same moment therefore finds either no
+// file or a complete first page, whose salt its key needs; a key set on an empty file
+// would make up a salt of its own and fail to read the page another process wrote. True
+// when this call created the file; false when the file was there or another process
+// created it first.
+bool db_create_new(const std::string& path);
+
 // Writes a full copy of the database open on `conn` to `dest_path`
 // (encrypted when encryption is on, whatever the source is).
 void db_copy(Database& conn, const std::string& dest_path);

@@ -2,8 +2,10 @@
 
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,18 +128,48 @@ Installation from_record(const Record& r) {
     return inst;
 }
 
-void write_private(const fs::path& path, const std::string& text) {
+// Puts a new installation file in place unless another process made one first; true when
+// the file in place is this call's. The text is written owner-only to a temporary file of
+// this process and linked into place, so a reader finds no file or a whole one, and two
+// programs starting at once on a new machine end up with one secret, not one each.
+bool create_private(const fs::path& path, const std::string& text) {
     fs::path tmp = path;
-    tmp += ".tmp";
+    tmp += ".tmp" + std::to_string(::getpid());
+    std::error_code ec;
+    const std::string failed = "Quraşdırma faylı yazıla bilmədi: " + path.string();
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
+        if (!out) throw std::runtime_error(failed);
+        ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
         out << text;
-        if (!out.flush())
-            throw std::runtime_error("Quraşdırma faylı yazıla bilmədi: " + path.string());
+        if (!out.flush()) {
+            fs::remove(tmp, ec);
+            throw std::runtime_error(failed);
+        }
     }
-    ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
-    fs::rename(tmp, path);
+    const int linked = ::link(tmp.c_str(), path.c_str());
+    const int err = errno;
+    if (linked != 0 && err != EEXIST) {
+        // A file system without hard links: the file is renamed into place instead.
+        fs::rename(tmp, path, ec);
+        if (ec) {
+            fs::remove(tmp, ec);
+            throw std::runtime_error(failed);
+        }
+        return true;
+    }
+    fs::remove(tmp, ec);
+    return linked == 0;
+}
+
+Installation read_installation(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Record r = Record::parse(ss.str(), nullptr, false);
+    if (r.is_discarded() || !r.is_object())
+        throw std::runtime_error("Quraşdırma faylı oxunmadı: " + path.string());
+    return from_record(r);
 }
 
 }  // namespace
@@ -170,17 +202,9 @@ Installation load_or_create_installation(const std::string& dir, bool* created) 
     fs::path path = installation_path(dir);
     if (created) *created = false;
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        Record r = Record::parse(ss.str(), nullptr, false);
-        if (r.is_discarded() || !r.is_object())
-            throw std::runtime_error("Quraşdırma faylı oxunmadı: " + path.string());
-        return from_record(r);
-    }
+    if (fs::exists(path, ec)) return read_installation(path);
     Installation inst = new_installation();
-    write_private(path, to_record(inst).dump(2) + "\n");
+    if (!create_private(path, to_record(inst).dump(2) + "\n")) return read_installation(path);
     if (created) *created = true;
     return inst;
 }

@@ -1,4 +1,4 @@
-// Sales: recording one sale (the refusals first, then every write in one transaction),
+// Sales: recording one sale (the refusals first, then every write, in one transaction),
 // the writer of a sale record with its lines, its payment parts and stock changes.
 #include <algorithm>
 #include <cmath>
@@ -240,6 +240,36 @@ std::optional<Texts> line_product_ids(const Record& items) {
     return ids;
 }
 
+// The id the caller gives a sale, without blanks around it; nothing when it gives none or
+// only blanks, and the sale then gets a new id, as a sale without one does.
+Record given_sale_id(const Record& sale_id) {
+    if (sale_id.is_null()) return nullptr;
+    const std::string id = trim(text_of(sale_id));
+    return id.empty() ? Record() : Record(id);
+}
+
+// Checks the sale `s` and writes it with its lines, stock changes, card and bonus; called
+// inside the sale's transaction, so a refusal leaves nothing written.
+void record_checked_sale(DataStore& store, Record& s, bool offline) {
+    Database& db = store.conn();
+    if (offline) {
+        s["offline"] = 1;
+        forget_unknown_shift(db, s);
+    }
+    bool customer_dropped = false;
+    const Record customer = checked_customer(store, s, offline, customer_dropped);
+    check_bonus(s, customer);
+    check_credit(store, s, customer, offline, customer_dropped);
+    const GiftUse gift = checked_gift(store, s, offline);
+    if (offline) check_parts_add_up(s);
+
+    store._insert_sale(s, false);
+    for (const Record& item : s["items"])
+        store._change_stock(item, -number_of(member(item, "quantity")));
+    if (gift.part > 0) redeem_gift(db, s, gift);
+    if (!customer.is_null()) move_bonus(db, s, customer);
+}
+
 }  // namespace
 
 Record DataStore::_pay_parts(const Record& s) {
@@ -346,32 +376,21 @@ Record DataStore::add_sale(const Record& items, const Record& total,
                            const Record& cashier_username, const Record& shift_id,
                            const Record& extra, const Record& sale_id, const Record& created_at,
                            bool offline) {
-    // A sale sent again (an offline till replaying its queue) is answered, not re-recorded.
-    if (given(sale_id)) {
-        Record stored = get_sale(text_of(sale_id));
-        if (!stored.is_null()) return stored;
-    }
-    Record s = new_sale_record(items, total, payment_method, cashier, cashier_username, shift_id,
-                               extra, sale_id, created_at);
-    if (offline) {
-        s["offline"] = 1;
-        forget_unknown_shift(conn(), s);
-    }
-
-    bool customer_dropped = false;
-    const Record customer = checked_customer(*this, s, offline, customer_dropped);
-    check_bonus(s, customer);
-    check_credit(*this, s, customer, offline, customer_dropped);
-    const GiftUse gift = checked_gift(*this, s, offline);
-    if (offline) check_parts_add_up(s);
-
+    const Record id = given_sale_id(sale_id);
+    Record stored;
+    Record s;
+    // The look for a stored sale, the refusals and the writes share one write transaction:
+    // a sale sent again (an offline till replaying its queue, two tills sending the same
+    // one at once) is answered with the stored sale, and no other till changes a card, a
+    // bonus or a debt between the checks and the writes.
     conn().transaction([&] {
-        _insert_sale(s, false);
-        for (const Record& item : s["items"])
-            _change_stock(item, -number_of(member(item, "quantity")));
-        if (gift.part > 0) redeem_gift(conn(), s, gift);
-        if (!customer.is_null()) move_bonus(conn(), s, customer);
+        if (!id.is_null()) stored = get_sale(id);
+        if (!stored.is_null()) return;
+        s = new_sale_record(items, total, payment_method, cashier, cashier_username, shift_id,
+                            extra, id, created_at);
+        record_checked_sale(*this, s, offline);
     });
+    if (!stored.is_null()) return stored;
 
     if (auto ids = line_product_ids(s["items"]))
         _reload_products_of(*ids);

@@ -146,6 +146,8 @@ void DataStore::_ensure_users() {
     const StartingUser& first = DEFAULT_USERS().front();
     auto [salt, hash] = hash_password(first.password);
     conn().transaction([&] {
+        // Another till opening the same new file may have made the account meanwhile.
+        if (conn().scalar("SELECT COUNT(*) FROM users").get<int64_t>() > 0) return;
         conn().run(
             "INSERT INTO users(username, salt, password_hash, role, full_name, must_change) "
             "VALUES (?,?,?,?,?,?)",

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "store/clock.h"
 #include "store/errors.h"
+#include "store/text_fold.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -100,6 +102,32 @@ TEST_F(AddSale, GivenIdAndTimeAreKeptAndAReplayIsAnsweredNotRecordedAgain) {
     EXPECT_EQ(count("sales"), 1);
     EXPECT_EQ(count("sale_items"), 2);
     EXPECT_EQ(stock_of(*store, bread), 8);
+}
+
+TEST_F(AddSale, ASaleIdWithBlanksAroundItIsTheSameId) {
+    const Record first = store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1", nullptr,
+                                         nullptr, "  a1b2c3  ");
+    EXPECT_EQ(first["id"], "a1b2c3");
+    for (const char* again : {"a1b2c3", "\ta1b2c3 ", " a1b2c3"}) {
+        EXPECT_EQ(store->add_sale(two_lines(), 4.4, "Nəğd", "Başqa", nullptr, nullptr, nullptr, again),
+                  first)
+            << again;
+    }
+    EXPECT_EQ(count("sales"), 1);
+    EXPECT_EQ(stock_of(*store, bread), 8);
+}
+
+TEST_F(AddSale, ABlankSaleIdGetsANewIdAsAMissingOneDoes) {
+    std::set<std::string> ids;
+    for (const Record& blank : {Record(nullptr), Record(""), Record("   "), Record("\t \n")}) {
+        const Record sale = store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1",
+                                            nullptr, nullptr, blank);
+        const std::string id = text_of(sale["id"]);
+        EXPECT_FALSE(trim(id).empty()) << blank.dump();
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(count("sales"), 4);
 }
 
 TEST_F(AddSale, StockStopsAtZeroAndALineWithoutProductIsMatchedByName) {
@@ -271,6 +299,20 @@ TEST_F(AddSaleGiftCard, APartIsTakenFromTheCardWithARedeemMove) {
          "Hədiyyə kartı");
     EXPECT_EQ(gift_card_state(*store, "M1000000002"),
               (Record{{"balance", 0.0}, {"status", "used"}}));
+}
+
+// The look for a stored sale comes before the refusals: a sale sent again after it took
+// the whole card is answered with the stored sale, not refused for the empty card.
+TEST_F(AddSaleGiftCard, AReplayIsAnsweredEvenWhenTheCardItEmptiedWouldNowRefuseIt) {
+    gift_card("M1001234567", 4.4);
+    const Record extra = {{"gift_code", "M1001234567"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}};
+    const Record first = store->add_sale(two_lines(), 4.4, "Hədiyyə kartı", "Kassir Bir", "kassir1",
+                                         nullptr, extra, "g1");
+    const Record again = store->add_sale(two_lines(), 4.4, "Hədiyyə kartı", "Kassir Bir", "kassir1",
+                                         nullptr, extra, "g1");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(count("gift_card_moves"), 1);
+    EXPECT_EQ(gift_card_state(*store, "M1001234567"), (Record{{"balance", 0.0}, {"status", "used"}}));
 }
 
 TEST_F(AddSaleGiftCard, AnOfflineReplayTakesFromACardTheTillAccepted) {

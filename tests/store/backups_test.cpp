@@ -4,6 +4,7 @@
 #include "store/backups.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -132,11 +133,12 @@ TEST_F(BackupTest, FailedCopyLeavesNoDayCopy) {
     open();
     const fs::path day_copy = backups() / "Baza Varokan 16.12.2026.db";
     fs::remove(day_copy);
-    // A folder in the way of the temporary file makes the copy fail.
-    write_file(backups() / "Baza Varokan 16.12.2026.db.tmp" / "blocker");
+    // A folder in the way of this process's temporary file makes the copy fail.
+    const fs::path tmp = backups() / ("Baza Varokan 16.12.2026.db.tmp" + std::to_string(::getpid()));
+    write_file(tmp / "blocker");
     EXPECT_ANY_THROW(store->backup(false));
     EXPECT_FALSE(fs::exists(day_copy));
-    fs::remove_all(backups() / "Baza Varokan 16.12.2026.db.tmp");
+    fs::remove_all(tmp);
     EXPECT_EQ(fs::path(store->backup(false)), day_copy);
     EXPECT_TRUE(fs::is_regular_file(day_copy));
 }

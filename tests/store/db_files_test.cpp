@@ -80,6 +80,31 @@ TEST_F(DbFiles, NewFilesAreEncryptedAndOpenOnlyWithTheKey) {
     EXPECT_THROW(keyless.scalar("SELECT COUNT(*) FROM sqlite_master"), DbError);
 }
 
+// The file is created whole: its first page (with the key's salt) is there before any
+// other process can open it, it is born in WAL mode, and nothing is left beside it.
+TEST_F(DbFiles, CreateNewMakesAWholeWalFileOnceAndLeavesNothingBeside) {
+    for (bool encrypted : {true, false}) {
+        varokan::testing::init_store_module(encrypted);
+        const std::string path = dir.file(encrypted ? "new_enc.db" : "new_plain.db");
+        EXPECT_TRUE(db_create_new(path));
+        EXPECT_FALSE(db_create_new(path));
+        EXPECT_GT(fs::file_size(path), 0u);
+        EXPECT_EQ(is_encrypted(path), encrypted);
+        EXPECT_EQ(db_connect(path)->scalar("PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+                  encrypted ? 1 : 2);
+    }
+}
+
+TEST_F(DbFiles, CreateNewLeavesAnExistingFileAlone) {
+    const std::string path = dir.file("zero.db");
+    std::ofstream(path).close();
+    EXPECT_FALSE(db_create_new(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_THROW(db_create_new(dir.file("no_such_folder/new.db")), DbError);
+    EXPECT_FALSE(fs::exists(dir.file("no_such_folder")));
+}
+
 TEST_F(DbFiles, ZeroLengthFileIsKeyedAndNotConverted) {
     std::string path = dir.file("zero.db");
     std::ofstream(path).close();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "store/database.h"
 #include "store/errors.h"
+#include "tests/store/process_pair.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -77,4 +81,39 @@ TEST(Transaction, ConnectionRefusesOtherThreads) {
     });
     other.join();
     EXPECT_TRUE(refused);
+}
+
+// A transaction that reads before it writes, begun while another process holds the write
+// lock, waits for that process instead of failing; what it reads includes the other's row.
+TEST(Transaction, AReadThenWriteTransactionWaitsForAnotherProcesssWriteLock) {
+    TempDir dir;
+    const std::string path = dir.file("shared.db");
+    {
+        Database db(path);
+        db.exec("PRAGMA journal_mode = WAL");
+        db.exec("CREATE TABLE t(x INTEGER)");
+    }
+    const auto reports = varokan::testing::run_together(
+        2, {nullptr, [&](int index) {
+                Database db(path);
+                if (index == 0) {
+                    db.transaction([&] {
+                        db.run("INSERT INTO t VALUES (1)");
+                        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    });
+                    return std::string();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                int64_t seen = -1;
+                db.transaction([&] {
+                    seen = db.scalar("SELECT COUNT(*) FROM t").get<int64_t>();
+                    db.run("INSERT INTO t VALUES (?)", {seen + 1});
+                });
+                return std::to_string(seen);
+            }});
+    ASSERT_TRUE(reports[0].ok) << reports[0].text;
+    ASSERT_TRUE(reports[1].ok) << reports[1].text;
+    EXPECT_EQ(reports[1].text, "1");
+    Database db(path);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").get<int64_t>(), 2);
 }
