@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "store/errors.h"
 #include "store/text_fold.h"
@@ -13,43 +15,38 @@ namespace {
 
 using Kinds = std::unordered_map<std::string, ArgKind>;
 
-// Kinds by parameter name: a name means the same thing in every operation that has it,
-// except for the few listed in OP_KINDS.
+// Parameter names by kind: a name means the same thing in every operation that has it,
+// except for the few in `op_kinds`.
 const Kinds& name_kinds() {
+    // clang-format off
+    static const std::pair<ArgKind, std::vector<const char*>> names_by_kind[] = {
+        {ArgKind::Text,
+         {"action", "at", "base", "bday", "before", "birthday", "birthday_date", "by_user",
+          "cashier", "cashier_username", "cat", "category", "cid", "closed_at", "code",
+          "created_at", "customer_id", "customer_name", "customer_phone", "doc_type", "eid", "end",
+          "full_name", "kind", "method", "mid", "month_start", "name", "new", "new_password",
+          "new_sale_id", "nid", "note", "old", "old_name", "opened_at", "party", "password",
+          "pay_id", "payment", "phone", "pid", "product_id", "pw", "q", "reason", "rid", "role",
+          "sale_id", "shift_id", "sid", "since", "since_iso", "start", "status", "supplier_id",
+          "target", "terminal", "text", "unit", "until", "user", "username", "who"}},
+        {ArgKind::Number,
+         {"amount", "bonus", "cashier_pct", "count", "counted_cash", "customer_min", "customer_pct",
+          "days", "days_ahead", "deposit", "disc", "limit", "min_bonus", "min_visits", "nominal",
+          "opening_cash", "pct", "qty", "returned", "total"}},
+        {ArgKind::Flag,
+         {"active", "force", "must_change", "restore_stock", "to_safe", "wholesale"}},
+        {ArgKind::Ids, {"ids", "pids", "sources"}},
+        {ArgKind::List, {"features", "items", "lines", "names", "perms", "views"}},
+        {ArgKind::Record,
+         {"data", "extra", "last", "p", "patch", "product", "return_qty", "sale", "shift"}},
+        // A stored setting, audit details, and product data given as a list or a map.
+        {ArgKind::Any, {"default", "details", "products", "value"}},
+    };
+    // clang-format on
     static const Kinds kinds = [] {
         Kinds k;
-        for (const char* name :
-             {"action",      "at",          "base",         "bday",          "before",
-              "birthday",    "birthday_date", "by_user",    "cashier",       "cashier_username",
-              "cat",         "category",    "cid",          "closed_at",     "code",
-              "created_at",  "customer_id", "customer_name", "customer_phone", "doc_type",
-              "eid",         "end",         "full_name",    "kind",          "method",
-              "mid",         "month_start", "name",         "new",           "new_password",
-              "new_sale_id", "nid",         "note",         "old",           "old_name",
-              "opened_at",   "party",       "password",     "pay_id",        "payment",
-              "phone",       "pid",         "product_id",   "pw",            "q",
-              "reason",      "rid",         "role",         "sale_id",       "shift_id",
-              "sid",         "since",       "since_iso",    "start",         "status",
-              "supplier_id", "target",      "terminal",     "text",          "unit",
-              "until",       "user",        "username",     "who"})
-            k.emplace(name, ArgKind::Text);
-        for (const char* name :
-             {"amount", "bonus", "cashier_pct", "count", "counted_cash", "customer_min",
-              "customer_pct", "days", "days_ahead", "deposit", "disc", "limit", "min_bonus",
-              "min_visits", "nominal", "opening_cash", "pct", "qty", "returned", "total"})
-            k.emplace(name, ArgKind::Number);
-        for (const char* name : {"active", "force", "must_change", "restore_stock", "to_safe",
-                                 "wholesale"})
-            k.emplace(name, ArgKind::Flag);
-        for (const char* name : {"ids", "pids", "sources"}) k.emplace(name, ArgKind::Ids);
-        for (const char* name : {"features", "items", "lines", "names", "perms", "views"})
-            k.emplace(name, ArgKind::List);
-        for (const char* name : {"data", "extra", "last", "p", "patch", "product", "return_qty",
-                                 "sale", "shift"})
-            k.emplace(name, ArgKind::Record);
-        // A stored setting, audit details, and product data given as a list or a map.
-        for (const char* name : {"default", "details", "products", "value"})
-            k.emplace(name, ArgKind::Any);
+        for (const auto& [kind, names] : names_by_kind)
+            for (const char* name : names) k.emplace(name, kind);
         return k;
     }();
     return kinds;
@@ -105,7 +102,8 @@ void check_number(const std::string& param, const Record& v) {
 
 // Every text inside a list or a record, however deep, within the nested bound.
 void check_nested_texts(const std::string& param, const Record& v) {
-    if (v.is_string()) return check_length(param, v.get_ref<const std::string&>(), NESTED_TEXT_MAX_CHARS);
+    if (v.is_string())
+        return check_length(param, v.get_ref<const std::string&>(), NESTED_TEXT_MAX_CHARS);
     if (v.is_object()) {
         for (const auto& [key, item] : v.items()) {
             check_length(param, key, NESTED_TEXT_MAX_CHARS);
@@ -133,13 +131,15 @@ void check_argument(ArgKind kind, const std::string& param, const Record& value)
     switch (kind) {
         case ArgKind::Text:
             if (!is_scalar(value)) refuse(param, "mətn gözlənilir");
-            if (value.is_string()) check_length(param, value.get_ref<const std::string&>(), TEXT_MAX_CHARS);
+            if (value.is_string())
+                check_length(param, value.get_ref<const std::string&>(), TEXT_MAX_CHARS);
             return;
         case ArgKind::Number:
             return check_number(param, value);
         case ArgKind::Flag:
             if (!is_scalar(value)) refuse(param, "bəli və ya xeyr gözlənilir");
-            if (value.is_string()) check_length(param, value.get_ref<const std::string&>(), TEXT_MAX_CHARS);
+            if (value.is_string())
+                check_length(param, value.get_ref<const std::string&>(), TEXT_MAX_CHARS);
             return;
         case ArgKind::Ids:
             return check_ids(param, value);

@@ -16,15 +16,13 @@ const Texts PAYMENT_METHODS = {"Nəğd", "Nağd", "Kart", "Kartdan karta", "Nisy
 namespace {
 
 // Money fields of the sale row, as the sale or its extra fields give them.
-const char* const SALE_AMOUNTS[] = {"subtotal",     "line_discount", "cart_discount",
-                                    "discount",     "bonus_used",    "bonus_earned",
-                                    "cashier_bonus", "cash_part",    "card_part",
-                                    "credit_part",  "prepaid_part",  "gift_part"};
+const char* const SALE_AMOUNTS[] = {"subtotal",   "line_discount", "cart_discount", "discount",
+                                    "bonus_used", "bonus_earned",  "cashier_bonus", "cash_part",
+                                    "card_part",  "credit_part",   "prepaid_part",  "gift_part"};
 // Single-value columns of the sale row.
-const char* const SALE_TEXTS[] = {"cashier",     "cashier_username", "shift_id",
-                                  "status",      "refunded_at",      "refunded_by",
-                                  "refund_reason", "customer_id",    "customer_name",
-                                  "seller",      "terminal"};
+const char* const SALE_TEXTS[] = {
+    "cashier",       "cashier_username", "shift_id",      "status", "refunded_at", "refunded_by",
+    "refund_reason", "customer_id",      "customer_name", "seller", "terminal"};
 // Single-value columns of a line.
 const char* const LINE_TEXTS[] = {"product_id", "name", "barcode"};
 
@@ -82,9 +80,9 @@ void check_lines(const Record& items) {
 }
 
 void check_payment_method(const Record& method) {
-    const bool known =
-        method.is_string() && std::find(PAYMENT_METHODS.begin(), PAYMENT_METHODS.end(),
-                                        method.get_ref<const std::string&>()) != PAYMENT_METHODS.end();
+    const bool known = method.is_string() &&
+                       std::find(PAYMENT_METHODS.begin(), PAYMENT_METHODS.end(),
+                                 method.get_ref<const std::string&>()) != PAYMENT_METHODS.end();
     if (!known) throw ValidationError("Ödəniş üsulu düzgün deyil");
 }
 

@@ -28,7 +28,8 @@ class AmountBounds : public BreadAndWaterTest {
         insert_shift(*store, "s1", {{"status", "open"}, {"opening_cash", 0}});
         insert_shift(*store, "s2", {{"status", "closed"}, {"closed_at", "2025-03-01T10:00:00"}});
         insert_customer(*store, "c1", "Anar");
-        const Record line = {{"product_id", bread}, {"name", "Çörək"}, {"price", 20}, {"quantity", 1}};
+        const Record line = {
+            {"product_id", bread}, {"name", "Çörək"}, {"price", 20}, {"quantity", 1}};
         store->add_sale(Record::array({line}), 20, "Nisyə", "Kassir Bir", "kassir1", "s1",
                         {{"customer_id", "c1"}});
         store->safe_add("in", 100, "", "", "");
@@ -52,7 +53,7 @@ class AmountBounds : public BreadAndWaterTest {
 TEST_F(AmountBounds, EveryMoneyOperationRefusesAmountsBeyondTheBound) {
     struct Case {
         const char* op;
-        Record kwargs;      // the amount goes under `field`
+        Record kwargs;  // the amount goes under `field`
         const char* field;
         std::string message;
     };
@@ -60,7 +61,9 @@ TEST_F(AmountBounds, EveryMoneyOperationRefusesAmountsBeyondTheBound) {
         {"add_expense", {{"category", "İcarə"}}, "amount", AMOUNT_BOUND},
         {"update_expense", {{"eid", expense}, {"category", "İcarə"}}, "amount", AMOUNT_BOUND},
         {"add_cash_in", {{"shift_id", "s1"}}, "amount", AMOUNT_BOUND},
-        {"open_shift", {{"username", "kassir2"}, {"full_name", "Kassir İki"}}, "opening_cash",
+        {"open_shift",
+         {{"username", "kassir2"}, {"full_name", "Kassir İki"}},
+         "opening_cash",
          AMOUNT_BOUND},
         {"close_shift", {{"shift_id", "s1"}}, "counted_cash", AMOUNT_BOUND},
         {"add_customer_payment", {{"cid", "c1"}}, "amount", AMOUNT_BOUND},
@@ -69,12 +72,18 @@ TEST_F(AmountBounds, EveryMoneyOperationRefusesAmountsBeyondTheBound) {
         {"set_customer_bonus", {{"cid", "c1"}}, "value", AMOUNT_BOUND},
         {"safe_add", {{"kind", "in"}}, "amount", AMOUNT_BOUND},
         {"safe_from_shift", {{"shift_id", "s2"}}, "amount", AMOUNT_BOUND},
-        {"reserve_create", {{"product_id", bread}, {"customer_name", "Anar"}, {"qty", 1},
-                            {"until", "2025-03-10"}, {"shift_id", "s1"}},
-         "deposit", AMOUNT_BOUND},
-        {"reserve_create", {{"product_id", bread}, {"customer_name", "Anar"},
-                            {"until", "2025-03-10"}},
-         "qty", QUANTITY_BOUND},
+        {"reserve_create",
+         {{"product_id", bread},
+          {"customer_name", "Anar"},
+          {"qty", 1},
+          {"until", "2025-03-10"},
+          {"shift_id", "s1"}},
+         "deposit",
+         AMOUNT_BOUND},
+        {"reserve_create",
+         {{"product_id", bread}, {"customer_name", "Anar"}, {"until", "2025-03-10"}},
+         "qty",
+         QUANTITY_BOUND},
         {"gift_create", Record::object(), "nominal", "Nominal tam ədəd olmalıdır (məs. 100)"},
         {"add_product", Record::object(), "p", AMOUNT_BOUND},
         {"update_product", {{"pid", bread}}, "patch", AMOUNT_BOUND},
@@ -99,9 +108,9 @@ TEST_F(AmountBounds, EveryMoneyOperationRefusesAmountsBeyondTheBound) {
         }
     }
     // The bound itself is still an amount the store takes.
-    EXPECT_TRUE(call_operation(*store, ADMIN, "safe_add", nullptr,
-                               {{"kind", "in"}, {"amount", 1e9}})
-                    .is_string());
+    EXPECT_TRUE(
+        call_operation(*store, ADMIN, "safe_add", nullptr, {{"kind", "in"}, {"amount", 1e9}})
+            .is_string());
 }
 
 TEST_F(AmountBounds, TimesOfCashRecordsMustBeDateTimes) {
@@ -114,7 +123,8 @@ TEST_F(AmountBounds, TimesOfCashRecordsMustBeDateTimes) {
         {"add_expense", {{"category", "İcarə"}, {"amount", 5}}, "created_at"},
         {"add_cash_in", {{"shift_id", "s1"}, {"amount", 5}}, "created_at"},
         {"add_customer_payment", {{"cid", "c1"}, {"amount", 5}}, "created_at"},
-        {"open_shift", {{"username", "kassir2"}, {"full_name", "Kassir İki"}, {"opening_cash", 5}},
+        {"open_shift",
+         {{"username", "kassir2"}, {"full_name", "Kassir İki"}, {"opening_cash", 5}},
          "opened_at"},
         {"close_shift", {{"shift_id", "s1"}, {"counted_cash", 5}}, "closed_at"},
         {"safe_from_shift", {{"shift_id", "s2"}, {"amount", 5}}, "at"},

@@ -1,8 +1,7 @@
 #include "store/arguments.h"
 
-#include <gtest/gtest.h>
-
 #include <cxxabi.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
@@ -103,8 +102,9 @@ std::vector<Record> misfits(ArgKind kind) {
 std::vector<Record> edge_values(ArgKind kind) {
     switch (kind) {
         case ArgKind::Text:
-            return {nullptr, "", "   ", text_of_length(TEXT_MAX_CHARS), "x'; DROP TABLE sales; --",
-                    "[exit] $x", 0, -1e15};
+            return {
+                nullptr,     "", "   ", text_of_length(TEXT_MAX_CHARS), "x'; DROP TABLE sales; --",
+                "[exit] $x", 0,  -1e15};
         case ArgKind::Number:
             return {nullptr, "", 0, -1, 0.001, 1e15, -1e15, " 1,5 ", 2.5};
         case ArgKind::Flag:
@@ -184,7 +184,8 @@ TEST(Arguments, EachKindTakesWhatFitsAndRefusesTheRest) {
         {ArgKind::Number, Record::array({1}), number},
         {ArgKind::Flag, true, "ok"},
         {ArgKind::Flag, "1", "ok"},
-        {ArgKind::Flag, Record::object(), "ValueError: Yanlış məlumat (x): bəli və ya xeyr gözlənilir"},
+        {ArgKind::Flag, Record::object(),
+         "ValueError: Yanlış məlumat (x): bəli və ya xeyr gözlənilir"},
         {ArgKind::Ids, "p1", "ok"},
         {ArgKind::Ids, Record::array({"p1", 2}), "ok"},
         {ArgKind::Ids, Record::array({Record::array()}), text},
@@ -193,7 +194,8 @@ TEST(Arguments, EachKindTakesWhatFitsAndRefusesTheRest) {
         {ArgKind::List, Record::array({Record{{"name", std::string(1 << 20, 'a')}}}),
          "ValueError: Yanlış məlumat (x): mətn çox uzundur (ən çoxu 20000 simvol)"},
         {ArgKind::Record, Record{{"name", "Su"}}, "ok"},
-        {ArgKind::Record, Record::array(), "ValueError: Yanlış məlumat (x): ad–dəyər yazısı gözlənilir"},
+        {ArgKind::Record, Record::array(),
+         "ValueError: Yanlış məlumat (x): ad–dəyər yazısı gözlənilir"},
         {ArgKind::Bytes, Record::binary({0, 255}), "ok"},
         {ArgKind::Bytes, "raw", "ok"},
         {ArgKind::Bytes, 7, "ValueError: Yanlış məlumat (x): faylın baytları gözlənilir"},
@@ -227,14 +229,14 @@ TEST_F(ArgumentCalls, EveryOperationRefusesMisfitArgumentsAndChangesNothing) {
         for (size_t i = 0; i < op.params.size(); ++i) {
             for (const Record& bad : misfits(op.params[i].kind.value_or(ArgKind::Any))) {
                 ++calls;
-                const std::string where = op.name + "." + op.params[i].name + " = " +
-                                          bad.dump().substr(0, 40);
+                const std::string where =
+                    op.name + "." + op.params[i].name + " = " + bad.dump().substr(0, 40);
                 try {
                     call_operation(*store, ADMIN, op.name, args_with(op, i, bad), nullptr);
                     ADD_FAILURE() << where << ": accepted";
                 } catch (const ValidationError& e) {
-                    EXPECT_EQ(std::string(e.what()).rfind("Yanlış məlumat (" + op.params[i].name +
-                                                          "): ", 0),
+                    EXPECT_EQ(std::string(e.what()).rfind(
+                                  "Yanlış məlumat (" + op.params[i].name + "): ", 0),
                               0u)
                         << where << ": " << e.what();
                 } catch (const std::exception& e) {
@@ -282,8 +284,8 @@ class EdgeCalls : public BreadAndWaterTest {
             {"set_customer_bonus", Record::array({"c1", 3})},
             {"safe_add", Record::array({"out", 5, "Bank"})},
             {"safe_from_shift", Record::array({"s1", 5})},
-            {"reserve_create", Record::array({bread, 1, "Anar", "", 5, "Nəğd", "2025-03-10", "",
-                                              nullptr, "s1"})},
+            {"reserve_create",
+             Record::array({bread, 1, "Anar", "", 5, "Nəğd", "2025-03-10", "", nullptr, "s1"})},
             {"gift_create", Record::array({100})},
             {"gift_sell", Record::array({"M1001234567", "Nəğd", "", "", nullptr, "s1"})},
             {"add_product", Record::array({Record{{"name", "Yeni"}, {"price", 1}}})},
@@ -323,10 +325,10 @@ TEST_F(EdgeCalls, EveryOperationMeetsEdgeValuesWithAnswersOrRefusals) {
             EXPECT_TRUE(std::isfinite(value.get<double>())) << key;
         }
     }
-    for (const char* sum : {"SELECT TOTAL(stock) FROM products", "SELECT TOTAL(total) FROM sales",
-                            "SELECT TOTAL(amount) FROM safe_moves",
-                            "SELECT TOTAL(amount) FROM customer_payments",
-                            "SELECT TOTAL(amount) FROM expenses"})
+    for (const char* sum :
+         {"SELECT TOTAL(stock) FROM products", "SELECT TOTAL(total) FROM sales",
+          "SELECT TOTAL(amount) FROM safe_moves", "SELECT TOTAL(amount) FROM customer_payments",
+          "SELECT TOTAL(amount) FROM expenses"})
         EXPECT_LE(std::fabs(number_of(store->conn().scalar(sum))), 1e11) << sum;
     EXPECT_EQ(count("customer_payments WHERE customer_id NOT IN (SELECT id FROM customers)"), 0);
     reopen();

@@ -43,8 +43,8 @@ TEST(ClockTest, AGivenTimeIsKeptAndNoTimeIsNow) {
     EXPECT_EQ(time_or_now(nullptr), "2025-03-01T12:30:15");
     EXPECT_EQ(time_or_now(""), "2025-03-01T12:30:15");
     EXPECT_EQ(time_or_now("2024-05-01T10:00:00.123456"), "2024-05-01T10:00:00.123456");
-    for (const Record& bad : {Record("2025-03-01"), Record(" "), Record(20250301),
-                              Record::object(), Record(true)}) {
+    for (const Record& bad :
+         {Record("2025-03-01"), Record(" "), Record(20250301), Record::object(), Record(true)}) {
         try {
             time_or_now(bad);
             ADD_FAILURE() << bad.dump();

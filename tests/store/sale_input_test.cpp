@@ -35,8 +35,11 @@ class SaleInput : public BreadAndWaterTest {
     }
     Record sale_args(const Record& items, const Record& total,
                      const Record& method = "Nəğd") const {
-        return {{"items", items}, {"total", total}, {"payment_method", method},
-                {"cashier", "Kassir Bir"}, {"cashier_username", "kassir1"}};
+        return {{"items", items},
+                {"total", total},
+                {"payment_method", method},
+                {"cashier", "Kassir Bir"},
+                {"cashier_username", "kassir1"}};
     }
     Record sell(const Record& kwargs) {
         return call_operation(*store, CASHIER, "add_sale", nullptr, kwargs);
@@ -66,8 +69,7 @@ TEST_F(SaleInput, HugeAmountsAreRefusedBeforeAnythingIsStored) {
         {"negative total", one, -1e12, nullptr, AMOUNT_BOUND},
         {"price", Record::array({line(1e12, 1)}), 1.4, nullptr, AMOUNT_BOUND},
         {"quantity", Record::array({line(0.7, -1e12)}), 1.4, nullptr, QUANTITY_BOUND},
-        {"net", Record::array({with(line(), {{"net", 1e12}})}), 1.4, nullptr,
-         AMOUNT_BOUND},
+        {"net", Record::array({with(line(), {{"net", 1e12}})}), 1.4, nullptr, AMOUNT_BOUND},
         {"cash part", one, 1.4, {{"cash_part", 1e12}, {"card_part", 0}}, AMOUNT_BOUND},
         {"card part", one, 1.4, {{"cash_part", 0}, {"card_part", -1e12}}, AMOUNT_BOUND},
         {"credit part", one, 1.4, {{"credit_part", 1e12}}, AMOUNT_BOUND},
@@ -114,14 +116,14 @@ TEST_F(SaleInput, OnlyTheKnownPaymentWordsAreRecorded) {
         EXPECT_EQ(sell(kwargs)["payment_method"], method);
         EXPECT_EQ(stock_of(*store, bread), --stock);
     }
-    for (const Record& method : {Record("Bonus"), Record("nəğd"), Record(" Kart"), Record(""),
-                                 Record("Hədiyyə kartı")})
+    for (const Record& method :
+         {Record("Bonus"), Record("nəğd"), Record(" Kart"), Record(""), Record("Hədiyyə kartı")})
         EXPECT_EQ(refused(sale_args(Record::array({line()}), 1.4, method)),
                   "Ödəniş üsulu düzgün deyil")
             << method;
     // Nor may the extra fields put another word in place of the checked one.
     EXPECT_EQ(refused(with(sale_args(Record::array({line()}), 1.4),
-                          {{"extra", {{"payment_method", "Bonus"}}}})),
+                           {{"extra", {{"payment_method", "Bonus"}}}})),
               "Ödəniş üsulu düzgün deyil");
 }
 
@@ -156,11 +158,13 @@ TEST_F(SaleInput, MisshapenLinesAndFieldsAreRefusedWithTheirPlace) {
          "Satışın sətri №1: sayı rəqəm olmalıdır"},
         {Record::array({with(line(), {{"product_id", Record::object()}})}), nullptr,
          "Satışın sətri: «product_id» bir dəyər olmalıdır"},
-        {Record::array({line()}), {{"customer_id", {{"id", "c1"}}}},
+        {Record::array({line()}),
+         {{"customer_id", {{"id", "c1"}}}},
          "Satış: «customer_id» bir dəyər olmalıdır"},
         {Record::array({line()}), {{"items", "hamısı"}}, "Satışın malları siyahı olmalıdır"},
         {Record::array({line()}), {{"id", Record::array()}}, "Satışın nömrəsi düzgün deyil"},
-        {Record::array({line()}), {{"cash_part", "yarısı"}, {"card_part", 0}},
+        {Record::array({line()}),
+         {{"cash_part", "yarısı"}, {"card_part", 0}},
          "Məbləğ rəqəmlə yazılmalıdır"},
         {Record::array({line()}), "əlavə", "Yanlış məlumat (extra): ad–dəyər yazısı gözlənilir"},
         {"Çörək", nullptr, "Yanlış məlumat (items): siyahı gözlənilir"},
