@@ -11,6 +11,7 @@
 
 #include "store/errors.h"
 #include "store/json_text.h"
+#include "store/money.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -45,14 +46,6 @@ inline std::string safe_kind_name(const std::string& kind) {
     for (const auto& [k, name] : SAFE_KINDS)
         if (k == kind) return name;
     return kind;
-}
-
-// An amount given by a caller: a number, or a text holding one. Anything else (nothing,
-// empty text, words, infinities) is refused before the operation writes anything.
-inline double read_amount(const Record& v) {
-    const double d = number_of(v, NAN);
-    if (!std::isfinite(d)) throw ValidationError("Məbləğ rəqəmlə yazılmalıdır");
-    return d;
 }
 
 // An amount in a message or audit row: two decimals, a point, no grouping ("12.50").

@@ -5,6 +5,9 @@
 #include <ctime>
 #include <mutex>
 
+#include "store/errors.h"
+#include "store/text_fold.h"
+
 namespace varokan {
 namespace {
 
@@ -51,6 +54,46 @@ std::string iso_micro(TimePoint t) {
         out += buf;
     }
     return out;
+}
+
+namespace {
+
+// The number written by `count` digits of `text` from `at`, or -1 when one is not a digit.
+int digits_at(const std::string& text, size_t at, size_t count) {
+    int n = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+bool fraction_ok(const std::string& text) {
+    if (text.size() == 19) return true;
+    return text[19] == '.' && text.size() >= 21 && text.size() <= 26 &&
+           digits_at(text, 20, text.size() - 20) >= 0;
+}
+
+}  // namespace
+
+bool is_iso_datetime(const std::string& text) {
+    if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':')
+        return false;
+    const int hour = digits_at(text, 11, 2), minute = digits_at(text, 14, 2),
+              second = digits_at(text, 17, 2);
+    return valid_date(digits_at(text, 0, 4), digits_at(text, 5, 2), digits_at(text, 8, 2)) &&
+           hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60 &&
+           fraction_ok(text);
+}
+
+std::string time_or_now(const Record& given) {
+    if (given.is_null() || (given.is_string() && given.get_ref<const std::string&>().empty()))
+        return iso_micro(now());
+    if (!given.is_string() || !is_iso_datetime(given.get_ref<const std::string&>()))
+        throw ValidationError("Vaxt düzgün yazılmayıb (məsələn 2025-03-01T12:30:15): " +
+                              cut_chars(text_of(given), 40));
+    return given.get<std::string>();
 }
 
 std::string iso_date(TimePoint t) { return format_local(t, "%Y-%m-%d"); }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "store/record.h"
+
 namespace varokan {
 
 using TimePoint = std::chrono::system_clock::time_point;
@@ -20,6 +22,14 @@ void set_fake_now(std::optional<TimePoint> t);
 std::string iso_seconds(TimePoint t);
 // As `iso_seconds`, followed by ".ffffff" when the fraction of a second is not zero.
 std::string iso_micro(TimePoint t);
+// Is `text` a date-time in the store's own form: "YYYY-MM-DDTHH:MM:SS", a real calendar
+// day and time of day, optionally followed by "." and one to six digits of the second?
+bool is_iso_datetime(const std::string& text);
+// The time a caller gives for a new record, or now (`iso_micro`) when it gives none (null
+// or empty text). A given time must be in the store's own form, since periods, shifts and
+// reports compare stored times as text; anything else is refused with a ValidationError.
+std::string time_or_now(const Record& given);
+
 // "YYYY-MM-DD" of the local date.
 std::string iso_date(TimePoint t);
 // strftime-style formatting in local time.

@@ -110,7 +110,7 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
 
     const Record customer = get_customer(cid);
     if (customer.is_null()) throw ValidationError(NO_CUSTOMER);
-    const double amt = cents(read_amount(amount));
+    const double amt = checked_amount(cents(read_amount(amount)));
     if (amt <= 0) throw ValidationError(NOT_POSITIVE);
     check_within_debt(amt, customer);
     const std::string how = text_of(method);
@@ -119,7 +119,7 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
     const std::string id = given_id.empty() ? uid() : given_id;
     const bool into_safe = truth_of(to_safe);
     const std::string name = text_of(customer["name"]);
-    const std::string at = text_of(created_at).empty() ? iso_micro(now()) : text_of(created_at);
+    const std::string at = time_or_now(created_at);
     conn().transaction([&] {
         conn().run(
             "INSERT INTO customer_payments(id, customer_id, created_at, amount, method, note, "

@@ -50,7 +50,7 @@ int64_t whole_at_least_one(const Record& v) {
         const long long parsed = std::strtoll(s.c_str(), &end, 10);
         const bool whole = !s.empty() && s.find_first_not_of("+-0123456789") == std::string::npos;
         if (!whole || *end != '\0')
-            throw ValidationError("invalid literal for int() with base 10: '" + text_of(v) + "'");
+            throw ValidationError("Tam ədəd düzgün yazılmayıb: '" + text_of(v) + "'");
         n = parsed;
     }
     return std::clamp<int64_t>(n, 1, most);

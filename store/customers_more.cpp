@@ -34,7 +34,7 @@ double cents(double v) { return py_round(v, 2) + 0.0; }
 
 // A floating number read from a value: a number as it is, a text when all of it (blanks
 // around it aside) is a decimal number. Anything else, and infinities or NaN, which no
-// amount may hold, fail with the conversion error.
+// amount may hold, are refused.
 double read_float(const Record& v) {
     if (v.is_number()) {
         const double d = v.get<double>();
@@ -49,7 +49,7 @@ double read_float(const Record& v) {
         const double d = plain ? std::strtod(s.c_str(), &end) : 0.0;
         if (plain && *end == '\0' && std::isfinite(d)) return d;
     }
-    throw ValidationError("could not convert string to float: '" + text_of(v) + "'");
+    throw ValidationError("Rəqəm düzgün yazılmayıb: '" + text_of(v) + "'");
 }
 
 // A typed amount in which a decimal comma stands for the point.
@@ -247,7 +247,7 @@ Record DataStore::debtors() {
 Record DataStore::set_customer_credit_limit(const Record& cid, const Record& limit) {
     Record value;  // null: credit without a limit
     if (!limit.is_null() && !trim(text_of(limit)).empty()) {
-        const double v = cents(read_float_comma(limit));
+        const double v = checked_amount(cents(read_float_comma(limit)));
         if (v < 0) throw ValidationError("Limit mənfi ola bilməz");
         value = v;
     }
@@ -264,7 +264,10 @@ Record DataStore::set_customer_credit_limit(const Record& cid, const Record& lim
 Record DataStore::set_customer_opening_debt(const Record& cid, const Record& amount,
                                             const Record& note, const Record& user,
                                             const Record& username) {
-    const double debt = cents(read_float(amount));
+    const double debt = checked_amount(cents(read_float(amount)));
+    // A debt row of no customer would be owed by nobody and shown nowhere.
+    if (conn().scalar("SELECT 1 FROM customers WHERE id = ?", {cid}).is_null())
+        throw ValidationError("Müştəri tapılmadı");
     const bool wanted = std::fabs(debt) > ZERO_TOLERANCE;
     const Record row = {-debt, text_of(note), text_of(user), text_of(username)};
     // A repeated import of the same opening debt keeps the stored row as it is, so its
@@ -283,7 +286,7 @@ Record DataStore::set_customer_opening_debt(const Record& cid, const Record& amo
 }
 
 Record DataStore::set_customer_bonus(const Record& cid, const Record& value) {
-    const double bonus = cents(read_float_comma(value));
+    const double bonus = checked_amount(cents(read_float_comma(value)));
     if (bonus < 0) throw ValidationError("Balans mənfi ola bilməz");
     conn().transaction([&] {
         conn().run("UPDATE customers SET bonus = ? WHERE id = ?", {bonus, cid});

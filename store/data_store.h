@@ -112,8 +112,9 @@ public:
     Records shifts();
     Record _row_to_shift(const Record& row);
     Record _seller_paid_map();
-    // The refusal text when the safe cannot pay `amount` out, else empty.
-    std::string _safe_check_out(double amount);
+    // Refuses with a ValidationError ("Seyfdə kifayət qədər pul yoxdur (qalıq ...)") when
+    // the safe cannot pay `amount` out now; does nothing otherwise.
+    void _safe_check_out(double amount);
     Record _safe_insert(const std::string& kind, double amount, const std::string& note,
                         const std::string& user, const std::string& username,
                         const Record& shift_id = nullptr, const Record& ref = nullptr,

@@ -8,6 +8,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/guarded_meta.h"
+#include "store/text_fold.h"
 
 namespace varokan {
 
@@ -45,10 +46,40 @@ Record invoke_static(R (*f)(A...), const Records& a, std::index_sequence<I...>) 
     }
 }
 
+template <class>
+inline constexpr bool always_false = false;
+
+// The kind of an argument that the parameter's C++ type decides; nothing for a plain
+// record, whose kind comes from its name (arguments.cpp).
+template <class T>
+constexpr std::optional<ArgKind> typed_kind() {
+    if constexpr (std::is_same_v<T, Record>)
+        return std::nullopt;
+    else if constexpr (std::is_same_v<T, std::string> ||
+                       std::is_same_v<T, std::optional<std::string>>)
+        return ArgKind::Text;
+    else if constexpr (std::is_same_v<T, bool>)
+        return ArgKind::Flag;
+    else if constexpr (std::is_arithmetic_v<T>)
+        return ArgKind::Number;
+    else if constexpr (std::is_same_v<T, Bytes>)
+        return ArgKind::Bytes;
+    else
+        static_assert(always_false<T>, "a parameter type without an argument kind");
+}
+
+template <class... A>
+std::vector<ParamSpec> with_kinds(const char* op, std::vector<ParamSpec> params) {
+    const std::optional<ArgKind> typed[] = {typed_kind<std::decay_t<A>>()..., std::nullopt};
+    for (size_t i = 0; i < params.size(); ++i)
+        params[i].kind = typed[i] ? typed[i] : record_argument_kind(op, params[i].name);
+    return params;
+}
+
 template <class R, class... A>
 OpSpec make_op(const char* name, Access acc, R (StoreInterface::*m)(A...),
                std::vector<ParamSpec> params) {
-    return OpSpec{name, acc, false, std::move(params),
+    return OpSpec{name, acc, false, with_kinds<A...>(name, std::move(params)),
                   [m](StoreInterface& s, const Records& a) {
                       return invoke_member(s, m, a, std::index_sequence_for<A...>{});
                   }};
@@ -57,7 +88,8 @@ OpSpec make_op(const char* name, Access acc, R (StoreInterface::*m)(A...),
 template <class R, class... A>
 OpSpec make_static_op(const char* name, Access acc, R (*f)(A...),
                       std::vector<ParamSpec> params) {
-    return OpSpec{name, acc, true, std::move(params), [f](StoreInterface&, const Records& a) {
+    return OpSpec{name, acc, true, with_kinds<A...>(name, std::move(params)),
+                  [f](StoreInterface&, const Records& a) {
                       return invoke_static(f, a, std::index_sequence_for<A...>{});
                   }};
 }
@@ -96,13 +128,13 @@ void check_access(const OpSpec& entry, const Caller& caller, const Records& boun
             if (!caller.logged_in()) deny();
             return;
         case Access::SelfOrAdmin:
-            if (caller.admin) return;
+            if (caller.is_admin()) return;
             if (!caller.logged_in() || bound.empty() || !bound[0].is_string() ||
                 bound[0].get_ref<const std::string&>() != caller.username)
                 deny();
             return;
         case Access::Admin:
-            if (!caller.admin) deny();
+            if (!caller.is_admin()) deny();
             return;
         case Access::ServerOnly:
             refuse(entry.name);
@@ -113,7 +145,7 @@ void check_access(const OpSpec& entry, const Caller& caller, const Records& boun
 // Secrets and lock state stay with administrators whichever way a key is reached; so do
 // writes of the keys that only administrators' operations change.
 void check_meta_key(const OpSpec& entry, const Caller& caller, const Records& bound) {
-    if (caller.admin || bound.empty()) return;
+    if (caller.is_admin() || bound.empty()) return;
     const bool reads = entry.name == "get_meta";
     const bool writes = entry.name == "set_meta";
     if (!reads && !writes) return;
@@ -121,12 +153,35 @@ void check_meta_key(const OpSpec& entry, const Caller& caller, const Records& bo
     if (is_secret_meta_key(key) || (writes && is_admin_written_meta_key(key))) deny();
 }
 
+// Parameters that name a file on the computer that runs the store. Only a caller on that
+// computer may name one; a remote caller sends the file's bytes instead.
+const std::vector<std::pair<std::string, std::string>> LOCAL_PATHS = {{"set_logo", "path"}};
+
+void check_local_paths(const OpSpec& entry, const Caller& caller, const Records& bound) {
+    if (!caller.remote) return;
+    for (const auto& [op, param] : LOCAL_PATHS) {
+        if (op != entry.name) continue;
+        for (size_t i = 0; i < entry.params.size(); ++i)
+            if (entry.params[i].name == param && !text_of(bound[i]).empty())
+                throw PermissionError(
+                    "Fayl yolu şəbəkədən qəbul olunmur — faylın özünü göndərin");
+    }
+}
+
+void check_arguments(const OpSpec& entry, const Records& bound) {
+    for (size_t i = 0; i < entry.params.size(); ++i)
+        check_argument(entry.params[i].kind.value_or(ArgKind::Any), entry.params[i].name,
+                       bound[i]);
+}
+
 }  // namespace
 
-ParamSpec ParamSpec::required(const char* cpp_name) { return {wire_name(cpp_name), std::nullopt}; }
+ParamSpec ParamSpec::required(const char* cpp_name) {
+    return {wire_name(cpp_name), std::nullopt, std::nullopt};
+}
 
 ParamSpec ParamSpec::with_default(const char* cpp_name, Record value) {
-    return {wire_name(cpp_name), std::move(value)};
+    return {wire_name(cpp_name), std::move(value), std::nullopt};
 }
 
 }  // namespace ops
@@ -182,10 +237,13 @@ Records bind_arguments(const ops::OpSpec& entry, const Record& args, const Recor
     return bound;
 }
 
+bool Caller::logged_in() const { return !trim(username).empty(); }
+
 Caller caller_of_login(const Record& user) {
-    if (!user.is_object()) return {};
+    const Record& name = member(user, "username");
+    if (!name.is_string() || trim(name.get_ref<const std::string&>()).empty()) return {};
     const std::string role = text_of(member(user, "role"));
-    return {text_of(member(user, "username")),
+    return {name.get<std::string>(),
             role == "Admin" || role == "Super" || truth_of(member(user, "service"))};
 }
 
@@ -199,7 +257,9 @@ Record call_operation(StoreInterface& store, const Caller& caller, const std::st
     if (!self_test) ops::check_access(*entry, caller, {});
     const Records bound = bind_arguments(*entry, args, kwargs);
     if (self_test) ops::check_access(*entry, caller, bound);
+    ops::check_arguments(*entry, bound);
     ops::check_meta_key(*entry, caller, bound);
+    ops::check_local_paths(*entry, caller, bound);
     return entry->invoke(store, bound);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/arguments.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -21,6 +22,9 @@ namespace ops {
 struct ParamSpec {
     std::string name;  // wire name
     std::optional<Record> default_value;
+    // What the argument may be; nothing only for a plain record parameter that has not
+    // been given a kind (the dispatch then lets anything through).
+    std::optional<ArgKind> kind;
     static ParamSpec required(const char* cpp_name);
     static ParamSpec with_default(const char* cpp_name, Record value);
 };
@@ -35,15 +39,21 @@ struct OpSpec {
 
 }  // namespace ops
 
-// Who makes a call from another computer, as the server's session of that client knows
-// it, never as the client claims.
+// Who makes a call, as the server's session of that client knows it, never as the client
+// claims. Only a real login name logs a caller in: an empty or blank one is nobody, and
+// nobody is never an administrator, whatever `admin` says.
 struct Caller {
     std::string username;  // login name; empty while nobody has logged in
     bool admin = false;    // base role Admin, or the service login
-    bool logged_in() const { return !username.empty(); }
+    // The call came from another computer, as every call of the LAN server does; a call
+    // made on the computer that holds the database may also name files on it.
+    bool remote = true;
+    bool logged_in() const;
+    bool is_admin() const { return admin && logged_in(); }
 };
 
-// The caller of a login record as `authenticate` gives it; null gives nobody logged in.
+// The caller of a login record as `authenticate` gives it; null, or a record without a
+// real login name, gives nobody logged in.
 Caller caller_of_login(const Record& user);
 
 // The operations a LAN client may name: the list less the server-only ones.
@@ -60,7 +70,9 @@ extern const std::vector<std::string> REMOTE_ATTRS;
 // server-only or unknown name ("Bu əməliyyat şəbəkədən icra olunmur: " and the name), and,
 // with "İcazə yoxdur", a call the operation's access kind does not grant the caller, or a
 // `get_meta` / `set_meta` of a guarded meta key (guarded_meta.h) by a caller who is not
-// an administrator.
+// an administrator; a file path from a remote caller, where an operation would read a file
+// of this computer. Refused with ValidationError before anything runs: an argument that
+// does not fit its parameter's kind (arguments.h).
 Record call_operation(StoreInterface& store, const Caller& caller, const std::string& name,
                       const Record& args, const Record& kwargs);
 // Reads an attribute a client may read; others are refused with "İcazə yoxdur".

@@ -19,7 +19,7 @@ constexpr size_t CATEGORY_MAX_CHARS = 40;
 
 // The amount of an expense: read as a number, plainly rounded to 0.01, above 0.
 double expense_amount(const Record& amount) {
-    const double amt = py_round(read_amount(amount), 2);
+    const double amt = read_money(amount);
     if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
     return amt;
 }
@@ -33,11 +33,6 @@ std::string expense_category(const Record& category) {
 std::string method_or_cash(const Record& method) {
     const std::string m = text_of(method);
     return m.empty() ? CASH : m;
-}
-
-void require_safe_holds(DataStore& store, double amount) {
-    if (std::string refusal = store._safe_check_out(amount); !refusal.empty())
-        throw ValidationError(refusal);
 }
 
 // The note of the safe move that pays an expense.
@@ -69,12 +64,12 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
     std::string how = method_or_cash(method);
     Record shift = optional_text(shift_id);
     if (from_safe) {
-        require_safe_holds(*this, amt);
+        _safe_check_out(amt);
         how = CASH;
         shift = nullptr;
     }
     const std::string id = uid();
-    const std::string at = text_of(created_at).empty() ? iso_micro(now()) : text_of(created_at);
+    const std::string at = time_or_now(created_at);
     const std::string what = trim(text_of(note));
     const std::string whom = trim(text_of(party));
     conn().transaction([&] {
@@ -114,7 +109,7 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
     if (from_safe) {
         how = CASH;
         // Only the increase leaves the safe; the amount paid earlier is already out.
-        if (amt > old_amount) require_safe_holds(*this, py_round(amt - old_amount, 2));
+        if (amt > old_amount) _safe_check_out(py_round(amt - old_amount, 2));
     }
     conn().transaction([&] {
         conn().run(

@@ -60,14 +60,6 @@ std::string day_first(const std::string& iso) {
     return field(8, 2) + "." + field(5, 2) + "." + field(0, 4);
 }
 
-// A floating number as a caller gives it: a finite number, or a text holding one.
-double read_float(const Record& v) {
-    const double d = number_of(v, NAN);
-    if (!std::isfinite(d))
-        throw ValidationError("could not convert string to float: '" + text_of(v) + "'");
-    return d;
-}
-
 // A whole number in a text: optional sign and digits, blanks around allowed.
 bool parse_whole(const std::string& text, int64_t& out) {
     const std::string s = trim(text);
@@ -87,7 +79,7 @@ double read_whole(const Record& v) {
     }
     int64_t n = 0;
     if (v.is_string() && parse_whole(v.get<std::string>(), n)) return static_cast<double>(n);
-    throw ValidationError("invalid literal for int() with base 10: '" + text_of(v) + "'");
+    throw ValidationError("Tam ədəd düzgün yazılmayıb: '" + text_of(v) + "'");
 }
 
 // A number drawn uniformly below `n` from the operating system's random source.
@@ -200,7 +192,7 @@ Record DataStore::gift_expiry_months() {
 }
 
 Record DataStore::gift_create(const Record& nominal, const Record& count, const Record& user) {
-    const double face = py_round(read_float(nominal), 2) + 0.0;
+    const double face = py_round(read_amount(nominal), 2) + 0.0;
     if (face <= 0 || face != std::trunc(face) || face > NOMINAL_MAX)
         throw ValidationError("Nominal tam ədəd olmalıdır (məs. 100)");
     const double n = read_whole(count);

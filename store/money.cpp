@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/errors.h"
+
 namespace varokan {
 
 namespace {
@@ -32,6 +34,26 @@ char* bump_digits(char* first, char* last) {
 }
 
 }  // namespace
+
+double checked_amount(double rounded) {
+    if (!std::isfinite(rounded) || std::fabs(rounded) > MAX_AMOUNT)
+        throw ValidationError("Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər");
+    return rounded;
+}
+
+double checked_quantity(double rounded) {
+    if (!std::isfinite(rounded) || std::fabs(rounded) > MAX_QUANTITY)
+        throw ValidationError("Say düzgün deyil: ən çoxu 1000000000 ola bilər");
+    return rounded;
+}
+
+double read_amount(const Record& v) {
+    const double d = number_of(v, NAN);
+    if (!std::isfinite(d)) throw ValidationError("Məbləğ rəqəmlə yazılmalıdır");
+    return d;
+}
+
+double read_money(const Record& v) { return checked_amount(py_round(read_amount(v), 2)); }
 
 double round_places(double v, int places) {
     if (!std::isfinite(v)) return v;

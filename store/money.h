@@ -26,4 +26,26 @@ double money(const Record& v);
 // 2.67499999...), 0.125 → 0.12. The sign of zero is kept. Not for money: use `money`.
 double py_round(double v, int places);
 
+// The largest amount of money, and the largest quantity, that one value taken by the store
+// may hold: a billion manat (or units) is far beyond any shop's single sale, payment or
+// stock line, so anything larger is a typing or transfer fault. Keeping every value this
+// small also keeps every sum of them finite.
+inline constexpr double MAX_AMOUNT = 1e9;
+inline constexpr double MAX_QUANTITY = 1e9;
+
+// An amount as the store keeps it, that is after its rounding: returned as it is when it is
+// finite and within ±MAX_AMOUNT, else refused with a ValidationError that names the bound.
+// Rounding goes first because it can itself overflow (1e308 scaled to cents is infinite).
+double checked_amount(double rounded);
+// The same for a quantity, within ±MAX_QUANTITY.
+double checked_quantity(double rounded);
+
+// An amount given by a caller: a number, or a text holding one. Anything else (nothing,
+// empty text, words, infinities) is refused with "Məbləğ rəqəmlə yazılmalıdır". Neither
+// rounded nor bounded: the caller rounds it as its column wants and checks the result.
+double read_amount(const Record& v);
+// The common case: read_amount, plainly rounded to 0.01 (py_round) as the cash operations
+// store money, then checked_amount.
+double read_money(const Record& v);
+
 }  // namespace varokan

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "store/errors.h"
+#include "store/money.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -43,7 +45,7 @@ std::string number_cell_text(double d) {
     if (!std::isfinite(d)) return "";
     if (d == std::floor(d)) {
         char buf[400];
-        std::snprintf(buf, sizeof buf, "%.0f", d);
+        std::snprintf(buf, sizeof buf, "%.0f", d + 0.0);  // a negative zero is plain "0"
         return buf;
     }
     return Record(d).dump();
@@ -90,6 +92,23 @@ std::string bc_text(const Record& p) {
     std::string out = text_of(member(p, "barcode"));
     for (const std::string& code : alt_codes(p)) out += " " + code;
     return out;
+}
+
+void check_product_fields(const Record& p) {
+    if (!p.is_object()) return;
+    static const Texts money_fields = {"price", "cost", "wholesale_price", "box_price"};
+    static const Texts quantity_fields = {"stock", "min_stock", "box_qty"};
+    for (const std::string& field : PRODUCT_FIELDS) {
+        const Record& v = member(p, field);
+        if (v.is_object() || v.is_array() || v.is_binary())
+            throw ValidationError("Malın «" + field + "» sahəsi bir dəyər olmalıdır");
+        const double d = number_of(v, 0.0);
+        if (std::find(money_fields.begin(), money_fields.end(), field) != money_fields.end())
+            checked_amount(py_round(d, 4));
+        else if (std::find(quantity_fields.begin(), quantity_fields.end(), field) !=
+                 quantity_fields.end())
+            checked_quantity(py_round(d, 3));
+    }
 }
 
 Texts id_texts(const Record& ids) {

@@ -12,6 +12,11 @@ extern const Texts PRODUCT_FIELDS;
 // Value inserted for a field that is left out or null.
 extern const Record PRODUCT_DEFAULTS;
 
+// Refuses with a ValidationError product data (`add_product`, `update_product`) that the
+// product row cannot hold: a list or record in a field, or a price, cost, stock or box
+// amount beyond the bounds of money.h.
+void check_product_fields(const Record& p);
+
 // Barcodes of a cell as typed or read from a spreadsheet: in order, without repeats.
 Texts split_barcodes(const Record& v);
 // Additional barcodes of a product (empty for null).

@@ -389,7 +389,8 @@ bool history_covers(const History& history, int64_t since, int64_t ver) {
 
 // A version number as a till sends it; anything unreadable gives `fallback`.
 int64_t whole_number_or(const Record& v, int64_t fallback) {
-    if (v.is_number_integer() || v.is_boolean()) return v.get<int64_t>();
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number_integer()) return v.get<int64_t>();
     if (v.is_number_float()) {
         const double d = v.get<double>();
         return std::isfinite(d) && std::fabs(d) < 9e18 ? static_cast<int64_t>(d) : fallback;
@@ -661,6 +662,7 @@ std::string DataStore::_img_dir() {
 // ---- writes ----
 
 std::string DataStore::add_product(const Record& p) {
+    check_product_fields(p);
     Record row = p.is_object() ? p : Record::object();
     const std::string id = uid();
     row["id"] = id;
@@ -687,6 +689,7 @@ void DataStore::_insert_product(const Record& p) {
 
 void DataStore::update_product(const std::string& pid, const Record& patch) {
     if (!patch.is_object()) return;
+    check_product_fields(patch);
     std::string assignments;
     Params values;
     for (const auto& item : patch.items()) {

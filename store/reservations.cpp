@@ -40,7 +40,7 @@ double typed_number(const Record& v, const char* refusal) {
 }
 
 double typed_amount(const Record& v) {
-    return py_round(typed_number(v, "Məbləğ rəqəmlə yazılmalıdır"), 2) + 0.0;
+    return checked_amount(py_round(typed_number(v, "Məbləğ rəqəmlə yazılmalıdır"), 2) + 0.0);
 }
 
 bool is_digits(const std::string& text, size_t from, size_t count) {
@@ -91,7 +91,8 @@ Record DataStore::reserve_create(const Record& product_id, const Record& qty,
                                  const Record& username) {
     const Record* product = product_by_id(text_of(product_id));
     if (!product) throw ValidationError("Mal tapılmadı");
-    const double quantity = py_round(typed_number(qty, "Say rəqəmlə yazılmalıdır"), 3);
+    const double quantity =
+        checked_quantity(py_round(typed_number(qty, "Say rəqəmlə yazılmalıdır"), 3));
     if (quantity <= 0) throw ValidationError("Say 0-dan böyük olmalıdır");
     const std::string customer = collapse_spaces(text_of(customer_name));
     if (customer.empty()) throw ValidationError("Müştərinin adını yazın");

@@ -77,10 +77,10 @@ Record DataStore::safe_balance(const Record& before) {
     return py_round(number_of(conn().scalar(sql, params)), 2);
 }
 
-std::string DataStore::_safe_check_out(double amount) {
+void DataStore::_safe_check_out(double amount) {
     const double balance = number_of(safe_balance(nullptr));
-    if (amount > balance + MONEY_TOLERANCE) return NOT_ENOUGH + amount_text(balance) + " ₼)";
-    return "";
+    if (amount > balance + MONEY_TOLERANCE)
+        throw ValidationError(NOT_ENOUGH + amount_text(balance) + " ₼)");
 }
 
 Record DataStore::_safe_insert(const std::string& kind, double amount, const std::string& note,
@@ -100,13 +100,12 @@ Record DataStore::safe_add(const Record& kind, const Record& amount, const Recor
                            const Record& user, const Record& username) {
     const std::string k = text_of(kind);
     if (k != "in" && k != "out") throw ValidationError("Səhv əməliyyat");
-    const double amt = py_round(read_amount(amount), 2);
+    const double amt = read_money(amount);
     if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
     const std::string text = trim(text_of(note));
     if (k == "out") {
         if (text.empty()) throw ValidationError("Pulu kimin / nə üçün götürdüyünü yazın");
-        if (std::string refusal = _safe_check_out(amt); !refusal.empty())
-            throw ValidationError(refusal);
+        _safe_check_out(amt);
     }
     Record id;
     conn().transaction([&] { id = _safe_insert(k, amt, text, text_of(user), text_of(username)); });
@@ -122,7 +121,8 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
     // A move without a shift could never be found again, so a replay would write it twice.
     if (sid.empty()) return nullptr;
     const bool no_amount = amount.is_null() || amount == "";
-    const double amt = no_amount ? 0.0 : py_round(read_amount(amount), 2);
+    const double amt = no_amount ? 0.0 : read_money(amount);
+    const std::string when = time_or_now(at);
     Record existing = conn().scalar(
         "SELECT id FROM safe_moves WHERE kind = 'z_in' AND shift_id = ? "
         "ORDER BY created_at, id LIMIT 1",
@@ -136,7 +136,7 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
                                                    cut_chars(text_of(shift["opened_at"]), 10) + ")";
     Record id;
     conn().transaction([&] {
-        id = _safe_insert("z_in", amt, note, text_of(user), text_of(username), sid, nullptr, at);
+        id = _safe_insert("z_in", amt, note, text_of(user), text_of(username), sid, nullptr, when);
     });
     audit("Seyf", "Növbədən: " + amount_text(amt) + " ₼ • " + note);
     return id;

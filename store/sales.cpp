@@ -13,6 +13,7 @@
 #include "store/errors.h"
 #include "store/json_text.h"
 #include "store/money.h"
+#include "store/sale_input.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -43,18 +44,11 @@ Record or_when_empty(const Record& r, const char* key, Record fallback) {
     return truth_of(v) ? v : fallback;
 }
 
-// An amount that takes part in arithmetic: a number, nothing else.
-double amount(const Record& v, const char* what) {
-    if (!v.is_number() && !v.is_boolean())
-        throw std::invalid_argument(std::string("not a number: ") + what + " = " + v.dump());
-    return number_of(v);
-}
-
 // Rounded value of a member that is present and not null, else nothing.
 std::optional<double> rounded_member(const Record& s, const char* key) {
     const Record& v = member(s, key);
     if (v.is_null()) return std::nullopt;
-    return round2(amount(v, key));
+    return round2(read_amount(v));
 }
 
 Record seller_of(const Record& s) {
@@ -79,30 +73,24 @@ std::string fixed2(double v) {
 
 // ---- the sale record ----
 
-// Total of a sale as the caller passed it: a number or the text of one.
-double total_of(const Record& total) {
-    const double v = number_of(total, NAN);
-    if (!std::isfinite(v)) throw std::invalid_argument("not a number: total = " + total.dump());
-    return v;
-}
-
 Record new_sale_record(const Record& items, const Record& total, const std::string& method,
                        const Record& cashier, const Record& cashier_username,
                        const Record& shift_id, const Record& extra, const Record& sale_id,
                        const Record& created_at) {
     if (!extra.is_null() && !extra.is_object())
-        throw std::invalid_argument("sale extra is not a record: " + extra.dump());
+        throw ValidationError("Satışın əlavə məlumatı ad–dəyər yazısı olmalıdır");
     Record s = {{"id", given(sale_id) ? text_of(sale_id) : uid()},
                 {"items", items},
-                {"total", round2(total_of(total))},
+                {"total", checked_amount(round2(read_amount(total)))},
                 {"payment_method", method},
-                {"created_at", given(created_at) ? created_at : Record(iso_micro(now()))},
+                {"created_at", time_or_now(created_at)},
                 {"cashier", cashier},
                 {"cashier_username", cashier_username},
                 {"shift_id", shift_id},
                 {"status", "completed"}};
     if (extra.is_object())
         for (const auto& [key, value] : extra.items()) s[key] = value;
+    check_sale_input(s);
     return s;
 }
 
@@ -279,9 +267,9 @@ Record DataStore::_pay_parts(const Record& s) {
         cash = *rounded_member(s, "cash_part");
         card = *rounded_member(s, "card_part");
     } else if (method == kCard) {
-        card = round2(amount(s["total"], "total"));
+        card = round2(read_amount(s["total"]));
     } else if (method != kCredit) {
-        cash = round2(amount(s["total"], "total"));
+        cash = round2(read_amount(s["total"]));
     }
     return {{"cash_part", cash}, {"card_part", card}};
 }
@@ -290,7 +278,7 @@ double DataStore::_credit_part(const Record& s) {
     if (auto credit = rounded_member(s, "credit_part")) return *credit;
     if (text_of(s["payment_method"]) != kCredit) return 0.0;
     const Record parts = _pay_parts(s);
-    const double rest = amount(s["total"], "total") - parts["cash_part"].get<double>() -
+    const double rest = read_amount(s["total"]) - parts["cash_part"].get<double>() -
                         parts["card_part"].get<double>();
     return round2(std::max(0.0, rest));
 }
@@ -347,7 +335,7 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
         const Record pid = member(it, "product_id");
         Record net = it.contains("net")
                          ? it["net"]
-                         : Record(round2(amount(price, "price") * amount(quantity, "quantity")));
+                         : Record(round2(read_amount(price) * read_amount(quantity)));
         Record cost = member(it, "cost");
         if (cost.is_null() && given(pid))
             cost = conn().scalar("SELECT cost FROM products WHERE id = ?", {pid});

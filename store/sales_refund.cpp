@@ -240,7 +240,7 @@ bool DataStore::refund_sale(const Record& sale_id, const Record& by_user, const 
     const Record sale = get_sale(sale_id);
     if (sale.is_null() || !completed(sale)) return false;
     const Record shift = given(shift_id) ? shift_id : refund_shift_fallback(sale);
-    const std::string when = given(at) ? text_of(at) : iso_micro(now());
+    const std::string when = time_or_now(at);
     const std::string who = text_of(by_user);
     bool refunded = false;
     conn().transaction([&] {

@@ -104,7 +104,8 @@ ScaleFormat current_scale_format() {
 Record scale_format_record(const ScaleFormat& f) { return Record::array({f.prefixes, f.code_len}); }
 
 std::string plu_key(const Record& plu) {
-    std::string s = trim(text_of(plu));
+    // A negative zero read from a file is the PLU 0, not the text "-0.0".
+    std::string s = trim(text_of(plu.is_number_float() ? Record(plu.get<double>() + 0.0) : plu));
     if (s.size() > 2 && s.ends_with(".0") && all_digits(s.substr(0, s.size() - 2)))
         s.resize(s.size() - 2);
     if (!all_digits(s)) return s;

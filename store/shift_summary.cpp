@@ -9,6 +9,7 @@
 #include <string>
 
 #include "store/data_store.h"
+#include "store/errors.h"
 #include "store/money.h"
 
 namespace varokan {
@@ -26,13 +27,14 @@ int64_t count(const Record& row, const char* key) {
 // The shift's own figures need its id and opening cash; anything else is not a shift.
 const Record& required(const Record& shift, const char* key) {
     const Record& v = member(shift, key);
-    if (v.is_null()) throw std::invalid_argument(std::string("shift record lacks '") + key + "'");
+    if (v.is_null() || v.is_object() || v.is_array())
+        throw ValidationError("Növbənin məlumatı natamamdır");
     return v;
 }
 
 double opening_cash_of(const Record& shift) {
     const double cash = number_of(required(shift, "opening_cash"), NAN);
-    if (!std::isfinite(cash)) throw std::invalid_argument("shift opening_cash is not a number");
+    if (!std::isfinite(cash)) throw ValidationError("Növbənin açılış məbləği rəqəm deyil");
     return cash;
 }
 

@@ -29,7 +29,7 @@ bool given(const Record& v) { return !text_of(v).empty(); }
 // limit (and one too large to count) lists every row, as the database reads it.
 int64_t row_limit(const Record& limit) {
     const double n = number_of(limit, NAN);
-    if (std::isnan(n)) throw CallError("list_shifts(): limit must be a whole number");
+    if (std::isnan(n)) throw ValidationError("Sətir sayı rəqəm olmalıdır");
     if (n >= 9.0e18 || n <= -9.0e18) return -1;
     return static_cast<int64_t>(std::trunc(n));
 }
@@ -39,7 +39,7 @@ int64_t row_limit(const Record& limit) {
 double cash_in_amount(const Record& amount) {
     const bool empty =
         amount.is_null() || (amount.is_string() && amount.get_ref<const std::string&>().empty());
-    const double amt = py_round(empty ? 0.0 : read_amount(amount), 2);
+    const double amt = empty ? 0.0 : read_money(amount);
     if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
     return amt;
 }
@@ -104,9 +104,9 @@ Record DataStore::open_shift(const Record& username, const Record& full_name,
         Record current = open_shift_for(username);
         if (!current.is_null()) return current;
     }
-    const double cash = py_round(read_amount(opening_cash), 2);
+    const double cash = read_money(opening_cash);
     const std::string id = given(shift_id) ? text_of(shift_id) : uid();
-    const std::string at = given(opened_at) ? text_of(opened_at) : iso_micro(now());
+    const std::string at = time_or_now(opened_at);
     conn().transaction([&] {
         conn().run(
             "INSERT INTO shifts(id, username, full_name, opened_at, opening_cash, status) "
@@ -124,11 +124,11 @@ Record DataStore::close_shift(const Record& shift_id, const Record& counted_cash
         // A replayed offline closing counts as done; the first closing stays as it is.
         return !shift.is_null() && given(closed_at) ? shift : Record();
     const double counted = read_amount(counted_cash);
+    const double counted_rounded = checked_amount(py_round(counted, 2));
+    const std::string at = time_or_now(closed_at);
     Record summary = shift_summary(shift);
-    const double counted_rounded = py_round(counted, 2);
     summary["counted_cash"] = counted_rounded;
     summary["difference"] = py_round(counted - number_of(summary["expected_cash"]), 2);
-    const std::string at = given(closed_at) ? text_of(closed_at) : iso_micro(now());
     conn().transaction([&] {
         conn().run(
             "UPDATE shifts SET status = 'closed', closed_at = ?, counted_cash = ?, summary = ? "
@@ -142,13 +142,13 @@ Record DataStore::add_cash_in(const Record& shift_id, const Record& amount, cons
                               const Record& note, const Record& user, const Record& username,
                               const Record& created_at, const Record& cid) {
     const double amt = cash_in_amount(amount);
+    const std::string at = time_or_now(created_at);
     const Record status =
         conn().scalar("SELECT status FROM shifts WHERE id = ?", {text_of(shift_id)});
     if (text_of(status) != OPEN) throw ValidationError(CASH_IN_NEEDS_OPEN_SHIFT);
     const std::string id = given(cid) ? text_of(cid) : uid();
     // A replayed cash-in is already in the drawer's figures: answered, not recorded again.
     if (!conn().scalar("SELECT 1 FROM shift_cash_in WHERE id = ?", {id}).is_null()) return id;
-    const std::string at = given(created_at) ? text_of(created_at) : iso_micro(now());
     const std::string who_text = text_of(who);
     const std::string note_text = text_of(note);
     conn().transaction([&] {

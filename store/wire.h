@@ -2,6 +2,7 @@
 // (LAN calls, audit details, defaults of the operation list).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/arguments.h"
 #include "store/errors.h"
 #include "store/record.h"
 
@@ -45,23 +47,33 @@ template <>
 struct FromWire<Record> {
     static Record get(const Record& v) { return v; }
 };
+// A value that cannot become the parameter's type is the caller's fault, refused like
+// any other bad input. The dispatch checks the kind of every argument before it converts
+// (arguments.h), so these refusals are the last line, not the usual one.
 template <>
 struct FromWire<std::string> {
-    static std::string get(const Record& v) { return text_of(v); }
+    static std::string get(const Record& v) {
+        if (v.is_object() || v.is_array() || v.is_binary())
+            throw ValidationError("Yanlış məlumat: mətn gözlənilir");
+        return text_of(v);
+    }
 };
 template <>
 struct FromWire<bool> {
-    static bool get(const Record& v) { return truth_of(v); }
+    static bool get(const Record& v) {
+        if (v.is_object() || v.is_array() || v.is_binary())
+            throw ValidationError("Yanlış məlumat: bəli və ya xeyr gözlənilir");
+        return truth_of(v);
+    }
 };
 template <>
 struct FromWire<double> {
     static double get(const Record& v) {
-        if (v.is_number() || v.is_boolean()) return number_of(v);
-        if (v.is_string()) {
-            double d = number_of(v, std::numeric_limits<double>::quiet_NaN());
-            if (d == d) return d;
-        }
-        throw CallError("a number is required, not " + v.dump());
+        double d = std::numeric_limits<double>::quiet_NaN();
+        if (v.is_number()) d = v.get<double>();
+        if (v.is_string()) d = number_of(v, d);
+        if (!(std::fabs(d) <= NUMBER_ARG_MAX)) throw ValidationError("Yanlış məlumat: rəqəm gözlənilir");
+        return d;
     }
 };
 template <>
@@ -87,7 +99,7 @@ struct FromWire<std::vector<T>> {
     static std::vector<T> get(const Record& v) {
         std::vector<T> out;
         if (v.is_null()) return out;
-        if (!v.is_array()) throw CallError("a list is required, not " + v.dump());
+        if (!v.is_array()) throw ValidationError("Yanlış məlumat: siyahı gözlənilir");
         for (const Record& x : v) out.push_back(from_wire<T>(x));
         return out;
     }
@@ -117,14 +129,14 @@ struct FromWire<Bytes> {
         }
         if (v.is_string()) return Bytes{v.get<std::string>()};
         if (v.is_null()) return Bytes{};
-        throw CallError("bytes are required, not " + v.dump());
+        throw ValidationError("Yanlış məlumat: faylın baytları gözlənilir");
     }
 };
 
 template <class A, class B>
 struct FromWire<std::pair<A, B>> {
     static std::pair<A, B> get(const Record& v) {
-        if (!v.is_array() || v.size() != 2) throw CallError("a pair is required");
+        if (!v.is_array() || v.size() != 2) throw ValidationError("Yanlış məlumat: iki dəyər gözlənilir");
         return {from_wire<A>(v[0]), from_wire<B>(v[1])};
     }
 };

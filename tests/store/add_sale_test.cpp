@@ -211,7 +211,7 @@ TEST_F(AddSale, RefusesBeforeWritingAnything) {
          true,
          "Bonusla ödəniş üçün müştəri seçilməlidir"},
         {{{"gift_part", 4.4}, {"gift_code", "M1009999999"}, {"cash_part", 0}, {"card_part", 0}},
-         "Hədiyyə kartı",
+         "Nəğd",
          true,
          "Hədiyyə kartı tapılmadı"},
         // Offline: the parts must account for the total.
@@ -296,7 +296,7 @@ TEST_F(AddSaleGiftCard, APartIsTakenFromTheCardWithARedeemMove) {
     // The last 0.004 counts as spent.
     gift_card("M1000000002", 4.404);
     sell({{"gift_code", "M1000000002"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}},
-         "Hədiyyə kartı");
+         "Nəğd");
     EXPECT_EQ(gift_card_state(*store, "M1000000002"),
               (Record{{"balance", 0.0}, {"status", "used"}}));
 }
@@ -319,7 +319,7 @@ TEST_F(AddSaleGiftCard, AnOfflineReplayTakesFromACardTheTillAccepted) {
     // Expired and short on the server's clock, yet accepted by the till when it was sold.
     gift_card("M1001234567", 3, "sold", "2025-02-01");
     sell({{"gift_code", "M1001234567"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}},
-         "Hədiyyə kartı", 4.4, true);
+         "Nəğd", 4.4, true);
     EXPECT_EQ(gift_card_state(*store, "M1001234567"),
               (Record{{"balance", 0.0}, {"status", "used"}}));
     EXPECT_EQ(count("gift_card_moves"), 1);
@@ -386,7 +386,7 @@ TEST_F(AddSale, AFailureAtAnyStepLeavesNothingOfTheSale) {
     for (const std::string& trigger : triggers) {
         SCOPED_TRACE(trigger);
         store->conn().exec(trigger);
-        EXPECT_THROW(sell(extra, "Hədiyyə kartı"), DbError);
+        EXPECT_THROW(sell(extra, "Nəğd"), DbError);
         store->conn().exec("DROP TRIGGER fail");
         expect_nothing_written();
         EXPECT_EQ(bonus_of(*store, "c1"), 5);
@@ -400,7 +400,7 @@ TEST_F(AddSale, AFailureAtAnyStepLeavesNothingOfTheSale) {
     EXPECT_ANY_THROW(store->add_sale(items, 4.5, "Nəğd"));
     expect_nothing_written();
     // And the sale goes through once nothing stands in its way.
-    sell(extra, "Hədiyyə kartı");
+    sell(extra, "Nəğd");
     EXPECT_EQ(bonus_of(*store, "c1"), 5.5);
     EXPECT_EQ(gift_card_state(*store, "M1001234567")["balance"], 25.6);
 }

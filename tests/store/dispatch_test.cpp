@@ -17,6 +17,9 @@ namespace {
 const Caller ADMIN{"admin1", true};
 const Caller CASHIER{"kassir1", false};
 const Caller NOBODY{};
+const Caller NAMELESS_ADMIN{"", true};
+const Caller BLANK_ADMIN{" \t ", true};
+const Caller BLANK_CASHIER{" ", false};
 
 std::string refusal_of(StoreInterface& s, const std::string& name) {
     try {
@@ -179,6 +182,12 @@ TEST_F(DispatchRights, EachAccessKindAgainstTheCaller) {
         {"user_perms", Record::array({"admin1"}), nullptr, CASHIER, true},
         {"set_user_perms", Record::array({"kassir1", Record::array({"recv_edit"})}), nullptr,
          CASHIER, false},
+        // Without a real login name nobody is an administrator, whatever the flag says.
+        {"counts", nullptr, nullptr, NAMELESS_ADMIN, false},
+        {"counts", nullptr, nullptr, BLANK_ADMIN, false},
+        {"set_return_code", Record::array({"1234"}), nullptr, BLANK_ADMIN, false},
+        {"scale_mode", nullptr, nullptr, BLANK_ADMIN, false},
+        {"get_meta", Record::array({"login_locks"}), nullptr, NAMELESS_ADMIN, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(outcome(*store, c.caller, c.op, c.args, c.kwargs), c.runs ? "ran" : DENIED)
@@ -203,6 +212,7 @@ TEST_F(DispatchRights, ChangePasswordIsForTheUserHimselfOrAnAdministrator) {
         {nullptr, {{"username", "admin1"}, {"new_password", "oğru"}}, CASHIER, false},
         {Record::array({"KASSIR1", "oğru"}), nullptr, CASHIER, false},  // another login name
         {Record::array({"", "oğru"}), nullptr, NOBODY, false},          // nobody is not "" himself
+        {Record::array({" ", "oğru"}), nullptr, BLANK_CASHIER, false},  // nor is a blank name
         {Record::array({"kassir1", "sıfır", true}), nullptr, ADMIN, true},
     };
     for (const Case& c : cases)
@@ -305,6 +315,12 @@ TEST_F(DispatchRights, TheCallerOfALogin) {
         {{{"username", "kassir1"}, {"role", "Kassir"}}, "kassir1", false},
         {{{"username", "operator1"}, {"role", "Operator"}}, "operator1", false},
         {nullptr, "", false},  // a wrong password logs nobody in
+        // A login record without a real name logs nobody in, administrator or not.
+        {{{"username", ""}, {"role", "Admin"}}, "", false},
+        {{{"username", "   "}, {"role", "Super"}}, "", false},
+        {{{"username", " "}, {"service", true}}, "", false},
+        {{{"username", 7}, {"role", "Admin"}}, "", false},
+        {{{"role", "Admin"}}, "", false},
     };
     for (const Case& c : cases) {
         const Caller caller = caller_of_login(c.login);

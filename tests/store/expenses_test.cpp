@@ -197,9 +197,9 @@ TEST_F(Expenses, ChangesTouchOnlyTheExpensesOwnMove) {
 }
 
 TEST_F(Expenses, ListingFiltersAndOrder) {
-    const std::string first = expense("İcarə", 10, "2026-03-01", "Bina", "mart");
+    const std::string first = expense("İcarə", 10, "2026-03-01T00:00:00", "Bina", "mart");
     const std::string mid = expense("Reklam", 20, "2026-03-05T10:00:00", "", "50% endirim");
-    const std::string last = expense("Nəqliyyat", 30, "2026-03-08", "Taksi");
+    const std::string last = expense("Nəqliyyat", 30, "2026-03-08T00:00:00", "Taksi");
     EXPECT_EQ(ids(store->list_expenses()), (Texts{last, mid, first}));
     // The start is inclusive, the end exclusive.
     EXPECT_EQ(ids(store->list_expenses("2026-03-01", "2026-03-08")), (Texts{mid, first}));
@@ -235,8 +235,8 @@ TEST_F(Expenses, SummaryByCategory) {
 
 TEST_F(Expenses, CategoryListFollowsDefaultsSavedAndUsedNames) {
     EXPECT_EQ(names(store->expense_categories()), EXPENSE_CATEGORIES);
-    expense("Su", 1, "2026-03-01");
-    expense("İcarə", 1, "2026-03-01");
+    expense("Su", 1, "2026-03-01T00:00:00");
+    expense("İcarə", 1, "2026-03-01T00:00:00");
     Texts expected = EXPENSE_CATEGORIES;
     expected.push_back("Su");
     for (const char* saved : {"", "[]", "not json", "{\"a\": 1}"}) {
@@ -273,11 +273,11 @@ TEST_F(Expenses, AddingCategoryRefusesBlankLongAndCaseDuplicates) {
 }
 
 TEST_F(Expenses, PartiesAreDistinctSortedAndNonEmpty) {
-    expense("Əmək haqqı", 1, "2026-03-01", "Vüsal");
-    expense("Əmək haqqı", 1, "2026-03-02", "Anar");
-    expense("Əmək haqqı", 1, "2026-03-03", "Anar");
-    expense("İcarə", 1, "2026-03-03", "Bina");
-    expense("İcarə", 1, "2026-03-03", "  ");
+    expense("Əmək haqqı", 1, "2026-03-01T00:00:00", "Vüsal");
+    expense("Əmək haqqı", 1, "2026-03-02T00:00:00", "Anar");
+    expense("Əmək haqqı", 1, "2026-03-03T00:00:00", "Anar");
+    expense("İcarə", 1, "2026-03-03T00:00:00", "Bina");
+    expense("İcarə", 1, "2026-03-03T00:00:00", "  ");
     EXPECT_EQ(names(store->expense_parties("Əmək haqqı")), (Texts{"Anar", "Vüsal"}));
     EXPECT_EQ(names(store->expense_parties(nullptr)), (Texts{"Anar", "Bina", "Vüsal"}));
     EXPECT_EQ(names(store->expense_parties("Su")), Texts{});

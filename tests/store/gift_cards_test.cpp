@@ -128,12 +128,12 @@ TEST_F(GiftCards, IssueRefusesBadNominalsAndCountsAndWritesNothing) {
         {-5, 1, bad_nominal},
         {100000, 1, bad_nominal},
         {100.5, 0, bad_nominal},  // the nominal is checked first
-        {"abc", 1, "could not convert string to float: 'abc'"},
-        {nullptr, 1, "could not convert string to float: ''"},
+        {"abc", 1, "Məbləğ rəqəmlə yazılmalıdır"},
+        {nullptr, 1, "Məbləğ rəqəmlə yazılmalıdır"},
         {100, 0, bad_count},
         {100, 501, bad_count},
         {100, -1, bad_count},
-        {100, "2.5", "invalid literal for int() with base 10: '2.5'"},
+        {100, "2.5", "Tam ədəd düzgün yazılmayıb: '2.5'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal([&] { store->gift_create(c.nominal, c.count, "Aygün"); }), c.message)
@@ -470,7 +470,7 @@ TEST_F(GiftCards, HistoryAndLastUseFollowTheSaleAndItsRefund) {
     const Record items = Record::array(
         {{{"product_id", bread}, {"name", "Çörək"}, {"price", 2.0}, {"quantity", 5}}});
     const Record sale = store->add_sale(
-        items, 10.0, "Hədiyyə kartı", "Kassir Bir", "kassir1", "S1",
+        items, 10.0, "Nəğd", "Kassir Bir", "kassir1", "S1",
         {{"gift_code", code}, {"gift_part", 10}, {"cash_part", 0}, {"card_part", 0}});
     today(2025, 3, 15, 15);
     ASSERT_TRUE(store->refund_sale(sale["id"], "Admin", "", "S1"));

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "store/dispatch.h"
 #include "store/errors.h"
 #include "store/logo_image.h"
 #include "tests/store/store_fixture.h"
@@ -104,6 +105,37 @@ TEST_F(LogoStoreTest, FileWinsOverBytesAndEmptyPathUsesBytes) {
     store->set_logo(std::string(), bytes);
     EXPECT_EQ(header_of(store->logo_png().data).width, 30);
     store->set_logo(file);
+    EXPECT_EQ(header_of(store->logo_png().data).width, 40);
+}
+
+// A path names a file of the computer that holds the store, so only a caller on that
+// computer may name one; a LAN client sends the picture itself.
+TEST_F(LogoStoreTest, OverTheLanOnlyThePicturesBytesAreTaken) {
+    const std::string file = write_file("logo.png", picture(40, 20));
+    const Caller remote{"admin1", true};
+    Caller here{"admin1", true};
+    here.remote = false;
+    for (const std::string& path : {file, std::string("/etc/passwd"), std::string("../x.db")}) {
+        try {
+            call_operation(*store, remote, "set_logo", Record::array({path}), nullptr);
+            ADD_FAILURE() << path;
+        } catch (const PermissionError& e) {
+            EXPECT_STREQ(e.what(), "Fayl yolu şəbəkədən qəbul olunmur — faylın özünü göndərin");
+        }
+        // Named with the bytes beside it, the path is refused all the same.
+        EXPECT_THROW(call_operation(*store, remote, "set_logo", nullptr,
+                                    {{"path", path}, {"data", picture(30, 10)}}),
+                     PermissionError);
+    }
+    EXPECT_TRUE(store->logo_png().empty());
+    EXPECT_TRUE(audit_rows().empty());
+
+    const std::string bytes = picture(30, 10);
+    const Record sent = Record::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_GT(call_operation(*store, remote, "set_logo", nullptr, {{"data", sent}}), 0);
+    EXPECT_EQ(header_of(store->logo_png().data).width, 30);
+    EXPECT_GT(call_operation(*store, remote, "set_logo", Record::array({nullptr, sent}), nullptr), 0);
+    EXPECT_GT(call_operation(*store, here, "set_logo", Record::array({file}), nullptr), 0);
     EXPECT_EQ(header_of(store->logo_png().data).width, 40);
 }
 

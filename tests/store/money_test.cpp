@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/errors.h"
+
 #include <cmath>
 #include <vector>
 
@@ -47,6 +49,50 @@ TEST(MoneyTest, PyRoundRoundsTheBinaryValueTiesToEven) {
     };
     for (const Case& c : cases) EXPECT_EQ(py_round(c.in, c.places), c.out) << c.in;
     EXPECT_TRUE(std::signbit(py_round(-0.001, 2)));
+}
+
+// The bounds hold for the value as it is kept: 1e308 is finite, yet rounded to cents it is
+// infinite, so only a check after rounding sees it.
+TEST(MoneyTest, AmountsAndQuantitiesAreBoundedAfterRounding) {
+    const char* const too_big = "Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər";
+    struct Case {
+        double raw;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {0, true},           {1e9, true},          {-1e9, true},     {1e9 + 0.01, false},
+        {-1e9 - 0.01, false}, {1e308, false},      {-1e308, false},  {INFINITY, false},
+        {-INFINITY, false},  {NAN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        const double rounded = round2(c.raw);
+        if (c.kept) {
+            EXPECT_EQ(checked_amount(rounded), rounded);
+            EXPECT_EQ(checked_quantity(py_round(c.raw, 3)), py_round(c.raw, 3));
+            continue;
+        }
+        try {
+            checked_amount(rounded);
+            ADD_FAILURE() << "amount kept";
+        } catch (const ValidationError& e) {
+            EXPECT_STREQ(e.what(), too_big);
+        }
+        EXPECT_THROW(checked_quantity(py_round(c.raw, 3)), ValidationError);
+    }
+    // Within the bound once rounded to cents, though not as typed.
+    EXPECT_EQ(checked_amount(round2(1e9 + 0.004)), 1e9);
+    EXPECT_FALSE(std::isfinite(round2(1e308)));  // why the order matters
+}
+
+TEST(MoneyTest, ReadingAnAmountTakesNumbersAndTheirTextsOnly) {
+    EXPECT_EQ(read_money(" 12.345 "), 12.35);
+    EXPECT_EQ(read_money(-3), -3.0);
+    for (const Record& bad : {Record("abc"), Record(""), Record(nullptr), Record::object(),
+                              Record::array({1}), Record("inf"), Record("nan")})
+        EXPECT_THROW(read_money(bad), ValidationError) << bad.dump();
+    EXPECT_THROW(read_money(1e308), ValidationError);
+    EXPECT_THROW(read_money("-1e12"), ValidationError);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/errors.h"
+
 using namespace varokan;
 
 TEST(ProductFields, EveryFieldHasADefaultAndTheEligibilityDefaultsDiffer) {
@@ -32,6 +34,8 @@ TEST(ProductFields, SplitBarcodesReadsCellsAsTypedOrFromASpreadsheet) {
         {"4.76E+12", {"4.76E+12"}},
         {12.5, {"12.5"}},
         {555, {"555"}},
+        {-0.0, {"0"}},  // a negative zero from a spreadsheet cell is the code 0
+        {0.0, {"0"}},
         {"111, 222", {"111", "222"}},
         {"111;222/333|444 555", {"111", "222", "333", "444", "555"}},
         {" 111;;, 222 \t\n333 ", {"111", "222", "333"}},
@@ -59,4 +63,30 @@ TEST(ProductFields, AdditionalAndAllBarcodes) {
     EXPECT_EQ(bc_text({{"alt_barcodes", "111"}}), " 111");
     EXPECT_EQ(bc_text({{"barcode", nullptr}}), "");
     EXPECT_EQ(bc_text(Record::object()), "");
+}
+
+TEST(ProductFields, DataThatTheRowCannotHoldIsRefused) {
+    struct Case {
+        Record product;
+        std::string refusal;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {{{"name", "Su"}, {"price", 0.6}, {"stock", 12}, {"barcode", 4760123456789.0}}, ""},
+        {{{"name", "Su"}, {"price", "0.6"}, {"unknown", Record::object()}}, ""},  // not a field
+        {{{"price", 1e9}, {"box_qty", -1e9}}, ""},
+        {{{"name", Record::array({"Su"})}}, "Malın «name» sahəsi bir dəyər olmalıdır"},
+        {{{"barcode", {{"a", 1}}}}, "Malın «barcode» sahəsi bir dəyər olmalıdır"},
+        {{{"price", 1e12}}, "Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər"},
+        {{{"cost", "-1e308"}}, "Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər"},
+        {{{"min_stock", 1e10}}, "Say düzgün deyil: ən çoxu 1000000000 ola bilər"},
+    };
+    for (const Case& c : cases) {
+        std::string refusal;
+        try {
+            check_product_fields(c.product);
+        } catch (const ValidationError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.product.dump();
+    }
 }

@@ -101,9 +101,14 @@ TEST_F(Safe, ManualMovesRoundStoreAndAudit) {
 
 TEST_F(Safe, CheckOutAllowsFloatingNoiseOnly) {
     store->safe_add("in", 10, "", "", "");
-    EXPECT_EQ(store->_safe_check_out(10.004), "");
-    EXPECT_EQ(store->_safe_check_out(10.01),
-              "Seyfdə kifayət qədər pul yoxdur (qalıq 10.00 ₼)");
+    EXPECT_NO_THROW(store->_safe_check_out(10.004));
+    try {
+        store->_safe_check_out(10.01);
+        ADD_FAILURE() << "10.01 left a safe of 10.00";
+    } catch (const ValidationError& e) {
+        EXPECT_STREQ(e.what(), "Seyfdə kifayət qədər pul yoxdur (qalıq 10.00 ₼)");
+    }
+    EXPECT_EQ(count("safe_moves"), 1);  // the check writes nothing
 }
 
 TEST_F(Safe, ShiftCashGoesInOncePerShift) {

@@ -264,7 +264,7 @@ TEST_F(Shifts, ListingFiltersOrdersNewestFirstAndCutsToTheLimit) {
             << c.status << " " << c.username << " " << c.limit;
     EXPECT_EQ(ids(store->shifts()), (Texts{"b2", "a2", "b1", "a1"}));
     EXPECT_TRUE(store->list_shifts("closed", nullptr, 100)[0]["summary"].is_object());
-    EXPECT_THROW(store->list_shifts(nullptr, nullptr, "many"), CallError);
+    EXPECT_THROW(store->list_shifts(nullptr, nullptr, "many"), ValidationError);
 }
 
 // ---- drawer cash-in ----

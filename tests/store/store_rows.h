@@ -50,6 +50,9 @@ double bonus_of(DataStore& store, const std::string& customer_id);
 Record gift_card_state(DataStore& store, const std::string& code);
 // The safe's balance now.
 double safe_balance_now(DataStore& store);
+// Every row of every table, by table name: a picture of the whole database to compare
+// before and after calls that must change nothing.
+Record all_rows(DataStore& store);
 
 // ---- refusals ----
 
