@@ -80,13 +80,15 @@ void check_lines(const Record& items) {
 }
 
 void check_payment_method(const Record& method) {
-    const bool known = method.is_string() &&
-                       std::find(PAYMENT_METHODS.begin(), PAYMENT_METHODS.end(),
-                                 method.get_ref<const std::string&>()) != PAYMENT_METHODS.end();
-    if (!known) throw ValidationError("Ödəniş üsulu düzgün deyil");
+    if (!method.is_string() || !is_payment_method(method.get_ref<const std::string&>()))
+        throw ValidationError("Ödəniş üsulu düzgün deyil");
 }
 
 }  // namespace
+
+bool is_payment_method(const std::string& word) {
+    return std::find(PAYMENT_METHODS.begin(), PAYMENT_METHODS.end(), word) != PAYMENT_METHODS.end();
+}
 
 void check_sale_input(const Record& sale) {
     const Record& id = member(sale, "id");

@@ -11,6 +11,7 @@ namespace varokan {
 // (the restaurant's and the phone tills' cash), "Kart", "Kartdan karta", "Nisyə" (credit)
 // and "Qarışıq" (mixed).
 extern const Texts PAYMENT_METHODS;
+bool is_payment_method(const std::string& word);
 
 // Refuses, with a ValidationError and before anything is written, a sale record (as
 // `add_sale` builds it, with the caller's extra fields merged in) that the store could not

@@ -16,6 +16,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/sale_input.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -153,6 +154,14 @@ long long cents(double v) { return std::llround(round2(v) * 100.0); }
 // refund has put its whole amount back onto the card) and last the reservation deposit.
 constexpr std::array<const char*, 5> kReturnOrder = {"credit_part", "cash_part", "card_part",
                                                      "gift_part", "prepaid_part"};
+
+// The payment word of the kept goods' new sale: the old sale's word, or "Nəğd" for an old
+// row stored with a word new sales no longer take (an import, an older till). The kept
+// parts are given explicitly, so only the label changes; the kept goods stay returnable.
+std::string kept_payment_method(const Record& sale) {
+    const std::string word = text_of(member(sale, "payment_method"));
+    return is_payment_method(word) ? word : "Nəğd";
+}
 
 // The payment parts of the kept goods: the old sale's parts, reduced in `kReturnOrder`
 // until they add up to the new total to the cent. Anything the parts cannot account for
@@ -317,7 +326,7 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
                 return;
             }
             const Record fresh =
-                add_sale(kept, totals.total, text_of(member(sale, "payment_method")),
+                add_sale(kept, totals.total, kept_payment_method(sale),
                          given_or(cashier, member(sale, "cashier")),
                          given_or(cashier_username, member(sale, "cashier_username")), shift, extra,
                          new_sale_id, at, false);

@@ -306,9 +306,9 @@ TEST_F(AddSaleGiftCard, APartIsTakenFromTheCardWithARedeemMove) {
 TEST_F(AddSaleGiftCard, AReplayIsAnsweredEvenWhenTheCardItEmptiedWouldNowRefuseIt) {
     gift_card("M1001234567", 4.4);
     const Record extra = {{"gift_code", "M1001234567"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}};
-    const Record first = store->add_sale(two_lines(), 4.4, "Hədiyyə kartı", "Kassir Bir", "kassir1",
+    const Record first = store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1",
                                          nullptr, extra, "g1");
-    const Record again = store->add_sale(two_lines(), 4.4, "Hədiyyə kartı", "Kassir Bir", "kassir1",
+    const Record again = store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1",
                                          nullptr, extra, "g1");
     EXPECT_EQ(again, first);
     EXPECT_EQ(count("gift_card_moves"), 1);

@@ -176,6 +176,18 @@ TEST_F(PartialReturn, ThePaymentPartsCarryOverReducedToTheNewTotal) {
     }
 }
 
+// Rows stored before new sales had to name a known payment word (an import, an older
+// till) keep their parts; the kept goods' sale is labelled cash and is not refused.
+TEST_F(PartialReturn, AnOldSaleWithAWordNoLongerTakenCanStillBeReturned) {
+    const Record old = sell("Nəğd", {{"cash_part", 36.5}, {"card_part", 0}});
+    sql("UPDATE sales SET payment_method = 'Köçürmə' WHERE id = '" + text_of(old["id"]) + "'");
+    const Record result = return_one_shirt(old);
+    ASSERT_TRUE(result.is_array()) << result.dump();
+    EXPECT_EQ(result[0]["payment_method"], "Nəğd");
+    EXPECT_EQ(result[0]["cash_part"], 27.0);
+    EXPECT_EQ(result[1], 9.5);
+}
+
 TEST_F(PartialReturn, OddCentsStillAddUpToTheNewTotal) {
     const Record old = store->add_sale(Record::array({{{"product_id", shirt},
                                                        {"name", "Köynək"},
