@@ -89,7 +89,7 @@ void DataStore::open_damaged() {
     } catch (const DbError& e) {
         // Not even the list of tables can be read: no store stands on this file.
         conn_.reset();
-        throw DbError(e.code(), damage_message(report, false), e.sqlite_text());
+        throw DamagedFileError(e.code(), damage_message(report, false), e.sqlite_text());
     }
     damage_notice_ = damage_message(report, true);
     conn().register_pylower();
@@ -123,7 +123,8 @@ void DataStore::set_pragmas() {
         if (e.code() == SQLITE_NOTADB_CODE)
             throw DbError(e.code(), "Baza faylı oxunmadı: " + db_path_ +
                                         " — fayl zədələnib və ya başqa quraşdırmanın açarı ilə "
-                                        "şifrələnib. Fayl dəyişdirilmədi.");
+                                        "şifrələnib. Fayl dəyişdirilmədi.",
+                          e.sqlite_text());
         throw;
     }
 }

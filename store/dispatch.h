@@ -60,7 +60,9 @@ extern const std::vector<std::string> REMOTE_ATTRS;
 // server-only or unknown name ("Bu əməliyyat şəbəkədən icra olunmur: " and the name), and,
 // with "İcazə yoxdur", a call the operation's access kind does not grant the caller, or a
 // `get_meta` / `set_meta` of a guarded meta key (guarded_meta.h) by a caller who is not
-// an administrator.
+// an administrator. A failure of the database comes out as DbError: its text is the
+// Azerbaijani message a peer may be sent; the library's own text (`sqlite_text()`) belongs in
+// this computer's log only.
 Record call_operation(StoreInterface& store, const Caller& caller, const std::string& name,
                       const Record& args, const Record& kwargs);
 // Reads an attribute a client may read; others are refused with "İcazə yoxdur".

@@ -44,6 +44,13 @@ private:
     std::string sqlite_text_;
 };
 
+// A database file the store cannot open because it is damaged. The message names the file,
+// its copy set aside and the newest sound backup: it is meant to be shown whole.
+class DamagedFileError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // The error for a failure the library reported with result code `code` and its own text:
 // the user's message says what happened in plain words (the file is damaged, the disk is
 // full, the database is busy...), the library's text is kept beside it.

@@ -45,48 +45,27 @@ std::set<std::string> files_under(const fs::path& folder) {
     return names;
 }
 
-// Overwrites 64 bytes of page `page` (counted from 1) of the file, from `offset` on within
-// the page (its middle when not given).
-void scribble(const std::string& path, int64_t page, int64_t page_size, int64_t offset = -1) {
-    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp((page - 1) * page_size + (offset < 0 ? page_size / 2 : offset));
-    f << std::string(64, '\x5a');
-    ASSERT_TRUE(f.good());
-}
-
 // A market store with goods and three sales, closed; `damage()` then overwrites bytes of
-// the page of the sales table and of the page of its date index, so that the file still
-// opens but fails the integrity check.
+// the page of the sales table and of the page of its date index, pages in the middle of the
+// file, so that it still opens but fails the integrity check.
 class DamagedFile : public BreadAndWaterTest {
   protected:
     void SetUp() override {
         BreadAndWaterTest::SetUp();
         for (int i = 0; i < 3; ++i) sell();
-        Database& db = store->conn();
-        page_size = db.scalar("PRAGMA page_size").get<int64_t>();
-        sales_page = root_page(db, "sales");
-        index_page = root_page(db, "idx_sales_created");
-        users_page = root_page(db, "users");
+        page_size = store->conn().scalar("PRAGMA page_size").get<int64_t>();
         store->close();
         store.reset();
-    }
-
-    static int64_t root_page(Database& db, const std::string& name) {
-        return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name})
-            .get<int64_t>();
     }
     Record sell() {
         const Record line = {
             {"product_id", bread}, {"name", "Çörək"}, {"price", 0.7}, {"quantity", 1}};
         return store->add_sale(Record::array({line}), 0.7, "Nəğd", "Kassir Bir", "kassir1");
     }
-    void damage() {
-        scribble(db_file(), sales_page, page_size);
-        scribble(db_file(), index_page, page_size);
-    }
+    void damage() { damage_pages(db_file(), {"sales", "idx_sales_created"}); }
     std::string aside() const { return dir.file(ASIDE_NAME); }
 
-    int64_t page_size = 0, sales_page = 0, index_page = 0, users_page = 0;
+    int64_t page_size = 0;
 };
 
 TEST_F(DamagedFile, OpensForReadingOnlyAndKeepsEveryByte) {
@@ -206,7 +185,7 @@ TEST_F(DamagedFile, TheWriteAheadLogIsKeptAndCopiedWithTheFile) {
     ASSERT_GT(fs::file_size(copied + "-wal"), 0u);
     store->close();
     store.reset();
-    scribble(copied, users_page, page_size);  // a page the log holds no newer form of
+    damage_pages(copied, {"users"});  // a page the log holds no newer form of
     const std::string file_before = digest_of(copied), log_before = digest_of(copied + "-wal");
 
     store = open_store("market", copied);
@@ -254,7 +233,7 @@ TEST_F(DamagedFile, AFileOfRandomBytesDoesNotOpenAndSaysWhatToRestore) {
     try {
         open("market");
         FAIL() << "a store was opened";
-    } catch (const DbError& e) {
+    } catch (const DamagedFileError& e) {
         const std::string message = e.what();
         EXPECT_EQ(message.rfind("Baza faylı oxunmadı: " + db_file(), 0), 0u) << message;
         EXPECT_NE(message.find("Faylın surəti: " + aside()), std::string::npos) << message;
@@ -274,8 +253,7 @@ TEST_F(DamagedFile, AnOldPlainFileThatIsDamagedIsNotConverted) {
         s->add_product(product("Çay"));
         s->close();
     }
-    // A plain file has no page checksums: the damage must hit a page's header to be seen.
-    scribble(plain, root_page(*db_connect(plain), "products"), 4096, 0);
+    damage_pages(plain, {"products"});
     init_store_module(true);
     const std::string before = digest_of(plain);
     EXPECT_THROW(db_encrypt_file(plain), DbError);
