@@ -59,7 +59,7 @@ DbError db_library_error(int code, const std::string& sqlite_text);
 // The database holds a value the opening cannot work with (a schema version that is empty
 // or not a whole number). The opening stops before it changes anything.
 class SchemaError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -62,7 +62,7 @@ void add_missing_columns(Database& db) {
 }
 
 [[noreturn]] void bad_version(Database& db, const std::string& why) {
-    throw SchemaError("Baza açılmadı: sxem versiyası " + why + " (" + db.path() + ").");
+    throw SchemaError("Bazanın sxem versiyası " + why + ": " + db.path());
 }
 
 }  // namespace

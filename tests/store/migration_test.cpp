@@ -138,8 +138,7 @@ TEST_F(StoreTest, AStoredVersionThatIsNoWholeNumberStopsTheOpeningBeforeAnyChang
             open("market");
             ADD_FAILURE() << "the store opened";
         } catch (const SchemaError& e) {
-            EXPECT_EQ(e.what(),
-                      "Baza açılmadı: sxem versiyası " + why + " (" + db_file("market") + ").");
+            EXPECT_EQ(e.what(), "Bazanın sxem versiyası " + why + ": " + db_file("market"));
         }
         // No table, column or index was made, no safety copy, and the value is as it was.
         EXPECT_EQ(schema(), before);
