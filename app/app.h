@@ -585,8 +585,10 @@ class App : public ui::RootWindow {
     // ===== Login and access =====
     // --- Opening the store (the role decision is _open_store, declared with the start-up) ---
     // This computer's own edition database: through the recovery centre when the file has
-    // vanished on a computer that had one, or when it does not open; after a recovery one
-    // audit row "Bərpa mərkəzi". Does not return when the user quits the recovery centre.
+    // vanished on a computer that had one, when it does not open, or when it fails its
+    // integrity check (the store's damage notice is the reason; the program never works on a
+    // damaged file); after a recovery one audit row "Bərpa mərkəzi". Does not return when
+    // the user quits the recovery centre.
     std::unique_ptr<StoreInterface> _open_local(const std::string& mode);
     // The LAN client store of a single-server client: the network file's server with
     // offline opening allowed, then the servers this computer used before (the one that

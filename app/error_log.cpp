@@ -69,9 +69,11 @@ void App::report_callback_exception(const ui::CallbackError& error) {
         return;
     }
     try {
+        // The database library's own text is for support: it stands in the log only.
+        const std::string detail = error.detail.empty() ? "" : "SQLite: " + error.detail + "\n";
         append_record("\n" + format_local(now(), "%Y-%m-%d %H:%M:%S") + "  " + app_version(mode_) +
-                      "  " + current_view + "\nXəta hesabatı:\n  " + error.where + "\n" + error.kind +
-                      ": " + error.what + "\n");
+                      "  " + current_view + "\nXəta hesabatı:\n  " + error.where + "\n" +
+                      error.kind + ": " + error.what + "\n" + detail);
         const double t = monotonic_seconds();
         if (!silent_error(error) && t - _err_shown_at > DIALOG_GAP_SEC) {
             _err_shown_at = t;

@@ -11,6 +11,7 @@
 #include "net/network_config.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/errors.h"
 #include "store/text_fold.h"
 #include "ui/dialogs.h"
 
@@ -109,11 +110,21 @@ std::unique_ptr<StoreInterface> App::_open_local(const std::string& mode) {
     }
     for (;;) {
         if (reason && !_recovery_center(mode, *reason)) _quit_start();
-        std::unique_ptr<StoreInterface> opened;
+        std::unique_ptr<DataStore> opened;
         try {
             opened = open_local_store(mode);
+        } catch (const DamagedFileError& e) {
+            reason = e.what();  // the file, its copy and the backup to restore: shown whole
+            continue;
         } catch (const std::exception& e) {
             reason = cut_chars("Baza açılmadı: " + type_name(e) + ": " + e.what(), REASON_LIMIT);
+            continue;
+        }
+        if (!opened->db_ok()) {
+            // Nothing may be written to a damaged file, so the program does not work on it:
+            // the recovery centre puts a sound copy in its place, or the program ends.
+            reason = opened->damage_notice();
+            opened->close();
             continue;
         }
         if (!_recovered.empty()) {

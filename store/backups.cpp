@@ -18,6 +18,7 @@
 #include "store/db_files.h"
 #include "store/editions.h"
 #include "store/file_bytes.h"
+#include "store/errors.h"
 #include "store/json_text.h"
 #include "store/text_fold.h"
 
@@ -210,9 +211,61 @@ void write_note(const fs::path& file, const Record& note) {
     }
 }
 
+// ---- editions of the shared folder ----
+
+const char* const KNOWN_PREFIXES[] = {"berpadan_evvel_", "yenilemeden_evvel_",
+                                      "idxaldan_evvel_", "setupdan_evvel_",
+                                      "zedeli_",         "varokan_"};
+
+bool has_known_prefix(const std::string& name) {
+    return std::any_of(std::begin(KNOWN_PREFIXES), std::end(KNOWN_PREFIXES),
+                       [&](const char* p) { return name.starts_with(p); });
+}
+
+// The copies of `mode` directly in `folder`, with their modification times; never a copy of
+// a damaged database.
+void add_edition_copies(const fs::path& folder, const std::string& mode,
+                        std::vector<FoundBackup>& found) {
+    for (const fs::path& file : db_files(folder)) {
+        const std::string name = file.filename().string();
+        if (name.starts_with("zedeli_") || !_backup_belongs(name, mode)) continue;
+        std::error_code ec;
+        const fs::file_time_type t = fs::last_write_time(file, ec);
+        if (ec) continue;
+        found.push_back({file.string(), std::chrono::file_clock::to_sys(t)});
+    }
+}
+
 }  // namespace
 
 // ---- free functions ----
+
+bool _backup_belongs(const std::string& name, const std::string& mode) {
+    for (const auto& [label_mode, label] : BACKUP_LABEL)
+        if (!label.empty() && name.starts_with("Baza" + label + " ")) return label_mode == mode;
+    if (name.starts_with("Baza ")) return mode == "market";
+    if (!has_known_prefix(name) || name.starts_with("setupdan_evvel_")) return true;
+    return name.find("_" + mode + "_") != std::string::npos ||
+           name.find("varokan_" + mode) != std::string::npos;
+}
+
+std::optional<FoundBackup> newest_sound_backup(const std::vector<std::string>& folders,
+                                               const std::string& mode) {
+    std::vector<FoundBackup> found;
+    for (const std::string& folder : folders)
+        if (!folder.empty()) add_edition_copies(folder, mode, found);
+    std::stable_sort(found.begin(), found.end(), [](const FoundBackup& a, const FoundBackup& b) {
+        return a.modified > b.modified;
+    });
+    for (const FoundBackup& copy : found) {
+        try {
+            if (db_file_passes_check(copy.path)) return copy;
+        } catch (const DbError&) {
+            // A copy that cannot be opened now is no copy to offer.
+        }
+    }
+    return std::nullopt;
+}
 
 std::string backup_shop_word(const std::string& business_name) {
     static const std::string forbidden = "\\/:*?\"<>|";
@@ -273,6 +326,8 @@ std::string DataStore::_backup_name(const std::string& when_iso, bool force) {
 }
 
 std::string DataStore::backup(bool force) {
+    // A copy of a damaged file would stand among the sound ones under a daily name.
+    refuse_if_damaged();
     fs::create_directories(backup_dir_);
     const fs::path path = fs::path(backup_dir_) / _backup_name(iso_seconds(now()), force);
     std::error_code ec;

@@ -1,8 +1,10 @@
 // Backups of the edition database and the recovery note beside it.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/record.h"
 
@@ -18,6 +20,24 @@ class Database;
 // Copies the database open on `conn` to `path` through a temporary file of this process
 // renamed at the end, so that a copy broken off half-way never stands under its name.
 void copy_database(Database& conn, const std::string& path);
+
+// Whether the backup file `name` (a bare file name) belongs to edition `mode`. Daily and
+// forced copies belong by their label; safety copies ("berpadan_evvel_", "yenilemeden_evvel_",
+// "idxaldan_evvel_", "zedeli_", "varokan_") by the mode word in their name, "setupdan_evvel_"
+// copies and names of no known kind ("kopya.db") to every edition.
+bool _backup_belongs(const std::string& name, const std::string& mode);
+
+// A copy found for the user: its path and its modification time.
+struct FoundBackup {
+    std::string path;
+    std::chrono::system_clock::time_point modified;
+};
+
+// The newest copy of edition `mode` (by modification time) among the ".db" files directly in
+// `folders` that passes the integrity check; the copies of a damaged database ("zedeli_")
+// are never offered. Nothing when there is none. Reads only.
+std::optional<FoundBackup> newest_sound_backup(const std::vector<std::string>& folders,
+                                               const std::string& mode);
 
 // Reads "vr_berpa_{mode}.json" in `folder` (the data folder when nothing or empty); merges the
 // named values of `values` (a record) into it and writes it back when any are given.

@@ -55,6 +55,10 @@ public:
     const std::string& base_dir() const { return base_dir_; }
     const std::string& backup_dir() const { return backup_dir_; }
     bool encrypted_now() const { return encrypted_now_; }
+    // For a file that failed its integrity check (`db_ok` false): the message for the user,
+    // naming the file, its copy set aside and the newest sound backup. Empty otherwise.
+    // Such a store is open for reading only: every write is refused with a DbError.
+    const std::string& damage_notice() const { return damage_notice_; }
     Database& conn() { return *conn_; }
 
 #define VR_DS_OP(ret, name, acc, ...) ret name(VR_PARAM_DECLS(__VA_ARGS__)) override;
@@ -138,6 +142,9 @@ public:
     void _encrypt_old_backups();
     std::string _backup_name(const std::string& when_iso, bool force = false);
     void _prune_backups(const std::string& folder, int days = 7);
+    // Throws the refusal of writes when the file failed its integrity check; for the writes
+    // that do not go through the database (files beside it, copies of it).
+    void refuse_if_damaged() const;
 
     // Actor of the audit log (set at login).
     const std::string& actor_username() const { return actor_username_; }
@@ -145,8 +152,14 @@ public:
 
 private:
     void open_connection();
+    // Opens a file that failed its integrity check: sets it aside, opens it for reading only
+    // and reads what can be read. Nothing is written to it.
+    void open_damaged();
     void set_pragmas();
     void take_over_common_db(const std::string& common_path);
+    // A stored schema version the migration cannot read stops the opening here, before the
+    // creation script or a safety copy has changed anything.
+    void check_stored_version();
     void opening_sequence(bool fresh, bool taken_over);
     void safety_copy_before_upgrade();
     void write_recovery_note();
@@ -159,6 +172,7 @@ private:
     bool encrypted_now_ = false;
     bool daily_backup_ = true;  // the opening makes its daily copy
     bool db_ok_ = false;
+    std::string damage_notice_;
     std::unique_ptr<Database> conn_;
     std::optional<int64_t> data_ver_;
     Record import_report_;

@@ -6,12 +6,14 @@
 #include "store/audited.h"
 #include "store/backups.h"
 #include "store/clock.h"
+#include "store/damaged_file.h"
 #include "store/data_store.h"
 #include "store/db_files.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/installation.h"
 #include "store/schema.h"
+#include "store/text_fold.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,7 @@ namespace varokan {
 
 namespace {
 constexpr int SQLITE_NOTADB_CODE = 26;
+constexpr int SQLITE_READONLY_CODE = 8;
 }  // namespace
 
 DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path)
@@ -40,6 +43,12 @@ DataStore::DataStore(const std::string& mode, const std::optional<std::string>& 
     // Two tills may open a new shared file at the same moment: only the one whose call
     // created the file takes over or seeds anything.
     const bool fresh = db_create_new(db_path_);
+    // An existing file is checked before anything may write to it: a damaged file is kept
+    // exactly as it is.
+    if (!fresh && !db_file_passes_check(db_path_)) {
+        open_damaged();
+        return;
+    }
     const fs::path common_db = fs::path(base_dir_) / "varokan.db";
     try {
         encrypted_now_ = db_encrypt_file(db_path_);
@@ -52,10 +61,12 @@ DataStore::DataStore(const std::string& mode, const std::optional<std::string>& 
     if (take_over) take_over_common_db(common_db.string());
 
     set_pragmas();
-    try {
-        db_ok_ = text_of(conn().scalar("PRAGMA quick_check")) == "ok";
-    } catch (const DbError&) {
-        db_ok_ = false;
+    // The new file of a first opening is checked here, after it received what it holds.
+    db_ok_ = !fresh || db_quick_check(conn());
+    if (!db_ok_) {
+        conn_.reset();
+        open_damaged();
+        return;
     }
     opening_sequence(fresh, take_over);
 }
@@ -65,6 +76,40 @@ DataStore::~DataStore() = default;
 void DataStore::open_connection() {
     conn_ = db_connect(db_path_);
     conn_->register_pylower();
+}
+
+void DataStore::open_damaged() {
+    db_ok_ = false;
+    Texts folders{backup_dir_};
+    const Record note = recovery_note(mode_, base_dir_);
+    if (note.contains("extra_dir")) folders.push_back(trim(text_of(note["extra_dir"])));
+    const DamageReport report{db_path_, set_aside_damaged(db_path_, mode_),
+                              newest_sound_backup(folders, mode_)};
+    conn_ = db_connect_read_only(db_path_, damaged_write_refusal(db_path_));
+    try {
+        conn().scalar("SELECT COUNT(*) FROM sqlite_master");
+    } catch (const DbError& e) {
+        // Not even the list of tables can be read: no store stands on this file.
+        conn_.reset();
+        throw DamagedFileError(e.code(), damage_message(report, false), e.sqlite_text());
+    }
+    damage_notice_ = damage_message(report, true);
+    conn().register_pylower();
+    try {
+        apply_scale_format();
+    } catch (...) {
+    }
+    products_ = std::make_shared<const Records>();
+    import_report_ = nullptr;
+    try {
+        _reload_products();
+    } catch (const DbError&) {
+        // The catalogue lies on damaged pages: the list stays empty.
+    }
+}
+
+void DataStore::refuse_if_damaged() const {
+    if (!db_ok_) throw DbError(SQLITE_READONLY_CODE, damaged_write_refusal(db_path_));
 }
 
 void DataStore::set_pragmas() {
@@ -80,7 +125,8 @@ void DataStore::set_pragmas() {
         if (e.code() == SQLITE_NOTADB_CODE)
             throw DbError(e.code(), "Baza faylı oxunmadı: " + db_path_ +
                                         " — fayl zədələnib və ya başqa quraşdırmanın açarı ilə "
-                                        "şifrələnib. Fayl dəyişdirilmədi.");
+                                        "şifrələnib. Fayl dəyişdirilmədi.",
+                          e.sqlite_text());
         throw;
     }
 }
@@ -128,7 +174,15 @@ void DataStore::write_recovery_note() {
     }
 }
 
+void DataStore::check_stored_version() {
+    const Record has_meta =
+        conn().scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
+    if (has_meta == 0) return;
+    stored_schema_version(conn());
+}
+
 void DataStore::opening_sequence(bool fresh, bool taken_over) {
+    check_stored_version();
     safety_copy_before_upgrade();
     // One transaction: a till opening the same file meanwhile sees the whole schema or none.
     conn().transaction([&] { conn().exec(SCHEMA); });

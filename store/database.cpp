@@ -35,13 +35,21 @@ void pylower_sql(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }  // namespace
 
 Database::Database(const std::string& path) : path_(path), owner_(std::this_thread::get_id()) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+Database::Database(const std::string& path, const ReadOnly& mode)
+    : path_(path), read_only_(true), refusal_(mode.refusal), owner_(std::this_thread::get_id()) {
+    open(SQLITE_OPEN_READONLY);
+}
+
+void Database::open(int flags) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DbError(rc, "unable to open database file: " + msg);
+        throw db_library_error(rc, "unable to open database file: " + msg);
     }
     // One thread owns the connection (checked on every call), so the library's own
     // per-call locking is not needed.
@@ -62,15 +70,23 @@ void Database::close() {
 }
 
 void Database::check_thread() const {
-    if (!db_) throw DbError(SQLITE_MISUSE, "Cannot operate on a closed database.");
+    if (!db_) throw db_library_error(SQLITE_MISUSE, "Cannot operate on a closed database.");
     if (std::this_thread::get_id() != owner_)
-        throw DbError(SQLITE_MISUSE, "SQLite objects created in a thread can only be used in that same thread.");
+        throw db_library_error(
+            SQLITE_MISUSE,
+            "SQLite objects created in a thread can only be used in that same thread.");
 }
 
 void Database::fail(int rc, const std::string& context) const {
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     (void)context;
-    throw DbError(rc, msg);
+    raise(rc, msg);
+}
+
+void Database::raise(int rc, const std::string& sqlite_text) const {
+    if (read_only_ && !refusal_.empty() && (rc & 0xff) == SQLITE_READONLY)
+        throw DbError(rc, refusal_, sqlite_text);
+    throw db_library_error(rc, sqlite_text);
 }
 
 sqlite3_stmt* Database::prepare(const std::string& sql) {
@@ -91,9 +107,10 @@ sqlite3_stmt* Database::prepare(const std::string& sql) {
 void Database::bind(sqlite3_stmt* st, const Params& params) {
     int expected = sqlite3_bind_parameter_count(st);
     if (expected != static_cast<int>(params.size()))
-        throw DbError(SQLITE_RANGE, "Incorrect number of bindings supplied. The current statement uses " +
-                                        std::to_string(expected) + ", and there are " +
-                                        std::to_string(params.size()) + " supplied.");
+        throw db_library_error(
+            SQLITE_RANGE, "Incorrect number of bindings supplied. The current statement uses " +
+                              std::to_string(expected) + ", and there are " +
+                              std::to_string(params.size()) + " supplied.");
     for (int i = 0; i < expected; ++i) {
         const Record& v = params[i];
         int rc;
@@ -114,8 +131,9 @@ void Database::bind(sqlite3_stmt* st, const Params& params) {
             rc = sqlite3_bind_blob(st, i + 1, b.data(), static_cast<int>(b.size()),
                                    SQLITE_TRANSIENT);
         } else {
-            throw DbError(SQLITE_MISMATCH, "Error binding parameter " + std::to_string(i + 1) +
-                                               " - probably unsupported type.");
+            throw db_library_error(SQLITE_MISMATCH, "Error binding parameter " +
+                                                        std::to_string(i + 1) +
+                                                        " - probably unsupported type.");
         }
         if (rc != SQLITE_OK) fail(rc, "bind");
     }
@@ -147,7 +165,7 @@ void Database::exec(const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
-        throw DbError(rc, msg);
+        raise(rc, msg);
     }
 }
 

@@ -33,12 +33,20 @@ namespace varokan {
 
 using Params = std::vector<Record>;
 
+// Opening a file for reading only, for a file that must stay exactly as it is (a damaged
+// one): nothing is ever written to it, and every write is refused with `refusal`.
+struct ReadOnly {
+    std::string refusal;
+};
+
 class Database {
 public:
     static constexpr int BUSY_TIMEOUT_MS = 5000;
 
     // Opens (creating when missing) the file; waits up to BUSY_TIMEOUT_MS for locks of others.
     explicit Database(const std::string& path);
+    // Opens an existing file for reading only (see ReadOnly).
+    Database(const std::string& path, const ReadOnly& mode);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -74,6 +82,7 @@ public:
 
     void close();
     bool is_open() const { return db_ != nullptr; }
+    bool read_only() const { return read_only_; }
     sqlite3* handle() { return db_; }
     const std::string& path() const { return path_; }
 
@@ -85,9 +94,14 @@ private:
     void bind(sqlite3_stmt* st, const Params& params);
     void check_thread() const;
     [[noreturn]] void fail(int rc, const std::string& context) const;
+    // Throws the DbError of a failure with the library's own text.
+    [[noreturn]] void raise(int rc, const std::string& sqlite_text) const;
+    void open(int flags);
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    bool read_only_ = false;
+    std::string refusal_;
     std::thread::id owner_;
     int depth_ = 0;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;

@@ -20,6 +20,8 @@ namespace varokan {
 const char SQLITE_MAGIC[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 const char* const ENCRYPT_CHECK_FAILED = "Şifrələmə yoxlaması alınmadı — baza dəyişdirilmədi";
+const char* const DAMAGED_NOT_CONVERTED =
+    "Baza faylı zədələnib, şifrələnmədi — fayl dəyişdirilmədi";
 
 namespace {
 
@@ -59,6 +61,27 @@ void remove_if_exists(const fs::path& p) {
 std::string private_temp_name(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     return path + ".new" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+}
+
+// The failures of reading that mean the file itself is broken. A busy file, one that cannot
+// be opened at all or a lack of memory say nothing about the file's content.
+bool is_damage(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_IOERR:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Keys a new connection unless its file is an existing plain one.
+void set_key_unless_plain(Database& db, const std::string& path) {
+    std::error_code ec;
+    bool existing_plain = fs::exists(path, ec) && db_is_plain(path);
+    if (encrypted_on && !existing_plain) db.exec("PRAGMA key = " + key_literal());
 }
 
 long long schema_entries(Database& db) {
@@ -104,9 +127,7 @@ bool db_is_plain(const std::string& path) {
 
 std::unique_ptr<Database> db_connect(const std::string& path) {
     auto db = std::make_unique<Database>(path);
-    std::error_code ec;
-    bool existing_plain = fs::exists(path, ec) && db_is_plain(path);
-    if (encrypted_on && !existing_plain) db->exec("PRAGMA key = " + key_literal());
+    set_key_unless_plain(*db, path);
     return db;
 }
 
@@ -137,6 +158,27 @@ bool db_create_new(const std::string& path) {
     return !fs::exists(path, ec);
 }
 
+std::unique_ptr<Database> db_connect_read_only(const std::string& path,
+                                               const std::string& refusal) {
+    auto db = std::make_unique<Database>(path, ReadOnly{refusal});
+    set_key_unless_plain(*db, path);
+    return db;
+}
+
+bool db_quick_check(Database& db) {
+    try {
+        return text_of(db.scalar("PRAGMA quick_check")) == "ok";
+    } catch (const DbError& e) {
+        if (!is_damage(e.code())) throw;
+        return false;
+    }
+}
+
+bool db_file_passes_check(const std::string& path) {
+    auto db = db_connect_read_only(path);
+    return db_quick_check(*db);
+}
+
 void db_copy(Database& conn, const std::string& dest_path) {
     if (encrypted_on) {
         remove_if_exists(dest_path);
@@ -160,15 +202,16 @@ void db_copy(Database& conn, const std::string& dest_path) {
 
 void db_backup_into(Database& source, Database& dest) {
     sqlite3_backup* bk = sqlite3_backup_init(dest.handle(), "main", source.handle(), "main");
-    if (!bk) throw DbError(sqlite3_errcode(dest.handle()), sqlite3_errmsg(dest.handle()));
+    if (!bk) throw db_library_error(sqlite3_errcode(dest.handle()), sqlite3_errmsg(dest.handle()));
     int rc = sqlite3_backup_step(bk, -1);
     sqlite3_backup_finish(bk);
-    if (rc != SQLITE_DONE) throw DbError(rc, sqlite3_errstr(rc));
+    if (rc != SQLITE_DONE) throw db_library_error(rc, sqlite3_errstr(rc));
 }
 
 bool db_encrypt_file(const std::string& path) {
     std::error_code ec;
     if (!encrypted_on || !fs::is_regular_file(path, ec) || !db_is_plain(path)) return false;
+    if (!db_file_passes_check(path)) throw DbError(SQLITE_CORRUPT, DAMAGED_NOT_CONVERTED);
     {
         Database plain(path);
         plain.exec("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -32,6 +32,21 @@ std::unique_ptr<Database> db_connect(const std::string& path);
 // created it first.
 bool db_create_new(const std::string& path);
 
+// Opens an existing file for reading only, keyed as `db_connect` keys it; nothing is ever
+// written to the file, and a write is refused with `refusal` (see ReadOnly).
+std::unique_ptr<Database> db_connect_read_only(const std::string& path,
+                                               const std::string& refusal = "");
+
+// The library's quick integrity check of the open database: true when it answers "ok",
+// false when it reports damage or reading fails for a broken file (the file is no database,
+// its image is malformed, a page cannot be read). Other failures (the file is busy with
+// another program) are thrown: they are no sign of damage. Reads only.
+bool db_quick_check(Database& db);
+
+// The quick integrity check of the file at `path` through a read-only connection, so that
+// the check writes nothing to a file it finds damaged. A file that cannot be opened throws.
+bool db_file_passes_check(const std::string& path);
+
 // Writes a full copy of the database open on `conn` to `dest_path`
 // (encrypted when encryption is on, whatever the source is).
 void db_copy(Database& conn, const std::string& dest_path);
@@ -42,11 +57,14 @@ void db_backup_into(Database& source, Database& dest);
 
 // Converts a plain file into the encrypted form in place. True when converted; false when
 // there was nothing to do. The plain file stays whole until the encrypted copy has been
-// verified and renamed over it.
+// verified and renamed over it. A plain file that fails the integrity check is not touched
+// at all: DbError (DAMAGED_NOT_CONVERTED).
 bool db_encrypt_file(const std::string& path);
 
 // Message of the failed verification.
 extern const char* const ENCRYPT_CHECK_FAILED;
+// Message of a damaged plain file left as it is.
+extern const char* const DAMAGED_NOT_CONVERTED;
 
 namespace detail {
 // Sets the key derived from the installation's secret; called once by the module set-up.

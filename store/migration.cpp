@@ -4,6 +4,7 @@
 
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/errors.h"
 #include "store/installation.h"
 #include "store/schema.h"
 #include "store/users_audit.h"
@@ -60,21 +61,32 @@ void add_missing_columns(Database& db) {
     }
 }
 
-long stored_version(Database& db) {
-    Record v = db.scalar("SELECT value FROM meta WHERE key = 'schema_version'");
-    if (v.is_null()) return 0;
-    if (v.is_number_integer()) return static_cast<long>(v.get<int64_t>());
-    std::string text = text_of(v);
-    size_t used = 0;
-    long n = std::stol(text, &used);
-    if (used != text.size()) throw std::invalid_argument("schema_version is not a whole number");
-    return n;
+[[noreturn]] void bad_version(Database& db, const std::string& why) {
+    throw SchemaError("Bazanın sxem versiyası " + why + ": " + db.path());
 }
 
 }  // namespace
 
+long stored_schema_version(Database& db) {
+    Record row = db.query_one("SELECT value FROM meta WHERE key = 'schema_version'");
+    if (row.is_null()) return 0;
+    const Record& v = row["value"];
+    if (v.is_number_integer()) return static_cast<long>(v.get<int64_t>());
+    const std::string text = v.is_null() ? "" : text_of(v);
+    if (text.empty()) bad_version(db, "boşdur");
+    size_t used = 0;
+    long n = 0;
+    try {
+        n = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || used == 0) bad_version(db, "tam ədəd deyil: \"" + text + "\"");
+    return n;
+}
+
 void DataStore::_migrate() {
-    const long version = stored_version(conn());
+    const long version = stored_schema_version(conn());
     conn().query("PRAGMA table_info(users)");
     conn().transaction([&] { add_missing_columns(conn()); });
     if (version < 2) {

@@ -777,6 +777,7 @@ std::optional<Bytes> DataStore::product_image_get(const Record& pid) {
 void DataStore::product_image_set(const std::string& pid, const Bytes& data) {
     // The id names a file: one that could reach outside the pictures folder is refused.
     if (!image_file_id(pid)) throw ValidationError("Məhsulun kodu yanlışdır: " + pid);
+    refuse_if_damaged();  // the picture would stand without the row that counts it
     const fs::path path = fs::path(_img_dir()) / (pid + ".jpg");
     if (!data.empty()) {
         write_file_atomically(path, data.data);

@@ -25,4 +25,11 @@ struct ColumnAddition {
 // The 44 additions in the order the migration applies them.
 extern const std::vector<ColumnAddition> COLUMN_ADDITIONS;
 
+class Database;
+
+// The schema version stored under the meta key `schema_version`: 0 when there is no such
+// row. A row whose value is null, empty or not a whole number throws SchemaError, which
+// names the file: the opening cannot tell which columns the file has.
+long stored_schema_version(Database& db);
+
 }  // namespace varokan

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <memory>
 
+#include "store/errors.h"
+
 namespace varokan::ui {
 
 // ---- Arg ----
@@ -106,7 +108,8 @@ int guarded(const std::string& where, F&& body) {
     try {
         return body();
     } catch (const std::exception& e) {
-        Tk::get().report_error(where, e.what(), kind_name(e));
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        Tk::get().report_error(where, e.what(), kind_name(e), db ? db->sqlite_text() : "");
     } catch (...) {
         Tk::get().report_error(where, "naməlum xəta", "unknown");
     }
@@ -350,11 +353,12 @@ void Tk::wait_until(const std::function<bool()>& done) {
     while (!done() && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
 }
 
-void Tk::report_error(const std::string& where, const std::string& what, const std::string& kind) {
+void Tk::report_error(const std::string& where, const std::string& what, const std::string& kind,
+                      const std::string& detail) {
     ++errors_reported_;
     if (error_report_) {
         try {
-            error_report_(CallbackError{where, kind, what});
+            error_report_(CallbackError{where, kind, what, detail});
             return;
         } catch (...) {
             // A failing report must not take the program down; fall through to stderr.

@@ -81,6 +81,7 @@ struct CallbackError {
     std::string where;  // the callback (Tcl command) or the Tk facility that failed
     std::string kind;   // the exception's type ("varokan::ValidationError", "TclError"...)
     std::string what;   // its message
+    std::string detail = "";  // for the error log only: the database library's own text
 };
 using ErrorReport = std::function<void(const CallbackError&)>;
 
@@ -135,7 +136,8 @@ class Tk {
     // The same with the error's kind (the main window's error log uses it); it takes
     // precedence over the plain hook.
     void set_error_report(ErrorReport report) { error_report_ = std::move(report); }
-    void report_error(const std::string& where, const std::string& what, const std::string& kind = "");
+    void report_error(const std::string& where, const std::string& what, const std::string& kind = "",
+                      const std::string& detail = "");
     // How many callback errors were reported (tests read it).
     int64_t errors_reported() const { return errors_reported_; }
 

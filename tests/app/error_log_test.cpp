@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "store/clock.h"
 #include "store/editions.h"
+#include "store/errors.h"
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 
@@ -147,6 +148,24 @@ TEST_F(ErrorLog, CallbackFailuresReachTheWindowThroughTk) {
     ui::Tk::get().call({cmd});
     ASSERT_EQ(window->dialogs.size(), 1u);
     EXPECT_NE(window->dialogs[0].find("std::invalid_argument: Yanlış say"), std::string::npos);
+}
+
+TEST_F(ErrorLog, ADatabaseFailureIsShownInAzerbaijaniAndTheLibrarysTextIsOnlyLogged) {
+    ui::Tk::get().set_error_report(
+        [this](const CallbackError& e) { window->report_callback_exception(e); });
+    const std::string cmd = ui::Tk::get().command(
+        [] { throw db_library_error(11, "database disk image is malformed"); });
+    ui::Tk::get().call({cmd});
+    ASSERT_EQ(window->dialogs.size(), 1u);
+    EXPECT_NE(
+        window->dialogs[0].find("varokan::DbError: Baza faylı zədələnib: məlumat oxunmadı.\n"),
+        std::string::npos)
+        << window->dialogs[0];
+    EXPECT_EQ(window->dialogs[0].find("malformed"), std::string::npos);
+    EXPECT_NE(log().find("varokan::DbError: Baza faylı zədələnib: məlumat oxunmadı.\n"
+                         "SQLite: database disk image is malformed\n"),
+              std::string::npos)
+        << log();
 }
 
 }  // namespace

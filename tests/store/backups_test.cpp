@@ -245,6 +245,70 @@ TEST_F(BackupTest, PruneKeepsTheFiveNewestSafetyCopies) {
     EXPECT_EQ(names_in(shared).size(), 15u);
 }
 
+// ---- editions of a shared folder, and the newest sound copy ----
+
+TEST(BackupBelongs, EachCopyIsOfferedToItsOwnEdition) {
+    const struct {
+        const char* name;
+        std::set<std::string> modes;  // the editions it belongs to
+    } cases[] = {
+        {"Baza Ravaz Lale 16.12.2026.db", {"geyim"}},
+        {"Baza Lale 16.12.2026.db", {"market"}},
+        {"Baza Restoran Lale 16.12.2026 14-35-07.db", {"restoran"}},
+        {"berpadan_evvel_restoran_20261216_101010.db", {"restoran"}},
+        {"yenilemeden_evvel_market_v16_20261216_101010.db", {"market"}},
+        {"zedeli_telefon_20261216_101010.db", {"telefon"}},
+        {"varokan_aptek.db", {"aptek"}},
+        {"zedeli_market.db", {}},  // no underscore after the mode word
+        {"setupdan_evvel_x.db", {"market", "restoran", "geyim", "aptek", "telefon"}},
+        {"Baza.db", {"market", "restoran", "geyim", "aptek", "telefon"}},
+        {"kopya.db", {"market", "restoran", "geyim", "aptek", "telefon"}},
+    };
+    for (const auto& c : cases) {
+        std::set<std::string> got;
+        for (const char* mode : {"market", "restoran", "geyim", "aptek", "telefon"})
+            if (_backup_belongs(c.name, mode)) got.insert(mode);
+        EXPECT_EQ(got, c.modes) << c.name;
+    }
+}
+
+TEST_F(BackupTest, TheNewestSoundCopyOfTheEditionIsFound) {
+    EXPECT_EQ(newest_sound_backup({backups().string()}, "market"), std::nullopt);  // no folder
+    open("market");
+    store->close();
+    const fs::path extra = dir.path() / "usb";
+    const auto hours_ago = [](int h) {
+        return fs::file_time_type::clock::now() - std::chrono::hours(h);
+    };
+    const struct {
+        fs::path path;
+        bool sound;
+        int age_hours;
+    } files[] = {
+        {backups() / "Baza Varokan 10.12.2026.db", true, 50},           // the answer
+        {backups() / "Baza Varokan 11.12.2026.db", false, 40},          // not a database
+        {backups() / "zedeli_market_20261212_000000.db", true, 30},     // a damaged file's copy
+        {backups() / "Baza Restoran Varokan 13.12.2026.db", true, 20},  // another edition
+        {extra / "kopya.txt", true, 10},                                // not a ".db" file
+        {extra / "Baza Varokan 09.12.2026.db", true, 60},  // older, in the extra folder
+    };
+    for (const auto& f : files) {
+        fs::create_directories(f.path.parent_path());
+        if (f.sound)
+            fs::copy_file(db_file("market"), f.path, fs::copy_options::overwrite_existing);
+        else
+            write_file(f.path, std::string(4096, 'x'));
+        fs::last_write_time(f.path, hours_ago(f.age_hours));
+    }
+    for (const auto& e : fs::directory_iterator(backups()))  // the opening's own copy is oldest
+        if (e.path().filename() == "Baza Varokan 16.12.2026.db")
+            fs::last_write_time(e.path(), hours_ago(90));
+    auto found = newest_sound_backup({backups().string(), extra.string(), ""}, "market");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->path, files[0].path.string());
+    EXPECT_EQ(newest_sound_backup({backups().string()}, "aptek"), std::nullopt);
+}
+
 // ---- picture copies ----
 
 TEST_F(BackupTest, ImageSyncCopiesNewRemovesGoneAndSkipsUnchanged) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "store/db_files.h"
+#include "store/errors.h"
 #include "store/users_audit.h"
 #include "tests/store/store_fixture.h"
 
@@ -106,6 +109,44 @@ TEST_F(StoreTest, NewerStoredVersionOpensAndIsStamped17) {
     store->_set_meta("schema_version", "25");
     reopen();
     EXPECT_EQ(text_of(store->get_meta("schema_version")), "17");
+}
+
+TEST_F(StoreTest, AStoredVersionThatIsNoWholeNumberStopsTheOpeningBeforeAnyChange) {
+    const std::pair<Record, std::string> cases[] = {
+        {nullptr, "boşdur"},
+        {"", "boşdur"},
+        {"16a", "tam ədəd deyil: \"16a\""},
+        {"99999999999999999999", "tam ədəd deyil: \"99999999999999999999\""},
+    };
+    for (const auto& [stored, why] : cases) {
+        SCOPED_TRACE(stored.dump());
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        make_old_database(db_file("market"), "1");
+        auto schema = [&] {
+            auto db = db_connect(db_file("market"));
+            return db->query("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+        };
+        {
+            auto db = db_connect(db_file("market"));
+            db->transaction([&] {
+                db->run("UPDATE meta SET value = ? WHERE key = 'schema_version'", {stored});
+            });
+        }
+        const Records before = schema();
+        try {
+            open("market");
+            ADD_FAILURE() << "the store opened";
+        } catch (const SchemaError& e) {
+            EXPECT_EQ(e.what(), "Bazanın sxem versiyası " + why + ": " + db_file("market"));
+        }
+        // No table, column or index was made, no safety copy, and the value is as it was.
+        EXPECT_EQ(schema(), before);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "backups"));
+        EXPECT_EQ(db_connect(db_file("market"))
+                      ->scalar("SELECT value FROM meta WHERE key = 'schema_version'"),
+                  stored);
+    }
 }
 
 TEST_F(StoreTest, MustChangeSurvivesOnlyOnAdministrators) {

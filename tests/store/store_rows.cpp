@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "store/db_files.h"
 #include "store/errors.h"
 
 namespace varokan::testing {
@@ -107,6 +110,24 @@ Record gift_card_state(DataStore& store, const std::string& code) {
 }
 
 double safe_balance_now(DataStore& store) { return store.safe_balance(nullptr).get<double>(); }
+
+void damage_pages(const std::string& path, const Texts& names) {
+    int64_t page_size = 0;
+    std::vector<int64_t> pages;
+    {
+        auto db = db_connect_read_only(path);
+        page_size = db->scalar("PRAGMA page_size").get<int64_t>();
+        for (const std::string& name : names)
+            pages.push_back(db->scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name})
+                                .get<int64_t>());
+    }
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    for (int64_t page : pages) {
+        f.seekp((page - 1) * page_size);
+        f << std::string(64, '\x5a');
+    }
+    ASSERT_TRUE(f.good());
+}
 
 std::string refusal(const std::function<void()>& call) {
     try {

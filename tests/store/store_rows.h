@@ -54,6 +54,13 @@ double safe_balance_now(DataStore& store);
 // before and after calls that must change nothing.
 Record all_rows(DataStore& store);
 
+// ---- damaged files ----
+
+// Overwrites the first 64 bytes of the pages that hold the tables or indexes `names` (their
+// first pages) of the closed database file at `path`: the file still opens, but fails its
+// integrity check and those pages no longer read.
+void damage_pages(const std::string& path, const Texts& names);
+
 // ---- refusals ----
 
 // The text of the ValidationError `call` throws; fails the test when it throws none.
