@@ -41,6 +41,18 @@ TEST(CartTest, LineRoundTripKeepsEveryMember) {
     EXPECT_EQ(to_record(cart_of(Record::array({line, line}))), Record::array({line, line}));
 }
 
+// A cart sent to another computer comes back as the same cart; what is not a cart is
+// refused there, not priced as an empty one.
+TEST(CartTest, CartCrossesTheWire) {
+    const Cart cart = cart_of(Record::array({box_line(), box_line()}));
+    const Cart back = from_wire<Cart>(to_wire(cart));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(to_record(back), to_record(cart));
+    EXPECT_TRUE(from_wire<Cart>(nullptr).empty());
+    EXPECT_THROW(from_wire<Cart>(Record("səbət")), ValidationError);
+    EXPECT_THROW(from_wire<Cart>(Record::array({box_line(), 5})), ValidationError);
+}
+
 TEST(CartTest, LineWithOnlyWhatPricingNeeds) {
     const CartLine l = cart_line_of(Record::parse(R"({"product": {"price": "2.5"}})"));
     EXPECT_FALSE(l.product.id);
