@@ -39,18 +39,14 @@ struct LineMoney {
     Cents amount() const { return gross - disc; }
 };
 
-double line_gross_of(const Record& item) {
-    const Record& product = member(item, "product");
-    return money(number_of(member(product, "price")) * number_of(member(item, "quantity")));
-}
+double line_gross_of(const CartLine& line) { return money(line.product.price * line.quantity); }
 
-LineMoney line_money(const Record& item) {
-    const double gross = line_gross_of(item);
-    const Record& rule = member(item, "disc");
+LineMoney line_money(const CartLine& line) {
+    const double gross = line_gross_of(line);
     LineMoney m;
     m.gross = to_cents(gross);
-    m.disc = to_cents(calc_discount(rule, gross));
-    m.promo = m.disc != 0 && truth_of(member(rule, "promo"));
+    m.disc = to_cents(calc_discount(line.disc, gross));
+    m.promo = m.disc != 0 && line.disc->promo;
     return m;
 }
 
@@ -76,7 +72,8 @@ struct CartMoney {
     Cents total = 0;
 };
 
-CartMoney settle(const CartSums& sums, const Record& cart_rule, double bonus) {
+CartMoney settle(const CartSums& sums, const std::optional<DiscountRule>& cart_rule,
+                 double bonus) {
     CartMoney c;
     c.sums = sums;
     c.after_lines = sums.subtotal - sums.line_disc;
@@ -91,26 +88,21 @@ double percent_of(Cents part, Cents whole) {
     return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) * 100.0 : 0.0;
 }
 
-Record totals_record(const CartMoney& c) {
+CartTotals totals_of(const CartMoney& c) {
     const Cents discount = c.sums.line_disc + c.cart_disc;
-    Record t = Record::object();
-    t["subtotal"] = of_cents(c.sums.subtotal);
-    t["line_discount"] = of_cents(c.sums.line_disc);
-    t["after_lines"] = of_cents(c.after_lines);
-    t["cart_discount"] = of_cents(c.cart_disc);
-    t["after_cart"] = of_cents(c.after_cart);
-    t["bonus_used"] = of_cents(c.bonus_used);
-    t["discount"] = of_cents(discount);
-    t["total"] = of_cents(c.total);
-    t["pct"] = percent_of(discount, c.sums.subtotal);
-    t["promo_discount"] = of_cents(c.sums.promo_disc);
-    t["manual_pct"] = percent_of(discount - c.sums.promo_disc, c.sums.subtotal);
+    CartTotals t;
+    t.subtotal = of_cents(c.sums.subtotal);
+    t.line_discount = of_cents(c.sums.line_disc);
+    t.after_lines = of_cents(c.after_lines);
+    t.cart_discount = of_cents(c.cart_disc);
+    t.after_cart = of_cents(c.after_cart);
+    t.bonus_used = of_cents(c.bonus_used);
+    t.discount = of_cents(discount);
+    t.total = of_cents(c.total);
+    t.pct = percent_of(discount, c.sums.subtotal);
+    t.promo_discount = of_cents(c.sums.promo_disc);
+    t.manual_pct = percent_of(discount - c.sums.promo_disc, c.sums.subtotal);
     return t;
-}
-
-const Record& lines_of(const Record& cart) {
-    static const Record none = Record::array();
-    return cart.is_array() ? cart : none;
 }
 
 // Splits `cut` qəpik over lines in proportion to their weights by the largest-remainder
@@ -158,20 +150,20 @@ std::vector<Cents> spread_nets(const std::vector<LineMoney>& lines, const CartMo
     return nets;
 }
 
-Record sale_item(const Record& line, const LineMoney& m, Cents net) {
-    const Record& product = member(line, "product");
-    Record item = Record::object();
-    item["product_id"] = member(product, "id");
-    item["name"] = member(product, "name");
-    item["barcode"] = text_of(member(product, "barcode"));
-    item["price"] = number_of(member(product, "price"));
-    item["quantity"] = number_of(member(line, "quantity"));
-    item["discount"] = of_cents(m.disc);
-    item["discount_rule"] = member(line, "disc");
-    item["net"] = of_cents(net);
-    if (!flag_or_true(member(product, "vat_eligible"))) item["vat"] = 0;
-    if (const Record& fiscal = member(line, "fiscal"); !fiscal.is_null()) item["fiscal"] = fiscal;
-    if (const Record& imeis = member(line, "imeis"); !imeis.empty()) item["imeis"] = imeis;
+SaleItem sale_item(const CartLine& line, const LineMoney& m, Cents net) {
+    const CartProduct& product = line.product;
+    SaleItem item;
+    item.product_id = product.id;
+    item.name = product.name;
+    item.barcode = product.barcode;
+    item.price = product.price;
+    item.quantity = line.quantity;
+    item.discount = of_cents(m.disc);
+    item.discount_rule = to_record(line.disc);
+    item.net = of_cents(net);
+    if (!product.vat_eligible) item.vat = 0;
+    item.fiscal = line.fiscal;
+    if (!line.imeis.empty()) item.imeis = line.imeis;
     return item;
 }
 
@@ -192,44 +184,63 @@ std::optional<double> number_value(const Record& v) {
 
 }  // namespace
 
-double calc_discount(const Record& rule, double base) {
-    if (!rule.is_object() || rule.empty() || !(base > 0)) return 0.0;
-    const double value = number_of(member(rule, "value"));
-    const bool percent = text_of(member(rule, "type")) == "percent";
-    const double amount = percent ? base * value / 100.0 : value;
+double calc_discount(const std::optional<DiscountRule>& rule, double base) {
+    if (!rule || !(base > 0)) return 0.0;
+    const double amount = rule->percent ? base * rule->value / 100.0 : rule->value;
     // A discount never takes more than the base, nor adds to it.
     return money(std::clamp(amount, 0.0, base));
 }
 
-double line_discount(const Record& item) {
-    return calc_discount(member(item, "disc"), line_gross_of(item));
+double calc_discount(const Record& rule, double base) {
+    return calc_discount(discount_rule_of(rule), base);
 }
 
-double line_net(const Record& item) { return of_cents(line_money(item).amount()); }
+double line_discount(const CartLine& line) {
+    return calc_discount(line.disc, line_gross_of(line));
+}
+
+double line_discount(const Record& item) { return line_discount(cart_line_of(item)); }
+
+double line_net(const CartLine& line) { return of_cents(line_money(line).amount()); }
+
+double line_net(const Record& item) { return line_net(cart_line_of(item)); }
+
+CartTotals cart_totals(const Cart& cart, const std::optional<DiscountRule>& cart_rule,
+                       double bonus) {
+    CartSums sums;
+    for (const CartLine& line : cart) sums.add(line_money(line));
+    return totals_of(settle(sums, cart_rule, bonus));
+}
 
 Record cart_totals(const Record& cart, const Record& cart_rule, double bonus) {
-    CartSums sums;
-    for (const Record& line : lines_of(cart)) sums.add(line_money(line));
-    return totals_record(settle(sums, cart_rule, bonus));
+    return to_record(cart_totals(cart_of(cart), discount_rule_of(cart_rule), bonus));
 }
 
-std::pair<Records, Record> build_sale_items(const Record& cart, const Record& cart_rule,
-                                            double bonus) {
-    const Record& lines = lines_of(cart);
+std::pair<SaleItems, CartTotals> build_sale_items(const Cart& cart,
+                                                  const std::optional<DiscountRule>& cart_rule,
+                                                  double bonus) {
     std::vector<LineMoney> money_of;
-    money_of.reserve(lines.size());
+    money_of.reserve(cart.size());
     CartSums sums;
-    for (const Record& line : lines) {
+    for (const CartLine& line : cart) {
         money_of.push_back(line_money(line));
         sums.add(money_of.back());
     }
     const CartMoney c = settle(sums, cart_rule, bonus);
     const std::vector<Cents> nets = spread_nets(money_of, c);
-    Records items;
-    items.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        items.push_back(sale_item(lines[i], money_of[i], nets[i]));
-    return {std::move(items), totals_record(c)};
+    SaleItems items;
+    items.reserve(cart.size());
+    for (size_t i = 0; i < cart.size(); ++i) items.push_back(sale_item(cart[i], money_of[i], nets[i]));
+    return {std::move(items), totals_of(c)};
+}
+
+std::pair<Records, Record> build_sale_items(const Record& cart, const Record& cart_rule,
+                                            double bonus) {
+    auto [items, totals] = build_sale_items(cart_of(cart), discount_rule_of(cart_rule), bonus);
+    Records records;
+    records.reserve(items.size());
+    for (const SaleItem& item : items) records.push_back(to_record(item));
+    return {std::move(records), to_record(totals)};
 }
 
 Record auto_disc(const Record& product, double promo, const Record& cat_rules) {
@@ -255,19 +266,24 @@ std::map<std::string, double> discount_limits(const std::string& raw) {
     return limits;
 }
 
-std::optional<std::string> discount_limit_error(const std::string& role, const Record& totals,
+std::optional<std::string> discount_limit_error(const std::string& role,
+                                                const CartTotals& totals,
                                                 std::optional<double> limit) {
     if (!limit) {
         auto it = MAX_DISCOUNT_PCT.find(role);
         limit = it == MAX_DISCOUNT_PCT.end() ? 0.0 : it->second;
     }
-    const Record& manual = member(totals, "manual_pct");
-    const double measured = number_of(manual.is_null() ? member(totals, "pct") : manual);
+    const double measured = totals.manual_pct;
     if (measured <= *limit + 0.001) return std::nullopt;
     char share[64];
     std::snprintf(share, sizeof share, "%.1f", measured);
     return "Sizin endirim limitiniz ara cəmin " + _fmt(*limit) + "%-dir.\nBu endirim " + share +
            "% edir. Admindən kömək istəyin.";
+}
+
+std::optional<std::string> discount_limit_error(const std::string& role, const Record& totals,
+                                                std::optional<double> limit) {
+    return discount_limit_error(role, cart_totals_of(totals), limit);
 }
 
 std::string num_txt(const Record& v) {

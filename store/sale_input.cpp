@@ -62,7 +62,9 @@ void check_scalars(const Record& r, const char* const* keys, size_t count,
     }
 }
 
-void check_line(const Record& line, size_t index) {
+}  // namespace
+
+void check_sale_line(const Record& line, size_t index) {
     if (!line.is_object()) refuse_line(index, "sətir ad–dəyər yazısı olmalıdır");
     for (const char* key : {"name", "price", "quantity"})
         if (!line.contains(key)) refuse_line(index, line_label(key) + " yoxdur");
@@ -74,9 +76,11 @@ void check_line(const Record& line, size_t index) {
     if (!absent(line, "cost")) checked_amount(py_round(line_number(line, "cost", index), 4));
 }
 
+namespace {
+
 void check_lines(const Record& items) {
     if (!items.is_array()) throw ValidationError("Satışın malları siyahı olmalıdır");
-    for (size_t i = 0; i < items.size(); ++i) check_line(items[i], i);
+    for (size_t i = 0; i < items.size(); ++i) check_sale_line(items[i], i);
 }
 
 void check_payment_method(const Record& method) {

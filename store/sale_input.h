@@ -3,6 +3,8 @@
 // its queue and from other computers over the LAN, so none of it is taken on trust.
 #pragma once
 
+#include <cstddef>
+
 #include "store/record.h"
 
 namespace varokan {
@@ -21,5 +23,8 @@ bool is_payment_method(const std::string& word);
 // PAYMENT_METHODS; a time not in the store's form; a list or record where a column
 // takes a single value.
 void check_sale_input(const Record& sale);
+// The same refusals for one line of a sale, `index` counting from 0 (the message counts
+// from 1).
+void check_sale_line(const Record& line, size_t index);
 
 }  // namespace varokan

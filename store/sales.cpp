@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "store/cart.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -49,6 +50,39 @@ std::optional<double> rounded_member(const Record& s, const char* key) {
     const Record& v = member(s, key);
     if (v.is_null()) return std::nullopt;
     return round2(read_amount(v));
+}
+
+// The cash and card parts of a sale: as it gives them when it gives both, else its whole
+// total in the part its payment word names (none for a credit sale).
+PaymentParts cash_and_card(const Record& s) {
+    const std::string method = text_of(s["payment_method"]);
+    PaymentParts p;
+    if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
+        p.cash_part = *rounded_member(s, "cash_part");
+        p.card_part = *rounded_member(s, "card_part");
+    } else if (method == kCard) {
+        p.card_part = round2(read_amount(s["total"]));
+    } else if (method != kCredit) {
+        p.cash_part = round2(read_amount(s["total"]));
+    }
+    return p;
+}
+
+// What a credit sale that names no credit part leaves owing after its cash and card.
+double credit_rest(const Record& s, const PaymentParts& p) {
+    return round2(std::max(0.0, read_amount(s["total"]) - p.cash_part - p.card_part));
+}
+
+// All payment parts of a sale, each as the sale row keeps it.
+PaymentParts payment_parts(const Record& s) {
+    PaymentParts p = cash_and_card(s);
+    if (auto credit = rounded_member(s, "credit_part"))
+        p.credit_part = *credit;
+    else if (text_of(s["payment_method"]) == kCredit)
+        p.credit_part = credit_rest(s, p);
+    p.gift_part = rounded_member(s, "gift_part").value_or(0.0);
+    p.prepaid_part = rounded_member(s, "prepaid_part").value_or(0.0);
+    return p;
 }
 
 Record seller_of(const Record& s) {
@@ -141,9 +175,9 @@ void check_credit_limit(DataStore& store, const Record& s, const Record& custome
 // replayed sale whose customer this database does not know is refused, not booked as
 // the debt of nobody. The credit limit is the till's decision at the time of an offline
 // sale and is not checked again on replay.
-void check_credit(DataStore& store, const Record& s, const Record& customer, bool offline,
-                  bool customer_dropped) {
-    const double credit = DataStore::_credit_part(s);
+void check_credit(DataStore& store, const Record& s, const PaymentParts& parts,
+                  const Record& customer, bool offline, bool customer_dropped) {
+    const double credit = parts.credit_part;
     const double total = number_of(s["total"]);
     if (credit < -kTolerance || credit > std::max(total, 0.0) + kTolerance)
         throw ValidationError("Nisyə məbləği səhvdir");
@@ -182,11 +216,9 @@ GiftUse checked_gift(DataStore& store, const Record& s, bool offline) {
 
 // An offline sale arrives with no cashier to ask: its parts must account for its total,
 // so that a replay cannot put money in a drawer, a card or a debt that nobody paid.
-void check_parts_add_up(const Record& s) {
-    const Record parts = DataStore::_pay_parts(s);
-    const double paid = number_of(parts["cash_part"]) + number_of(parts["card_part"]) +
-                        DataStore::_credit_part(s) + round2(number_of(member(s, "gift_part"))) +
-                        round2(number_of(member(s, "prepaid_part")));
+void check_parts_add_up(const Record& s, const PaymentParts& p) {
+    const double paid =
+        p.cash_part + p.card_part + p.credit_part + p.gift_part + p.prepaid_part;
     const double total = number_of(s["total"]);
     if (std::fabs(paid - total) > 0.01 + 1e-9)
         throw ValidationError("Oflayn satışın ödəniş hissələrinin cəmi (" + fixed2(paid) +
@@ -247,9 +279,10 @@ void record_checked_sale(DataStore& store, Record& s, bool offline) {
     bool customer_dropped = false;
     const Record customer = checked_customer(store, s, offline, customer_dropped);
     check_bonus(s, customer);
-    check_credit(store, s, customer, offline, customer_dropped);
+    const PaymentParts parts = payment_parts(s);
+    check_credit(store, s, parts, customer, offline, customer_dropped);
     const GiftUse gift = checked_gift(store, s, offline);
-    if (offline) check_parts_add_up(s);
+    if (offline) check_parts_add_up(s, parts);
 
     store._insert_sale(s, false);
     for (const Record& item : s["items"])
@@ -261,26 +294,14 @@ void record_checked_sale(DataStore& store, Record& s, bool offline) {
 }  // namespace
 
 Record DataStore::_pay_parts(const Record& s) {
-    const std::string method = text_of(s["payment_method"]);
-    double cash = 0, card = 0;
-    if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
-        cash = *rounded_member(s, "cash_part");
-        card = *rounded_member(s, "card_part");
-    } else if (method == kCard) {
-        card = round2(read_amount(s["total"]));
-    } else if (method != kCredit) {
-        cash = round2(read_amount(s["total"]));
-    }
-    return {{"cash_part", cash}, {"card_part", card}};
+    const PaymentParts p = cash_and_card(s);
+    return {{"cash_part", p.cash_part}, {"card_part", p.card_part}};
 }
 
 double DataStore::_credit_part(const Record& s) {
     if (auto credit = rounded_member(s, "credit_part")) return *credit;
     if (text_of(s["payment_method"]) != kCredit) return 0.0;
-    const Record parts = _pay_parts(s);
-    const double rest = read_amount(s["total"]) - parts["cash_part"].get<double>() -
-                        parts["card_part"].get<double>();
-    return round2(std::max(0.0, rest));
+    return credit_rest(s, cash_and_card(s));
 }
 
 void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
@@ -290,7 +311,7 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
     required(s, "payment_method", "sale");
     const Record& items = required(s, "items", "sale");
     if (!items.is_array()) throw std::invalid_argument("sale items are not a list");
-    const Record parts = _pay_parts(s);
+    const PaymentParts parts = payment_parts(s);
 
     conn().run(
         "INSERT INTO sales(id, created_at, total, subtotal, line_discount, cart_discount, "
@@ -322,11 +343,11 @@ void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
          or_when_empty(s, "cashier_bonus", 0),
          seller_of(s),
          or_when_empty(s, "terminal", nullptr),
-         parts["cash_part"],
-         parts["card_part"],
-         _credit_part(s),
-         rounded_member(s, "prepaid_part").value_or(0.0),
-         rounded_member(s, "gift_part").value_or(0.0)});
+         parts.cash_part,
+         parts.card_part,
+         parts.credit_part,
+         parts.prepaid_part,
+         parts.gift_part});
 
     for (const Record& it : items) {
         const Record& price = required(it, "price", "sale item");

@@ -322,6 +322,35 @@ TEST(PricingTest, DiscountLimitError) {
     EXPECT_EQ(discount_limit_error("Admin", {{"manual_pct", 100.0}}), std::nullopt);
 }
 
+// A cart made in code prices exactly as the same cart read from records, and the sale
+// line keeps the very rule the cart line had, marks and all.
+TEST(PricingTest, TypedCartPricesLikeItsRecords) {
+    Record cat_rule = percent(15, true);
+    cat_rule["cat"] = true;
+    const Record cart = cart_of({line(7.77, 3, cat_rule), line(0.01, 1), line(2.22, 2, amount(5))});
+    const Cart typed = varokan::cart_of(cart);
+    const std::optional<DiscountRule> rule = discount_rule_of(percent(10));
+
+    const CartTotals t = cart_totals(typed, rule, 4);
+    EXPECT_EQ(to_record(t), cart_totals(cart, percent(10), 4));
+    EXPECT_EQ(line_net(typed[0]), line_net(cart[0]));
+    EXPECT_EQ(line_discount(typed[2]), 4.44);  // never more than the line
+
+    const auto [items, totals] = build_sale_items(typed, rule, 4);
+    EXPECT_EQ(totals, t);
+    const auto [item_records, totals_record] = build_sale_items(cart, percent(10), 4);
+    EXPECT_EQ(to_record(items), Record(item_records));
+    EXPECT_EQ(items[0].discount_rule, cat_rule);
+    EXPECT_EQ(cart_totals_of(totals_record), t);
+
+    CartTotals over;
+    over.manual_pct = 10.5;
+    over.pct = 40;
+    EXPECT_EQ(discount_limit_error("Kassir", over),
+              "Sizin endirim limitiniz ara cəmin 10%-dir.\n"
+              "Bu endirim 10.5% edir. Admindən kömək istəyin.");
+}
+
 TEST(PricingTest, NumTxtTable) {
     struct Case {
         Record in;
