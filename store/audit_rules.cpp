@@ -12,6 +12,7 @@
 
 #include "store/audited.h"
 #include "store/data_store.h"
+#include "store/operation_names.h"
 #include "store/service_tables.h"
 #include "store/text_fold.h"
 
@@ -264,8 +265,15 @@ AuditRule rule(std::string action, std::function<Record(DataStore&, const Record
     return AuditRule{std::move(action), std::move(before), std::move(details)};
 }
 
+// An audit rule and the operation it belongs to; the name is checked against the
+// operation list when the program is built.
+struct OperationRule {
+    OperationName operation;
+    AuditRule rule;
+};
+
 // Every audited operation of the list with its action text and its two steps.
-std::vector<std::pair<const char*, AuditRule>> rule_list() {
+std::vector<OperationRule> rule_list() {
     return {
         {"update_product", rule("Məhsul dəyişdirildi", product_before, product_changed)},
         {"delete_product", rule("Məhsul silindi", product_before, product_deleted)},
@@ -362,7 +370,7 @@ const AuditRule* audit_rule_for(const char* operation) {
 size_t _install_audit() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (auto& [name, r] : rule_list()) rules().emplace(name, std::move(r));
+        for (auto& [name, r] : rule_list()) rules().emplace(name.c_str(), std::move(r));
     });
     return rules().size();
 }

@@ -17,7 +17,7 @@
 
 namespace varokan {
 
-// From customers_more.cpp: the amount-then-name order.
+// From customer_register.cpp: the amount-then-name order.
 void sort_by_amount_then_name(Records& rows, const char* key);
 
 namespace {

@@ -81,11 +81,7 @@ public:
     // the same list, version and change history as a full reload would give when nothing
     // else changed the table meanwhile. Falls back to the full reload when it cannot tell.
     void _reload_products_of(const Texts& ids);
-    std::unordered_map<std::string, Record> _all_products_by_id();
-    std::string _img_dir();
     void _insert_product(const Record& p);
-    bool _product_has_history(const std::string& pid);
-    void _note_product_delta(const Records& rows);
     // The active product with that id, or null (a copy of the in-memory record).
     const Record* product_by_id(const std::string& pid) const;
     // Distinct ids of active products among `ids`, as text, in first-seen order.
@@ -98,24 +94,14 @@ public:
     void _insert_sale(const Record& s, bool adjust_stock = true);
     // All sales as `query_sales()` gives them, read anew at each call (not a LAN operation).
     Records sales();
-    TwoAmounts _calc_bonuses_lines(double total, bool has_customer, const Record& lines);
     virtual void _change_stock(const Record& item, double delta);
     static Record _pay_parts(const Record& s);
     static double _credit_part(const Record& s);
-    Records _rows_to_sales(const Records& rows);
-    // WHERE clause (" WHERE ..." or empty) and its parameters for the sale filters.
-    static std::pair<std::string, Params> _sales_where(const Record& start = nullptr,
-                                                       const Record& end = nullptr,
-                                                       const Record& payment = nullptr,
-                                                       const Record& status = nullptr,
-                                                       const Record& username = nullptr,
-                                                       const Record& q = nullptr);
     double _kept_seller_bonus(const Record& sale, const Record& kept, double total, double ratio);
     // shifts and cash
     // The shifts as `list_shifts(limit=100000)` gives them, read anew (not a LAN operation).
     Records shifts();
     Record _row_to_shift(const Record& row);
-    Record _seller_paid_map();
     // Refuses with a ValidationError ("Seyfdə kifayət qədər pul yoxdur (qalıq ...)") when
     // the safe cannot pay `amount` out now; does nothing otherwise.
     void _safe_check_out(double amount);
@@ -125,23 +111,15 @@ public:
                         const Record& created_at = nullptr, const Record& move_id = nullptr);
     // customers and gift cards
     std::string _gift_usable_error(const Record& g);
-    static std::string _norm_phone(const Record& phone);
-    Record _bday_sent();
     Record _coupons();
     Record _new_coupon(const std::string& prefix, const Record& cid, const Record& name,
                        const Record& pct, const Record& days, const Record& kind);
-    Record _wb_sent(const std::string& key);
     Records _visit_rows();
     // users and audit
     void _ensure_users();
     void _purge_audit();
-    // The number of active users whose base role is Admin, `exclude` left out.
-    int64_t _active_admins(const Record& exclude = nullptr);
-    Record _user_terminals();
     // backups
     void _encrypt_old_backups();
-    std::string _backup_name(const std::string& when_iso, bool force = false);
-    void _prune_backups(const std::string& folder, int days = 7);
     // Throws the refusal of writes when the file failed its integrity check; for the writes
     // that do not go through the database (files beside it, copies of it).
     void refuse_if_damaged() const;
@@ -151,6 +129,43 @@ public:
     const std::string& actor_full_name() const { return actor_full_name_; }
 
 private:
+    // Helpers of one area each that tests also check on their own (through
+    // data_store_internals.h).
+    friend struct DataStoreInternals;
+    // products
+    std::unordered_map<std::string, Record> _all_products_by_id();
+    std::string _img_dir();
+    bool _product_has_history(const std::string& pid);
+    void _note_product_delta(const Records& rows);
+    // customers
+    static std::string _norm_phone(const Record& phone);
+    Record _bday_sent();
+    // users
+    // the number of active users whose base role is Admin, `exclude` left out.
+    int64_t _active_admins(const Record& exclude = nullptr);
+    Record _user_terminals();
+    // backups
+    std::string _backup_name(const std::string& when_iso, bool force = false);
+    void _prune_backups(const std::string& folder, int days = 7);
+
+    // Helpers that only one area's own file uses.
+    // bonuses
+    TwoAmounts _calc_bonuses_lines(double total, bool has_customer, const Record& lines);
+    // reading sales
+    Records _rows_to_sales(const Records& rows);
+    // WHERE clause (" WHERE ..." or empty) and its parameters for the sale filters.
+    static std::pair<std::string, Params> _sales_where(const Record& start = nullptr,
+                                                       const Record& end = nullptr,
+                                                       const Record& payment = nullptr,
+                                                       const Record& status = nullptr,
+                                                       const Record& username = nullptr,
+                                                       const Record& q = nullptr);
+    // sellers' bonuses: what has been paid out to each seller
+    Record _seller_paid_map();
+    // the win-back messages already sent, by customer, as kept under meta key `key`
+    Record _wb_sent(const std::string& key);
+
+    // opening
     void open_connection();
     // Opens a file that failed its integrity check: sets it aside, opens it for reading only
     // and reads what can be read. Nothing is written to it.

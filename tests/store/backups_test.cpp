@@ -14,6 +14,7 @@
 
 #include "store/clock.h"
 #include "store/db_files.h"
+#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 
 namespace fs = std::filesystem;
@@ -82,7 +83,8 @@ TEST_F(BackupTest, NameCarriesLabelShopWordDateAndTime) {
         SCOPED_TRACE(std::string(c.mode) + " / " + c.business);
         if (!store || store->mode() != c.mode) open(c.mode);
         store->_set_meta("business_name", c.business);
-        const std::string name = store->_backup_name("2026-12-16T09:05:03", c.force);
+        const std::string name =
+            DataStoreInternals::backup_name(*store, "2026-12-16T09:05:03", c.force);
         EXPECT_EQ(name, c.expected);
         // Whatever the shop is called, the name stays one file inside the folder.
         EXPECT_EQ(fs::path(name).filename().string(), name);
@@ -92,10 +94,13 @@ TEST_F(BackupTest, NameCarriesLabelShopWordDateAndTime) {
 
 TEST_F(BackupTest, NameRefusesTextThatIsNoDateTime) {
     open();
-    EXPECT_EQ(store->_backup_name("2026-12-16", false), "Baza Varokan 16.12.2026.db");
+    EXPECT_EQ(DataStoreInternals::backup_name(*store, "2026-12-16", false),
+              "Baza Varokan 16.12.2026.db");
     for (const char* bad : {"", "16.12.2026", "2026-12-1", "2026/12/16T09:05:03"})
-        EXPECT_THROW(store->_backup_name(bad, false), std::invalid_argument) << bad;
-    EXPECT_THROW(store->_backup_name("2026-12-16", true), std::invalid_argument);
+        EXPECT_THROW(DataStoreInternals::backup_name(*store, bad, false), std::invalid_argument)
+            << bad;
+    EXPECT_THROW(DataStoreInternals::backup_name(*store, "2026-12-16", true),
+                 std::invalid_argument);
 }
 
 // ---- the daily and forced copy ----
@@ -193,7 +198,7 @@ TEST_F(BackupTest, PruneDeletesOnlyTheEditionsOwnOldCopies) {
         fs::remove_all(shared);
         for (const std::string& f : files) write_file(shared / f);
         open(mode);
-        store->_prune_backups(shared.string(), 7);
+        DataStoreInternals::prune_backups(*store, shared.string(), 7);
         std::set<std::string> expected;
         for (const std::string& f : files)
             if (!gone.count(f)) expected.insert(f);
@@ -207,10 +212,10 @@ TEST_F(BackupTest, PruneKeepsCopiesOfTheLastDays) {
     for (const char* f :
          {"Baza Lale 14.12.2026.db", "Baza Lale 15.12.2026.db", "Baza Lale 16.12.2026.db"})
         write_file(shared / f);
-    store->_prune_backups(shared.string(), 1);
+    DataStoreInternals::prune_backups(*store, shared.string(), 1);
     EXPECT_EQ(names_in(shared),
               (std::set<std::string>{"Baza Lale 15.12.2026.db", "Baza Lale 16.12.2026.db"}));
-    store->_prune_backups((dir.path() / "no such folder").string(), 7);
+    DataStoreInternals::prune_backups(*store, (dir.path() / "no such folder").string(), 7);
 }
 
 TEST_F(BackupTest, PruneKeepsTheFiveNewestSafetyCopies) {
@@ -234,14 +239,14 @@ TEST_F(BackupTest, PruneKeepsTheFiveNewestSafetyCopies) {
     for (int i = 0; i < 10; ++i)
         write_file(shared / ("zedeli_market_" + std::to_string(i) + ".db"));
 
-    store->_prune_backups(shared.string(), 7);
+    DataStoreInternals::prune_backups(*store, shared.string(), 7);
     std::set<std::string> left = names_in(shared);
     EXPECT_EQ(left.size(), 15u);
     EXPECT_FALSE(left.count(by_age[0]));
     EXPECT_FALSE(left.count(by_age[1]));
     for (int i = 2; i < 7; ++i) EXPECT_TRUE(left.count(by_age[i])) << by_age[i];
 
-    store->_prune_backups(shared.string(), 7);  // five left: nothing more goes
+    DataStoreInternals::prune_backups(*store, shared.string(), 7);  // five left: nothing more goes
     EXPECT_EQ(names_in(shared).size(), 15u);
 }
 

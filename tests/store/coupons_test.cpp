@@ -5,6 +5,7 @@
 
 #include "store/clock.h"
 #include "store/json_text.h"
+#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -294,17 +295,17 @@ TEST_F(CouponsBirthdays, GreetingCountsFromSevenDaysBeforeTheBirthday) {
     // A later mark replaces the earlier one.
     today(2025, 3, 20);
     store->bday_mark_sent("c1");
-    EXPECT_EQ(store->_bday_sent(), (Record{{"c1", "2025-03-20"}}));
+    EXPECT_EQ(DataStoreInternals::bday_sent(*store), (Record{{"c1", "2025-03-20"}}));
     EXPECT_EQ(store->bday_sent_on("c1", "2026-03-15"), "");
     EXPECT_EQ(text_of(store->get_meta("bday_sent", "")), "{\"c1\": \"2025-03-20\"}");
 }
 
 TEST_F(CouponsBirthdays, UnreadableGreetingMapIsEmptyAndReplacedByTheNextMark) {
     store->_set_meta("bday_sent", "{oops");
-    EXPECT_EQ(store->_bday_sent(), Record::object());
+    EXPECT_EQ(DataStoreInternals::bday_sent(*store), Record::object());
     EXPECT_EQ(store->bday_sent_on("c1", "2025-03-15"), "");
     store->bday_mark_sent("c2");
-    EXPECT_EQ(store->_bday_sent(), (Record{{"c2", "2025-03-15"}}));
+    EXPECT_EQ(DataStoreInternals::bday_sent(*store), (Record{{"c2", "2025-03-15"}}));
 }
 
 TEST_F(CouponsBirthdays, CouponOfABirthdayIsTheLatestEndingOneSinceTheDate) {

@@ -10,6 +10,7 @@
 
 #include "store/clock.h"
 #include "store/errors.h"
+#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -61,7 +62,7 @@ class Customers : public testing::StoreTest {
 TEST(CustomersPhone, StoredFormKeepsTheDigitsAndLocalFormAddsTheZero) {
     const std::vector<std::pair<Record, std::string>> stored = {
         {nullptr, ""}, {"", ""}, {"+994 (50) 123-45-67", "994501234567"}, {"050.12 x3", "050123"}};
-    for (const auto& [in, out] : stored) EXPECT_EQ(DataStore::_norm_phone(in), out) << in;
+    for (const auto& [in, out] : stored) EXPECT_EQ(DataStoreInternals::norm_phone(in), out) << in;
 
     const std::vector<std::pair<std::string, std::string>> local = {
         {"+994 50 123 45 67", "0501234567"},  // country code: "0" and the last 9 digits

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/errors.h"
+#include "store/operation_names.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -131,6 +132,22 @@ TEST(Dispatch, EveryServerOnlyNameThatExistsIsMarkedSo) {
         EXPECT_EQ(listed, op.access == Access::ServerOnly) << op.name;
         EXPECT_NE(op.name[0], '_') << op.name;
     }
+}
+
+// The table is joined from one part per area of the list: every operation of a store
+// object is in it exactly once, and no name comes twice.
+TEST(Dispatch, TableHoldsEveryOperationOfTheListOnce) {
+    std::vector<std::string> names;
+    for (const auto& op : operation_table()) names.push_back(op.name);
+    for (std::string_view name : STORE_OPERATION_NAMES) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+        const ops::OpSpec* entry = find_operation(std::string(name));
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_FALSE(entry->is_static) << name;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_GT(names.size(), std::size(STORE_OPERATION_NAMES));  // and the static ones
 }
 
 // ---- the caller's rights ----

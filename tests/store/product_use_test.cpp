@@ -7,6 +7,7 @@
 
 #include "store/clock.h"
 #include "store/demo_data.h"
+#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -69,10 +70,10 @@ TEST_F(ProductUseTest, EveryKindOfDocumentLineCounts) {
     stock_doc_line("d1", counted);
     for (const std::string& id : {received, sold, counted}) {
         EXPECT_TRUE(store->product_has_moves(id)) << id;
-        EXPECT_TRUE(store->_product_has_history(id)) << id;
+        EXPECT_TRUE(DataStoreInternals::product_has_history(*store, id)) << id;
     }
     EXPECT_FALSE(store->product_has_moves(unused));
-    EXPECT_FALSE(store->_product_has_history(unused));
+    EXPECT_FALSE(DataStoreInternals::product_has_history(*store, unused));
     EXPECT_FALSE(store->product_has_moves(nullptr));
     Texts expected = {received, sold, counted};
     std::sort(expected.begin(), expected.end());
@@ -108,8 +109,8 @@ TEST_F(ProductUseTest, ChecksWithAndWithoutAGuardAgainstBrokenTables) {
     EXPECT_TRUE(store->product_has_moves(id));  // the missing table counts as empty
     EXPECT_EQ(store->used_product_ids(), (Texts{id}));
     // Sales are asked first, so the history check answers before reaching the broken table.
-    EXPECT_TRUE(store->_product_has_history(id));
-    EXPECT_ANY_THROW(store->_product_has_history("other"));
+    EXPECT_TRUE(DataStoreInternals::product_has_history(*store, id));
+    EXPECT_ANY_THROW(DataStoreInternals::product_has_history(*store, "other"));
 }
 
 TEST_F(ProductUseTest, RecentlyReceivedIdsFromTheCutOffOn) {

@@ -10,6 +10,7 @@
 #include "store/demo_data.h"
 #include "store/editions.h"
 #include "store/product_fields.h"
+#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 
 namespace fs = std::filesystem;
@@ -150,7 +151,7 @@ TEST_F(ProductListTest, AKeptListStaysAsItWasWhileTheNewOneFollowsTheDatabase) {
     store->update_product(ids[7], {{"name", "Yeni ad"}});
     sql("INSERT INTO products(id, name) VALUES ('raw1', 'Birbaşa')");
     store->_reload_products();
-    auto all = store->_all_products_by_id();
+    auto all = DataStoreInternals::all_products_by_id(*store);
     auto list = store->products();
     ASSERT_EQ(list->size(), 21u);
     for (const Record& p : *list) EXPECT_EQ(p, all.at(text_of(p["id"])));
@@ -186,7 +187,7 @@ TEST_F(ProductListTest, AReadFailingHalfwayLeavesThePreviousListInForce) {
 TEST_F(ProductListTest, ArchivedProductsAreReadFromTheTable) {
     std::string alma = add("alma"), zeytun = add("Zeytun"), cay = add("Çay");
     store->archive_products(Record::array({alma, zeytun}));
-    auto all = store->_all_products_by_id();
+    auto all = DataStoreInternals::all_products_by_id(*store);
     EXPECT_EQ(all.size(), 3u);
     EXPECT_EQ(all.at(alma)["archived"], 1);
     EXPECT_EQ(ids_of(Record(store->archived_products())), (Texts{zeytun, alma}));
@@ -264,12 +265,12 @@ TEST_F(ProductDeltaTest, NotedRowsAreComparedByTheirValues) {
     add("Nar");
     Records rows = store->conn().query("SELECT * FROM products WHERE archived = 0 ORDER BY rowid");
     // The same rows as the last reload read: nothing changed.
-    store->_note_product_delta(rows);
+    DataStoreInternals::note_product_delta(*store, rows);
     const int64_t ver = store->products_ver();
     Record reply = store->product_delta(ver - 1);
     EXPECT_EQ(reply["delta"], Record::array()) << reply.dump();
     rows[1]["price"] = 99.0;
-    store->_note_product_delta(rows);
+    DataStoreInternals::note_product_delta(*store, rows);
     reply = store->product_delta(ver - 1);
     EXPECT_EQ(ids_of(reply["delta"]), (Texts{b}));
 }
@@ -424,14 +425,14 @@ TEST_F(ProductArchiveTest, RestoringNothingWritesNothing) {
 TEST_F(ProductImageTest, ImagesFolderIsMadeOnce) {
     const fs::path expected = fs::path(store->base_dir()) / "images";
     fs::remove_all(expected);
-    EXPECT_EQ(store->_img_dir(), expected.string());
+    EXPECT_EQ(DataStoreInternals::img_dir(*store), expected.string());
     EXPECT_TRUE(fs::is_directory(expected));
-    EXPECT_EQ(store->_img_dir(), expected.string());
+    EXPECT_EQ(DataStoreInternals::img_dir(*store), expected.string());
 }
 
 TEST_F(ProductImageTest, StoringAndRemovingAPicture) {
     std::string id = add("Çay");
-    const fs::path file = fs::path(store->_img_dir()) / (id + ".jpg");
+    const fs::path file = fs::path(DataStoreInternals::img_dir(*store)) / (id + ".jpg");
     const Bytes jpeg{std::string("\xff\xd8\xff\x00 picture", 12)};
     store->product_image_set(id, jpeg);
     store->product_image_set(id, jpeg);
@@ -455,7 +456,7 @@ TEST_F(ProductImageTest, IdsThatCouldLeaveTheFolderAreRefused) {
     EXPECT_FALSE(fs::exists(fs::path(store->base_dir()) / "evil.jpg"));
     EXPECT_THROW(store->product_image_set("../secret", Bytes{}), ValidationError);
     EXPECT_TRUE(fs::exists(outside));
-    std::ofstream(fs::path(store->_img_dir()) / "Ok_id-1.jpg") << "p";
+    std::ofstream(fs::path(DataStoreInternals::img_dir(*store)) / "Ok_id-1.jpg") << "p";
     EXPECT_EQ(store->product_image_get("Ok_id-1"), Bytes{"p"});
 }
 

@@ -10,6 +10,7 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "store/users_audit.h"
+#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan {
@@ -365,9 +366,10 @@ TEST_F(UsersAccounts, ActiveAdminsCountAdminBasedRoles) {
         {nullptr, 2},  // admin1 and bas; the switched-off Admin does not count
         {"admin1", 1}, {"bas", 1}, {"off", 2}, {"k1", 2}, {"ADMIN1", 2},  // exact login names
     };
-    for (const Case& c : cases) EXPECT_EQ(store->_active_admins(c.exclude), c.admins) << c.exclude;
+    for (const Case& c : cases)
+        EXPECT_EQ(DataStoreInternals::active_admins(*store, c.exclude), c.admins) << c.exclude;
     store->conn().run("UPDATE users SET active = 0 WHERE username = 'bas'");
-    EXPECT_EQ(store->_active_admins("admin1"), 0);
+    EXPECT_EQ(DataStoreInternals::active_admins(*store, "admin1"), 0);
 }
 
 // ---- rename ----
@@ -467,12 +469,12 @@ TEST_F(UsersTerminals, AssignsCutsAndRemovesTills) {
 
     store->set_user_terminal("admin1", "");
     store->set_user_terminal("nobody", nullptr);  // removing a missing entry is no error
-    EXPECT_EQ(store->_user_terminals(), Record({{"k2", " Kassa 2 "}}));
+    EXPECT_EQ(DataStoreInternals::user_terminals(*store), Record({{"k2", " Kassa 2 "}}));
 }
 
 TEST_F(UsersTerminals, UnreadableMapReadsEmptyAndIsReplaced) {
     store->set_meta("user_terminals", "[pozuq");
-    EXPECT_EQ(store->_user_terminals(), Record::object());
+    EXPECT_EQ(DataStoreInternals::user_terminals(*store), Record::object());
     store->set_user_terminal("admin1", "Kassa 1");
     EXPECT_EQ(store->get_meta("user_terminals"), R"({"admin1": "Kassa 1"})");
 }

@@ -1,0 +1,15 @@
+// Backups and service tools: removing a sale for good, counting and wiping data groups, and
+// the backups.
+// Each entry is written as operations.h explains; the list is joined there.
+#pragma once
+
+#define VAROKAN_SERVICE_OPERATIONS(OP, SOP)                                                        \
+    /* service data tools */                                                                       \
+    OP(std::optional<std::string>, delete_sale, ACC_ADMIN, (R, const Record&, sale_id),            \
+       (D, bool, restore_stock, false))                                                            \
+    OP(Record, counts, ACC_ADMIN)                                                                  \
+    OP(Record, wipe, ACC_SERVER_ONLY, (R, const Record&, target),                                  \
+       (D, const Record&, restore_stock, false))                                                   \
+    /* backups */                                                                                  \
+    OP(std::string, extra_backup_dir, ACC_ANY)                                                     \
+    OP(std::string, backup, ACC_ANY, (D, bool, force, false))
