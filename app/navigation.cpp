@@ -4,7 +4,7 @@
 // sale screen and the dashboard keep their built pages in the page cache.
 #include <ctime>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/editions.h"
 #include "ui/dialogs.h"
 #include "ui/frame.h"
@@ -27,11 +27,11 @@ constexpr int SLOW_MS = 250;
 
 // ----- The screens and their builders -----
 
-std::vector<App::ViewRoute> App::VIEW_ROUTES() const {
-    // Each screen's module puts its builder here (for example `&App::show_pos`); a row
+std::vector<MainWindow::ViewRoute> MainWindow::VIEW_ROUTES() const {
+    // Each screen's module puts its builder here (for example `&MainWindow::show_pos`); a row
     // without one shows the placeholder page.
     return {
-        {"dashboard", false, [](App& a) { a.show_dashboard(false); }},
+        {"dashboard", false, [](MainWindow& a) { a.show_dashboard(false); }},
         {"pos", false, {}},
         {"history", false, {}},
         {"shifts", false, {}},
@@ -55,14 +55,14 @@ std::vector<App::ViewRoute> App::VIEW_ROUTES() const {
     };
 }
 
-const App::ViewRoute* App::_route(const std::string& view) {
+const MainWindow::ViewRoute* MainWindow::_route(const std::string& view) {
     if (!_routes) _routes = VIEW_ROUTES();
     for (const auto& r : *_routes)
         if (r.view == view) return &r;
     return nullptr;
 }
 
-void App::set_view_builder(const std::string& view, ViewBuilder build) {
+void MainWindow::set_view_builder(const std::string& view, ViewBuilder build) {
     if (!_routes) _routes = VIEW_ROUTES();
     for (auto& r : *_routes)
         if (r.view == view) {
@@ -72,7 +72,7 @@ void App::set_view_builder(const std::string& view, ViewBuilder build) {
     _routes->push_back({view, false, std::move(build)});
 }
 
-void App::_placeholder_page(const std::string& view) {
+void MainWindow::_placeholder_page(const std::string& view) {
     _clear_content();
     if (!content) return;
     auto* page = content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
@@ -90,9 +90,9 @@ void App::_placeholder_page(const std::string& view) {
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", 22}});
 }
 
-void App::show_dashboard(bool) { _placeholder_page("dashboard"); }
+void MainWindow::show_dashboard(bool) { _placeholder_page("dashboard"); }
 
-void App::_show_blank() {
+void MainWindow::_show_blank() {
     _clear_content();
     if (!content) return;
     auto* page = content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
@@ -120,13 +120,13 @@ void App::_show_blank() {
         ->pack();
 }
 
-void App::_warn(const std::string& title, const std::string& message) {
+void MainWindow::_warn(const std::string& title, const std::string& message) {
     ui::show_warning(this, title, message);
 }
 
 // ----- Navigating -----
 
-void App::_navigate(const std::string& view) {
+void MainWindow::_navigate(const std::string& view) {
     auto last = _nav_ms.find(view);
     _freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
     const double t0 = monotonic_seconds();
@@ -152,7 +152,7 @@ void App::_navigate(const std::string& view) {
     finish();
 }
 
-void App::_navigate_impl(const std::string& requested) {
+void MainWindow::_navigate_impl(const std::string& requested) {
     std::string v = requested;
     if (v == "home") {
         if (_shell == "tiles") {
@@ -203,28 +203,28 @@ void App::_navigate_impl(const std::string& requested) {
 
 // ----- The page area and the page cache -----
 
-ui::Widget* App::_child_object(const ui::Widget* parent, const CachedPage& ref) {
+ui::Widget* MainWindow::_child_object(const ui::Widget* parent, const CachedPage& ref) {
     if (!parent || !ref.page) return nullptr;
     for (const auto& child : parent->children())
         if (child.get() == ref.page && child->path() == ref.path) return child.get();
     return nullptr;
 }
 
-ui::Widget* App::_live_child(const ui::Widget* parent, const CachedPage& ref) {
+ui::Widget* MainWindow::_live_child(const ui::Widget* parent, const CachedPage& ref) {
     ui::Widget* child = _child_object(parent, ref);
     return child && child->exists() ? child : nullptr;
 }
 
-ui::Widget* App::_cached_page(const std::string& view) const {
+ui::Widget* MainWindow::_cached_page(const std::string& view) const {
     auto it = _view_cache.find(view);
     return it == _view_cache.end() ? nullptr : _live_child(content, it->second);
 }
 
-void App::_cache_page(const std::string& view, ui::Widget* page) {
+void MainWindow::_cache_page(const std::string& view, ui::Widget* page) {
     if (page) _view_cache[view] = CachedPage{page, page->path()};
 }
 
-void App::_clear_content() {
+void MainWindow::_clear_content() {
     if (!content) return;
     std::vector<std::pair<ui::Widget*, std::string>> others;
     for (const auto& child : content->children()) {
@@ -266,7 +266,7 @@ void App::_clear_content() {
     }
 }
 
-void App::_invalidate_views() {
+void MainWindow::_invalidate_views() {
     for (const auto& [view, entry] : _view_cache) {
         try {
             if (ui::Widget* page = _cached_page(view)) page->destroy();

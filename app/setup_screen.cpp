@@ -1,6 +1,6 @@
 #include "app/setup_screen.h"
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/restaurant_palette.h"
 #include "app/start_focus.h"
@@ -30,13 +30,13 @@ Record font(int size, bool bold = false) {
 
 // Both forms are dark whatever look the user chose: the whole widget set turns dark and
 // the emptied window takes the form's background.
-void dark_window(App& window, const std::string& bg) {
+void dark_window(MainWindow& window, const std::string& bg) {
     window._reset_window();
     ui::set_appearance_mode("dark");
     window.configure(Record{{"fg_color", bg}});
 }
 
-SetupForm* new_form(App& window, const Record& options) {
+SetupForm* new_form(MainWindow& window, const Record& options) {
     auto* form = window.make<SetupForm>(window, options);
     form->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
     window.attrs()["first_screen"] = form->path();
@@ -45,7 +45,7 @@ SetupForm* new_form(App& window, const Record& options) {
 
 // The restaurant's form: a brand line, a serif heading and three captioned fields on the
 // bare dark window, all aligned on their left.
-void restaurant_form(App& window) {
+void restaurant_form(MainWindow& window) {
     using namespace restaurant;
     auto dark = [](const char* key) { return pal(key, true); };
     dark_window(window, dark("bg"));
@@ -104,7 +104,7 @@ void restaurant_form(App& window) {
 
 // The retail card: product name, edition, welcome and three fields on a fixed card in
 // the middle of the bare dark window.
-void retail_card(App& window) {
+void retail_card(MainWindow& window) {
     dark_window(window, COLOR_BG_DARK);
     SetupForm* card =
         new_form(window, Record{{"width", 440}, {"height", 520}, {"corner_radius", 16}});
@@ -165,7 +165,7 @@ const Texts& SetupForm::KEYS() {
     return keys;
 }
 
-SetupForm::SetupForm(ui::Widget* parent, App& app, const Record& options)
+SetupForm::SetupForm(ui::Widget* parent, MainWindow& app, const Record& options)
     : ui::Frame(parent, options), app_(app) {}
 
 void SetupForm::add_field(const std::string& key, ui::Entry* entry) {
@@ -185,7 +185,7 @@ void SetupForm::save() {
     Record data = Record::object();
     for (const std::string& key : KEYS())
         if (const ui::Entry* entry = field(key)) data[key] = entry->get();
-    App& window = app_;
+    MainWindow& window = app_;
     if (const std::optional<std::string> refusal = window.store->save_settings(data)) {
         error_->configure(Record{{"text", *refusal}});
         return;
@@ -195,13 +195,13 @@ void SetupForm::save() {
     window.show_login_panel();  // ends this form: nothing of it may be touched after
 }
 
-SetupForm* shown_setup_form(App& app) {
+SetupForm* shown_setup_form(MainWindow& app) {
     const Record& path = app.attrs().value("first_screen", Record());
     if (!path.is_string()) return nullptr;
     return dynamic_cast<SetupForm*>(ui::find_widget(app, path.get<std::string>()));
 }
 
-void App::show_setup() {
+void MainWindow::show_setup() {
     if (mode_ == "restoran")
         restaurant_form(*this);
     else

@@ -20,7 +20,7 @@ class Label;
 
 namespace varokan::app {
 
-class App;
+class MainWindow;
 
 // The form's outer frame: it keeps the entry of each settings key and the error line, and
 // ends with the window's content when the login panel replaces it.
@@ -29,7 +29,7 @@ class SetupForm : public ui::Frame {
     // The settings keys the form asks for, in screen order.
     static const Texts& KEYS();
 
-    SetupForm(ui::Widget* parent, App& app, const Record& options);
+    SetupForm(ui::Widget* parent, MainWindow& app, const Record& options);
 
     // The entry of `key`, made by the form's layout; Enter in it saves as the button does.
     void add_field(const std::string& key, ui::Entry* entry);
@@ -44,12 +44,12 @@ class SetupForm : public ui::Frame {
     ui::Label* error_line() const { return error_; }
 
   private:
-    App& app_;
+    MainWindow& app_;
     std::map<std::string, ui::Entry*> fields_;
     ui::Label* error_ = nullptr;
 };
 
 // The setup form the window shows now, or null when it shows none.
-SetupForm* shown_setup_form(App& app);
+SetupForm* shown_setup_form(MainWindow& app);
 
 }  // namespace varokan::app

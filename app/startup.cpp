@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -13,7 +13,7 @@ namespace varokan::app {
 
 namespace fs = std::filesystem;
 
-void App::start() {
+void MainWindow::start() {
     ui::Tk::get().set_error_report([this](const ui::CallbackError& e) { report_callback_exception(e); });
     // Built unseen: the splash stays in front until the first screen stands.
     _hidden_start = false;
@@ -59,7 +59,7 @@ void App::start() {
         after(400, [this, notice] { _inform("Məlumatlar köçürüldü", notice); });
 }
 
-std::string App::migration_notice() const {
+std::string MainWindow::migration_notice() const {
     const Record r = store ? store->import_report() : Record();
     if (!r.is_object()) return "";
     auto count = [&](const char* key) {
@@ -77,7 +77,7 @@ std::string App::migration_notice() const {
            " növbə\n\nKöhnə fayl silinmədi. Hər iki proqram köçürüldükdən sonra onu silə bilərsiniz.";
 }
 
-std::string App::window_title() const {
+std::string MainWindow::window_title() const {
     auto title = APP_TITLES.find(mode_);
     std::string t = "Varokan " + (title == APP_TITLES.end() ? std::string() : title->second) + " v" +
                     app_version(mode_);
@@ -86,9 +86,9 @@ std::string App::window_title() const {
     return t;
 }
 
-void App::_update_title() { title(window_title()); }
+void MainWindow::_update_title() { title(window_title()); }
 
-std::string App::_asset(const std::string& name) {
+std::string MainWindow::_asset(const std::string& name) {
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::vector<fs::path> folders;
@@ -104,7 +104,7 @@ std::string App::_asset(const std::string& name) {
     return "";
 }
 
-void App::_set_icon() {
+void MainWindow::_set_icon() {
     // Tk on X11 takes a PNG picture as the icon; the Windows .ico has a PNG twin beside it.
     const std::string file = _asset("varokan.png");
     if (file.empty()) return;
@@ -116,7 +116,7 @@ void App::_set_icon() {
     }
 }
 
-void App::_on_map() {
+void MainWindow::_on_map() {
     if (!_restore_fs) return;
     const std::string s = ui::Window::state();
     if (s != "normal" && s != "zoomed") return;
@@ -129,7 +129,7 @@ void App::_on_map() {
     });
 }
 
-void App::_apply_scale_fmt() {
+void MainWindow::_apply_scale_fmt() {
     try {
         set_scale_format(store->get_meta("scale_prefixes", "22"), store->get_meta("scale_code_len", "5"));
     } catch (const std::exception&) {
@@ -137,7 +137,7 @@ void App::_apply_scale_fmt() {
     }
 }
 
-void App::_launch_step(double p, const std::optional<std::string>& text) {
+void MainWindow::_launch_step(double p, const std::optional<std::string>& text) {
     try {
         splash::launch_step(p, text);
     } catch (...) {
@@ -145,7 +145,7 @@ void App::_launch_step(double p, const std::optional<std::string>& text) {
     }
 }
 
-void App::_reveal_start() {
+void MainWindow::_reveal_start() {
     try {
         ui::Tk::get().update_idletasks();
     } catch (const ui::TclError&) {

@@ -2,7 +2,7 @@
 // administrator's consent before a guarded action.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "tests/store/store_fixture.h"
@@ -14,9 +14,9 @@ namespace {
 
 using ui::Tk;
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title + "|" + message);
         return answer;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/demo_store.h"
@@ -20,9 +20,9 @@ namespace {
 
 using ui::Tk;
 
-class DemoWindow : public App {
+class DemoWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string&) override {
         asked.push_back(title);
         return answer;
@@ -32,7 +32,7 @@ class DemoWindow : public App {
     void _change_own_password(bool) override {}
     std::unique_ptr<StoreInterface> _demo_open(const std::function<void(double, const std::string&)>& progress) override {
         ++opens;
-        return App::_demo_open([&](double f, const std::string& t) {
+        return MainWindow::_demo_open([&](double f, const std::string& t) {
             ++steps;
             progress(f, t);
         });

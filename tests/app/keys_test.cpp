@@ -3,7 +3,7 @@
 // Ctrl+digit opening the n-th screen of the menu.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/module_setup.h"
 #include "store/editions.h"
@@ -24,9 +24,9 @@ using ui::Flow;
 using ui::Tk;
 
 // A window whose screens are stand-ins that note what the keys asked of them.
-class KeyWindow : public App {
+class KeyWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string&, const std::string&) override { calls.push_back("warn"); }
     bool _pos_alive() const override { return live && current_view == "pos"; }
@@ -170,7 +170,7 @@ TEST_F(Keys, TheSaleScreenKeysGiveTheOperationsAnswerElseEndTheEvent) {
     struct Case {
         std::string event;
         bool live;
-        App::KeyAnswer answer;
+        MainWindow::KeyAnswer answer;
         Calls calls;   // what the handlers were asked, the sale screen's key handler included
         bool reached;  // the key went on past every binding
     };

@@ -6,7 +6,7 @@
 #include <regex>
 #include <set>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "tests/app/fake_client.h"
@@ -121,10 +121,10 @@ TEST_F(KnownServers, TheShopListPutsTheConfiguredServerFirstWhenItLacksIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cfg.dump());
         std::vector<std::string> names;
-        for (const Record& shop : App::_client_stores(c.cfg)) names.push_back(shop["name"]);
+        for (const Record& shop : MainWindow::_client_stores(c.cfg)) names.push_back(shop["name"]);
         EXPECT_EQ(names, c.names);
     }
-    const Records added = App::_client_stores(Record{{"host", "10.0.0.5"}, {"token", 7}});
+    const Records added = MainWindow::_client_stores(Record{{"host", "10.0.0.5"}, {"token", 7}});
     EXPECT_EQ(added[0], (Record{{"name", "Əsas kassa"}, {"host", "10.0.0.5"}, {"port", 8765}, {"token", "7"}}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(KnownServers, ASingleServerClientRemembersItsServerOnlyWhenOnline) {
     Record cfg = net::load_config();
     window->up = {"10.0.0.5"};
     window->offline = true;
-    App::ClientStore opened = window->_open_client("market", cfg);
+    MainWindow::ClientStore opened = window->_open_client("market", cfg);
     EXPECT_TRUE(opened.offline);
     EXPECT_TRUE(window->tried[0].allow_offline);
     EXPECT_FALSE(net::load_config().contains("known_servers"));

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -24,9 +24,9 @@ namespace {
 
 using ui::Tk;
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string&, const std::string&) override { return true; }
     void _inform(const std::string& title, const std::string& message) override {
         informed.push_back(title + "|" + message);
@@ -170,9 +170,9 @@ TEST_F(LoginAttempt, NothingHappensWhileALoginIsBeingEntered) {
 
 // The password dialog opens modal on the login; `steps` run while it waits. A dialog that
 // the steps leave open is closed, so that a failing test does not wait for ever.
-void while_dialog_open(TestWindow& w, std::function<void(App::PasswordDialog&)> steps) {
+void while_dialog_open(TestWindow& w, std::function<void(MainWindow::PasswordDialog&)> steps) {
     Tk::get().after(300, [&w, steps] {
-        App::PasswordDialog d = w._pw_dialog;
+        MainWindow::PasswordDialog d = w._pw_dialog;
         ASSERT_NE(d.win, nullptr);
         steps(d);
         Tk::get().after(3000, [&w, win = d.win] {
@@ -193,7 +193,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     // A new installation's administrator still has the starting password.
     ASSERT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
     std::vector<std::string> seen;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         seen.push_back(Tk::get().call({"wm", "title", d.win->path()}));
         EXPECT_EQ(d.current, nullptr);  // the forced form does not ask the old one again
         put(d.fresh, "abcd");
@@ -222,7 +222,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
 
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         put(d.fresh, "yeni-parol");
         put(d.again, "yeni-parol");
         tk({"focus", "-force", d.again->entry_path()});
@@ -260,7 +260,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
     settle(200);
     std::pair<int, int> dialog_middle, window_middle;
     Texts forced_walk;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         settle(100);
         dialog_middle = middle_of(d.win->path());
         window_middle = middle_of(".");
@@ -284,7 +284,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
     // The plain change asks the current password first; Tab goes round all three.
     window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
     Texts walk;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         const std::string current = d.current->entry_path(), fresh = d.fresh->entry_path(),
                           again = d.again->entry_path();
         auto name = [&](const std::string& p) {
@@ -302,7 +302,7 @@ TEST_F(LoginAttempt, TheNewPasswordMustDifferFromTheOneJustUsed) {
     ASSERT_TRUE(db().add_user("boss", "parol1", "Admin", "Baş Müdir").is_null());
     ASSERT_TRUE(truth_of(db().change_password("boss", "parol1", true)));
     std::string refused;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         put(d.fresh, "parol1");
         put(d.again, "parol1");
         d.ok->invoke();

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -21,13 +21,13 @@ using ui::Tk;
 
 struct Quit {};
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     Record _load_config() const override { return cfg; }
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title);
-        return real_boxes ? App::_confirm(title, message) : own_db;
+        return real_boxes ? MainWindow::_confirm(title, message) : own_db;
     }
     bool _ask_retry(const std::string& title, const std::string& message) override {
         asked.push_back(title);
@@ -37,7 +37,7 @@ class TestWindow : public App {
     [[noreturn]] void _quit_start() override { throw Quit{}; }
     ClientStore _open_client(const std::string& mode, Record& c) override {
         ++client_tries;
-        if (!client_offline) return App::_open_client(mode, c);
+        if (!client_offline) return MainWindow::_open_client(mode, c);
         c["host"] = "10.0.0.9";  // a known server answered instead
         return ClientStore{open_local_store(mode), true};
     }
@@ -64,7 +64,7 @@ class TestWindow : public App {
             --failures;
             throw DbError(26, failure_text);
         }
-        return App::open_local_store(mode);
+        return MainWindow::open_local_store(mode);
     }
     Record cfg = Record::object();
     std::vector<std::string> asked, started, reasons;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
@@ -28,9 +28,9 @@ using loop::settle;
 using ui::Tk;
 
 // A window whose rights and warnings the test decides and records.
-class NavWindow : public App {
+class NavWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string& message) override {
         warnings.push_back(title + "|" + message);
@@ -69,8 +69,8 @@ class Navigation : public ::testing::Test {
     }
     std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     // A builder like the sale screen's: the page is shown again from the cache while it lives.
-    App::ViewBuilder cached_builder(const std::string& view, int& builds, int rows = 1) {
-        return [view, &builds, rows](App& a) {
+    MainWindow::ViewBuilder cached_builder(const std::string& view, int& builds, int rows = 1) {
+        return [view, &builds, rows](MainWindow& a) {
             if (ui::Widget* page = a._cached_page(view)) {
                 a._clear_content();
                 page->grid();
@@ -95,7 +95,7 @@ class Navigation : public ::testing::Test {
 using Menu = Navigation;
 
 // The menu as one line: "SECTION:view,view|SECTION:view".
-std::string menu_line(const std::vector<App::MenuSection>& menu) {
+std::string menu_line(const std::vector<MainWindow::MenuSection>& menu) {
     std::string out;
     for (const auto& s : menu) {
         if (!out.empty()) out += "|";
@@ -128,9 +128,9 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
     }
     window->allowed = admin_views();
     const auto menu = window->_nav_items();
-    EXPECT_EQ(menu[0].entries[0], (App::MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
-    EXPECT_EQ(menu[0].entries[3], (App::MenuEntry{"shifts", "⏱", "Növbələr"}));
-    EXPECT_EQ(menu[2].entries[1], (App::MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
+    EXPECT_EQ(menu[0].entries[0], (MainWindow::MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
+    EXPECT_EQ(menu[0].entries[3], (MainWindow::MenuEntry{"shifts", "⏱", "Növbələr"}));
+    EXPECT_EQ(menu[2].entries[1], (MainWindow::MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
 }
 
 TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
@@ -141,7 +141,7 @@ TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
         {Record{{"full_name", "   "}, {"username", "kassa1"}}, "?"},
         {Record(), "?"},
     };
-    for (const auto& [user, initials] : cases) EXPECT_EQ(App::user_initials(user), initials) << user.dump();
+    for (const auto& [user, initials] : cases) EXPECT_EQ(MainWindow::user_initials(user), initials) << user.dump();
 }
 
 TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
@@ -315,7 +315,7 @@ TEST_F(Navigation, MenuIsRebuiltOnEverySwitchOnlyInTheHorizontalShells) {
 
 TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     shell("");
-    window->set_view_builder("reports", [](App&) { throw std::runtime_error("hesabat qurulmadı"); });
+    window->set_view_builder("reports", [](MainWindow&) { throw std::runtime_error("hesabat qurulmadı"); });
     EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
     EXPECT_FALSE(Tk::get().idle_blocked());
     EXPECT_EQ(window->_freeze_n, 0);
@@ -323,7 +323,7 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     EXPECT_TRUE(window->_nav_ms.count("reports"));
     EXPECT_EQ(window->current_view, "reports");
     // A navigation from inside a builder nests and both levels are gone afterwards.
-    window->set_view_builder("service", [](App& a) {
+    window->set_view_builder("service", [](MainWindow& a) {
         EXPECT_TRUE(Tk::get().idle_blocked());
         a._navigate("pos");
     });
@@ -351,7 +351,7 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
     window->_kiosk_overlay();
     EXPECT_EQ(bars(), 1);
     // The bar marks the screen it was built on and offers only the allowed till screens.
-    ui::Widget* bar = App::_live_child(window->content, window->_kiosk_bar);
+    ui::Widget* bar = MainWindow::_live_child(window->content, window->_kiosk_bar);
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
     for (const auto& child : bar->children())
@@ -369,7 +369,7 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
     run_for(50);
     bool covered = false;
     std::string cursor;
-    window->set_view_builder("reports", [&](App& a) {
+    window->set_view_builder("reports", [&](MainWindow& a) {
         covered = a._freeze_cov.has_value();
         cursor = Tk::get().call({".", "cget", "-cursor"});
     });
@@ -474,7 +474,7 @@ TEST_F(Navigation, AFailedCoverIsLoggedOncePerRun) {
         window->_freeze(false);
     }
     window->content = area;
-    std::ifstream log(App::curtain_log_path());
+    std::ifstream log(MainWindow::curtain_log_path());
     std::string line, all;
     int lines = 0;
     while (std::getline(log, line)) ++lines, all += line;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/settings_kit.h"
 #include "platform/screen_capture.h"
@@ -22,9 +22,9 @@
 namespace varokan::app::testing {
 
 // Yes/no questions are answered by the test and recorded.
-class PageWindow : public App {
+class PageWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title + "|" + message);
         return answer;

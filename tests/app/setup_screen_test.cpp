@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/program_entry.h"
 #include "splash/splash.h"
@@ -31,9 +31,9 @@ using ui::Tk;
 const char* const NAME_EMPTY = "Biznesin adı boş ola bilməz";
 const char* const NAME_TOO_LONG = "Biznesin adı ən çox 40 simvol ola bilər";
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
   public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string&, const std::string&) override { return true; }
     void _inform(const std::string& title, const std::string& message) override {
         informed.push_back(title + "|" + message);
@@ -338,7 +338,7 @@ TEST_F(SetupStart, AFreshRestaurantGoesFromTheFormThroughTheLoginToItsFirstScree
     // The first login asks for a new password before the program is built.
     bool asked = false;
     Tk::get().after(300, [&] {
-        App::PasswordDialog d = window->_pw_dialog;
+        MainWindow::PasswordDialog d = window->_pw_dialog;
         if (!d.win) return;
         asked = true;
         type(d.fresh, "Cinar-2025");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -12,18 +12,18 @@ class AppWindow : public ::testing::Test {
         window.reset();
         ui::Tk::shutdown();
     }
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // An edition that changes only an edition value, as the restaurant window does.
-class OtherEdition : public App {
+class OtherEdition : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::string RECV_TITLE() const override { return "Qəbul"; }
 };
 
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
-    window = std::make_unique<App>();
+    window = std::make_unique<MainWindow>();
     EXPECT_EQ(window->mode(), "market");
     EXPECT_EQ(window->state.whm_dir, "out");
     EXPECT_EQ(window->state.recv_loc_last, "Anbar");
@@ -39,7 +39,7 @@ TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
 }
 
 TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
-    window = std::make_unique<App>();
+    window = std::make_unique<MainWindow>();
     Record line{{"pid", "p1"}, {"qty", 2}}, item{{"name", "Çay"}};
     const Record line0 = line, item0 = item;
     window->_recv_line_extra(line, item);
@@ -53,7 +53,7 @@ TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
 
 TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
     window = std::make_unique<OtherEdition>("restoran");
-    const App& base = *window;
+    const MainWindow& base = *window;
     EXPECT_EQ(base.RECV_TITLE(), "Qəbul");
     EXPECT_EQ(base.mode(), "restoran");
 }

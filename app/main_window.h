@@ -1,10 +1,12 @@
-// The retail main window `App`: one class whose methods are grouped by the part of the
+// The main window `MainWindow`: start-up, reveal, the error log, logout and closing, the
+// shell and navigation, and the shared kits whose methods are grouped by the part of the
 // program they belong to, each group in a source file of its own under app/ (a reader
-// finds a method by the section it is declared in).
+// finds a method by the section it is declared in). Screens live under app/screens/ and
+// reach the window only through the `AppContext` it implements.
 //
-// The restaurant window derives from App. What an edition changes is reached through
+// The restaurant window derives from MainWindow. What an edition changes is reached through
 // virtual accessors (edition values and the tables an edition replaces), so that every
-// reader gets the edition's value without copying App's tables.
+// reader gets the edition's value without copying MainWindow's tables.
 //
 // Everything here runs on the window thread.
 #pragma once
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/date_range.h"
 #include "app/table_kit.h"
 #include "app/tables.h"
@@ -49,13 +52,22 @@ class ListTable;
 class PeriodBar;
 class RangeCalendar;
 
-class App : public ui::RootWindow {
+class MainWindow : public ui::RootWindow, public AppContext {
    public:
     // Builds the window of the edition `mode` ("market" for the retail edition).
-    explicit App(const std::string& mode = "market");
-    ~App() override;
+    explicit MainWindow(const std::string& mode = "market");
+    ~MainWindow() override;
 
-    const std::string& mode() const { return mode_; }
+    const std::string& mode() const override { return mode_; }
+
+    // ===== What a screen reaches through its context (the rest of AppContext is
+    // implemented by the methods of the sections below) =====
+    StoreInterface* shop_store() const override { return store.get(); }
+    const Record& signed_in_user() const override { return current_user; }
+    const std::string& view_now() const override { return current_view; }
+    ui::Widget* content_parent() const override { return content; }
+    // The window's dialogs: they go through the window's own message and prompt methods.
+    Dialogs& dialogs() override;
 
     // ===== Edition values (a derived window returns its own) =====
     // The store opened on this computer's own database, for the edition mode.
@@ -454,7 +466,7 @@ class App : public ui::RootWindow {
     // own that are no view id).
     std::map<std::string, int> _nav_ms;
     // Builds a screen's page into `content`, emptying it first with _clear_content.
-    using ViewBuilder = std::function<void(App&)>;
+    using ViewBuilder = std::function<void(MainWindow&)>;
     struct ViewRoute {
         std::string view;
         bool second = false;  // built after the till-mode bar check (never in till mode)
@@ -1273,6 +1285,9 @@ class App : public ui::RootWindow {
    protected:
     std::string mode_;
     bool closed_ = false;
+
+   private:
+    std::unique_ptr<Dialogs> dialogs_;
 };
 
 }  // namespace varokan::app
