@@ -52,7 +52,7 @@ std::vector<KeyRow> key_table(const std::string& mode) {
                         [n](MainWindow& a, const Event&) { return a._nav_hotkey(n); }});
     rows.push_back({{"<F5>"}, Level::Window, [](MainWindow& a, const Event&) {
                         if (a.current_view == "dashboard" && a.current_user.is_object()) {
-                            a.show_dashboard(true);
+                            if (Screen* dashboard = a.current_screen()) dashboard->refresh();
                             return Flow::Go;
                         }
                         return shortcut(a, "checkout");

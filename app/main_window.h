@@ -21,6 +21,7 @@
 
 #include "app/app_context.h"
 #include "app/date_range.h"
+#include "app/screen.h"
 #include "app/table_kit.h"
 #include "app/tables.h"
 #include "net/client_store.h"
@@ -465,28 +466,22 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // Milliseconds the last navigation to each view id took (others may add keys of their
     // own that are no view id).
     std::map<std::string, int> _nav_ms;
-    // Builds a screen's page into `content`, emptying it first with _clear_content.
-    using ViewBuilder = std::function<void(MainWindow&)>;
-    struct ViewRoute {
-        std::string view;
-        bool second = false;  // built after the till-mode bar check (never in till mode)
-        ViewBuilder build;    // empty until the screen exists: a placeholder page is shown
-    };
-    // The screens navigation opens, in dispatch order (an edition returns its own table).
-    virtual std::vector<ViewRoute> VIEW_ROUTES() const;
-    // Puts `build` in place of the builder of `view` in this window's table.
-    void set_view_builder(const std::string& view, ViewBuilder build);
-    const ViewRoute* _route(const std::string& view);
-    std::optional<std::vector<ViewRoute>> _routes;
+    // The screens navigation opens, in dispatch order, each with the factory of its
+    // screen (an edition returns its own table).
+    virtual std::vector<ScreenRoute> VIEW_ROUTES() const;
+    // Puts `make` in place of the screen factory of `view` in this window's table.
+    void set_view_screen(const std::string& view, ScreenFactory make);
+    const ScreenRoute* _route(const std::string& view);
+    std::optional<std::vector<ScreenRoute>> _routes;
     // The page of a screen that is not built yet: its title and a short note.
     void _placeholder_page(const std::string& view);
+    // The screen shown now; null on the start screens and before the first one.
+    Screen* current_screen() const { return screen_.get(); }
     // A warning box over the window (tests replace it).
     virtual void _warn(const std::string& title, const std::string& message);
     // The tile home page of the tiles shell ("home") and the blank start screen ("blank").
     virtual void _show_home();
     virtual void _show_blank();
-    // The management dashboard; `force` builds it anew even when nothing changed.
-    virtual void show_dashboard(bool force = false);
 
     // --- Screen transitions: a cover over the page area while a slow page is built ---
     // Opens (true) or closes (false) a freeze; the outermost one puts up the cover when
@@ -1287,7 +1282,12 @@ class MainWindow : public ui::RootWindow, public AppContext {
     bool closed_ = false;
 
    private:
+    // Opens `view` as a fresh screen object in the emptied page area; the screen before
+    // it ends. Kept while its own build runs, even if that build navigates elsewhere.
+    void _open_screen(const std::string& view, const ScreenFactory& make);
+    void _drop_screen() { screen_.reset(); }
     std::unique_ptr<Dialogs> dialogs_;
+    std::shared_ptr<Screen> screen_;
 };
 
 }  // namespace varokan::app

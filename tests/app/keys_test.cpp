@@ -66,13 +66,23 @@ class KeyWindow : public MainWindow {
     void _recv_start_new() override { calls.push_back("recv_start_new"); }
     void _recv_new_product() override { calls.push_back("recv_new_product"); }
     void _recv_edit_cancel() override { calls.push_back("recv_edit_cancel"); }
-    void show_dashboard(bool force) override { calls.push_back(force ? "dashboard(force)" : "dashboard"); }
     Texts allowed;
     std::vector<std::string> calls;
     bool live = false, credit = false, customer_label = false;
 };
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
+
+// The dashboard stand-in notes its builds in the window's calls.
+class NotedDashboard : public Screen {
+   public:
+    NotedDashboard(AppContext& ctx, KeyWindow& window) : Screen(ctx), window_(window) {}
+    void build(ui::Widget*) override { window_.calls.push_back("dashboard"); }
+    void refresh() override { window_.calls.push_back("dashboard(force)"); }
+
+   private:
+    KeyWindow& window_;
+};
 
 class Keys : public ::testing::Test {
    protected:
@@ -93,6 +103,9 @@ class Keys : public ::testing::Test {
         window->geometry("1000x700");
         window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
         window->allowed = admin_views();
+        KeyWindow* w = window.get();
+        window->set_view_screen("dashboard",
+                                [w](AppContext& ctx) { return std::make_unique<NotedDashboard>(ctx, *w); });
         window->_build_layout();
         settle();
     }
@@ -152,8 +165,9 @@ TEST_F(Keys, EachKeyReachesItsHandler) {
         {"<KeyPress-Insert>", "reports", false, {"key:Insert"}},
     };
     for (const auto& c : cases) {
-        window->current_view = c.view;
         window->live = c.live;
+        if (c.view == "dashboard") window->_navigate("dashboard");  // F5 reaches the screen object
+        window->current_view = c.view;
         EXPECT_EQ(press(c.event), c.calls) << c.event << " on " << c.view;
     }
     window->current_view = "pos";

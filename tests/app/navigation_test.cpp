@@ -43,6 +43,21 @@ class NavWindow : public MainWindow {
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
+// A screen whose page the test builds with the window's own helpers.
+class WindowScreen : public Screen {
+   public:
+    using Build = std::function<void(MainWindow&)>;
+    WindowScreen(AppContext& ctx, Build build) : Screen(ctx), build_(std::move(build)) {}
+    void build(ui::Widget*) override { build_(dynamic_cast<MainWindow&>(ctx_)); }
+
+   private:
+    Build build_;
+};
+
+ScreenFactory window_screen(WindowScreen::Build build) {
+    return [build](AppContext& ctx) { return std::make_unique<WindowScreen>(ctx, build); };
+}
+
 class Navigation : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -69,8 +84,8 @@ class Navigation : public ::testing::Test {
     }
     std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     // A builder like the sale screen's: the page is shown again from the cache while it lives.
-    MainWindow::ViewBuilder cached_builder(const std::string& view, int& builds, int rows = 1) {
-        return [view, &builds, rows](MainWindow& a) {
+    ScreenFactory cached_builder(const std::string& view, int& builds, int rows = 1) {
+        return window_screen([view, &builds, rows](MainWindow& a) {
             if (ui::Widget* page = a._cached_page(view)) {
                 a._clear_content();
                 page->grid();
@@ -85,7 +100,7 @@ class Navigation : public ::testing::Test {
             page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
             a._cache_page(view, page);
             ++builds;
-        };
+        });
     }
     testing::TempDir dir;
     std::unique_ptr<NavWindow> window;
@@ -163,11 +178,49 @@ TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
     EXPECT_EQ(look("pos"), window->_tint(COLOR_BRAND_LIGHT, 0.16));
 }
 
+// A screen that counts how many of its kind live and whether refresh reached it.
+class CountedScreen : public Screen {
+   public:
+    CountedScreen(AppContext& ctx, int& alive) : Screen(ctx), alive_(alive) { ++alive_; }
+    ~CountedScreen() override { --alive_; }
+    void build(ui::Widget* parent) override { built_into = parent; }
+    ui::Widget* built_into = nullptr;
+
+   private:
+    int& alive_;
+};
+
+TEST_F(Navigation, EachOpeningMakesAFreshScreenAndEndsTheOneBefore) {
+    shell("");
+    int alive = 0;
+    window->set_view_screen("reports", [&alive](AppContext& ctx) { return std::make_unique<CountedScreen>(ctx, alive); });
+    window->_navigate("reports");
+    EXPECT_EQ(alive, 1);
+    auto* first = dynamic_cast<CountedScreen*>(window->current_screen());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->built_into, window->content);
+    window->_navigate("reports");  // the same view again: a fresh object, the old one gone
+    EXPECT_EQ(alive, 1);
+    // A view without a screen of its own gets the placeholder; the counted one ends.
+    window->_navigate("history");
+    EXPECT_EQ(alive, 0);
+    EXPECT_NE(window->current_screen(), nullptr);
+    EXPECT_EQ(dynamic_cast<CountedScreen*>(window->current_screen()), nullptr);
+    window->_navigate("reports");
+    window->_navigate("blank");
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(window->current_screen(), nullptr);
+    // A screen whose build fails is not kept as the current one.
+    window->set_view_screen("reports", window_screen([](MainWindow&) { throw std::runtime_error("qurulmadı"); }));
+    EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
+    EXPECT_EQ(window->current_screen(), nullptr);
+}
+
 TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
     shell("");
     int pos_builds = 0, dash_builds = 0;
-    window->set_view_builder("pos", cached_builder("pos", pos_builds));
-    window->set_view_builder("dashboard", cached_builder("dashboard", dash_builds));
+    window->set_view_screen("pos", cached_builder("pos", pos_builds));
+    window->set_view_screen("dashboard", cached_builder("dashboard", dash_builds));
     window->_navigate("pos");
     ui::Widget* pos_page = window->_cached_page("pos");
     ASSERT_NE(pos_page, nullptr);
@@ -205,7 +258,7 @@ TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
 TEST_F(Navigation, LeavingSettingsUsersOrServiceDropsTheCache) {
     shell("");
     int builds = 0;
-    window->set_view_builder("pos", cached_builder("pos", builds));
+    window->set_view_screen("pos", cached_builder("pos", builds));
     struct Step {
         std::string view;
         int builds_after;
@@ -281,7 +334,7 @@ TEST_F(Navigation, StartScreensNeedNoRightsAndHomeFollowsTheShell) {
     shell("");
     window->allowed = {"pos", "dashboard"};
     int dash = 0;
-    window->set_view_builder("dashboard", cached_builder("dashboard", dash));
+    window->set_view_screen("dashboard", cached_builder("dashboard", dash));
     window->_navigate("home");
     EXPECT_EQ(window->current_view, "dashboard");
     EXPECT_EQ(dash, 1);
@@ -315,7 +368,7 @@ TEST_F(Navigation, MenuIsRebuiltOnEverySwitchOnlyInTheHorizontalShells) {
 
 TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     shell("");
-    window->set_view_builder("reports", [](MainWindow&) { throw std::runtime_error("hesabat qurulmadı"); });
+    window->set_view_screen("reports", window_screen([](MainWindow&) { throw std::runtime_error("hesabat qurulmadı"); }));
     EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
     EXPECT_FALSE(Tk::get().idle_blocked());
     EXPECT_EQ(window->_freeze_n, 0);
@@ -323,10 +376,10 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     EXPECT_TRUE(window->_nav_ms.count("reports"));
     EXPECT_EQ(window->current_view, "reports");
     // A navigation from inside a builder nests and both levels are gone afterwards.
-    window->set_view_builder("service", [](MainWindow& a) {
+    window->set_view_screen("service", window_screen([](MainWindow& a) {
         EXPECT_TRUE(Tk::get().idle_blocked());
         a._navigate("pos");
-    });
+    }));
     window->allowed.push_back("service");
     window->_navigate("service");
     EXPECT_EQ(window->current_view, "pos");
@@ -369,10 +422,10 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
     run_for(50);
     bool covered = false;
     std::string cursor;
-    window->set_view_builder("reports", [&](MainWindow& a) {
+    window->set_view_screen("reports", window_screen([&](MainWindow& a) {
         covered = a._freeze_cov.has_value();
         cursor = Tk::get().call({".", "cget", "-cursor"});
-    });
+    }));
     struct Case {
         std::optional<int> last_ms;  // none: never opened in this run
         bool covered;
@@ -489,8 +542,8 @@ TEST_F(Navigation, SwitchTimes) {
     run_for(50);
     int pos_builds = 0, dash_builds = 0;
     // Pages of 40 rows of 6 labels, like a sale screen or dashboard of modest size.
-    window->set_view_builder("pos", cached_builder("pos", pos_builds, 40));
-    window->set_view_builder("dashboard", cached_builder("dashboard", dash_builds, 40));
+    window->set_view_screen("pos", cached_builder("pos", pos_builds, 40));
+    window->set_view_screen("dashboard", cached_builder("dashboard", dash_builds, 40));
     auto timed = [&](const std::string& view) {
         const auto t0 = std::chrono::steady_clock::now();
         window->_navigate(view);
