@@ -4,10 +4,13 @@
 #include <filesystem>
 
 #include "app/main_window.h"
+#include "app/screens/setup/setup_screen.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/scale_barcodes.h"
+#include "store/store_interface.h"
+#include "ui/theme.h"
 
 namespace varokan::app {
 
@@ -174,6 +177,22 @@ void MainWindow::_reveal_start() {
         } catch (const ui::TclError&) {
         }
     }
+}
+
+void MainWindow::show_setup() {
+    SetupHost host{[this](const std::string& bg) -> ui::Widget& {
+                       // The setup is dark whatever look was stored.
+                       _reset_window();
+                       ui::set_appearance_mode("dark");
+                       configure(Record{{"fg_color", bg}});
+                       return *this;
+                   },
+                   [this] {
+                       settings = store->get_settings();
+                       _update_title();
+                       show_login_panel();
+                   }};
+    SetupScreen(*this, std::move(host)).show_setup();
 }
 
 }  // namespace varokan::app

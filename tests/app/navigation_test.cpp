@@ -206,6 +206,9 @@ TEST_F(Navigation, EachOpeningMakesAFreshScreenAndEndsTheOneBefore) {
     EXPECT_EQ(alive, 0);
     EXPECT_NE(window->current_screen(), nullptr);
     EXPECT_EQ(dynamic_cast<CountedScreen*>(window->current_screen()), nullptr);
+    settle();
+    run_for(400);
+    loop::screenshot("placeholder-screen");
     window->_navigate("reports");
     window->_navigate("blank");
     EXPECT_EQ(alive, 0);

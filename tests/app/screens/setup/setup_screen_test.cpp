@@ -2,7 +2,7 @@
 // the store's refusals in the error line, Enter in any field saving as the button does,
 // the stored and trimmed values, the login panel that follows, the dark look, and a whole
 // first start of the restaurant edition up to its first screen.
-#include "app/setup_screen.h"
+#include "app/screens/setup/setup_screen.h"
 
 #include <gtest/gtest.h>
 
