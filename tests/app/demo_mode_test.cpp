@@ -11,6 +11,7 @@
 #include "store/editions.h"
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/tcl.h"
@@ -50,20 +51,14 @@ void button_texts(const ui::Widget& w, Texts& out) {
     }
 }
 
-class DemoMode : public ::testing::Test {
+class DemoMode : public testing::WindowFixture<DemoWindow> {
    protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<DemoWindow>("market");
+        WindowFixture::SetUp();
         window->geometry("1280x760+0+0");
         window->store = window->open_local_store("market");
         own = window->store.get();
         own->set_meta("business_name", "Günəş Market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
     }
     Texts buttons() {
         Texts out;
@@ -79,8 +74,6 @@ class DemoMode : public ::testing::Test {
         return std::find(all.begin(), all.end(), text) != all.end();
     }
     std::string built() { return text_of(DemoStore("market").get_meta("demo_built", "")); }
-    testing::TempDir dir;
-    std::unique_ptr<DemoWindow> window;
     StoreInterface* own = nullptr;
 };
 

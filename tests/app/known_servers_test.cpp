@@ -11,6 +11,7 @@
 #include "store/editions.h"
 #include "tests/app/fake_client.h"
 #include "tests/app/net_window.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 
@@ -21,24 +22,13 @@ using testing::FakeClient;
 using testing::NetWindow;
 using ui::Tk;
 
-class KnownServers : public ::testing::Test {
+class KnownServers : public testing::WindowFixture<NetWindow> {
    protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<NetWindow>("market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-    }
     static Record server(const std::string& host, const Record& token, const Record& port = nullptr) {
         Record s{{"host", host}, {"token", token}};
         if (!port.is_null()) s["port"] = port;
         return s;
     }
-    testing::TempDir dir;
-    std::unique_ptr<NetWindow> window;
 };
 
 TEST_F(KnownServers, OnlyOtherServersAreTriedAndTheFirstThatOpensIsConfigured) {

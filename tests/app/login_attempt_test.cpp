@@ -10,6 +10,7 @@
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/button.h"
@@ -37,12 +38,10 @@ class TestWindow : public MainWindow {
 
 const char* const WRONG = "İstifadəçi adı və ya şifrə yanlışdır!";
 
-class LoginAttempt : public ::testing::Test {
+class LoginAttempt : public testing::WindowFixture<TestWindow> {
    protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<TestWindow>("market");
+        WindowFixture::SetUp();
         window->geometry("1200x750+0+0");
         window->store = window->open_local_store("market");
         // A new database holds the first administrator only; the shop adds its staff.
@@ -50,10 +49,6 @@ class LoginAttempt : public ::testing::Test {
         ASSERT_TRUE(db().add_user("operator1", "7890", "Operator", "Operator Bir").is_null());
         window->show_login_panel();
         settle();
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     void settle(int ms = 100) {
@@ -95,8 +90,6 @@ class LoginAttempt : public ::testing::Test {
         tk({"event", "generate", button->path(), "<ButtonRelease-1>", "-x", "20", "-y", "20"});
     }
     std::string error_text() { return text_of(window->login_error->cget("text")); }
-    testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(LoginAttempt, WrongLoginsGiveOneMessageAndKeepTheUserField) {

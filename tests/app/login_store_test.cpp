@@ -9,6 +9,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 #include "tests/ui/message_box_answer.h"
@@ -76,24 +77,13 @@ class TestWindow : public MainWindow {
     std::optional<std::string> reason;
 };
 
-class LoginStore : public ::testing::Test {
+class LoginStore : public testing::WindowFixture<TestWindow> {
    protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<TestWindow>("market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-    }
     void open() { window->store = window->_open_store("market"); }
     void wait(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
     }
-    testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
