@@ -34,13 +34,6 @@ std::vector<std::string> MainWindow::closing_items() const {
     return items;
 }
 
-bool MainWindow::_confirm(const std::string& title, const std::string& message) {
-    // "Xeyr" is the default: Enter alone never closes the program or drops goods.
-    return ui::ask_yes_no(this, title, message, ui::Choice::No);
-}
-
-void MainWindow::_inform(const std::string& title, const std::string& message) { ui::show_info(this, title, message); }
-
 void MainWindow::_logout() {
     // Goods in a cart or a held sale are dropped by logging out: ask before that happens.
     std::vector<std::string> lost;

@@ -59,10 +59,6 @@ std::string MainWindow::error_dialog_text(const ui::CallbackError& error) {
            error_log_path();
 }
 
-void MainWindow::_show_error(const std::string& title, const std::string& message) {
-    ui::show_error(this, title, message);
-}
-
 void MainWindow::report_callback_exception(const ui::CallbackError& error) {
     if (error.kind == "ServerUnavailable" || error.kind == "varokan::ServerUnavailable") {
         _net_lost(error.what);

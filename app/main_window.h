@@ -67,8 +67,11 @@ class MainWindow : public ui::RootWindow, public AppContext {
     const Record& signed_in_user() const override { return current_user; }
     const std::string& view_now() const override { return current_view; }
     ui::Widget* content_parent() const override { return content; }
-    // The window's dialogs: they go through the window's own message and prompt methods.
+    // The window's dialogs: the widget layer's unless others were put in place (tests put
+    // in a fake that answers from a script). The window's own message and prompt methods
+    // below ask them too.
     Dialogs& dialogs() override;
+    void set_dialogs(std::unique_ptr<Dialogs> dialogs);
 
     // ===== Edition values (a derived window returns its own) =====
     // The store opened on this computer's own database, for the edition mode.
@@ -981,6 +984,9 @@ class MainWindow : public ui::RootWindow, public AppContext {
         ui::Button* ok = nullptr;
     };
     PromptDialog _prompt_dlg;
+    // The prompt window itself, as the widget layer's dialogs build it.
+    std::optional<std::string> _prompt_window(const std::string& title, const std::string& prompt,
+                                              const std::string& show, const std::string& initial);
 
     // --- Keyboard flow through forms (app/form_keys.cpp) ---
     // Enter and keypad Enter in a themed entry under `root` move the focus to the next

@@ -120,10 +120,6 @@ void MainWindow::_show_blank() {
         ->pack();
 }
 
-void MainWindow::_warn(const std::string& title, const std::string& message) {
-    ui::show_warning(this, title, message);
-}
-
 // ----- Navigating -----
 
 void MainWindow::_navigate(const std::string& view) {

@@ -59,8 +59,8 @@ MainWindow::PromptDialog build_prompt(MainWindow& app, ui::Toplevel* win, const 
 
 }  // namespace
 
-std::optional<std::string> MainWindow::_ask_secret(const std::string& title, const std::string& prompt,
-                                            const std::string& show, const std::string& initial) {
+std::optional<std::string> MainWindow::_prompt_window(const std::string& title, const std::string& prompt,
+                                                     const std::string& show, const std::string& initial) {
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _card()}});
     win->title(title);
     win->transient(*this);
@@ -99,11 +99,6 @@ std::optional<std::string> MainWindow::_ask_secret(const std::string& title, con
     win->wait_window();
     _prompt_dlg = outer;
     return v;
-}
-
-std::optional<std::string> MainWindow::_ask_value(const std::string& title, const std::string& prompt,
-                                           const std::string& initial) {
-    return _ask_secret(title, prompt, "", initial);
 }
 
 }  // namespace varokan::app

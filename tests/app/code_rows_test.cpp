@@ -156,17 +156,17 @@ TEST_F(CodeRows, TheClearButtonRemovesTheCodeAtOnceAfterAQuestion) {
     const auto rows = till_rows();
     // No code stored: no question, nothing changes.
     click(rows[2].clear);
-    EXPECT_TRUE(window->asked.empty());
+    EXPECT_TRUE(dialogs->questions.empty());
 
-    window->answer = false;
+    dialogs->answer = false;
     click(rows[0].clear);
-    EXPECT_EQ(window->asked, (std::vector<std::string>{"Kod|«Qaytarma kodu» silinsin?"}));
+    EXPECT_EQ(dialogs->questions, (std::vector<std::string>{"Kod|«Qaytarma kodu» silinsin?"}));
     EXPECT_FALSE(hash("return_code_hash").empty());
     EXPECT_EQ(pill_text(rows[0]), "  ✓ kod var  ");
 
     // Digits typed before stay in the entry through the removal; the next save stores them.
     type(rows[0], "9090");
-    window->answer = true;
+    dialogs->answer = true;
     click(rows[0].clear);
     EXPECT_EQ(hash("return_code_hash"), "");
     EXPECT_EQ(pill_text(rows[0]), "  bağlı  ");

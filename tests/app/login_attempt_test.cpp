@@ -10,6 +10,7 @@
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -25,23 +26,13 @@ namespace {
 
 using ui::Tk;
 
-class TestWindow : public MainWindow {
-   public:
-    using MainWindow::MainWindow;
-    bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string& title, const std::string& message) override {
-        informed.push_back(title + "|" + message);
-    }
-    void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
-    std::vector<std::string> informed, warned;
-};
-
 const char* const WRONG = "İstifadəçi adı və ya şifrə yanlışdır!";
 
-class LoginAttempt : public testing::WindowFixture<TestWindow> {
+class LoginAttempt : public testing::WindowFixture<MainWindow> {
    protected:
     void SetUp() override {
         WindowFixture::SetUp();
+        dialogs = &testing::install_fake_dialogs(*window);  // every question answered yes
         window->geometry("1200x750+0+0");
         window->store = window->open_local_store("market");
         // A new database holds the first administrator only; the shop adds its staff.
@@ -51,6 +42,7 @@ class LoginAttempt : public testing::WindowFixture<TestWindow> {
         settle();
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    testing::FakeDialogs* dialogs = nullptr;
     void settle(int ms = 100) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
@@ -163,7 +155,7 @@ TEST_F(LoginAttempt, NothingHappensWhileALoginIsBeingEntered) {
 
 // The password dialog opens modal on the login; `steps` run while it waits. A dialog that
 // the steps leave open is closed, so that a failing test does not wait for ever.
-void while_dialog_open(TestWindow& w, std::function<void(MainWindow::PasswordDialog&)> steps) {
+void while_dialog_open(MainWindow& w, std::function<void(MainWindow::PasswordDialog&)> steps) {
     Tk::get().after(300, [&w, steps] {
         MainWindow::PasswordDialog d = w._pw_dialog;
         ASSERT_NE(d.win, nullptr);
@@ -227,7 +219,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_EQ(window->current_user["username"], "admin1");
     EXPECT_FALSE(truth_of(window->current_user["must_change"]));
     EXPECT_FALSE(truth_of(db().get_user("admin1")["must_change"]));
-    EXPECT_EQ(window->informed, std::vector<std::string>{"Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
+    EXPECT_EQ(dialogs->messages, std::vector<std::string>{"info|Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
     EXPECT_TRUE(db().authenticate("admin1", "yeni-parol").is_object());
     EXPECT_TRUE(db().authenticate("admin1", "123").is_null());
     EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Admin"});

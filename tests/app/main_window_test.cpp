@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "tests/app/fake_dialogs.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -56,6 +57,30 @@ TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
     const MainWindow& base = *window;
     EXPECT_EQ(base.RECV_TITLE(), "Qəbul");
     EXPECT_EQ(base.mode(), "restoran");
+}
+
+// The window's own messages and prompts and what a screen asks through its context all
+// reach the dialogs put in place, in the order asked, with the script's answers.
+TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
+    window = std::make_unique<MainWindow>();
+    testing::FakeDialogs& fake = testing::install_fake_dialogs(*window);
+    fake.answers = {false};
+    fake.values = {"12,5", std::nullopt};
+    AppContext& ctx = *window;
+    EXPECT_EQ(&ctx.dialogs(), &fake);
+    EXPECT_FALSE(window->_confirm("Proqramı bağla", "Proqram bağlansın?"));
+    EXPECT_TRUE(ctx.dialogs().ask_yes_no("Sil", "Silinsin?"));  // the script used up: the standing answer
+    window->_inform("Məlumat", "Hazırdır");
+    window->_warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
+    window->_show_error("Xəta", "Alınmadı");
+    EXPECT_EQ(window->_ask_value("Məbləğ", "Məbləği yazın:", "0"), std::optional<std::string>("12,5"));
+    EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);
+    EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);  // nothing left: closed
+    EXPECT_EQ(fake.questions, (std::vector<std::string>{"Proqramı bağla|Proqram bağlansın?", "Sil|Silinsin?"}));
+    EXPECT_EQ(fake.messages, (std::vector<std::string>{"info|Məlumat|Hazırdır",
+                                                       "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.",
+                                                       "error|Xəta|Alınmadı"}));
+    EXPECT_EQ(fake.prompts, (std::vector<std::string>{"Məbləğ|Məbləği yazın:|0", "Kod|Kodu yazın:|", "Kod|Kodu yazın:|"}));
 }
 
 }  // namespace
