@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/demo_store.h"
 #include "store/store_interface.h"
 
@@ -30,21 +30,21 @@ bool signed_in(const Record& user) { return user.is_object() && !user.empty(); }
 
 }  // namespace
 
-std::string App::_role() const {
+std::string MainWindow::_role() const {
     if (!signed_in(current_user)) return "";
     return text_of(current_user.value("role", Record("")));
 }
 
-bool App::_is_demo() const {
+bool MainWindow::_is_demo() const {
     // By class: a LAN client store would answer any member asked of it.
     return dynamic_cast<const DemoStore*>(store.get()) != nullptr;
 }
 
-bool App::_is_service() const {
+bool MainWindow::_is_service() const {
     return signed_in(current_user) && truth_of(current_user.value("service", Record(false)));
 }
 
-std::vector<std::string> App::_allowed_views_base() const {
+std::vector<std::string> MainWindow::_allowed_views_base() const {
     if (!signed_in(current_user)) return {};
     const std::string role = _role();
     const Texts base = role_default_views(ROLE_VIEWS(), role);
@@ -76,7 +76,7 @@ std::vector<std::string> App::_allowed_views_base() const {
     return out.empty() ? Texts{"pos"} : out;
 }
 
-std::vector<std::string> App::_allowed_views() const {
+std::vector<std::string> MainWindow::_allowed_views() const {
     Texts views = _allowed_views_base();
     if (contains(views, "gift_cards") && !_gift_on())
         views.erase(std::find(views.begin(), views.end(), "gift_cards"));
@@ -89,14 +89,14 @@ std::vector<std::string> App::_allowed_views() const {
     return views;
 }
 
-bool App::_may_open(const std::string& view) const {
+bool MainWindow::_may_open(const std::string& view) const {
     if (!signed_in(current_user)) return false;
     if (view == "blank") return true;
     if (view == "home") return _shell == "tiles" || contains(_allowed_views(), "dashboard");
     return contains(_allowed_views(), view);
 }
 
-bool App::_perm(const std::string& name) const {
+bool MainWindow::_perm(const std::string& name) const {
     if (_is_admin()) return true;
     try {
         const std::string who = signed_in(current_user) ? text_of(current_user.value("username", Record(""))) : "";
@@ -106,19 +106,19 @@ bool App::_perm(const std::string& name) const {
     }
 }
 
-Record App::_my_shift() const {
+Record MainWindow::_my_shift() const {
     if (!signed_in(current_user)) return nullptr;
     Record shift = store->open_shift_for(current_user.value("username", Record("")));
     return shift.is_object() && !shift.empty() ? shift : Record();
 }
 
-bool App::_kiosk() const {
+bool MainWindow::_kiosk() const {
     if (!signed_in(current_user) || _is_service()) return false;
     const Texts views = _allowed_views();
     return std::all_of(views.begin(), views.end(), [](const std::string& v) { return contains(TILL_VIEWS, v); });
 }
 
-bool App::_gift_on() const {
+bool MainWindow::_gift_on() const {
     try {
         const bool switched_on = mode_ == "geyim" || text_of(store->get_meta("gift_cards", "")) == "1";
         return switched_on && store->feature("gift_cards");
@@ -127,9 +127,9 @@ bool App::_gift_on() const {
     }
 }
 
-bool App::_wh_on() const {
+bool MainWindow::_wh_on() const {
     // The answer is a cache of the store's, not state of the window: a const question may keep it.
-    auto& cache = const_cast<App*>(this)->state.wh_cache;
+    auto& cache = const_cast<MainWindow*>(this)->state.wh_cache;
     const double now = monotonic_seconds();
     if (cache && now - cache->second < WH_KEEP_SECONDS) return cache->first;
     bool on = false;

@@ -1,7 +1,7 @@
 // The administrator's consent before a guarded action: an administrator confirms it, any
 // other user presents the Admin card or the till code of that very action. Wrong codes
 // are journaled; the store counts them and locks a code kind after too many.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
 #include "ui/dialogs.h"
@@ -17,7 +17,7 @@ const Texts CODE_KINDS = {"cartdel", "credit", "return"};
 
 }  // namespace
 
-bool App::_admin_perm(const std::string& title, const std::string& text, ui::Widget* parent,
+bool MainWindow::_admin_perm(const std::string& title, const std::string& text, ui::Widget* parent,
                       const std::string& kind) {
     ui::Widget* owner = parent ? parent : this;
     auto warn = [&](const std::string& message) {
@@ -61,6 +61,6 @@ bool App::_admin_perm(const std::string& title, const std::string& text, ui::Wid
     return false;
 }
 
-void App::_bell() { ui::Tk::get().try_call({"bell", "-displayof", path()}); }
+void MainWindow::_bell() { ui::Tk::get().try_call({"bell", "-displayof", path()}); }
 
 }  // namespace varokan::app

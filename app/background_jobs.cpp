@@ -4,7 +4,7 @@
 //
 // A service tick never stops its own schedule: whatever its work raises is dropped and the
 // next tick is set one full interval later, so a failure is retried at the next tick.
-#include "app/app.h"
+#include "app/main_window.h"
 
 namespace varokan::app {
 
@@ -31,11 +31,11 @@ void run_dropping_errors(const ui::Callback& work) {
 
 }  // namespace
 
-std::string App::_schedule(const std::string&, int ms, ui::Callback fn) {
+std::string MainWindow::_schedule(const std::string&, int ms, ui::Callback fn) {
     return after(ms, std::move(fn));
 }
 
-void App::_start_services() {
+void MainWindow::_start_services() {
     // A LAN client leaves these to its server.
     if (!own_database(store.get())) return;
     _schedule("_panel_ping", PANEL_PING_FIRST_MS, [this] { _panel_ping(); });
@@ -45,27 +45,27 @@ void App::_start_services() {
     _schedule("_bonus_web_tick", BONUS_WEB_FIRST_MS, [this] { _bonus_web_tick(); });
 }
 
-void App::_br_tick() {
+void MainWindow::_br_tick() {
     run_dropping_errors([this] { _br_tick_work(); });
     _schedule("_br_tick", BR_TICK_MS, [this] { _br_tick(); });
 }
 
-void App::_cabinet_tick() {
+void MainWindow::_cabinet_tick() {
     run_dropping_errors([this] { _cabinet_send(); });
     _schedule("_cabinet_tick", CABINET_TICK_MS, [this] { _cabinet_tick(); });
 }
 
-void App::_bonus_web_tick() {
+void MainWindow::_bonus_web_tick() {
     run_dropping_errors([this] { _bonus_web_send(); });
     _schedule("_bonus_web_tick", BONUS_WEB_TICK_MS, [this] { _bonus_web_tick(); });
 }
 
-void App::_cloud_tick() {
+void MainWindow::_cloud_tick() {
     run_dropping_errors([this] { _cloud_backup(); });
     _schedule("_cloud_tick", CLOUD_TICK_MS, [this] { _cloud_tick(); });
 }
 
-void App::_panel_ping() {
+void MainWindow::_panel_ping() {
     bool again = true;
     run_dropping_errors([this, &again] {
         if (_is_demo()) return;  // the demo shop sends nothing but keeps the chain

@@ -5,7 +5,7 @@
 #include <exception>
 #include <thread>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -18,17 +18,17 @@ Record error_record(const std::string& message) { return Record{{"err", message}
 
 // Destroys the busy window of one run when it is still a child of the window; one that
 // somebody else destroyed meanwhile is left alone. Nothing here may stop `done`.
-void close_busy(App& app, const App::CachedPage& busy) {
+void close_busy(MainWindow& app, const MainWindow::CachedPage& busy) {
     try {
-        if (ui::Widget* win = App::_child_object(&app, busy)) win->destroy();
+        if (ui::Widget* win = MainWindow::_child_object(&app, busy)) win->destroy();
     } catch (...) {
     }
 }
 
-void poll(App& app, std::shared_ptr<BackgroundJob> job, App::CachedPage busy,
-          App::BackgroundDone done) {
+void poll(MainWindow& app, std::shared_ptr<BackgroundJob> job, MainWindow::CachedPage busy,
+          MainWindow::BackgroundDone done) {
     if (job->running()) {
-        app.after(App::BUSY_POLL_MS, [&app, job, busy, done] { poll(app, job, busy, done); });
+        app.after(MainWindow::BUSY_POLL_MS, [&app, job, busy, done] { poll(app, job, busy, done); });
         return;
     }
     // The busy window goes first, so that whatever `done` shows is not under it.
@@ -65,7 +65,7 @@ bool BackgroundJob::running() const { return !holder_->ended.load(std::memory_or
 
 const Record& BackgroundJob::result() const { return holder_->r; }
 
-void App::_busy_run(const std::string& text, BackgroundWork work, BackgroundDone done) {
+void MainWindow::_busy_run(const std::string& text, BackgroundWork work, BackgroundDone done) {
     ui::Toplevel* busy = _busy_win(text);
     const CachedPage ref{busy, busy->path()};
     auto job = std::make_shared<BackgroundJob>(std::move(work));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -24,7 +24,7 @@ int centred(int start, int outer, int logical, double s) {
 
 // Sizes the window to its content, at least 360 x 110 logical pixels, centres it over the
 // main window, raises it and draws it now. A failure leaves it as far as it got.
-void place_busy(App& app, ui::Toplevel* win) {
+void place_busy(MainWindow& app, ui::Toplevel* win) {
     try {
         ui::Tk& tk = ui::Tk::get();
         tk.update_idletasks();
@@ -43,7 +43,7 @@ void place_busy(App& app, ui::Toplevel* win) {
 }
 
 // The box with its border in the accent, the bold title and the waiting line.
-void build_busy(App& app, ui::Toplevel* win, const std::string& title, const std::string& text) {
+void build_busy(MainWindow& app, ui::Toplevel* win, const std::string& title, const std::string& text) {
     auto* box = win->make<ui::Frame>(Record{{"fg_color", app._card()},
                                             {"corner_radius", 14},
                                             {"border_width", 1},
@@ -60,7 +60,7 @@ void build_busy(App& app, ui::Toplevel* win, const std::string& title, const std
 
 }  // namespace
 
-ui::Toplevel* App::_busy_win(const std::string& title, const std::string& text) {
+ui::Toplevel* MainWindow::_busy_win(const std::string& title, const std::string& text) {
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _bg()}});
     try {
         win->overrideredirect(true);

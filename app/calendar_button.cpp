@@ -1,6 +1,6 @@
 // The "📅" button beside a pair of day entries: it opens the range calendar on the
 // entries' days and writes the picked range back into them.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 
@@ -45,7 +45,7 @@ void write_entry(ui::Entry* e, std::optional<Day> day) {
 
 }  // namespace
 
-ui::Button* App::_cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
+ui::Button* MainWindow::_cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
                              std::function<void()> on_apply, int height) {
     auto* button = parent->make<ui::Button>(Record{{"text", "📅"},
                                                    {"width", height + 6},

@@ -7,7 +7,7 @@
 
 namespace varokan::app {
 
-void App::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
+void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
                           const ui::Callback& command) {
     for (ui::Widget* w : widgets) {
         try {
@@ -50,14 +50,14 @@ void App::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widg
     }
 }
 
-App::ClickTile::ClickTile(ui::Widget* parent, const Record& options, ui::Callback fn,
+MainWindow::ClickTile::ClickTile(ui::Widget* parent, const Record& options, ui::Callback fn,
                           std::string fg, std::string hover)
     : ui::Frame(parent, options),
       fn_(std::move(fn)),
       fg_(std::move(fg)),
       hover_(std::move(hover)) {}
 
-void App::ClickTile::_vr_bind(ui::Widget* w) {
+void MainWindow::ClickTile::_vr_bind(ui::Widget* w) {
     w->bind(
         "<Button-1>",
         [this](const ui::Event&) {
@@ -82,7 +82,7 @@ void App::ClickTile::_vr_bind(ui::Widget* w) {
         true);
 }
 
-App::ClickTile* App::_click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
+MainWindow::ClickTile* MainWindow::_click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
                                  const std::string& hover, const std::optional<std::string>& border,
                                  int radius, const Record& options) {
     Record look{{"fg_color", fg},
@@ -97,7 +97,7 @@ App::ClickTile* App::_click_tile(ui::Widget* parent, ui::Callback fn, const std:
     return tile;
 }
 
-ui::Button* App::_btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
+ui::Button* MainWindow::_btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
                        int height, int width, const std::optional<std::string>& color, bool bold) {
     return parent->make<ui::Button>(
         Record{{"text", text},

@@ -1,15 +1,15 @@
-// The tile of `App::_click_tile`: a rounded frame that runs its function on a left press
+// The tile of `MainWindow::_click_tile`: a rounded frame that runs its function on a left press
 // and shows its hover fill while the pointer is over it or over anything bound to it.
 #pragma once
 
 #include <string>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/frame.h"
 
 namespace varokan::app {
 
-class App::ClickTile : public ui::Frame {
+class MainWindow::ClickTile : public ui::Frame {
   public:
     ClickTile(ui::Widget* parent, const Record& options, ui::Callback fn, std::string fg,
               std::string hover);

@@ -1,5 +1,5 @@
 // Ending a user's work and ending the program, without losing goods left in a cart.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/store_interface.h"
 #include "ui/dialogs.h"
 
@@ -11,13 +11,13 @@ size_t cart_lines(const Record& cart) { return cart.is_array() ? cart.size() : 0
 
 }  // namespace
 
-bool App::_is_admin() const {
+bool MainWindow::_is_admin() const {
     if (!current_user.is_object()) return false;
     const std::string role = text_of(current_user.value("role", Record("")));
     return role == "Admin" || truth_of(current_user.value("service", Record(false)));
 }
 
-std::vector<std::string> App::closing_items() const {
+std::vector<std::string> MainWindow::closing_items() const {
     std::vector<std::string> items;
     if (size_t n = cart_lines(cart)) items.push_back("• Səbətdə " + std::to_string(n) + " mal var");
     if (size_t n = cart_lines(held_sales))
@@ -34,14 +34,7 @@ std::vector<std::string> App::closing_items() const {
     return items;
 }
 
-bool App::_confirm(const std::string& title, const std::string& message) {
-    // "Xeyr" is the default: Enter alone never closes the program or drops goods.
-    return ui::ask_yes_no(this, title, message, ui::Choice::No);
-}
-
-void App::_inform(const std::string& title, const std::string& message) { ui::show_info(this, title, message); }
-
-void App::_logout() {
+void MainWindow::_logout() {
     // Goods in a cart or a held sale are dropped by logging out: ask before that happens.
     std::vector<std::string> lost;
     if (size_t n = cart_lines(cart)) lost.push_back("• Səbətdə " + std::to_string(n) + " mal var");
@@ -57,7 +50,7 @@ void App::_logout() {
     show_login_panel();
 }
 
-void App::_on_close() {
+void MainWindow::_on_close() {
     if (_is_server() && !_is_admin() && _recent_clients()) {
         iconify();
         _inform("Varokan işləməyə davam edir",

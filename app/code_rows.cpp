@@ -31,7 +31,7 @@ bool starts_with(const std::string& text, const std::string& start) { return tex
 
 }  // namespace
 
-std::string App::code_rule_error(const std::string& label, const std::string& code, int maxlen) {
+std::string MainWindow::code_rule_error(const std::string& label, const std::string& code, int maxlen) {
     const std::string c = trim(code);
     const bool bad = char_count(c) < MIN_DIGITS || !all_digits(c) ||
                      (maxlen > 0 && char_count(c) > static_cast<size_t>(maxlen));
@@ -40,7 +40,7 @@ std::string App::code_rule_error(const std::string& label, const std::string& co
            (maxlen > 0 ? "4–" + std::to_string(maxlen) + " rəqəm olmalıdır" : "ən azı 4 rəqəm olmalıdır");
 }
 
-App::SettingsRow* App::_s_code_row(SettingsCard* card, const std::string& label, std::function<bool()> is_set,
+MainWindow::SettingsRow* MainWindow::_s_code_row(SettingsCard* card, const std::string& label, std::function<bool()> is_set,
                                    std::function<void(const std::string&)> setter, const std::string& ph,
                                    const std::string& no_text, int maxlen) {
     SettingsRow* row = _s_row(card, label);
@@ -80,7 +80,7 @@ App::SettingsRow* App::_s_code_row(SettingsCard* card, const std::string& label,
     return row;
 }
 
-void App::_s_till_code_rows(SettingsCard* card) {
+void MainWindow::_s_till_code_rows(SettingsCard* card) {
     // Without a return code, returns by receipt are closed; without a cart-delete or a
     // credit code, that action is open to every cashier.
     _s_code_row(
@@ -99,7 +99,7 @@ void App::_s_till_code_rows(SettingsCard* card) {
     }
 }
 
-void App::_set_save() {
+void MainWindow::_set_save() {
     std::vector<std::string> errors;
     const std::vector<SettingsSaver> savers = _set_savers;  // a saver may rebuild the section
     for (const SettingsSaver& save : savers) {

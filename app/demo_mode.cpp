@@ -4,7 +4,7 @@
 // that leads back. Nothing done in the demo reaches the shop's own database.
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/clock.h"
 #include "store/demo_store.h"
@@ -19,7 +19,7 @@
 
 namespace varokan::app {
 
-std::unique_ptr<StoreInterface> App::_demo_open(const std::function<void(double, const std::string&)>& progress) {
+std::unique_ptr<StoreInterface> MainWindow::_demo_open(const std::function<void(double, const std::string&)>& progress) {
     const std::string path = demo_db_path(mode_);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
@@ -36,7 +36,7 @@ std::unique_ptr<StoreInterface> App::_demo_open(const std::function<void(double,
     return build_demo_db(mode_, path, progress);
 }
 
-void App::_demo_enter() {
+void MainWindow::_demo_enter() {
     if (_demo_opening || _is_demo()) return;
     _demo_opening = true;
     auto* win = make<ui::Toplevel>(Record{{"fg_color", "#111713"}});
@@ -99,7 +99,7 @@ void App::_demo_enter() {
     else show_login_panel();
 }
 
-void App::_demo_badge() {
+void MainWindow::_demo_badge() {
     if (!_is_demo()) return;
     if (ui::Widget* badge = _live_child(this, _demo_badge_w)) {
         badge->lift();
@@ -124,14 +124,14 @@ void App::_demo_badge() {
     _demo_badge_raise();
 }
 
-void App::_demo_badge_raise() {
+void MainWindow::_demo_badge_raise() {
     ui::Widget* badge = _live_child(this, _demo_badge_w);
     if (!badge || !_is_demo()) return;
     badge->lift();
     badge->after(DEMO_RAISE_MS, [this] { _demo_badge_raise(); });
 }
 
-void App::_demo_exit_ask() {
+void MainWindow::_demo_exit_ask() {
     if (!_confirm("Demo",
                   "Demo mağazadan çıxıb öz bazanıza qayıdırsınız?\n\nDemo-da etdiyiniz dəyişikliklər öz bazanıza "
                   "düşmür."))
@@ -140,7 +140,7 @@ void App::_demo_exit_ask() {
     _demo_exit();
 }
 
-void App::_demo_exit() {
+void MainWindow::_demo_exit() {
     if (!_demo_real || !_is_demo()) return;
     try {
         store->close();

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -37,8 +37,8 @@ int winfo(const ui::Widget* w, const char* what) {
 }
 
 // Fills the choice dialog `win`: heading, one row per option, "İmtina"; then fits it.
-void build_choice(App& app, ui::Toplevel* win, const std::string& heading,
-                  const std::vector<App::ChoiceOption>& options, int width,
+void build_choice(MainWindow& app, ui::Toplevel* win, const std::string& heading,
+                  const std::vector<MainWindow::ChoiceOption>& options, int width,
                   const std::function<void(const Record&)>& pick) {
     auto* card = win->make<ui::Frame>(Record{{"fg_color", app._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
@@ -49,7 +49,7 @@ void build_choice(App& app, ui::Toplevel* win, const std::string& heading,
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 10})}});
 
-    for (const App::ChoiceOption& option : options) {
+    for (const MainWindow::ChoiceOption& option : options) {
         auto* row = card->make<ui::Frame>(Record{{"fg_color", app._bg()}, {"corner_radius", 12}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 5}});
         // Each button holds its own option's value, fixed now.
@@ -87,7 +87,7 @@ void build_choice(App& app, ui::Toplevel* win, const std::string& heading,
 
 }  // namespace
 
-void App::_center_dialog(ui::Window* win, int width, int height) {
+void MainWindow::_center_dialog(ui::Window* win, int width, int height) {
     try {
         ui::Tk::get().update_idletasks();
         const double s = dialog_factor(win);
@@ -108,7 +108,7 @@ void App::_center_dialog(ui::Window* win, int width, int height) {
     }
 }
 
-void App::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
+void MainWindow::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
     try {
         ui::Tk::get().update_idletasks();
         const double s = dialog_factor(win);
@@ -119,7 +119,7 @@ void App::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
     }
 }
 
-void App::_center_on_window(ui::Window* win) {
+void MainWindow::_center_on_window(ui::Window* win) {
     try {
         ui::Tk::get().update_idletasks();
         const int w = winfo(win, "reqwidth"), h = winfo(win, "reqheight");
@@ -142,7 +142,7 @@ void App::_center_on_window(ui::Window* win) {
     }
 }
 
-std::optional<Record> App::_choice_dialog(const std::string& title, const std::string& heading,
+std::optional<Record> MainWindow::_choice_dialog(const std::string& title, const std::string& heading,
                                           const std::vector<ChoiceOption>& options, int width) {
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _bg()}});
     win->title(title);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "splash/splash.h"
 #include "store/store_interface.h"
@@ -31,7 +31,7 @@ std::string field(const Record& user, const char* key) { return text_of(user.val
 
 }  // namespace
 
-std::string App::greeting_name(const Record& user) {
+std::string MainWindow::greeting_name(const Record& user) {
     if (!user.is_object() || truth_of(user.value("service", Record(false)))) return "";
     std::string source = field(user, "full_name");
     if (source.empty()) source = field(user, "username");
@@ -41,7 +41,7 @@ std::string App::greeting_name(const Record& user) {
     return first;
 }
 
-splash::Splash* App::_curtain_open(const std::string& text) {
+splash::Splash* MainWindow::_curtain_open(const std::string& text) {
     try {
         auto curtain = std::make_shared<splash::Splash>(path(), mode_, "", text, true);
         try {
@@ -59,11 +59,11 @@ splash::Splash* App::_curtain_open(const std::string& text) {
     }
 }
 
-std::string App::_curtain_win() const { return _curtain ? _curtain->win() : ""; }
+std::string MainWindow::_curtain_win() const { return _curtain ? _curtain->win() : ""; }
 
-void App::_db_damage_warning() { _warn("Baza", DB_DAMAGE_TEXT); }
+void MainWindow::_db_damage_warning() { _warn("Baza", DB_DAMAGE_TEXT); }
 
-void App::_enter_app(const Record& user) {
+void MainWindow::_enter_app(const Record& user) {
     current_user = user;
     const std::string username = field(user, "username");
     const std::string role = field(user, "role");

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/text_fold.h"
@@ -24,10 +24,10 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 // Appends one record; the log moves aside first when the record would take it past
 // its limit, so the file never grows without bound.
 void append_record(const std::string& record) {
-    const fs::path log = App::error_log_path();
+    const fs::path log = MainWindow::error_log_path();
     std::error_code ec;
     const auto size = fs::file_size(log, ec);
-    if (!ec && size + record.size() > App::ERROR_LOG_LIMIT) {
+    if (!ec && size + record.size() > MainWindow::ERROR_LOG_LIMIT) {
         fs::rename(log, fs::path(log.string() + ".1"), ec);
         if (ec) throw std::runtime_error("Xəta jurnalı köçürülmədi: " + ec.message());
     }
@@ -40,30 +40,26 @@ void append_record(const std::string& record) {
 
 }  // namespace
 
-std::string App::error_log_path() { return (fs::path(data_dir()) / "zuvu.log").string(); }
+std::string MainWindow::error_log_path() { return (fs::path(data_dir()) / "zuvu.log").string(); }
 
-double App::monotonic_seconds() const {
+double MainWindow::monotonic_seconds() const {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool App::silent_error(const ui::CallbackError& error) {
+bool MainWindow::silent_error(const ui::CallbackError& error) {
     if (error.kind != "TclError") return false;
     return contains(error.what, "invalid command name") ||
            (contains(error.what, "bad window path name") && error.where.empty());
 }
 
-std::string App::error_dialog_text(const ui::CallbackError& error) {
+std::string MainWindow::error_dialog_text(const ui::CallbackError& error) {
     return "Gözlənilməz xəta baş verdi:\n\n" + error.kind + ": " + cut_chars(error.what, 300) + "\n" +
            error.where + "\n\nBu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " +
            error_log_path();
 }
 
-void App::_show_error(const std::string& title, const std::string& message) {
-    ui::show_error(this, title, message);
-}
-
-void App::report_callback_exception(const ui::CallbackError& error) {
+void MainWindow::report_callback_exception(const ui::CallbackError& error) {
     if (error.kind == "ServerUnavailable" || error.kind == "varokan::ServerUnavailable") {
         _net_lost(error.what);
         return;

@@ -2,13 +2,13 @@
 // only where a value really changes.
 #include <cmath>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/fonts.h"
 #include "ui/themed.h"
 
 namespace varokan::app {
 
-Record App::tkfont_description(double size, bool bold, const std::optional<std::string>& family,
+Record MainWindow::tkfont_description(double size, bool bold, const std::optional<std::string>& family,
                                std::optional<double> scaling) {
     std::string fam;
     double f = 1.0;
@@ -26,7 +26,7 @@ Record App::tkfont_description(double size, bool bold, const std::optional<std::
     return d;
 }
 
-Record App::_tkfont(double size, bool bold) {
+Record MainWindow::_tkfont(double size, bool bold) {
     const auto key = std::make_pair(size, bold);
     if (auto hit = _tkfont_cache.find(key); hit != _tkfont_cache.end()) return hit->second;
     std::optional<std::string> family;
@@ -60,7 +60,7 @@ bool holds(const Record& now, const Record& want, bool themed) {
 
 }  // namespace
 
-void App::_cset(ui::Widget* w, const Record& options) {
+void MainWindow::_cset(ui::Widget* w, const Record& options) {
     if (w == nullptr) return;
     const bool themed = dynamic_cast<ui::Themed*>(w) != nullptr;
     Record changed = Record::object();

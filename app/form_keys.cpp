@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/entry.h"
 
 namespace varokan::app {
@@ -139,7 +139,7 @@ double c_strtod(const std::string& s) {
 
 }  // namespace
 
-void App::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip) {
+void MainWindow::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip) {
     if (!root) return;
     std::vector<ui::Entry*> entries;
     walk(root, skip, entries);
@@ -156,7 +156,7 @@ void App::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip) {
     }
 }
 
-void App::_tab_order(const std::vector<ui::Entry*>& entries) {
+void MainWindow::_tab_order(const std::vector<ui::Entry*>& entries) {
     std::vector<ui::Entry*> live;
     for (ui::Entry* e : entries)
         if (e) live.push_back(e);
@@ -177,7 +177,7 @@ void App::_tab_order(const std::vector<ui::Entry*>& entries) {
     }
 }
 
-void App::_select_on_focus(ui::Entry* entry) {
+void MainWindow::_select_on_focus(ui::Entry* entry) {
     if (!entry) return;
     try {
         entry->bind(
@@ -196,7 +196,7 @@ void App::_select_on_focus(ui::Entry* entry) {
     }
 }
 
-ui::Entry* App::_field_entry(ui::Widget* parent, const Record& kw) {
+ui::Entry* MainWindow::_field_entry(ui::Widget* parent, const Record& kw) {
     Record options{{"height", 40},          {"corner_radius", 10},
                    {"fg_color", _bg()},     {"border_color", _border()},
                    {"text_color", _text()}, {"font", Record{{"size", 13}}}};
@@ -211,7 +211,7 @@ ui::Entry* App::_field_entry(ui::Widget* parent, const Record& kw) {
     return parent->make<ui::Entry>(options);
 }
 
-std::optional<double> App::_num(const std::optional<std::string>& text,
+std::optional<double> MainWindow::_num(const std::optional<std::string>& text,
                                 std::optional<double> default_) {
     std::string s = trimmed(text.value_or(""));
     if (s.empty()) return default_;

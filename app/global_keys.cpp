@@ -3,7 +3,7 @@
 // Ctrl+9 for the first nine screens of the user's menu. The table is installed once; each
 // handler decides at the key press, from the signed-in user and the current view, whether
 // the key applies.
-#include "app/app.h"
+#include "app/main_window.h"
 
 namespace varokan::app {
 
@@ -20,20 +20,20 @@ enum class Level { Window, All };
 struct KeyRow {
     std::vector<std::string> sequences;
     Level level;
-    std::function<Flow(App&, const Event&)> action;
+    std::function<Flow(MainWindow&, const Event&)> action;
 };
 
 // The key's answer after the operation it ran: the operation's own answer when it gave
 // one, else the key ends.
-Flow answered(App::KeyAnswer answer) { return answer.value_or(Flow::Break); }
+Flow answered(MainWindow::KeyAnswer answer) { return answer.value_or(Flow::Break); }
 
 // Runs a sale-screen action when the sale screen is live and answers with it; off the sale
 // screen the key ends.
-Flow on_live_pos(App& a, App::KeyAnswer (App::*action)()) {
+Flow on_live_pos(MainWindow& a, MainWindow::KeyAnswer (MainWindow::*action)()) {
     return a._pos_alive() ? answered((a.*action)()) : Flow::Break;
 }
 
-Flow shortcut(App& a, const char* action) {
+Flow shortcut(MainWindow& a, const char* action) {
     a._shortcut(action);
     return Flow::Go;
 }
@@ -42,45 +42,45 @@ std::vector<KeyRow> key_table(const std::string& mode) {
     std::vector<KeyRow> rows;
     if (mode == "market")
         rows.push_back({{"<Control-u>", "<Control-U>"}, Level::All,
-                        [](App& a, const Event&) { return on_live_pos(a, &App::_mk_unit_last); }});
-    rows.push_back({{"<F2>"}, Level::Window, [](App& a, const Event&) { return shortcut(a, "search"); }});
-    rows.push_back({{"<Key>"}, Level::All, [](App& a, const Event& e) { return a._pos_global_key(e); }});
-    rows.push_back({{"<Escape>"}, Level::All, [](App& a, const Event& e) { return a._esc_close_view(e); }});
-    rows.push_back({{"<Control-KeyPress>"}, Level::All, [](App& a, const Event& e) { return a._qs_hotkey(e); }});
+                        [](MainWindow& a, const Event&) { return on_live_pos(a, &MainWindow::_mk_unit_last); }});
+    rows.push_back({{"<F2>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "search"); }});
+    rows.push_back({{"<Key>"}, Level::All, [](MainWindow& a, const Event& e) { return a._pos_global_key(e); }});
+    rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) { return a._esc_close_view(e); }});
+    rows.push_back({{"<Control-KeyPress>"}, Level::All, [](MainWindow& a, const Event& e) { return a._qs_hotkey(e); }});
     for (int n = 1; n <= 9; ++n)
         rows.push_back({{"<Control-Key-" + std::to_string(n) + ">"}, Level::All,
-                        [n](App& a, const Event&) { return a._nav_hotkey(n); }});
-    rows.push_back({{"<F5>"}, Level::Window, [](App& a, const Event&) {
+                        [n](MainWindow& a, const Event&) { return a._nav_hotkey(n); }});
+    rows.push_back({{"<F5>"}, Level::Window, [](MainWindow& a, const Event&) {
                         if (a.current_view == "dashboard" && a.current_user.is_object()) {
-                            a.show_dashboard(true);
+                            if (Screen* dashboard = a.current_screen()) dashboard->refresh();
                             return Flow::Go;
                         }
                         return shortcut(a, "checkout");
                     }});
     for (const char* key : {"F4", "F12", "KP_Add", "KP_Subtract"})
         rows.push_back({{std::string("<") + key + ">"}, Level::Window,
-                        [key](App& a, const Event&) { return a._pay_key_hit(key); }});
-    rows.push_back({{"<F9>"}, Level::Window, [](App& a, const Event&) { return shortcut(a, "return"); }});
+                        [key](MainWindow& a, const Event&) { return a._pay_key_hit(key); }});
+    rows.push_back({{"<F9>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "return"); }});
     rows.push_back({{"<F10>"}, Level::Window,
-                    [](App& a, const Event&) { return on_live_pos(a, &App::_pos_payout); }});
-    rows.push_back({{"<F11>"}, Level::Window, [](App& a, const Event&) {
+                    [](MainWindow& a, const Event&) { return on_live_pos(a, &MainWindow::_pos_payout); }});
+    rows.push_back({{"<F11>"}, Level::Window, [](MainWindow& a, const Event&) {
                         if (a._pos_alive() && a._pos_credit()) return answered(a._pos_debt_payment());
                         return Flow::Break;
                     }});
-    rows.push_back({{"<F6>"}, Level::Window, [](App& a, const Event&) { return shortcut(a, "discount"); }});
-    rows.push_back({{"<F7>"}, Level::Window, [](App& a, const Event&) { return shortcut(a, "customer"); }});
-    rows.push_back({{"<F8>"}, Level::Window, [](App& a, const Event&) { return shortcut(a, "hold"); }});
-    rows.push_back({{"<F3>"}, Level::Window, [](App& a, const Event&) { return shortcut(a, "price"); }});
+    rows.push_back({{"<F6>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "discount"); }});
+    rows.push_back({{"<F7>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "customer"); }});
+    rows.push_back({{"<F8>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "hold"); }});
+    rows.push_back({{"<F3>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "price"); }});
     rows.push_back({{"<F1>"}, Level::Window,
-                    [](App& a, const Event&) { return on_live_pos(a, &App::_pos_products_dialog); }});
+                    [](MainWindow& a, const Event&) { return on_live_pos(a, &MainWindow::_pos_products_dialog); }});
     rows.push_back({{"<Insert>", "<KP_Insert>"}, Level::Window,
-                    [](App& a, const Event& e) { return a._insert_key(&e); }});
+                    [](MainWindow& a, const Event& e) { return a._insert_key(&e); }});
     return rows;
 }
 
 }  // namespace
 
-void App::_bind_global_keys() {
+void MainWindow::_bind_global_keys() {
     if (_keys_bound) return;
     _keys_bound = true;
     for (const auto& row : key_table(mode_)) {
@@ -96,7 +96,7 @@ void App::_bind_global_keys() {
     }
 }
 
-void App::_shortcut(const std::string& action) {
+void MainWindow::_shortcut(const std::string& action) {
     if (!_pos_alive()) return;
     if (action == "search") _select_search();
     else if (action == "checkout") _checkout();
@@ -108,7 +108,7 @@ void App::_shortcut(const std::string& action) {
     else if (action == "price") _price_check();
 }
 
-ui::Flow App::_insert_key(const ui::Event*) {
+ui::Flow MainWindow::_insert_key(const ui::Event*) {
     try {
         // A modal dialog holds the grab: the key belongs to it.
         if (!ui::grab_current().empty()) return Flow::Go;
@@ -122,12 +122,12 @@ ui::Flow App::_insert_key(const ui::Event*) {
     return Flow::Break;
 }
 
-bool App::_close_btn_ok() const {
+bool MainWindow::_close_btn_ok() const {
     return current_user.is_object() && !_kiosk() && mode_ != "restoran" &&
            current_view != "blank" && current_view != "home";
 }
 
-ui::Flow App::_esc_close_view(const ui::Event& event) {
+ui::Flow MainWindow::_esc_close_view(const ui::Event& event) {
     std::string cls;
     try {
         if (ui::Tk::get().call({"winfo", "toplevel", event.widget}) != path()) return Flow::Go;
@@ -148,7 +148,7 @@ ui::Flow App::_esc_close_view(const ui::Event& event) {
     return Flow::Break;
 }
 
-ui::Flow App::_nav_hotkey(int n) {
+ui::Flow MainWindow::_nav_hotkey(int n) {
     if (!current_user.is_object() || _kiosk()) return Flow::Go;
     const Texts allowed = _allowed_views();
     Texts numbered;

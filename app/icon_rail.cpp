@@ -2,7 +2,7 @@
 // allowed screens as icon buttons grouped by menu section (thin lines between sections),
 // and a round button with the user's initials at the foot that opens the user menu.
 // Every button names itself in a tooltip; the open screen's button is marked.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -10,7 +10,7 @@
 
 namespace varokan::app {
 
-void App::_build_rail() {
+void MainWindow::_build_rail() {
     const std::string accent = _accent(), muted = _muted();
     _bar_logo(sidebar, 42)->pack(Record{{"side", "top"}, {"pady", Record::array({14, 10})}});
 

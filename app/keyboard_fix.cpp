@@ -11,11 +11,11 @@
 // encoding iso8859-1) and in a UTF-8 locale, deliver ə Ə ş Ş ğ Ğ ı İ ö Ö ü Ü ç Ç intact.
 // So this platform installs nothing; the flag stays off, as where the Windows keyboard
 // library is out of reach, and every call is harmless.
-#include "app/app.h"
+#include "app/main_window.h"
 
 namespace varokan::app {
 
-void App::_az_input_fix() {
+void MainWindow::_az_input_fix() {
     if (_az_fix_on) return;
     // No platform translation to repair from on X11: nothing is installed.
 }

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "net/connection_test.h"
 #include "net/network_config.h"
 #include "store/store_interface.h"
@@ -39,19 +39,19 @@ net::RemoteTarget target_of(const std::string& mode, const Record& entry, bool a
 
 }  // namespace
 
-std::unique_ptr<StoreInterface> App::_remote_open(const net::RemoteTarget& target) {
+std::unique_ptr<StoreInterface> MainWindow::_remote_open(const net::RemoteTarget& target) {
     return net::open_remote_store(target);
 }
 
-std::unique_ptr<StoreInterface> App::_plain_remote_open(const net::RemoteTarget& target) {
+std::unique_ptr<StoreInterface> MainWindow::_plain_remote_open(const net::RemoteTarget& target) {
     return net::open_remote_store(target);
 }
 
-std::pair<bool, std::string> App::_test_connection(const std::string& host, int port, const std::string& token) {
+std::pair<bool, std::string> MainWindow::_test_connection(const std::string& host, int port, const std::string& token) {
     return net::test_connection(host, port, token);
 }
 
-std::unique_ptr<StoreInterface> App::_try_known_servers(const std::string& mode, Record& cfg) {
+std::unique_ptr<StoreInterface> MainWindow::_try_known_servers(const std::string& mode, Record& cfg) {
     const Record& known = member(cfg, "known_servers");
     if (!known.is_array()) return nullptr;
     const std::string failed_host = cfg_text(cfg, "host"), failed_token = cfg_text(cfg, "token");
@@ -79,7 +79,7 @@ std::unique_ptr<StoreInterface> App::_try_known_servers(const std::string& mode,
     return nullptr;
 }
 
-void App::_remember_server(const Record& cfg, const StoreInterface& store) {
+void MainWindow::_remember_server(const Record& cfg, const StoreInterface& store) {
     try {
         const net::ClientLink* link = net::client_link(&store);
         if (!link) return;
@@ -107,7 +107,7 @@ void App::_remember_server(const Record& cfg, const StoreInterface& store) {
     }
 }
 
-Records App::_client_stores(const Record& cfg) {
+Records MainWindow::_client_stores(const Record& cfg) {
     Records shops;
     bool main_listed = false;
     const std::string host = cfg_text(cfg, "host");
@@ -128,7 +128,7 @@ Records App::_client_stores(const Record& cfg) {
     return shops;
 }
 
-std::pair<std::string, Records> App::_store_peers() {
+std::pair<std::string, Records> MainWindow::_store_peers() {
     const Record cfg = net::load_config();
     const Records shops = cfg_text(cfg, "role") == "client" ? _client_stores(cfg) : Records{};
     const net::ClientLink* link = net::client_link(store.get());
@@ -146,7 +146,7 @@ std::pair<std::string, Records> App::_store_peers() {
     return {name, others};
 }
 
-std::unique_ptr<StoreInterface> App::_peer_connect(const Record& entry) {
+std::unique_ptr<StoreInterface> MainWindow::_peer_connect(const Record& entry) {
     std::string why;
     try {
         if (auto opened = _plain_remote_open(target_of(mode_, entry, false))) return opened;
@@ -159,7 +159,7 @@ std::unique_ptr<StoreInterface> App::_peer_connect(const Record& entry) {
                                 "\n\nMağaza kompüteri açıqdır, Varokan işləyir və Tailscale qoşuludur?");
 }
 
-std::string App::_terminal_name() const {
+std::string MainWindow::_terminal_name() const {
     if (current_user.is_object() && store) {
         const std::string assigned = text_of(store->user_terminal(member(current_user, "username")));
         if (!assigned.empty()) return assigned;

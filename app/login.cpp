@@ -1,7 +1,7 @@
 // The login attempt: the form of the login panel checked by the store, its one error line,
 // the password change a user owes before working, and the hand-over to entering the
 // program.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -17,7 +17,7 @@ const char* const WRONG_LOGIN = "İstifadəçi adı və ya şifrə yanlışdır!
 
 }  // namespace
 
-void App::_login_attempt() {
+void MainWindow::_login_attempt() {
     if (_entering) return;  // the program is being built for a login already
     if (!username_entry || !password_entry) return;
     const std::string shown = trim(username_entry->get());

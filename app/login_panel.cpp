@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/browser.h"
 #include "app/colors.h"
 #include "app/start_focus.h"
@@ -74,9 +74,9 @@ void login_clock_tick(ui::Label* time_lbl, ui::Label* date_lbl) {
     std::tm lt{};
     localtime_r(&tt, &lt);
     time_lbl->configure(Record{{"text", format_local(t, "%H:%M")}});
-    date_lbl->configure(Record{{"text", App::login_date_text((lt.tm_wday + 6) % 7, lt.tm_mday, lt.tm_mon + 1,
+    date_lbl->configure(Record{{"text", MainWindow::login_date_text((lt.tm_wday + 6) % 7, lt.tm_mday, lt.tm_mon + 1,
                                                             lt.tm_year + 1900)}});
-    time_lbl->after(App::login_tick_delay_ms(lt.tm_sec), [time_lbl, date_lbl] { login_clock_tick(time_lbl, date_lbl); });
+    time_lbl->after(MainWindow::login_tick_delay_ms(lt.tm_sec), [time_lbl, date_lbl] { login_clock_tick(time_lbl, date_lbl); });
 }
 
 void set_cursor(ui::Widget* w, const char* cursor) {
@@ -85,7 +85,7 @@ void set_cursor(ui::Widget* w, const char* cursor) {
 
 }  // namespace
 
-App::LoginLook App::_login_look() const {
+MainWindow::LoginLook MainWindow::_login_look() const {
     const Record& style = LOGIN_STYLE();
     if (style.is_object() && !style.empty())
         return {text_of(style.value("mode", Record("dark"))), text_of(style.at("left")),
@@ -95,7 +95,7 @@ App::LoginLook App::_login_look() const {
     return {"dark", "#0a0d0b", "#111713", "#26322b", "#e9f0ec", "#8da096", COLOR_BRAND_LIGHT};
 }
 
-TextTable App::login_user_labels(const Record& users) {
+TextTable MainWindow::login_user_labels(const Record& users) {
     TextTable out;
     if (!users.is_array()) return out;
     for (const Record& u : users) {
@@ -109,7 +109,7 @@ TextTable App::login_user_labels(const Record& users) {
     return out;
 }
 
-std::string App::_first_login_hint() {
+std::string MainWindow::_first_login_hint() {
     const StartingUser* first_admin = nullptr;
     for (const StartingUser& u : DEFAULT_USERS())
         if (u.role == "Admin") {
@@ -125,14 +125,14 @@ std::string App::_first_login_hint() {
            " — quraşdırmanın başlanğıc şifrəsi ilə; girişdən sonra şifrəni dəyişməlisiniz.";
 }
 
-std::string App::login_date_text(int weekday_monday0, int day, int month1, int year) {
+std::string MainWindow::login_date_text(int weekday_monday0, int day, int month1, int year) {
     return AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " + AZ_MONTHS().at(month1 - 1) +
            " " + std::to_string(year);
 }
 
-int App::login_tick_delay_ms(int seconds) { return seconds < 59 ? (60 - seconds) * 1000 : 1000; }
+int MainWindow::login_tick_delay_ms(int seconds) { return seconds < 59 ? (60 - seconds) * 1000 : 1000; }
 
-void App::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
+void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
     if (_is_demo()) {
         form->make<ui::Label>(Record{{"text", "🎬 Demo mağaza — hər istifadəçinin şifrəsi: " + DEMO_PASSWORD()},
                                      {"font", font(12, true)},
@@ -167,9 +167,9 @@ void App::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(14, 0)}});
 }
 
-void App::_open_url(const std::string& url) { platform::open_url(url); }
+void MainWindow::_open_url(const std::string& url) { platform::open_url(url); }
 
-void App::show_login_panel() {
+void MainWindow::show_login_panel() {
     // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
     _reset_window();
     username_entry = nullptr;

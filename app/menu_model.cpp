@@ -2,7 +2,7 @@
 // open), the look of the current screen's button, and the user's initials on the menus.
 #include <sstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/text_format.h"
 
 namespace varokan::app {
@@ -14,15 +14,15 @@ size_t char_bytes(unsigned char lead) { return lead < 0x80 ? 1 : (lead >> 5) == 
 
 }  // namespace
 
-std::string App::first_chars(const std::string& text, size_t n) {
+std::string MainWindow::first_chars(const std::string& text, size_t n) {
     size_t at = 0;
     for (size_t i = 0; at < text.size() && i < n; ++i) at += char_bytes(static_cast<unsigned char>(text[at]));
     return text.substr(0, std::min(at, text.size()));
 }
 
-const std::vector<NavSection>& App::NAV_SECTIONS() const { return app::NAV_SECTIONS(); }
+const std::vector<NavSection>& MainWindow::NAV_SECTIONS() const { return app::NAV_SECTIONS(); }
 
-std::vector<App::MenuSection> App::_nav_items() const {
+std::vector<MainWindow::MenuSection> MainWindow::_nav_items() const {
     const Texts allowed = _allowed_views();
     std::vector<MenuSection> menu;
     for (const auto& section : NAV_SECTIONS()) {
@@ -37,7 +37,7 @@ std::vector<App::MenuSection> App::_nav_items() const {
     return menu;
 }
 
-void App::_highlight_nav() {
+void MainWindow::_highlight_nav() {
     if (!sidebar) return;  // no menu is built (the window was cleared for the login)
     const std::string acc = _accent();
     for (const auto& [view, button] : nav_buttons) {
@@ -63,7 +63,7 @@ void App::_highlight_nav() {
     }
 }
 
-std::string App::user_initials(const Record& user) {
+std::string MainWindow::user_initials(const Record& user) {
     std::string name;
     if (user.is_object()) {
         name = text_of(user.value("full_name", Record("")));

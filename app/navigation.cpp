@@ -1,10 +1,13 @@
 // Moving between screens: every screen opens through `_navigate` with its view id, which
-// checks the user's rights, records the current view, keeps the menu in step and runs the
-// screen's builder behind the transition cover when the screen was slow last time. The
-// sale screen and the dashboard keep their built pages in the page cache.
+// checks the user's rights, records the current view, keeps the menu in step and builds a
+// fresh object of the screen from the edition's screen table, behind the transition cover
+// when the screen was slow last time. The sale screen and the dashboard keep their built
+// pages in the page cache.
 #include <ctime>
 
-#include "app/app.h"
+#include "app/main_window.h"
+#include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/placeholder/placeholder_screen.h"
 #include "store/editions.h"
 #include "ui/dialogs.h"
 #include "ui/frame.h"
@@ -27,11 +30,10 @@ constexpr int SLOW_MS = 250;
 
 // ----- The screens and their builders -----
 
-std::vector<App::ViewRoute> App::VIEW_ROUTES() const {
-    // Each screen's module puts its builder here (for example `&App::show_pos`); a row
-    // without one shows the placeholder page.
+std::vector<ScreenRoute> MainWindow::VIEW_ROUTES() const {
+    // Each screen's module puts its factory here; a row without one shows the placeholder.
     return {
-        {"dashboard", false, [](App& a) { a.show_dashboard(false); }},
+        {"dashboard", false, [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
         {"pos", false, {}},
         {"history", false, {}},
         {"shifts", false, {}},
@@ -55,44 +57,42 @@ std::vector<App::ViewRoute> App::VIEW_ROUTES() const {
     };
 }
 
-const App::ViewRoute* App::_route(const std::string& view) {
+const ScreenRoute* MainWindow::_route(const std::string& view) {
     if (!_routes) _routes = VIEW_ROUTES();
     for (const auto& r : *_routes)
         if (r.view == view) return &r;
     return nullptr;
 }
 
-void App::set_view_builder(const std::string& view, ViewBuilder build) {
+void MainWindow::set_view_screen(const std::string& view, ScreenFactory make) {
     if (!_routes) _routes = VIEW_ROUTES();
     for (auto& r : *_routes)
         if (r.view == view) {
-            r.build = std::move(build);
+            r.make = std::move(make);
             return;
         }
-    _routes->push_back({view, false, std::move(build)});
+    _routes->push_back({view, false, std::move(make)});
 }
 
-void App::_placeholder_page(const std::string& view) {
+void MainWindow::_placeholder_page(const std::string& view) {
     _clear_content();
-    if (!content) return;
-    auto* page = content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
-    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-    page->make<ui::Label>(Record{{"text", view_title(VIEW_LABELS(), view)},
-                                 {"font", Record{{"size", 22}, {"weight", "bold"}}},
-                                 {"text_color", _text()}})
-        ->pack(Record{{"anchor", "w"}, {"padx", 28}, {"pady", Record::array({24, 12})}});
-    auto* card = page->make<ui::Frame>(Record{{"corner_radius", 14}, {"fg_color", _card()},
-                                              {"border_width", 1}, {"border_color", _border()}});
-    card->pack(Record{{"fill", "x"}, {"padx", 28}});
-    card->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır — tezliklə burada olacaq."},
-                                 {"font", Record{{"size", 14}}},
-                                 {"text_color", _muted()}})
-        ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", 22}});
+    PlaceholderScreen(*this, view).build(content);
 }
 
-void App::show_dashboard(bool) { _placeholder_page("dashboard"); }
+void MainWindow::_open_screen(const std::string& view, const ScreenFactory& make) {
+    _drop_screen();
+    _clear_content();
+    std::shared_ptr<Screen> screen = make ? make(*this) : std::make_unique<PlaceholderScreen>(*this, view);
+    screen_ = screen;  // `screen` keeps it alive should the build open another view
+    try {
+        screen->build(content);
+    } catch (...) {
+        if (screen_ == screen) screen_.reset();  // a half-built screen gets no later calls
+        throw;
+    }
+}
 
-void App::_show_blank() {
+void MainWindow::_show_blank() {
     _clear_content();
     if (!content) return;
     auto* page = content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
@@ -120,13 +120,9 @@ void App::_show_blank() {
         ->pack();
 }
 
-void App::_warn(const std::string& title, const std::string& message) {
-    ui::show_warning(this, title, message);
-}
-
 // ----- Navigating -----
 
-void App::_navigate(const std::string& view) {
+void MainWindow::_navigate(const std::string& view) {
     auto last = _nav_ms.find(view);
     _freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
     const double t0 = monotonic_seconds();
@@ -152,10 +148,11 @@ void App::_navigate(const std::string& view) {
     finish();
 }
 
-void App::_navigate_impl(const std::string& requested) {
+void MainWindow::_navigate_impl(const std::string& requested) {
     std::string v = requested;
     if (v == "home") {
         if (_shell == "tiles") {
+            _drop_screen();
             _show_home();
             return;
         }
@@ -163,10 +160,12 @@ void App::_navigate_impl(const std::string& requested) {
     }
     if (v == "blank") {
         if (_shell == "tiles") {
+            _drop_screen();
             _show_home();
             return;
         }
         if (drops_cache(current_view)) _invalidate_views();
+        _drop_screen();
         current_view = "blank";
         if (_shell == "top") _build_sidebar();
         _highlight_nav();
@@ -188,14 +187,11 @@ void App::_navigate_impl(const std::string& requested) {
         _build_sidebar();
     }
     _highlight_nav();
-    // A copy of the row: a builder may change the table (or navigate again) meanwhile.
-    const ViewRoute* row = _route(v);
+    // A copy of the row: a screen's build may change the table (or navigate again) meanwhile.
+    const ScreenRoute* row = _route(v);
     const bool known = row != nullptr, second = row && row->second;
-    const ViewBuilder builder = row ? row->build : ViewBuilder();
-    auto build = [&] {
-        if (builder) builder(*this);
-        else _placeholder_page(v);
-    };
+    const ScreenFactory make = row ? row->make : ScreenFactory();
+    auto build = [&] { _open_screen(v, make); };
     if (known && !second) build();
     if (_kiosk() && !_pos_alive()) _kiosk_overlay();
     else if (known && second) build();
@@ -203,28 +199,28 @@ void App::_navigate_impl(const std::string& requested) {
 
 // ----- The page area and the page cache -----
 
-ui::Widget* App::_child_object(const ui::Widget* parent, const CachedPage& ref) {
+ui::Widget* MainWindow::_child_object(const ui::Widget* parent, const CachedPage& ref) {
     if (!parent || !ref.page) return nullptr;
     for (const auto& child : parent->children())
         if (child.get() == ref.page && child->path() == ref.path) return child.get();
     return nullptr;
 }
 
-ui::Widget* App::_live_child(const ui::Widget* parent, const CachedPage& ref) {
+ui::Widget* MainWindow::_live_child(const ui::Widget* parent, const CachedPage& ref) {
     ui::Widget* child = _child_object(parent, ref);
     return child && child->exists() ? child : nullptr;
 }
 
-ui::Widget* App::_cached_page(const std::string& view) const {
+ui::Widget* MainWindow::_cached_page(const std::string& view) const {
     auto it = _view_cache.find(view);
     return it == _view_cache.end() ? nullptr : _live_child(content, it->second);
 }
 
-void App::_cache_page(const std::string& view, ui::Widget* page) {
+void MainWindow::_cache_page(const std::string& view, ui::Widget* page) {
     if (page) _view_cache[view] = CachedPage{page, page->path()};
 }
 
-void App::_clear_content() {
+void MainWindow::_clear_content() {
     if (!content) return;
     std::vector<std::pair<ui::Widget*, std::string>> others;
     for (const auto& child : content->children()) {
@@ -266,7 +262,7 @@ void App::_clear_content() {
     }
 }
 
-void App::_invalidate_views() {
+void MainWindow::_invalidate_views() {
     for (const auto& [view, entry] : _view_cache) {
         try {
             if (ui::Widget* page = _cached_page(view)) page->destroy();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "net/network_config.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -54,7 +54,7 @@ const char* const OWN_DB_QUESTION =
 
 }  // namespace
 
-std::unique_ptr<StoreInterface> App::_open_store(const std::string& mode) {
+std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode) {
     Record cfg = Record::object();
     try {
         cfg = _load_config();
@@ -101,7 +101,7 @@ std::unique_ptr<StoreInterface> App::_open_store(const std::string& mode) {
     return own;
 }
 
-std::unique_ptr<StoreInterface> App::_open_local(const std::string& mode) {
+std::unique_ptr<StoreInterface> MainWindow::_open_local(const std::string& mode) {
     std::optional<std::string> reason;
     try {
         reason = _db_needs_recovery(mode);
@@ -138,7 +138,7 @@ std::unique_ptr<StoreInterface> App::_open_local(const std::string& mode) {
     }
 }
 
-App::ClientStore App::_open_client(const std::string& mode, Record& cfg) {
+MainWindow::ClientStore MainWindow::_open_client(const std::string& mode, Record& cfg) {
     std::unique_ptr<StoreInterface> opened;
     try {
         opened = _remote_open(net::RemoteTarget{mode, net::cfg_text(cfg, "host"), net::cfg_port(cfg),
@@ -158,18 +158,18 @@ App::ClientStore App::_open_client(const std::string& mode, Record& cfg) {
     return ClientStore{std::move(opened), offline};
 }
 
-std::optional<std::string> App::_db_needs_recovery(const std::string&) { return std::nullopt; }
+std::optional<std::string> MainWindow::_db_needs_recovery(const std::string&) { return std::nullopt; }
 
-bool App::_recovery_center(const std::string&, const std::string& reason) {
+bool MainWindow::_recovery_center(const std::string&, const std::string& reason) {
     ui::show_error(this, "Bazanın bərpası", reason);
     return false;
 }
 
-bool App::_ask_retry(const std::string& title, const std::string& message) {
+bool MainWindow::_ask_retry(const std::string& title, const std::string& message) {
     return ui::ask_retry_cancel(this, title, message);
 }
 
-void App::_quit_start() {
+void MainWindow::_quit_start() {
     try {
         ui::Tk::get().call({"destroy", "."});
     } catch (const ui::TclError&) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/store_interface.h"
 #include "ui/theme.h"
@@ -47,43 +47,43 @@ std::array<int, 3> channels(const std::string& color) {
 
 }  // namespace
 
-bool App::_is_dark() const { return ui::is_dark(); }
+bool MainWindow::_is_dark() const { return ui::is_dark(); }
 
-std::string App::_bg() const {
+std::string MainWindow::_bg() const {
     if (const Record* p = override_of(state.pal)) return from_pal(*p, "bg");
     return _is_dark() ? COLOR_BG_DARK : COLOR_BG_LIGHT;
 }
 
-std::string App::_card() const {
+std::string MainWindow::_card() const {
     if (const Record* p = override_of(state.pal)) return from_pal(*p, "card");
     return _is_dark() ? COLOR_CARD_DARK : COLOR_CARD_LIGHT;
 }
 
-std::string App::_sidebar_bg() const {
+std::string MainWindow::_sidebar_bg() const {
     return _is_dark() ? COLOR_SIDEBAR_DARK : COLOR_SIDEBAR_LIGHT;
 }
 
-std::string App::_text() const {
+std::string MainWindow::_text() const {
     if (const Record* p = override_of(state.pal)) return from_pal(*p, "text");
     return _is_dark() ? COLOR_TEXT_DARK : COLOR_TEXT_LIGHT;
 }
 
-std::string App::_muted() const {
+std::string MainWindow::_muted() const {
     if (const Record* p = override_of(state.pal)) return from_pal(*p, "muted");
     return _is_dark() ? COLOR_TEXT_MUTED_DARK : COLOR_TEXT_MUTED_LIGHT;
 }
 
-std::string App::_border() const {
+std::string MainWindow::_border() const {
     if (const Record* p = override_of(state.pal)) return from_pal(*p, "border");
     return _is_dark() ? COLOR_BORDER_DARK : COLOR_BORDER_LIGHT;
 }
 
-std::string App::_accent() const {
+std::string MainWindow::_accent() const {
     if (const Record* p = override_of(state.pal)) return from_pal(*p, "acc");
     return _is_dark() ? COLOR_BRAND_LIGHT : COLOR_BRAND;
 }
 
-std::string App::_tint(const std::string& color, double t) const {
+std::string MainWindow::_tint(const std::string& color, double t) const {
     const auto card = channels(_card());
     const auto c = channels(color);
     char out[8];
@@ -98,7 +98,7 @@ std::string App::_tint(const std::string& color, double t) const {
     return out;
 }
 
-std::string App::_bg_hex(const Record& color) const {
+std::string MainWindow::_bg_hex(const Record& color) const {
     const Record* value = &color;
     if (color.is_array()) {
         if (color.empty()) return "#1f2937";
@@ -112,7 +112,7 @@ std::string App::_bg_hex(const Record& color) const {
     return "#1f2937";
 }
 
-const Record& App::CART_THEMES() {
+const Record& MainWindow::CART_THEMES() {
     static const Record themes = [] {
         Record t = Record::object();
         t[""] = "Hazırkı";
@@ -127,7 +127,7 @@ const Record& App::CART_THEMES() {
     return themes;
 }
 
-const Record& App::CART_PAL() {
+const Record& MainWindow::CART_PAL() {
     static const Record pal = [] {
         Record p = Record::object();
         p["A"] = Record::array(
@@ -153,7 +153,7 @@ const Record& App::CART_PAL() {
     return pal;
 }
 
-Record App::cart_pal_map(const std::string& key, bool dark) {
+Record MainWindow::cart_pal_map(const std::string& key, bool dark) {
     const Record& table = CART_PAL();
     auto row = table.find(key);
     if (row == table.end()) return nullptr;
@@ -168,7 +168,7 @@ namespace {
 
 // The theme key kept on the window, read from the meta store on first use; a missing
 // or empty value is "".
-std::string theme_key(App& app, std::optional<std::string>& kept, const std::string& meta_key) {
+std::string theme_key(MainWindow& app, std::optional<std::string>& kept, const std::string& meta_key) {
     if (!kept) {
         const Record v = app._get_meta(meta_key, "");
         kept = v.is_string() ? v.get<std::string>() : std::string();
@@ -178,23 +178,23 @@ std::string theme_key(App& app, std::optional<std::string>& kept, const std::str
 
 }  // namespace
 
-std::optional<Record> App::_cart_palette() {
+std::optional<Record> MainWindow::_cart_palette() {
     Record map = cart_pal_map(theme_key(*this, state.cart_theme_key, "cart_theme"), _is_dark());
     if (map.is_null()) return std::nullopt;
     return map;
 }
 
-std::optional<Record> App::_grid_palette() {
+std::optional<Record> MainWindow::_grid_palette() {
     Record map = cart_pal_map(theme_key(*this, state.grid_theme_key, "grid_theme"), _is_dark());
     if (map.is_null()) return std::nullopt;
     return map;
 }
 
-Record App::_get_meta(const std::string& key, const Record& default_) {
+Record MainWindow::_get_meta(const std::string& key, const Record& default_) {
     return store ? store->get_meta(key, default_) : default_;
 }
 
-void App::_set_meta(const std::string& key, const Record& value) {
+void MainWindow::_set_meta(const std::string& key, const Record& value) {
     if (store) store->set_meta(key, value);
 }
 

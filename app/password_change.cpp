@@ -2,7 +2,7 @@
 // reset password (the installation's first administrator among them), and the plain
 // change an administrator asks for. The new password is typed twice and stored through
 // the store, which hashes it and clears the must-change flag.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/data_store.h"
 #include "store/errors.h"
@@ -28,7 +28,7 @@ const char* const CHANGED = "Şifrəniz dəyişdirildi.";
 
 }  // namespace
 
-void App::_change_own_password(bool forced) {
+void MainWindow::_change_own_password(bool forced) {
     if (!current_user.is_object() || current_user.empty()) return;
     // The plain change is an administrator's; the service login has no password of its own.
     if (!forced && _role() != "Admin") return;
@@ -39,7 +39,7 @@ void App::_change_own_password(bool forced) {
     }
 }
 
-bool App::_password_dialog(const Record& user, bool forced, const std::string& old) {
+bool MainWindow::_password_dialog(const Record& user, bool forced, const std::string& old) {
     const std::string username = text_of(user.value("username", Record("")));
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _card()}});
     win->title(forced ? FORCED_TITLE : PLAIN_TITLE);

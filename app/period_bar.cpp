@@ -1,6 +1,6 @@
 #include "app/period_bar.h"
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -26,7 +26,7 @@ bool is_preset(const std::string& key) {
 
 }  // namespace
 
-PeriodBar::PeriodBar(ui::Widget* parent, App& app, std::function<void()> on_change,
+PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> on_change,
                      std::string default_mode, std::string key)
     : ui::Frame(parent, Record{{"fg_color", "transparent"}, {"corner_radius", 0}}),
       app_(app),
@@ -121,7 +121,7 @@ std::optional<DayRange> PeriodBar::get_range() {
     return period;
 }
 
-PeriodBar* App::_date_range_bar(ui::Widget* parent, std::function<void()> on_change,
+PeriodBar* MainWindow::_date_range_bar(ui::Widget* parent, std::function<void()> on_change,
                                 const std::string& default_, const std::string& key) {
     return parent->make<PeriodBar>(*this, std::move(on_change), default_, key);
 }

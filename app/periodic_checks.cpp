@@ -3,7 +3,7 @@
 // A tick never fails: every error inside it is swallowed and the next tick is scheduled.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -11,12 +11,12 @@
 
 namespace varokan::app {
 
-const Texts& App::_EXT_VIEWS() {
+const Texts& MainWindow::_EXT_VIEWS() {
     static const Texts views{"products", "inventory", "dashboard", "receiving"};
     return views;
 }
 
-void App::_ext_sync() {
+void MainWindow::_ext_sync() {
     try {
         StoreInterface* st = store.get();
         const std::string view = current_view;
@@ -44,7 +44,7 @@ void App::_ext_sync() {
     after(EXT_EVERY_MS, [this] { _ext_sync(); });
 }
 
-void App::_ext_refresh_view(const std::string& view) {
+void MainWindow::_ext_refresh_view(const std::string& view) {
     // A modal dialog is open: the screen behind it stays as it is.
     if (!ui::grab_current().empty()) return;
     if (view == "products") _products_refresh();
@@ -52,24 +52,24 @@ void App::_ext_refresh_view(const std::string& view) {
     else if (view == "receiving") _recv_refresh_stock();
 }
 
-void App::_flash(const std::string&, const std::string&) {}
+void MainWindow::_flash(const std::string&, const std::string&) {}
 
-bool App::_store_offline() const {
+bool MainWindow::_store_offline() const {
     const net::ClientLink* link = net::client_link(store.get());
     return link && link->offline();
 }
 
-std::optional<std::chrono::system_clock::time_point> App::_store_offline_since() const {
+std::optional<std::chrono::system_clock::time_point> MainWindow::_store_offline_since() const {
     const net::ClientLink* link = net::client_link(store.get());
     return link ? link->offline_since() : std::nullopt;
 }
 
-std::pair<int64_t, int64_t> App::_store_pending_counts() const {
+std::pair<int64_t, int64_t> MainWindow::_store_pending_counts() const {
     const net::ClientLink* link = net::client_link(store.get());
     return link ? link->pending_counts() : std::pair<int64_t, int64_t>{0, 0};
 }
 
-void App::_offline_watch() {
+void MainWindow::_offline_watch() {
     if (!_is_client_store()) return;  // the watch ends for good
     try {
         const bool offline = _store_offline();
@@ -96,7 +96,7 @@ void App::_offline_watch() {
     after(OFFLINE_EVERY_MS, [this] { _offline_watch(); });
 }
 
-std::string App::_offline_text() {
+std::string MainWindow::_offline_text() {
     const auto [pending, failed] = _store_pending_counts();
     const auto since = _store_offline_since();
     std::string text = "📴  OFLAYN — serverlə əlaqə yoxdur";

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/window.h"
@@ -33,20 +33,20 @@ int to_int(const std::string& s, int fallback = 0) {
 }
 
 // Ends the widgets of closed menus, once no row command is running any more.
-void reap(App& app) {
+void reap(MainWindow& app) {
     app._popup_reap_due = false;
     if (app._popup_running > 0) {
         app._popup_reap_due = true;
         app.after(REAP_RETRY_MS, [&app] { reap(app); });
         return;
     }
-    std::vector<App::CachedPage> ended;
+    std::vector<MainWindow::CachedPage> ended;
     ended.swap(app._popup_ended);
     for (const auto& e : ended)
-        if (ui::Widget* w = App::_child_object(&app, e)) w->destroy();
+        if (ui::Widget* w = MainWindow::_child_object(&app, e)) w->destroy();
 }
 
-void reap_later(App& app) {
+void reap_later(MainWindow& app) {
     if (app._popup_reap_due) return;
     app._popup_reap_due = true;
     app.after_idle([&app] { reap(app); });
@@ -61,8 +61,8 @@ ui::Frame* strip(ui::Widget* card, int height, const std::string& color) {
 // The rows and lines of a menu, then its bottom margin. A row's command closes the menu
 // first: it is gone when the row's own command starts (which may open a dialog, another
 // menu or a screen, or clear the window).
-void add_rows(App& app, ui::Widget* card, const std::vector<std::optional<App::PopupItem>>& items,
-              int width, const App::CachedPage& menu) {
+void add_rows(MainWindow& app, ui::Widget* card, const std::vector<std::optional<MainWindow::PopupItem>>& items,
+              int width, const MainWindow::CachedPage& menu) {
     const std::string muted = app._muted();
     const Record look{{"height", 36},
                       {"corner_radius", 8},
@@ -104,7 +104,7 @@ void add_rows(App& app, ui::Widget* card, const std::vector<std::optional<App::P
 // Under the anchor, moved left to keep 8 px free at the screen's right edge (never left of
 // the screen), or above the anchor when there is no room below. Positions are screen
 // pixels; the window's size is logical, so its height is the requested one over the factor.
-void place_menu(App& app, ui::Toplevel& win, ui::Widget& anchor, int width) {
+void place_menu(MainWindow& app, ui::Toplevel& win, ui::Widget& anchor, int width) {
     ui::Tk& tk = ui::Tk::get();
     try {
         tk.update_idletasks();  // the requested height is known from here on
@@ -128,12 +128,12 @@ void place_menu(App& app, ui::Toplevel& win, ui::Widget& anchor, int width) {
 
 }  // namespace
 
-ui::Toplevel* App::_popup_window() const {
+ui::Toplevel* MainWindow::_popup_window() const {
     return static_cast<ui::Toplevel*>(_live_child(this, _popup));
 }
 
 // `menu` is a copy: callers pass `_popup` itself, which is cleared below.
-void App::_popup_close(CachedPage menu) {
+void MainWindow::_popup_close(CachedPage menu) {
     ui::Widget* win = _child_object(this, menu);
     if (_popup.page == menu.page && _popup.path == menu.path) _popup = CachedPage{};
     if (!win || std::find_if(_popup_ended.begin(), _popup_ended.end(), [&](const CachedPage& e) {
@@ -158,7 +158,7 @@ void App::_popup_close(CachedPage menu) {
     reap_later(*this);
 }
 
-ui::Toplevel* App::_popup_menu(ui::Widget* anchor,
+ui::Toplevel* MainWindow::_popup_menu(ui::Widget* anchor,
                                const std::vector<std::optional<PopupItem>>& items, int width) {
     if (_popup.page) _popup_close(_popup);
     const std::string prev_focus = ui::Tk::get().call({"focus"});
@@ -200,7 +200,7 @@ ui::Toplevel* App::_popup_menu(ui::Widget* anchor,
     return win;
 }
 
-void App::_popup_outside(const ui::Event& e) {
+void MainWindow::_popup_outside(const ui::Event& e) {
     const CachedPage pop = _popup;
     if (!pop.page) return;
     try {

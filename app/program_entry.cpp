@@ -10,7 +10,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/module_setup.h"
 #include "splash/splash.h"
 #include "store/editions.h"
@@ -84,7 +84,7 @@ int run_program(const std::string& mode, int argc, char** argv) {
         store_module_init(inst);
         if (created) tell_new_installation(inst, std::cout);
         module_setup();
-        auto window = std::make_unique<App>(mode);
+        auto window = std::make_unique<MainWindow>(mode);
         window->start();
         report_reveal();
         ui::Tk::get().mainloop();

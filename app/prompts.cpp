@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -22,9 +22,9 @@ constexpr int PROMPT_MIN_HEIGHT = 190;
 
 // The prompt label, the entry (holding `initial`, selected) and the two buttons; the
 // confirm handler is bound once the parts exist.
-App::PromptDialog build_prompt(App& app, ui::Toplevel* win, const std::string& prompt,
+MainWindow::PromptDialog build_prompt(MainWindow& app, ui::Toplevel* win, const std::string& prompt,
                                const std::string& show, const std::string& initial) {
-    App::PromptDialog d;
+    MainWindow::PromptDialog d;
     d.win = win;
     d.prompt = win->make<ui::Label>(Record{{"text", prompt},
                                            {"font", 13},
@@ -59,8 +59,8 @@ App::PromptDialog build_prompt(App& app, ui::Toplevel* win, const std::string& p
 
 }  // namespace
 
-std::optional<std::string> App::_ask_secret(const std::string& title, const std::string& prompt,
-                                            const std::string& show, const std::string& initial) {
+std::optional<std::string> MainWindow::_prompt_window(const std::string& title, const std::string& prompt,
+                                                     const std::string& show, const std::string& initial) {
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _card()}});
     win->title(title);
     win->transient(*this);
@@ -99,11 +99,6 @@ std::optional<std::string> App::_ask_secret(const std::string& title, const std:
     win->wait_window();
     _prompt_dlg = outer;
     return v;
-}
-
-std::optional<std::string> App::_ask_value(const std::string& title, const std::string& prompt,
-                                           const std::string& initial) {
-    return _ask_secret(title, prompt, "", initial);
 }
 
 }  // namespace varokan::app

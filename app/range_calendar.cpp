@@ -30,8 +30,8 @@ void equal_columns(ui::Widget* row, int n, const std::string& group) {
 
 }  // namespace
 
-RangeCalendar::RangeCalendar(ui::Widget* parent, App& app, std::optional<Day> d1,
-                             std::optional<Day> d2, App::RangePick on_pick)
+RangeCalendar::RangeCalendar(ui::Widget* parent, MainWindow& app, std::optional<Day> d1,
+                             std::optional<Day> d2, MainWindow::RangePick on_pick)
     : ui::Toplevel(parent, Record{{"fg_color", app._border()}}),
       today(local_today()),
       st(open_state(d1, d2, today)),
@@ -286,7 +286,7 @@ void RangeCalendar::go() {
 
 void RangeCalendar::done(const DaySpan& days) {
     if (!open_) return;
-    App::RangePick pick = on_pick_;  // this calendar ends with close()
+    MainWindow::RangePick pick = on_pick_;  // this calendar ends with close()
     const DaySpan picked = days;
     close();
     if (pick) pick(picked.first, picked.second);
@@ -312,12 +312,12 @@ void RangeCalendar::close() {
 
 // ---- the window's side ----
 
-RangeCalendar* App::_cal_open() const {
+RangeCalendar* MainWindow::_cal_open() const {
     auto* cal = dynamic_cast<RangeCalendar*>(_live_child(this, _cal_win));
     return cal && cal->is_open() ? cal : nullptr;
 }
 
-void App::_date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optional<Day> d2,
+void MainWindow::_date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optional<Day> d2,
                            RangePick on_pick) {
     if (RangeCalendar* old = _cal_open()) old->close();
     auto* cal = make<RangeCalendar>(*this, d1, d2, std::move(on_pick));
@@ -334,7 +334,7 @@ void App::_date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optio
     cal->start_focus();
 }
 
-ui::Flow App::_cal_outside(const ui::Event& event) {
+ui::Flow MainWindow::_cal_outside(const ui::Event& event) {
     if (!_cal_win.page) return ui::Flow::Go;
     RangeCalendar* cal = _cal_open();
     if (!cal) {
@@ -357,6 +357,6 @@ ui::Flow App::_cal_outside(const ui::Event& event) {
     return ui::Flow::Go;
 }
 
-std::string App::_date_range_text(const DaySpan& rng) const { return range_text(rng, local_today()); }
+std::string MainWindow::_date_range_text(const DaySpan& rng) const { return range_text(rng, local_today()); }
 
 }  // namespace varokan::app

@@ -4,7 +4,7 @@
 // by itself. Under them one month of days with arrows to its neighbours, six ready
 // periods, "İmtina" and "Göstər (Enter)".
 //
-// Opened by App::_date_range_pick, which places it and closes it on a press outside. The
+// Opened by MainWindow::_date_range_pick, which places it and closes it on a press outside. The
 // popup is built once and redrawn by reconfiguring its widgets (only what changed is
 // drawn again). Closing hides it at once and ends its widgets on the next idle pass, as
 // it may close from inside one of its own handlers. Window thread only.
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/date_range.h"
 #include "ui/window.h"
 
@@ -29,10 +29,10 @@ namespace varokan::app {
 
 class RangeCalendar : public ui::Toplevel {
    public:
-    // Made by App::_date_range_pick with `app.make<RangeCalendar>(app, d1, d2, on_pick)`;
+    // Made by MainWindow::_date_range_pick with `app.make<RangeCalendar>(app, d1, d2, on_pick)`;
     // today, the text and the muted colour are taken now and kept while it is open.
-    RangeCalendar(ui::Widget* parent, App& app, std::optional<Day> d1, std::optional<Day> d2,
-                  App::RangePick on_pick);
+    RangeCalendar(ui::Widget* parent, MainWindow& app, std::optional<Day> d1, std::optional<Day> d2,
+                  MainWindow::RangePick on_pick);
 
     // Shows the popup under `anchor`, its right edge on the anchor's and never left of
     // `main`'s left edge; a failure to measure or place leaves it where it opens.
@@ -86,8 +86,8 @@ class RangeCalendar : public ui::Toplevel {
     // The options of a day cell for the present selection.
     Record cell_look(Day d) const;
 
-    App& app_;
-    App::RangePick on_pick_;
+    MainWindow& app_;
+    MainWindow::RangePick on_pick_;
     const std::string text_, muted_;
     std::vector<ReadyPeriod> ready_;
     std::string prev_focus_;

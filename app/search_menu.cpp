@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/text_fold.h"
 #include "ui/dropdown_menu.h"
@@ -55,7 +55,7 @@ bool window_exists(const std::string& path) {
     }
 }
 
-Record face_options(const App& app, int width, int height, const Record& further) {
+Record face_options(const MainWindow& app, int width, int height, const Record& further) {
     Record o{{"width", width},
              {"height", height},
              {"corner_radius", 10},
@@ -73,7 +73,7 @@ Record face_options(const App& app, int width, int height, const Record& further
 
 }  // namespace
 
-SearchMenu::SearchMenu(ui::Widget* master, App& app, const std::string& variable,
+SearchMenu::SearchMenu(ui::Widget* master, MainWindow& app, const std::string& variable,
                        std::vector<std::string> values, Command command, int width, int height,
                        const Record& options)
     : ui::Button(master, face_options(app, width, height, options)),

@@ -33,7 +33,7 @@ class TkWidget;
 
 namespace varokan::app {
 
-class App;
+class MainWindow;
 
 class SearchMenu : public ui::Button {
    public:
@@ -42,7 +42,7 @@ class SearchMenu : public ui::Button {
     // Made with `master->make<SearchMenu>(app, variable, values, ...)`. `variable` names a
     // global Tcl variable; `width` and `height` are logical pixels; `options` are further
     // options of the themed button and win over the drop-down's own look.
-    SearchMenu(ui::Widget* master, App& app, const std::string& variable,
+    SearchMenu(ui::Widget* master, MainWindow& app, const std::string& variable,
                std::vector<std::string> values, Command command = {}, int width = 180,
                int height = 34, const Record& options = Record::object());
     ~SearchMenu() override;
@@ -88,7 +88,7 @@ class SearchMenu : public ui::Button {
     // The open popup's parts; null while closed.
     const Popup* popup() const { return _sm_state && _sm_state->open ? _sm_state.get() : nullptr; }
 
-    App& _sm_app;
+    MainWindow& _sm_app;
     std::string _sm_var;                 // name of the Tcl variable holding the choice
     std::vector<std::string> _sm_values;  // the choices, a private copy
     Command _sm_cmd;

@@ -47,7 +47,7 @@ ui::Widget* live_within(ui::Widget* root, const ui::Widget* widget, const std::s
     return found == widget && found->exists() ? found : nullptr;
 }
 
-App::SettingsCard* App::_s_card(ui::Widget* body, int row, int col, const std::string& title,
+MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col, const std::string& title,
                                 const std::string& desc, int span, int rowspan) {
     auto* card = body->make<SettingsCard>(Record{
         {"fg_color", _card()}, {"corner_radius", 16}, {"border_width", 1}, {"border_color", _border()}});
@@ -78,7 +78,7 @@ App::SettingsCard* App::_s_card(ui::Widget* body, int row, int col, const std::s
     return card;
 }
 
-App::SettingsRow* App::_s_row(SettingsCard* card, const std::string& label, const std::string& sub) {
+MainWindow::SettingsRow* MainWindow::_s_row(SettingsCard* card, const std::string& label, const std::string& sub) {
     if (card->_vr_rows != 0) strip(card, 1, _border())->pack(Record{{"fill", "x"}, {"padx", SIDE}});
     card->_vr_rows += 1;
     auto* row = card->make<SettingsRow>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
@@ -100,12 +100,12 @@ App::SettingsRow* App::_s_row(SettingsCard* card, const std::string& label, cons
     return row;
 }
 
-void App::_s_label(ui::Widget* parent, const std::string& text, int padx, int top) {
+void MainWindow::_s_label(ui::Widget* parent, const std::string& text, int padx, int top) {
     parent->make<ui::Label>(Record{{"text", text}, {"font", font(12, true)}, {"text_color", _muted()}, {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", padx}, {"pady", pad(top, 3)}});
 }
 
-ui::Entry* App::_s_field(ui::Widget* parent, const std::string& label, const Record& value, int padx) {
+ui::Entry* MainWindow::_s_field(ui::Widget* parent, const std::string& label, const Record& value, int padx) {
     _s_label(parent, label, padx, 8);
     auto* entry = parent->make<ui::Entry>(Record{{"height", 38},
                                                  {"corner_radius", 10},
@@ -118,7 +118,7 @@ ui::Entry* App::_s_field(ui::Widget* parent, const std::string& label, const Rec
     return entry;
 }
 
-ui::Entry* App::_s_entry(ui::Widget* parent, int width, const Record& value, const std::string& show,
+ui::Entry* MainWindow::_s_entry(ui::Widget* parent, int width, const Record& value, const std::string& show,
                          const std::string& ph, const std::string& justify, bool pack) {
     Record options{{"width", width},
                    {"height", 36},
@@ -135,7 +135,7 @@ ui::Entry* App::_s_entry(ui::Widget* parent, int width, const Record& value, con
     return entry;
 }
 
-ui::Switch* App::_s_switch(ui::Widget* row, const std::string& var, ui::Callback command,
+ui::Switch* MainWindow::_s_switch(ui::Widget* row, const std::string& var, ui::Callback command,
                            const std::string& state) {
     auto* sw = row->make<ui::Switch>(Record{{"text", ""},
                                             {"variable", var},
@@ -152,7 +152,7 @@ ui::Switch* App::_s_switch(ui::Widget* row, const std::string& var, ui::Callback
     return sw;
 }
 
-App::SettingsPill App::_s_pill(ui::Widget* parent, const std::string& ok_text, const std::string& no_text) {
+MainWindow::SettingsPill MainWindow::_s_pill(ui::Widget* parent, const std::string& ok_text, const std::string& no_text) {
     auto* pill = parent->make<ui::Label>(
         Record{{"text", ""}, {"height", 24}, {"corner_radius", 12}, {"font", font(11, true)}});
     pill->pack(Record{{"side", "right"}, {"padx", pad(8, 0)}});
@@ -170,7 +170,7 @@ App::SettingsPill App::_s_pill(ui::Widget* parent, const std::string& ok_text, c
     return SettingsPill{pill, paint};
 }
 
-void App::_s_wrap(ui::Widget* card, const std::vector<ui::Label*>& labels, int pad) {
+void MainWindow::_s_wrap(ui::Widget* card, const std::vector<ui::Label*>& labels, int pad) {
     std::vector<std::pair<ui::Label*, std::string>> held;
     for (ui::Label* l : labels)
         if (l) held.emplace_back(l, l->path());

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
 namespace varokan::app {
 
-class App::SettingsCard : public ui::Frame {
+class MainWindow::SettingsCard : public ui::Frame {
    public:
     using ui::Frame::Frame;
     // Rows added so far by _s_row; a page that packs content of its own into the card may
@@ -18,7 +18,7 @@ class App::SettingsCard : public ui::Frame {
     int _vr_rows = 0;
 };
 
-class App::SettingsRow : public ui::Frame {
+class MainWindow::SettingsRow : public ui::Frame {
    public:
     using ui::Frame::Frame;
     // The second line under the row's title, or null; pages change its text or colour to

@@ -2,7 +2,7 @@
 // chip with its menu (the drop-down itself is app/popup_menu.cpp), and the shop's logo.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/logo_image.h"
 #include "store/store_interface.h"
@@ -12,7 +12,7 @@
 
 namespace varokan::app {
 
-ui::ThemedImage App::_shop_logo(int box) {
+ui::ThemedImage MainWindow::_shop_logo(int box) {
     const std::string text = text_of(store->get_meta("shop_logo", ""));
     if (text.empty()) return {};
     try {
@@ -26,7 +26,7 @@ ui::ThemedImage App::_shop_logo(int box) {
     }
 }
 
-ui::Widget* App::_bar_logo(ui::Widget* parent, int size) {
+ui::Widget* MainWindow::_bar_logo(ui::Widget* parent, int size) {
     auto* block = parent->make<ui::Frame>(Record{{"width", size}, {"height", size}, {"corner_radius", 10},
                                                  {"fg_color", "#111311"}, {"border_width", 1},
                                                  {"border_color", "#2a2f2b"}});
@@ -59,7 +59,7 @@ ui::Widget* App::_bar_logo(ui::Widget* parent, int size) {
     return block;
 }
 
-ui::Widget* App::_user_chip(ui::Widget* parent) {
+ui::Widget* MainWindow::_user_chip(ui::Widget* parent) {
     std::string name = text_of(current_user.is_object() ? current_user.value("full_name", Record("")) : Record(""));
     if (name.empty() && current_user.is_object()) name = text_of(current_user.value("username", Record("")));
     name = first_chars(name, 14);
@@ -77,7 +77,7 @@ ui::Widget* App::_user_chip(ui::Widget* parent) {
     return chip;
 }
 
-std::vector<std::optional<App::PopupItem>> App::_user_menu_items() {
+std::vector<std::optional<MainWindow::PopupItem>> MainWindow::_user_menu_items() {
     // Read now, so that each label offers what the entry would do at this moment.
     const bool full_screen = _is_fullscreen();
     std::vector<std::optional<PopupItem>> items;

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "ui/frame.h"
@@ -30,9 +30,9 @@ std::string layout_text(const Record& value) {
 
 }  // namespace
 
-Record App::_load_config() const { return net::load_config(); }
+Record MainWindow::_load_config() const { return net::load_config(); }
 
-const Record& App::_lay_cfg() {
+const Record& MainWindow::_lay_cfg() {
     if (_lay_cache) return *_lay_cache;
     Record cfg = Record::object();
     try {
@@ -46,12 +46,12 @@ const Record& App::_lay_cfg() {
     return *_lay_cache;
 }
 
-std::string App::_admin_layout() {
+std::string MainWindow::_admin_layout() {
     if (_kiosk()) return "";
     return admin_layout_key(_lay_cfg()["admin"].get<std::string>());
 }
 
-void App::_build_layout() {
+void MainWindow::_build_layout() {
     _view_cache.clear();
     // What the last menu registered belongs to a window that was cleared meanwhile.
     nav_buttons.clear();
@@ -91,7 +91,7 @@ void App::_build_layout() {
     _bind_global_keys();
 }
 
-void App::_rebuild_shell() {
+void MainWindow::_rebuild_shell() {
     for (ui::Widget** region : {&sidebar, &content}) {
         if (!*region) continue;
         try {
@@ -110,7 +110,7 @@ void App::_rebuild_shell() {
     _build_layout();
 }
 
-void App::_build_sidebar() {
+void MainWindow::_build_sidebar() {
     if (!sidebar) return;
     std::vector<ui::Widget*> old;
     for (const auto& child : sidebar->children()) old.push_back(child.get());
@@ -123,7 +123,7 @@ void App::_build_sidebar() {
     else _build_side_menu();
 }
 
-void App::_hide_scrollbar_if_fits(ui::Widget* scroll_frame) {
+void MainWindow::_hide_scrollbar_if_fits(ui::Widget* scroll_frame) {
     auto* list = dynamic_cast<ui::ScrollableFrame*>(scroll_frame);
     if (!list) return;
     try {

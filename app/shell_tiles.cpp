@@ -3,7 +3,7 @@
 // the right end) and the tile home page, where every screen of the user's menu is a tile.
 #include <ctime>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/editions.h"
 #include "ui/button.h"
@@ -19,7 +19,7 @@ constexpr int HOME_COLUMNS = 5;
 
 }  // namespace
 
-std::string App::today_line() {
+std::string MainWindow::today_line() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -27,7 +27,7 @@ std::string App::today_line() {
            AZ_MONTHS()[local.tm_mon];
 }
 
-std::string App::shop_title(size_t max_chars) const {
+std::string MainWindow::shop_title(size_t max_chars) const {
     std::string name = settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
     if (name.empty()) {
         auto title = APP_TITLES.find(mode_);
@@ -36,7 +36,7 @@ std::string App::shop_title(size_t max_chars) const {
     return first_chars(name, max_chars);
 }
 
-void App::_build_tilebar() {
+void MainWindow::_build_tilebar() {
     auto* bar = sidebar->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 60}});
     bar->pack(Record{{"fill", "x"}});
     bar->pack_propagate(false);
@@ -76,7 +76,7 @@ void App::_build_tilebar() {
         ->pack(Record{{"fill", "x"}});
 }
 
-void App::_show_home() {
+void MainWindow::_show_home() {
     current_view = "home";
     _build_sidebar();
     _clear_content();

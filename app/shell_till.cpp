@@ -2,7 +2,7 @@
 // buttons is the till user's way between the till screens, to the light/dark switch, to
 // minimising and out. The sale screen packs it into its header; on the other till screens
 // navigation lays it over the top right corner of the page area.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -10,7 +10,7 @@
 
 namespace varokan::app {
 
-ui::Widget* App::_kiosk_nav(ui::Widget* parent, bool pack, bool show_user) {
+ui::Widget* MainWindow::_kiosk_nav(ui::Widget* parent, bool pack, bool show_user) {
     auto* bar = parent->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     const Texts allowed = _allowed_views();
     if (show_user) {
@@ -50,7 +50,7 @@ ui::Widget* App::_kiosk_nav(ui::Widget* parent, bool pack, bool show_user) {
     return bar;
 }
 
-void App::_kiosk_overlay() {
+void MainWindow::_kiosk_overlay() {
     if (ui::Widget* old = _live_child(content, _kiosk_bar)) old->destroy();
     _kiosk_bar = {};
     if (!content) return;

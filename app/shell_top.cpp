@@ -3,7 +3,7 @@
 // tinted and underlined) and the user's chip; the page bar carries the screens of the
 // current group (the current screen filled) and up to three quick buttons. Navigation
 // rebuilds both bars at every switch, so the marks always follow the current screen.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -28,7 +28,7 @@ constexpr QuickButton QUICK_BUTTONS[] = {
 
 }  // namespace
 
-void App::_build_topbar() {
+void MainWindow::_build_topbar() {
     const std::string acc = _accent();
     const std::vector<MenuSection> menu = _nav_items();
     const Texts allowed = _allowed_views();

@@ -4,7 +4,7 @@
 // whatever the theme, while the main window is still transparent behind it.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "net/network_config.h"
 #include "store/editions.h"
@@ -57,7 +57,7 @@ void flush_drawing() {
 
 }  // namespace
 
-std::unique_ptr<StoreInterface> App::_pick_store(const std::string& mode, Record&) {
+std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode, Record&) {
     _chooser_open(mode);
     _chooser->win->wait_window();
     std::unique_ptr<StoreInterface> chosen = std::move(_chooser->result);
@@ -65,7 +65,7 @@ std::unique_ptr<StoreInterface> App::_pick_store(const std::string& mode, Record
     return chosen;
 }
 
-void App::_chooser_open(const std::string& mode) {
+void MainWindow::_chooser_open(const std::string& mode) {
     _chooser = std::make_unique<ShopChooser>();
     _chooser->mode = mode;
     auto* win = make<ui::Toplevel>(Record{{"fg_color", SLATE}});
@@ -107,7 +107,7 @@ void App::_chooser_open(const std::string& mode) {
     win->after(GRAB_DELAY_MS, [win] { win->grab_set(); });
 }
 
-void App::_chooser_draw() {
+void MainWindow::_chooser_draw() {
     ui::Widget* list = _chooser->list;
     std::vector<ui::Widget*> rows;
     for (const auto& row : list->children()) rows.push_back(row.get());
@@ -145,7 +145,7 @@ void App::_chooser_draw() {
     }
 }
 
-void App::_chooser_connect(const Record& shop) {
+void MainWindow::_chooser_connect(const Record& shop) {
     const std::string name = cfg_text(shop, "name"), host = cfg_text(shop, "host");
     _chooser->status->configure(Record{{"text", name + " — qoşulur..."}, {"text_color", MUTED_TEXT}});
     flush_drawing();
@@ -171,7 +171,7 @@ void App::_chooser_connect(const Record& shop) {
     _chooser->win->destroy();
 }
 
-void App::_chooser_remove(const Record& shop) {
+void MainWindow::_chooser_remove(const Record& shop) {
     if (!_ask_over(*_chooser->win, "Mağaza", "\"" + cfg_text(shop, "name") + "\" siyahıdan silinsin?")) return;
     Records kept;
     for (const Record& s : _client_stores(net::load_config()))
@@ -180,7 +180,7 @@ void App::_chooser_remove(const Record& shop) {
     _chooser_draw();
 }
 
-void App::_chooser_add() {
+void MainWindow::_chooser_add() {
     auto* dlg = _chooser->win->make<ui::Toplevel>(Record{{"fg_color", SLATE}});
     _chooser->add_win = dlg;
     _chooser->fields.clear();
@@ -221,7 +221,7 @@ void App::_chooser_add() {
     dlg->after(GRAB_DELAY_MS, [dlg] { dlg->grab_set(); });
 }
 
-void App::_chooser_add_ok() {
+void MainWindow::_chooser_add_ok() {
     auto value = [this](const char* key) { return trim(_chooser->fields.at(key)->get()); };
     auto say = [this](const std::string& text, const std::string& color) {
         _chooser->add_msg->configure(Record{{"text", text}, {"text_color", color}});
@@ -252,16 +252,16 @@ void App::_chooser_add_ok() {
     _chooser_draw();
 }
 
-void App::_chooser_local() { _chooser->win->destroy(); }
+void MainWindow::_chooser_local() { _chooser->win->destroy(); }
 
-void App::_chooser_save_list(const Records& shops) {
+void MainWindow::_chooser_save_list(const Records& shops) {
     Record cfg = net::load_config();
     cfg["stores"] = shops;
     cfg.erase("host");
     net::save_config(cfg);
 }
 
-bool App::_ask_over(const ui::Widget& owner, const std::string& title, const std::string& message) {
+bool MainWindow::_ask_over(const ui::Widget& owner, const std::string& title, const std::string& message) {
     return ui::ask_yes_no(&owner, title, message);
 }
 

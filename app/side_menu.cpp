@@ -4,7 +4,7 @@
 // builders of the list and the card are in side_menu_list.cpp and side_menu_card.cpp.
 #include <functional>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -23,7 +23,7 @@ struct WindowButton {
 
 }  // namespace
 
-void App::_build_side_menu() {
+void MainWindow::_build_side_menu() {
     // _build_sidebar has emptied the frame and the two maps.
     const std::string accent = _accent();
     _side_header();
@@ -35,7 +35,7 @@ void App::_build_side_menu() {
     _side_screen_list(accent, allowed);
 }
 
-void App::_side_header() {
+void MainWindow::_side_header() {
     auto* head = sidebar->make<ui::Frame>(TRANSPARENT);
     head->pack(
         Record{{"side", "top"}, {"fill", "x"}, {"padx", 16}, {"pady", Record::array({18, 10})}});
@@ -51,7 +51,7 @@ void App::_side_header() {
         ->pack(Record{{"anchor", "w"}});
 }
 
-ui::Widget* App::_side_maker_button(ui::Widget* parent) {
+ui::Widget* MainWindow::_side_maker_button(ui::Widget* parent) {
     _vr_base = _vr_debt_shown().is_null() ? MakerColors{"#15803d", "#22c55e", "#bbf7d0"}
                                           : MakerColors{"#b91c1c", "#ef4444", "#fee2e2"};
     auto* button = parent->make<ui::Frame>(Record{{"width", 40},
@@ -86,7 +86,7 @@ ui::Widget* App::_side_maker_button(ui::Widget* parent) {
     return button;
 }
 
-void App::_vr_blink_restart() {
+void MainWindow::_vr_blink_restart() {
     if (!_vr_blink_job.empty()) {
         try {
             after_cancel(_vr_blink_job);
@@ -97,7 +97,7 @@ void App::_vr_blink_restart() {
     _vr_blink_job = after(800, [this] { _vr_blink(); });
 }
 
-bool App::_is_fullscreen() {
+bool MainWindow::_is_fullscreen() {
     try {
         return fullscreen();
     } catch (const std::exception&) {
@@ -105,7 +105,7 @@ bool App::_is_fullscreen() {
     }
 }
 
-void App::_side_window_rows(bool dark, bool full_screen) {
+void MainWindow::_side_window_rows(bool dark, bool full_screen) {
     // Each row: equal columns (one uniform group per row), flat buttons in muted text.
     auto row = [this](const std::vector<WindowButton>& buttons, const char* group, int height,
                       int pady_below) {
@@ -142,11 +142,11 @@ void App::_side_window_rows(bool dark, bool full_screen) {
     row(tools, "tool", 30, 0);
 }
 
-void App::_remote_help() {
+void MainWindow::_remote_help() {
     _inform("Uzaqdan kömək", "Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
 }
 
-void App::_manual_backup() {
+void MainWindow::_manual_backup() {
     if (!store) {
         _warn("Nüsxə", "Verilənlər bazası açıq deyil.");
         return;

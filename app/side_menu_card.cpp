@@ -3,7 +3,7 @@
 // initials that the side menu and the icon rail show for the signed-in user.
 #include <cctype>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/text_format.h"
 #include "store/text_fold.h"
@@ -48,7 +48,7 @@ std::string fitting_start(const std::string& text, const std::string& font, cons
                           int width) {
     std::string fit = text;
     while (char_count(fit) > 1 && text_width(font, window, fit) > width)
-        fit = App::first_chars(fit, char_count(fit) - 1);
+        fit = MainWindow::first_chars(fit, char_count(fit) - 1);
     return fit;
 }
 
@@ -75,14 +75,14 @@ void cut_to_width(ui::Label* label, const std::string& text, const std::string& 
 
 }  // namespace
 
-std::string App::menu_display_name(const Record& user) {
+std::string MainWindow::menu_display_name(const Record& user) {
     if (!user.is_object() || user.empty()) return "";
     std::string name = text_of(user.value("full_name", Record("")));
     if (name.empty()) name = text_of(user.value("username", Record("")));
     return trimmed(name);
 }
 
-std::string App::menu_initials(const std::string& name) {
+std::string MainWindow::menu_initials(const std::string& name) {
     std::string out;
     size_t at = 0;
     for (int words = 0; words < 2; ++words) {
@@ -96,7 +96,7 @@ std::string App::menu_initials(const std::string& name) {
     return out.empty() ? "?" : out;
 }
 
-std::pair<std::string, bool> App::shift_state_text(const Record& shift) {
+std::pair<std::string, bool> MainWindow::shift_state_text(const Record& shift) {
     if (!shift.is_object() || shift.empty()) return {"○ növbə bağlı", false};
     // opened_at is a local ISO timestamp: the clock time stands after the date.
     const std::string at = text_of(shift.value("opened_at", Record("")));
@@ -106,7 +106,7 @@ std::pair<std::string, bool> App::shift_state_text(const Record& shift) {
     return {"● növbə açıq", true};
 }
 
-void App::_side_user_card(const std::string& accent) {
+void MainWindow::_side_user_card(const std::string& accent) {
     auto* card = sidebar->make<ui::Frame>(Record{{"fg_color", _card()},
                                                  {"corner_radius", 12},
                                                  {"border_width", 1},

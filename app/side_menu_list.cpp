@@ -2,14 +2,14 @@
 // a line icon per screen, the open screen marked in the accent colour.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
 
-void App::_side_screen_list(const std::string& accent, const Texts& allowed) {
+void MainWindow::_side_screen_list(const std::string& accent, const Texts& allowed) {
     auto* list = sidebar->make<ui::ScrollableFrame>(
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}});
     list->pack(

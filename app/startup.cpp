@@ -3,17 +3,20 @@
 
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
+#include "app/screens/setup/setup_screen.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/scale_barcodes.h"
+#include "store/store_interface.h"
+#include "ui/theme.h"
 
 namespace varokan::app {
 
 namespace fs = std::filesystem;
 
-void App::start() {
+void MainWindow::start() {
     ui::Tk::get().set_error_report([this](const ui::CallbackError& e) { report_callback_exception(e); });
     // Built unseen: the splash stays in front until the first screen stands.
     _hidden_start = false;
@@ -59,7 +62,7 @@ void App::start() {
         after(400, [this, notice] { _inform("Məlumatlar köçürüldü", notice); });
 }
 
-std::string App::migration_notice() const {
+std::string MainWindow::migration_notice() const {
     const Record r = store ? store->import_report() : Record();
     if (!r.is_object()) return "";
     auto count = [&](const char* key) {
@@ -77,7 +80,7 @@ std::string App::migration_notice() const {
            " növbə\n\nKöhnə fayl silinmədi. Hər iki proqram köçürüldükdən sonra onu silə bilərsiniz.";
 }
 
-std::string App::window_title() const {
+std::string MainWindow::window_title() const {
     auto title = APP_TITLES.find(mode_);
     std::string t = "Varokan " + (title == APP_TITLES.end() ? std::string() : title->second) + " v" +
                     app_version(mode_);
@@ -86,9 +89,9 @@ std::string App::window_title() const {
     return t;
 }
 
-void App::_update_title() { title(window_title()); }
+void MainWindow::_update_title() { title(window_title()); }
 
-std::string App::_asset(const std::string& name) {
+std::string MainWindow::_asset(const std::string& name) {
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::vector<fs::path> folders;
@@ -104,7 +107,7 @@ std::string App::_asset(const std::string& name) {
     return "";
 }
 
-void App::_set_icon() {
+void MainWindow::_set_icon() {
     // Tk on X11 takes a PNG picture as the icon; the Windows .ico has a PNG twin beside it.
     const std::string file = _asset("varokan.png");
     if (file.empty()) return;
@@ -116,7 +119,7 @@ void App::_set_icon() {
     }
 }
 
-void App::_on_map() {
+void MainWindow::_on_map() {
     if (!_restore_fs) return;
     const std::string s = ui::Window::state();
     if (s != "normal" && s != "zoomed") return;
@@ -129,7 +132,7 @@ void App::_on_map() {
     });
 }
 
-void App::_apply_scale_fmt() {
+void MainWindow::_apply_scale_fmt() {
     try {
         set_scale_format(store->get_meta("scale_prefixes", "22"), store->get_meta("scale_code_len", "5"));
     } catch (const std::exception&) {
@@ -137,7 +140,7 @@ void App::_apply_scale_fmt() {
     }
 }
 
-void App::_launch_step(double p, const std::optional<std::string>& text) {
+void MainWindow::_launch_step(double p, const std::optional<std::string>& text) {
     try {
         splash::launch_step(p, text);
     } catch (...) {
@@ -145,7 +148,7 @@ void App::_launch_step(double p, const std::optional<std::string>& text) {
     }
 }
 
-void App::_reveal_start() {
+void MainWindow::_reveal_start() {
     try {
         ui::Tk::get().update_idletasks();
     } catch (const ui::TclError&) {
@@ -174,6 +177,22 @@ void App::_reveal_start() {
         } catch (const ui::TclError&) {
         }
     }
+}
+
+void MainWindow::show_setup() {
+    SetupHost host{[this](const std::string& bg) -> ui::Widget& {
+                       // The setup is dark whatever look was stored.
+                       _reset_window();
+                       ui::set_appearance_mode("dark");
+                       configure(Record{{"fg_color", bg}});
+                       return *this;
+                   },
+                   [this] {
+                       settings = store->get_settings();
+                       _update_title();
+                       show_login_panel();
+                   }};
+    SetupScreen(*this, std::move(host)).show_setup();
 }
 
 }  // namespace varokan::app

@@ -2,7 +2,7 @@
 // debts...), one tile per grid column, clickable where the screen gives a command.
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -16,7 +16,7 @@ constexpr int SIDE = 16;
 
 }  // namespace
 
-void App::_mini_stat(ui::Widget* parent, int col, const std::string& title, const Record& value,
+void MainWindow::_mini_stat(ui::Widget* parent, int col, const std::string& title, const Record& value,
                      const std::string& color, ui::Callback command) {
     if (value.is_array() && value.size() != 2)
         throw std::invalid_argument("a tile value is a figure or a pair of figure and caption");

@@ -2,7 +2,7 @@
 // double click and Enter, and the button bar under a table with its export button.
 #include <memory>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
@@ -10,7 +10,7 @@
 
 namespace varokan::app {
 
-void App::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions, RowDefault default_) {
+void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions, RowDefault default_) {
     ListTable* t = &tree;
     auto* menu = tree.make<ui::TkWidget>(
         "menu", ui::Words{"-tearoff", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
@@ -63,7 +63,7 @@ void App::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions, 
     });
 }
 
-void App::_tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowButton>& buttons, bool hint) {
+void MainWindow::_tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowButton>& buttons, bool hint) {
     const std::string tree_path = tree.path();
     auto make_button = [this, bar](const std::string& text, const std::string& color, ui::Callback command) {
         auto* b = bar->make<ui::Button>(Record{{"text", text},

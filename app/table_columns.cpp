@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "store/editions.h"
 #include "ui/fonts.h"
@@ -17,37 +17,37 @@ namespace fs = std::filesystem;
 
 // ---- the store ----
 
-std::string App::_col_key(const ColumnDefs& columns) const { return column_key(mode_, columns); }
+std::string MainWindow::_col_key(const ColumnDefs& columns) const { return column_key(mode_, columns); }
 
-std::string App::col_layout_path() { return (fs::path(data_dir()) / "vr_cedvel.json").string(); }
+std::string MainWindow::col_layout_path() { return (fs::path(data_dir()) / "vr_cedvel.json").string(); }
 
-Record& App::_col_store() {
+Record& MainWindow::_col_store() {
     if (!_col_cache.is_object()) _col_cache = read_layout_file(col_layout_path());
     return _col_cache;
 }
 
-void App::_col_save_store() { write_layout_file(col_layout_path(), _col_store()); }
+void MainWindow::_col_save_store() { write_layout_file(col_layout_path(), _col_store()); }
 
-std::map<std::string, int> App::_col_widths_get(const ColumnDefs& columns) {
+std::map<std::string, int> MainWindow::_col_widths_get(const ColumnDefs& columns) {
     const Record& store = _col_store();
     const std::string key = _col_key(columns);
     return store.contains(key) ? usable_widths(store[key], columns) : std::map<std::string, int>{};
 }
 
-void App::_col_widths_reset(const ColumnDefs& columns) {
+void MainWindow::_col_widths_reset(const ColumnDefs& columns) {
     _col_store().erase(_col_key(columns));
     // Through the temporary file like every other write: a failed write must not leave
     // half a layout file that would then be read as damaged.
     _col_save_store();
 }
 
-Texts App::_col_order_get(const ColumnDefs& columns) {
+Texts MainWindow::_col_order_get(const ColumnDefs& columns) {
     const Record& store = _col_store();
     const std::string key = order_key(_col_key(columns));
     return order_from_entry(store.contains(key) ? store[key] : Record(), columns);
 }
 
-void App::_col_set_display(ListTable& tree, const Texts& show) {
+void MainWindow::_col_set_display(ListTable& tree, const Texts& show) {
     const Texts& order = tree._vr_order.empty() ? show : tree._vr_order;
     tree.call("configure", {"-displaycolumns", display_columns(order, show)});
 }
@@ -111,7 +111,7 @@ void show_order(ListTable& tree, const Texts& shown_before) {
 
 }  // namespace
 
-void App::_col_widths_track(ListTable& tree, const ColumnDefs& columns, double scale) {
+void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, double scale) {
     static long counter = 0;
     tree.table_key = _col_key(columns);
     tree.scale = scale > 0 ? scale : 1.0;
@@ -266,7 +266,7 @@ void App::_col_widths_track(ListTable& tree, const ColumnDefs& columns, double s
     bind("<Button-3>", head_menu);
 }
 
-bool App::_is_first_col(const ListTable& tree, int x) {
+bool MainWindow::_is_first_col(const ListTable& tree, int x) {
     try {
         const std::string at = tree.identify("column", x, 0);
         const std::string id = tree.call("column", {at, "-id"});
@@ -277,7 +277,7 @@ bool App::_is_first_col(const ListTable& tree, int x) {
     }
 }
 
-void App::_table_popup(ui::Widget* menu, int x_root, int y_root) {
+void MainWindow::_table_popup(ui::Widget* menu, int x_root, int y_root) {
     ui::Tk& tk = ui::Tk::get();
     try {
         tk.call({"tk_popup", menu->path(), x_root, y_root});

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/table_tree.h"
 #include "ui/fonts.h"
@@ -26,14 +26,14 @@ size_t chars(const std::string& text) {
 // callback rebuilt the table, so the table and the field are looked up again by path
 // (never through a pointer that might be gone).
 struct EditState {
-    App* app = nullptr;
+    MainWindow* app = nullptr;
     std::string tree_path;
     ui::Widget* field = nullptr;
     std::string field_path;
     std::string iid;
-    App::CellCommit on_commit;
-    App::CellMove on_move;
-    App::CellNav on_nav;
+    MainWindow::CellCommit on_commit;
+    MainWindow::CellMove on_move;
+    MainWindow::CellNav on_nav;
     std::function<void(const std::string&)> scan;
     bool done = false;
     double t = 0.0;   // last printable key (monotonic seconds)
@@ -135,7 +135,7 @@ ui::Flow ret(const Edit& s) {
 
 }  // namespace
 
-void App::_tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col, const std::string& initial,
+void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col, const std::string& initial,
                           CellCommit on_commit, CellMove on_move, CellNav on_nav) {
     tree.call("see", {iid});
     ui::Tk::get().update_idletasks();

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "ui/dialogs.h"
 
@@ -51,12 +51,12 @@ void collect_rows(const ListTable& tree, const std::string& parent, const std::v
 
 }  // namespace
 
-void App::_save_rows(const std::string& path, const Texts& headers, const std::vector<Cells>& rows) {
+void MainWindow::_save_rows(const std::string& path, const Texts& headers, const std::vector<Cells>& rows) {
     if (ends_with_xlsx(path)) write_xlsx(path, headers, rows);
     else write_file_replacing(path, csv_text(headers, rows));
 }
 
-void App::_tree_excel(ListTable& tree, const std::string& name, ui::Widget* parent) {
+void MainWindow::_tree_excel(ListTable& tree, const std::string& name, ui::Widget* parent) {
     const ui::Widget* over = parent ? parent : this;
     const Texts cols = exported_columns(tree);
     const Texts all = ui::split_list(tree.call("cget", {"-columns"}));
@@ -101,7 +101,7 @@ void App::_tree_excel(ListTable& tree, const std::string& name, ui::Widget* pare
     _table_box(over, false, "Excel", std::to_string(rows.size()) + " sətir yadda saxlandı:\n" + path);
 }
 
-void App::_save_text_file(const std::string& text, const std::string& default_name, ui::Widget* parent) {
+void MainWindow::_save_text_file(const std::string& text, const std::string& default_name, ui::Widget* parent) {
     ui::FileDialog dialog;
     dialog.parent = parent;
     dialog.defaultextension = ".txt";
@@ -117,9 +117,9 @@ void App::_save_text_file(const std::string& text, const std::string& default_na
     }
 }
 
-std::string App::_table_save_dialog(const ui::FileDialog& dialog) { return ui::ask_save_file(dialog); }
+std::string MainWindow::_table_save_dialog(const ui::FileDialog& dialog) { return ui::ask_save_file(dialog); }
 
-void App::_table_box(const ui::Widget* parent, bool error, const std::string& title, const std::string& message) {
+void MainWindow::_table_box(const ui::Widget* parent, bool error, const std::string& title, const std::string& message) {
     if (error) ui::show_error(parent ? parent : this, title, message);
     else ui::show_info(parent ? parent : this, title, message);
 }

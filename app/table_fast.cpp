@@ -2,7 +2,7 @@
 // rows draw in well under a second, which one themed label per cell never could), styled
 // from the palette, with the user's column widths and order, the column tracker and the
 // type-ahead attached.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/table_tree.h"
 #include "ui/fonts.h"
@@ -17,7 +17,7 @@ std::string table_font(double size) { return ui::tk_font(ui::FontSpec{"Segoe UI"
 
 // The shared styles of every table, configured again at each build so that every table
 // alive takes the newest palette.
-void style_tables(const App& app, double s) {
+void style_tables(const MainWindow& app, double s) {
     ui::Tk& tk = ui::Tk::get();
     if (tk.call({"ttk::style", "theme", "use"}) != "clam") tk.call({"ttk::style", "theme", "use", "clam"});
     const std::string card = app._card(), text = app._text(), bg = app._bg();
@@ -36,12 +36,12 @@ void style_tables(const App& app, double s) {
 
 }  // namespace
 
-double App::_table_scale() const {
+double MainWindow::_table_scale() const {
     const double s = scaling_factor();
     return s > 0 ? s : 1.0;
 }
 
-std::pair<ui::Widget*, ListTable*> App::_fast_table(ui::Widget* parent, const ColumnDefs& columns,
+std::pair<ui::Widget*, ListTable*> MainWindow::_fast_table(ui::Widget* parent, const ColumnDefs& columns,
                                                 const std::string& selectmode) {
     const double s = _table_scale();
     style_tables(*this, s);

@@ -2,7 +2,7 @@
 // columns into a narrow window, and running a search once the typing pauses.
 #include <set>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 
 namespace varokan::app {
@@ -19,7 +19,7 @@ Texts cell_texts(const Record& values) {
 
 }  // namespace
 
-void App::_tree_fill(ListTable& tree, const std::vector<TableRow>& rows) {
+void MainWindow::_tree_fill(ListTable& tree, const std::vector<TableRow>& rows) {
     const Texts was_selected = tree.selection();
     const std::set<std::string> selected(was_selected.begin(), was_selected.end());
     const Texts old_rows = tree.items();
@@ -47,7 +47,7 @@ void App::_tree_fill(ListTable& tree, const std::vector<TableRow>& rows) {
     tree.call("yview", {"moveto", top});
 }
 
-void App::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
+void MainWindow::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
     const auto plan = fit_columns(cols, tree.width(), _table_scale());
     if (!plan) return;
     for (const ColumnFit& f : *plan) {
@@ -57,7 +57,7 @@ void App::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
     after_idle([this] { _recv_cur_place(); });
 }
 
-void App::_debounced(const std::string& key, ui::Callback fn, int ms) {
+void MainWindow::_debounced(const std::string& key, ui::Callback fn, int ms) {
     if (auto it = _deb_jobs.find(key); it != _deb_jobs.end() && !it->second.empty()) {
         try {
             after_cancel(it->second);

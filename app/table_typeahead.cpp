@@ -3,7 +3,7 @@
 // the first row that holds the word typed in quick succession.
 #include <deque>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "store/text_fold.h"
 #include "ui/entry.h"
@@ -47,7 +47,7 @@ ui::Entry* search_below(ui::Widget& top) {
 
 }  // namespace
 
-ui::Entry* App::_tree_find_search(ListTable& tree) {
+ui::Entry* MainWindow::_tree_find_search(ListTable& tree) {
     if (!tree._vr_search.empty()) {
         if (auto* e = dynamic_cast<ui::Entry*>(ui::find_widget(*this, tree._vr_search)); e && e->exists()) return e;
     }
@@ -64,7 +64,7 @@ ui::Entry* App::_tree_find_search(ListTable& tree) {
     return nullptr;
 }
 
-ui::Flow App::_tree_typeahead(ListTable& tree, const ui::Event& event) {
+ui::Flow MainWindow::_tree_typeahead(ListTable& tree, const ui::Event& event) {
     const std::string& ch = event.text;
     if (!printable_text(ch) || (event.state & (CONTROL | ALT)) || event.keysym == "space") return ui::Flow::Go;
 

@@ -3,7 +3,7 @@
 // document tabs and kinds, and the units of measure.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/tables.h"
 #include "store/clock.h"
 
@@ -126,6 +126,6 @@ const Texts& UNITS() {
 
 // ----- The window's accessor of the table an edition replaces -----
 
-const std::vector<SdKind>& App::SD_KINDS() const { return app::SD_KINDS(); }
+const std::vector<SdKind>& MainWindow::SD_KINDS() const { return app::SD_KINDS(); }
 
 }  // namespace varokan::app

@@ -3,7 +3,7 @@
 // templates.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/tables.h"
 
 namespace varokan::app {
@@ -275,12 +275,12 @@ std::string admin_layout_key(const std::string& stored) {
 
 // ----- The window's accessors of the tables an edition replaces -----
 
-const TextTable& App::VIEW_LABELS() const { return app::VIEW_LABELS(); }
-const Texts& App::SERVICE_LOCKED_VIEWS() const { return app::SERVICE_LOCKED_VIEWS(); }
-const std::vector<NavGroup>& App::NAV_GROUPS() const { return app::NAV_GROUPS(); }
-const RoleViews& App::ROLE_VIEWS() const { return app::ROLE_VIEWS(); }
+const TextTable& MainWindow::VIEW_LABELS() const { return app::VIEW_LABELS(); }
+const Texts& MainWindow::SERVICE_LOCKED_VIEWS() const { return app::SERVICE_LOCKED_VIEWS(); }
+const std::vector<NavGroup>& MainWindow::NAV_GROUPS() const { return app::NAV_GROUPS(); }
+const RoleViews& MainWindow::ROLE_VIEWS() const { return app::ROLE_VIEWS(); }
 
-std::optional<std::string> App::_group_of(const std::string& view) const {
+std::optional<std::string> MainWindow::_group_of(const std::string& view) const {
     return group_of(NAV_GROUPS(), view);
 }
 

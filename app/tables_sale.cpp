@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/alert_tones.h"
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/tables.h"
 
 namespace varokan::app {
@@ -185,9 +185,9 @@ std::string a4_family(const Record& style) {
 
 // ----- The window's readers -----
 
-int App::TILE_W() const { return tile_size(_tile_key.value_or("M")).w; }
-int App::TILE_H() const { return tile_size(_tile_key.value_or("M")).h; }
+int MainWindow::TILE_W() const { return tile_size(_tile_key.value_or("M")).w; }
+int MainWindow::TILE_H() const { return tile_size(_tile_key.value_or("M")).h; }
 
-const std::string& App::_alert_wav(const std::string& kind) { return alert_wav(kind); }
+const std::string& MainWindow::_alert_wav(const std::string& kind) { return alert_wav(kind); }
 
 }  // namespace varokan::app

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/tables.h"
 #include "store/digest.h"
 #include "store/installation.h"
@@ -203,7 +203,7 @@ bool fiscal_pass_ok(const std::string& typed) { return fiscal_pass_ok(typed, FIS
 
 // ----- The window's accessors of the tables an edition replaces -----
 
-const std::vector<SetTab>& App::SET_TABS() const { return app::SET_TABS(); }
-const TextTable& App::SET_DESC() const { return app::SET_DESC(); }
+const std::vector<SetTab>& MainWindow::SET_TABS() const { return app::SET_TABS(); }
+const TextTable& MainWindow::SET_DESC() const { return app::SET_DESC(); }
 
 }  // namespace varokan::app

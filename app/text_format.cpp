@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 
 namespace varokan::app {
 
@@ -258,13 +258,13 @@ std::string az_cap(const Record& t) {
     return out + text.substr(len);
 }
 
-const std::vector<std::string>& App::AZ_DAYS() {
+const std::vector<std::string>& MainWindow::AZ_DAYS() {
     static const std::vector<std::string> days = {
         "Bazar ertəsi", "Çərşənbə axşamı", "Çərşənbə", "Cümə axşamı", "Cümə", "Şənbə", "Bazar"};
     return days;
 }
 
-const std::vector<std::string>& App::AZ_MONTHS() {
+const std::vector<std::string>& MainWindow::AZ_MONTHS() {
     static const std::vector<std::string> months = {"yanvar",   "fevral",  "mart",   "aprel",
                                                     "may",      "iyun",    "iyul",   "avqust",
                                                     "sentyabr", "oktyabr", "noyabr", "dekabr"};

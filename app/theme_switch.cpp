@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/theme.h"
 
 #ifdef _WIN32
@@ -13,7 +13,7 @@
 
 namespace varokan::app {
 
-void App::_toggle_theme() {
+void MainWindow::_toggle_theme() {
     // The widget set redraws its widgets in the new mode at once and tells the window,
     // which brings the title bar along.
     ui::set_appearance_mode(_is_dark() ? "light" : "dark");
@@ -22,7 +22,7 @@ void App::_toggle_theme() {
     _rebuild_shell_and_view();
 }
 
-void App::_rebuild_shell_and_view() {
+void MainWindow::_rebuild_shell_and_view() {
     // Nothing is built with the old colours before a user has entered the program.
     if (!sidebar || !content) return;
     sidebar->configure(Record{{"fg_color", _sidebar_bg()}});
@@ -32,19 +32,19 @@ void App::_rebuild_shell_and_view() {
     _navigate(current_view);
 }
 
-int App::titlebar_value(const std::string& color_mode) {
+int MainWindow::titlebar_value(const std::string& color_mode) {
     std::string m = color_mode;
     std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return std::tolower(c); });
     return m == "dark" ? 1 : 0;
 }
 
-int App::set_dark_titlebar_attribute(const std::function<bool(int attribute)>& set_attribute) {
+int MainWindow::set_dark_titlebar_attribute(const std::function<bool(int attribute)>& set_attribute) {
     for (int attribute : {20, 19})  // DWMWA_USE_IMMERSIVE_DARK_MODE, then its older number
         if (set_attribute(attribute)) return attribute;
     return 0;
 }
 
-void App::_windows_set_titlebar_color(const std::string& color_mode) {
+void MainWindow::_windows_set_titlebar_color(const std::string& color_mode) {
 #ifdef _WIN32
     try {
         const std::string id = ui::Tk::get().call({"winfo", "id", path()});

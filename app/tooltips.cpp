@@ -1,7 +1,7 @@
 // Hover tooltips: a small dark box with a text, shown next to a widget while the pointer
 // is over it. The box is a plain Tk top-level window without decoration, kept above other
 // windows; its colours and font are the same in the light and the dark design.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/fonts.h"
 
 namespace varokan::app {
@@ -18,7 +18,7 @@ void destroy_quietly(const std::string& path) {
 
 }  // namespace
 
-void App::_tip(ui::Widget* widget, const std::string& text) {
+void MainWindow::_tip(ui::Widget* widget, const std::string& text) {
     if (!widget) return;
     // The box now shown for this widget ("" for none).
     auto shown = std::make_shared<std::string>();

@@ -1,7 +1,7 @@
 // Scrolling a scrollable frame by dragging a finger over it on a touch screen.
 #include <cstdlib>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -12,7 +12,7 @@ constexpr int DRAG_THRESHOLD = 6;  // screen px a finger moves before the conten
 
 }  // namespace
 
-void App::_enable_touch_scroll(ui::Widget* scroll_frame) {
+void MainWindow::_enable_touch_scroll(ui::Widget* scroll_frame) {
     auto* frame = dynamic_cast<ui::ScrollableFrame*>(scroll_frame);
     if (!frame || !frame->exists()) return;
     ui::Tk& tk = ui::Tk::get();
@@ -34,13 +34,13 @@ void App::_enable_touch_scroll(ui::Widget* scroll_frame) {
     }
 }
 
-ui::Flow App::_touch_press(const ui::Event& e) {
+ui::Flow MainWindow::_touch_press(const ui::Event& e) {
     _touch_y = e.y_root;
     _touch_dragged = false;
     return ui::Flow::Go;
 }
 
-ui::Flow App::_touch_move(const ui::Event& e) {
+ui::Flow MainWindow::_touch_move(const ui::Event& e) {
     const int dy = _touch_y.value_or(e.y_root) - e.y_root;
     if (std::abs(dy) < DRAG_THRESHOLD) return ui::Flow::Go;
     _touch_dragged = true;

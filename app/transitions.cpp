@@ -6,7 +6,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/editions.h"
 #include "ui/fonts.h"
 
@@ -43,9 +43,9 @@ void flush_native(ui::Widget* w);
 
 }  // namespace
 
-std::string App::curtain_log_path() { return data_dir() + "/kecid_zuvu.log"; }
+std::string MainWindow::curtain_log_path() { return data_dir() + "/kecid_zuvu.log"; }
 
-void App::_freeze(bool on) {
+void MainWindow::_freeze(bool on) {
     if (on) {
         const int n = _freeze_n++;
         if (n == 0 && _freeze_slow) {
@@ -67,7 +67,7 @@ void App::_freeze(bool on) {
     }
 }
 
-void App::_freeze_reset() {
+void MainWindow::_freeze_reset() {
     _freeze_n = 0;
     _freeze_tok.reset();
     set_cursor(path(), "");
@@ -91,7 +91,7 @@ void App::_freeze_reset() {
     }
 }
 
-void App::_curtain_up() {
+void MainWindow::_curtain_up() {
     // A cover still waiting for its removal goes first, so that no old cover stays up.
     if (_freeze_cov) {
         for (const CachedPage& part : {_freeze_cov->first, _freeze_cov->second})
@@ -180,7 +180,7 @@ void App::_curtain_up() {
     }
 }
 
-void App::_paint_now(const std::vector<ui::Widget*>& windows) {
+void MainWindow::_paint_now(const std::vector<ui::Widget*>& windows) {
     for (int pass = 0; pass < 2; ++pass) {
         for (ui::Widget* w : windows) {
             try {

@@ -1,6 +1,6 @@
 // The login panel's note that the maker has announced a newer version of this edition,
 // and the details box behind it.
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/label.h"
@@ -8,7 +8,7 @@
 
 namespace varokan::app {
 
-void App::_login_update_refresh() {
+void MainWindow::_login_update_refresh() {
     if (!_login_upd || !_login_upd->exists()) return;
     Record info;
     try {
@@ -25,7 +25,7 @@ void App::_login_update_refresh() {
     }
 }
 
-void App::_login_update_info() {
+void MainWindow::_login_update_info() {
     const Record info = store->update_available();
     if (!info.is_object()) return;
     const std::string message = text_of(member(info, "message")), url = text_of(member(info, "url"));

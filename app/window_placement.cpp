@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/file_bytes.h"
 #include "splash/splash.h"
 #include "store/editions.h"
@@ -53,14 +53,14 @@ int screen_size(const char* what) {
 
 }  // namespace
 
-std::string App::ui_state_path() { return (fs::path(data_dir()) / "ui_state.json").string(); }
+std::string MainWindow::ui_state_path() { return (fs::path(data_dir()) / "ui_state.json").string(); }
 
-Record& App::_ui_state() {
+Record& MainWindow::_ui_state() {
     if (!_ui_state_cache.is_object()) _ui_state_cache = read_state_file(ui_state_path());
     return _ui_state_cache;
 }
 
-void App::_ui_state_save() {
+void MainWindow::_ui_state_save() {
     // A half-written file must never replace a good one (see write_file_atomic); a failed
     // write leaves the old file and keeps the change in memory.
     try {
@@ -69,7 +69,7 @@ void App::_ui_state_save() {
     }
 }
 
-bool App::_win_remember(ui::Window* win, const std::string& key, const std::string& default_) {
+bool MainWindow::_win_remember(ui::Window* win, const std::string& key, const std::string& default_) {
     bool applied = false;
     if (auto text = remembered(_ui_state(), key)) {
         static const std::regex form(R"((\d+)x(\d+)\+(-?\d+)\+(-?\d+))");
@@ -124,7 +124,7 @@ bool App::_win_remember(ui::Window* win, const std::string& key, const std::stri
     return applied;
 }
 
-void App::_reset_window() {
+void MainWindow::_reset_window() {
     std::set<std::string> keep;
     if (std::string curtain = _curtain_win(); !curtain.empty()) keep.insert(curtain);
     // The launch splash is a window of the same interpreter here; it closes on its own.
@@ -149,14 +149,14 @@ void App::_reset_window() {
     }
 }
 
-void App::_maximize() {
+void MainWindow::_maximize() {
     try {
         if (ui::Window::state() != "zoomed") ui::Window::state("zoomed");
     } catch (const ui::TclError&) {
     }
 }
 
-void App::_set_fullscreen(bool on) {
+void MainWindow::_set_fullscreen(bool on) {
     try {
         fullscreen(on);
     } catch (const ui::TclError&) {
@@ -168,7 +168,7 @@ void App::_set_fullscreen(bool on) {
     }
 }
 
-void App::_toggle_fullscreen() {
+void MainWindow::_toggle_fullscreen() {
     bool on = true;
     try {
         on = !fullscreen();
@@ -179,7 +179,7 @@ void App::_toggle_fullscreen() {
     if (sidebar && sidebar->exists()) _build_sidebar();
 }
 
-void App::_minimize() {
+void MainWindow::_minimize() {
     try {
         if (fullscreen()) {
             fullscreen(false);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "platform/virtual_display.h"
 #include "store/editions.h"
@@ -20,7 +20,7 @@ using namespace varokan::app;
 
 namespace {
 
-App* g_app = nullptr;
+MainWindow* g_app = nullptr;
 
 const ColumnDefs COLUMNS = {{"n", "№", 50, "w", false},        {"ad", "Məhsul", 240, "w", true},
                             {"kat", "Kateqoriya", 150, "w", false}, {"bar", "Barkod", 130, "center", false},
@@ -49,11 +49,11 @@ ListTable* make_table() {
 void BM_Refill10k(benchmark::State& state) {
     ListTable* t = make_table();
     const auto data = rows(10000);
-    App::_tree_fill(*t, data);
+    MainWindow::_tree_fill(*t, data);
     t->call("selection", {"set", Texts{"p5000", "p7000"}});
     t->call("yview", {"moveto", 0.5});
     for (auto _ : state) {
-        App::_tree_fill(*t, data);
+        MainWindow::_tree_fill(*t, data);
         ui::Tk::get().update_idletasks();
     }
     if (t->selection() != Texts{"p5000", "p7000"}) state.SkipWithError("selection lost");
@@ -67,7 +67,7 @@ void BM_FirstFill10k(benchmark::State& state) {
         state.PauseTiming();
         ListTable* t = make_table();
         state.ResumeTiming();
-        App::_tree_fill(*t, data);
+        MainWindow::_tree_fill(*t, data);
         ui::Tk::get().update_idletasks();
         state.PauseTiming();
         t->parent()->destroy();
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     const auto data = std::filesystem::temp_directory_path() / ("varokan_table_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
     set_data_dir(data.string());
-    g_app = new App();
+    g_app = new MainWindow();
     g_app->geometry("1200x800+0+0");
     ui::Tk::get().update();
     benchmark::RegisterBenchmark("refill_10000_rows_keeping_selection_and_scroll", BM_Refill10k)

@@ -2,9 +2,10 @@
 // administrator's consent before a guarded action.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/tcl.h"
@@ -14,9 +15,9 @@ namespace {
 
 using ui::Tk;
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title + "|" + message);
         return answer;
@@ -46,17 +47,11 @@ Record user(const std::string& username, const std::string& role, const std::str
     return u;
 }
 
-class Access : public ::testing::Test {
+class Access : public testing::WindowFixture<TestWindow> {
    protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<TestWindow>("market");
+        WindowFixture::SetUp();
         window->store = window->open_local_store("market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     Texts allowed_for(const Record& u) {
@@ -64,8 +59,6 @@ class Access : public ::testing::Test {
         window->state.wh_cache.reset();
         return window->_allowed_views();
     }
-    testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
 };
 
 const Texts ADMIN_VIEWS = {"dashboard", "reports", "pos",     "history",  "shifts",    "receiving",

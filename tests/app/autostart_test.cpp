@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/autostart.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -58,9 +58,9 @@ class Autostart : public ::testing::Test {
         window.reset();
         ui::Tk::shutdown();
     }
-    App& open(const std::string& mode) {
+    MainWindow& open(const std::string& mode) {
         window.reset();
-        window = std::make_unique<App>(mode);
+        window = std::make_unique<MainWindow>(mode);
         if (APP_TITLES.count(mode)) window->store = open_store(mode);
         return *window;
     }
@@ -71,11 +71,11 @@ class Autostart : public ::testing::Test {
 
     testing::TempDir data, config;
     EnvVar xdg{"XDG_CONFIG_HOME", config.path().string()};
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(Autostart, SwitchingOnWritesAnEntryThatStartsTheRunningProgram) {
-    App& w = open("market");
+    MainWindow& w = open("market");
     EXPECT_FALSE(w._autostart_get());
     EXPECT_EQ(w._autostart_cmd(), "\"" + self_exe() + "\"");
     ASSERT_TRUE(w._autostart_set(true));
@@ -107,7 +107,7 @@ TEST_F(Autostart, EachEditionHasAnEntryOfItsOwn) {
                                      {"telefon", "Varokan Telefon", "varokan-telefon.desktop"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        App& w = open(c.mode);
+        MainWindow& w = open(c.mode);
         EXPECT_EQ(w._autostart_name(), c.name);
         ASSERT_TRUE(w._autostart_set(true));
         EXPECT_TRUE(fs::exists(entry(c.file)));
@@ -122,7 +122,7 @@ TEST_F(Autostart, EachEditionHasAnEntryOfItsOwn) {
 }
 
 TEST_F(Autostart, AnUnknownEditionIsTheCallersErrorAndChangesNothing) {
-    App& w = open("kitabxana");
+    MainWindow& w = open("kitabxana");
     EXPECT_THROW(w._autostart_name(), std::out_of_range);
     EXPECT_THROW(w._autostart_get(), std::out_of_range);
     EXPECT_FALSE(w._autostart_set(true));
@@ -130,7 +130,7 @@ TEST_F(Autostart, AnUnknownEditionIsTheCallersErrorAndChangesNothing) {
 }
 
 TEST_F(Autostart, AnEntryOfTheSameNameCountsUnlessTheSessionWasToldToSkipIt) {
-    App& w = open("market");
+    MainWindow& w = open("market");
     fs::create_directories(config.path() / "autostart");
     struct Case {
         std::string text;
@@ -202,7 +202,7 @@ TEST_F(Autostart, WithoutAnAbsoluteXdgConfigHomeTheEntryGoesToDotConfig) {
 }
 
 TEST_F(Autostart, AChangeThatFailsReturnsFalseAndIsNotAudited) {
-    App& w = open("market");
+    MainWindow& w = open("market");
     // The autostart folder's place is taken by a file: nothing can be written or removed.
     std::ofstream(config.path() / "autostart") << "fayl";
     EXPECT_FALSE(w._autostart_set(true));

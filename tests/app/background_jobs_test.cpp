@@ -7,7 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/tables.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
@@ -43,13 +43,13 @@ std::ostream& operator<<(std::ostream& os, const Scheduled& s) {
 
 // A window whose scheduled jobs are noted and held (or, with `live`, run by Tk's timers),
 // and whose not-built services note their runs.
-class JobWindow : public App {
+class JobWindow : public MainWindow {
   public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
         scheduled.push_back({job, ms});
         held.push_back(fn);
-        return live ? App::_schedule(job, ms, std::move(fn)) : std::string();
+        return live ? MainWindow::_schedule(job, ms, std::move(fn)) : std::string();
     }
     void work(const std::string& name) {
         ran.push_back({name, Clock::now()});
@@ -148,15 +148,15 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
     struct Case {
         std::string tick, work;
         int every;
-        std::function<void(App&)> run;
+        std::function<void(MainWindow&)> run;
     };
     const std::vector<Case> cases = {
-        {"_br_tick", "_br_tick_work", BR_TICK_MS, [](App& a) { a._br_tick(); }},
-        {"_cabinet_tick", "_cabinet_send", CABINET_TICK_MS, [](App& a) { a._cabinet_tick(); }},
+        {"_br_tick", "_br_tick_work", BR_TICK_MS, [](MainWindow& a) { a._br_tick(); }},
+        {"_cabinet_tick", "_cabinet_send", CABINET_TICK_MS, [](MainWindow& a) { a._cabinet_tick(); }},
         {"_bonus_web_tick", "_bonus_web_send", BONUS_WEB_TICK_MS,
-         [](App& a) { a._bonus_web_tick(); }},
-        {"_cloud_tick", "_cloud_backup", CLOUD_TICK_MS, [](App& a) { a._cloud_tick(); }},
-        {"_panel_ping", "_panel_ping_send", PANEL_PING_MS, [](App& a) { a._panel_ping(); }},
+         [](MainWindow& a) { a._bonus_web_tick(); }},
+        {"_cloud_tick", "_cloud_backup", CLOUD_TICK_MS, [](MainWindow& a) { a._cloud_tick(); }},
+        {"_panel_ping", "_panel_ping_send", PANEL_PING_MS, [](MainWindow& a) { a._panel_ping(); }},
     };
     for (const auto& c : cases) {
         for (const bool failing : {false, true}) {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/window.h"
 
@@ -66,7 +66,7 @@ class BackgroundWork : public DialogWindowTest {
         bool busy_gone = false;
         double after_ms = 0;
     };
-    void run(const std::string& text, App::BackgroundWork work, Seen& seen) {
+    void run(const std::string& text, MainWindow::BackgroundWork work, Seen& seen) {
         const auto start = Clock::now();
         window->_busy_run(text, std::move(work), [this, &seen, start](const Record& r) {
             ++seen.calls;
@@ -108,7 +108,7 @@ TEST_F(BackgroundWork, TheResultComesBackOnTheWindowThreadAfterTheBusyWindowIsGo
     EXPECT_EQ(seen.done_thread, window_thread);
     EXPECT_EQ(seen.result, (Record{{"code", "482913"}}));
     EXPECT_TRUE(seen.busy_gone);
-    EXPECT_GE(seen.after_ms, App::BUSY_POLL_MS);  // never before the first look
+    EXPECT_GE(seen.after_ms, MainWindow::BUSY_POLL_MS);  // never before the first look
     wait(400);
     EXPECT_EQ(seen.calls, 1);  // and only once
 }

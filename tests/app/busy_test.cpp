@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/frame.h"
 #include "ui/label.h"

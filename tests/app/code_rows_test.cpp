@@ -32,7 +32,7 @@ class CodeRows : public testing::SettingsPage {
         card = window->_s_card(body, 0, 0, "Kodlar", "Kassada icazə tələb edən əməliyyatların kodları.");
         msg = body->make<ui::Label>(Record{{"text", ""}, {"font", Record{{"size", 13}}}});
         msg->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}});
-        window->_set_msg = App::CachedPage{msg, msg->path()};
+        window->_set_msg = MainWindow::CachedPage{msg, msg->path()};
     }
     void TearDown() override {
         SettingsPage::TearDown();
@@ -46,7 +46,7 @@ class CodeRows : public testing::SettingsPage {
         ui::Label* pill = nullptr;
         ui::Button* clear = nullptr;
     };
-    Parts parts(App::SettingsRow* row) {
+    Parts parts(MainWindow::SettingsRow* row) {
         Parts p;
         for (const auto& c : row->children()) {
             if (auto* e = dynamic_cast<ui::Entry*>(c.get())) p.entry = e;
@@ -61,7 +61,7 @@ class CodeRows : public testing::SettingsPage {
         settle();
         std::vector<Parts> out;
         for (const auto& c : card->children())
-            if (auto* row = dynamic_cast<App::SettingsRow*>(c.get())) out.push_back(parts(row));
+            if (auto* row = dynamic_cast<MainWindow::SettingsRow*>(c.get())) out.push_back(parts(row));
         return out;
     }
     void type(const Parts& p, const std::string& text) {
@@ -90,7 +90,7 @@ class CodeRows : public testing::SettingsPage {
     }
 
     varokan::testing::TempDir dir;
-    App::SettingsCard* card = nullptr;
+    MainWindow::SettingsCard* card = nullptr;
     ui::Label* msg = nullptr;
 };
 
@@ -156,17 +156,17 @@ TEST_F(CodeRows, TheClearButtonRemovesTheCodeAtOnceAfterAQuestion) {
     const auto rows = till_rows();
     // No code stored: no question, nothing changes.
     click(rows[2].clear);
-    EXPECT_TRUE(window->asked.empty());
+    EXPECT_TRUE(dialogs->questions.empty());
 
-    window->answer = false;
+    dialogs->answer = false;
     click(rows[0].clear);
-    EXPECT_EQ(window->asked, (std::vector<std::string>{"Kod|«Qaytarma kodu» silinsin?"}));
+    EXPECT_EQ(dialogs->questions, (std::vector<std::string>{"Kod|«Qaytarma kodu» silinsin?"}));
     EXPECT_FALSE(hash("return_code_hash").empty());
     EXPECT_EQ(pill_text(rows[0]), "  ✓ kod var  ");
 
     // Digits typed before stay in the entry through the removal; the next save stores them.
     type(rows[0], "9090");
-    window->answer = true;
+    dialogs->answer = true;
     click(rows[0].clear);
     EXPECT_EQ(hash("return_code_hash"), "");
     EXPECT_EQ(pill_text(rows[0]), "  bağlı  ");
@@ -198,7 +198,7 @@ TEST_F(CodeRows, TheCodeRuleAndItsTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code + " / " + std::to_string(c.maxlen));
-        EXPECT_EQ(App::code_rule_error("Silmə kodu", c.code, c.maxlen), c.error);
+        EXPECT_EQ(MainWindow::code_rule_error("Silmə kodu", c.code, c.maxlen), c.error);
     }
 
     // A refused code: the error on the status line, nothing stored, the entry as typed.
@@ -219,7 +219,7 @@ TEST_F(CodeRows, EveryValidRowIsSavedAndTheFirstErrorShows) {
     type(rows[1], "2222");
     type(rows[2], "33x3");
     // Two rows may share a code: nothing is compared across rows.
-    App::SettingsRow* extra = window->_s_code_row(
+    MainWindow::SettingsRow* extra = window->_s_code_row(
         card, "Əlavə kod", [] { return false; }, [this](const std::string& c) { db().set_pos_code("credit", c); },
         "kod");
     settle();

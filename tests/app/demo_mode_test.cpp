@@ -4,13 +4,14 @@
 
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/demo_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/tcl.h"
@@ -20,9 +21,9 @@ namespace {
 
 using ui::Tk;
 
-class DemoWindow : public App {
+class DemoWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string&) override {
         asked.push_back(title);
         return answer;
@@ -32,7 +33,7 @@ class DemoWindow : public App {
     void _change_own_password(bool) override {}
     std::unique_ptr<StoreInterface> _demo_open(const std::function<void(double, const std::string&)>& progress) override {
         ++opens;
-        return App::_demo_open([&](double f, const std::string& t) {
+        return MainWindow::_demo_open([&](double f, const std::string& t) {
             ++steps;
             progress(f, t);
         });
@@ -50,20 +51,14 @@ void button_texts(const ui::Widget& w, Texts& out) {
     }
 }
 
-class DemoMode : public ::testing::Test {
+class DemoMode : public testing::WindowFixture<DemoWindow> {
    protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<DemoWindow>("market");
+        WindowFixture::SetUp();
         window->geometry("1280x760+0+0");
         window->store = window->open_local_store("market");
         own = window->store.get();
         own->set_meta("business_name", "Günəş Market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
     }
     Texts buttons() {
         Texts out;
@@ -79,8 +74,6 @@ class DemoMode : public ::testing::Test {
         return std::find(all.begin(), all.end(), text) != all.end();
     }
     std::string built() { return text_of(DemoStore("market").get_meta("demo_built", "")); }
-    testing::TempDir dir;
-    std::unique_ptr<DemoWindow> window;
     StoreInterface* own = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
@@ -14,9 +14,9 @@ namespace varokan::app {
 namespace {
 
 // A window whose meta settings live in a map, as a store's would.
-class PaletteWindow : public App {
+class PaletteWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     Record _get_meta(const std::string& key, const Record& default_) override {
         ++meta_reads;
         auto it = meta.find(key);
@@ -43,7 +43,7 @@ class Palette : public ::testing::Test {
     std::unique_ptr<PaletteWindow> window;
 };
 
-using Accessor = std::function<std::string(const App&)>;
+using Accessor = std::function<std::string(const MainWindow&)>;
 struct Role {
     const char* name;
     Accessor get;
@@ -54,14 +54,14 @@ struct Role {
 
 const std::vector<Role>& roles() {
     static const std::vector<Role> r = {
-        {"_bg", [](const App& a) { return a._bg(); }, "bg", "#f3f6f4", "#0b0f0d"},
-        {"_card", [](const App& a) { return a._card(); }, "card", "#ffffff", "#151c18"},
-        {"_sidebar_bg", [](const App& a) { return a._sidebar_bg(); }, nullptr, "#ffffff",
+        {"_bg", [](const MainWindow& a) { return a._bg(); }, "bg", "#f3f6f4", "#0b0f0d"},
+        {"_card", [](const MainWindow& a) { return a._card(); }, "card", "#ffffff", "#151c18"},
+        {"_sidebar_bg", [](const MainWindow& a) { return a._sidebar_bg(); }, nullptr, "#ffffff",
          "#0f1512"},
-        {"_text", [](const App& a) { return a._text(); }, "text", "#122019", "#e9f0ec"},
-        {"_muted", [](const App& a) { return a._muted(); }, "muted", "#6b7c73", "#8da096"},
-        {"_border", [](const App& a) { return a._border(); }, "border", "#e3e9e5", "#26322b"},
-        {"_accent", [](const App& a) { return a._accent(); }, "acc", "#16a34a", "#34d17a"},
+        {"_text", [](const MainWindow& a) { return a._text(); }, "text", "#122019", "#e9f0ec"},
+        {"_muted", [](const MainWindow& a) { return a._muted(); }, "muted", "#6b7c73", "#8da096"},
+        {"_border", [](const MainWindow& a) { return a._border(); }, "border", "#e3e9e5", "#26322b"},
+        {"_accent", [](const MainWindow& a) { return a._accent(); }, "acc", "#16a34a", "#34d17a"},
     };
     return r;
 }
@@ -104,7 +104,7 @@ TEST_F(Palette, AnOverrideAnswersEveryRoleButTheSidebar) {
 
 TEST_F(Palette, ReceiptPaperThemeStaysLightInTheDarkAppearance) {
     set_dark(true);
-    window->state.pal = App::cart_pal_map("C", window->_is_dark());
+    window->state.pal = MainWindow::cart_pal_map("C", window->_is_dark());
     EXPECT_EQ(window->_card(), "#F7F4EC");
     EXPECT_EQ(window->_text(), "#2B2A26");
     EXPECT_EQ(window->_sidebar_bg(), "#0f1512");
@@ -166,34 +166,34 @@ TEST_F(Palette, CanvasColoursAreAlwaysSingleHexColours) {
 
 TEST_F(Palette, CartThemesAreListedInOrder) {
     std::vector<std::string> keys;
-    for (auto it = App::CART_THEMES().begin(); it != App::CART_THEMES().end(); ++it)
+    for (auto it = MainWindow::CART_THEMES().begin(); it != MainWindow::CART_THEMES().end(); ++it)
         keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"", "A", "B", "C", "D", "E", "F"}));
-    EXPECT_EQ(App::CART_THEMES()[""], "Hazırkı");
-    EXPECT_EQ(App::CART_THEMES()["C"], "C · Çek kağızı (açıq)");
-    EXPECT_EQ(App::CART_THEMES()["F"], "F · Dəniz firuzəyi");
-    EXPECT_FALSE(App::CART_PAL().contains(""));
+    EXPECT_EQ(MainWindow::CART_THEMES()[""], "Hazırkı");
+    EXPECT_EQ(MainWindow::CART_THEMES()["C"], "C · Çek kağızı (açıq)");
+    EXPECT_EQ(MainWindow::CART_THEMES()["F"], "F · Dəniz firuzəyi");
+    EXPECT_FALSE(MainWindow::CART_PAL().contains(""));
     for (const char* k : {"A", "B", "C", "D", "E", "F"}) {
-        ASSERT_EQ(App::CART_PAL()[k].size(), 2u) << k;
-        for (const auto& variant : App::CART_PAL()[k]) EXPECT_EQ(variant.size(), 6u) << k;
+        ASSERT_EQ(MainWindow::CART_PAL()[k].size(), 2u) << k;
+        for (const auto& variant : MainWindow::CART_PAL()[k]) EXPECT_EQ(variant.size(), 6u) << k;
     }
 }
 
 TEST_F(Palette, ThemeMapsTakeTheVariantOfTheAppearance) {
-    EXPECT_EQ(App::cart_pal_map("E", true), (Record{{"card", "#1B1828"},
+    EXPECT_EQ(MainWindow::cart_pal_map("E", true), (Record{{"card", "#1B1828"},
                                                     {"bg", "#15121F"},
                                                     {"border", "#2E2944"},
                                                     {"text", "#ECE8F7"},
                                                     {"muted", "#9C95B5"},
                                                     {"acc", "#a78bfa"}}));
-    EXPECT_EQ(App::cart_pal_map("F", false), (Record{{"card", "#EDF6F7"},
+    EXPECT_EQ(MainWindow::cart_pal_map("F", false), (Record{{"card", "#EDF6F7"},
                                                      {"bg", "#E0EEF0"},
                                                      {"border", "#CCE1E4"},
                                                      {"text", "#12292D"},
                                                      {"muted", "#577276"},
                                                      {"acc", "#0f766e"}}));
-    EXPECT_TRUE(App::cart_pal_map("", true).is_null());
-    EXPECT_TRUE(App::cart_pal_map("Z", false).is_null());
+    EXPECT_TRUE(MainWindow::cart_pal_map("", true).is_null());
+    EXPECT_TRUE(MainWindow::cart_pal_map("Z", false).is_null());
 }
 
 TEST_F(Palette, CartAndGridKeysAreReadOnceFromTheSettings) {
@@ -229,7 +229,7 @@ TEST_F(Palette, CartAndGridKeysAreReadOnceFromTheSettings) {
 TEST_F(Palette, WithoutAStoreTheSettingsGiveTheirDefaults) {
     window.reset();
     ui::Tk::shutdown();
-    App plain;
+    MainWindow plain;
     EXPECT_EQ(plain._get_meta("cart_theme", "x"), "x");
     EXPECT_NO_THROW(plain._set_meta("ui_theme", "dark"));
     EXPECT_FALSE(plain._cart_palette().has_value());

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
@@ -30,9 +30,9 @@ using loop::settle;
 
 using ui::Tk;
 
-class ThemeWindow : public App {
+class ThemeWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     Record _get_meta(const std::string& key, const Record& default_) override {
         auto it = meta.find(key);
         return it == meta.end() ? default_ : it->second;
@@ -98,7 +98,7 @@ TEST(TitleBar, DarkValueForTheDarkModeInAnyCase) {
     const std::pair<const char*, int> cases[] = {
         {"Dark", 1}, {"DARK", 1}, {"dark", 1}, {"light", 0}, {"system", 0}, {"", 0}, {"darker", 0},
     };
-    for (const auto& [mode, value] : cases) EXPECT_EQ(App::titlebar_value(mode), value) << mode;
+    for (const auto& [mode, value] : cases) EXPECT_EQ(MainWindow::titlebar_value(mode), value) << mode;
 }
 
 TEST(TitleBar, OlderAttributeNumberWhenTheNewOneIsRefused) {
@@ -114,7 +114,7 @@ TEST(TitleBar, OlderAttributeNumberWhenTheNewOneIsRefused) {
     };
     for (const auto& c : cases) {
         std::vector<int> tried;
-        const int answer = App::set_dark_titlebar_attribute([&](int attribute) {
+        const int answer = MainWindow::set_dark_titlebar_attribute([&](int attribute) {
             tried.push_back(attribute);
             return std::find(c.accepted.begin(), c.accepted.end(), attribute) != c.accepted.end();
         });
@@ -139,13 +139,13 @@ TEST(TkFont, PixelsScaleRoundHalvesToEvenAndStayReadable) {
         {5, false, 1.0, Record::array({"Fam", -8})},    // never below 8
     };
     for (const auto& c : cases)
-        EXPECT_EQ(App::tkfont_description(c.size, c.bold, "Fam", c.scaling), c.want) << c.size;
+        EXPECT_EQ(MainWindow::tkfont_description(c.size, c.bold, "Fam", c.scaling), c.want) << c.size;
     const std::string fallback = ui::machine_family("Segoe UI");
-    EXPECT_EQ(App::tkfont_description(12, false, "Fam", std::nullopt),
+    EXPECT_EQ(MainWindow::tkfont_description(12, false, "Fam", std::nullopt),
               Record::array({fallback, -12}));
-    EXPECT_EQ(App::tkfont_description(13, false, std::nullopt, 1.5),
+    EXPECT_EQ(MainWindow::tkfont_description(13, false, std::nullopt, 1.5),
               Record::array({fallback, -13}));
-    EXPECT_EQ(App::tkfont_description(12, false, "Fam", 0.0), Record::array({fallback, -12}));
+    EXPECT_EQ(MainWindow::tkfont_description(12, false, "Fam", 0.0), Record::array({fallback, -12}));
 }
 
 TEST_F(WindowTest, TkFontTakesTheThemedFamilyAndIsMadeOncePerWindow) {
@@ -187,7 +187,7 @@ class CountingTk : public ui::TkWidget {
 
 TEST_F(WindowTest, ChangeOnlyConfigureTouchesOnlyWhatDiffers) {
     window = std::make_unique<ThemeWindow>();
-    EXPECT_NO_THROW(App::_cset(nullptr, Record{{"text", "a"}}));
+    EXPECT_NO_THROW(MainWindow::_cset(nullptr, Record{{"text", "a"}}));
 
     auto* label = window->make<CountingLabel>(Record{{"text", "x"}, {"text_color", "#111111"}});
     struct Step {
@@ -207,7 +207,7 @@ TEST_F(WindowTest, ChangeOnlyConfigureTouchesOnlyWhatDiffers) {
     };
     for (const auto& s : steps) {
         label->calls.clear();
-        App::_cset(label, s.options);
+        MainWindow::_cset(label, s.options);
         if (s.configured.is_null())
             EXPECT_TRUE(label->calls.empty()) << s.options.dump();
         else {
@@ -218,22 +218,22 @@ TEST_F(WindowTest, ChangeOnlyConfigureTouchesOnlyWhatDiffers) {
     // A direct configure is seen: setting the old value back configures again.
     label->ui::Label::configure(Record{{"text", "z"}});
     label->calls.clear();
-    App::_cset(label, Record{{"text", "b"}});
+    MainWindow::_cset(label, Record{{"text", "b"}});
     EXPECT_EQ(label->calls.size(), 1u);
     EXPECT_EQ(label->cget("text"), "b");
 
     // A plain Tk widget answers in Tk's text; numbers and truth values compare to it.
     auto* plain = window->make<CountingTk>("label", ui::Words{"-text", "a", "-width", 5});
-    App::_cset(plain, Record{{"text", "a"}, {"width", 5}});
+    MainWindow::_cset(plain, Record{{"text", "a"}, {"width", 5}});
     EXPECT_TRUE(plain->calls.empty());
-    App::_cset(plain, Record{{"text", "a"}, {"width", 6}});
+    MainWindow::_cset(plain, Record{{"text", "a"}, {"width", 6}});
     ASSERT_EQ(plain->calls.size(), 1u);
     EXPECT_EQ(plain->calls[0], (Record{{"width", 6}}));
 
     // A failing configure reaches the caller and is tried again next time.
     plain->calls.clear();
-    EXPECT_THROW(App::_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
-    EXPECT_THROW(App::_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
+    EXPECT_THROW(MainWindow::_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
+    EXPECT_THROW(MainWindow::_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
     EXPECT_EQ(plain->calls.size(), 2u);
 }
 
@@ -267,7 +267,7 @@ struct Sample {
     ui::Button* accent;
 };
 
-Sample build_sample(App& app, const std::string& title) {
+Sample build_sample(MainWindow& app, const std::string& title) {
     app.configure(Record{{"fg_color", app._bg()}});
     auto* side = app.make<ui::Frame>(
         Record{{"fg_color", app._sidebar_bg()}, {"corner_radius", 0}, {"width", 110}});

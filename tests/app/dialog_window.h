@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "platform/screen_capture.h"
@@ -27,7 +27,7 @@ class DialogWindowTest : public ::testing::Test {
     void SetUp() override {
         apply_design("");
         ui::set_appearance_mode("light");
-        window = std::make_unique<App>();
+        window = std::make_unique<MainWindow>();
         window->geometry("1200x800+100+50");
         settle();
     }
@@ -99,7 +99,7 @@ class DialogWindowTest : public ::testing::Test {
     // A PNG of the X window `path` (0: the whole screen) under the screenshot folder.
     static std::string shoot(const std::string& path, const std::string& name) { return loop::screenshot(name, path); }
 
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace varokan::app::testing

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -128,7 +128,7 @@ TEST_F(DialogPlace, AWindowThatIsGoneIsLeftAloneWithoutAnError) {
 
 // ---- the choice dialog ----
 
-const std::vector<App::ChoiceOption> PAY = {
+const std::vector<MainWindow::ChoiceOption> PAY = {
     {"Nağd", "💵  Nağd", "Kassadan nağd pul ilə ödənildi", COLOR_EMERALD, COLOR_EMERALD_HOVER},
     {"Kart", "💳  Kart", "Bank kartı ilə POS terminaldan ödənildi", "#6366f1", "#4f46e5"},
     {"Köçürmə", "🏦  Köçürmə", "Bank hesabına köçürmə ilə ödənildi; qəbz sonra əlavə olunacaq",
@@ -138,14 +138,14 @@ const std::vector<App::ChoiceOption> PAY = {
 class ChoiceDialog : public DialogWindowTest {
   protected:
     // Opens the dialog with `options` and runs `steps` while it waits; its answer.
-    std::optional<Record> ask(const std::vector<App::ChoiceOption>& options,
+    std::optional<Record> ask(const std::vector<MainWindow::ChoiceOption>& options,
                               std::function<void()> steps, int width = 580) {
         while_open(
             steps, [this] { return window->_choice_dlg.win != nullptr; },
             [this] { window->_choice_dlg.win->destroy(); });
         return window->_choice_dialog("Ödəniş", "Borc necə ödənildi?", options, width);
     }
-    App::ChoiceDialog& d() { return window->_choice_dlg; }
+    MainWindow::ChoiceDialog& d() { return window->_choice_dlg; }
 };
 
 TEST_F(ChoiceDialog, EachButtonGivesItsOwnOptionsValue) {
@@ -164,7 +164,7 @@ TEST_F(ChoiceDialog, EachButtonGivesItsOwnOptionsValue) {
 TEST_F(ChoiceDialog, ValuesThatLookLikeNothingAreStillAnswers) {
     for (const Record& val : {Record(0), Record(""), Record(false), Record(nullptr)}) {
         SCOPED_TRACE(val.dump());
-        const std::vector<App::ChoiceOption> options = {
+        const std::vector<MainWindow::ChoiceOption> options = {
             {val, "1  Birinci", "", "#6366f1", "#4f46e5"},
             {"x", "2  İkinci", "", "#6366f1", "#4f46e5"}};
         const auto answer = ask(options, [this] { d().options[0]->invoke(); });
@@ -174,11 +174,11 @@ TEST_F(ChoiceDialog, ValuesThatLookLikeNothingAreStillAnswers) {
 }
 
 TEST_F(ChoiceDialog, CancelEscapeAndTheCloseBoxGiveNoAnswer) {
-    const std::vector<std::pair<std::string, std::function<void(App::ChoiceDialog&)>>> ways = {
-        {"İmtina", [](App::ChoiceDialog& dlg) { dlg.cancel->invoke(); }},
+    const std::vector<std::pair<std::string, std::function<void(MainWindow::ChoiceDialog&)>>> ways = {
+        {"İmtina", [](MainWindow::ChoiceDialog& dlg) { dlg.cancel->invoke(); }},
         {"Escape on a button",
-         [](App::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
-        {"close box", [](App::ChoiceDialog& dlg) { close_box(dlg.win->path()); }},
+         [](MainWindow::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
+        {"close box", [](MainWindow::ChoiceDialog& dlg) { close_box(dlg.win->path()); }},
     };
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
@@ -249,7 +249,7 @@ TEST_F(ChoiceDialog, WithoutOptionsOnlyTheHeadingAndCancelShow) {
 }
 
 TEST_F(ChoiceDialog, SoManyOptionsThatTheCardIsTooTallGetTheScreenLessNinety) {
-    std::vector<App::ChoiceOption> many;
+    std::vector<MainWindow::ChoiceOption> many;
     for (int i = 0; i < 14; ++i)
         many.push_back(
             {i, std::to_string(i + 1) + "  Seçim", "Uzun izah sətri", "#6366f1", "#4f46e5"});

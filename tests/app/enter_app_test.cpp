@@ -5,7 +5,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -23,20 +23,20 @@ struct BuildFailed : std::runtime_error {
     BuildFailed() : std::runtime_error("qurulmadı") {}
 };
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string&, const std::string&) override { return true; }
     void _inform(const std::string&, const std::string&) override {}
     void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
     void _build_layout() override {
         if (fail_build) throw BuildFailed();
-        App::_build_layout();
+        MainWindow::_build_layout();
     }
     void _show_home() override { screens.push_back("home-tiles"); }
     void _change_own_password(bool forced) override { forced_changes.push_back(forced); }
     splash::Splash* _curtain_open(const std::string& text) override {
-        splash::Splash* c = App::_curtain_open(text);
+        splash::Splash* c = MainWindow::_curtain_open(text);
         // What the curtain says, read back from its canvas.
         std::string shown;
         if (c)
@@ -112,7 +112,7 @@ TEST_F(Enter, TheLoginIsJournaledRememberedAndGreeted) {
         EXPECT_EQ(window->_curtain, nullptr);
         window->show_login_panel();
     }
-    EXPECT_EQ(App::greeting_name(Record{{"username", "x"}, {"full_name", "   "}}), "");
+    EXPECT_EQ(MainWindow::greeting_name(Record{{"username", "x"}, {"full_name", "   "}}), "");
 }
 
 TEST_F(Enter, TheCurtainLiftsAfterTheFirstScreenStands) {

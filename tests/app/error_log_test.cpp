@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using ui::CallbackError;
 
-class LoggingWindow : public App {
+class LoggingWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     double monotonic_seconds() const override { return clock; }
     void _show_error(const std::string& title, const std::string& message) override {
         dialogs.push_back(title + "|" + message);
@@ -43,7 +43,7 @@ class ErrorLog : public ::testing::Test {
         set_fake_now(std::nullopt);
     }
     std::string log() {
-        std::ifstream in(App::error_log_path(), std::ios::binary);
+        std::ifstream in(MainWindow::error_log_path(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
@@ -62,7 +62,7 @@ TEST_F(ErrorLog, RecordStartsWithAnEmptyLineThenTimeVersionAndView) {
     EXPECT_EQ(window->dialogs[0],
               "Xəta|Gözlənilməz xəta baş verdi:\n\nstd::runtime_error: Səbət boşdur\n::vr_cb7\n\n"
               "Bu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " +
-                  App::error_log_path());
+                  MainWindow::error_log_path());
 }
 
 TEST_F(ErrorLog, AtMostOneDialogInFifteenSeconds) {
@@ -111,7 +111,7 @@ TEST_F(ErrorLog, LostServerShowsOnlyTheBanner) {
     window->report_callback_exception({"cb", "ServerUnavailable", "Server cavab vermir"});
     EXPECT_EQ(window->lost, std::vector<std::string>{"Server cavab vermir"});
     EXPECT_TRUE(window->dialogs.empty());
-    EXPECT_FALSE(fs::exists(App::error_log_path()));
+    EXPECT_FALSE(fs::exists(MainWindow::error_log_path()));
 }
 
 TEST_F(ErrorLog, LongMessagesAreCutInTheDialogOnly) {
@@ -131,9 +131,9 @@ TEST_F(ErrorLog, LongMessagesAreCutInTheDialogOnly) {
 TEST_F(ErrorLog, LogMovesAsideInsteadOfGrowingWithoutBound) {
     const std::string big(200 * 1024, 'z');
     for (int i = 0; i < 12; ++i) window->report_callback_exception({"cb", "std::runtime_error", big});
-    EXPECT_LE(fs::file_size(App::error_log_path()), App::ERROR_LOG_LIMIT);
-    EXPECT_TRUE(fs::exists(App::error_log_path() + ".1"));
-    EXPECT_LE(fs::file_size(App::error_log_path() + ".1"), App::ERROR_LOG_LIMIT);
+    EXPECT_LE(fs::file_size(MainWindow::error_log_path()), MainWindow::ERROR_LOG_LIMIT);
+    EXPECT_TRUE(fs::exists(MainWindow::error_log_path() + ".1"));
+    EXPECT_LE(fs::file_size(MainWindow::error_log_path() + ".1"), MainWindow::ERROR_LOG_LIMIT);
 }
 
 TEST_F(ErrorLog, AnUnwritableLogShowsNothingAndDoesNotThrow) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -73,7 +73,7 @@ TEST(FormKeysNum, ReadsOnePlainDecimalNumberAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
-        const auto got = App::_num(c.text);
+        const auto got = MainWindow::_num(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value());
         if (got) {
             EXPECT_DOUBLE_EQ(*got, *c.value);
@@ -82,15 +82,15 @@ TEST(FormKeysNum, ReadsOnePlainDecimalNumberAndNothingElse) {
 }
 
 TEST(FormKeysNum, EmptyTextGivesTheDefault) {
-    EXPECT_EQ(App::_num(""), 0.0);
-    EXPECT_EQ(App::_num("   "), 0.0);
-    EXPECT_EQ(App::_num(std::nullopt), 0.0);
-    EXPECT_EQ(App::_num(" ", 1.0), 1.0);
-    EXPECT_EQ(App::_num("", std::nullopt), std::nullopt);
-    EXPECT_EQ(App::_num(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(MainWindow::_num(""), 0.0);
+    EXPECT_EQ(MainWindow::_num("   "), 0.0);
+    EXPECT_EQ(MainWindow::_num(std::nullopt), 0.0);
+    EXPECT_EQ(MainWindow::_num(" ", 1.0), 1.0);
+    EXPECT_EQ(MainWindow::_num("", std::nullopt), std::nullopt);
+    EXPECT_EQ(MainWindow::_num(std::nullopt, std::nullopt), std::nullopt);
     // A default is only for the empty text.
-    EXPECT_EQ(App::_num("x", 5.0), std::nullopt);
-    EXPECT_EQ(App::_num("2", std::nullopt), 2.0);
+    EXPECT_EQ(MainWindow::_num("x", 5.0), std::nullopt);
+    EXPECT_EQ(MainWindow::_num("2", std::nullopt), 2.0);
 }
 
 // ---- Enter through a form ----
@@ -204,7 +204,7 @@ TEST_F(FormKeys, AfterEnterTypingReplacesTheOldValue) {
 TEST_F(FormKeys, SelectOnFocusSelectsTheWholeTextEachTimeTheFieldGetsTheFocus) {
     ui::Entry* other = field(form, "x");
     ui::Entry* cost = field(form, "12,50");
-    App::_select_on_focus(cost);
+    MainWindow::_select_on_focus(cost);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         tk({"focus", "-force", other->entry_path()});

@@ -3,7 +3,7 @@
 // Ctrl+digit opening the n-th screen of the menu.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/module_setup.h"
 #include "store/editions.h"
@@ -24,9 +24,9 @@ using ui::Flow;
 using ui::Tk;
 
 // A window whose screens are stand-ins that note what the keys asked of them.
-class KeyWindow : public App {
+class KeyWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string&, const std::string&) override { calls.push_back("warn"); }
     bool _pos_alive() const override { return live && current_view == "pos"; }
@@ -66,13 +66,23 @@ class KeyWindow : public App {
     void _recv_start_new() override { calls.push_back("recv_start_new"); }
     void _recv_new_product() override { calls.push_back("recv_new_product"); }
     void _recv_edit_cancel() override { calls.push_back("recv_edit_cancel"); }
-    void show_dashboard(bool force) override { calls.push_back(force ? "dashboard(force)" : "dashboard"); }
     Texts allowed;
     std::vector<std::string> calls;
     bool live = false, credit = false, customer_label = false;
 };
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
+
+// The dashboard stand-in notes its builds in the window's calls.
+class NotedDashboard : public Screen {
+   public:
+    NotedDashboard(AppContext& ctx, KeyWindow& window) : Screen(ctx), window_(window) {}
+    void build(ui::Widget*) override { window_.calls.push_back("dashboard"); }
+    void refresh() override { window_.calls.push_back("dashboard(force)"); }
+
+   private:
+    KeyWindow& window_;
+};
 
 class Keys : public ::testing::Test {
    protected:
@@ -93,6 +103,9 @@ class Keys : public ::testing::Test {
         window->geometry("1000x700");
         window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
         window->allowed = admin_views();
+        KeyWindow* w = window.get();
+        window->set_view_screen("dashboard",
+                                [w](AppContext& ctx) { return std::make_unique<NotedDashboard>(ctx, *w); });
         window->_build_layout();
         settle();
     }
@@ -152,8 +165,9 @@ TEST_F(Keys, EachKeyReachesItsHandler) {
         {"<KeyPress-Insert>", "reports", false, {"key:Insert"}},
     };
     for (const auto& c : cases) {
-        window->current_view = c.view;
         window->live = c.live;
+        if (c.view == "dashboard") window->_navigate("dashboard");  // F5 reaches the screen object
+        window->current_view = c.view;
         EXPECT_EQ(press(c.event), c.calls) << c.event << " on " << c.view;
     }
     window->current_view = "pos";
@@ -170,7 +184,7 @@ TEST_F(Keys, TheSaleScreenKeysGiveTheOperationsAnswerElseEndTheEvent) {
     struct Case {
         std::string event;
         bool live;
-        App::KeyAnswer answer;
+        MainWindow::KeyAnswer answer;
         Calls calls;   // what the handlers were asked, the sale screen's key handler included
         bool reached;  // the key went on past every binding
     };

@@ -6,11 +6,12 @@
 #include <regex>
 #include <set>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "tests/app/fake_client.h"
 #include "tests/app/net_window.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 
@@ -21,24 +22,13 @@ using testing::FakeClient;
 using testing::NetWindow;
 using ui::Tk;
 
-class KnownServers : public ::testing::Test {
+class KnownServers : public testing::WindowFixture<NetWindow> {
    protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<NetWindow>("market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-    }
     static Record server(const std::string& host, const Record& token, const Record& port = nullptr) {
         Record s{{"host", host}, {"token", token}};
         if (!port.is_null()) s["port"] = port;
         return s;
     }
-    testing::TempDir dir;
-    std::unique_ptr<NetWindow> window;
 };
 
 TEST_F(KnownServers, OnlyOtherServersAreTriedAndTheFirstThatOpensIsConfigured) {
@@ -121,10 +111,10 @@ TEST_F(KnownServers, TheShopListPutsTheConfiguredServerFirstWhenItLacksIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cfg.dump());
         std::vector<std::string> names;
-        for (const Record& shop : App::_client_stores(c.cfg)) names.push_back(shop["name"]);
+        for (const Record& shop : MainWindow::_client_stores(c.cfg)) names.push_back(shop["name"]);
         EXPECT_EQ(names, c.names);
     }
-    const Records added = App::_client_stores(Record{{"host", "10.0.0.5"}, {"token", 7}});
+    const Records added = MainWindow::_client_stores(Record{{"host", "10.0.0.5"}, {"token", 7}});
     EXPECT_EQ(added[0], (Record{{"name", "Əsas kassa"}, {"host", "10.0.0.5"}, {"port", 8765}, {"token", "7"}}));
 }
 
@@ -180,7 +170,7 @@ TEST_F(KnownServers, ASingleServerClientRemembersItsServerOnlyWhenOnline) {
     Record cfg = net::load_config();
     window->up = {"10.0.0.5"};
     window->offline = true;
-    App::ClientStore opened = window->_open_client("market", cfg);
+    MainWindow::ClientStore opened = window->_open_client("market", cfg);
     EXPECT_TRUE(opened.offline);
     EXPECT_TRUE(window->tried[0].allow_offline);
     EXPECT_FALSE(net::load_config().contains("known_servers"));

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/button.h"
@@ -24,25 +26,13 @@ namespace {
 
 using ui::Tk;
 
-class TestWindow : public App {
-   public:
-    using App::App;
-    bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string& title, const std::string& message) override {
-        informed.push_back(title + "|" + message);
-    }
-    void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
-    std::vector<std::string> informed, warned;
-};
-
 const char* const WRONG = "İstifadəçi adı və ya şifrə yanlışdır!";
 
-class LoginAttempt : public ::testing::Test {
+class LoginAttempt : public testing::WindowFixture<MainWindow> {
    protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<TestWindow>("market");
+        WindowFixture::SetUp();
+        dialogs = &testing::install_fake_dialogs(*window);  // every question answered yes
         window->geometry("1200x750+0+0");
         window->store = window->open_local_store("market");
         // A new database holds the first administrator only; the shop adds its staff.
@@ -51,11 +41,8 @@ class LoginAttempt : public ::testing::Test {
         window->show_login_panel();
         settle();
     }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-    }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    testing::FakeDialogs* dialogs = nullptr;
     void settle(int ms = 100) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
@@ -95,8 +82,6 @@ class LoginAttempt : public ::testing::Test {
         tk({"event", "generate", button->path(), "<ButtonRelease-1>", "-x", "20", "-y", "20"});
     }
     std::string error_text() { return text_of(window->login_error->cget("text")); }
-    testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(LoginAttempt, WrongLoginsGiveOneMessageAndKeepTheUserField) {
@@ -170,9 +155,9 @@ TEST_F(LoginAttempt, NothingHappensWhileALoginIsBeingEntered) {
 
 // The password dialog opens modal on the login; `steps` run while it waits. A dialog that
 // the steps leave open is closed, so that a failing test does not wait for ever.
-void while_dialog_open(TestWindow& w, std::function<void(App::PasswordDialog&)> steps) {
+void while_dialog_open(MainWindow& w, std::function<void(MainWindow::PasswordDialog&)> steps) {
     Tk::get().after(300, [&w, steps] {
-        App::PasswordDialog d = w._pw_dialog;
+        MainWindow::PasswordDialog d = w._pw_dialog;
         ASSERT_NE(d.win, nullptr);
         steps(d);
         Tk::get().after(3000, [&w, win = d.win] {
@@ -193,7 +178,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     // A new installation's administrator still has the starting password.
     ASSERT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
     std::vector<std::string> seen;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         seen.push_back(Tk::get().call({"wm", "title", d.win->path()}));
         EXPECT_EQ(d.current, nullptr);  // the forced form does not ask the old one again
         put(d.fresh, "abcd");
@@ -222,7 +207,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
 
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         put(d.fresh, "yeni-parol");
         put(d.again, "yeni-parol");
         tk({"focus", "-force", d.again->entry_path()});
@@ -234,7 +219,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_EQ(window->current_user["username"], "admin1");
     EXPECT_FALSE(truth_of(window->current_user["must_change"]));
     EXPECT_FALSE(truth_of(db().get_user("admin1")["must_change"]));
-    EXPECT_EQ(window->informed, std::vector<std::string>{"Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
+    EXPECT_EQ(dialogs->messages, std::vector<std::string>{"info|Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
     EXPECT_TRUE(db().authenticate("admin1", "yeni-parol").is_object());
     EXPECT_TRUE(db().authenticate("admin1", "123").is_null());
     EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Admin"});
@@ -260,7 +245,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
     settle(200);
     std::pair<int, int> dialog_middle, window_middle;
     Texts forced_walk;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         settle(100);
         dialog_middle = middle_of(d.win->path());
         window_middle = middle_of(".");
@@ -284,7 +269,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
     // The plain change asks the current password first; Tab goes round all three.
     window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
     Texts walk;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         const std::string current = d.current->entry_path(), fresh = d.fresh->entry_path(),
                           again = d.again->entry_path();
         auto name = [&](const std::string& p) {
@@ -302,7 +287,7 @@ TEST_F(LoginAttempt, TheNewPasswordMustDifferFromTheOneJustUsed) {
     ASSERT_TRUE(db().add_user("boss", "parol1", "Admin", "Baş Müdir").is_null());
     ASSERT_TRUE(truth_of(db().change_password("boss", "parol1", true)));
     std::string refused;
-    while_dialog_open(*window, [&](App::PasswordDialog& d) {
+    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
         put(d.fresh, "parol1");
         put(d.again, "parol1");
         d.ok->invoke();

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
@@ -23,9 +23,9 @@ namespace {
 
 using ui::Tk;
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string&, const std::string&) override { return true; }
     void _inform(const std::string& title, const std::string& message) override {
         informed.push_back(title);
@@ -88,9 +88,9 @@ TEST_F(LoginPanel, UserLabelsAreDistinctAndMapToLoginNames) {
         Record{{"username", "old"}, {"full_name", "Köhnə"}, {"active", 0}},
         Record{{"username", "nul"}, {"full_name", nullptr}, {"active", true}},
     });
-    EXPECT_EQ(App::login_user_labels(users),
+    EXPECT_EQ(MainWindow::login_user_labels(users),
               (TextTable{{"Kassir", "k1"}, {"Kassir (k2)", "k2"}, {"anon", "anon"}, {"nul", "nul"}}));
-    EXPECT_TRUE(App::login_user_labels(Record()).empty());
+    EXPECT_TRUE(MainWindow::login_user_labels(Record()).empty());
 }
 
 TEST_F(LoginPanel, TheFieldShowsTheRememberedUserElseTheFirst) {
@@ -154,12 +154,12 @@ TEST_F(LoginPanel, ShopBlockAndFooter) {
 }
 
 TEST_F(LoginPanel, ClockTextAndItsNextTick) {
-    EXPECT_EQ(App::login_date_text(2, 7, 1, 2026), "Çərşənbə, 7 yanvar 2026");
-    EXPECT_EQ(App::login_date_text(6, 31, 12, 2025), "Bazar, 31 dekabr 2025");
+    EXPECT_EQ(MainWindow::login_date_text(2, 7, 1, 2026), "Çərşənbə, 7 yanvar 2026");
+    EXPECT_EQ(MainWindow::login_date_text(6, 31, 12, 2025), "Bazar, 31 dekabr 2025");
     struct Case {
         int second, ms;
     } cases[] = {{0, 60000}, {30, 30000}, {58, 2000}, {59, 1000}};
-    for (const Case& c : cases) EXPECT_EQ(App::login_tick_delay_ms(c.second), c.ms) << c.second;
+    for (const Case& c : cases) EXPECT_EQ(MainWindow::login_tick_delay_ms(c.second), c.ms) << c.second;
 }
 
 TEST_F(LoginPanel, OpeningItLogsOutAndDropsTheSale) {

@@ -4,11 +4,12 @@
 
 #include <chrono>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 #include "tests/ui/message_box_answer.h"
@@ -21,13 +22,13 @@ using ui::Tk;
 
 struct Quit {};
 
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     Record _load_config() const override { return cfg; }
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title);
-        return real_boxes ? App::_confirm(title, message) : own_db;
+        return real_boxes ? MainWindow::_confirm(title, message) : own_db;
     }
     bool _ask_retry(const std::string& title, const std::string& message) override {
         asked.push_back(title);
@@ -37,7 +38,7 @@ class TestWindow : public App {
     [[noreturn]] void _quit_start() override { throw Quit{}; }
     ClientStore _open_client(const std::string& mode, Record& c) override {
         ++client_tries;
-        if (!client_offline) return App::_open_client(mode, c);
+        if (!client_offline) return MainWindow::_open_client(mode, c);
         c["host"] = "10.0.0.9";  // a known server answered instead
         return ClientStore{open_local_store(mode), true};
     }
@@ -64,7 +65,7 @@ class TestWindow : public App {
             --failures;
             throw DbError(26, failure_text);
         }
-        return App::open_local_store(mode);
+        return MainWindow::open_local_store(mode);
     }
     Record cfg = Record::object();
     std::vector<std::string> asked, started, reasons;
@@ -76,24 +77,13 @@ class TestWindow : public App {
     std::optional<std::string> reason;
 };
 
-class LoginStore : public ::testing::Test {
+class LoginStore : public testing::WindowFixture<TestWindow> {
    protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<TestWindow>("market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-    }
     void open() { window->store = window->_open_store("market"); }
     void wait(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
     }
-    testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
@@ -26,9 +26,9 @@
 
 namespace varokan::app::menu_test {
 
-class MenuWindow : public App {
+class MenuWindow : public MainWindow {
   public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
     void _inform(const std::string& title, const std::string& message) override {
@@ -41,7 +41,7 @@ class MenuWindow : public App {
     void _manual_backup() override { ++backups; }
     void show_login_panel() override { ++login_panels; }
     // The window system of the tests keeps no full screen: the test says what it is.
-    bool _is_fullscreen() override { return full_screen.value_or(App::_is_fullscreen()); }
+    bool _is_fullscreen() override { return full_screen.value_or(MainWindow::_is_fullscreen()); }
     std::optional<bool> full_screen;
     ui::Toplevel* _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
                               int width) override {

@@ -3,7 +3,7 @@
 // buttons, answered here as a user would press them.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
@@ -25,7 +25,7 @@ class MessageBoxes : public ::testing::Test {
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
-        window = std::make_unique<App>("market");
+        window = std::make_unique<MainWindow>("market");
         window->geometry("1000x700+60+40");
         window->store = window->open_local_store("market");
         loop::settle();
@@ -35,7 +35,7 @@ class MessageBoxes : public ::testing::Test {
         Tk::shutdown();
     }
     testing::TempDir dir;
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MessageBoxes, TheClosingQuestionAsksBəliOrXeyrWithXeyrFirst) {

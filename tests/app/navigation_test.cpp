@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
@@ -28,9 +28,9 @@ using loop::settle;
 using ui::Tk;
 
 // A window whose rights and warnings the test decides and records.
-class NavWindow : public App {
+class NavWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string& message) override {
         warnings.push_back(title + "|" + message);
@@ -42,6 +42,21 @@ class NavWindow : public App {
 };
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
+
+// A screen whose page the test builds with the window's own helpers.
+class WindowScreen : public Screen {
+   public:
+    using Build = std::function<void(MainWindow&)>;
+    WindowScreen(AppContext& ctx, Build build) : Screen(ctx), build_(std::move(build)) {}
+    void build(ui::Widget*) override { build_(dynamic_cast<MainWindow&>(ctx_)); }
+
+   private:
+    Build build_;
+};
+
+ScreenFactory window_screen(WindowScreen::Build build) {
+    return [build](AppContext& ctx) { return std::make_unique<WindowScreen>(ctx, build); };
+}
 
 class Navigation : public ::testing::Test {
    protected:
@@ -69,8 +84,8 @@ class Navigation : public ::testing::Test {
     }
     std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     // A builder like the sale screen's: the page is shown again from the cache while it lives.
-    App::ViewBuilder cached_builder(const std::string& view, int& builds, int rows = 1) {
-        return [view, &builds, rows](App& a) {
+    ScreenFactory cached_builder(const std::string& view, int& builds, int rows = 1) {
+        return window_screen([view, &builds, rows](MainWindow& a) {
             if (ui::Widget* page = a._cached_page(view)) {
                 a._clear_content();
                 page->grid();
@@ -85,7 +100,7 @@ class Navigation : public ::testing::Test {
             page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
             a._cache_page(view, page);
             ++builds;
-        };
+        });
     }
     testing::TempDir dir;
     std::unique_ptr<NavWindow> window;
@@ -95,7 +110,7 @@ class Navigation : public ::testing::Test {
 using Menu = Navigation;
 
 // The menu as one line: "SECTION:view,view|SECTION:view".
-std::string menu_line(const std::vector<App::MenuSection>& menu) {
+std::string menu_line(const std::vector<MainWindow::MenuSection>& menu) {
     std::string out;
     for (const auto& s : menu) {
         if (!out.empty()) out += "|";
@@ -128,9 +143,9 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
     }
     window->allowed = admin_views();
     const auto menu = window->_nav_items();
-    EXPECT_EQ(menu[0].entries[0], (App::MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
-    EXPECT_EQ(menu[0].entries[3], (App::MenuEntry{"shifts", "⏱", "Növbələr"}));
-    EXPECT_EQ(menu[2].entries[1], (App::MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
+    EXPECT_EQ(menu[0].entries[0], (MainWindow::MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
+    EXPECT_EQ(menu[0].entries[3], (MainWindow::MenuEntry{"shifts", "⏱", "Növbələr"}));
+    EXPECT_EQ(menu[2].entries[1], (MainWindow::MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
 }
 
 TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
@@ -141,7 +156,7 @@ TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
         {Record{{"full_name", "   "}, {"username", "kassa1"}}, "?"},
         {Record(), "?"},
     };
-    for (const auto& [user, initials] : cases) EXPECT_EQ(App::user_initials(user), initials) << user.dump();
+    for (const auto& [user, initials] : cases) EXPECT_EQ(MainWindow::user_initials(user), initials) << user.dump();
 }
 
 TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
@@ -163,11 +178,52 @@ TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
     EXPECT_EQ(look("pos"), window->_tint(COLOR_BRAND_LIGHT, 0.16));
 }
 
+// A screen that counts how many of its kind live and whether refresh reached it.
+class CountedScreen : public Screen {
+   public:
+    CountedScreen(AppContext& ctx, int& alive) : Screen(ctx), alive_(alive) { ++alive_; }
+    ~CountedScreen() override { --alive_; }
+    void build(ui::Widget* parent) override { built_into = parent; }
+    ui::Widget* built_into = nullptr;
+
+   private:
+    int& alive_;
+};
+
+TEST_F(Navigation, EachOpeningMakesAFreshScreenAndEndsTheOneBefore) {
+    shell("");
+    int alive = 0;
+    window->set_view_screen("reports", [&alive](AppContext& ctx) { return std::make_unique<CountedScreen>(ctx, alive); });
+    window->_navigate("reports");
+    EXPECT_EQ(alive, 1);
+    auto* first = dynamic_cast<CountedScreen*>(window->current_screen());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->built_into, window->content);
+    window->_navigate("reports");  // the same view again: a fresh object, the old one gone
+    EXPECT_EQ(alive, 1);
+    // A view without a screen of its own gets the placeholder; the counted one ends.
+    window->_navigate("history");
+    EXPECT_EQ(alive, 0);
+    EXPECT_NE(window->current_screen(), nullptr);
+    EXPECT_EQ(dynamic_cast<CountedScreen*>(window->current_screen()), nullptr);
+    settle();
+    run_for(400);
+    loop::screenshot("placeholder-screen");
+    window->_navigate("reports");
+    window->_navigate("blank");
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(window->current_screen(), nullptr);
+    // A screen whose build fails is not kept as the current one.
+    window->set_view_screen("reports", window_screen([](MainWindow&) { throw std::runtime_error("qurulmadı"); }));
+    EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
+    EXPECT_EQ(window->current_screen(), nullptr);
+}
+
 TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
     shell("");
     int pos_builds = 0, dash_builds = 0;
-    window->set_view_builder("pos", cached_builder("pos", pos_builds));
-    window->set_view_builder("dashboard", cached_builder("dashboard", dash_builds));
+    window->set_view_screen("pos", cached_builder("pos", pos_builds));
+    window->set_view_screen("dashboard", cached_builder("dashboard", dash_builds));
     window->_navigate("pos");
     ui::Widget* pos_page = window->_cached_page("pos");
     ASSERT_NE(pos_page, nullptr);
@@ -205,7 +261,7 @@ TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
 TEST_F(Navigation, LeavingSettingsUsersOrServiceDropsTheCache) {
     shell("");
     int builds = 0;
-    window->set_view_builder("pos", cached_builder("pos", builds));
+    window->set_view_screen("pos", cached_builder("pos", builds));
     struct Step {
         std::string view;
         int builds_after;
@@ -281,7 +337,7 @@ TEST_F(Navigation, StartScreensNeedNoRightsAndHomeFollowsTheShell) {
     shell("");
     window->allowed = {"pos", "dashboard"};
     int dash = 0;
-    window->set_view_builder("dashboard", cached_builder("dashboard", dash));
+    window->set_view_screen("dashboard", cached_builder("dashboard", dash));
     window->_navigate("home");
     EXPECT_EQ(window->current_view, "dashboard");
     EXPECT_EQ(dash, 1);
@@ -315,7 +371,7 @@ TEST_F(Navigation, MenuIsRebuiltOnEverySwitchOnlyInTheHorizontalShells) {
 
 TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     shell("");
-    window->set_view_builder("reports", [](App&) { throw std::runtime_error("hesabat qurulmadı"); });
+    window->set_view_screen("reports", window_screen([](MainWindow&) { throw std::runtime_error("hesabat qurulmadı"); }));
     EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
     EXPECT_FALSE(Tk::get().idle_blocked());
     EXPECT_EQ(window->_freeze_n, 0);
@@ -323,10 +379,10 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     EXPECT_TRUE(window->_nav_ms.count("reports"));
     EXPECT_EQ(window->current_view, "reports");
     // A navigation from inside a builder nests and both levels are gone afterwards.
-    window->set_view_builder("service", [](App& a) {
+    window->set_view_screen("service", window_screen([](MainWindow& a) {
         EXPECT_TRUE(Tk::get().idle_blocked());
         a._navigate("pos");
-    });
+    }));
     window->allowed.push_back("service");
     window->_navigate("service");
     EXPECT_EQ(window->current_view, "pos");
@@ -351,7 +407,7 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
     window->_kiosk_overlay();
     EXPECT_EQ(bars(), 1);
     // The bar marks the screen it was built on and offers only the allowed till screens.
-    ui::Widget* bar = App::_live_child(window->content, window->_kiosk_bar);
+    ui::Widget* bar = MainWindow::_live_child(window->content, window->_kiosk_bar);
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
     for (const auto& child : bar->children())
@@ -369,10 +425,10 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
     run_for(50);
     bool covered = false;
     std::string cursor;
-    window->set_view_builder("reports", [&](App& a) {
+    window->set_view_screen("reports", window_screen([&](MainWindow& a) {
         covered = a._freeze_cov.has_value();
         cursor = Tk::get().call({".", "cget", "-cursor"});
-    });
+    }));
     struct Case {
         std::optional<int> last_ms;  // none: never opened in this run
         bool covered;
@@ -474,7 +530,7 @@ TEST_F(Navigation, AFailedCoverIsLoggedOncePerRun) {
         window->_freeze(false);
     }
     window->content = area;
-    std::ifstream log(App::curtain_log_path());
+    std::ifstream log(MainWindow::curtain_log_path());
     std::string line, all;
     int lines = 0;
     while (std::getline(log, line)) ++lines, all += line;
@@ -489,8 +545,8 @@ TEST_F(Navigation, SwitchTimes) {
     run_for(50);
     int pos_builds = 0, dash_builds = 0;
     // Pages of 40 rows of 6 labels, like a sale screen or dashboard of modest size.
-    window->set_view_builder("pos", cached_builder("pos", pos_builds, 40));
-    window->set_view_builder("dashboard", cached_builder("dashboard", dash_builds, 40));
+    window->set_view_screen("pos", cached_builder("pos", pos_builds, 40));
+    window->set_view_screen("dashboard", cached_builder("dashboard", dash_builds, 40));
     auto timed = [&](const std::string& view) {
         const auto t0 = std::chrono::steady_clock::now();
         window->_navigate(view);

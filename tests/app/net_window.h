@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/fake_client.h"
 
 namespace varokan::testing {
 
-class NetWindow : public app::App {
+class NetWindow : public app::MainWindow {
    public:
-    using app::App::App;
+    using app::MainWindow::MainWindow;
     std::unique_ptr<StoreInterface> _remote_open(const net::RemoteTarget& t) override {
         tried.push_back(t);
         if (!up.count(t.host)) throw net::ServerUnavailable("açılışda server cavab vermədi: " + t.host);

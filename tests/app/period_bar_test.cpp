@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/range_calendar.h"
 #include "platform/screen_capture.h"
@@ -42,7 +42,7 @@ class PeriodBarTest : public ::testing::Test {
         ui::set_appearance_mode("light");
         // Noon of a Wednesday in the middle of a month.
         set_fake_now(local_time(2026, 12, 16, 12, 0, 0));
-        window = std::make_unique<App>();
+        window = std::make_unique<MainWindow>();
         window->geometry("1000x300+0+0");
         row = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
@@ -101,7 +101,7 @@ class PeriodBarTest : public ::testing::Test {
     std::string shot(const std::string& name) { return loop::screenshot(name); }
 
     testing::TempDir dir;
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
     ui::Frame* row = nullptr;
     int changes = 0;
 };

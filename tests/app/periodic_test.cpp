@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -32,9 +32,9 @@ class CountingStore : public DataStore {
 };
 
 // A window whose LAN client store is played by the test.
-class WatchWindow : public App {
+class WatchWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _is_client_store() const override {
         ticks.push_back(Clock::now());
         if (fail) throw std::runtime_error("Server cavab vermir");

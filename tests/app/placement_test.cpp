@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
@@ -136,12 +136,12 @@ class TestWindowManager {
     std::map<Window, std::array<int, 4>> before_full_;
 };
 
-class PlacementWindow : public App {
+class PlacementWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     void _ui_state_save() override {
         ++saves;
-        App::_ui_state_save();
+        MainWindow::_ui_state_save();
     }
     std::string _curtain_win() const override { return curtain; }
     void _build_sidebar() override { ++sidebar_builds; }
@@ -177,13 +177,13 @@ class Placement : public ::testing::Test {
     void run_for(int ms) { run_until([] { return false; }, ms); }
     std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     std::string file_text() {
-        std::ifstream in(App::ui_state_path(), std::ios::binary);
+        std::ifstream in(MainWindow::ui_state_path(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
     void write_file(const std::string& text) {
-        std::ofstream(App::ui_state_path(), std::ios::binary) << text;
+        std::ofstream(MainWindow::ui_state_path(), std::ios::binary) << text;
     }
     // The geometry the file holds for `key`, "" when none.
     std::string saved(const std::string& key) {
@@ -217,7 +217,7 @@ class Placement : public ::testing::Test {
 };
 
 TEST_F(Placement, AWindowIsRememberedOnceItRestsAndReopensThere) {
-    ASSERT_FALSE(fs::exists(App::ui_state_path()));
+    ASSERT_FALSE(fs::exists(MainWindow::ui_state_path()));
     auto* top = dialog();
     EXPECT_FALSE(window->_win_remember(top, "calc", "340x470"));
     EXPECT_EQ(tk_size(top), "340x470");
@@ -315,13 +315,13 @@ TEST_F(Placement, ADamagedStateFileReadsAsEmptyAndIsReplacedOnSave) {
 
 TEST_F(Placement, AnUnwritableFileKeepsTheChangeInMemory) {
     // The file's place is taken by a folder: the save fails quietly.
-    fs::create_directory(App::ui_state_path());
+    fs::create_directory(MainWindow::ui_state_path());
     auto* top = dialog();
     window->_win_remember(top, "calc", "340x470");
     tk({"wm", "geometry", top->path(), "+40+30"});
     ASSERT_TRUE(run_until([&] { return window->saves >= 1; }));
     run_for(50);
-    EXPECT_TRUE(fs::is_directory(App::ui_state_path()));
+    EXPECT_TRUE(fs::is_directory(MainWindow::ui_state_path()));
     EXPECT_EQ(window->_ui_state()["win"]["calc"], "340x470+40+30");
     top->destroy();
     auto* again = dialog();

@@ -15,7 +15,7 @@
 namespace varokan::app {
 namespace {
 
-using Items = std::vector<std::optional<App::PopupItem>>;
+using Items = std::vector<std::optional<MainWindow::PopupItem>>;
 
 class PopupMenuTest : public testing::WidgetKitTest {
   protected:
@@ -32,7 +32,7 @@ class PopupMenuTest : public testing::WidgetKitTest {
     // Two rows with icons, a line, a row without icon; each records its text when chosen.
     Items items() {
         auto row_item = [this](const std::string& text, const std::string& icon) {
-            return App::PopupItem{text, [this, text] { chosen.push_back(text); }, icon};
+            return MainWindow::PopupItem{text, [this, text] { chosen.push_back(text); }, icon};
         };
         return Items{row_item("Satış", "pos"), row_item("Ayarlar", "settings"), std::nullopt,
                      row_item("Çıxış", "")};
@@ -125,7 +125,7 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
 TEST_F(PopupMenuTest, IconKindsThatDrawNothingAndEmptyMenus) {
     // An icon kind without a picture gives a row without icon and without the two spaces.
     auto* m =
-        window->_popup_menu(anchor, Items{App::PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
+        window->_popup_menu(anchor, Items{MainWindow::PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
     loop::settle();
     auto* b = row_button(m, 0);
     ASSERT_NE(b, nullptr);
@@ -147,7 +147,7 @@ TEST_F(PopupMenuTest, ChoosingARowClosesTheMenuBeforeItsCommandRuns) {
     bool gone_first = false;
     std::string second;
     m = window->_popup_menu(
-        anchor, Items{App::PopupItem{"Ayarlar",
+        anchor, Items{MainWindow::PopupItem{"Ayarlar",
                                      [&] {
                                          gone_first = window->_popup_window() == nullptr &&
                                                       !window->_popup.page &&
@@ -325,7 +325,7 @@ TEST_F(PopupMenuTest, ARowCommandMayWaitEndTheWindowsContentsOrFail) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* m = window->_popup_menu(anchor, Items{App::PopupItem{"Sətir", c.command, ""}});
+        auto* m = window->_popup_menu(anchor, Items{MainWindow::PopupItem{"Sətir", c.command, ""}});
         loop::settle();
         const std::string pop = m->path();
         click(row_button(m, 0)->path(), 10, 10);

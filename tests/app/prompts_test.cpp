@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "tests/app/dialog_window.h"
@@ -21,7 +21,7 @@ using testing::DialogWindowTest;
 
 class Prompt : public DialogWindowTest {
   protected:
-    App::PromptDialog& d() { return window->_prompt_dlg; }
+    MainWindow::PromptDialog& d() { return window->_prompt_dlg; }
     // Schedules `steps` for the prompt that the test opens next.
     void then(std::function<void()> steps) {
         while_open(
@@ -44,20 +44,20 @@ class Prompt : public DialogWindowTest {
 TEST_F(Prompt, ConfirmingGivesTheTextExactlyAndEveryOtherWayGivesNone) {
     struct Case {
         std::string name, typed;
-        std::function<void(App::PromptDialog&)> end;
+        std::function<void(MainWindow::PromptDialog&)> end;
         std::optional<std::string> answer;
     };
     const std::vector<Case> cases = {
-        {"Enter", "125,50", [](App::PromptDialog& p) { key(p.entry->entry_path(), "Return"); },
+        {"Enter", "125,50", [](MainWindow::PromptDialog& p) { key(p.entry->entry_path(), "Return"); },
          "125,50"},
-        {"Təsdiq", "  40 ", [](App::PromptDialog& p) { p.ok->invoke(); }, "  40 "},
-        {"Təsdiq on an empty entry", "", [](App::PromptDialog& p) { p.ok->invoke(); }, ""},
-        {"Ləğv et", "99", [](App::PromptDialog& p) { p.cancel->invoke(); }, std::nullopt},
-        {"Escape", "99", [](App::PromptDialog& p) { key(p.entry->entry_path(), "Escape"); },
+        {"Təsdiq", "  40 ", [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, "  40 "},
+        {"Təsdiq on an empty entry", "", [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, ""},
+        {"Ləğv et", "99", [](MainWindow::PromptDialog& p) { p.cancel->invoke(); }, std::nullopt},
+        {"Escape", "99", [](MainWindow::PromptDialog& p) { key(p.entry->entry_path(), "Escape"); },
          std::nullopt},
-        {"the close box", "99", [](App::PromptDialog& p) { close_box(p.win->path()); },
+        {"the close box", "99", [](MainWindow::PromptDialog& p) { close_box(p.win->path()); },
          std::nullopt},
-        {"text that Tcl would run", "[exit] $x {", [](App::PromptDialog& p) { p.ok->invoke(); },
+        {"text that Tcl would run", "[exit] $x {", [](MainWindow::PromptDialog& p) { p.ok->invoke(); },
          "[exit] $x {"},
     };
     for (const Case& c : cases) {
@@ -207,7 +207,7 @@ class AdminCodePrompt : public DialogWindowTest {
     bool ask_with(const std::string& code) {
         while_open(
             [this, code] {
-                App::PromptDialog& d = window->_prompt_dlg;
+                MainWindow::PromptDialog& d = window->_prompt_dlg;
                 EXPECT_EQ(tk({d.entry->entry_path(), "cget", "-show"}), "•");
                 d.entry->insert("0", code);
                 key(d.entry->entry_path(), "Return");

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
@@ -48,7 +48,7 @@ class RangeCalendarTest : public ::testing::Test {
         set_data_dir(dir.path().string());
         apply_design("");
         ui::set_appearance_mode("light");
-        window = std::make_unique<App>();
+        window = std::make_unique<MainWindow>();
         window->geometry("900x600+0+0");
         bar = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
         bar->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
@@ -110,7 +110,7 @@ class RangeCalendarTest : public ::testing::Test {
     std::string shot(const std::string& name) { return loop::screenshot(name, ""); }
 
     testing::TempDir dir;
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
     ui::Frame* bar = nullptr;
     ui::Button* anchor = nullptr;
     RangeCalendar* last_cal = nullptr;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/search_menu.h"
@@ -42,7 +42,7 @@ class SearchMenuTest : public ::testing::Test {
     void SetUp() override {
         apply_design("");
         ui::set_appearance_mode("light");
-        window = std::make_unique<App>();
+        window = std::make_unique<MainWindow>();
         window->geometry("900x600+0+0");
         row = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
@@ -140,7 +140,7 @@ class SearchMenuTest : public ::testing::Test {
         return n;
     }
 
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
     ui::Frame* row = nullptr;
     std::unique_ptr<ui::Variable> var;
     Texts calls;

@@ -35,7 +35,7 @@ class SettingsKit : public SettingsPage {
     void resize_card(ui::Widget* card, int w) {
         tk({"event", "generate", card->path(), "<Configure>", "-width", w, "-height", 200});
     }
-    ui::Label* description(App::SettingsCard* card) {
+    ui::Label* description(MainWindow::SettingsCard* card) {
         for (const auto& c : card->children())
             if (auto* l = dynamic_cast<ui::Label*>(c.get()); l && l->cget("font").value("size", 0) == 12) return l;
         return nullptr;
@@ -51,7 +51,7 @@ TEST_F(SettingsKit, CardsTakeTheirCellsAndMargins) {
     EXPECT_EQ(wrap_of(description(wide)), 640);
     settle();
     struct Case {
-        App::SettingsCard* card;
+        MainWindow::SettingsCard* card;
         std::string row, column, span, padx;
     } cases[] = {{left, "0", "0", "1", "0 7"}, {right, "0", "1", "1", "7 0"}, {wide, "1", "0", "2", "0"}};
     for (const Case& c : cases) {

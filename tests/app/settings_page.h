@@ -10,28 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/settings_kit.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
 #include "ui/frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 
 namespace varokan::app::testing {
-
-// Yes/no questions are answered by the test and recorded.
-class PageWindow : public App {
-   public:
-    using App::App;
-    bool _confirm(const std::string& title, const std::string& message) override {
-        asked.push_back(title + "|" + message);
-        return answer;
-    }
-    std::vector<std::string> asked;
-    bool answer = true;
-};
 
 class SettingsPage : public ::testing::Test {
    protected:
@@ -52,7 +41,8 @@ class SettingsPage : public ::testing::Test {
         }
         apply_design("");
         ui::set_appearance_mode(mode);
-        window = std::make_unique<PageWindow>();
+        window = std::make_unique<MainWindow>();
+        dialogs = &varokan::testing::install_fake_dialogs(*window);  // questions answered by the test
         window->geometry("1000x700+0+0");
         window->configure(Record{{"fg_color", window->_bg()}});
         body = window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
@@ -82,7 +72,8 @@ class SettingsPage : public ::testing::Test {
         loop::settle();
     }
 
-    std::unique_ptr<PageWindow> window;
+    std::unique_ptr<MainWindow> window;
+    varokan::testing::FakeDialogs* dialogs = nullptr;
     ui::Frame* body = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "tests/app/event_loop.h"
 #include "app/colors.h"
 #include "app/module_setup.h"
@@ -28,9 +28,9 @@ using loop::settle;
 
 using ui::Tk;
 
-class ShellWindow : public App {
+class ShellWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
     void _open_product_form(const Record&) override { forms.push_back(current_view); }
@@ -237,7 +237,7 @@ TEST_F(Shell, TheTileBarShowsHomeOrTheOpenScreen) {
     std::vector<std::string> home = labels();
     ASSERT_GE(home.size(), 4u);  // the monogram's two letters, the shop, the date
     EXPECT_EQ(home[2], "Bərəkət Market");
-    EXPECT_EQ(home[3], App::today_line());
+    EXPECT_EQ(home[3], MainWindow::today_line());
     EXPECT_EQ(button(window->sidebar, "  Əsas ekran"), nullptr);
     window->_navigate("customers");
     EXPECT_NE(button(window->sidebar, "  Əsas ekran"), nullptr);

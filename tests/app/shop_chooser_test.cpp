@@ -10,6 +10,7 @@
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/net_window.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -42,17 +43,8 @@ Record shop(const std::string& name, const std::string& host) {
     return Record{{"name", name}, {"host", host}, {"port", 8765}, {"token", ""}};
 }
 
-class Chooser : public ::testing::Test {
+class Chooser : public testing::WindowFixture<ChooserWindow> {
    protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<ChooserWindow>("market");
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-    }
     void open(const Record& cfg) {
         net::save_config(cfg);
         window->_chooser_open("market");
@@ -87,8 +79,6 @@ class Chooser : public ::testing::Test {
         window->_chooser_add_ok();
         return window->_chooser->add_win ? text_of(window->_chooser->add_msg->cget("text")) : "";
     }
-    testing::TempDir dir;
-    std::unique_ptr<ChooserWindow> window;
 };
 
 TEST_F(Chooser, RowsMarkTheLastShopAndListTheConfiguredServerFirst) {

@@ -3,7 +3,7 @@
 #include <gd.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/editions.h"
 #include "store/logo_image.h"
 #include "tests/store/store_fixture.h"
@@ -27,7 +27,7 @@ TEST(ShopLogo, FitsItsBoxAndNeverFails) {
     testing::TempDir dir;
     set_data_dir(dir.path().string());
     {
-        App window("market");
+        MainWindow window("market");
         window.store = window.open_local_store("market");
         EXPECT_TRUE(window._shop_logo().empty());  // no setting
         struct Case {

@@ -119,7 +119,7 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
         std::string business_name, shown;
     };
     for (const Case& c : std::vector<Case>{
-             {long_name, App::first_chars(long_name, 40)}, {"", "Market"}, {"Nərgiz", "Nərgiz"}}) {
+             {long_name, MainWindow::first_chars(long_name, 40)}, {"", "Market"}, {"Nərgiz", "Nərgiz"}}) {
         window->settings = Record{{"business_name", c.business_name}};
         window->_build_sidebar();
         ASSERT_NE(shop_label(), nullptr);
@@ -210,13 +210,13 @@ TEST_F(SideMenu, ToolAndWindowRowsShowWhatTheButtonsDoNext) {
 }
 
 TEST_F(SideMenu, TheBackupButtonsServiceSaysWhereTheCopyWentOrWhyNot) {
-    window->App::_manual_backup();
+    window->MainWindow::_manual_backup();
     ASSERT_EQ(window->informs.size(), 1u);
     const std::string prefix = "Nüsxə|Nüsxə saxlanıldı:\n";
     ASSERT_EQ(window->informs[0].rfind(prefix, 0), 0u) << window->informs[0];
     EXPECT_TRUE(std::filesystem::exists(window->informs[0].substr(prefix.size())));
     window->store.reset();
-    window->App::_manual_backup();
+    window->MainWindow::_manual_backup();
     EXPECT_EQ(window->warnings, Texts{"Nüsxə"});
     EXPECT_EQ(window->informs.size(), 1u);
 }
@@ -365,13 +365,13 @@ TEST(SideMenuNames, InitialsAndShiftTexts) {
         {"\tşahin  ümid ", "ŞÜ"}, {"", "?"},      {"   ", "?"},
     };
     for (const auto& [name, expected] : initials)
-        EXPECT_EQ(App::menu_initials(name), expected) << name;
-    EXPECT_EQ(App::menu_display_name(Record{{"full_name", "  Nigar  "}, {"username", "n"}}),
+        EXPECT_EQ(MainWindow::menu_initials(name), expected) << name;
+    EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", "  Nigar  "}, {"username", "n"}}),
               "Nigar");
-    EXPECT_EQ(App::menu_display_name(Record{{"full_name", nullptr}, {"username", " kassa "}}),
+    EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", nullptr}, {"username", " kassa "}}),
               "kassa");
-    EXPECT_EQ(App::menu_display_name(Record{{"full_name", " "}, {"username", "kassa"}}), "");
-    EXPECT_EQ(App::menu_display_name(Record()), "");
+    EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", " "}, {"username", "kassa"}}), "");
+    EXPECT_EQ(MainWindow::menu_display_name(Record()), "");
 
     struct Case {
         Record shift;
@@ -387,7 +387,7 @@ TEST(SideMenuNames, InitialsAndShiftTexts) {
         {Record{{"opened_at", nullptr}}, "● növbə açıq", true},
     };
     for (const auto& c : shifts)
-        EXPECT_EQ(App::shift_state_text(c.shift), std::make_pair(c.text, c.open)) << c.shift.dump();
+        EXPECT_EQ(MainWindow::shift_state_text(c.shift), std::make_pair(c.text, c.open)) << c.shift.dump();
 }
 
 TEST_F(SideMenu, PicturesInLightAndDark) {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
@@ -16,9 +16,9 @@ namespace {
 using ui::Tk;
 
 // A window whose questions are answered by the test.
-class TestWindow : public App {
+class TestWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title + "|" + message);
         return answer;

@@ -10,7 +10,7 @@ class Editor : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         t = table();
-        App::_tree_fill(*t, goods(60));
+        MainWindow::_tree_fill(*t, goods(60));
         settle();
     }
     // Opens the editor on (iid, col) recording what the callbacks get.
@@ -22,8 +22,8 @@ class Editor : public TableTest {
                 return accept && text != "x";
             },
             [this](const std::string& id, int step) { moves.emplace_back(id, step); },
-            nav ? App::CellNav([this](const std::string& id, int r, int c) { navs.emplace_back(id, r * 10 + c); })
-                : App::CellNav());
+            nav ? MainWindow::CellNav([this](const std::string& id, int r, int c) { navs.emplace_back(id, r * 10 + c); })
+                : MainWindow::CellNav());
         settle();
     }
     ui::Widget* field() { return t->live_editor(); }
@@ -59,7 +59,7 @@ TEST_F(Editor, RowOutOfViewIsScrolledInFirst) {
 }
 
 TEST_F(Editor, HiddenColumnOpensNothing) {
-    App::_col_set_display(*t, {"n", "ad"});
+    MainWindow::_col_set_display(*t, {"n", "ad"});
     settle();
     open("p1", "say");
     EXPECT_EQ(field(), nullptr);
@@ -182,7 +182,7 @@ TEST_F(Editor, SecondEditorReplacesTheFirstWithoutStoringIt) {
 
 TEST_F(Editor, CommitThatRebuildsTheTableDoesNotTouchTheOldField) {
     window->_tree_edit_cell(*t, "p1", "say", "5", [this](const std::string&) {
-        App::_tree_fill(*t, goods(10));
+        MainWindow::_tree_fill(*t, goods(10));
         t->parent()->destroy();  // the screen was rebuilt
         t = nullptr;
         return true;

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/table_tree.h"
 #include "platform/screen_capture.h"
@@ -25,9 +25,9 @@
 
 namespace varokan::app::testing {
 
-class TableWindow : public App {
+class TableWindow : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     double monotonic_seconds() const override { return now; }
     void _bell() override { ++bells; }
     void _table_box(const ui::Widget*, bool error, const std::string& title, const std::string& message) override {
@@ -39,7 +39,7 @@ class TableWindow : public App {
     }
     void _table_popup(ui::Widget* menu, int x, int y) override {
         popups.push_back(menu->path());
-        if (real_popups) App::_table_popup(menu, x, y);
+        if (real_popups) MainWindow::_table_popup(menu, x, y);
     }
     void _recv_cur_place() override { ++cur_placed; }
 

@@ -24,10 +24,10 @@ class Rows : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         t = table();
-        App::_tree_fill(*t, goods(30));
+        MainWindow::_tree_fill(*t, goods(30));
         settle();
     }
-    std::vector<App::RowAction> actions() {
+    std::vector<MainWindow::RowAction> actions() {
         return {{"Aç", [this](const std::string& id) { ran.push_back("aç " + id); }, {}},
                 {"Qaytar", [this](const std::string& id) { ran.push_back("qaytar " + id); },
                  [](const std::string& id) { return id != "p2"; }}};
@@ -69,7 +69,7 @@ TEST_F(Rows, RightClickSelectsTheRowAndOffersItsActions) {
     EXPECT_EQ(ran, (Texts{"qaytar p1", "aç p2"}));
 
     // Below the last row and on the heading: no menu, no change of selection.
-    App::_tree_fill(*t, goods(3));
+    MainWindow::_tree_fill(*t, goods(3));
     settle();
     mouse(t->path(), "<Button-3>", 100, t->height() - 10);
     EXPECT_EQ(window->popups.size(), 2u);
@@ -220,7 +220,7 @@ TEST_F(Rows, HiddenDisabledAndFarAwayEntriesAreNotTaken) {
     auto* dialog = window->make<ui::Toplevel>();
     auto [frame, inner] = window->_fast_table(dialog, goods_columns());
     frame->pack(Record{{"fill", "both"}, {"expand", true}});
-    App::_tree_fill(*inner, goods(5));
+    MainWindow::_tree_fill(*inner, goods(5));
     settle();
     EXPECT_EQ(window->_tree_find_search(*inner), nullptr);
     EXPECT_EQ(window->_tree_find_search(*t), main_q);
@@ -240,7 +240,7 @@ TEST_F(Rows, HandLinkedEntryWinsWhateverItsPlaceholder) {
 }
 
 TEST_F(Rows, EmptyTableConsumesTheKey) {
-    App::_tree_fill(*t, {});
+    MainWindow::_tree_fill(*t, {});
     ui::Event e;
     e.keysym = e.text = "a";
     EXPECT_EQ(window->_tree_typeahead(*t, e), ui::Flow::Break);
@@ -257,7 +257,7 @@ TEST_F(Rows, ExportsVisibleColumnsInShownOrderAndAllRows) {
     std::vector<TableRow> rows = goods(25);
     rows[0].values = Record::array({1, "=HYPERLINK(\"http://x\")", "İçkilər"});  // fewer values
     rows[1].values[4] = "-5";
-    App::_tree_fill(*t, rows);
+    MainWindow::_tree_fill(*t, rows);
     t->call("insert", {"p3", "end", "-id", "p3a", "-values", Texts{"", "Alt sətir", "", "", "2.00"}});
     t->call("item", {"p3", "-open", 0});
     window->current_view = "history";
@@ -304,7 +304,7 @@ TEST_F(Rows, ExportNamesEmptyTablesCancelAndFailures) {
     window->_tree_excel(*t);
     EXPECT_EQ(slurp(dir.file("a.XLSX")).substr(0, 2), "PK") << "upper-case ending: a spreadsheet";
 
-    App::_tree_fill(*t, {});
+    MainWindow::_tree_fill(*t, {});
     const size_t asked = window->dialogs.size();
     window->_tree_excel(*t);
     EXPECT_EQ(window->dialogs.size(), asked);
@@ -312,9 +312,9 @@ TEST_F(Rows, ExportNamesEmptyTablesCancelAndFailures) {
 }
 
 TEST_F(Rows, SaveRowsChoosesTheFormatByTheEnding) {
-    App::_save_rows(dir.file("a.txt"), {"Ad"}, {{"Çay"}});
+    MainWindow::_save_rows(dir.file("a.txt"), {"Ad"}, {{"Çay"}});
     EXPECT_EQ(slurp(dir.file("a.txt")), "\xEF\xBB\xBF" "Ad\r\nÇay\r\n");
-    App::_save_rows(dir.file("b.xlsx"), {"Ad"}, {{"Çay"}});
+    MainWindow::_save_rows(dir.file("b.xlsx"), {"Ad"}, {{"Çay"}});
     EXPECT_EQ(slurp(dir.file("b.xlsx")).substr(0, 2), "PK");
 }
 

@@ -54,7 +54,7 @@ TEST_F(TableTest, RememberedWidthsAndOrderApply) {
     Record file = Record::object();
     file[key] = Record{{"ad", 400}, {"say", 5000}};
     file[key + "|order"] = Record::array({"qiy", "n", "ad", "kat", "say"});
-    std::ofstream(App::col_layout_path()) << json_line(file);
+    std::ofstream(MainWindow::col_layout_path()) << json_line(file);
     ListTable* t = table(cols);
     EXPECT_EQ(col_opt(t, "ad", "-width"), "400");
     EXPECT_EQ(col_opt(t, "ad", "-stretch"), "0");  // a remembered width no longer stretches
@@ -65,7 +65,7 @@ TEST_F(TableTest, RememberedWidthsAndOrderApply) {
 }
 
 TEST_F(TableTest, DamagedLayoutFileIsIgnored) {
-    std::ofstream(App::col_layout_path()) << "{\"market:n,ad";
+    std::ofstream(MainWindow::col_layout_path()) << "{\"market:n,ad";
     ListTable* t = table();
     EXPECT_EQ(col_opt(t, "kat", "-width"), "150");
     EXPECT_EQ(col_opt(t, "ad", "-stretch"), "1");
@@ -78,7 +78,7 @@ TEST_F(TableTest, FillKeepsSelectionScrollAndStripes) {
     auto rows = goods(10000);
     rows[3].tags = {"red"};
     rows[0].tags = {"red"};
-    App::_tree_fill(*t, rows);
+    MainWindow::_tree_fill(*t, rows);
     EXPECT_EQ(t->items().size(), 10000u);
     EXPECT_EQ(list({t->path(), "item", "p3", "-tags"}), (Texts{"red", "odd"}));
     EXPECT_EQ(list({t->path(), "item", "p0", "-tags"}), (Texts{"red"}));
@@ -95,16 +95,16 @@ TEST_F(TableTest, FillKeepsSelectionScrollAndStripes) {
     std::vector<TableRow> again = goods(10000);
     std::swap(again[5000], again[5002]);
     again.erase(again.begin() + 9000, again.end());
-    App::_tree_fill(*t, again);
+    MainWindow::_tree_fill(*t, again);
     settle();
     EXPECT_EQ(t->selection(), (Texts{"p5002", "p5000"}));
     EXPECT_NEAR(std::stod(list({t->path(), "yview"})[0]), top, 0.001);
     EXPECT_EQ(t->items().size(), 9000u);
 
-    App::_tree_fill(*t, {});
+    MainWindow::_tree_fill(*t, {});
     EXPECT_TRUE(t->items().empty());
     EXPECT_TRUE(t->selection().empty());
-    App::_tree_fill(*t, goods(5));
+    MainWindow::_tree_fill(*t, goods(5));
     EXPECT_EQ(list({t->path(), "yview"})[0], "0.0");
 }
 
@@ -112,7 +112,7 @@ TEST_F(TableTest, RepeatedRowIdReachesTheCaller) {
     ListTable* t = table();
     std::vector<TableRow> rows = goods(3);
     rows[2].iid = "p0";
-    EXPECT_THROW(App::_tree_fill(*t, rows), ui::TclError);
+    EXPECT_THROW(MainWindow::_tree_fill(*t, rows), ui::TclError);
 }
 
 TEST_F(TableTest, AutofitFitsTheTableWidthAndAsksForTheCellCursor) {
@@ -152,7 +152,7 @@ class Tracker : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         t = table();
-        App::_tree_fill(*t, goods(20));
+        MainWindow::_tree_fill(*t, goods(20));
         settle();
     }
     int border(int n) {  // right border of the n-th displayed column
@@ -161,7 +161,7 @@ class Tracker : public TableTest {
         for (int i = 0; i <= n; ++i) sum += t->column_width(shown[static_cast<size_t>(i)]);
         return sum;
     }
-    Record stored() { return read_layout_file(App::col_layout_path()); }
+    Record stored() { return read_layout_file(MainWindow::col_layout_path()); }
     ListTable* t = nullptr;
 };
 
@@ -222,9 +222,9 @@ TEST_F(Tracker, HeadingDragMovesTheColumnAndSkipsTheHeadingCommand) {
     // The first defined column is still known after it has been moved to the middle.
     drag_heading(t, 20, border(2) - 20);
     EXPECT_EQ(t->displayed(), (Texts{"ad", "say", "n", "kat", "qiy"}));
-    EXPECT_TRUE(App::_is_first_col(*t, border(1) + 10));
-    EXPECT_FALSE(App::_is_first_col(*t, 20));
-    EXPECT_FALSE(App::_is_first_col(*t, border(4) + 30));
+    EXPECT_TRUE(MainWindow::_is_first_col(*t, border(1) + 10));
+    EXPECT_FALSE(MainWindow::_is_first_col(*t, 20));
+    EXPECT_FALSE(MainWindow::_is_first_col(*t, border(4) + 30));
 
     // Right to left: before it; back to the definition order removes the entry.
     drag_heading(t, border(1) + 20, 20);
@@ -234,12 +234,12 @@ TEST_F(Tracker, HeadingDragMovesTheColumnAndSkipsTheHeadingCommand) {
 }
 
 TEST_F(Tracker, HiddenColumnsKeepTheirPlaces) {
-    App::_col_set_display(*t, {"n", "ad", "say", "qiy"});
+    MainWindow::_col_set_display(*t, {"n", "ad", "say", "qiy"});
     EXPECT_EQ(t->displayed(), (Texts{"n", "ad", "say", "qiy"}));
     drag_heading(t, border(3) - 20, 20);  // qiy before n
     EXPECT_EQ(t->displayed(), (Texts{"qiy", "n", "ad", "say"}));
     EXPECT_EQ(t->_vr_order, (Texts{"qiy", "n", "ad", "kat", "say"}));
-    App::_col_set_display(*t, column_ids(goods_columns()));
+    MainWindow::_col_set_display(*t, column_ids(goods_columns()));
     EXPECT_EQ(t->displayed(), (Texts{"qiy", "n", "ad", "kat", "say"}));
 }
 
@@ -271,10 +271,10 @@ TEST_F(Tracker, HeadingMenuResetsWidthsAndOrder) {
 }
 
 TEST_F(Tracker, LayoutIsKeptWhenTheFileCannotBeWritten) {
-    std::filesystem::create_directory(App::col_layout_path() + ".tmp");  // the temporary cannot be made
+    std::filesystem::create_directory(MainWindow::col_layout_path() + ".tmp");  // the temporary cannot be made
     drag_heading(t, border(0), border(0) + 30);
     EXPECT_EQ(window->_col_store()[t->table_key]["n"], 80);
-    EXPECT_FALSE(std::filesystem::exists(App::col_layout_path()));
+    EXPECT_FALSE(std::filesystem::exists(MainWindow::col_layout_path()));
     // The next table of the same columns opens with the width held in memory.
     ListTable* again = table();
     EXPECT_EQ(again->column_width("n"), 80);
@@ -290,7 +290,7 @@ TEST_F(TableTest, ScreenshotsOfAFilledTableWithButtonBarAndHeadingMenu) {
         auto rows = goods(40);
         rows[2].tags = {"red"};
         rows[4].tags = {"amber"};
-        App::_tree_fill(*t, rows);
+        MainWindow::_tree_fill(*t, rows);
         t->select_only("p1");
         auto* bar = page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         bar->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({0, 10})}});

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "app/alert_tones.h"
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/tables.h"
 #include "store/clock.h"
 #include "store/installation.h"
@@ -316,7 +316,7 @@ TEST(TablesSale, AlertWavIsBuiltOncePerChoiceAndUnknownChoicesPlayTheFirst) {
     EXPECT_EQ(first.size(), 44u + 2 * 14332);  // whole part of 22050 x 0.65
     const std::size_t cached = alert_wavs_cached();
     EXPECT_EQ(&alert_wav("7"), &alert_wav("1"));
-    EXPECT_EQ(&App::_alert_wav(), &alert_wav("1"));
+    EXPECT_EQ(&MainWindow::_alert_wav(), &alert_wav("1"));
     EXPECT_LE(alert_wavs_cached(), cached + 1);
     EXPECT_EQ(tone_wav({}).size(), 44u);
 }
@@ -705,9 +705,9 @@ TEST(TablesHome, MakerLinks) {
 
 // ----- The window reads the tables an edition replaces through itself -----
 
-class KeyedEdition : public App {
+class KeyedEdition : public MainWindow {
    public:
-    using App::App;
+    using MainWindow::MainWindow;
     const std::vector<NavGroup>& NAV_GROUPS() const override {
         static const std::vector<NavGroup> groups = {
             {"ZAL", "Zal", {{"pos", "P"}, {"history", "H"}}}};
@@ -725,11 +725,11 @@ class TablesWindow : public ::testing::Test {
         window.reset();
         ui::Tk::shutdown();
     }
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
-    window = std::make_unique<App>();
+    window = std::make_unique<MainWindow>();
     EXPECT_FALSE(window->_group_of("pos"));
     EXPECT_EQ(&window->VIEW_LABELS(), &VIEW_LABELS());
     EXPECT_EQ(&window->ROLE_VIEWS(), &ROLE_VIEWS());
@@ -747,7 +747,7 @@ TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
 
 TEST_F(TablesWindow, AnEditionsTablesReachEveryReader) {
     window = std::make_unique<KeyedEdition>("restoran");
-    const App& base = *window;
+    const MainWindow& base = *window;
     EXPECT_EQ(base._group_of("history"), "ZAL");
     EXPECT_FALSE(base._group_of("reports"));
     EXPECT_EQ(view_title(base.VIEW_LABELS(), "pos"), "Zal");

@@ -9,7 +9,7 @@ namespace {
 using loop::settle;
 
 // The menu's texts; "" for a separator line.
-Texts menu_texts(const std::vector<std::optional<App::PopupItem>>& items) {
+Texts menu_texts(const std::vector<std::optional<MainWindow::PopupItem>>& items) {
     Texts out;
     for (const auto& item : items) out.push_back(item ? item->text : "");
     return out;

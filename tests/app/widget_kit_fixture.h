@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"
@@ -29,7 +29,7 @@ class WidgetKitTest : public ::testing::Test {
         set_data_dir(dir.path().string());
         apply_design("");
         ui::set_appearance_mode("light");
-        window = std::make_unique<App>();
+        window = std::make_unique<MainWindow>();
         window->geometry("900x600+0+0");
         row = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
@@ -68,7 +68,7 @@ class WidgetKitTest : public ::testing::Test {
     std::string screenshot(const std::string& name) { return loop::screenshot(name, ""); }
 
     varokan::testing::TempDir dir;
-    std::unique_ptr<App> window;
+    std::unique_ptr<MainWindow> window;
     ui::Frame* row = nullptr;
     int64_t expected_errors = 0;
 };

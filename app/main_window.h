@@ -1,10 +1,12 @@
-// The retail main window `App`: one class whose methods are grouped by the part of the
+// The main window `MainWindow`: start-up, reveal, the error log, logout and closing, the
+// shell and navigation, and the shared kits whose methods are grouped by the part of the
 // program they belong to, each group in a source file of its own under app/ (a reader
-// finds a method by the section it is declared in).
+// finds a method by the section it is declared in). Screens live under app/screens/ and
+// reach the window only through the `AppContext` it implements.
 //
-// The restaurant window derives from App. What an edition changes is reached through
+// The restaurant window derives from MainWindow. What an edition changes is reached through
 // virtual accessors (edition values and the tables an edition replaces), so that every
-// reader gets the edition's value without copying App's tables.
+// reader gets the edition's value without copying MainWindow's tables.
 //
 // Everything here runs on the window thread.
 #pragma once
@@ -17,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_context.h"
 #include "app/date_range.h"
+#include "app/screen.h"
 #include "app/table_kit.h"
 #include "app/tables.h"
 #include "net/client_store.h"
@@ -49,13 +53,25 @@ class ListTable;
 class PeriodBar;
 class RangeCalendar;
 
-class App : public ui::RootWindow {
+class MainWindow : public ui::RootWindow, public AppContext {
    public:
     // Builds the window of the edition `mode` ("market" for the retail edition).
-    explicit App(const std::string& mode = "market");
-    ~App() override;
+    explicit MainWindow(const std::string& mode = "market");
+    ~MainWindow() override;
 
-    const std::string& mode() const { return mode_; }
+    const std::string& mode() const override { return mode_; }
+
+    // ===== What a screen reaches through its context (the rest of AppContext is
+    // implemented by the methods of the sections below) =====
+    StoreInterface* shop_store() const override { return store.get(); }
+    const Record& signed_in_user() const override { return current_user; }
+    const std::string& view_now() const override { return current_view; }
+    ui::Widget* content_parent() const override { return content; }
+    // The window's dialogs: the widget layer's unless others were put in place (tests put
+    // in a fake that answers from a script). The window's own message and prompt methods
+    // below ask them too.
+    Dialogs& dialogs() override;
+    void set_dialogs(std::unique_ptr<Dialogs> dialogs);
 
     // ===== Edition values (a derived window returns its own) =====
     // The store opened on this computer's own database, for the edition mode.
@@ -453,28 +469,22 @@ class App : public ui::RootWindow {
     // Milliseconds the last navigation to each view id took (others may add keys of their
     // own that are no view id).
     std::map<std::string, int> _nav_ms;
-    // Builds a screen's page into `content`, emptying it first with _clear_content.
-    using ViewBuilder = std::function<void(App&)>;
-    struct ViewRoute {
-        std::string view;
-        bool second = false;  // built after the till-mode bar check (never in till mode)
-        ViewBuilder build;    // empty until the screen exists: a placeholder page is shown
-    };
-    // The screens navigation opens, in dispatch order (an edition returns its own table).
-    virtual std::vector<ViewRoute> VIEW_ROUTES() const;
-    // Puts `build` in place of the builder of `view` in this window's table.
-    void set_view_builder(const std::string& view, ViewBuilder build);
-    const ViewRoute* _route(const std::string& view);
-    std::optional<std::vector<ViewRoute>> _routes;
+    // The screens navigation opens, in dispatch order, each with the factory of its
+    // screen (an edition returns its own table).
+    virtual std::vector<ScreenRoute> VIEW_ROUTES() const;
+    // Puts `make` in place of the screen factory of `view` in this window's table.
+    void set_view_screen(const std::string& view, ScreenFactory make);
+    const ScreenRoute* _route(const std::string& view);
+    std::optional<std::vector<ScreenRoute>> _routes;
     // The page of a screen that is not built yet: its title and a short note.
     void _placeholder_page(const std::string& view);
+    // The screen shown now; null on the start screens and before the first one.
+    Screen* current_screen() const { return screen_.get(); }
     // A warning box over the window (tests replace it).
     virtual void _warn(const std::string& title, const std::string& message);
     // The tile home page of the tiles shell ("home") and the blank start screen ("blank").
     virtual void _show_home();
     virtual void _show_blank();
-    // The management dashboard; `force` builds it anew even when nothing changed.
-    virtual void show_dashboard(bool force = false);
 
     // --- Screen transitions: a cover over the page area while a slow page is built ---
     // Opens (true) or closes (false) a freeze; the outermost one puts up the cover when
@@ -976,6 +986,9 @@ class App : public ui::RootWindow {
         ui::Button* ok = nullptr;
     };
     PromptDialog _prompt_dlg;
+    // The prompt window itself, as the widget layer's dialogs build it.
+    std::optional<std::string> _prompt_window(const std::string& title, const std::string& prompt,
+                                              const std::string& show, const std::string& initial);
 
     // --- Keyboard flow through forms (app/form_keys.cpp) ---
     // Enter and keypad Enter in a themed entry under `root` move the focus to the next
@@ -1275,6 +1288,14 @@ class App : public ui::RootWindow {
    protected:
     std::string mode_;
     bool closed_ = false;
+
+   private:
+    // Opens `view` as a fresh screen object in the emptied page area; the screen before
+    // it ends. Kept while its own build runs, even if that build navigates elsewhere.
+    void _open_screen(const std::string& view, const ScreenFactory& make);
+    void _drop_screen() { screen_.reset(); }
+    std::unique_ptr<Dialogs> dialogs_;
+    std::shared_ptr<Screen> screen_;
 };
 
 }  // namespace varokan::app

@@ -1,6 +1,5 @@
-#include "app/setup_screen.h"
+#include "app/screens/setup/setup_screen.h"
 
-#include "app/app.h"
 #include "app/colors.h"
 #include "app/restaurant_palette.h"
 #include "app/start_focus.h"
@@ -28,16 +27,11 @@ Record font(int size, bool bold = false) {
     return f;
 }
 
-// Both forms are dark whatever look the user chose: the whole widget set turns dark and
-// the emptied window takes the form's background.
-void dark_window(App& window, const std::string& bg) {
-    window._reset_window();
-    ui::set_appearance_mode("dark");
-    window.configure(Record{{"fg_color", bg}});
-}
-
-SetupForm* new_form(App& window, const Record& options) {
-    auto* form = window.make<SetupForm>(window, options);
+// Both forms are dark whatever look the user chose: the host empties the window into the
+// form's background and the form stands in the middle of it.
+SetupForm* new_form(AppContext& ctx, const SetupHost& host, const std::string& bg, const Record& options) {
+    ui::Widget& window = host.clear_window(bg);
+    auto* form = window.make<SetupForm>(ctx, host, options);
     form->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
     window.attrs()["first_screen"] = form->path();
     return form;
@@ -45,11 +39,10 @@ SetupForm* new_form(App& window, const Record& options) {
 
 // The restaurant's form: a brand line, a serif heading and three captioned fields on the
 // bare dark window, all aligned on their left.
-void restaurant_form(App& window) {
+SetupForm* restaurant_form(AppContext& ctx, const SetupHost& host) {
     using namespace restaurant;
     auto dark = [](const char* key) { return pal(key, true); };
-    dark_window(window, dark("bg"));
-    SetupForm* form = new_form(window, Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    SetupForm* form = new_form(ctx, host, dark("bg"), Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     const Record west{{"anchor", "w"}};
 
     form->make<ui::Label>(
@@ -100,22 +93,21 @@ void restaurant_form(App& window) {
                                   {"text_color", "#FFFFFF"}},
                            [form] { form->save(); })
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(8, 0)}});
+    return form;
 }
 
 // The retail card: product name, edition, welcome and three fields on a fixed card in
 // the middle of the bare dark window.
-void retail_card(App& window) {
-    dark_window(window, COLOR_BG_DARK);
-    SetupForm* card =
-        new_form(window, Record{{"width", 440}, {"height", 520}, {"corner_radius", 16}});
+SetupForm* retail_card(AppContext& ctx, const SetupHost& host) {
+    SetupForm* card = new_form(ctx, host, COLOR_BG_DARK, Record{{"width", 440}, {"height", 520}, {"corner_radius", 16}});
     card->pack_propagate(false);
 
     card->make<ui::Label>(
             Record{{"text", "Varokan"}, {"font", font(30, true)}, {"text_color", COLOR_EMERALD}})
         ->pack(Record{{"pady", pad_y(28, 0)}});
-    auto title = APP_TITLES.find(window.mode());
+    auto title = APP_TITLES.find(ctx.mode());
     card->make<ui::Label>(
-            Record{{"text", title == APP_TITLES.end() ? window.mode() : title->second},
+            Record{{"text", title == APP_TITLES.end() ? ctx.mode() : title->second},
                    {"font", font(15)}})
         ->pack();
     card
@@ -125,7 +117,7 @@ void retail_card(App& window) {
             {"text_color", COLOR_TEXT_MUTED_DARK}})
         ->pack(Record{{"pady", 12}});
 
-    const std::string name_hint = window.SETUP_NAME_HINT();
+    const std::string name_hint = ctx.SETUP_NAME_HINT();
     const FieldText texts[] = {{"Biznesin adı *", name_hint.c_str()},
                                {"Ünvan", "məs. Bakı, Nizami küç. 5"},
                                {"Telefon", "məs. +994 50 123 45 67"}};
@@ -156,6 +148,7 @@ void retail_card(App& window) {
                                   {"hover_color", COLOR_EMERALD_HOVER}},
                            [card] { card->save(); })
         ->pack(Record{{"pady", pad_y(8, 0)}});
+    return card;
 }
 
 }  // namespace
@@ -165,8 +158,8 @@ const Texts& SetupForm::KEYS() {
     return keys;
 }
 
-SetupForm::SetupForm(ui::Widget* parent, App& app, const Record& options)
-    : ui::Frame(parent, options), app_(app) {}
+SetupForm::SetupForm(ui::Widget* parent, AppContext& ctx, SetupHost host, const Record& options)
+    : ui::Frame(parent, options), ctx_(ctx), host_(std::move(host)) {}
 
 void SetupForm::add_field(const std::string& key, ui::Entry* entry) {
     fields_[key] = entry;
@@ -185,28 +178,23 @@ void SetupForm::save() {
     Record data = Record::object();
     for (const std::string& key : KEYS())
         if (const ui::Entry* entry = field(key)) data[key] = entry->get();
-    App& window = app_;
-    if (const std::optional<std::string> refusal = window.store->save_settings(data)) {
+    if (const std::optional<std::string> refusal = ctx_.shop_store()->save_settings(data)) {
         error_->configure(Record{{"text", *refusal}});
         return;
     }
-    window.settings = window.store->get_settings();
-    window._update_title();
-    window.show_login_panel();  // ends this form: nothing of it may be touched after
+    const std::function<void()> saved = host_.saved;  // the form ends inside the call
+    saved();  // nothing of this form may be touched after
 }
 
-SetupForm* shown_setup_form(App& app) {
-    const Record& path = app.attrs().value("first_screen", Record());
+SetupForm* shown_setup_form(ui::Widget& root) {
+    const Record& path = root.attrs().value("first_screen", Record());
     if (!path.is_string()) return nullptr;
-    return dynamic_cast<SetupForm*>(ui::find_widget(app, path.get<std::string>()));
+    return dynamic_cast<SetupForm*>(ui::find_widget(root, path.get<std::string>()));
 }
 
-void App::show_setup() {
-    if (mode_ == "restoran")
-        restaurant_form(*this);
-    else
-        retail_card(*this);
-    if (SetupForm* form = shown_setup_form(*this)) focus_at_start(form->field("business_name"));
+void SetupScreen::show_setup() {
+    SetupForm* form = ctx_.mode() == "restoran" ? restaurant_form(ctx_, host_) : retail_card(ctx_, host_);
+    focus_at_start(form->field("business_name"));
 }
 
 }  // namespace varokan::app

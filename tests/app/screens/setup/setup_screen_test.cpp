@@ -2,19 +2,20 @@
 // the store's refusals in the error line, Enter in any field saving as the button does,
 // the stored and trimmed values, the login panel that follows, the dark look, and a whole
 // first start of the restaurant edition up to its first screen.
-#include "app/setup_screen.h"
+#include "app/screens/setup/setup_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "app/colors.h"
 #include "app/program_entry.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/combo_box.h"
@@ -30,17 +31,6 @@ using ui::Tk;
 
 const char* const NAME_EMPTY = "Biznesin adı boş ola bilməz";
 const char* const NAME_TOO_LONG = "Biznesin adı ən çox 40 simvol ola bilər";
-
-class TestWindow : public App {
-  public:
-    using App::App;
-    bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string& title, const std::string& message) override {
-        informed.push_back(title + "|" + message);
-    }
-    void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
-    std::vector<std::string> informed, warned;
-};
 
 std::string repeat(const std::string& piece, int n) {
     std::string out;
@@ -104,7 +94,8 @@ class SetupScreen : public ::testing::TestWithParam<Edition> {
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
-        window = std::make_unique<TestWindow>(GetParam().mode);
+        window = std::make_unique<MainWindow>(GetParam().mode);
+        testing::install_fake_dialogs(*window);  // every question answered yes
         window->geometry("1200x750+0+0");
         window->store = window->open_local_store(GetParam().mode);
         window->settings = window->store->get_settings();
@@ -139,7 +130,7 @@ class SetupScreen : public ::testing::TestWithParam<Edition> {
                 {"Enter in phone", [this] { press_return(field("business_phone")); }}};
     }
     testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_P(SetupScreen, RefusedNamesShowTheStoresMessageKeepTheTextsAndWriteNothing) {
@@ -267,7 +258,8 @@ class SetupStart : public ::testing::Test {
     }
     void start(const std::string& mode) {
         splash::show_launch(mode);
-        window = std::make_unique<TestWindow>(mode);
+        window = std::make_unique<MainWindow>(mode);
+        testing::install_fake_dialogs(*window);
         window->geometry("1200x750+0+0");
         window->start();
     }
@@ -278,7 +270,7 @@ class SetupStart : public ::testing::Test {
         return done();
     }
     testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(SetupStart, OnlyAStoreWithoutABusinessNameStartsOnTheForm) {
@@ -338,7 +330,7 @@ TEST_F(SetupStart, AFreshRestaurantGoesFromTheFormThroughTheLoginToItsFirstScree
     // The first login asks for a new password before the program is built.
     bool asked = false;
     Tk::get().after(300, [&] {
-        App::PasswordDialog d = window->_pw_dialog;
+        MainWindow::PasswordDialog d = window->_pw_dialog;
         if (!d.win) return;
         asked = true;
         type(d.fresh, "Cinar-2025");

@@ -1,0 +1,92 @@
+// What a screen may touch of the program: the store, the signed-in session, the edition,
+// the look, the dialogs, this computer's window state, navigation and the page it builds
+// into. The main window implements it; a screen holds a reference and never reaches the
+// window class itself, so that a new screen adds a folder and not lines to the window.
+//
+// Everything here runs on the window thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/tables.h"
+#include "store/record.h"
+
+namespace varokan {
+class StoreInterface;
+}
+
+namespace varokan::ui {
+class Widget;
+}
+
+namespace varokan::app {
+
+class Dialogs;
+
+class AppContext {
+   public:
+    virtual ~AppContext() = default;
+
+    // ----- The store -----
+    // The store of this process; null before it is opened.
+    virtual StoreInterface* shop_store() const = 0;
+    // The shop's meta settings: through the store when it is open; before that a read gives
+    // `default_` and a write keeps nothing.
+    virtual Record _get_meta(const std::string& key, const Record& default_ = nullptr) = 0;
+    virtual void _set_meta(const std::string& key, const Record& value) = 0;
+
+    // ----- The session -----
+    // The signed-in user's record; null while nobody is signed in.
+    virtual const Record& signed_in_user() const = 0;
+    virtual std::string _role() const = 0;  // the base role, "" for nobody
+    // An administrator, or a user granted the extra right `name`.
+    virtual bool _perm(const std::string& name) const = 0;
+    virtual bool _is_admin() const = 0;
+    virtual bool _is_service() const = 0;
+    // The view ids the user may open, in menu order, and the check of one request.
+    virtual std::vector<std::string> _allowed_views() const = 0;
+    virtual bool _may_open(const std::string& view) const = 0;
+
+    // ----- The edition -----
+    // "market" for the retail edition, "restoran" for the restaurant edition.
+    virtual const std::string& mode() const = 0;
+    // Null: the login panel's built-in dark look; otherwise the edition's login colours.
+    virtual const Record& LOGIN_STYLE() const = 0;
+    virtual std::string SETUP_NAME_HINT() const = 0;
+    virtual const TextTable& VIEW_LABELS() const = 0;
+
+    // ----- The look: palette colours and fonts -----
+    virtual bool _is_dark() const = 0;
+    virtual std::string _bg() const = 0;
+    virtual std::string _card() const = 0;
+    virtual std::string _text() const = 0;
+    virtual std::string _muted() const = 0;
+    virtual std::string _border() const = 0;
+    virtual std::string _accent() const = 0;
+    // `color` mixed into the card colour (t 0 the card, 1 the colour).
+    virtual std::string _tint(const std::string& color, double t) const = 0;
+    // A plain Tk font description that looks like the themed font of `size`.
+    virtual Record _tkfont(double size, bool bold = false) = 0;
+
+    // ----- Dialogs over the window -----
+    virtual Dialogs& dialogs() = 0;
+
+    // ----- This computer's window state (kept in the data folder) -----
+    // The state object; callers change it in place and then save it.
+    virtual Record& _ui_state() = 0;
+    virtual void _ui_state_save() = 0;
+
+    // ----- Navigation and the page area -----
+    // Opens the screen `view` (refused when the user may not open it).
+    virtual void _navigate(const std::string& view) = 0;
+    // The view shown now.
+    virtual const std::string& view_now() const = 0;
+    // The page area a screen builds into; null while the shell is not built.
+    virtual ui::Widget* content_parent() const = 0;
+    // Empties the page area for a new page (cached pages are only hidden).
+    virtual void _clear_content() = 0;
+};
+
+}  // namespace varokan::app

@@ -1,0 +1,65 @@
+// Dialogs that show nothing: every message, question and prompt is recorded, and each is
+// answered from the test's script (the next answer, else the standing one).
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs_service.h"
+#include "app/main_window.h"
+
+namespace varokan::testing {
+
+class FakeDialogs final : public app::Dialogs {
+   public:
+    void info(const std::string& title, const std::string& message) override { note("info", title, message); }
+    void warning(const std::string& title, const std::string& message) override { note("warning", title, message); }
+    void error(const std::string& title, const std::string& message) override { note("error", title, message); }
+    bool ask_yes_no(const std::string& title, const std::string& message) override {
+        questions.push_back(title + "|" + message);
+        if (answers.empty()) return answer;
+        const bool next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+    std::optional<std::string> ask_value(const std::string& title, const std::string& prompt,
+                                         const std::string& initial = "") override {
+        return typed(title, prompt, initial);
+    }
+    std::optional<std::string> ask_secret(const std::string& title, const std::string& prompt, const std::string& = "•",
+                                          const std::string& initial = "") override {
+        return typed(title, prompt, initial);
+    }
+
+    std::vector<std::string> messages;   // "info|title|message", "warning|...", "error|..."
+    std::vector<std::string> questions;  // "title|message"
+    std::vector<std::string> prompts;    // "title|prompt|initial"
+    std::deque<bool> answers;            // the next yes/no answers
+    bool answer = true;                  // the answer once `answers` is used up
+    std::deque<std::optional<std::string>> values;  // the next prompt answers; used up: none
+
+   private:
+    void note(const char* kind, const std::string& title, const std::string& message) {
+        messages.push_back(std::string(kind) + "|" + title + "|" + message);
+    }
+    std::optional<std::string> typed(const std::string& title, const std::string& prompt, const std::string& initial) {
+        prompts.push_back(title + "|" + prompt + "|" + initial);
+        if (values.empty()) return std::nullopt;
+        std::optional<std::string> next = values.front();
+        values.pop_front();
+        return next;
+    }
+};
+
+// Puts a fake in place of the window's dialogs; the window owns it.
+inline FakeDialogs& install_fake_dialogs(app::MainWindow& window) {
+    auto fake = std::make_unique<FakeDialogs>();
+    FakeDialogs& kept = *fake;
+    window.set_dialogs(std::move(fake));
+    return kept;
+}
+
+}  // namespace varokan::testing

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "tests/app/fake_dialogs.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+namespace {
+
+class AppWindow : public ::testing::Test {
+   protected:
+    void TearDown() override {
+        window.reset();
+        ui::Tk::shutdown();
+    }
+    std::unique_ptr<MainWindow> window;
+};
+
+// An edition that changes only an edition value, as the restaurant window does.
+class OtherEdition : public MainWindow {
+   public:
+    using MainWindow::MainWindow;
+    std::string RECV_TITLE() const override { return "Qəbul"; }
+};
+
+TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
+    window = std::make_unique<MainWindow>();
+    EXPECT_EQ(window->mode(), "market");
+    EXPECT_EQ(window->state.whm_dir, "out");
+    EXPECT_EQ(window->state.recv_loc_last, "Anbar");
+    EXPECT_EQ(window->state.sd_loc_last, "Mağaza");
+    EXPECT_FALSE(window->state.cart_codes);
+    EXPECT_TRUE(window->state.cart_gift.is_null());
+    EXPECT_FALSE(window->state.pal.has_value());
+    EXPECT_FALSE(window->state.wh_cache.has_value());
+    EXPECT_EQ(window->DEFAULT_THEME(), "dark");
+    EXPECT_TRUE(window->LOGIN_STYLE().is_null());
+    EXPECT_TRUE(window->HAS_SCALE());
+    EXPECT_EQ(window->RECV_TITLE(), "Mal qəbulu");
+}
+
+TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
+    window = std::make_unique<MainWindow>();
+    Record line{{"pid", "p1"}, {"qty", 2}}, item{{"name", "Çay"}};
+    const Record line0 = line, item0 = item;
+    window->_recv_line_extra(line, item);
+    window->_recv_item_extra(line, item);
+    EXPECT_EQ(line, line0);
+    EXPECT_EQ(item, item0);
+    EXPECT_EQ(window->_recv_sig_extra(line), Record::array());
+    EXPECT_EQ(window->_label_old_price(Record{{"price", 5}}), "");
+    EXPECT_NO_THROW(window->_recv_flash("✓ Qəbul edildi", "#16a34a"));
+}
+
+TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
+    window = std::make_unique<OtherEdition>("restoran");
+    const MainWindow& base = *window;
+    EXPECT_EQ(base.RECV_TITLE(), "Qəbul");
+    EXPECT_EQ(base.mode(), "restoran");
+}
+
+// The window's own messages and prompts and what a screen asks through its context all
+// reach the dialogs put in place, in the order asked, with the script's answers.
+TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
+    window = std::make_unique<MainWindow>();
+    testing::FakeDialogs& fake = testing::install_fake_dialogs(*window);
+    fake.answers = {false};
+    fake.values = {"12,5", std::nullopt};
+    AppContext& ctx = *window;
+    EXPECT_EQ(&ctx.dialogs(), &fake);
+    EXPECT_FALSE(window->_confirm("Proqramı bağla", "Proqram bağlansın?"));
+    EXPECT_TRUE(ctx.dialogs().ask_yes_no("Sil", "Silinsin?"));  // the script used up: the standing answer
+    window->_inform("Məlumat", "Hazırdır");
+    window->_warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
+    window->_show_error("Xəta", "Alınmadı");
+    EXPECT_EQ(window->_ask_value("Məbləğ", "Məbləği yazın:", "0"), std::optional<std::string>("12,5"));
+    EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);
+    EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);  // nothing left: closed
+    EXPECT_EQ(fake.questions, (std::vector<std::string>{"Proqramı bağla|Proqram bağlansın?", "Sil|Silinsin?"}));
+    EXPECT_EQ(fake.messages, (std::vector<std::string>{"info|Məlumat|Hazırdır",
+                                                       "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.",
+                                                       "error|Xəta|Alınmadı"}));
+    EXPECT_EQ(fake.prompts, (std::vector<std::string>{"Məbləğ|Məbləği yazın:|0", "Kod|Kodu yazın:|", "Kod|Kodu yazın:|"}));
+}
+
+}  // namespace
+}  // namespace varokan::app
