@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/app.h"
+#include "app/main_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/digest.h"
@@ -30,13 +30,13 @@ std::string digest_of(const std::string& path) { return sha256_hex(read_file_byt
 
 // A window whose start-up ends by throwing instead of ending the process; the recovery
 // centre is the real one unless `stand_in` is set.
-class StartWindow : public App {
+class StartWindow : public MainWindow {
   public:
-    using App::App;
+    using MainWindow::MainWindow;
     [[noreturn]] void _quit_start() override { throw Quit{}; }
     bool _recovery_center(const std::string& mode, const std::string& why) override {
         reasons.push_back(why);
-        return stand_in ? stand_in() : App::_recovery_center(mode, why);
+        return stand_in ? stand_in() : MainWindow::_recovery_center(mode, why);
     }
     std::function<bool()> stand_in;
     std::vector<std::string> reasons;
