@@ -99,7 +99,8 @@ bool MainWindow::_may_open(const std::string& view) const {
 bool MainWindow::_perm(const std::string& name) const {
     if (_is_admin()) return true;
     try {
-        const std::string who = signed_in(current_user) ? text_of(current_user.value("username", Record(""))) : "";
+        const std::string who =
+            signed_in(current_user) ? text_of(current_user.value("username", Record(""))) : "";
         return contains(texts_in(store->user_perms(who)), name);
     } catch (const std::exception&) {
         return false;
@@ -115,12 +116,14 @@ Record MainWindow::_my_shift() const {
 bool MainWindow::_kiosk() const {
     if (!signed_in(current_user) || _is_service()) return false;
     const Texts views = _allowed_views();
-    return std::all_of(views.begin(), views.end(), [](const std::string& v) { return contains(TILL_VIEWS, v); });
+    return std::all_of(views.begin(), views.end(),
+                       [](const std::string& v) { return contains(TILL_VIEWS, v); });
 }
 
 bool MainWindow::_gift_on() const {
     try {
-        const bool switched_on = mode_ == "geyim" || text_of(store->get_meta("gift_cards", "")) == "1";
+        const bool switched_on =
+            mode_ == "geyim" || text_of(store->get_meta("gift_cards", "")) == "1";
         return switched_on && store->feature("gift_cards");
     } catch (const std::exception&) {
         return false;

@@ -18,13 +18,16 @@ const Texts CODE_KINDS = {"cartdel", "credit", "return"};
 }  // namespace
 
 bool MainWindow::_admin_perm(const std::string& title, const std::string& text, ui::Widget* parent,
-                      const std::string& kind) {
+                             const std::string& kind) {
     ui::Widget* owner = parent ? parent : this;
     auto warn = [&](const std::string& message) {
-        if (owner == this) _warn(title, message);
-        else ui::show_warning(owner, title, message);
+        if (owner == this)
+            _warn(title, message);
+        else
+            ui::show_warning(owner, title, message);
     };
-    if (_is_admin()) return owner == this ? _confirm(title, text) : ui::ask_yes_no(owner, title, text);
+    if (_is_admin())
+        return owner == this ? _confirm(title, text) : ui::ask_yes_no(owner, title, text);
 
     // Only the code of the action asked for counts, and the Admin card; the code of another
     // action (a cashier who knows the cart-delete code) authorises nothing else.
@@ -54,8 +57,9 @@ bool MainWindow::_admin_perm(const std::string& title, const std::string& text, 
         warn(e.what());  // too many wrong codes: the kind is locked for a while
         return false;
     }
-    const std::string who =
-        current_user.is_object() ? text_of(current_user.value("username", Record(""))) : std::string();
+    const std::string who = current_user.is_object()
+                                ? text_of(current_user.value("username", Record("")))
+                                : std::string();
     store->audit(title + ": kod səhv", who);
     _bell();
     return false;

@@ -35,13 +35,13 @@ std::string tone_wav(const std::vector<ToneStep>& steps, int rate) {
     out.replace(0, 4, "RIFF");
     put_le(out, 4, static_cast<std::uint32_t>(36 + data), 4);
     out.replace(8, 8, "WAVEfmt ");
-    put_le(out, 16, 16, 4);                                     // size of the format chunk
-    put_le(out, 20, 1, 2);                                      // PCM
-    put_le(out, 22, 1, 2);                                      // one channel
+    put_le(out, 16, 16, 4);                                    // size of the format chunk
+    put_le(out, 20, 1, 2);                                     // PCM
+    put_le(out, 22, 1, 2);                                     // one channel
     put_le(out, 24, static_cast<std::uint32_t>(rate), 4);      // samples per second
     put_le(out, 28, static_cast<std::uint32_t>(rate * 2), 4);  // bytes per second
-    put_le(out, 32, 2, 2);                                      // bytes per sample frame
-    put_le(out, 34, 16, 2);                                     // bits per sample
+    put_le(out, 32, 2, 2);                                     // bytes per sample frame
+    put_le(out, 34, 16, 2);                                    // bits per sample
     out.replace(36, 4, "data");
     put_le(out, 40, static_cast<std::uint32_t>(data), 4);
 

@@ -26,7 +26,7 @@ namespace varokan::app {
 class Dialogs;
 
 class AppContext {
-   public:
+  public:
     virtual ~AppContext() = default;
 
     // ----- The store -----

@@ -1,10 +1,11 @@
 // Starting the program by itself when the user logs in: one entry per edition, so that
 // the retail and the restaurant edition on one computer are switched on and off apart.
 // The network settings page shows the switch and reports a failed change itself.
+#include "platform/autostart.h"
+
 #include <stdexcept>
 
 #include "app/main_window.h"
-#include "platform/autostart.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 
@@ -29,8 +30,10 @@ bool MainWindow::_autostart_set(bool on) {
         // Without a store the change could not be audited: it is not made at all.
         if (!store) throw std::runtime_error("Baza açıq deyil");
         const std::string name = _autostart_name();
-        if (on) platform::autostart_enable(name, {platform::running_program()});
-        else platform::autostart_disable(name);
+        if (on)
+            platform::autostart_enable(name, {platform::running_program()});
+        else
+            platform::autostart_disable(name);
         store->audit("Avtomatik açılış", on ? "açıq" : "söndürüldü");
         return true;
     } catch (...) {

@@ -28,7 +28,8 @@ void close_busy(MainWindow& app, const MainWindow::CachedPage& busy) {
 void poll(MainWindow& app, std::shared_ptr<BackgroundJob> job, MainWindow::CachedPage busy,
           MainWindow::BackgroundDone done) {
     if (job->running()) {
-        app.after(MainWindow::BUSY_POLL_MS, [&app, job, busy, done] { poll(app, job, busy, done); });
+        app.after(MainWindow::BUSY_POLL_MS,
+                  [&app, job, busy, done] { poll(app, job, busy, done); });
         return;
     }
     // The busy window goes first, so that whatever `done` shows is not under it.

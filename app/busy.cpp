@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -43,7 +43,8 @@ void place_busy(MainWindow& app, ui::Toplevel* win) {
 }
 
 // The box with its border in the accent, the bold title and the waiting line.
-void build_busy(MainWindow& app, ui::Toplevel* win, const std::string& title, const std::string& text) {
+void build_busy(MainWindow& app, ui::Toplevel* win, const std::string& title,
+                const std::string& text) {
     auto* box = win->make<ui::Frame>(Record{{"fg_color", app._card()},
                                             {"corner_radius", 14},
                                             {"border_width", 1},

@@ -46,7 +46,7 @@ void write_entry(ui::Entry* e, std::optional<Day> day) {
 }  // namespace
 
 ui::Button* MainWindow::_cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
-                             std::function<void()> on_apply, int height) {
+                                    std::function<void()> on_apply, int height) {
     auto* button = parent->make<ui::Button>(Record{{"text", "📅"},
                                                    {"width", height + 6},
                                                    {"height", height},

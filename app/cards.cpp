@@ -8,7 +8,7 @@
 namespace varokan::app {
 
 void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
-                          const ui::Callback& command) {
+                                 const ui::Callback& command) {
     for (ui::Widget* w : widgets) {
         try {
             w->configure(Record{{"cursor", "hand2"}});
@@ -39,9 +39,11 @@ void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*
             [this, card](const ui::Event& e) {
                 // Moving onto one of the card's own labels leaves the card's window but not
                 // the card: the border stays lit.
-                const std::string under = ui::Tk::get().call({"winfo", "containing", e.x_root, e.y_root});
+                const std::string under =
+                    ui::Tk::get().call({"winfo", "containing", e.x_root, e.y_root});
                 if (under.rfind(card->path() + ".", 0) == 0) return ui::Flow::Go;
-                card->configure(Record{{"border_color", _card()}});  // the card colour of this moment
+                card->configure(
+                    Record{{"border_color", _card()}});  // the card colour of this moment
                 return ui::Flow::Go;
             },
             true);
@@ -51,7 +53,7 @@ void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*
 }
 
 MainWindow::ClickTile::ClickTile(ui::Widget* parent, const Record& options, ui::Callback fn,
-                          std::string fg, std::string hover)
+                                 std::string fg, std::string hover)
     : ui::Frame(parent, options),
       fn_(std::move(fn)),
       fg_(std::move(fg)),
@@ -82,9 +84,10 @@ void MainWindow::ClickTile::_vr_bind(ui::Widget* w) {
         true);
 }
 
-MainWindow::ClickTile* MainWindow::_click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
-                                 const std::string& hover, const std::optional<std::string>& border,
-                                 int radius, const Record& options) {
+MainWindow::ClickTile* MainWindow::_click_tile(ui::Widget* parent, ui::Callback fn,
+                                               const std::string& fg, const std::string& hover,
+                                               const std::optional<std::string>& border, int radius,
+                                               const Record& options) {
     Record look{{"fg_color", fg},
                 {"corner_radius", radius},
                 {"border_width", border ? 1 : 0},
@@ -98,7 +101,8 @@ MainWindow::ClickTile* MainWindow::_click_tile(ui::Widget* parent, ui::Callback 
 }
 
 ui::Button* MainWindow::_btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
-                       int height, int width, const std::optional<std::string>& color, bool bold) {
+                              int height, int width, const std::optional<std::string>& color,
+                              bool bold) {
     return parent->make<ui::Button>(
         Record{{"text", text},
                {"height", height},

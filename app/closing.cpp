@@ -38,7 +38,8 @@ void MainWindow::_logout() {
     // Goods in a cart or a held sale are dropped by logging out: ask before that happens.
     std::vector<std::string> lost;
     if (size_t n = cart_lines(cart)) lost.push_back("• Səbətdə " + std::to_string(n) + " mal var");
-    if (size_t n = cart_lines(held_sales)) lost.push_back("• Gözləyən " + std::to_string(n) + " satış var");
+    if (size_t n = cart_lines(held_sales))
+        lost.push_back("• Gözləyən " + std::to_string(n) + " satış var");
     if (!lost.empty()) {
         std::string message = "Çıxış etsəniz bunlar silinəcək:\n";
         for (const auto& line : lost) message += line + "\n";

@@ -27,22 +27,28 @@ bool all_digits(const std::string& code) {
     return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool starts_with(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0;
+}
 
 }  // namespace
 
-std::string MainWindow::code_rule_error(const std::string& label, const std::string& code, int maxlen) {
+std::string MainWindow::code_rule_error(const std::string& label, const std::string& code,
+                                        int maxlen) {
     const std::string c = trim(code);
     const bool bad = char_count(c) < MIN_DIGITS || !all_digits(c) ||
                      (maxlen > 0 && char_count(c) > static_cast<size_t>(maxlen));
     if (!bad) return "";
     return label + ": " +
-           (maxlen > 0 ? "4–" + std::to_string(maxlen) + " rəqəm olmalıdır" : "ən azı 4 rəqəm olmalıdır");
+           (maxlen > 0 ? "4–" + std::to_string(maxlen) + " rəqəm olmalıdır"
+                       : "ən azı 4 rəqəm olmalıdır");
 }
 
-MainWindow::SettingsRow* MainWindow::_s_code_row(SettingsCard* card, const std::string& label, std::function<bool()> is_set,
-                                   std::function<void(const std::string&)> setter, const std::string& ph,
-                                   const std::string& no_text, int maxlen) {
+MainWindow::SettingsRow* MainWindow::_s_code_row(SettingsCard* card, const std::string& label,
+                                                 std::function<bool()> is_set,
+                                                 std::function<void(const std::string&)> setter,
+                                                 const std::string& ph, const std::string& no_text,
+                                                 int maxlen) {
     SettingsRow* row = _s_row(card, label);
     auto* clear_btn = row->make<ui::Button>(Record{{"text", "✕"},
                                                    {"width", 32},
@@ -65,17 +71,19 @@ MainWindow::SettingsRow* MainWindow::_s_code_row(SettingsCard* card, const std::
     // The saver ends with the section's widgets; the settings window starts a new saver
     // list before it builds the next section.
     const std::string entry_path = entry->path();
-    _set_savers.push_back([this, label, setter, maxlen, entry, entry_path, paint = pill.paint]() -> std::string {
-        // A row left over from a section that is gone ends the save as a Tk error would.
-        if (!live_within(this, entry, entry_path)) throw ui::TclError("code row is gone");
-        const std::string code = trim(entry->get());
-        if (code.empty()) return "";
-        if (std::string error = code_rule_error(label, code, maxlen); !error.empty()) return error;
-        setter(code);
-        entry->erase("0", "end");
-        paint(true);
-        return "";
-    });
+    _set_savers.push_back(
+        [this, label, setter, maxlen, entry, entry_path, paint = pill.paint]() -> std::string {
+            // A row left over from a section that is gone ends the save as a Tk error would.
+            if (!live_within(this, entry, entry_path)) throw ui::TclError("code row is gone");
+            const std::string code = trim(entry->get());
+            if (code.empty()) return "";
+            if (std::string error = code_rule_error(label, code, maxlen); !error.empty())
+                return error;
+            setter(code);
+            entry->erase("0", "end");
+            paint(true);
+            return "";
+        });
     pill.paint(is_set());
     return row;
 }
@@ -84,13 +92,15 @@ void MainWindow::_s_till_code_rows(SettingsCard* card) {
     // Without a return code, returns by receipt are closed; without a cart-delete or a
     // credit code, that action is open to every cashier.
     _s_code_row(
-        card, "Qaytarma kodu", [this] { return !text_of(store->get_meta("return_code_hash", "")).empty(); },
+        card, "Qaytarma kodu",
+        [this] { return !text_of(store->get_meta("return_code_hash", "")).empty(); },
         [this](const std::string& code) { store->set_return_code(code); }, "məs. 4521", "bağlı");
     const struct {
         const char* kind;
         const char* label;
         const char* ph;
-    } till_codes[] = {{"cartdel", "Silmə kodu", "məs. 1234"}, {"credit", "Nisyə kodu", "məs. 5678"}};
+    } till_codes[] = {{"cartdel", "Silmə kodu", "məs. 1234"},
+                      {"credit", "Nisyə kodu", "məs. 5678"}};
     for (const auto& c : till_codes) {
         const std::string kind = c.kind;
         _s_code_row(
@@ -123,7 +133,8 @@ void MainWindow::_set_save() {
         msg->configure(Record{{"text", SAVED}, {"text_color", COLOR_EMERALD}});
         // The timer ends with the label, so it never touches a label that is gone.
         msg->after(SAVED_NOTE_MS, [msg] {
-            if (starts_with(text_of(msg->cget("text")), SAVED_START)) msg->configure(Record{{"text", ""}});
+            if (starts_with(text_of(msg->cget("text")), SAVED_START))
+                msg->configure(Record{{"text", ""}});
         });
     } catch (const ui::TclError&) {
         // The line went away while it was written.

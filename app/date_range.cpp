@@ -47,7 +47,8 @@ Day local_today() {
     const std::time_t t = std::chrono::system_clock::to_time_t(varokan::now());
     std::tm local{};
     localtime_r(&t, &local);
-    return Day{std::chrono::year{local.tm_year + 1900}, std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+    return Day{std::chrono::year{local.tm_year + 1900},
+               std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
                std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
@@ -55,7 +56,9 @@ long day_number(Day d) { return static_cast<long>(sys_days{d}.time_since_epoch()
 
 Day add_days(Day d, int n) { return Day{sys_days{d} + days{n}}; }
 
-int weekday_index(Day d) { return static_cast<int>(std::chrono::weekday{sys_days{d}}.iso_encoding()) - 1; }
+int weekday_index(Day d) {
+    return static_cast<int>(std::chrono::weekday{sys_days{d}}.iso_encoding()) - 1;
+}
 
 Day month_start(Day d) { return Day{d.year(), d.month(), std::chrono::day{1}}; }
 
@@ -191,13 +194,16 @@ std::string range_text(const DaySpan& span, Day today) {
     if (a == b) {
         std::string text = long_day(a) + ", " + pylower(MainWindow::AZ_DAYS().at(weekday_index(a)));
         const auto ago = (sys_days{today} - sys_days{a}).count();
-        if (ago == 0) text += "  —  bu gün";
-        else if (ago == 1) text += "  —  dünən";
+        if (ago == 0)
+            text += "  —  bu gün";
+        else if (ago == 1)
+            text += "  —  dünən";
         return text;
     }
     if (a.year() == b.year() && a.month() == b.month())
         return std::to_string(day_of(a)) + " – " + long_day(b);
-    if (a.year() == b.year()) return std::to_string(day_of(a)) + " " + month_name(a) + " – " + long_day(b);
+    if (a.year() == b.year())
+        return std::to_string(day_of(a)) + " " + month_name(a) + " – " + long_day(b);
     return long_day(a) + " – " + long_day(b);
 }
 

@@ -4,8 +4,8 @@
 // that leads back. Nothing done in the demo reaches the shop's own database.
 #include <filesystem>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "store/clock.h"
 #include "store/demo_store.h"
 #include "store/installation.h"
@@ -19,7 +19,8 @@
 
 namespace varokan::app {
 
-std::unique_ptr<StoreInterface> MainWindow::_demo_open(const std::function<void(double, const std::string&)>& progress) {
+std::unique_ptr<StoreInterface> MainWindow::_demo_open(
+    const std::function<void(double, const std::string&)>& progress) {
     const std::string path = demo_db_path(mode_);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
@@ -50,12 +51,14 @@ void MainWindow::_demo_enter() {
                                  {"text_color", "#e9f0ec"},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 4})}});
-    auto* line = body->make<ui::Label>(Record{{"text", "Nümunə mallar, müştərilər və son 2 ayın satışları yaradılır."},
-                                              {"font", Record{{"size", 12}}},
-                                              {"text_color", "#8da096"},
-                                              {"anchor", "w"}});
+    auto* line = body->make<ui::Label>(
+        Record{{"text", "Nümunə mallar, müştərilər və son 2 ayın satışları yaradılır."},
+               {"font", Record{{"size", 12}}},
+               {"text_color", "#8da096"},
+               {"anchor", "w"}});
     line->pack(Record{{"anchor", "w"}, {"padx", 20}});
-    auto* bar = body->make<ui::ProgressBar>(Record{{"width", 380}, {"progress_color", COLOR_EMERALD}});
+    auto* bar =
+        body->make<ui::ProgressBar>(Record{{"width", 380}, {"progress_color", COLOR_EMERALD}});
     bar->set(0);
     bar->pack(Record{{"padx", 20}, {"pady", Record::array({14, 20})}});
     _center_dialog(win, 440, 160);
@@ -80,7 +83,8 @@ void MainWindow::_demo_enter() {
     win->destroy();
     _demo_opening = false;
     if (!demo) {
-        ui::show_error(this, "Demo", "Demo mağaza açılmadı:\n" + (error.empty() ? "baza yaradılmadı" : error));
+        ui::show_error(this, "Demo",
+                       "Demo mağaza açılmadı:\n" + (error.empty() ? "baza yaradılmadı" : error));
         return;
     }
     _demo_real = std::move(store);
@@ -95,8 +99,10 @@ void MainWindow::_demo_enter() {
     } catch (const std::exception&) {
         user = nullptr;  // locked out inside the demo: its login panel instead
     }
-    if (user.is_object() && !user.empty()) _enter_app(user);
-    else show_login_panel();
+    if (user.is_object() && !user.empty())
+        _enter_app(user);
+    else
+        show_login_panel();
 }
 
 void MainWindow::_demo_badge() {
@@ -105,19 +111,23 @@ void MainWindow::_demo_badge() {
         badge->lift();
         return;
     }
-    auto* badge = make<ui::Frame>(
-        Record{{"fg_color", "#7c2d12"}, {"corner_radius", 14}, {"border_width", 1}, {"border_color", "#fb923c"}});
-    badge->make<ui::Label>(Record{{"text", "🎬  DEMO — nümunə məlumatlar"},
-                                  {"font", Record{{"size", 13}, {"weight", "bold"}}},
-                                  {"text_color", "#ffedd5"}})
+    auto* badge = make<ui::Frame>(Record{{"fg_color", "#7c2d12"},
+                                         {"corner_radius", 14},
+                                         {"border_width", 1},
+                                         {"border_color", "#fb923c"}});
+    badge
+        ->make<ui::Label>(Record{{"text", "🎬  DEMO — nümunə məlumatlar"},
+                                 {"font", Record{{"size", 13}, {"weight", "bold"}}},
+                                 {"text_color", "#ffedd5"}})
         ->pack(Record{{"side", "left"}, {"padx", Record::array({14, 8})}, {"pady", 8}});
-    badge->make<ui::Button>(Record{{"text", "Öz bazama qayıt"},
-                                   {"width", 130},
-                                   {"height", 30},
-                                   {"corner_radius", 10},
-                                   {"fg_color", "#ea580c"},
-                                   {"hover_color", "#c2410c"}},
-                            [this] { _demo_exit_ask(); })
+    badge
+        ->make<ui::Button>(Record{{"text", "Öz bazama qayıt"},
+                                  {"width", 130},
+                                  {"height", 30},
+                                  {"corner_radius", 10},
+                                  {"fg_color", "#ea580c"},
+                                  {"hover_color", "#c2410c"}},
+                           [this] { _demo_exit_ask(); })
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}, {"pady", 8}});
     badge->place(Record{{"relx", 1.0}, {"rely", 1.0}, {"x", -18}, {"y", -18}, {"anchor", "se"}});
     _demo_badge_w = CachedPage{badge, badge->path()};
@@ -133,7 +143,8 @@ void MainWindow::_demo_badge_raise() {
 
 void MainWindow::_demo_exit_ask() {
     if (!_confirm("Demo",
-                  "Demo mağazadan çıxıb öz bazanıza qayıdırsınız?\n\nDemo-da etdiyiniz dəyişikliklər öz bazanıza "
+                  "Demo mağazadan çıxıb öz bazanıza qayıdırsınız?\n\nDemo-da etdiyiniz "
+                  "dəyişikliklər öz bazanıza "
                   "düşmür."))
         return;
     if (!cart.empty()) cart = Record::array();

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -133,7 +133,9 @@ void MainWindow::_center_on_window(ui::Window* win) {
             across = winfo(this, "width");
             down = winfo(this, "height");
         }
-        const auto inside = [](int at, int size, int screen) { return std::max(0, std::min(at, screen - size)); };
+        const auto inside = [](int at, int size, int screen) {
+            return std::max(0, std::min(at, screen - size));
+        };
         const int x = inside(left + (across - w) / 2, w, screen_w);
         const int y = inside(top + (down - h) / 2, h, screen_h);
         win->geometry("+" + std::to_string(x) + "+" + std::to_string(y));
@@ -142,8 +144,10 @@ void MainWindow::_center_on_window(ui::Window* win) {
     }
 }
 
-std::optional<Record> MainWindow::_choice_dialog(const std::string& title, const std::string& heading,
-                                          const std::vector<ChoiceOption>& options, int width) {
+std::optional<Record> MainWindow::_choice_dialog(const std::string& title,
+                                                 const std::string& heading,
+                                                 const std::vector<ChoiceOption>& options,
+                                                 int width) {
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _bg()}});
     win->title(title);
     win->transient(*this);

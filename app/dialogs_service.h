@@ -9,7 +9,7 @@
 namespace varokan::app {
 
 class Dialogs {
-   public:
+  public:
     virtual ~Dialogs() = default;
     // Messages that wait for OK.
     virtual void info(const std::string& title, const std::string& message) = 0;
@@ -18,10 +18,12 @@ class Dialogs {
     // True for yes.
     virtual bool ask_yes_no(const std::string& title, const std::string& message) = 0;
     // The text as confirmed (not trimmed, possibly empty); none when the prompt was closed.
-    virtual std::optional<std::string> ask_value(const std::string& title, const std::string& prompt,
+    virtual std::optional<std::string> ask_value(const std::string& title,
+                                                 const std::string& prompt,
                                                  const std::string& initial = "") = 0;
     // The same with the typed characters shown as `show`.
-    virtual std::optional<std::string> ask_secret(const std::string& title, const std::string& prompt,
+    virtual std::optional<std::string> ask_secret(const std::string& title,
+                                                  const std::string& prompt,
                                                   const std::string& show = "•",
                                                   const std::string& initial = "") = 0;
 };

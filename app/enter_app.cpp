@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "splash/splash.h"
 #include "store/store_interface.h"
 #include "ui/theme.h"
@@ -27,7 +27,9 @@ const char* const DB_DAMAGE_TEXT =
     "Parametrlər → Ehtiyat nüsxə → \"Nüsxədən bərpa et\" ilə son sağlam nüsxəni bərpa edin və ya "
     "proqramçı ilə əlaqə saxlayın.";
 
-std::string field(const Record& user, const char* key) { return text_of(user.value(key, Record(""))); }
+std::string field(const Record& user, const char* key) {
+    return text_of(user.value(key, Record("")));
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ splash::Splash* MainWindow::_curtain_open(const std::string& text) {
             // The curtain still covers the window; it may only lose its place on top.
         }
         curtain->refresh();
-        std::erase_if(_curtains, [](const std::shared_ptr<splash::Splash>& c) { return !c->alive(); });
+        std::erase_if(_curtains,
+                      [](const std::shared_ptr<splash::Splash>& c) { return !c->alive(); });
         _curtains.push_back(curtain);
         _curtain = curtain.get();
         return _curtain;
@@ -91,7 +94,8 @@ void MainWindow::_enter_app(const Record& user) {
 
     const std::string name = greeting_name(user);
     _entering = true;
-    splash::Splash* curtain = _curtain_open(name.empty() ? "Açılır…" : "Xoş gəldiniz, " + name + "…");
+    splash::Splash* curtain =
+        _curtain_open(name.empty() ? "Açılır…" : "Xoş gəldiniz, " + name + "…");
     std::shared_ptr<splash::Splash> kept;
     if (curtain)
         for (const auto& c : _curtains)
@@ -110,8 +114,8 @@ void MainWindow::_enter_app(const Record& user) {
         login_error = nullptr;
         _login_upd = nullptr;
         _set_fullscreen(text_of(store->get_meta("ui_fullscreen", "1")) != "0");
-        ui::set_appearance_mode(text_of(store->get_meta("ui_theme", DEFAULT_THEME())) == "light" ? "light"
-                                                                                               : "dark");
+        ui::set_appearance_mode(
+            text_of(store->get_meta("ui_theme", DEFAULT_THEME())) == "light" ? "light" : "dark");
         if (mode_ == "market") apply_design(text_of(store->get_meta("ui_design", "")));
         configure(Record{{"fg_color", _bg()}});
         try {

@@ -19,7 +19,9 @@ namespace {
 
 constexpr double DIALOG_GAP_SEC = 15;
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Appends one record; the log moves aside first when the record would take it past
 // its limit, so the file never grows without bound.
@@ -54,9 +56,9 @@ bool MainWindow::silent_error(const ui::CallbackError& error) {
 }
 
 std::string MainWindow::error_dialog_text(const ui::CallbackError& error) {
-    return "Gözlənilməz xəta baş verdi:\n\n" + error.kind + ": " + cut_chars(error.what, 300) + "\n" +
-           error.where + "\n\nBu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " +
-           error_log_path();
+    return "Gözlənilməz xəta baş verdi:\n\n" + error.kind + ": " + cut_chars(error.what, 300) +
+           "\n" + error.where +
+           "\n\nBu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " + error_log_path();
 }
 
 void MainWindow::report_callback_exception(const ui::CallbackError& error) {

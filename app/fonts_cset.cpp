@@ -8,8 +8,9 @@
 
 namespace varokan::app {
 
-Record MainWindow::tkfont_description(double size, bool bold, const std::optional<std::string>& family,
-                               std::optional<double> scaling) {
+Record MainWindow::tkfont_description(double size, bool bold,
+                                      const std::optional<std::string>& family,
+                                      std::optional<double> scaling) {
     std::string fam;
     double f = 1.0;
     if (family && !family->empty() && scaling && std::isfinite(*scaling) && *scaling > 0) {

@@ -212,7 +212,7 @@ ui::Entry* MainWindow::_field_entry(ui::Widget* parent, const Record& kw) {
 }
 
 std::optional<double> MainWindow::_num(const std::optional<std::string>& text,
-                                std::optional<double> default_) {
+                                       std::optional<double> default_) {
     std::string s = trimmed(text.value_or(""));
     if (s.empty()) return default_;
     std::replace(s.begin(), s.end(), ',', '.');

@@ -41,14 +41,25 @@ Flow shortcut(MainWindow& a, const char* action) {
 std::vector<KeyRow> key_table(const std::string& mode) {
     std::vector<KeyRow> rows;
     if (mode == "market")
-        rows.push_back({{"<Control-u>", "<Control-U>"}, Level::All,
-                        [](MainWindow& a, const Event&) { return on_live_pos(a, &MainWindow::_mk_unit_last); }});
-    rows.push_back({{"<F2>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "search"); }});
-    rows.push_back({{"<Key>"}, Level::All, [](MainWindow& a, const Event& e) { return a._pos_global_key(e); }});
-    rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) { return a._esc_close_view(e); }});
-    rows.push_back({{"<Control-KeyPress>"}, Level::All, [](MainWindow& a, const Event& e) { return a._qs_hotkey(e); }});
+        rows.push_back(
+            {{"<Control-u>", "<Control-U>"}, Level::All, [](MainWindow& a, const Event&) {
+                 return on_live_pos(a, &MainWindow::_mk_unit_last);
+             }});
+    rows.push_back({{"<F2>"}, Level::Window, [](MainWindow& a, const Event&) {
+                        return shortcut(a, "search");
+                    }});
+    rows.push_back({{"<Key>"}, Level::All, [](MainWindow& a, const Event& e) {
+                        return a._pos_global_key(e);
+                    }});
+    rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) {
+                        return a._esc_close_view(e);
+                    }});
+    rows.push_back({{"<Control-KeyPress>"}, Level::All, [](MainWindow& a, const Event& e) {
+                        return a._qs_hotkey(e);
+                    }});
     for (int n = 1; n <= 9; ++n)
-        rows.push_back({{"<Control-Key-" + std::to_string(n) + ">"}, Level::All,
+        rows.push_back({{"<Control-Key-" + std::to_string(n) + ">"},
+                        Level::All,
                         [n](MainWindow& a, const Event&) { return a._nav_hotkey(n); }});
     rows.push_back({{"<F5>"}, Level::Window, [](MainWindow& a, const Event&) {
                         if (a.current_view == "dashboard" && a.current_user.is_object()) {
@@ -58,23 +69,37 @@ std::vector<KeyRow> key_table(const std::string& mode) {
                         return shortcut(a, "checkout");
                     }});
     for (const char* key : {"F4", "F12", "KP_Add", "KP_Subtract"})
-        rows.push_back({{std::string("<") + key + ">"}, Level::Window,
+        rows.push_back({{std::string("<") + key + ">"},
+                        Level::Window,
                         [key](MainWindow& a, const Event&) { return a._pay_key_hit(key); }});
-    rows.push_back({{"<F9>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "return"); }});
-    rows.push_back({{"<F10>"}, Level::Window,
-                    [](MainWindow& a, const Event&) { return on_live_pos(a, &MainWindow::_pos_payout); }});
+    rows.push_back({{"<F9>"}, Level::Window, [](MainWindow& a, const Event&) {
+                        return shortcut(a, "return");
+                    }});
+    rows.push_back({{"<F10>"}, Level::Window, [](MainWindow& a, const Event&) {
+                        return on_live_pos(a, &MainWindow::_pos_payout);
+                    }});
     rows.push_back({{"<F11>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        if (a._pos_alive() && a._pos_credit()) return answered(a._pos_debt_payment());
+                        if (a._pos_alive() && a._pos_credit())
+                            return answered(a._pos_debt_payment());
                         return Flow::Break;
                     }});
-    rows.push_back({{"<F6>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "discount"); }});
-    rows.push_back({{"<F7>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "customer"); }});
-    rows.push_back({{"<F8>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "hold"); }});
-    rows.push_back({{"<F3>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "price"); }});
-    rows.push_back({{"<F1>"}, Level::Window,
-                    [](MainWindow& a, const Event&) { return on_live_pos(a, &MainWindow::_pos_products_dialog); }});
-    rows.push_back({{"<Insert>", "<KP_Insert>"}, Level::Window,
-                    [](MainWindow& a, const Event& e) { return a._insert_key(&e); }});
+    rows.push_back({{"<F6>"}, Level::Window, [](MainWindow& a, const Event&) {
+                        return shortcut(a, "discount");
+                    }});
+    rows.push_back({{"<F7>"}, Level::Window, [](MainWindow& a, const Event&) {
+                        return shortcut(a, "customer");
+                    }});
+    rows.push_back(
+        {{"<F8>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "hold"); }});
+    rows.push_back({{"<F3>"}, Level::Window, [](MainWindow& a, const Event&) {
+                        return shortcut(a, "price");
+                    }});
+    rows.push_back({{"<F1>"}, Level::Window, [](MainWindow& a, const Event&) {
+                        return on_live_pos(a, &MainWindow::_pos_products_dialog);
+                    }});
+    rows.push_back({{"<Insert>", "<KP_Insert>"}, Level::Window, [](MainWindow& a, const Event& e) {
+                        return a._insert_key(&e);
+                    }});
     return rows;
 }
 
@@ -98,14 +123,20 @@ void MainWindow::_bind_global_keys() {
 
 void MainWindow::_shortcut(const std::string& action) {
     if (!_pos_alive()) return;
-    if (action == "search") _select_search();
-    else if (action == "checkout") _checkout();
-    else if (action == "return") _return_cart();
-    else if (action == "discount") _open_cart_discount();
+    if (action == "search")
+        _select_search();
+    else if (action == "checkout")
+        _checkout();
+    else if (action == "return")
+        _return_cart();
+    else if (action == "discount")
+        _open_cart_discount();
     else if (action == "customer") {
         if (_has_customer_label()) _open_customer_dialog();
-    } else if (action == "hold") _pos_new_tab();
-    else if (action == "price") _price_check();
+    } else if (action == "hold")
+        _pos_new_tab();
+    else if (action == "price")
+        _price_check();
 }
 
 ui::Flow MainWindow::_insert_key(const ui::Event*) {
@@ -114,11 +145,16 @@ ui::Flow MainWindow::_insert_key(const ui::Event*) {
         if (!ui::grab_current().empty()) return Flow::Go;
     } catch (const std::exception&) {
     }
-    if (current_view == "products") _products_new();
-    else if (current_view == "inventory") _try_add_product();
-    else if (current_view == "receiving" && recv_tab != "Yeni qəbul") _recv_start_new();
-    else if (current_view == "receiving") _recv_new_product();
-    else return Flow::Go;
+    if (current_view == "products")
+        _products_new();
+    else if (current_view == "inventory")
+        _try_add_product();
+    else if (current_view == "receiving" && recv_tab != "Yeni qəbul")
+        _recv_start_new();
+    else if (current_view == "receiving")
+        _recv_new_product();
+    else
+        return Flow::Go;
     return Flow::Break;
 }
 

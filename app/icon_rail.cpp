@@ -2,8 +2,8 @@
 // allowed screens as icon buttons grouped by menu section (thin lines between sections),
 // and a round button with the user's initials at the foot that opens the user menu.
 // Every button names itself in a tooltip; the open screen's button is marked.
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"

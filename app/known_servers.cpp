@@ -33,8 +33,9 @@ std::string now_stamp() {
 }
 
 net::RemoteTarget target_of(const std::string& mode, const Record& entry, bool allow_offline) {
-    return net::RemoteTarget{mode, cfg_text(entry, "host"), cfg_port(entry), cfg_text(entry, "token"), 15,
-                             allow_offline};
+    return net::RemoteTarget{
+        mode,         cfg_text(entry, "host"), cfg_port(entry), cfg_text(entry, "token"), 15,
+        allow_offline};
 }
 
 }  // namespace
@@ -47,18 +48,21 @@ std::unique_ptr<StoreInterface> MainWindow::_plain_remote_open(const net::Remote
     return net::open_remote_store(target);
 }
 
-std::pair<bool, std::string> MainWindow::_test_connection(const std::string& host, int port, const std::string& token) {
+std::pair<bool, std::string> MainWindow::_test_connection(const std::string& host, int port,
+                                                          const std::string& token) {
     return net::test_connection(host, port, token);
 }
 
-std::unique_ptr<StoreInterface> MainWindow::_try_known_servers(const std::string& mode, Record& cfg) {
+std::unique_ptr<StoreInterface> MainWindow::_try_known_servers(const std::string& mode,
+                                                               Record& cfg) {
     const Record& known = member(cfg, "known_servers");
     if (!known.is_array()) return nullptr;
     const std::string failed_host = cfg_text(cfg, "host"), failed_token = cfg_text(cfg, "token");
     const Record entries = known;  // cfg changes below
     for (const Record& entry : entries) {
         if (!entry.is_object() || cfg_text(entry, "host").empty()) continue;
-        if (same_server(entry, failed_host, failed_token)) continue;  // the address that has just failed
+        if (same_server(entry, failed_host, failed_token))
+            continue;  // the address that has just failed
         std::unique_ptr<StoreInterface> opened;
         try {
             opened = _remote_open(target_of(mode, entry, false));
@@ -88,11 +92,12 @@ void MainWindow::_remember_server(const Record& cfg, const StoreInterface& store
         Record file = net::load_config();
         const std::string host = link->host(), token = cfg_text(cfg, "token");
         Record list = Record::array();
-        list.push_back(Record{{"host", host},
-                              {"port", cfg_port(cfg)},
-                              {"token", token},
-                              {"name", text_of(member(member(file, "server_names"), store.mode() + ":" + token))},
-                              {"last", now_stamp()}});
+        list.push_back(Record{
+            {"host", host},
+            {"port", cfg_port(cfg)},
+            {"token", token},
+            {"name", text_of(member(member(file, "server_names"), store.mode() + ":" + token))},
+            {"last", now_stamp()}});
         const Record& old = member(file, "known_servers");
         if (old.is_array())
             for (const Record& entry : old)
@@ -132,7 +137,8 @@ std::pair<std::string, Records> MainWindow::_store_peers() {
     const Record cfg = net::load_config();
     const Records shops = cfg_text(cfg, "role") == "client" ? _client_stores(cfg) : Records{};
     const net::ClientLink* link = net::client_link(store.get());
-    const std::optional<std::string> here = link ? std::optional<std::string>(link->host()) : std::nullopt;
+    const std::optional<std::string> here =
+        link ? std::optional<std::string>(link->host()) : std::nullopt;
     std::string name;
     Records others;
     for (const Record& shop : shops) {
@@ -154,14 +160,16 @@ std::unique_ptr<StoreInterface> MainWindow::_peer_connect(const Record& entry) {
     } catch (const std::exception& e) {
         why = e.what();
     }
-    throw std::invalid_argument("\"" + cfg_text(entry, "name") + "\" (" + cfg_text(entry, "host") +
-                                ") mağazasına qoşulmaq alınmadı:\n" + why +
-                                "\n\nMağaza kompüteri açıqdır, Varokan işləyir və Tailscale qoşuludur?");
+    throw std::invalid_argument(
+        "\"" + cfg_text(entry, "name") + "\" (" + cfg_text(entry, "host") +
+        ") mağazasına qoşulmaq alınmadı:\n" + why +
+        "\n\nMağaza kompüteri açıqdır, Varokan işləyir və Tailscale qoşuludur?");
 }
 
 std::string MainWindow::_terminal_name() const {
     if (current_user.is_object() && store) {
-        const std::string assigned = text_of(store->user_terminal(member(current_user, "username")));
+        const std::string assigned =
+            text_of(store->user_terminal(member(current_user, "username")));
         if (!assigned.empty()) return assigned;
     }
     const Record cfg = net::load_config();

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/main_window.h"
-#include "platform/browser.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/start_focus.h"
 #include "app/text_format.h"
+#include "platform/browser.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -57,9 +57,12 @@ std::string az_upper(const std::string& text) {
     while (i < text.size()) {
         size_t n = 1;
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         out += az_cap(text.substr(i, n));
         i += n;
     }
@@ -74,9 +77,11 @@ void login_clock_tick(ui::Label* time_lbl, ui::Label* date_lbl) {
     std::tm lt{};
     localtime_r(&tt, &lt);
     time_lbl->configure(Record{{"text", format_local(t, "%H:%M")}});
-    date_lbl->configure(Record{{"text", MainWindow::login_date_text((lt.tm_wday + 6) % 7, lt.tm_mday, lt.tm_mon + 1,
-                                                            lt.tm_year + 1900)}});
-    time_lbl->after(MainWindow::login_tick_delay_ms(lt.tm_sec), [time_lbl, date_lbl] { login_clock_tick(time_lbl, date_lbl); });
+    date_lbl->configure(
+        Record{{"text", MainWindow::login_date_text((lt.tm_wday + 6) % 7, lt.tm_mday, lt.tm_mon + 1,
+                                                    lt.tm_year + 1900)}});
+    time_lbl->after(MainWindow::login_tick_delay_ms(lt.tm_sec),
+                    [time_lbl, date_lbl] { login_clock_tick(time_lbl, date_lbl); });
 }
 
 void set_cursor(ui::Widget* w, const char* cursor) {
@@ -88,9 +93,12 @@ void set_cursor(ui::Widget* w, const char* cursor) {
 MainWindow::LoginLook MainWindow::_login_look() const {
     const Record& style = LOGIN_STYLE();
     if (style.is_object() && !style.empty())
-        return {text_of(style.value("mode", Record("dark"))), text_of(style.at("left")),
-                text_of(style.at("right")),                   text_of(style.at("line")),
-                text_of(style.at("text")),                    text_of(style.at("muted")),
+        return {text_of(style.value("mode", Record("dark"))),
+                text_of(style.at("left")),
+                text_of(style.at("right")),
+                text_of(style.at("line")),
+                text_of(style.at("text")),
+                text_of(style.at("muted")),
                 text_of(style.at("acc"))};
     return {"dark", "#0a0d0b", "#111713", "#26322b", "#e9f0ec", "#8da096", COLOR_BRAND_LIGHT};
 }
@@ -118,7 +126,8 @@ std::string MainWindow::_first_login_hint() {
         }
     if (!first_admin) return "";
     const Record account = store->get_user(first_admin->username);
-    if (_is_demo() || !account.is_object() || !text_of(account.value("last_login", Record(""))).empty())
+    if (_is_demo() || !account.is_object() ||
+        !text_of(account.value("last_login", Record(""))).empty())
         return "";
     // The starting password is a secret of the installation: it is never shown here.
     return "İlk giriş: " + first_admin->username +
@@ -126,18 +135,21 @@ std::string MainWindow::_first_login_hint() {
 }
 
 std::string MainWindow::login_date_text(int weekday_monday0, int day, int month1, int year) {
-    return AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " + AZ_MONTHS().at(month1 - 1) +
-           " " + std::to_string(year);
+    return AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " +
+           AZ_MONTHS().at(month1 - 1) + " " + std::to_string(year);
 }
 
-int MainWindow::login_tick_delay_ms(int seconds) { return seconds < 59 ? (60 - seconds) * 1000 : 1000; }
+int MainWindow::login_tick_delay_ms(int seconds) {
+    return seconds < 59 ? (60 - seconds) * 1000 : 1000;
+}
 
 void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
     if (_is_demo()) {
-        form->make<ui::Label>(Record{{"text", "🎬 Demo mağaza — hər istifadəçinin şifrəsi: " + DEMO_PASSWORD()},
-                                     {"font", font(12, true)},
-                                     {"text_color", COLOR_AMBER},
-                                     {"anchor", "w"}})
+        form->make<ui::Label>(
+                Record{{"text", "🎬 Demo mağaza — hər istifadəçinin şifrəsi: " + DEMO_PASSWORD()},
+                       {"font", font(12, true)},
+                       {"text_color", COLOR_AMBER},
+                       {"anchor", "w"}})
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(12, 0)}});
         form->make<ui::Button>(Record{{"text", "◀  Demo-dan çıx — öz bazama qayıt"},
                                       {"width", 360},
@@ -153,17 +165,18 @@ void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
         return;
     }
     if (mode_ != "market" || !dynamic_cast<DataStore*>(store.get())) return;
-    form->make<ui::Button>(Record{{"text", "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar"},
-                                  {"width", 360},
-                                  {"height", 42},
-                                  {"corner_radius", 10},
-                                  {"fg_color", "transparent"},
-                                  {"border_width", 1},
-                                  {"border_color", look.acc},
-                                  {"hover_color", look.line},
-                                  {"text_color", look.acc},
-                                  {"font", font(13, true)}},
-                           [this] { _demo_enter(); })
+    form->make<ui::Button>(
+            Record{{"text", "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar"},
+                   {"width", 360},
+                   {"height", 42},
+                   {"corner_radius", 10},
+                   {"fg_color", "transparent"},
+                   {"border_width", 1},
+                   {"border_color", look.acc},
+                   {"hover_color", look.line},
+                   {"text_color", look.acc},
+                   {"font", font(13, true)}},
+            [this] { _demo_enter(); })
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(14, 0)}});
 }
 
@@ -201,9 +214,10 @@ void MainWindow::show_login_panel() {
     brand->place(Record{{"x", BRAND_X}, {"y", 40}});
     brand->make<ui::Label>(Record{{"text", "●"}, {"font", font(12)}, {"text_color", look.acc}})
         ->pack(Record{{"side", "left"}});
-    brand->make<ui::Label>(Record{{"text", "  Varokan  ·  " + edition_title(mode_)},
-                                  {"font", font(13)},
-                                  {"text_color", look.muted}})
+    brand
+        ->make<ui::Label>(Record{{"text", "  Varokan  ·  " + edition_title(mode_)},
+                                 {"font", font(13)},
+                                 {"text_color", look.muted}})
         ->pack(Record{{"side", "left"}});
 
     // The shop: logo, name, accent bar, address and phone.
@@ -214,19 +228,21 @@ void MainWindow::show_login_panel() {
         shop->make<ui::Label>(Record{{"text", ""}, {"image", _login_logo.option_for(*shop)}})
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(0, 18)}});
     auto setting = [&](const char* key) {
-        return settings.is_object() ? trim(text_of(settings.value(key, Record("")))) : std::string();
+        return settings.is_object() ? trim(text_of(settings.value(key, Record(""))))
+                                    : std::string();
     };
     std::string name = setting("business_name");
     if (name.empty()) name = edition_title(mode_);
     std::vector<ui::Label*> wrapped;
     wrapped.push_back(shop->make<ui::Label>(Record{{"text", az_upper(name)},
-                                 {"font", font(40, true)},
-                                 {"text_color", look.text},
-                                 {"wraplength", 520},
-                                 {"justify", "left"},
-                                 {"anchor", "w"}}));
+                                                   {"font", font(40, true)},
+                                                   {"text_color", look.text},
+                                                   {"wraplength", 520},
+                                                   {"justify", "left"},
+                                                   {"anchor", "w"}}));
     wrapped.back()->pack(Record{{"anchor", "w"}});
-    shop->make<ui::Frame>(Record{{"fg_color", look.acc}, {"corner_radius", 2}, {"width", 60}, {"height", 3}})
+    shop->make<ui::Frame>(
+            Record{{"fg_color", look.acc}, {"corner_radius", 2}, {"width", 60}, {"height", 3}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(16, 14)}});
     for (const char* key : {"business_address", "business_phone"}) {
         const std::string line = setting(key);
@@ -241,26 +257,36 @@ void MainWindow::show_login_panel() {
     }
     // A long name wraps inside the pane of a window narrower than the full screen, and
     // never runs under the divider.
-    pane->bind("<Configure>", [pane, wrapped](const ui::Event& e) {
-        const int room = static_cast<int>(e.width / pane->scaling()) - 2 * BRAND_X;
-        for (ui::Label* l : wrapped) _cset(l, Record{{"wraplength", std::clamp(room, 120, 520)}});
-        return ui::Flow::Go;
-    }, true);
+    pane->bind(
+        "<Configure>",
+        [pane, wrapped](const ui::Event& e) {
+            const int room = static_cast<int>(e.width / pane->scaling()) - 2 * BRAND_X;
+            for (ui::Label* l : wrapped)
+                _cset(l, Record{{"wraplength", std::clamp(room, 120, 520)}});
+            return ui::Flow::Go;
+        },
+        true);
 
     // The clock.
     auto* clock = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     clock->place(Record{{"x", BRAND_X}, {"rely", 1.0}, {"y", -40}, {"anchor", "sw"}});
-    auto* time_lbl = clock->make<ui::Label>(Record{{"text", ""}, {"font", font(56)}, {"text_color", look.text}});
+    auto* time_lbl =
+        clock->make<ui::Label>(Record{{"text", ""}, {"font", font(56)}, {"text_color", look.text}});
     time_lbl->pack(Record{{"anchor", "w"}});
-    auto* date_lbl = clock->make<ui::Label>(Record{{"text", ""}, {"font", font(14)}, {"text_color", look.muted}});
+    auto* date_lbl = clock->make<ui::Label>(
+        Record{{"text", ""}, {"font", font(14)}, {"text_color", look.muted}});
     date_lbl->pack(Record{{"anchor", "w"}});
     login_clock_tick(time_lbl, date_lbl);
 
     // Window buttons.
     auto* wbtn = frame->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     wbtn->place(Record{{"relx", 1.0}, {"x", -16}, {"y", 12}, {"anchor", "ne"}});
-    Record glyph{{"width", 40},         {"height", 32},           {"corner_radius", 8},
-                 {"fg_color", "transparent"}, {"text_color", look.muted}, {"font", font(14)}};
+    Record glyph{{"width", 40},
+                 {"height", 32},
+                 {"corner_radius", 8},
+                 {"fg_color", "transparent"},
+                 {"text_color", look.muted},
+                 {"font", font(14)}};
     Record minimise = glyph;
     minimise["text"] = "—";
     minimise["hover_color"] = look.line;
@@ -275,10 +301,12 @@ void MainWindow::show_login_panel() {
     auto* form = frame->make<ui::Frame>(
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"width", FORM_W}});
     form->place(Record{{"relx", 0.71}, {"rely", 0.47}, {"anchor", "center"}});
-    form->make<ui::Label>(Record{{"text", "Xoş gəlmisiniz"}, {"font", font(32, true)}, {"text_color", look.text}})
-        ->pack(Record{{"anchor", "w"}});
     form->make<ui::Label>(
-            Record{{"text", "Davam etmək üçün daxil olun"}, {"font", font(14)}, {"text_color", look.muted}})
+            Record{{"text", "Xoş gəlmisiniz"}, {"font", font(32, true)}, {"text_color", look.text}})
+        ->pack(Record{{"anchor", "w"}});
+    form->make<ui::Label>(Record{{"text", "Davam etmək üçün daxil olun"},
+                                 {"font", font(14)},
+                                 {"text_color", look.muted}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(4, 26)}});
 
     Record users = Record::array();
@@ -292,27 +320,28 @@ void MainWindow::show_login_panel() {
     for (const auto& [label, login] : _login_users) labels.push_back(label);
     if (labels.empty()) labels.push_back("");
 
-    form->make<ui::Label>(Record{{"text", "İSTİFADƏÇİ"}, {"font", font(11, true)}, {"text_color", look.muted}})
+    form->make<ui::Label>(
+            Record{{"text", "İSTİFADƏÇİ"}, {"font", font(11, true)}, {"text_color", look.muted}})
         ->pack(Record{{"anchor", "w"}});
-    username_entry = form->make<ui::ComboBox>(
-        Record{{"values", labels},
-               {"width", FORM_W},
-               {"height", 46},
-               {"corner_radius", 10},
-               {"font", font(15)},
-               {"dropdown_font", font(14)},
-               {"fg_color", look.pane},
-               {"border_color", look.line},
-               {"button_color", look.line},
-               {"button_hover_color", "#33413a"},
-               {"text_color", look.text}},
-        [this](const std::string&) {
-            if (password_entry) password_entry->focus();
-        });
+    username_entry = form->make<ui::ComboBox>(Record{{"values", labels},
+                                                     {"width", FORM_W},
+                                                     {"height", 46},
+                                                     {"corner_radius", 10},
+                                                     {"font", font(15)},
+                                                     {"dropdown_font", font(14)},
+                                                     {"fg_color", look.pane},
+                                                     {"border_color", look.line},
+                                                     {"button_color", look.line},
+                                                     {"button_hover_color", "#33413a"},
+                                                     {"text_color", look.text}},
+                                              [this](const std::string&) {
+                                                  if (password_entry) password_entry->focus();
+                                              });
     username_entry->set("");
     username_entry->pack(Record{{"anchor", "w"}, {"pady", pad_y(6, 16)}});
 
-    form->make<ui::Label>(Record{{"text", "ŞİFRƏ"}, {"font", font(11, true)}, {"text_color", look.muted}})
+    form->make<ui::Label>(
+            Record{{"text", "ŞİFRƏ"}, {"font", font(11, true)}, {"text_color", look.muted}})
         ->pack(Record{{"anchor", "w"}});
     password_entry = form->make<ui::Entry>(Record{{"show", "•"},
                                                   {"width", FORM_W},
@@ -323,13 +352,14 @@ void MainWindow::show_login_panel() {
                                                   {"border_color", look.line},
                                                   {"text_color", look.text}});
     password_entry->pack(Record{{"anchor", "w"}, {"pady", pad_y(6, 4)}});
-    login_error = form->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"font", font(12)}});
+    login_error =
+        form->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"font", font(12)}});
     login_error->pack(Record{{"anchor", "w"}, {"pady", pad_y(2, 8)}});
 
-    Record login_btn{{"text", "Daxil ol  "},       {"font", font(15, true)},
-                     {"fg_color", COLOR_EMERALD},  {"hover_color", COLOR_EMERALD_HOVER},
-                     {"width", FORM_W},            {"height", 50},
-                     {"corner_radius", 10},        {"text_color", "#FFFFFF"}};
+    Record login_btn{{"text", "Daxil ol  "},      {"font", font(15, true)},
+                     {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER},
+                     {"width", FORM_W},           {"height", 50},
+                     {"corner_radius", 10},       {"text_color", "#FFFFFF"}};
     const ui::ThemedImage arrow = _arrow("#FFFFFF", 17);
     if (!arrow.empty()) {
         login_btn["image"] = arrow.option_for(*form);
@@ -355,19 +385,22 @@ void MainWindow::show_login_panel() {
     foot->place(Record{{"relx", 0.71}, {"rely", 1.0}, {"y", -28}, {"anchor", "s"}});
     auto* row = foot->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     row->pack();
-    row->make<ui::Label>(Record{{"text", edition_title(mode_) + "  " + app_version(mode_) + "   ·   "},
-                                {"font", font(12)},
-                                {"text_color", look.muted}})
+    row->make<ui::Label>(
+           Record{{"text", edition_title(mode_) + "  " + app_version(mode_) + "   ·   "},
+                  {"font", font(12)},
+                  {"text_color", look.muted}})
         ->pack(Record{{"side", "left"}});
-    auto* site = row->make<ui::Label>(Record{
-        {"text", site_without_scheme(VR_SITE_DEFAULT)}, {"font", font(12, true)}, {"text_color", look.acc}});
+    auto* site = row->make<ui::Label>(Record{{"text", site_without_scheme(VR_SITE_DEFAULT)},
+                                             {"font", font(12, true)},
+                                             {"text_color", look.acc}});
     site->pack(Record{{"side", "left"}});
     set_cursor(site, "hand2");
     site->bind("<Button-1>", [this](const ui::Event&) {
         _open_url(std::string(VR_SITE_DEFAULT));
         return ui::Flow::Go;
     });
-    _login_upd = foot->make<ui::Label>(Record{{"text", ""}, {"font", font(12, true)}, {"text_color", COLOR_AMBER}});
+    _login_upd = foot->make<ui::Label>(
+        Record{{"text", ""}, {"font", font(12, true)}, {"text_color", COLOR_AMBER}});
     set_cursor(_login_upd, "hand2");
     _login_upd->bind("<Button-1>", [this](const ui::Event&) {
         _login_update_info();

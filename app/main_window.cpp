@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "app/dialogs_service.h"
 
+#include "app/dialogs_service.h"
 #include "store/data_store.h"
 
 namespace varokan::app {

@@ -32,7 +32,7 @@
 namespace varokan {
 class DataStore;
 class StoreInterface;
-}
+}  // namespace varokan
 
 namespace varokan::splash {
 class Splash;
@@ -45,7 +45,7 @@ class Entry;
 class Label;
 class Switch;
 class Toplevel;
-}
+}  // namespace varokan::ui
 
 namespace varokan::app {
 
@@ -54,7 +54,7 @@ class PeriodBar;
 class RangeCalendar;
 
 class MainWindow : public ui::RootWindow, public AppContext {
-   public:
+  public:
     // Builds the window of the edition `mode` ("market" for the retail edition).
     explicit MainWindow(const std::string& mode = "market");
     ~MainWindow() override;
@@ -88,7 +88,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
 
     // ===== Per-window state, starting at its defaults =====
     struct State {
-        std::optional<Record> pal;              // palette override (card, bg, border, text, muted, acc)
+        std::optional<Record> pal;  // palette override (card, bg, border, text, muted, acc)
         std::optional<std::string> cart_theme_key;
         std::optional<std::string> grid_theme_key;
         std::optional<std::pair<bool, double>> wh_cache;  // warehouse answer and when it was read
@@ -271,8 +271,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     virtual void _navigate(const std::string& view);
     // Builds the shell (menu and content area) of the logged-in user; sets `_shell`.
     virtual void _build_layout();
-    std::string _shell;       // "" side menu, "top", "rail" or "tiles"
-    bool _entering = false;   // a login is being entered; further attempts wait
+    std::string _shell;      // "" side menu, "top", "rail" or "tiles"
+    bool _entering = false;  // a login is being entered; further attempts wait
 
     // ===== Window placement, periodic checks and autostart =====
     // The shell's menu, its content frame and the login panel's frame; none while not
@@ -293,7 +293,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // Gives `win` the geometry remembered under `key` when it still lies on the screen,
     // else `default_` (a size "WxH"), and from then on records its geometry 600 ms after
     // its last own <Configure>. True when the remembered geometry was applied.
-    bool _win_remember(ui::Window* win, const std::string& key, const std::string& default_ = "420x460");
+    bool _win_remember(ui::Window* win, const std::string& key,
+                       const std::string& default_ = "420x460");
     static constexpr int WIN_SAVE_DELAY_MS = 600;
     // Clears the main window for the next screen: every child goes except the launch
     // splash and the after-login curtain; the shell references and grid weights are reset.
@@ -369,14 +370,14 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // The work of the ticks and the jobs of a login. Their parts of the program are not
     // built yet: each of these stand-ins does nothing, and the part that brings the
     // service replaces it.
-    virtual void _panel_ping_send() {}         // sends the ping and applies the reply
-    virtual void _br_tick_work() {}            // branch sync, due branch backup, join requests
-    virtual void _cabinet_send() {}            // the owner's cabinet upload
-    virtual void _bonus_web_send() {}          // bonus balances to the customer bonus page
+    virtual void _panel_ping_send() {}  // sends the ping and applies the reply
+    virtual void _br_tick_work() {}     // branch sync, due branch backup, join requests
+    virtual void _cabinet_send() {}     // the owner's cabinet upload
+    virtual void _bonus_web_send() {}   // bonus balances to the customer bonus page
     virtual void _cloud_backup(bool force = false) { (void)force; }  // the daily cloud copy
-    virtual void _chat_poll() {}               // starts the support chat's check for replies
-    virtual void _server_older_notice() {}     // warns once when the LAN server is older
-    virtual void _extra_backup_async() {}      // a copy to the extra backup folder
+    virtual void _chat_poll() {}            // starts the support chat's check for replies
+    virtual void _server_older_notice() {}  // warns once when the LAN server is older
+    virtual void _extra_backup_async() {}   // a copy to the extra backup folder
 
     // -- Starting the program at login, one entry per edition for this user.
     // "Varokan " + the edition title; an unknown mode throws std::out_of_range.
@@ -636,7 +637,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // Writes the shop list into the network file; the single-server key `host` goes.
     static void _chooser_save_list(const Records& shops);
     // A yes/no question over `owner` (tests answer it).
-    virtual bool _ask_over(const ui::Widget& owner, const std::string& title, const std::string& message);
+    virtual bool _ask_over(const ui::Widget& owner, const std::string& title,
+                           const std::string& message);
 
     // --- The servers of a network till: known servers, the shop list, other shops
     // (app/known_servers.cpp) ---
@@ -717,7 +719,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     void _demo_badge_raise();
     // Builds the demo database when it is missing, damaged or older than 7 days; gives
     // the open demo store (the progress window shows meanwhile).
-    virtual std::unique_ptr<StoreInterface> _demo_open(const std::function<void(double, const std::string&)>& progress);
+    virtual std::unique_ptr<StoreInterface> _demo_open(
+        const std::function<void(double, const std::string&)>& progress);
     std::unique_ptr<StoreInterface> _demo_real;
     CachedPage _demo_badge_w;
     bool _demo_opening = false;  // an entry is under way: a second press does nothing
@@ -809,8 +812,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // anybody else must present the Admin card or the till code of `kind`, the action asked
     // for ("cartdel", "credit", "return"; "" for an action without a code of its own, which
     // only the card authorises). A wrong code is audited and rings the bell.
-    bool _admin_perm(const std::string& title, const std::string& text, ui::Widget* parent = nullptr,
-                     const std::string& kind = "");
+    bool _admin_perm(const std::string& title, const std::string& text,
+                     ui::Widget* parent = nullptr, const std::string& kind = "");
     // The code is asked with _ask_secret (declared with the prompts).
     virtual void _bell();
 
@@ -884,7 +887,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // before it opened, its widgets ended when no row command is running) and clears
     // `_popup` when it is that menu. Nothing for a menu already closed.
     void _popup_close(CachedPage menu);
-    int _popup_running = 0;               // row commands now running
+    int _popup_running = 0;                // row commands now running
     std::vector<CachedPage> _popup_ended;  // closed menus whose widgets end on the next idle pass
     bool _popup_reap_due = false;
 
@@ -903,8 +906,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     class ClickTile;  // app/cards.h
     ClickTile* _click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
                            const std::string& hover,
-                           const std::optional<std::string>& border = std::nullopt,
-                           int radius = 14, const Record& options = Record::object());
+                           const std::optional<std::string>& border = std::nullopt, int radius = 14,
+                           const Record& options = Record::object());
     // The secondary button of the screens, not placed: card fill, page background under the
     // pointer, a 1 px border, text in `color` (else the text colour), 13 px, bold unless
     // asked otherwise. With the default width it is as narrow as its text allows.
@@ -924,9 +927,9 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // `_touch_canvas` scrolls (the finger up moves the content up) by half the distance in
     // units, and that place moves to here. A tap on a tile reads `_touch_dragged` on release.
     ui::Flow _touch_move(const ui::Event& e);
-    std::string _touch_canvas;     // Tk path of the canvas drags scroll; "" for none
-    std::optional<int> _touch_y;   // screen y of the last press or scroll step
-    bool _touch_dragged = false;   // the press now held has scrolled
+    std::string _touch_canvas;    // Tk path of the canvas drags scroll; "" for none
+    std::optional<int> _touch_y;  // screen y of the last press or scroll step
+    bool _touch_dragged = false;  // the press now held has scrolled
     std::string _touch_press_cmd, _touch_move_cmd;  // the bound scripts, made once
 
     // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
@@ -952,7 +955,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
 
     // --- The choice dialog (app/dialog_fit.cpp): big buttons, a line under each ---
     struct ChoiceOption {
-        Record val;  // given back unchanged when its button is clicked
+        Record val;                           // given back unchanged when its button is clicked
         std::string ttl, desc, color, hover;  // button text, line under it, its colours
     };
     // The `val` of the clicked option (a picked null, 0, "" or false included); none for
@@ -972,11 +975,13 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
     // Escape or the close box. Each typed character shows as `show` ("" shows the text);
     // `initial` starts in the entry, selected whole.
-    virtual std::optional<std::string> _ask_secret(const std::string& title, const std::string& prompt,
+    virtual std::optional<std::string> _ask_secret(const std::string& title,
+                                                   const std::string& prompt,
                                                    const std::string& show = "•",
                                                    const std::string& initial = "");
     // The same prompt with the typed characters shown; amounts go through _num.
-    virtual std::optional<std::string> _ask_value(const std::string& title, const std::string& prompt,
+    virtual std::optional<std::string> _ask_value(const std::string& title,
+                                                  const std::string& prompt,
                                                   const std::string& initial = "");
     struct PromptDialog {  // the open prompt's parts (tests drive them), all null when closed
         ui::Toplevel* win = nullptr;
@@ -1019,7 +1024,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // A small borderless card over the middle of the window: `title` in bold and under it
     // "⏳  " + text + "…". Drawn before it returns; takes no grab; the caller destroys it
     // when the work ends, also when it fails.
-    ui::Toplevel* _busy_win(const std::string& title, const std::string& text = "Zəhmət olmasa gözləyin");
+    ui::Toplevel* _busy_win(const std::string& title,
+                            const std::string& text = "Zəhmət olmasa gözləyin");
     // Runs `work` on a thread of its own under a busy window titled `text` and returns at
     // once. Every 150 ms the window thread looks whether the work has ended; then the busy
     // window goes and `done` runs on the window thread with the work's value, or with
@@ -1052,12 +1058,14 @@ class MainWindow : public ui::RootWindow, public AppContext {
     void _s_label(ui::Widget* parent, const std::string& text, int padx = 18, int top = 10);
     // A caption and under it an entry across `parent`; it starts with `value` unless that
     // is null, false, 0 or the empty text.
-    ui::Entry* _s_field(ui::Widget* parent, const std::string& label, const Record& value, int padx = 18);
+    ui::Entry* _s_field(ui::Widget* parent, const std::string& label, const Record& value,
+                        int padx = 18);
     // A compact entry `width` px wide; it starts with `value` unless that is null or the
     // empty text (0 shows "0"). A non-empty `show` masks the typed characters, a non-empty
     // `ph` is the placeholder. Packed at the right of `parent` unless `pack` is false.
-    ui::Entry* _s_entry(ui::Widget* parent, int width, const Record& value = "", const std::string& show = "",
-                        const std::string& ph = "", const std::string& justify = "left", bool pack = true);
+    ui::Entry* _s_entry(ui::Widget* parent, int width, const Record& value = "",
+                        const std::string& show = "", const std::string& ph = "",
+                        const std::string& justify = "left", bool pack = true);
     // An on/off switch without text at the right of `row`, showing and setting the Tcl
     // variable named `var` ("1" on, "0" off); `command` runs after each toggle by the
     // user. `state` "disabled" shows the value but takes no toggle.
@@ -1070,7 +1078,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
         ui::Label* label = nullptr;
         std::function<void(bool on)> paint;
     };
-    SettingsPill _s_pill(ui::Widget* parent, const std::string& ok_text, const std::string& no_text);
+    SettingsPill _s_pill(ui::Widget* parent, const std::string& ok_text,
+                         const std::string& no_text);
     // From the card's next resize on, wraps each of `labels` (widgets inside `card`) at
     // the card's width less `pad`, never below 160 px; a label destroyed meanwhile is
     // skipped. Handlers the card has for its resizes stay.
@@ -1097,11 +1106,14 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // "✕" removes the stored code at once, after a yes/no question, by `setter("")`.
     // `is_set` tells whether a code is stored. Codes are 4 or more digits 0-9, at most
     // `maxlen` when it is not 0. Appends the row's saver to `_set_savers`.
-    SettingsRow* _s_code_row(SettingsCard* card, const std::string& label, std::function<bool()> is_set,
-                             std::function<void(const std::string& code)> setter, const std::string& ph,
-                             const std::string& no_text = "icazəli", int maxlen = 0);
+    SettingsRow* _s_code_row(SettingsCard* card, const std::string& label,
+                             std::function<bool()> is_set,
+                             std::function<void(const std::string& code)> setter,
+                             const std::string& ph, const std::string& no_text = "icazəli",
+                             int maxlen = 0);
     // Why `code` (trimmed) is no code of the row `label`, or "" when it is one.
-    static std::string code_rule_error(const std::string& label, const std::string& code, int maxlen);
+    static std::string code_rule_error(const std::string& label, const std::string& code,
+                                       int maxlen);
     // The till's three code rows (return, cart line deletion, credit sale) kept in the store.
     void _s_till_code_rows(SettingsCard* card);
 
@@ -1156,8 +1168,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // order applied, the column tracker and the type-ahead attached, the row tags "odd",
     // "red" and "amber" configured. Every build restyles the shared styles with the
     // palette of the moment; a derived window recolours what it wants afterwards.
-    virtual std::pair<ui::Widget*, ListTable*> _fast_table(ui::Widget* parent, const ColumnDefs& columns,
-                                                           const std::string& selectmode = "browse");
+    virtual std::pair<ui::Widget*, ListTable*> _fast_table(
+        ui::Widget* parent, const ColumnDefs& columns, const std::string& selectmode = "browse");
     // The window scaling factor the tables use (1.0 when it cannot be read).
     double _table_scale() const;
 
@@ -1225,10 +1237,12 @@ class MainWindow : public ui::RootWindow, public AppContext {
     using RowDefault = std::function<ui::Flow(const std::string& iid)>;
     // Right click on a row: that row alone selected and focused, a menu of the actions
     // whose condition holds. With `default_`: a double click on a cell and Enter run it.
-    void _tree_actions(ListTable& tree, const std::vector<RowAction>& actions, RowDefault default_ = {});
+    void _tree_actions(ListTable& tree, const std::vector<RowAction>& actions,
+                       RowDefault default_ = {});
     // Buttons at the right of `bar` in list order acting on the current row, the export
     // button left of them and, with `hint`, the usage hint at the left.
-    void _tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowButton>& buttons, bool hint = true);
+    void _tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowButton>& buttons,
+                       bool hint = true);
 
     // --- Type-ahead and the table's search entry ---
     // A printable key without Control or Alt (X11 bits 4 and 8), other than the space
@@ -1244,9 +1258,11 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // chooses; the outcome in "Excel" boxes over `parent` (the main window when null).
     void _tree_excel(ListTable& tree, const std::string& name = "", ui::Widget* parent = nullptr);
     // .xlsx (any letter case) as a spreadsheet, anything else as CSV. Throws on failure.
-    static void _save_rows(const std::string& path, const Texts& headers, const std::vector<Cells>& rows);
+    static void _save_rows(const std::string& path, const Texts& headers,
+                           const std::vector<Cells>& rows);
     // A ready text (CR LF line ends, UTF-8 without mark) where the user chooses.
-    void _save_text_file(const std::string& text, const std::string& default_name, ui::Widget* parent);
+    void _save_text_file(const std::string& text, const std::string& default_name,
+                         ui::Widget* parent);
     // The save dialog and the message boxes of the export (tests replace them).
     virtual std::string _table_save_dialog(const ui::FileDialog& dialog);
     virtual void _table_box(const ui::Widget* parent, bool error, const std::string& title,
@@ -1255,7 +1271,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // ===== Receiving and label hooks (an edition that records more fills them) =====
     virtual void _recv_line_extra(Record& ln, const Record& it) const;
     virtual void _recv_item_extra(const Record& line, Record& item) const;
-    virtual Record _recv_sig_extra(const Record& line) const;  // an empty list
+    virtual Record _recv_sig_extra(const Record& line) const;     // an empty list
     virtual std::string _label_old_price(const Record& p) const;  // "": no old price
     virtual void _sd_sync() {}
     // Message of the receiving screens ("✓ ..." or "✗ ..."); shows nothing in this window
@@ -1285,11 +1301,11 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // The WAV file of a not-found sound choice, synthesised once per process and kept.
     static const std::string& _alert_wav(const std::string& kind = "1");
 
-   protected:
+  protected:
     std::string mode_;
     bool closed_ = false;
 
-   private:
+  private:
     // Opens `view` as a fresh screen object in the emptied page area; the screen before
     // it ends. Kept while its own build runs, even if that build navigates elsewhere.
     void _open_screen(const std::string& view, const ScreenFactory& make);

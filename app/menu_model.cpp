@@ -10,13 +10,16 @@ namespace varokan::app {
 namespace {
 
 // Bytes of the UTF-8 character that starts with `lead`.
-size_t char_bytes(unsigned char lead) { return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4; }
+size_t char_bytes(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+}
 
 }  // namespace
 
 std::string MainWindow::first_chars(const std::string& text, size_t n) {
     size_t at = 0;
-    for (size_t i = 0; at < text.size() && i < n; ++i) at += char_bytes(static_cast<unsigned char>(text[at]));
+    for (size_t i = 0; at < text.size() && i < n; ++i)
+        at += char_bytes(static_cast<unsigned char>(text[at]));
     return text.substr(0, std::min(at, text.size()));
 }
 

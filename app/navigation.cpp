@@ -33,7 +33,8 @@ constexpr int SLOW_MS = 250;
 std::vector<ScreenRoute> MainWindow::VIEW_ROUTES() const {
     // Each screen's module puts its factory here; a row without one shows the placeholder.
     return {
-        {"dashboard", false, [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
+        {"dashboard", false,
+         [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
         {"pos", false, {}},
         {"history", false, {}},
         {"shifts", false, {}},
@@ -82,7 +83,8 @@ void MainWindow::_placeholder_page(const std::string& view) {
 void MainWindow::_open_screen(const std::string& view, const ScreenFactory& make) {
     _drop_screen();
     _clear_content();
-    std::shared_ptr<Screen> screen = make ? make(*this) : std::make_unique<PlaceholderScreen>(*this, view);
+    std::shared_ptr<Screen> screen =
+        make ? make(*this) : std::make_unique<PlaceholderScreen>(*this, view);
     screen_ = screen;  // `screen` keeps it alive should the build open another view
     try {
         screen->build(content);
@@ -95,7 +97,8 @@ void MainWindow::_open_screen(const std::string& view, const ScreenFactory& make
 void MainWindow::_show_blank() {
     _clear_content();
     if (!content) return;
-    auto* page = content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
+    auto* page =
+        content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
     page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
     auto* middle = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     middle->place(Record{{"relx", 0.5}, {"rely", 0.42}, {"anchor", "center"}});
@@ -104,19 +107,23 @@ void MainWindow::_show_blank() {
     localtime_r(&now, &local);
     char clock[8];
     std::strftime(clock, sizeof clock, "%H:%M", &local);
-    middle->make<ui::Label>(Record{{"text", clock},
-                                   {"font", Record{{"size", 56}, {"weight", "bold"}}},
-                                   {"text_color", _text()}})
+    middle
+        ->make<ui::Label>(Record{{"text", clock},
+                                 {"font", Record{{"size", 56}, {"weight", "bold"}}},
+                                 {"text_color", _text()}})
         ->pack();
     const int weekday = (local.tm_wday + 6) % 7;  // Monday first
-    middle->make<ui::Label>(Record{{"text", AZ_DAYS()[weekday] + ", " + std::to_string(local.tm_mday) +
-                                                " " + AZ_MONTHS()[local.tm_mon]},
-                                   {"font", Record{{"size", 16}}},
-                                   {"text_color", _muted()}})
+    middle
+        ->make<ui::Label>(
+            Record{{"text", AZ_DAYS()[weekday] + ", " + std::to_string(local.tm_mday) + " " +
+                                AZ_MONTHS()[local.tm_mon]},
+                   {"font", Record{{"size", 16}}},
+                   {"text_color", _muted()}})
         ->pack(Record{{"pady", Record::array({0, 18})}});
-    middle->make<ui::Label>(Record{{"text", "Menyudan bölmə seçin"},
-                                   {"font", Record{{"size", 13}}},
-                                   {"text_color", _muted()}})
+    middle
+        ->make<ui::Label>(Record{{"text", "Menyudan bölmə seçin"},
+                                 {"font", Record{{"size", 13}}},
+                                 {"text_color", _muted()}})
         ->pack();
 }
 
@@ -193,8 +200,10 @@ void MainWindow::_navigate_impl(const std::string& requested) {
     const ScreenFactory make = row ? row->make : ScreenFactory();
     auto build = [&] { _open_screen(v, make); };
     if (known && !second) build();
-    if (_kiosk() && !_pos_alive()) _kiosk_overlay();
-    else if (known && second) build();
+    if (_kiosk() && !_pos_alive())
+        _kiosk_overlay();
+    else if (known && second)
+        build();
 }
 
 // ----- The page area and the page cache -----

@@ -33,8 +33,8 @@ const char* const OWN_DB_TITLE = "Bu dəfə öz bazası ilə";
 std::string type_name(const std::exception& e) {
     int status = 0;
     const char* mangled = typeid(e).name();
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                 std::free);
+    std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && plain ? plain.get() : mangled;
     const size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -95,7 +95,8 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
             if (store.get() == opened) start(*opened);
         });
     };
-    if (role == "server") later(SERVER_START_MS, [this, cfg](StoreInterface& s) { _start_server(s, cfg); });
+    if (role == "server")
+        later(SERVER_START_MS, [this, cfg](StoreInterface& s) { _start_server(s, cfg); });
     later(MOBILE_START_MS, [this](StoreInterface& s) { _start_mobile(s); });
     later(BRIDGE_START_MS, [this](StoreInterface& s) { _start_bridge(s); });
     return own;
@@ -141,8 +142,9 @@ std::unique_ptr<StoreInterface> MainWindow::_open_local(const std::string& mode)
 MainWindow::ClientStore MainWindow::_open_client(const std::string& mode, Record& cfg) {
     std::unique_ptr<StoreInterface> opened;
     try {
-        opened = _remote_open(net::RemoteTarget{mode, net::cfg_text(cfg, "host"), net::cfg_port(cfg),
-                                                net::cfg_text(cfg, "token"), 15, true});
+        opened =
+            _remote_open(net::RemoteTarget{mode, net::cfg_text(cfg, "host"), net::cfg_port(cfg),
+                                           net::cfg_text(cfg, "token"), 15, true});
     } catch (const std::exception&) {
         opened = _try_known_servers(mode, cfg);
         if (!opened) throw;
@@ -158,7 +160,9 @@ MainWindow::ClientStore MainWindow::_open_client(const std::string& mode, Record
     return ClientStore{std::move(opened), offline};
 }
 
-std::optional<std::string> MainWindow::_db_needs_recovery(const std::string&) { return std::nullopt; }
+std::optional<std::string> MainWindow::_db_needs_recovery(const std::string&) {
+    return std::nullopt;
+}
 
 bool MainWindow::_recovery_center(const std::string&, const std::string& reason) {
     ui::show_error(this, "Bazanın bərpası", reason);

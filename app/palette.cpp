@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "store/store_interface.h"
 #include "ui/theme.h"
 
@@ -168,7 +168,8 @@ namespace {
 
 // The theme key kept on the window, read from the meta store on first use; a missing
 // or empty value is "".
-std::string theme_key(MainWindow& app, std::optional<std::string>& kept, const std::string& meta_key) {
+std::string theme_key(MainWindow& app, std::optional<std::string>& kept,
+                      const std::string& meta_key) {
     if (!kept) {
         const Record v = app._get_meta(meta_key, "");
         kept = v.is_string() ? v.get<std::string>() : std::string();

@@ -2,8 +2,8 @@
 // reset password (the installation's first administrator among them), and the plain
 // change an administrator asks for. The new password is typed twice and stored through
 // the store, which hashes it and clears the must-change flag.
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
@@ -19,7 +19,8 @@ namespace {
 
 const char* const FORCED_TITLE = "Yeni şifrə təyin edin";
 const char* const PLAIN_TITLE = "Şifrəni dəyiş";
-const char* const FORCED_NOTE = "Təhlükəsizlik üçün davam etməzdən əvvəl öz şifrənizi təyin etməlisiniz.";
+const char* const FORCED_NOTE =
+    "Təhlükəsizlik üçün davam etməzdən əvvəl öz şifrənizi təyin etməlisiniz.";
 const char* const NOT_SAME = "Şifrələr eyni deyil";
 const char* const NOT_OLD = "Yeni şifrə köhnə şifrədən fərqli olmalıdır";
 const char* const WRONG_CURRENT = "Hazırkı şifrə yanlışdır";
@@ -79,13 +80,17 @@ bool MainWindow::_password_dialog(const Record& user, bool forced, const std::st
     if (!forced) _pw_dialog.current = field("HAZIRKI ŞİFRƏ");
     _pw_dialog.fresh = field("YENİ ŞİFRƏ");
     _pw_dialog.again = field("YENİ ŞİFRƏ (TƏKRAR)");
-    _pw_dialog.error = body->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"wraplength", 320}});
+    _pw_dialog.error =
+        body->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"wraplength", 320}});
     _pw_dialog.error->pack(Record{{"anchor", "w"}, {"pady", Record::array({8, 0})}});
 
-    auto* buttons = body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    auto* buttons =
+        body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     buttons->pack(Record{{"fill", "x"}, {"pady", Record::array({14, 0})}});
     const PasswordDialog parts = _pw_dialog;
-    auto say = [parts](const std::string& message) { parts.error->configure(Record{{"text", message}}); };
+    auto say = [parts](const std::string& message) {
+        parts.error->configure(Record{{"text", message}});
+    };
     auto save = [this, parts, say, username, user, forced, old, win, &changed] {
         const std::string fresh = parts.fresh->get();
         if (!forced) {
@@ -132,14 +137,15 @@ bool MainWindow::_password_dialog(const Record& user, bool forced, const std::st
                                                          {"corner_radius", 10}},
                                                   [win] { win->destroy(); });
     _pw_dialog.cancel->pack(Record{{"side", "left"}});
-    _pw_dialog.ok = buttons->make<ui::Button>(Record{{"text", "Saxla"},
-                                                     {"fg_color", COLOR_EMERALD},
-                                                     {"hover_color", COLOR_EMERALD_HOVER},
-                                                     {"width", 180},
-                                                     {"height", 40},
-                                                     {"corner_radius", 10},
-                                                     {"font", Record{{"size", 14}, {"weight", "bold"}}}},
-                                              save);
+    _pw_dialog.ok =
+        buttons->make<ui::Button>(Record{{"text", "Saxla"},
+                                         {"fg_color", COLOR_EMERALD},
+                                         {"hover_color", COLOR_EMERALD_HOVER},
+                                         {"width", 180},
+                                         {"height", 40},
+                                         {"corner_radius", 10},
+                                         {"font", Record{{"size", 14}, {"weight", "bold"}}}},
+                                  save);
     _pw_dialog.ok->pack(Record{{"side", "right"}});
     for (ui::Entry* e : {parts.current, parts.fresh, parts.again})
         if (e)

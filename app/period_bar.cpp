@@ -1,7 +1,7 @@
 #include "app/period_bar.h"
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -33,9 +33,12 @@ PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> 
       on_change_(std::move(on_change)),
       default_(std::move(default_mode)),
       key_(std::move(key)) {
-    const Record entry{{"width", 104},           {"height", 32},
-                       {"corner_radius", 8},     {"placeholder_text", "gg.aa.iiii"},
-                       {"fg_color", app._bg()},  {"border_color", app._border()},
+    const Record entry{{"width", 104},
+                       {"height", 32},
+                       {"corner_radius", 8},
+                       {"placeholder_text", "gg.aa.iiii"},
+                       {"fg_color", app._bg()},
+                       {"border_color", app._border()},
                        {"text_color", app._text()}};
     e1 = make<ui::Entry>(entry);
     e2 = make<ui::Entry>(entry);
@@ -51,7 +54,8 @@ PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> 
                                    [this, k = k] { pick(k); });
         presets.emplace_back(k, b);
     }
-    calendar = app._cal_button(this, e1, e2, [this] { custom(); }, 32);
+    calendar = app._cal_button(
+        this, e1, e2, [this] { custom(); }, 32);
     auto* dash = make<ui::Label>(Record{{"text", "—"}, {"text_color", app._muted()}});
     show = make<ui::Button>(Record{{"text", "Göstər"},
                                    {"width", 70},
@@ -60,7 +64,8 @@ PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> 
                                    {"fg_color", COLOR_BLUE}},
                             [this] { custom(); });
 
-    for (const auto& [k, b] : presets) b->pack(Record{{"side", "left"}, {"padx", Record::array({0, 4})}});
+    for (const auto& [k, b] : presets)
+        b->pack(Record{{"side", "left"}, {"padx", Record::array({0, 4})}});
     calendar->pack(Record{{"side", "left"}, {"padx", Record::array({6, 0})}});
     e1->pack(Record{{"side", "left"}, {"padx", 4}});
     dash->pack(Record{{"side", "left"}});
@@ -69,10 +74,13 @@ PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> 
     err->pack(Record{{"side", "left"}, {"padx", 6}});
 
     for (ui::Entry* e : {e1, e2})
-        e->bind("<Return>", [this](const ui::Event&) {
-            custom();
-            return ui::Flow::Break;
-        }, true);
+        e->bind(
+            "<Return>",
+            [this](const ui::Event&) {
+                custom();
+                return ui::Flow::Break;
+            },
+            true);
 
     std::string start = default_;
     if (!key_.empty()) {
@@ -122,7 +130,7 @@ std::optional<DayRange> PeriodBar::get_range() {
 }
 
 PeriodBar* MainWindow::_date_range_bar(ui::Widget* parent, std::function<void()> on_change,
-                                const std::string& default_, const std::string& key) {
+                                       const std::string& default_, const std::string& key) {
     return parent->make<PeriodBar>(*this, std::move(on_change), default_, key);
 }
 

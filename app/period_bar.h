@@ -27,11 +27,11 @@ namespace varokan::app {
 class MainWindow;
 
 class PeriodBar : public ui::Frame {
-   public:
+  public:
     // Builds the bar on the preset remembered under `key` (none: `default_mode`); the
     // owner is not told.
-    PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> on_change, std::string default_mode,
-              std::string key);
+    PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> on_change,
+              std::string default_mode, std::string key);
 
     // The period of the two entries read now: start 00:00 of the first day, end 00:00 of
     // the day after the last (an empty entry leaves its side open; both empty: all
@@ -55,7 +55,7 @@ class PeriodBar : public ui::Frame {
     ui::Button* show = nullptr;
     ui::Label* err = nullptr;
 
-   private:
+  private:
     void mark(const std::string& preset);
 
     MainWindow& app_;

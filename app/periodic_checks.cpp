@@ -3,8 +3,8 @@
 // A tick never fails: every error inside it is swallowed and the next tick is scheduled.
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "ui/window.h"
@@ -47,9 +47,12 @@ void MainWindow::_ext_sync() {
 void MainWindow::_ext_refresh_view(const std::string& view) {
     // A modal dialog is open: the screen behind it stays as it is.
     if (!ui::grab_current().empty()) return;
-    if (view == "products") _products_refresh();
-    else if (view == "inventory") _inv_refresh();
-    else if (view == "receiving") _recv_refresh_stock();
+    if (view == "products")
+        _products_refresh();
+    else if (view == "inventory")
+        _inv_refresh();
+    else if (view == "receiving")
+        _recv_refresh_stock();
 }
 
 void MainWindow::_flash(const std::string&, const std::string&) {}
@@ -83,8 +86,9 @@ void MainWindow::_offline_watch() {
         const int64_t prev = _off_pend;
         if (!offline && prev != 0 && pending < prev) {
             try {
-                _flash("✓ Oflayn satışlar serverə göndərildi (" + std::to_string(prev - pending) + ")",
-                       COLOR_EMERALD);
+                _flash(
+                    "✓ Oflayn satışlar serverə göndərildi (" + std::to_string(prev - pending) + ")",
+                    COLOR_EMERALD);
             } catch (...) {
                 // The notice is a courtesy; the queue size is recorded all the same.
             }

@@ -61,8 +61,9 @@ ui::Frame* strip(ui::Widget* card, int height, const std::string& color) {
 // The rows and lines of a menu, then its bottom margin. A row's command closes the menu
 // first: it is gone when the row's own command starts (which may open a dialog, another
 // menu or a screen, or clear the window).
-void add_rows(MainWindow& app, ui::Widget* card, const std::vector<std::optional<MainWindow::PopupItem>>& items,
-              int width, const MainWindow::CachedPage& menu) {
+void add_rows(MainWindow& app, ui::Widget* card,
+              const std::vector<std::optional<MainWindow::PopupItem>>& items, int width,
+              const MainWindow::CachedPage& menu) {
     const std::string muted = app._muted();
     const Record look{{"height", 36},
                       {"corner_radius", 8},
@@ -159,7 +160,8 @@ void MainWindow::_popup_close(CachedPage menu) {
 }
 
 ui::Toplevel* MainWindow::_popup_menu(ui::Widget* anchor,
-                               const std::vector<std::optional<PopupItem>>& items, int width) {
+                                      const std::vector<std::optional<PopupItem>>& items,
+                                      int width) {
     if (_popup.page) _popup_close(_popup);
     const std::string prev_focus = ui::Tk::get().call({"focus"});
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _border()}});

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -23,7 +23,7 @@ constexpr int PROMPT_MIN_HEIGHT = 190;
 // The prompt label, the entry (holding `initial`, selected) and the two buttons; the
 // confirm handler is bound once the parts exist.
 MainWindow::PromptDialog build_prompt(MainWindow& app, ui::Toplevel* win, const std::string& prompt,
-                               const std::string& show, const std::string& initial) {
+                                      const std::string& show, const std::string& initial) {
     MainWindow::PromptDialog d;
     d.win = win;
     d.prompt = win->make<ui::Label>(Record{{"text", prompt},
@@ -59,8 +59,10 @@ MainWindow::PromptDialog build_prompt(MainWindow& app, ui::Toplevel* win, const 
 
 }  // namespace
 
-std::optional<std::string> MainWindow::_prompt_window(const std::string& title, const std::string& prompt,
-                                                     const std::string& show, const std::string& initial) {
+std::optional<std::string> MainWindow::_prompt_window(const std::string& title,
+                                                      const std::string& prompt,
+                                                      const std::string& show,
+                                                      const std::string& initial) {
     auto* win = make<ui::Toplevel>(Record{{"fg_color", _card()}});
     win->title(title);
     win->transient(*this);

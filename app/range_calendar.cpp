@@ -18,7 +18,9 @@ constexpr int GAP_BELOW_ANCHOR = 6;  // screen pixels
 const char* const RANGE_FILL = "#1f4d33";
 const char* const WEEKDAY_HEADS[] = {"B.e", "Ç.a", "Ç", "C.a", "C", "Ş", "B"};
 
-Record font(int size, bool bold) { return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}}; }
+Record font(int size, bool bold) {
+    return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}};
+}
 
 ui::Frame* transparent_row(ui::Widget* parent) {
     return parent->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
@@ -87,7 +89,8 @@ void RangeCalendar::build_fields() {
                            {"padx", i == 0 ? Record::array({0, 4}) : Record::array({4, 0})}});
         f.caption = f.box->make<ui::Label>(Record{{"font", 11}, {"anchor", "w"}});
         f.caption->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", Record::array({6, 0})}});
-        f.value = f.box->make<ui::Label>(Record{{"font", font(15, true)}, {"text_color", text_}, {"anchor", "w"}});
+        f.value = f.box->make<ui::Label>(
+            Record{{"font", font(15, true)}, {"text_color", text_}, {"anchor", "w"}});
         f.value->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", Record::array({0, 6})}});
         const char field = i == 0 ? 'a' : 'b';
         for (ui::Widget* w : {static_cast<ui::Widget*>(f.box), static_cast<ui::Widget*>(f.caption),
@@ -102,8 +105,11 @@ void RangeCalendar::build_fields() {
 void RangeCalendar::build_navigation() {
     auto* row = transparent_row(body);
     row->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({2, 4})}});
-    const Record arrow{{"width", 36}, {"height", 32}, {"fg_color", app_._bg()},
-                       {"hover_color", app_._border()}, {"text_color", text_}};
+    const Record arrow{{"width", 36},
+                       {"height", 32},
+                       {"fg_color", app_._bg()},
+                       {"hover_color", app_._border()},
+                       {"text_color", text_}};
     Record look = arrow;
     look["text"] = "◀";
     prev = row->make<ui::Button>(look, [this] { step_month(-1); });
@@ -119,7 +125,9 @@ void RangeCalendar::build_days() {
     auto* days = transparent_row(body);
     days->pack(Record{{"padx", 14}});
     for (int c = 0; c < 7; ++c)
-        days->make<ui::Label>(Record{{"text", WEEKDAY_HEADS[c]}, {"width", 46}, {"font", font(12, true)},
+        days->make<ui::Label>(Record{{"text", WEEKDAY_HEADS[c]},
+                                     {"width", 46},
+                                     {"font", font(12, true)},
                                      {"text_color", muted_}})
             ->grid(Record{{"row", 0}, {"column", c}, {"pady", Record::array({0, 4})}});
     grid = month_grid(st.m);
@@ -145,7 +153,8 @@ void RangeCalendar::build_presets() {
                                                {"text_color", text_},
                                                {"font", 12}},
                                         [this, days = ready_[i].days] { done(days); });
-        b->grid(Record{{"row", i / 3}, {"column", i % 3}, {"sticky", "ew"}, {"padx", 2}, {"pady", 2}});
+        b->grid(
+            Record{{"row", i / 3}, {"column", i % 3}, {"sticky", "ew"}, {"padx", 2}, {"pady", 2}});
         presets.push_back(b);
     }
 }
@@ -161,7 +170,8 @@ void RangeCalendar::build_actions() {
                                           {"hover_color", app_._border()},
                                           {"text_color", text_}},
                                    [this] { close(); });
-    cancel->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 4})}});
+    cancel->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 4})}});
     apply = row->make<ui::Button>(Record{{"text", "Göstər (Enter)"},
                                          {"height", 40},
                                          {"corner_radius", 10},
@@ -169,7 +179,8 @@ void RangeCalendar::build_actions() {
                                          {"hover_color", COLOR_EMERALD_HOVER},
                                          {"font", font(14, true)}},
                                   [this] { go(); });
-    apply->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({4, 0})}});
+    apply->grid(
+        Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({4, 0})}});
 }
 
 // ---- showing ----
@@ -203,9 +214,13 @@ void RangeCalendar::give_back_grab() {
     ui::Tk& tk = ui::Tk::get();
     if (tk.call({"grab", "current"}) == path()) tk.call({"grab", "release", path()});
     if (prev_grab_.empty() || ui::path_within(prev_grab_, path())) return;
-    if (tk.call({"winfo", "exists", prev_grab_}) != "1" || tk.call({"winfo", "viewable", prev_grab_}) != "1") return;
-    if (prev_grab_global_) tk.call({"grab", "set", "-global", prev_grab_});
-    else tk.call({"grab", "set", prev_grab_});
+    if (tk.call({"winfo", "exists", prev_grab_}) != "1" ||
+        tk.call({"winfo", "viewable", prev_grab_}) != "1")
+        return;
+    if (prev_grab_global_)
+        tk.call({"grab", "set", "-global", prev_grab_});
+    else
+        tk.call({"grab", "set", prev_grab_});
 }
 
 bool RangeCalendar::holds(const ui::Event& press) const {
@@ -213,7 +228,8 @@ bool RangeCalendar::holds(const ui::Event& press) const {
     if (press.widget != path()) return true;
     // While the calendar holds the grab, presses elsewhere come to its window itself.
     const int x = root_x(), y = root_y();
-    return press.x_root >= x && press.y_root >= y && press.x_root < x + width() && press.y_root < y + height();
+    return press.x_root >= x && press.y_root >= y && press.x_root < x + width() &&
+           press.y_root < y + height();
 }
 
 void RangeCalendar::start_focus() {
@@ -250,8 +266,9 @@ void RangeCalendar::draw() {
         Field& f = fields[i];
         f.box->configure(Record{{"border_width", active ? 2 : 1},
                                 {"border_color", active ? COLOR_EMERALD : app_._border()}});
-        f.caption->configure(Record{{"text", std::string(i == 0 ? "BAŞLANĞIC" : "SON") + (active ? "  — seçin" : "")},
-                                    {"text_color", active ? COLOR_EMERALD : muted_}});
+        f.caption->configure(Record{
+            {"text", std::string(i == 0 ? "BAŞLANĞIC" : "SON") + (active ? "  — seçin" : "")},
+            {"text_color", active ? COLOR_EMERALD : muted_}});
         f.value->configure(Record{{"text", day_text(i == 0 ? st.a : st.b)}});
     }
     title->configure(Record{{"text", month_title(st.m)}});
@@ -318,7 +335,7 @@ RangeCalendar* MainWindow::_cal_open() const {
 }
 
 void MainWindow::_date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optional<Day> d2,
-                           RangePick on_pick) {
+                                  RangePick on_pick) {
     if (RangeCalendar* old = _cal_open()) old->close();
     auto* cal = make<RangeCalendar>(*this, d1, d2, std::move(on_pick));
     _cal_win = CachedPage{cal, cal->path()};
@@ -357,6 +374,8 @@ ui::Flow MainWindow::_cal_outside(const ui::Event& event) {
     return ui::Flow::Go;
 }
 
-std::string MainWindow::_date_range_text(const DaySpan& rng) const { return range_text(rng, local_today()); }
+std::string MainWindow::_date_range_text(const DaySpan& rng) const {
+    return range_text(rng, local_today());
+}
 
 }  // namespace varokan::app

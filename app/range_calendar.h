@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/date_range.h"
+#include "app/main_window.h"
 #include "ui/window.h"
 
 namespace varokan::ui {
@@ -28,7 +28,7 @@ class Label;
 namespace varokan::app {
 
 class RangeCalendar : public ui::Toplevel {
-   public:
+  public:
     // Made by MainWindow::_date_range_pick with `app.make<RangeCalendar>(app, d1, d2, on_pick)`;
     // today, the text and the muted colour are taken now and kept while it is open.
     RangeCalendar(ui::Widget* parent, MainWindow& app, std::optional<Day> d1, std::optional<Day> d2,
@@ -73,7 +73,7 @@ class RangeCalendar : public ui::Toplevel {
     ui::Button* cancel = nullptr;
     ui::Button* apply = nullptr;
 
-   private:
+  private:
     void build_fields();
     void build_navigation();
     void build_days();

@@ -12,12 +12,12 @@
 namespace varokan::ui {
 struct Event;
 class Widget;
-}
+}  // namespace varokan::ui
 
 namespace varokan::app {
 
 class Screen {
-   public:
+  public:
     explicit Screen(AppContext& ctx) : ctx_(ctx) {}
     virtual ~Screen() = default;
     Screen(const Screen&) = delete;
@@ -37,7 +37,7 @@ class Screen {
     // What closing the program now would lose on this screen, one line; "" when nothing.
     virtual std::string closing_loss() const { return ""; }
 
-   protected:
+  protected:
     AppContext& ctx_;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "store/text_fold.h"
 #include "ui/dropdown_menu.h"
 #include "ui/entry.h"
@@ -31,13 +31,13 @@ constexpr int RIGHT_ROOM = 3;
 // The clear button tells the drop-down when it ends, so that a drop-down outliving it
 // (its parent's children destroyed one by one) never touches it again.
 class ClearButton : public ui::Button {
-   public:
+  public:
     ClearButton(ui::Widget* parent, const Record& options, ui::Callback command,
                 std::shared_ptr<bool> gone)
         : ui::Button(parent, options, std::move(command)), gone_(std::move(gone)) {}
     ~ClearButton() override { *gone_ = true; }
 
-   private:
+  private:
     std::shared_ptr<bool> gone_;
 };
 
@@ -102,10 +102,13 @@ SearchMenu::SearchMenu(ui::Widget* master, MainWindow& app, const std::string& v
         clear_gone_);
     // A new press on the face starts afresh: the release of a press that closed the popup
     // (see the outside-press handler) is the only one that is skipped.
-    bind("<ButtonPress-1>", [this](const ui::Event&) {
-        face_press_closed_ = false;
-        return ui::Flow::Go;
-    }, true);
+    bind(
+        "<ButtonPress-1>",
+        [this](const ui::Event&) {
+            face_press_closed_ = false;
+            return ui::Flow::Go;
+        },
+        true);
     trace_write(_sm_var, [this] { _sm_paint(); });
     _sm_paint();
     // The screen packs the face after construction; this paint places the clear button of
@@ -179,8 +182,9 @@ std::string SearchMenu::fitted_text() const {
     std::string shown = cut_;
     try {
         const std::string f = font();
-        const int room = px(_sm_width) - face_pad() - px(RIGHT_ROOM) - TEXT_SLACK -
-                         to_int(ui::Tk::get().call({"font", "measure", f, "-displayof", path(), mark}));
+        const int room =
+            px(_sm_width) - face_pad() - px(RIGHT_ROOM) - TEXT_SLACK -
+            to_int(ui::Tk::get().call({"font", "measure", f, "-displayof", path(), mark}));
         const std::string fitted = ui::elide_text(shown, f, std::max(room, 0));
         if (char_count(fitted) >= std::min<size_t>(char_count(shown), 6)) shown = fitted;
     } catch (const ui::TclError&) {
@@ -207,7 +211,8 @@ void SearchMenu::_sm_paint() {
         if (manager() != "pack") return;  // a gridded or placed face gets no clear button
         const bool placed = !_sm_clear->manager().empty();
         if (differs && !placed)
-            _sm_clear->pack(Record{{"side", "left"}, {"padx", Record::array({2, 0})}, {"after", path()}});
+            _sm_clear->pack(
+                Record{{"side", "left"}, {"padx", Record::array({2, 0})}, {"after", path()}});
         else if (!differs && placed)
             _sm_clear->pack_forget();
     } catch (const ui::TclError&) {
@@ -272,10 +277,11 @@ void SearchMenu::_sm_open() {
     auto p = std::make_shared<Popup>();
     p->prev_focus = tk.call({"focus"});
     p->prev_grab = tk.call({"grab", "current"});
-    p->prev_grab_global = !p->prev_grab.empty() && tk.call({"grab", "status", p->prev_grab}) == "global";
+    p->prev_grab_global =
+        !p->prev_grab.empty() && tk.call({"grab", "status", p->prev_grab}) == "global";
 
-    p->pop = make<ui::TkWidget>("toplevel", ui::Words{"-background", border, "-borderwidth", 0,
-                                                      "-highlightthickness", 0});
+    p->pop = make<ui::TkWidget>(
+        "toplevel", ui::Words{"-background", border, "-borderwidth", 0, "-highlightthickness", 0});
     const std::string pop = p->pop->path();
     tk.call({"wm", "overrideredirect", pop, 1});
     try {
@@ -288,8 +294,8 @@ void SearchMenu::_sm_open() {
     place_popup(*p);
 
     // Plain Tk parts are in screen pixels; the themed entry and scroll bar in logical ones.
-    p->box = p->pop->make<ui::TkWidget>("frame", ui::Words{"-background", card, "-borderwidth", 0,
-                                                           "-highlightthickness", 0});
+    p->box = p->pop->make<ui::TkWidget>(
+        "frame", ui::Words{"-background", card, "-borderwidth", 0, "-highlightthickness", 0});
     tk.call({"pack", p->box->path(), "-fill", "both", "-expand", 1, "-padx", 1, "-pady", 1});
     p->q = p->box->make<ui::Entry>(Record{{"height", 32},
                                           {"corner_radius", 8},
@@ -305,10 +311,10 @@ void SearchMenu::_sm_open() {
     list_font.family = "Segoe UI";
     list_font.size = 11;
     p->lb = p->box->make<ui::TkWidget>(
-        "listbox", ui::Words{"-activestyle", "none", "-bd", 0, "-highlightthickness", 0, "-font",
-                             ui::tk_font(list_font, 1.0), "-bg", card, "-fg", fg,
-                             "-selectbackground", COLOR_EMERALD, "-selectforeground", "white",
-                             "-exportselection", 0});
+        "listbox",
+        ui::Words{"-activestyle", "none", "-bd", 0, "-highlightthickness", 0, "-font",
+                  ui::tk_font(list_font, 1.0), "-bg", card, "-fg", fg, "-selectbackground",
+                  COLOR_EMERALD, "-selectforeground", "white", "-exportselection", 0});
     tk.call({"pack", p->lb->path(), "-fill", "both", "-expand", 1, "-padx",
              std::vector<std::string>{"6", "0"}, "-pady", std::vector<std::string>{"0", "6"}});
     p->sb->attach(p->lb->path());
@@ -316,65 +322,91 @@ void SearchMenu::_sm_open() {
     // Handlers hold the opening they belong to; once it is closed they do nothing.
     using ui::Event;
     using ui::Flow;
-    p->q->bind("<KeyRelease>", [this, p](const Event& e) {
-        if (!p->open) return Flow::Go;
-        if (e.keysym != "Up" && e.keysym != "Down" && e.keysym != "Return" && e.keysym != "Escape")
-            fill(*p);
-        return Flow::Go;
-    }, true);
-    p->q->bind("<Return>", [this, p](const Event&) { return pick(p); }, true);
-    p->q->bind("<Down>", [this, p](const Event&) { return move(*p, +1); }, true);
-    p->q->bind("<Up>", [this, p](const Event&) { return move(*p, -1); }, true);
+    p->q->bind(
+        "<KeyRelease>",
+        [this, p](const Event& e) {
+            if (!p->open) return Flow::Go;
+            if (e.keysym != "Up" && e.keysym != "Down" && e.keysym != "Return" &&
+                e.keysym != "Escape")
+                fill(*p);
+            return Flow::Go;
+        },
+        true);
+    p->q->bind(
+        "<Return>", [this, p](const Event&) { return pick(p); }, true);
+    p->q->bind(
+        "<Down>", [this, p](const Event&) { return move(*p, +1); }, true);
+    p->q->bind(
+        "<Up>", [this, p](const Event&) { return move(*p, -1); }, true);
     for (ui::Widget* w : std::vector<ui::Widget*>{p->q, p->lb, p->pop})
-        w->bind("<Escape>", [this, p](const Event&) {
-            close(p);
-            return Flow::Go;  // the popup's own and application-wide Escape bindings still run
-        }, true);
+        w->bind(
+            "<Escape>",
+            [this, p](const Event&) {
+                close(p);
+                return Flow::Go;  // the popup's own and application-wide Escape bindings still run
+            },
+            true);
     // A click on a row takes it when the button is released over that row. Tk's press
     // selects the row nearest to the pointer, so a release below the last row, one off the
     // list, or one whose press began elsewhere, chooses nothing.
-    p->lb->bind("<ButtonPress-1>", [p](const Event&) {
-        p->pressed_in_list = true;
-        return Flow::Go;
-    }, true);
-    p->lb->bind("<ButtonRelease-1>", [this, p](const Event& e) {
-        if (!p->open) return Flow::Go;
-        const bool pressed_here = p->pressed_in_list;
-        p->pressed_in_list = false;
-        if (!pressed_here) return Flow::Break;
-        ui::Tk& t = ui::Tk::get();
-        const std::string& lb = p->lb->path();
-        const int x = e.x_root - to_int(t.call({"winfo", "rootx", lb}));
-        const int y = e.y_root - to_int(t.call({"winfo", "rooty", lb}));
-        if (x < 0 || y < 0 || x >= to_int(t.call({"winfo", "width", lb})) ||
-            y >= to_int(t.call({"winfo", "height", lb})))
-            return Flow::Break;
-        auto box = ui::split_list(t.call({lb, "bbox", t.call({lb, "nearest", y})}));
-        if (box.size() != 4) return Flow::Break;
-        const int top = to_int(box[1]), h = to_int(box[3]);
-        if (y < top || y >= top + h) return Flow::Break;
-        return pick(p);
-    }, true);
-    p->lb->bind("<Return>", [this, p](const Event&) { return pick(p); }, true);
-    for (ui::Widget* w : std::vector<ui::Widget*>{p->pop, p->lb, p->q})
-        w->bind("<FocusOut>", [this, p](const Event&) {
-            focus_out(p);
+    p->lb->bind(
+        "<ButtonPress-1>",
+        [p](const Event&) {
+            p->pressed_in_list = true;
             return Flow::Go;
-        }, true);
+        },
+        true);
+    p->lb->bind(
+        "<ButtonRelease-1>",
+        [this, p](const Event& e) {
+            if (!p->open) return Flow::Go;
+            const bool pressed_here = p->pressed_in_list;
+            p->pressed_in_list = false;
+            if (!pressed_here) return Flow::Break;
+            ui::Tk& t = ui::Tk::get();
+            const std::string& lb = p->lb->path();
+            const int x = e.x_root - to_int(t.call({"winfo", "rootx", lb}));
+            const int y = e.y_root - to_int(t.call({"winfo", "rooty", lb}));
+            if (x < 0 || y < 0 || x >= to_int(t.call({"winfo", "width", lb})) ||
+                y >= to_int(t.call({"winfo", "height", lb})))
+                return Flow::Break;
+            auto box = ui::split_list(t.call({lb, "bbox", t.call({lb, "nearest", y})}));
+            if (box.size() != 4) return Flow::Break;
+            const int top = to_int(box[1]), h = to_int(box[3]);
+            if (y < top || y >= top + h) return Flow::Break;
+            return pick(p);
+        },
+        true);
+    p->lb->bind(
+        "<Return>", [this, p](const Event&) { return pick(p); }, true);
+    for (ui::Widget* w : std::vector<ui::Widget*>{p->pop, p->lb, p->q})
+        w->bind(
+            "<FocusOut>",
+            [this, p](const Event&) {
+                focus_out(p);
+                return Flow::Go;
+            },
+            true);
     // While the popup holds the grab every press in the program reaches it: one outside
     // closes the popup and does nothing else.
-    p->pop->bind("<ButtonPress>", [this, p](const Event& e) {
-        if (!p->open) return Flow::Go;
-        ui::Tk& t = ui::Tk::get();
-        const std::string& pp = p->pop->path();
-        const int x = to_int(t.call({"winfo", "rootx", pp})), y = to_int(t.call({"winfo", "rooty", pp}));
-        const int w = to_int(t.call({"winfo", "width", pp})), h = to_int(t.call({"winfo", "height", pp}));
-        if (e.x_root >= x && e.y_root >= y && e.x_root < x + w && e.y_root < y + h) return Flow::Go;
-        if (e.button == 4 || e.button == 5) return Flow::Break;  // a wheel turn outside
-        face_press_closed_ = over_face(e.x_root, e.y_root);
-        close(p);
-        return Flow::Break;
-    }, true);
+    p->pop->bind(
+        "<ButtonPress>",
+        [this, p](const Event& e) {
+            if (!p->open) return Flow::Go;
+            ui::Tk& t = ui::Tk::get();
+            const std::string& pp = p->pop->path();
+            const int x = to_int(t.call({"winfo", "rootx", pp})),
+                      y = to_int(t.call({"winfo", "rooty", pp}));
+            const int w = to_int(t.call({"winfo", "width", pp})),
+                      h = to_int(t.call({"winfo", "height", pp}));
+            if (e.x_root >= x && e.y_root >= y && e.x_root < x + w && e.y_root < y + h)
+                return Flow::Go;
+            if (e.button == 4 || e.button == 5) return Flow::Break;  // a wheel turn outside
+            face_press_closed_ = over_face(e.x_root, e.y_root);
+            close(p);
+            return Flow::Break;
+        },
+        true);
 
     fill(*p);
     p->pop->after(FOCUS_DELAY_MS, [p] {
@@ -398,7 +430,8 @@ void SearchMenu::take_grab(const std::shared_ptr<Popup>& p, int attempts_left) {
     } catch (const ui::TclError&) {
         // Not viewable yet (an idle pass is held back): try again shortly.
         if (attempts_left > 0)
-            p->grab_timer = p->pop->after(15, [this, p, attempts_left] { take_grab(p, attempts_left - 1); });
+            p->grab_timer =
+                p->pop->after(15, [this, p, attempts_left] { take_grab(p, attempts_left - 1); });
     }
 }
 
@@ -483,10 +516,12 @@ void SearchMenu::close(std::shared_ptr<Popup> p) {
     p->grab_timer.clear();
     try {
         if (tk.call({"grab", "current"}) == pop) tk.call({"grab", "release", pop});
-        if (!p->prev_grab.empty() && !ui::path_within(p->prev_grab, pop) && window_exists(p->prev_grab) &&
-            tk.call({"winfo", "viewable", p->prev_grab}) == "1") {
-            if (p->prev_grab_global) tk.call({"grab", "set", "-global", p->prev_grab});
-            else tk.call({"grab", "set", p->prev_grab});
+        if (!p->prev_grab.empty() && !ui::path_within(p->prev_grab, pop) &&
+            window_exists(p->prev_grab) && tk.call({"winfo", "viewable", p->prev_grab}) == "1") {
+            if (p->prev_grab_global)
+                tk.call({"grab", "set", "-global", p->prev_grab});
+            else
+                tk.call({"grab", "set", p->prev_grab});
         }
         const std::string focus_now = tk.call({"focus"});
         tk.call({"wm", "withdraw", pop});
@@ -496,8 +531,10 @@ void SearchMenu::close(std::shared_ptr<Popup> p) {
         if (focus_now.empty() || ui::path_within(focus_now, pop)) {
             const std::string target =
                 ui::focus_return_target(p->prev_focus, pop, tk.call({"winfo", "toplevel", path()}));
-            if (focus_now.empty()) tk.call({"focus", target});  // taken up when the program has the keyboard again
-            else tk.call({"focus", "-force", target});
+            if (focus_now.empty())
+                tk.call({"focus", target});  // taken up when the program has the keyboard again
+            else
+                tk.call({"focus", "-force", target});
         }
     } catch (const ui::TclError&) {
         // A window already gone: nothing more to hand back.

@@ -36,7 +36,7 @@ namespace varokan::app {
 class MainWindow;
 
 class SearchMenu : public ui::Button {
-   public:
+  public:
     using Command = std::function<void(const std::string&)>;
 
     // Made with `master->make<SearchMenu>(app, variable, values, ...)`. `variable` names a
@@ -76,12 +76,12 @@ class SearchMenu : public ui::Button {
         ui::TkWidget* box = nullptr;  // its card-coloured content frame
         ui::Entry* q = nullptr;       // the filter entry
         ui::Scrollbar* sb = nullptr;
-        ui::TkWidget* lb = nullptr;   // the Tk listbox
+        ui::TkWidget* lb = nullptr;      // the Tk listbox
         std::vector<std::string> shown;  // row i of `lb` shows shown[i]
         bool open = true;
         bool pressed_in_list = false;  // a press in the list waits for its release
-        std::string prev_focus;  // where the keyboard was when the popup opened
-        std::string prev_grab;   // a grab held before (a modal dialog), given back on close
+        std::string prev_focus;        // where the keyboard was when the popup opened
+        std::string prev_grab;         // a grab held before (a modal dialog), given back on close
         bool prev_grab_global = false;
         std::string grab_timer;
     };
@@ -89,19 +89,19 @@ class SearchMenu : public ui::Button {
     const Popup* popup() const { return _sm_state && _sm_state->open ? _sm_state.get() : nullptr; }
 
     MainWindow& _sm_app;
-    std::string _sm_var;                 // name of the Tcl variable holding the choice
+    std::string _sm_var;                  // name of the Tcl variable holding the choice
     std::vector<std::string> _sm_values;  // the choices, a private copy
     Command _sm_cmd;
-    ui::TkWidget* _sm_pop = nullptr;     // the open popup window; null when closed
-    std::string _sm_default;             // the value a reset restores
+    ui::TkWidget* _sm_pop = nullptr;  // the open popup window; null when closed
+    std::string _sm_default;          // the value a reset restores
     int _sm_width = 180;
-    ui::Button* _sm_clear = nullptr;     // the "✕" beside the face, in the same parent
+    ui::Button* _sm_clear = nullptr;  // the "✕" beside the face, in the same parent
 
-   protected:
+  protected:
     void request_size() override;
     void redraw() override;
 
-   private:
+  private:
     int face_pad() const;
     std::string fitted_text() const;
     void fill(Popup& p);

@@ -47,21 +47,27 @@ ui::Widget* live_within(ui::Widget* root, const ui::Widget* widget, const std::s
     return found == widget && found->exists() ? found : nullptr;
 }
 
-MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col, const std::string& title,
-                                const std::string& desc, int span, int rowspan) {
-    auto* card = body->make<SettingsCard>(Record{
-        {"fg_color", _card()}, {"corner_radius", 16}, {"border_width", 1}, {"border_color", _border()}});
-    card->grid(Record{{"row", row},
-                      {"column", col},
-                      {"columnspan", span},
-                      {"rowspan", rowspan},
-                      {"sticky", "nsew"},
-                      {"pady", pad(0, CARD_GAP)},
-                      {"padx", pad(col == 0 ? 0 : CARD_GAP / 2, col + span >= 2 ? 0 : CARD_GAP / 2)}});
+MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col,
+                                              const std::string& title, const std::string& desc,
+                                              int span, int rowspan) {
+    auto* card = body->make<SettingsCard>(Record{{"fg_color", _card()},
+                                                 {"corner_radius", 16},
+                                                 {"border_width", 1},
+                                                 {"border_color", _border()}});
+    card->grid(
+        Record{{"row", row},
+               {"column", col},
+               {"columnspan", span},
+               {"rowspan", rowspan},
+               {"sticky", "nsew"},
+               {"pady", pad(0, CARD_GAP)},
+               {"padx", pad(col == 0 ? 0 : CARD_GAP / 2, col + span >= 2 ? 0 : CARD_GAP / 2)}});
     card->_vr_rows = 0;
     // The card's foot: 10 px in all, the last of them left free for the card's border line.
     strip(card, 9)->pack(Record{{"side", "bottom"}, {"pady", pad(0, 1)}});
-    card->make<ui::Label>(Record{{"text", title}, {"font", font(15, true)}, {"text_color", _text()}, {"anchor", "w"}})
+    card
+        ->make<ui::Label>(Record{
+            {"text", title}, {"font", font(15, true)}, {"text_color", _text()}, {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", SIDE}, {"pady", pad(16, 0)}});
     if (desc.empty()) {
         strip(card, 4)->pack();
@@ -78,7 +84,8 @@ MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col
     return card;
 }
 
-MainWindow::SettingsRow* MainWindow::_s_row(SettingsCard* card, const std::string& label, const std::string& sub) {
+MainWindow::SettingsRow* MainWindow::_s_row(SettingsCard* card, const std::string& label,
+                                            const std::string& sub) {
     if (card->_vr_rows != 0) strip(card, 1, _border())->pack(Record{{"fill", "x"}, {"padx", SIDE}});
     card->_vr_rows += 1;
     auto* row = card->make<SettingsRow>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
@@ -101,11 +108,14 @@ MainWindow::SettingsRow* MainWindow::_s_row(SettingsCard* card, const std::strin
 }
 
 void MainWindow::_s_label(ui::Widget* parent, const std::string& text, int padx, int top) {
-    parent->make<ui::Label>(Record{{"text", text}, {"font", font(12, true)}, {"text_color", _muted()}, {"anchor", "w"}})
+    parent
+        ->make<ui::Label>(Record{
+            {"text", text}, {"font", font(12, true)}, {"text_color", _muted()}, {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", padx}, {"pady", pad(top, 3)}});
 }
 
-ui::Entry* MainWindow::_s_field(ui::Widget* parent, const std::string& label, const Record& value, int padx) {
+ui::Entry* MainWindow::_s_field(ui::Widget* parent, const std::string& label, const Record& value,
+                                int padx) {
     _s_label(parent, label, padx, 8);
     auto* entry = parent->make<ui::Entry>(Record{{"height", 38},
                                                  {"corner_radius", 10},
@@ -118,8 +128,9 @@ ui::Entry* MainWindow::_s_field(ui::Widget* parent, const std::string& label, co
     return entry;
 }
 
-ui::Entry* MainWindow::_s_entry(ui::Widget* parent, int width, const Record& value, const std::string& show,
-                         const std::string& ph, const std::string& justify, bool pack) {
+ui::Entry* MainWindow::_s_entry(ui::Widget* parent, int width, const Record& value,
+                                const std::string& show, const std::string& ph,
+                                const std::string& justify, bool pack) {
     Record options{{"width", width},
                    {"height", 36},
                    {"corner_radius", 10},
@@ -136,7 +147,7 @@ ui::Entry* MainWindow::_s_entry(ui::Widget* parent, int width, const Record& val
 }
 
 ui::Switch* MainWindow::_s_switch(ui::Widget* row, const std::string& var, ui::Callback command,
-                           const std::string& state) {
+                                  const std::string& state) {
     auto* sw = row->make<ui::Switch>(Record{{"text", ""},
                                             {"variable", var},
                                             {"width", 46},
@@ -152,7 +163,8 @@ ui::Switch* MainWindow::_s_switch(ui::Widget* row, const std::string& var, ui::C
     return sw;
 }
 
-MainWindow::SettingsPill MainWindow::_s_pill(ui::Widget* parent, const std::string& ok_text, const std::string& no_text) {
+MainWindow::SettingsPill MainWindow::_s_pill(ui::Widget* parent, const std::string& ok_text,
+                                             const std::string& no_text) {
     auto* pill = parent->make<ui::Label>(
         Record{{"text", ""}, {"height", 24}, {"corner_radius", 12}, {"font", font(11, true)}});
     pill->pack(Record{{"side", "right"}, {"padx", pad(8, 0)}});
@@ -165,7 +177,8 @@ MainWindow::SettingsPill MainWindow::_s_pill(ui::Widget* parent, const std::stri
                                    {"fg_color", dark ? "#173726" : "#dcfce7"},
                                    {"text_color", _accent()}});
         else
-            pill->configure(Record{{"text", "  " + no_text + "  "}, {"fg_color", _bg()}, {"text_color", _muted()}});
+            pill->configure(Record{
+                {"text", "  " + no_text + "  "}, {"fg_color", _bg()}, {"text_color", _muted()}});
     };
     return SettingsPill{pill, paint};
 }
@@ -178,7 +191,8 @@ void MainWindow::_s_wrap(ui::Widget* card, const std::vector<ui::Label*>& labels
         "<Configure>",
         [card, held, pad](const ui::Event& e) {
             try {
-                const int wrap = std::max(MIN_WRAP, static_cast<int>(e.width / card->scaling()) - pad);
+                const int wrap =
+                    std::max(MIN_WRAP, static_cast<int>(e.width / card->scaling()) - pad);
                 for (const auto& [label, path] : held)
                     if (ui::Widget* live = live_within(card, label, path))
                         live->configure(Record{{"wraplength", wrap}});

@@ -11,7 +11,7 @@
 namespace varokan::app {
 
 class MainWindow::SettingsCard : public ui::Frame {
-   public:
+  public:
     using ui::Frame::Frame;
     // Rows added so far by _s_row; a page that packs content of its own into the card may
     // set it, to decide whether the next row gets a separator line.
@@ -19,7 +19,7 @@ class MainWindow::SettingsCard : public ui::Frame {
 };
 
 class MainWindow::SettingsRow : public ui::Frame {
-   public:
+  public:
     using ui::Frame::Frame;
     // The second line under the row's title, or null; pages change its text or colour to
     // show a new state.

@@ -2,9 +2,8 @@
 // the shell this computer chose, the choice itself (read once from the network file), the
 // rebuild after a new choice, and the dispatcher that builds the menu of the shell in force.
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/main_window.h"
 #include "net/network_config.h"
@@ -41,7 +40,9 @@ const Record& MainWindow::_lay_cfg() {
     } catch (const std::exception&) {
         // An unreadable file is a file without choices.
     }
-    auto take = [&](const char* key) { return layout_text(cfg.contains(key) ? cfg[key] : Record()); };
+    auto take = [&](const char* key) {
+        return layout_text(cfg.contains(key) ? cfg[key] : Record());
+    };
     _lay_cache = Record{{"pos", take("pos_layout")}, {"admin", take("admin_layout")}};
     return *_lay_cache;
 }
@@ -117,10 +118,14 @@ void MainWindow::_build_sidebar() {
     for (ui::Widget* w : old) w->destroy();
     nav_buttons.clear();
     _nav_imgs.clear();
-    if (_shell == "top") _build_topbar();
-    else if (_shell == "tiles") _build_tilebar();
-    else if (_shell == "rail") _build_rail();
-    else _build_side_menu();
+    if (_shell == "top")
+        _build_topbar();
+    else if (_shell == "tiles")
+        _build_tilebar();
+    else if (_shell == "rail")
+        _build_rail();
+    else
+        _build_side_menu();
 }
 
 void MainWindow::_hide_scrollbar_if_fits(ui::Widget* scroll_frame) {

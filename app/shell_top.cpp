@@ -3,8 +3,8 @@
 // tinted and underlined) and the user's chip; the page bar carries the screens of the
 // current group (the current screen filled) and up to three quick buttons. Navigation
 // rebuilds both bars at every switch, so the marks always follow the current screen.
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -45,28 +45,37 @@ void MainWindow::_build_topbar() {
         }
     }
 
-    auto* groups = sidebar->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 60}});
+    auto* groups = sidebar->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 60}});
     groups->pack(Record{{"fill", "x"}});
     groups->pack_propagate(false);
-    _bar_logo(groups, 40)->pack(Record{{"side", "left"}, {"padx", Record::array({16, 10})}, {"pady", 10}});
-    groups->make<ui::Label>(Record{{"text", shop_title(28)}, {"font", Record{{"size", 15}, {"weight", "bold"}}},
-                                   {"text_color", _text()}})
+    _bar_logo(groups, 40)
+        ->pack(Record{{"side", "left"}, {"padx", Record::array({16, 10})}, {"pady", 10}});
+    groups
+        ->make<ui::Label>(Record{{"text", shop_title(28)},
+                                 {"font", Record{{"size", 15}, {"weight", "bold"}}},
+                                 {"text_color", _text()}})
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 18})}});
     for (const auto& section : menu) {
         const bool is_current = &section == current;
-        auto* holder = groups->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        auto* holder =
+            groups->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         holder->pack(Record{{"side", "left"}, {"padx", 2}});
-        auto* button = holder->make<ui::Button>(Record{{"text", nav_group_title(section.title) + "  ▾"},
-                                                       {"height", 40},
-                                                       {"width", 10},
-                                                       {"corner_radius", 10},
-                                                       {"font", Record{{"size", 14}, {"weight", "bold"}}},
-                                                       {"hover_color", _card()},
-                                                       {"fg_color", is_current ? _tint(acc, 0.14) : "transparent"},
-                                                       {"text_color", is_current ? acc : _text()}});
+        auto* button = holder->make<ui::Button>(
+            Record{{"text", nav_group_title(section.title) + "  ▾"},
+                   {"height", 40},
+                   {"width", 10},
+                   {"corner_radius", 10},
+                   {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                   {"hover_color", _card()},
+                   {"fg_color", is_current ? _tint(acc, 0.14) : "transparent"},
+                   {"text_color", is_current ? acc : _text()}});
         button->pack(Record{{"pady", Record::array({10, 0})}});
-        holder->make<ui::Frame>(Record{{"height", 3}, {"width", 40}, {"corner_radius", 2},
-                                       {"fg_color", is_current ? acc : "transparent"}})
+        holder
+            ->make<ui::Frame>(Record{{"height", 3},
+                                     {"width", 40},
+                                     {"corner_radius", 2},
+                                     {"fg_color", is_current ? acc : "transparent"}})
             ->pack(Record{{"pady", Record::array({4, 0})}});
         std::vector<std::optional<PopupItem>> items;
         for (const auto& entry : section.entries) {
@@ -80,7 +89,8 @@ void MainWindow::_build_topbar() {
         ->pack(Record{{"fill", "x"}});
 
     auto winfo_width = [this] { return width(); };
-    auto* pages = sidebar->make<ui::Frame>(Record{{"fg_color", _bg()}, {"corner_radius", 0}, {"height", 52}});
+    auto* pages =
+        sidebar->make<ui::Frame>(Record{{"fg_color", _bg()}, {"corner_radius", 0}, {"height", 52}});
     pages->pack(Record{{"fill", "x"}});
     pages->pack_propagate(false);
     // The quick buttons first, so that they stay in view; the group's pages follow from the
@@ -105,28 +115,31 @@ void MainWindow::_build_topbar() {
             // The empty product form only over the product screen, never after a refusal.
             if (view == "products" && current_view == "products") _open_product_form(nullptr);
         });
-        b->pack(Record{{"side", "right"}, {"padx", Record::array({0, view == "pos" ? 16 : 6})}, {"pady", 9}});
+        b->pack(Record{
+            {"side", "right"}, {"padx", Record::array({0, view == "pos" ? 16 : 6})}, {"pady", 9}});
         quick.push_back(b);
     }
     if (current) {
         bool first = true;
         for (const auto& entry : current->entries) {
             const bool here = entry.view == cur;
-            Record look{{"text", "  " + entry.title},
-                        {"height", 34},
-                        {"width", 10},
-                        {"corner_radius", 10},
-                        {"font", here ? Record{{"size", 13}, {"weight", "bold"}} : Record{{"size", 13}}},
-                        {"fg_color", here ? COLOR_EMERALD : _card()},
-                        {"hover_color", here ? COLOR_EMERALD_HOVER : _border()},
-                        {"text_color", here ? std::string("white") : _text()},
-                        {"border_width", here ? 0 : 1},
-                        {"border_color", _border()}};
+            Record look{
+                {"text", "  " + entry.title},
+                {"height", 34},
+                {"width", 10},
+                {"corner_radius", 10},
+                {"font", here ? Record{{"size", 13}, {"weight", "bold"}} : Record{{"size", 13}}},
+                {"fg_color", here ? COLOR_EMERALD : _card()},
+                {"hover_color", here ? COLOR_EMERALD_HOVER : _border()},
+                {"text_color", here ? std::string("white") : _text()},
+                {"border_width", here ? 0 : 1},
+                {"border_color", _border()}};
             if (ui::ThemedImage icon = _ico(entry.view, here ? "#ffffff" : _muted(), 16))
                 look["image"] = icon.option_for(*pages);
             const std::string view = entry.view;
             auto* b = pages->make<ui::Button>(look, [this, view] { _navigate(view); });
-            b->pack(Record{{"side", "left"}, {"padx", Record::array({first ? 16 : 0, 6})}, {"pady", 9}});
+            b->pack(Record{
+                {"side", "left"}, {"padx", Record::array({first ? 16 : 0, 6})}, {"pady", 9}});
             page_buttons.push_back(b);
             first = false;
         }
@@ -146,13 +159,17 @@ void MainWindow::_build_topbar() {
         *shown = n;
         for (ui::Widget* b : page_buttons) b->pack_forget();
         for (size_t i = 0; i < n; ++i)
-            page_buttons[i]->pack(Record{{"side", "left"}, {"padx", Record::array({i == 0 ? 16 : 0, 6})}, {"pady", 9}});
+            page_buttons[i]->pack(Record{
+                {"side", "left"}, {"padx", Record::array({i == 0 ? 16 : 0, 6})}, {"pady", 9}});
     };
     fit(winfo_width());
-    pages->bind("<Configure>", [fit](const ui::Event& e) {
-        fit(e.width);
-        return ui::Flow::Go;
-    }, true);
+    pages->bind(
+        "<Configure>",
+        [fit](const ui::Event& e) {
+            fit(e.width);
+            return ui::Flow::Go;
+        },
+        true);
     sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
         ->pack(Record{{"fill", "x"}});
 }

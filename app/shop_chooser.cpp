@@ -4,8 +4,8 @@
 // whatever the theme, while the main window is still transparent behind it.
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
@@ -44,8 +44,12 @@ Record plain_frame() { return Record{{"fg_color", "transparent"}, {"corner_radiu
 
 // A slate button of the chooser's bottom bar.
 Record bar_button(const std::string& text) {
-    return Record{{"text", text},       {"height", 38},       {"corner_radius", 10},
-                  {"fg_color", SLATE_BUTTON}, {"hover_color", SLATE_HOVER}, {"text_color", LIGHT_TEXT}};
+    return Record{{"text", text},
+                  {"height", 38},
+                  {"corner_radius", 10},
+                  {"fg_color", SLATE_BUTTON},
+                  {"hover_color", SLATE_HOVER},
+                  {"text_color", LIGHT_TEXT}};
 }
 
 void flush_drawing() {
@@ -77,7 +81,9 @@ void MainWindow::_chooser_open(const std::string& mode) {
 
     auto* body = win->make<ui::Frame>(Record{{"fg_color", SLATE}, {"corner_radius", 16}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
-    body->make<ui::Label>(Record{{"text", "🏪  Mağaza seçin"}, {"font", font(20, true)}, {"text_color", LIGHT_TEXT},
+    body->make<ui::Label>(Record{{"text", "🏪  Mağaza seçin"},
+                                 {"font", font(20, true)},
+                                 {"text_color", LIGHT_TEXT},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 2})}});
     body->make<ui::Label>(Record{{"text", "Hansı mağazanın bazası ilə işləmək istəyirsiniz?"},
@@ -132,47 +138,52 @@ void MainWindow::_chooser_draw() {
                                     {"font", font(11)},
                                     {"text_color", MUTED_TEXT}})
             ->pack(Record{{"side", "right"}, {"padx", 8}});
-        row->make<ui::Button>(Record{{"text", "🏪  " + cfg_text(shop, "name") + (is_last ? "   ✓ son" : "")},
-                                     {"anchor", "w"},
-                                     {"height", 48},
-                                     {"corner_radius", 12},
-                                     {"font", font(15, true)},
-                                     {"fg_color", is_last ? COLOR_EMERALD : SLATE_BUTTON},
-                                     {"hover_color", COLOR_EMERALD_HOVER},
-                                     {"text_color", LIGHT_TEXT}},
-                              [this, shop] { _chooser_connect(shop); })
+        row->make<ui::Button>(
+               Record{{"text", "🏪  " + cfg_text(shop, "name") + (is_last ? "   ✓ son" : "")},
+                      {"anchor", "w"},
+                      {"height", 48},
+                      {"corner_radius", 12},
+                      {"font", font(15, true)},
+                      {"fg_color", is_last ? COLOR_EMERALD : SLATE_BUTTON},
+                      {"hover_color", COLOR_EMERALD_HOVER},
+                      {"text_color", LIGHT_TEXT}},
+               [this, shop] { _chooser_connect(shop); })
             ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     }
 }
 
 void MainWindow::_chooser_connect(const Record& shop) {
     const std::string name = cfg_text(shop, "name"), host = cfg_text(shop, "host");
-    _chooser->status->configure(Record{{"text", name + " — qoşulur..."}, {"text_color", MUTED_TEXT}});
+    _chooser->status->configure(
+        Record{{"text", name + " — qoşulur..."}, {"text_color", MUTED_TEXT}});
     flush_drawing();
     std::unique_ptr<StoreInterface> opened;
     try {
-        opened = _plain_remote_open(
-            net::RemoteTarget{_chooser->mode, host, cfg_port(shop), cfg_text(shop, "token"), 15, false});
+        opened = _plain_remote_open(net::RemoteTarget{_chooser->mode, host, cfg_port(shop),
+                                                      cfg_text(shop, "token"), 15, false});
         if (!opened) throw std::runtime_error("server cavab vermədi");
     } catch (const std::exception& e) {
-        _chooser->status->configure(Record{{"text", "✗ " + name + " (" + host + "): qoşulmaq alınmadı.\n" + e.what() +
-                                                        "\nMağaza kompüteri açıqdır, Varokan işləyir, Tailscale "
-                                                        "qoşuludur?"},
-                                           {"text_color", COLOR_RED}});
+        _chooser->status->configure(
+            Record{{"text", "✗ " + name + " (" + host + "): qoşulmaq alınmadı.\n" + e.what() +
+                                "\nMağaza kompüteri açıqdır, Varokan işləyir, Tailscale "
+                                "qoşuludur?"},
+                   {"text_color", COLOR_RED}});
         return;
     }
     Record cfg = net::load_config();
     cfg["last_store"] = host;
     net::save_config(cfg);  // a failure is a callback error; the chooser stays open
     auto title = APP_TITLES.find(_chooser->mode);
-    this->title("Varokan " + (title == APP_TITLES.end() ? _chooser->mode : title->second) + " — " + name + " (" +
-                host + ")");
+    this->title("Varokan " + (title == APP_TITLES.end() ? _chooser->mode : title->second) + " — " +
+                name + " (" + host + ")");
     _chooser->result = std::move(opened);
     _chooser->win->destroy();
 }
 
 void MainWindow::_chooser_remove(const Record& shop) {
-    if (!_ask_over(*_chooser->win, "Mağaza", "\"" + cfg_text(shop, "name") + "\" siyahıdan silinsin?")) return;
+    if (!_ask_over(*_chooser->win, "Mağaza",
+                   "\"" + cfg_text(shop, "name") + "\" siyahıdan silinsin?"))
+        return;
     Records kept;
     for (const Record& s : _client_stores(net::load_config()))
         if (cfg_text(s, "host") != cfg_text(shop, "host")) kept.push_back(s);
@@ -201,7 +212,10 @@ void MainWindow::_chooser_add() {
         {"token", "Birləşmə kodu (mağazanın Parametrlər → Şəbəkə)", "482913"},
     };
     for (const Field& f : FIELDS) {
-        body->make<ui::Label>(Record{{"text", f.caption}, {"font", font(12)}, {"text_color", MUTED_TEXT}, {"anchor", "w"}})
+        body->make<ui::Label>(Record{{"text", f.caption},
+                                     {"font", font(12)},
+                                     {"text_color", MUTED_TEXT},
+                                     {"anchor", "w"}})
             ->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({8, 0})}});
         auto* entry = body->make<ui::Entry>(
             Record{{"width", 300}, {"height", 34}, {"placeholder_text", f.placeholder}});
@@ -209,8 +223,11 @@ void MainWindow::_chooser_add() {
         _chooser->fields[f.key] = entry;
     }
     _chooser->fields["port"]->insert("0", std::to_string(net::DEFAULT_PORT));
-    _chooser->add_msg = body->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(12)}, {"wraplength", 300}, {"justify", "left"}, {"anchor", "w"}});
+    _chooser->add_msg = body->make<ui::Label>(Record{{"text", ""},
+                                                     {"font", font(12)},
+                                                     {"wraplength", 300},
+                                                     {"justify", "left"},
+                                                     {"anchor", "w"}});
     _chooser->add_msg->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({6, 0})}});
     body->make<ui::Button>(Record{{"text", "Yoxla və əlavə et"},
                                   {"height", 38},
@@ -226,11 +243,13 @@ void MainWindow::_chooser_add_ok() {
     auto say = [this](const std::string& text, const std::string& color) {
         _chooser->add_msg->configure(Record{{"text", text}, {"text_color", color}});
     };
-    const std::string name = value("name"), host = value("host"), port_text = value("port"), token = value("token");
+    const std::string name = value("name"), host = value("host"), port_text = value("port"),
+                      token = value("token");
     if (name.empty() || host.empty()) return say("Ad və ünvan mütləqdir", COLOR_RED);
     int port = net::DEFAULT_PORT;
     if (!port_text.empty()) {
-        const bool digits = std::all_of(port_text.begin(), port_text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+        const bool digits = std::all_of(port_text.begin(), port_text.end(),
+                                        [](unsigned char c) { return c >= '0' && c <= '9'; });
         if (!digits || port_text.size() > 5) return say("Port rəqəm olmalıdır", COLOR_RED);
         port = std::stoi(port_text);
         if (port < 1 || port > 65535) return say("Port rəqəm olmalıdır", COLOR_RED);
@@ -243,7 +262,8 @@ void MainWindow::_chooser_add_ok() {
     for (const Record& s : _client_stores(net::load_config()))
         if (cfg_text(s, "host") != host) shops.push_back(s);
     if (shops.size() >= static_cast<size_t>(MAX_STORES))
-        return say("Ən çox " + std::to_string(MAX_STORES) + " mağaza əlavə etmək olar. Əvvəlcə birini siyahıdan silin.",
+        return say("Ən çox " + std::to_string(MAX_STORES) +
+                       " mağaza əlavə etmək olar. Əvvəlcə birini siyahıdan silin.",
                    COLOR_RED);
     shops.push_back(Record{{"name", name}, {"host", host}, {"port", port}, {"token", token}});
     _chooser_save_list(shops);
@@ -261,7 +281,8 @@ void MainWindow::_chooser_save_list(const Records& shops) {
     net::save_config(cfg);
 }
 
-bool MainWindow::_ask_over(const ui::Widget& owner, const std::string& title, const std::string& message) {
+bool MainWindow::_ask_over(const ui::Widget& owner, const std::string& title,
+                           const std::string& message) {
     return ui::ask_yes_no(&owner, title, message);
 }
 

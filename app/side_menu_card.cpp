@@ -3,8 +3,8 @@
 // initials that the side menu and the icon rail show for the signed-in user.
 #include <cctype>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/text_format.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -44,8 +44,8 @@ int text_width(const std::string& font, const std::string& window, const std::st
 
 // The longest start of `text`, in whole characters, that `font` draws within `width`
 // screen pixels (at least its first character).
-std::string fitting_start(const std::string& text, const std::string& font, const std::string& window,
-                          int width) {
+std::string fitting_start(const std::string& text, const std::string& font,
+                          const std::string& window, int width) {
     std::string fit = text;
     while (char_count(fit) > 1 && text_width(font, window, fit) > width)
         fit = MainWindow::first_chars(fit, char_count(fit) - 1);
@@ -136,7 +136,8 @@ void MainWindow::_side_user_card(const std::string& accent) {
                                                       {"anchor", "w"},
                                                       {"height", 22}});
     name_label->pack(Record{{"fill", "x"}});
-    cut_to_width(name_label, first_chars(name, 18), ui::tk_font(ui::font_spec(name_font), scaling_factor()));
+    cut_to_width(name_label, first_chars(name, 18),
+                 ui::tk_font(ui::font_spec(name_font), scaling_factor()));
 
     Record shift;
     try {

@@ -17,7 +17,8 @@ namespace varokan::app {
 namespace fs = std::filesystem;
 
 void MainWindow::start() {
-    ui::Tk::get().set_error_report([this](const ui::CallbackError& e) { report_callback_exception(e); });
+    ui::Tk::get().set_error_report(
+        [this](const ui::CallbackError& e) { report_callback_exception(e); });
     // Built unseen: the splash stays in front until the first screen stands.
     _hidden_start = false;
     try {
@@ -53,13 +54,14 @@ void MainWindow::start() {
     });
     _start_services();
     _launch_step(0.8, "Ekran hazırlanır…");
-    if (store->is_configured()) show_login_panel();
-    else show_setup();
+    if (store->is_configured())
+        show_login_panel();
+    else
+        show_setup();
     after(20, [this] { _reveal_start(); });
     after(5000, [this] { _reveal_start(); });
     const std::string notice = migration_notice();
-    if (!notice.empty())
-        after(400, [this, notice] { _inform("Məlumatlar köçürüldü", notice); });
+    if (!notice.empty()) after(400, [this, notice] { _inform("Məlumatlar köçürüldü", notice); });
 }
 
 std::string MainWindow::migration_notice() const {
@@ -77,14 +79,16 @@ std::string MainWindow::migration_notice() const {
            (title == APP_TITLES.end() ? mode_ : title->second) + " bazasına köçürüldü:\n\n• " +
            count("products") + " məhsul\n" + removed + "• " + count("sales") + " satış\n• " +
            count("shifts") +
-           " növbə\n\nKöhnə fayl silinmədi. Hər iki proqram köçürüldükdən sonra onu silə bilərsiniz.";
+           " növbə\n\nKöhnə fayl silinmədi. Hər iki proqram köçürüldükdən sonra onu silə "
+           "bilərsiniz.";
 }
 
 std::string MainWindow::window_title() const {
     auto title = APP_TITLES.find(mode_);
-    std::string t = "Varokan " + (title == APP_TITLES.end() ? std::string() : title->second) + " v" +
-                    app_version(mode_);
-    const std::string name = settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
+    std::string t = "Varokan " + (title == APP_TITLES.end() ? std::string() : title->second) +
+                    " v" + app_version(mode_);
+    const std::string name =
+        settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
     if (!name.empty()) t += " — " + name;
     return t;
 }
@@ -134,7 +138,8 @@ void MainWindow::_on_map() {
 
 void MainWindow::_apply_scale_fmt() {
     try {
-        set_scale_format(store->get_meta("scale_prefixes", "22"), store->get_meta("scale_code_len", "5"));
+        set_scale_format(store->get_meta("scale_prefixes", "22"),
+                         store->get_meta("scale_code_len", "5"));
     } catch (const std::exception&) {
         // A damaged setting keeps the format in force.
     }

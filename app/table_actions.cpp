@@ -10,10 +10,12 @@
 
 namespace varokan::app {
 
-void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions, RowDefault default_) {
+void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions,
+                               RowDefault default_) {
     ListTable* t = &tree;
     auto* menu = tree.make<ui::TkWidget>(
-        "menu", ui::Words{"-tearoff", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
+        "menu",
+        ui::Words{"-tearoff", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
     tree.row_menu = menu;
     // The entries of the menu as it was last filled; one command runs entry n.
     auto entries = std::make_shared<std::vector<ui::Callback>>();
@@ -28,24 +30,27 @@ void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& ac
 
     using ui::Event;
     using ui::Flow;
-    tree.bind("<Button-3>", [this, t, menu, actions, entries, run_entry](const Event& e) {
-        const std::string iid = t->identify("row", e.x, e.y);
-        if (iid.empty()) return Flow::Go;
-        t->call("selection", {"set", Texts{iid}});
-        t->call("focus", {iid});
-        menu->call("delete", {0, "end"});
-        entries->clear();
-        for (const RowAction& a : actions) {
-            if (a.condition && !a.condition(iid)) continue;
-            const auto fn = a.fn;
-            entries->push_back([fn, iid] { fn(iid); });
-            // The command is our own word and a number; the row id travels in the closure.
-            menu->call("add", {"command", "-label", a.title, "-command",
-                               run_entry + " " + std::to_string(entries->size() - 1)});
-        }
-        if (menu->call("index", {"end"}) != "none") _table_popup(menu, e.x_root, e.y_root);
-        return Flow::Go;
-    }, true);
+    tree.bind(
+        "<Button-3>",
+        [this, t, menu, actions, entries, run_entry](const Event& e) {
+            const std::string iid = t->identify("row", e.x, e.y);
+            if (iid.empty()) return Flow::Go;
+            t->call("selection", {"set", Texts{iid}});
+            t->call("focus", {iid});
+            menu->call("delete", {0, "end"});
+            entries->clear();
+            for (const RowAction& a : actions) {
+                if (a.condition && !a.condition(iid)) continue;
+                const auto fn = a.fn;
+                entries->push_back([fn, iid] { fn(iid); });
+                // The command is our own word and a number; the row id travels in the closure.
+                menu->call("add", {"command", "-label", a.title, "-command",
+                                   run_entry + " " + std::to_string(entries->size() - 1)});
+            }
+            if (menu->call("index", {"end"}) != "none") _table_popup(menu, e.x_root, e.y_root);
+            return Flow::Go;
+        },
+        true);
 
     if (!default_) return;
     tree.bind("<Double-1>", [t, default_](const Event& e) {
@@ -63,9 +68,11 @@ void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& ac
     });
 }
 
-void MainWindow::_tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowButton>& buttons, bool hint) {
+void MainWindow::_tree_buttons(ui::Widget* bar, ListTable& tree,
+                               const std::vector<RowButton>& buttons, bool hint) {
     const std::string tree_path = tree.path();
-    auto make_button = [this, bar](const std::string& text, const std::string& color, ui::Callback command) {
+    auto make_button = [this, bar](const std::string& text, const std::string& color,
+                                   ui::Callback command) {
         auto* b = bar->make<ui::Button>(Record{{"text", text},
                                                {"height", 32},
                                                {"width", 10},

@@ -17,9 +17,13 @@ namespace fs = std::filesystem;
 
 // ---- the store ----
 
-std::string MainWindow::_col_key(const ColumnDefs& columns) const { return column_key(mode_, columns); }
+std::string MainWindow::_col_key(const ColumnDefs& columns) const {
+    return column_key(mode_, columns);
+}
 
-std::string MainWindow::col_layout_path() { return (fs::path(data_dir()) / "vr_cedvel.json").string(); }
+std::string MainWindow::col_layout_path() {
+    return (fs::path(data_dir()) / "vr_cedvel.json").string();
+}
 
 Record& MainWindow::_col_store() {
     if (!_col_cache.is_object()) _col_cache = read_layout_file(col_layout_path());
@@ -58,7 +62,9 @@ namespace {
 
 constexpr const char* ARROWS = "sb_h_double_arrow";
 
-bool heading_region(const std::string& region) { return region == "heading" || region == "separator"; }
+bool heading_region(const std::string& region) {
+    return region == "heading" || region == "separator";
+}
 
 // The displayed column under table x, "" when there is none.
 std::string col_at(const ListTable& tree, int x) {
@@ -136,8 +142,10 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
     auto store_order = [this, t, defs] {
         Record& store = _col_store();
         const std::string key = order_key(t->table_key);
-        if (t->_vr_order == column_ids(defs)) store.erase(key);
-        else store[key] = t->_vr_order;
+        if (t->_vr_order == column_ids(defs))
+            store.erase(key);
+        else
+            store[key] = t->_vr_order;
         _col_save_store();
     };
     auto move_col = [t, store_order](const std::string& src, const std::string& tgt) {
@@ -221,7 +229,8 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
     auto reset = [this, t, defs] {
         _col_widths_reset(defs);
         for (const auto& c : defs)
-            t->call("column", {c.id, "-width", static_cast<int>(c.width * t->scale), "-stretch", c.stretch ? 1 : 0});
+            t->call("column", {c.id, "-width", static_cast<int>(c.width * t->scale), "-stretch",
+                               c.stretch ? 1 : 0});
     };
     auto reset_order = [this, t, defs] {
         const Texts shown = t->displayed();
@@ -234,19 +243,22 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
         if (!in_head(*t, e)) return Flow::Go;
         if (!t->live_child(t->head_menu, t->head_menu ? t->head_menu->path() : "")) {
             auto* menu = t->make<ui::TkWidget>(
-                "menu", ui::Words{"-tearoff", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
-            menu->call("add", {"command", "-label", "↺  Sütun enlərini əvvəlki halına qaytar", "-command",
-                               t->table_proc([reset](const std::vector<std::string>&) {
+                "menu", ui::Words{"-tearoff", 0, "-font",
+                                  ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
+            menu->call("add", {"command", "-label", "↺  Sütun enlərini əvvəlki halına qaytar",
+                               "-command", t->table_proc([reset](const std::vector<std::string>&) {
                                    reset();
                                    return std::string();
                                })});
-            menu->call("add", {"command", "-label", "↺  Sütunların yerini əvvəlki halına qaytar", "-command",
-                               t->table_proc([reset_order](const std::vector<std::string>&) {
-                                   reset_order();
-                                   return std::string();
-                               })});
+            menu->call("add",
+                       {"command", "-label", "↺  Sütunların yerini əvvəlki halına qaytar",
+                        "-command", t->table_proc([reset_order](const std::vector<std::string>&) {
+                            reset_order();
+                            return std::string();
+                        })});
             menu->call("add", {"separator"});
-            menu->call("add", {"command", "-label", "ⓘ  Yerini dəyişmək: başlığı siçanla tutub sağa / sola çəkin",
+            menu->call("add", {"command", "-label",
+                               "ⓘ  Yerini dəyişmək: başlığı siçanla tutub sağa / sola çəkin",
                                "-state", "disabled"});
             t->head_menu = menu;
         }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "ui/fonts.h"
 
@@ -60,9 +60,12 @@ ui::Flow finish(const Edit& s, int move, std::optional<std::pair<int, int>> nav 
     if (s->on_commit(text)) {
         s->done = true;
         s->close_field();
-        if (nav && s->on_nav) s->on_nav(s->iid, nav->first, nav->second);
-        else if (move != 0 && s->on_move) s->on_move(s->iid, move);
-        else s->focus_table();
+        if (nav && s->on_nav)
+            s->on_nav(s->iid, nav->first, nav->second);
+        else if (move != 0 && s->on_move)
+            s->on_move(s->iid, move);
+        else
+            s->focus_table();
         return ui::Flow::Break;
     }
     if (ui::Widget* still = s->live_field())
@@ -116,8 +119,10 @@ ui::Flow focus_out(const Edit& s) {
 void on_key(const Edit& s, const ui::Event& e) {
     if (!printable_text(e.text)) return;
     const double now = s->app->monotonic_seconds();
-    if (now - s->t < 0.05) s->run += e.text;
-    else s->run = e.text;
+    if (now - s->t < 0.05)
+        s->run += e.text;
+    else
+        s->run = e.text;
     s->t = now;
 }
 
@@ -135,8 +140,9 @@ ui::Flow ret(const Edit& s) {
 
 }  // namespace
 
-void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col, const std::string& initial,
-                          CellCommit on_commit, CellMove on_move, CellNav on_nav) {
+void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col,
+                                 const std::string& initial, CellCommit on_commit, CellMove on_move,
+                                 CellNav on_nav) {
     tree.call("see", {iid});
     ui::Tk::get().update_idletasks();
     const Texts box = ui::split_list(tree.call("bbox", {iid, col}));
@@ -144,13 +150,30 @@ void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const 
     if (ui::Widget* old = tree.live_editor()) old->destroy();
 
     auto* field = tree.make<ui::TkWidget>(
-        "entry", ui::Words{"-justify", "right", "-relief", "flat", "-bd", 0, "-highlightthickness", 2,
-                           "-highlightcolor", COLOR_EMERALD, "-highlightbackground", COLOR_EMERALD, "-bg", _bg(),
-                           "-fg", _text(), "-insertbackground", _text(), "-font",
+        "entry", ui::Words{"-justify",
+                           "right",
+                           "-relief",
+                           "flat",
+                           "-bd",
+                           0,
+                           "-highlightthickness",
+                           2,
+                           "-highlightcolor",
+                           COLOR_EMERALD,
+                           "-highlightbackground",
+                           COLOR_EMERALD,
+                           "-bg",
+                           _bg(),
+                           "-fg",
+                           _text(),
+                           "-insertbackground",
+                           _text(),
+                           "-font",
                            ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
     field->call("insert", {0, initial});
     field->call("selection", {"range", 0, "end"});
-    ui::Tk::get().call({"place", field->path(), "-x", box[0], "-y", box[1], "-width", box[2], "-height", box[3]});
+    ui::Tk::get().call(
+        {"place", field->path(), "-x", box[0], "-y", box[1], "-width", box[2], "-height", box[3]});
     field->focus();
     tree._vr_editor = field;
     tree._vr_editor_path = field->path();
@@ -170,25 +193,33 @@ void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const 
     // with it, may be destroyed while the handler runs.
     using ui::Event;
     using ui::Flow;
-    auto on = [field, st](const char* seq, std::function<Flow(const Edit&, const Event&)> fn, bool add = false) {
-        field->bind(seq, [st, fn](const Event& e) {
-            const Edit s = st;
-            const auto run = fn;
-            return run(s, e);
-        }, add);
+    auto on = [field, st](const char* seq, std::function<Flow(const Edit&, const Event&)> fn,
+                          bool add = false) {
+        field->bind(
+            seq,
+            [st, fn](const Event& e) {
+                const Edit s = st;
+                const auto run = fn;
+                return run(s, e);
+            },
+            add);
     };
     on("<Return>", [](const Edit& s, const Event&) { return finish(s, 1); });
     on("<KP_Enter>", [](const Edit& s, const Event&) { return finish(s, 1); });
     if (st->scan) {
-        on("<Key>", [](const Edit& s, const Event& e) {
-            on_key(s, e);
-            return Flow::Go;
-        }, true);
+        on(
+            "<Key>",
+            [](const Edit& s, const Event& e) {
+                on_key(s, e);
+                return Flow::Go;
+            },
+            true);
         on("<Return>", [](const Edit& s, const Event&) { return ret(s); });
         on("<KP_Enter>", [](const Edit& s, const Event&) { return ret(s); });
     }
     if (st->on_nav) {
-        on("<Down>", [](const Edit& s, const Event&) { return finish(s, 0, std::make_pair(1, 0)); });
+        on("<Down>",
+           [](const Edit& s, const Event&) { return finish(s, 0, std::make_pair(1, 0)); });
         on("<Up>", [](const Edit& s, const Event&) { return finish(s, 0, std::make_pair(-1, 0)); });
         on("<Left>", [](const Edit& s, const Event&) { return side(s, -1); });
         on("<Right>", [](const Edit& s, const Event&) { return side(s, 1); });

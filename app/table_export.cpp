@@ -32,7 +32,8 @@ bool ends_with_xlsx(const std::string& path) {
 Texts exported_columns(const ListTable& tree) {
     Texts cols = ui::split_list(tree.call("cget", {"-displaycolumns"}));
     if (cols.empty()) cols = {"#all"};
-    if (cols.size() == 1 && cols[0] == "#all") cols = ui::split_list(tree.call("cget", {"-columns"}));
+    if (cols.size() == 1 && cols[0] == "#all")
+        cols = ui::split_list(tree.call("cget", {"-columns"}));
     return cols;
 }
 
@@ -51,9 +52,12 @@ void collect_rows(const ListTable& tree, const std::string& parent, const std::v
 
 }  // namespace
 
-void MainWindow::_save_rows(const std::string& path, const Texts& headers, const std::vector<Cells>& rows) {
-    if (ends_with_xlsx(path)) write_xlsx(path, headers, rows);
-    else write_file_replacing(path, csv_text(headers, rows));
+void MainWindow::_save_rows(const std::string& path, const Texts& headers,
+                            const std::vector<Cells>& rows) {
+    if (ends_with_xlsx(path))
+        write_xlsx(path, headers, rows);
+    else
+        write_file_replacing(path, csv_text(headers, rows));
 }
 
 void MainWindow::_tree_excel(ListTable& tree, const std::string& name, ui::Widget* parent) {
@@ -89,19 +93,23 @@ void MainWindow::_tree_excel(ListTable& tree, const std::string& name, ui::Widge
     try {
         _save_rows(path, headers, rows);
     } catch (const std::system_error& e) {
-        if (e.code() == std::errc::permission_denied || e.code() == std::errc::operation_not_permitted ||
+        if (e.code() == std::errc::permission_denied ||
+            e.code() == std::errc::operation_not_permitted ||
             e.code() == std::errc::read_only_file_system)
             _table_box(over, true, "Excel", "Fayla yazmaq olmadı — Excel-də açıqdırsa, bağlayın.");
-        else _table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
+        else
+            _table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
         return;
     } catch (const std::exception& e) {
         _table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
         return;
     }
-    _table_box(over, false, "Excel", std::to_string(rows.size()) + " sətir yadda saxlandı:\n" + path);
+    _table_box(over, false, "Excel",
+               std::to_string(rows.size()) + " sətir yadda saxlandı:\n" + path);
 }
 
-void MainWindow::_save_text_file(const std::string& text, const std::string& default_name, ui::Widget* parent) {
+void MainWindow::_save_text_file(const std::string& text, const std::string& default_name,
+                                 ui::Widget* parent) {
     ui::FileDialog dialog;
     dialog.parent = parent;
     dialog.defaultextension = ".txt";
@@ -117,11 +125,16 @@ void MainWindow::_save_text_file(const std::string& text, const std::string& def
     }
 }
 
-std::string MainWindow::_table_save_dialog(const ui::FileDialog& dialog) { return ui::ask_save_file(dialog); }
+std::string MainWindow::_table_save_dialog(const ui::FileDialog& dialog) {
+    return ui::ask_save_file(dialog);
+}
 
-void MainWindow::_table_box(const ui::Widget* parent, bool error, const std::string& title, const std::string& message) {
-    if (error) ui::show_error(parent ? parent : this, title, message);
-    else ui::show_info(parent ? parent : this, title, message);
+void MainWindow::_table_box(const ui::Widget* parent, bool error, const std::string& title,
+                            const std::string& message) {
+    if (error)
+        ui::show_error(parent ? parent : this, title, message);
+    else
+        ui::show_info(parent ? parent : this, title, message);
 }
 
 }  // namespace varokan::app

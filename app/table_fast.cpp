@@ -2,8 +2,8 @@
 // rows draw in well under a second, which one themed label per cell never could), styled
 // from the palette, with the user's column widths and order, the column tracker and the
 // type-ahead attached.
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
@@ -13,25 +13,29 @@ namespace varokan::app {
 
 namespace {
 
-std::string table_font(double size) { return ui::tk_font(ui::FontSpec{"Segoe UI", size, false}, 1.0); }
+std::string table_font(double size) {
+    return ui::tk_font(ui::FontSpec{"Segoe UI", size, false}, 1.0);
+}
 
 // The shared styles of every table, configured again at each build so that every table
 // alive takes the newest palette.
 void style_tables(const MainWindow& app, double s) {
     ui::Tk& tk = ui::Tk::get();
-    if (tk.call({"ttk::style", "theme", "use"}) != "clam") tk.call({"ttk::style", "theme", "use", "clam"});
+    if (tk.call({"ttk::style", "theme", "use"}) != "clam")
+        tk.call({"ttk::style", "theme", "use", "clam"});
     const std::string card = app._card(), text = app._text(), bg = app._bg();
-    tk.call({"ttk::style", "configure", "VR.Treeview", "-background", card, "-fieldbackground", card,
-             "-foreground", text, "-rowheight", static_cast<int>(30 * s), "-borderwidth", 0, "-relief", "flat",
-             "-font", table_font(11)});
-    tk.call({"ttk::style", "configure", "VR.Treeview.Heading", "-background", bg, "-foreground", app._muted(),
-             "-relief", "flat", "-borderwidth", 0, "-font", table_font(10), "-padding", Texts{"6", "6"}});
-    tk.call({"ttk::style", "map", "VR.Treeview", "-background", Texts{"selected", COLOR_EMERALD}, "-foreground",
-             Texts{"selected", "white"}});
-    tk.call({"ttk::style", "map", "VR.Treeview.Heading", "-background", Texts{"active", app._border()}});
+    tk.call({"ttk::style", "configure", "VR.Treeview", "-background", card, "-fieldbackground",
+             card, "-foreground", text, "-rowheight", static_cast<int>(30 * s), "-borderwidth", 0,
+             "-relief", "flat", "-font", table_font(11)});
+    tk.call({"ttk::style", "configure", "VR.Treeview.Heading", "-background", bg, "-foreground",
+             app._muted(), "-relief", "flat", "-borderwidth", 0, "-font", table_font(10),
+             "-padding", Texts{"6", "6"}});
+    tk.call({"ttk::style", "map", "VR.Treeview", "-background", Texts{"selected", COLOR_EMERALD},
+             "-foreground", Texts{"selected", "white"}});
+    tk.call({"ttk::style", "map", "VR.Treeview.Heading", "-background",
+             Texts{"active", app._border()}});
     // Only the tree area: no field border and no padding of the standard layout.
-    tk.call({"ttk::style", "layout", "VR.Treeview",
-             Texts{"Treeview.treearea", "-sticky", "nswe"}});
+    tk.call({"ttk::style", "layout", "VR.Treeview", Texts{"Treeview.treearea", "-sticky", "nswe"}});
 }
 
 }  // namespace
@@ -41,12 +45,14 @@ double MainWindow::_table_scale() const {
     return s > 0 ? s : 1.0;
 }
 
-std::pair<ui::Widget*, ListTable*> MainWindow::_fast_table(ui::Widget* parent, const ColumnDefs& columns,
-                                                const std::string& selectmode) {
+std::pair<ui::Widget*, ListTable*> MainWindow::_fast_table(ui::Widget* parent,
+                                                           const ColumnDefs& columns,
+                                                           const std::string& selectmode) {
     const double s = _table_scale();
     style_tables(*this, s);
 
-    auto* frame = parent->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    auto* frame =
+        parent->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     frame->columnconfigure(0, Record{{"weight", 1}});
     frame->rowconfigure(0, Record{{"weight", 1}});
     auto* tree = frame->make<ListTable>(columns, selectmode);
@@ -57,8 +63,9 @@ std::pair<ui::Widget*, ListTable*> MainWindow::_fast_table(ui::Widget* parent, c
         auto hit = saved.find(c.id);
         const int width = hit != saved.end() ? hit->second : c.width;
         tree->call("heading", {c.id, "-text", c.heading, "-anchor", "center"});
-        tree->call("column", {c.id, "-width", static_cast<int>(width * s), "-minwidth", static_cast<int>(36 * s),
-                              "-anchor", cell_anchor(c), "-stretch", c.stretch && hit == saved.end() ? 1 : 0});
+        tree->call("column", {c.id, "-width", static_cast<int>(width * s), "-minwidth",
+                              static_cast<int>(36 * s), "-anchor", cell_anchor(c), "-stretch",
+                              c.stretch && hit == saved.end() ? 1 : 0});
     }
     _col_widths_track(*tree, columns, s);
 
@@ -80,7 +87,8 @@ std::pair<ui::Widget*, ListTable*> MainWindow::_fast_table(ui::Widget* parent, c
     tree->call("tag", {"configure", "red", "-foreground", COLOR_RED});
     tree->call("tag", {"configure", "amber", "-foreground", COLOR_AMBER});
 
-    tree->bind("<KeyPress>", [this, tree](const ui::Event& e) { return _tree_typeahead(*tree, e); });
+    tree->bind("<KeyPress>",
+               [this, tree](const ui::Event& e) { return _tree_typeahead(*tree, e); });
     return {frame, tree};
 }
 

@@ -34,7 +34,8 @@ fs::path temp_beside(const fs::path& target) {
 // An existing target that this user may not write is refused, as it would be by the
 // system where files are opened in place.
 void check_target(const fs::path& target) {
-    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) throw_errno(errno, target.string());
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+        throw_errno(errno, target.string());
 }
 
 // Creates the temporary file (so that a refused folder is reported with its own error).
@@ -66,9 +67,10 @@ size_t char_count(const std::string& text) {
 
 std::string export_word(const std::string& view) {
     static const std::map<std::string, std::string> words = {
-        {"documents", "senedler"}, {"receipts", "mal_qebulu"}, {"stockdocs", "anbar_senedleri"},
-        {"history", "satis_tarixcesi"}, {"expenses", "xercler"}, {"suppliers", "firmalar"},
-        {"customers", "musteriler"}, {"whmove", "yerdeyisme"}};
+        {"documents", "senedler"},        {"receipts", "mal_qebulu"},
+        {"stockdocs", "anbar_senedleri"}, {"history", "satis_tarixcesi"},
+        {"expenses", "xercler"},          {"suppliers", "firmalar"},
+        {"customers", "musteriler"},      {"whmove", "yerdeyisme"}};
     auto it = words.find(view);
     return it == words.end() ? "cedvel" : it->second;
 }
@@ -101,7 +103,8 @@ int xlsx_column_width(const std::string& header) {
 }
 
 std::string guard_formula(const std::string& text) {
-    if (text.empty() || std::string_view("=+-@").find(text[0]) == std::string_view::npos) return text;
+    if (text.empty() || std::string_view("=+-@").find(text[0]) == std::string_view::npos)
+        return text;
     // [+-]digits, optionally with one "." or "," and more digits: a number, not a formula.
     size_t i = 1;
     auto digits = [&] {
@@ -110,7 +113,8 @@ std::string guard_formula(const std::string& text) {
         return i > from;
     };
     bool number = (text[0] == '+' || text[0] == '-') && digits();
-    if (number && i < text.size()) number = (text[i] == '.' || text[i] == ',') && (++i, digits()) && i == text.size();
+    if (number && i < text.size())
+        number = (text[i] == '.' || text[i] == ',') && (++i, digits()) && i == text.size();
     return number ? text : "'" + text;
 }
 
@@ -141,9 +145,12 @@ std::string crlf_text(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // the \n follows
-        if (text[i] == '\n' || text[i] == '\r') out += "\r\n";
-        else out += text[i];
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;  // the \n follows
+        if (text[i] == '\n' || text[i] == '\r')
+            out += "\r\n";
+        else
+            out += text[i];
     }
     return out;
 }
@@ -196,7 +203,8 @@ void write_xlsx(const std::string& path, const Texts& headers, const std::vector
     for (size_t c = 0; c < headers.size() && !err; ++c) {
         const auto col = static_cast<lxw_col_t>(c);
         err = worksheet_write_string(sheet, 0, col, headers[c].c_str(), bold);
-        if (!err) err = worksheet_set_column(sheet, col, col, xlsx_column_width(headers[c]), nullptr);
+        if (!err)
+            err = worksheet_set_column(sheet, col, col, xlsx_column_width(headers[c]), nullptr);
     }
     for (size_t r = 0; r < rows.size() && !err; ++r) {
         const auto row = static_cast<lxw_row_t>(r + 1);
@@ -204,8 +212,10 @@ void write_xlsx(const std::string& path, const Texts& headers, const std::vector
             const Record& v = rows[r][c];
             const auto col = static_cast<lxw_col_t>(c);
             // Texts are always text cells: a name beginning with "=" never becomes a formula.
-            if (v.is_number()) err = worksheet_write_number(sheet, row, col, v.get<double>(), nullptr);
-            else err = worksheet_write_string(sheet, row, col, text_of(v).c_str(), nullptr);
+            if (v.is_number())
+                err = worksheet_write_number(sheet, row, col, v.get<double>(), nullptr);
+            else
+                err = worksheet_write_string(sheet, row, col, text_of(v).c_str(), nullptr);
         }
     }
     const lxw_error closed = workbook_close(book);  // frees the workbook in every case

@@ -51,8 +51,10 @@ void MainWindow::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
     const auto plan = fit_columns(cols, tree.width(), _table_scale());
     if (!plan) return;
     for (const ColumnFit& f : *plan) {
-        if (f.minwidth) tree.call("column", {f.id, "-width", f.width, "-minwidth", *f.minwidth});
-        else tree.call("column", {f.id, "-width", f.width});
+        if (f.minwidth)
+            tree.call("column", {f.id, "-width", f.width, "-minwidth", *f.minwidth});
+        else
+            tree.call("column", {f.id, "-width", f.width});
     }
     after_idle([this] { _recv_cur_place(); });
 }

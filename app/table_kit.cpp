@@ -100,7 +100,8 @@ std::optional<Texts> moved_order(const Texts& order, const Texts& shown, const s
 }
 
 std::string cell_anchor(const ColumnDef& column) {
-    if (column.anchor == "w" && (column.stretch || column.id == "n" || column.id == "#")) return "w";
+    if (column.anchor == "w" && (column.stretch || column.id == "n" || column.id == "#"))
+        return "w";
     return "center";
 }
 
@@ -153,7 +154,8 @@ bool write_layout_file(const std::string& path, const Record& map) {
 
 // ---- fitting ----
 
-std::optional<std::vector<ColumnFit>> fit_columns(const ColumnDefs& columns, int table_width, double s) {
+std::optional<std::vector<ColumnFit>> fit_columns(const ColumnDefs& columns, int table_width,
+                                                  double s) {
     if (!(s > 0)) s = 1.0;
     const int W = table_width - 4;
     if (W < 200) return std::nullopt;
@@ -206,7 +208,8 @@ bool printable_text(const std::string& ch) {
         if (b < 0x20 || b == 0x7f) return false;
     // C1 controls (U+0080..U+009F) are two bytes: C2 80..C2 9F.
     for (size_t i = 0; i + 1 < ch.size(); ++i)
-        if (static_cast<unsigned char>(ch[i]) == 0xC2 && static_cast<unsigned char>(ch[i + 1]) < 0xA0)
+        if (static_cast<unsigned char>(ch[i]) == 0xC2 &&
+            static_cast<unsigned char>(ch[i + 1]) < 0xA0)
             return false;
     return true;
 }

@@ -90,7 +90,8 @@ struct ColumnFit {
 // shrink in proportion (never below 62 % of their scaled width) so that each stretching
 // column keeps 150 × s, which then share what is left (at least 110 × s each). None when
 // the usable width (table width − 4) is below 200.
-std::optional<std::vector<ColumnFit>> fit_columns(const ColumnDefs& columns, int table_width, double s);
+std::optional<std::vector<ColumnFit>> fit_columns(const ColumnDefs& columns, int table_width,
+                                                  double s);
 
 // ---- type-ahead ----
 

@@ -12,7 +12,7 @@ Texts ids_of(const ColumnDefs& columns) { return column_ids(columns); }
 }  // namespace
 
 ListTable::ListTable(ui::Widget* parent, const ColumnDefs& columns, const std::string& selectmode,
-             const std::string& style)
+                     const std::string& style)
     : ui::TkWidget(parent, "ttk::treeview",
                    ui::Words{"-columns", ids_of(columns), "-show", "headings", "-style", style,
                              "-selectmode", selectmode}),
@@ -24,13 +24,17 @@ const ColumnDef* ListTable::column(const std::string& id) const {
     return nullptr;
 }
 
-Texts ListTable::items(const std::string& parent) const { return ui::split_list(call("children", {parent})); }
+Texts ListTable::items(const std::string& parent) const {
+    return ui::split_list(call("children", {parent}));
+}
 
 Texts ListTable::selection() const { return ui::split_list(call("selection")); }
 
 std::string ListTable::focus_item() const { return call("focus"); }
 
-Texts ListTable::values(const std::string& iid) const { return ui::split_list(call("item", {iid, "-values"})); }
+Texts ListTable::values(const std::string& iid) const {
+    return ui::split_list(call("item", {iid, "-values"}));
+}
 
 Texts ListTable::displayed() const {
     Texts shown = ui::split_list(call("cget", {"-displaycolumns"}));

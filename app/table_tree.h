@@ -25,9 +25,9 @@ struct ColumnDragState {
 };
 
 class ListTable : public ui::TkWidget {
-   public:
+  public:
     ListTable(ui::Widget* parent, const ColumnDefs& columns, const std::string& selectmode,
-          const std::string& style = "VR.Treeview");
+              const std::string& style = "VR.Treeview");
 
     const ColumnDefs& columns() const { return columns_; }
     const ColumnDef* column(const std::string& id) const;
@@ -48,12 +48,12 @@ class ListTable : public ui::TkWidget {
     std::string table_proc(ui::CommandProc fn) { return own(std::move(fn)); }
 
     // ---- what the table widgets keep on the table ----
-    std::string table_key;    // the layout store's key
-    double scale = 1.0;       // the window scaling factor at build
-    Texts _vr_order;          // all column ids in the user's order
-    std::string _vr_search;   // Tk path of the linked search entry, "" none
-    std::string _vr_ta_buf;   // the type-ahead word
-    double _vr_ta_t = 0;      // when its last character came (monotonic seconds)
+    std::string table_key;   // the layout store's key
+    double scale = 1.0;      // the window scaling factor at build
+    Texts _vr_order;         // all column ids in the user's order
+    std::string _vr_search;  // Tk path of the linked search entry, "" none
+    std::string _vr_ta_buf;  // the type-ahead word
+    double _vr_ta_t = 0;     // when its last character came (monotonic seconds)
     // The latest cell editor field: a child of the table while it lives.
     ui::Widget* _vr_editor = nullptr;
     std::string _vr_editor_path;
@@ -68,7 +68,7 @@ class ListTable : public ui::TkWidget {
     // A child of the table (its menus, its editor) while it lives, else null.
     ui::Widget* live_child(const ui::Widget* child, const std::string& path) const;
 
-   private:
+  private:
     ColumnDefs columns_;
 };
 

@@ -49,7 +49,9 @@ ui::Entry* search_below(ui::Widget& top) {
 
 ui::Entry* MainWindow::_tree_find_search(ListTable& tree) {
     if (!tree._vr_search.empty()) {
-        if (auto* e = dynamic_cast<ui::Entry*>(ui::find_widget(*this, tree._vr_search)); e && e->exists()) return e;
+        if (auto* e = dynamic_cast<ui::Entry*>(ui::find_widget(*this, tree._vr_search));
+            e && e->exists())
+            return e;
     }
     ui::Widget* w = tree.parent();
     for (int level = 0; w && level < LEVELS; ++level) {
@@ -66,7 +68,8 @@ ui::Entry* MainWindow::_tree_find_search(ListTable& tree) {
 
 ui::Flow MainWindow::_tree_typeahead(ListTable& tree, const ui::Event& event) {
     const std::string& ch = event.text;
-    if (!printable_text(ch) || (event.state & (CONTROL | ALT)) || event.keysym == "space") return ui::Flow::Go;
+    if (!printable_text(ch) || (event.state & (CONTROL | ALT)) || event.keysym == "space")
+        return ui::Flow::Go;
 
     if (ui::Entry* ent = _tree_find_search(tree)) {
         try {

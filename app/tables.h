@@ -5,8 +5,8 @@
 //
 // The functions here return the retail tables. Six tables (and the role table) are
 // replaced by the restaurant window; readers take those through the window's virtual
-// accessors (MainWindow::VIEW_LABELS() and the others in app/main_window.h), never from here directly.
-// All tables are constants; a reader that needs a changed list works on a copy. The one
+// accessors (MainWindow::VIEW_LABELS() and the others in app/main_window.h), never from here
+// directly. All tables are constants; a reader that needs a changed list works on a copy. The one
 // table filled at run time is the cache of synthesised alert sounds.
 #pragma once
 

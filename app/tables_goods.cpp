@@ -20,14 +20,13 @@ std::string recv_tab_of(const std::string& kept) {
 
 std::string suggest_more_line(int total) {
     if (total <= SUGGEST_MAX) return "";
-    return "… daha " + std::to_string(total - SUGGEST_MAX) +
-           " nəticə — axtarışı dəqiqləşdirin";
+    return "… daha " + std::to_string(total - SUGGEST_MAX) + " nəticə — axtarışı dəqiqləşdirin";
 }
 
 const Table<std::optional<std::string>>& RECV_COLS() {
     static const Table<std::optional<std::string>> cols = {
-        {"q", "qty"},        {"c", "cost"},        {"m", std::nullopt},
-        {"p", "price"},      {"t", std::nullopt},  {"g", "gift"},
+        {"q", "qty"},   {"c", "cost"},       {"m", std::nullopt},
+        {"p", "price"}, {"t", std::nullopt}, {"g", "gift"},
     };
     return cols;
 }

@@ -8,12 +8,12 @@ namespace varokan::app {
 
 const std::vector<City>& HOME_CITIES() {
     static const std::vector<City> cities = {
-        {"Bakı", 40.41, 49.87},       {"Sumqayıt", 40.59, 49.67}, {"Xırdalan", 40.45, 49.76},
-        {"Gəncə", 40.68, 46.36},      {"Mingəçevir", 40.76, 47.06}, {"Şirvan", 39.93, 48.92},
-        {"Lənkəran", 38.75, 48.85},   {"Şəki", 41.19, 47.17},     {"Quba", 41.36, 48.51},
-        {"Şamaxı", 40.63, 48.64},     {"Qəbələ", 40.98, 47.85},   {"Naxçıvan", 39.21, 45.41},
-        {"Bərdə", 40.37, 47.13},      {"Masallı", 39.03, 48.67},  {"Zaqatala", 41.63, 46.64},
-        {"Qusar", 41.43, 48.43},      {"Salyan", 39.6, 48.98},    {"Şabran", 41.22, 48.99},
+        {"Bakı", 40.41, 49.87},     {"Sumqayıt", 40.59, 49.67},   {"Xırdalan", 40.45, 49.76},
+        {"Gəncə", 40.68, 46.36},    {"Mingəçevir", 40.76, 47.06}, {"Şirvan", 39.93, 48.92},
+        {"Lənkəran", 38.75, 48.85}, {"Şəki", 41.19, 47.17},       {"Quba", 41.36, 48.51},
+        {"Şamaxı", 40.63, 48.64},   {"Qəbələ", 40.98, 47.85},     {"Naxçıvan", 39.21, 45.41},
+        {"Bərdə", 40.37, 47.13},    {"Masallı", 39.03, 48.67},    {"Zaqatala", 41.63, 46.64},
+        {"Qusar", 41.43, 48.43},    {"Salyan", 39.6, 48.98},      {"Şabran", 41.22, 48.99},
     };
     return cities;
 }
@@ -95,15 +95,17 @@ std::string wx_kind(int code) {
 
 const TextTable& FX_SYM() {
     static const TextTable signs = {
-        {"AZN", "₼"},   {"USD", "$"},   {"EUR", "€"},   {"RUB", "₽"},
-        {"TRY", "₺"},   {"GBP", "£"},   {"GEL", "₾"},   {"JPY", "¥"},
-        {"CNY", "¥"},   {"UAH", "₴"},   {"KZT", "₸"},   {"INR", "₹"},
-        {"KRW", "₩"},   {"CHF", "Fr"},  {"AED", "\u062F.\u0625"},
+        {"AZN", "₼"},    {"USD", "$"},      {"EUR", "€"},
+        {"RUB", "₽"},    {"TRY", "₺"},      {"GBP", "£"},
+        {"GEL", "₾"},    {"JPY", "¥"},      {"CNY", "¥"},
+        {"UAH", "₴"},      {"KZT", "₸"},      {"INR", "₹"},
+        {"KRW", "₩"},      {"CHF", "Fr"},     {"AED", "\u062F.\u0625"},
         {"SAR", "\uFDFC"}, {"IRR", "\uFDFC"}, {"PLN", "zł"},
-        {"ILS", "₪"},   {"BYN", "Br"},  {"UZS", "so'm"}, {"KGS", "\u0441"},
-        {"TMT", "m"},   {"CAD", "$"},   {"AUD", "$"},   {"SEK", "kr"},
-        {"NOK", "kr"},  {"DKK", "kr"},  {"CZK", "Kč"},  {"HUF", "Ft"},
-        {"MDL", "L"},   {"RON", "lei"},
+        {"ILS", "₪"},      {"BYN", "Br"},     {"UZS", "so'm"},
+        {"KGS", "\u0441"}, {"TMT", "m"},      {"CAD", "$"},
+        {"AUD", "$"},      {"SEK", "kr"},     {"NOK", "kr"},
+        {"DKK", "kr"},     {"CZK", "Kč"},     {"HUF", "Ft"},
+        {"MDL", "L"},      {"RON", "lei"},
     };
     return signs;
 }
@@ -156,8 +158,8 @@ const std::vector<VrProduct>& VR_PRODUCTS() {
         {"🍽", "Varokan Restoran", "restoran, kafe — zallar, stollar, mətbəx çeki, kalkulyasiya",
          "/restoran"},
         {"🧕", "Varokan Ravaz", "butik, ayaqqabı — model × rəng × ölçü, dəyişdirmə", ""},
-        {"💊", "Varokan Aptek",
-         "aptek — seriya və son tarix, qutu / ədəd satışı, analoqlar, resept", ""},
+        {"💊", "Varokan Aptek", "aptek — seriya və son tarix, qutu / ədəd satışı, analoqlar, resept",
+         ""},
         {"📲", "Varokan Telefon", "telefon və aksesuar — IMEI, zəmanət, planşetdən satış", ""},
         {"📱", "Varokan Online", "telefonda kassa — dönərxana, kafe, köşk", "/online"},
         {"▦", "Varokan Masa", "masadan sifariş, şəkilli menyu, 3 dil", "/masa"},

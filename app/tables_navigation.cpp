@@ -13,11 +13,10 @@ bool contains(const Texts& list, std::string_view item) {
 }
 
 const Texts& VIEW_IDS() {
-    static const Texts ids = {"dashboard", "pos",       "history",   "shifts",    "products",
-                              "receiving", "whmove",    "inventory", "stockdocs", "documents",
-                              "expenses",  "safe",      "suppliers", "customers", "gift_cards",
-                              "reports",   "audit",     "users",     "settings",  "service",
-                              "labelprint"};
+    static const Texts ids = {
+        "dashboard",  "pos",       "history",   "shifts",   "products", "receiving", "whmove",
+        "inventory",  "stockdocs", "documents", "expenses", "safe",     "suppliers", "customers",
+        "gift_cards", "reports",   "audit",     "users",    "settings", "service",   "labelprint"};
     return ids;
 }
 
@@ -118,17 +117,17 @@ std::optional<std::string> group_of(const std::vector<NavGroup>& groups, std::st
 const RoleViews& ROLE_VIEWS() {
     static const RoleViews table = {
         {"Admin",
-         {"dashboard", "reports", "pos", "history", "shifts", "receiving", "whmove", "suppliers",
-          "expenses", "safe", "documents", "inventory", "stockdocs", "users", "settings",
-          "customers", "gift_cards", "audit", "labelprint", "products"}},
-        {"Super",
-         {"dashboard", "reports", "pos", "history", "shifts", "receiving", "whmove", "suppliers",
-          "expenses", "safe", "documents", "inventory", "stockdocs", "users", "settings",
-          "service", "customers", "gift_cards", "audit", "labelprint", "products"}},
+         {"dashboard", "reports",   "pos",        "history",   "shifts",     "receiving", "whmove",
+          "suppliers", "expenses",  "safe",       "documents", "inventory",  "stockdocs", "users",
+          "settings",  "customers", "gift_cards", "audit",     "labelprint", "products"}},
+        {"Super", {"dashboard", "reports",    "pos",      "history", "shifts",    "receiving",
+                   "whmove",    "suppliers",  "expenses", "safe",    "documents", "inventory",
+                   "stockdocs", "users",      "settings", "service", "customers", "gift_cards",
+                   "audit",     "labelprint", "products"}},
         {"Kassir", {"pos", "history", "shifts"}},
         {"Operator",
-         {"pos", "history", "shifts", "receiving", "whmove", "suppliers", "documents",
-          "inventory", "stockdocs", "customers", "gift_cards", "labelprint", "products"}},
+         {"pos", "history", "shifts", "receiving", "whmove", "suppliers", "documents", "inventory",
+          "stockdocs", "customers", "gift_cards", "labelprint", "products"}},
     };
     return table;
 }
@@ -198,12 +197,9 @@ const Texts& SERVICE_LOCKED_VIEWS() {
 
 const std::vector<UserTemplate>& USER_TEMPLATES() {
     static const std::vector<UserTemplate> templates = {
-        {"Admin", "Admin", "", "admin2"},
-        {"Operator", "Operator", "", "operator"},
-        {"Kassa 1", "Kassir", "Kassa 1", "kassa1"},
-        {"Mühasib", "Mühasib", "", "muhasib"},
-        {"Kassa 2", "Kassir", "Kassa 2", "kassa2"},
-        {"Kassa 3", "Kassir", "Kassa 3", "kassa3"},
+        {"Admin", "Admin", "", "admin2"},           {"Operator", "Operator", "", "operator"},
+        {"Kassa 1", "Kassir", "Kassa 1", "kassa1"}, {"Mühasib", "Mühasib", "", "muhasib"},
+        {"Kassa 2", "Kassir", "Kassa 2", "kassa2"}, {"Kassa 3", "Kassir", "Kassa 3", "kassa3"},
     };
     return templates;
 }

@@ -7,7 +7,7 @@
 namespace varokan::app {
 
 const Texts& REPORT_PERIODS() {
-    static const Texts periods = {"Bu gün", "Dünən",      "Bu həftə",   "Keçən həftə", "Bu ay",
+    static const Texts periods = {"Bu gün",   "Dünən",     "Bu həftə",   "Keçən həftə", "Bu ay",
                                   "Keçən ay", "Son 7 gün", "Son 30 gün", "Bu il",       "Xüsusi"};
     return periods;
 }

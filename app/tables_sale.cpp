@@ -11,11 +11,11 @@ namespace varokan::app {
 
 const Table<ActStyle>& POS_ACT_STYLE() {
     static const Table<ActStyle> styles = {
-        {"SELLER", {"customers", "#0ea5e9"}},  {"F2", {"search", std::nullopt}},
-        {"F1", {"search", "#10b981"}},         {"F3", {"check", "#06b6d4"}},
-        {"F6", {"discount", "#f59e0b"}},       {"F7", {"customer", "#3b82f6"}},
-        {"F8", {"pause", "#8b5cf6"}},          {"F9", {"return", "#ef4444"}},
-        {"F10", {"payout", "#14b8a6"}},        {"Ctrl+M", {"receiving", "#22c55e"}},
+        {"SELLER", {"customers", "#0ea5e9"}}, {"F2", {"search", std::nullopt}},
+        {"F1", {"search", "#10b981"}},        {"F3", {"check", "#06b6d4"}},
+        {"F6", {"discount", "#f59e0b"}},      {"F7", {"customer", "#3b82f6"}},
+        {"F8", {"pause", "#8b5cf6"}},         {"F9", {"return", "#ef4444"}},
+        {"F10", {"payout", "#14b8a6"}},       {"Ctrl+M", {"receiving", "#22c55e"}},
         {"F11", {"debt", "#eab308"}},
     };
     return styles;
@@ -28,10 +28,7 @@ ActStyle pos_act_style(std::string_view key) {
 
 const TextTable& PAY_KEYS() {
     static const TextTable keys = {
-        {"F5", "F5"},
-        {"F4", "F4"},
-        {"F12", "F12"},
-        {"Space", "Boşluq (Space)"},
+        {"F5", "F5"},        {"F4", "F4"}, {"F12", "F12"}, {"Space", "Boşluq (Space)"},
         {"KP_Add", "Num +"},
     };
     return keys;
@@ -57,8 +54,8 @@ std::string gift_key_of(const std::string& stored) {
 
 const TextTable& ALERT_SOUNDS() {
     static const TextTable sounds = {
-        {"1", "İki ton"}, {"2", "Siren"}, {"3", "Üç qısa bip"},
-        {"4", "Uzun bip"}, {"5", "Zəng"}, {"0", "Səssiz"},
+        {"1", "İki ton"},  {"2", "Siren"}, {"3", "Üç qısa bip"},
+        {"4", "Uzun bip"}, {"5", "Zəng"},  {"0", "Səssiz"},
     };
     return sounds;
 }
@@ -127,14 +124,10 @@ const Record& A4_DEFAULT() {
 
 const TextTable& A4_CAPTIONS() {
     static const TextTable captions = {
-        {"size", "Mətnin ölçüsü"},
-        {"family", "Şrift"},
-        {"bold", "Qalın şrift"},
-        {"dark", "Tünd çap — qara rəng, qalın xətlər"},
-        {"bc", "Barkod sütunu"},
-        {"disc", "Endirim sütunu"},
-        {"signs", "İmza yerləri"},
-        {"title", "Başlığın (obyekt adı) ölçüsü"},
+        {"size", "Mətnin ölçüsü"}, {"family", "Şrift"},
+        {"bold", "Qalın şrift"},   {"dark", "Tünd çap — qara rəng, qalın xətlər"},
+        {"bc", "Barkod sütunu"},   {"disc", "Endirim sütunu"},
+        {"signs", "İmza yerləri"}, {"title", "Başlığın (obyekt adı) ölçüsü"},
     };
     return captions;
 }

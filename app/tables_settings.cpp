@@ -40,11 +40,11 @@ const std::vector<SetTab>& SET_TABS() {
 
 const TextTable& SET_GROUP_OF() {
     static const TextTable groups = {
-        {"biz", "MAĞAZA"},      {"receipt", "MAĞAZA"}, {"label", "MAĞAZA"},
-        {"rules", "SATIŞ"},     {"codes", "SATIŞ"},    {"bonus", "SATIŞ"},
-        {"wa", "SATIŞ"},        {"pform", "MALLAR"},   {"network", "QOŞULMA"},
-        {"mobile", "QOŞULMA"},  {"vrmobil", "QOŞULMA"}, {"fiscal", "QOŞULMA"},
-        {"backup", "SİSTEM"},   {"look", "SİSTEM"},
+        {"biz", "MAĞAZA"},     {"receipt", "MAĞAZA"},  {"label", "MAĞAZA"},
+        {"rules", "SATIŞ"},    {"codes", "SATIŞ"},     {"bonus", "SATIŞ"},
+        {"wa", "SATIŞ"},       {"pform", "MALLAR"},    {"network", "QOŞULMA"},
+        {"mobile", "QOŞULMA"}, {"vrmobil", "QOŞULMA"}, {"fiscal", "QOŞULMA"},
+        {"backup", "SİSTEM"},  {"look", "SİSTEM"},
     };
     return groups;
 }
@@ -179,8 +179,7 @@ void set_fiscal_pass_hash(const std::string& digest) { expected_digest() = norma
 std::string fiscal_pass_hash_of(const Record& installation) {
     if (!installation.is_object()) return "";
     const auto it = installation.find("fiscal_pass_hash");
-    return it != installation.end() && it->is_string() ? normal_digest(it->get<std::string>())
-                                                       : "";
+    return it != installation.end() && it->is_string() ? normal_digest(it->get<std::string>()) : "";
 }
 
 void load_fiscal_pass_hash(const std::string& dir) {

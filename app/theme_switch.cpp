@@ -38,7 +38,8 @@ int MainWindow::titlebar_value(const std::string& color_mode) {
     return m == "dark" ? 1 : 0;
 }
 
-int MainWindow::set_dark_titlebar_attribute(const std::function<bool(int attribute)>& set_attribute) {
+int MainWindow::set_dark_titlebar_attribute(
+    const std::function<bool(int attribute)>& set_attribute) {
     for (int attribute : {20, 19})  // DWMWA_USE_IMMERSIVE_DARK_MODE, then its older number
         if (set_attribute(attribute)) return attribute;
     return 0;

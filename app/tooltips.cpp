@@ -37,12 +37,13 @@ void MainWindow::_tip(ui::Widget* widget, const std::string& text) {
         // menu is rebuilt under the pointer.
         const std::string box = widget->path() + ".tip" + std::to_string(++*counter);
         try {
-            tk.call({"toplevel", box, "-background", "#1d2a23", "-borderwidth", 0, "-highlightthickness", 0});
+            tk.call({"toplevel", box, "-background", "#1d2a23", "-borderwidth", 0,
+                     "-highlightthickness", 0});
             tk.call({"wm", "overrideredirect", box, 1});
             tk.call({"wm", "attributes", box, "-topmost", 1});
-            tk.call({"label", box + ".text", "-text", text, "-background", "#1d2a23", "-foreground", "#e9f0ec",
-                     "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 10, true}, scaling()), "-padx", px(10),
-                     "-pady", px(5)});
+            tk.call({"label", box + ".text", "-text", text, "-background", "#1d2a23", "-foreground",
+                     "#e9f0ec", "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 10, true}, scaling()),
+                     "-padx", px(10), "-pady", px(5)});
             tk.call({"pack", box + ".text"});
             const int x = widget->root_x() + widget->width() + px(6);
             const int y = widget->root_y() + px(8);

@@ -112,8 +112,9 @@ void MainWindow::_curtain_up() {
         const int w = measure("width"), h = measure("height");
         if (w < 80 || h < 60) return;
         ui::Tk& tk = ui::Tk::get();
-        dim = make<ui::TkWidget>("toplevel", ui::Words{"-background", "#000000", "-cursor", "watch",
-                                                       "-borderwidth", 0, "-highlightthickness", 0});
+        dim =
+            make<ui::TkWidget>("toplevel", ui::Words{"-background", "#000000", "-cursor", "watch",
+                                                     "-borderwidth", 0, "-highlightthickness", 0});
         tk.call({"wm", "overrideredirect", dim->path(), 1});
         tk.call({"wm", "geometry", dim->path(),
                  std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
@@ -124,25 +125,28 @@ void MainWindow::_curtain_up() {
             // Without opacity the cover is plain black; the build still goes on under it.
         }
         const int pw = px(PILL_W), ph = px(PILL_H);
-        pill = make<ui::TkWidget>("toplevel", ui::Words{"-background", "#2c3a32", "-cursor", "watch",
-                                                        "-borderwidth", 0, "-highlightthickness", 0,
-                                                        "-width", pw, "-height", ph});
+        pill = make<ui::TkWidget>(
+            "toplevel", ui::Words{"-background", "#2c3a32", "-cursor", "watch", "-borderwidth", 0,
+                                  "-highlightthickness", 0, "-width", pw, "-height", ph});
         tk.call({"wm", "overrideredirect", pill->path(), 1});
         tk.call({"wm", "geometry", pill->path(),
                  std::to_string(pw) + "x" + std::to_string(ph) + "+" +
-                     std::to_string(x + w / 2 - pw / 2) + "+" + std::to_string(y + h / 2 - ph / 2)});
-        auto* box = pill->make<ui::TkWidget>("frame", ui::Words{"-background", "#0d1210", "-cursor", "watch"});
-        tk.call({"place", box->path(), "-x", 1, "-y", 1, "-relwidth", 1, "-relheight", 1, "-width", -2,
-                 "-height", -2});
+                     std::to_string(x + w / 2 - pw / 2) + "+" +
+                     std::to_string(y + h / 2 - ph / 2)});
+        auto* box = pill->make<ui::TkWidget>(
+            "frame", ui::Words{"-background", "#0d1210", "-cursor", "watch"});
+        tk.call({"place", box->path(), "-x", 1, "-y", 1, "-relwidth", 1, "-relheight", 1, "-width",
+                 -2, "-height", -2});
         const double f = scaling();
         auto* sand = box->make<ui::TkWidget>(
-            "label", ui::Words{"-text", "⏳", "-background", "#0d1210", "-foreground", "#22c55e", "-font",
-                               ui::tk_font(ui::FontSpec{"Segoe UI Emoji", 15, false}, f)});
+            "label", ui::Words{"-text", "⏳", "-background", "#0d1210", "-foreground", "#22c55e",
+                               "-font", ui::tk_font(ui::FontSpec{"Segoe UI Emoji", 15, false}, f)});
         tk.call({"pack", sand->path(), "-side", "left", "-padx",
                  std::vector<std::string>{std::to_string(px(18)), std::to_string(px(6))}});
         auto* text = box->make<ui::TkWidget>(
-            "label", ui::Words{"-text", "Yüklənir…", "-background", "#0d1210", "-foreground", "#e6efe9",
-                               "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 13, true}, f)});
+            "label",
+            ui::Words{"-text", "Yüklənir…", "-background", "#0d1210", "-foreground", "#e6efe9",
+                      "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 13, true}, f)});
         tk.call({"pack", text->path(), "-side", "left"});
         tk.call({"raise", dim->path()});
         tk.call({"raise", pill->path(), dim->path()});
@@ -210,7 +214,8 @@ void flush_native(ui::Widget* w) {
     const std::string id = ui::Tk::get().call({"winfo", "id", w->path()});
     HWND hwnd = reinterpret_cast<HWND>(std::stoull(id, nullptr, 16));
     if (HWND frame = GetParent(hwnd)) hwnd = frame;
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     UpdateWindow(hwnd);
 #else
     (void)w;

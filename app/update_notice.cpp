@@ -17,7 +17,9 @@ void MainWindow::_login_update_refresh() {
         info = nullptr;  // no announcement
     }
     if (info.is_object()) {
-        _login_upd->configure(Record{{"text", "🔔  Yeni versiya " + text_of(member(info, "version")) + " mövcuddur — ətraflı"}});
+        _login_upd->configure(
+            Record{{"text", "🔔  Yeni versiya " + text_of(member(info, "version")) +
+                                " mövcuddur — ətraflı"}});
         if (_login_upd->manager().empty())
             _login_upd->pack(Record{{"pady", Record::array({6, 0})}});
     } else if (!_login_upd->manager().empty()) {
@@ -28,9 +30,10 @@ void MainWindow::_login_update_refresh() {
 void MainWindow::_login_update_info() {
     const Record info = store->update_available();
     if (!info.is_object()) return;
-    const std::string message = text_of(member(info, "message")), url = text_of(member(info, "url"));
-    std::string text = "Varokan-nun yeni versiyası: " + text_of(member(info, "version")) + " (sizdə " +
-                       app_version(mode_) + ").\n\n";
+    const std::string message = text_of(member(info, "message")),
+                      url = text_of(member(info, "url"));
+    std::string text = "Varokan-nun yeni versiyası: " + text_of(member(info, "version")) +
+                       " (sizdə " + app_version(mode_) + ").\n\n";
     if (!message.empty()) text += message + "\n\n";
     if (!url.empty()) text += "Yükləmək üçün: " + url + "\n\n";
     _inform("Yeni versiya", text);

@@ -20,13 +20,16 @@ bool WidgetDialogs::ask_yes_no(const std::string& title, const std::string& mess
     return ui::ask_yes_no(&owner_, title, message, ui::Choice::No);
 }
 
-std::optional<std::string> WidgetDialogs::ask_value(const std::string& title, const std::string& prompt,
+std::optional<std::string> WidgetDialogs::ask_value(const std::string& title,
+                                                    const std::string& prompt,
                                                     const std::string& initial) {
     return prompt_(title, prompt, "", initial);
 }
 
-std::optional<std::string> WidgetDialogs::ask_secret(const std::string& title, const std::string& prompt,
-                                                     const std::string& show, const std::string& initial) {
+std::optional<std::string> WidgetDialogs::ask_secret(const std::string& title,
+                                                     const std::string& prompt,
+                                                     const std::string& show,
+                                                     const std::string& initial) {
     return prompt_(title, prompt, show, initial);
 }
 

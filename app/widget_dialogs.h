@@ -13,12 +13,14 @@ class Widget;
 namespace varokan::app {
 
 class WidgetDialogs final : public Dialogs {
-   public:
+  public:
     // Builds the prompt window: title, prompt, the character shown for each typed one ("" shows
     // the text) and the starting text; none when it was closed without confirming.
     using PromptWindow = std::function<std::optional<std::string>(
-        const std::string& title, const std::string& prompt, const std::string& show, const std::string& initial)>;
-    WidgetDialogs(const ui::Widget& owner, PromptWindow prompt) : owner_(owner), prompt_(std::move(prompt)) {}
+        const std::string& title, const std::string& prompt, const std::string& show,
+        const std::string& initial)>;
+    WidgetDialogs(const ui::Widget& owner, PromptWindow prompt)
+        : owner_(owner), prompt_(std::move(prompt)) {}
 
     void info(const std::string& title, const std::string& message) override;
     void warning(const std::string& title, const std::string& message) override;
@@ -28,9 +30,10 @@ class WidgetDialogs final : public Dialogs {
     std::optional<std::string> ask_value(const std::string& title, const std::string& prompt,
                                          const std::string& initial = "") override;
     std::optional<std::string> ask_secret(const std::string& title, const std::string& prompt,
-                                          const std::string& show = "•", const std::string& initial = "") override;
+                                          const std::string& show = "•",
+                                          const std::string& initial = "") override;
 
-   private:
+  private:
     const ui::Widget& owner_;
     PromptWindow prompt_;
 };

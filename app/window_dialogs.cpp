@@ -9,8 +9,10 @@ namespace varokan::app {
 Dialogs& MainWindow::dialogs() {
     if (!dialogs_)
         dialogs_ = std::make_unique<WidgetDialogs>(
-            *this, [this](const std::string& title, const std::string& prompt, const std::string& show,
-                          const std::string& initial) { return _prompt_window(title, prompt, show, initial); });
+            *this, [this](const std::string& title, const std::string& prompt,
+                          const std::string& show, const std::string& initial) {
+                return _prompt_window(title, prompt, show, initial);
+            });
     return *dialogs_;
 }
 
@@ -20,20 +22,27 @@ bool MainWindow::_confirm(const std::string& title, const std::string& message) 
     return dialogs().ask_yes_no(title, message);
 }
 
-void MainWindow::_inform(const std::string& title, const std::string& message) { dialogs().info(title, message); }
+void MainWindow::_inform(const std::string& title, const std::string& message) {
+    dialogs().info(title, message);
+}
 
-void MainWindow::_warn(const std::string& title, const std::string& message) { dialogs().warning(title, message); }
+void MainWindow::_warn(const std::string& title, const std::string& message) {
+    dialogs().warning(title, message);
+}
 
 void MainWindow::_show_error(const std::string& title, const std::string& message) {
     dialogs().error(title, message);
 }
 
-std::optional<std::string> MainWindow::_ask_secret(const std::string& title, const std::string& prompt,
-                                                   const std::string& show, const std::string& initial) {
+std::optional<std::string> MainWindow::_ask_secret(const std::string& title,
+                                                   const std::string& prompt,
+                                                   const std::string& show,
+                                                   const std::string& initial) {
     return dialogs().ask_secret(title, prompt, show, initial);
 }
 
-std::optional<std::string> MainWindow::_ask_value(const std::string& title, const std::string& prompt,
+std::optional<std::string> MainWindow::_ask_value(const std::string& title,
+                                                  const std::string& prompt,
                                                   const std::string& initial) {
     return dialogs().ask_value(title, prompt, initial);
 }

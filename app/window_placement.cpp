@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/main_window.h"
-#include "store/file_bytes.h"
 #include "splash/splash.h"
 #include "store/editions.h"
+#include "store/file_bytes.h"
 #include "store/json_text.h"
 #include "store/store_interface.h"
 
@@ -47,13 +47,13 @@ constexpr long long MAX_SIDE = 1000000;
 // floor(-w / 2) for w >= 0 (C++ division truncates toward zero).
 long long floor_half_negated(long long w) { return -(w / 2) - (w % 2); }
 
-int screen_size(const char* what) {
-    return std::stoi(ui::Tk::get().call({"winfo", what, "."}));
-}
+int screen_size(const char* what) { return std::stoi(ui::Tk::get().call({"winfo", what, "."})); }
 
 }  // namespace
 
-std::string MainWindow::ui_state_path() { return (fs::path(data_dir()) / "ui_state.json").string(); }
+std::string MainWindow::ui_state_path() {
+    return (fs::path(data_dir()) / "ui_state.json").string();
+}
 
 Record& MainWindow::_ui_state() {
     if (!_ui_state_cache.is_object()) _ui_state_cache = read_state_file(ui_state_path());
@@ -69,7 +69,8 @@ void MainWindow::_ui_state_save() {
     }
 }
 
-bool MainWindow::_win_remember(ui::Window* win, const std::string& key, const std::string& default_) {
+bool MainWindow::_win_remember(ui::Window* win, const std::string& key,
+                               const std::string& default_) {
     bool applied = false;
     if (auto text = remembered(_ui_state(), key)) {
         static const std::regex form(R"((\d+)x(\d+)\+(-?\d+)\+(-?\d+))");
@@ -88,8 +89,8 @@ bool MainWindow::_win_remember(ui::Window* win, const std::string& key, const st
                 // edge more than 80 px inside the right edge, its top on the screen and more
                 // than 80 px above the bottom.
                 if (floor_half_negated(w_screen) < x && x < sw - 80 && 0 <= y && y < sh - 80) {
-                    win->geometry(std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
-                                  "+" + std::to_string(y));
+                    win->geometry(std::to_string(w) + "x" + std::to_string(h) + "+" +
+                                  std::to_string(x) + "+" + std::to_string(y));
                     applied = true;
                 }
             } catch (const std::out_of_range&) {
@@ -111,7 +112,8 @@ bool MainWindow::_win_remember(ui::Window* win, const std::string& key, const st
                 try {
                     if (!win->exists()) return;
                     Record& state = _ui_state();
-                    if (!state.contains("win") || !state["win"].is_object()) state["win"] = Record::object();
+                    if (!state.contains("win") || !state["win"].is_object())
+                        state["win"] = Record::object();
                     state["win"][key] = win->geometry();
                     _ui_state_save();
                 } catch (...) {

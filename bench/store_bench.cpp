@@ -1,6 +1,5 @@
 // Benchmarks of the store's hot paths with a shop-sized catalogue (50,000 products).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,8 +34,8 @@ struct Catalogue {
                 store->conn().run(
                     "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
                     "VALUES (?,?,?,?,?,?,?, 'market')",
-                    {uid(), "Məhsul " + std::to_string(i) + " şokolad", "Kateqoriya " +
-                     std::to_string(i % 40), 1.5 + i % 100, 1.0, i % 17,
+                    {uid(), "Məhsul " + std::to_string(i) + " şokolad",
+                     "Kateqoriya " + std::to_string(i % 40), 1.5 + i % 100, 1.0, i % 17,
                      std::to_string(4760000000000LL + i)});
             }
         });

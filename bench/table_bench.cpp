@@ -22,18 +22,22 @@ namespace {
 
 MainWindow* g_app = nullptr;
 
-const ColumnDefs COLUMNS = {{"n", "№", 50, "w", false},        {"ad", "Məhsul", 240, "w", true},
-                            {"kat", "Kateqoriya", 150, "w", false}, {"bar", "Barkod", 130, "center", false},
-                            {"say", "Say", 80, "e", false},         {"qiy", "Qiymət", 100, "e", false}};
+const ColumnDefs COLUMNS = {{"n", "№", 50, "w", false},
+                            {"ad", "Məhsul", 240, "w", true},
+                            {"kat", "Kateqoriya", 150, "w", false},
+                            {"bar", "Barkod", 130, "center", false},
+                            {"say", "Say", 80, "e", false},
+                            {"qiy", "Qiymət", 100, "e", false}};
 
 std::vector<TableRow> rows(int n) {
     std::vector<TableRow> out;
     out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        out.push_back({"p" + std::to_string(i),
-                       Record::array({i + 1, "Məhsul №" + std::to_string(i), i % 3 ? "Qida" : "İçkilər",
-                                      std::to_string(4760000000000LL + i), (i * 7) % 40, "12.50"}),
-                       i % 17 == 0 ? Texts{"red"} : Texts{}});
+        out.push_back(
+            {"p" + std::to_string(i),
+             Record::array({i + 1, "Məhsul №" + std::to_string(i), i % 3 ? "Qida" : "İçkilər",
+                            std::to_string(4760000000000LL + i), (i * 7) % 40, "12.50"}),
+             i % 17 == 0 ? Texts{"red"} : Texts{}});
     return out;
 }
 
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Xvfb could not be started\n");
         return 1;
     }
-    const auto data = std::filesystem::temp_directory_path() / ("varokan_table_bench_" + std::to_string(getpid()));
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("varokan_table_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
     set_data_dir(data.string());
     g_app = new MainWindow();
@@ -103,7 +108,8 @@ int main(int argc, char** argv) {
     ui::Tk::get().update();
     benchmark::RegisterBenchmark("refill_10000_rows_keeping_selection_and_scroll", BM_Refill10k)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("first_fill_10000_rows", BM_FirstFill10k)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("first_fill_10000_rows", BM_FirstFill10k)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("build_table", BM_BuildTable)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     delete g_app;

@@ -31,7 +31,8 @@ constexpr int COLUMNS = 2;
 RootWindow* g_root = nullptr;
 
 void place_row(Widget* row, int i) {
-    row->grid(Record{{"row", i / COLUMNS}, {"column", i % COLUMNS}, {"padx", 6}, {"pady", 3}, {"sticky", "ew"}});
+    row->grid(Record{
+        {"row", i / COLUMNS}, {"column", i % COLUMNS}, {"padx", 6}, {"pady", 3}, {"sticky", "ew"}});
 }
 
 const Record SIDE = Record{{"side", "left"}, {"padx", 4}, {"pady", 4}};
@@ -40,11 +41,16 @@ void build_themed(Widget* page) {
     for (int i = 0; i < ROWS * COLUMNS; ++i) {
         auto* row = page->make<Frame>(Record{{"corner_radius", 8}, {"border_width", 1}});
         place_row(row, i);
-        row->make<Label>(Record{{"text", "Məhsul " + std::to_string(i)}, {"width", 110}, {"anchor", "w"}})->pack(SIDE);
+        row->make<Label>(
+               Record{{"text", "Məhsul " + std::to_string(i)}, {"width", 110}, {"anchor", "w"}})
+            ->pack(SIDE);
         row->make<Entry>(Record{{"placeholder_text", "Miqdar"}, {"width", 90}})->pack(SIDE);
         row->make<Button>(Record{{"text", "Əlavə et"}, {"width", 90}})->pack(SIDE);
-        row->make<Button>(Record{{"text", "Sil"}, {"width", 60}, {"fg_color", "transparent"},
-                                 {"border_width", 1}, {"text_color", Record::array({"#1f2328", "#e3e5e8"})}})
+        row->make<Button>(Record{{"text", "Sil"},
+                                 {"width", 60},
+                                 {"fg_color", "transparent"},
+                                 {"border_width", 1},
+                                 {"text_color", Record::array({"#1f2328", "#e3e5e8"})}})
             ->pack(SIDE);
         row->make<Label>(Record{{"text", "12,50 ₼"}, {"width", 70}, {"anchor", "e"}})->pack(SIDE);
     }
@@ -53,16 +59,18 @@ void build_themed(Widget* page) {
 void build_plain(Widget* page) {
     const std::string font = plain_font(13, false, 1.0);
     for (int i = 0; i < ROWS * COLUMNS; ++i) {
-        auto* row = page->make<TkWidget>("frame", Words{"-background", "#dbdbdb", "-borderwidth", 1,
-                                                        "-relief", "solid"});
+        auto* row = page->make<TkWidget>(
+            "frame", Words{"-background", "#dbdbdb", "-borderwidth", 1, "-relief", "solid"});
         place_row(row, i);
         row->make<TkWidget>("label", Words{"-text", "Məhsul " + std::to_string(i), "-width", 12,
-                                           "-anchor", "w", "-font", font})->pack(SIDE);
+                                           "-anchor", "w", "-font", font})
+            ->pack(SIDE);
         row->make<TkWidget>("entry", Words{"-width", 10, "-font", font})->pack(SIDE);
         row->make<TkWidget>("button", Words{"-text", "Əlavə et", "-font", font})->pack(SIDE);
         row->make<TkWidget>("button", Words{"-text", "Sil", "-font", font})->pack(SIDE);
-        row->make<TkWidget>("label", Words{"-text", "12,50 ₼", "-width", 8, "-anchor", "e",
-                                           "-font", font})->pack(SIDE);
+        row->make<TkWidget>("label",
+                            Words{"-text", "12,50 ₼", "-width", 8, "-anchor", "e", "-font", font})
+            ->pack(SIDE);
     }
 }
 
@@ -81,7 +89,8 @@ void show_screen(void (*build)(Widget*), Timed&& timed) {
 }
 
 // Counts the Tcl commands run (by us and by Tk's own scripts).
-int count_commands(ClientData data, Tcl_Interp*, int, const char*, Tcl_Command, int, Tcl_Obj* const*) {
+int count_commands(ClientData data, Tcl_Interp*, int, const char*, Tcl_Command, int,
+                   Tcl_Obj* const*) {
     ++*static_cast<long*>(data);
     return TCL_OK;
 }
@@ -96,7 +105,8 @@ void BM_Screen(benchmark::State& state, void (*build)(Widget*)) {
     }
     long commands = 0;
     show_screen(build, [&](auto&& run) {
-        Tcl_Trace trace = Tcl_CreateObjTrace(Tk::get().interp(), 0, 0, count_commands, &commands, nullptr);
+        Tcl_Trace trace =
+            Tcl_CreateObjTrace(Tk::get().interp(), 0, 0, count_commands, &commands, nullptr);
         run();
         Tcl_DeleteTrace(Tk::get().interp(), trace);
     });
@@ -104,10 +114,9 @@ void BM_Screen(benchmark::State& state, void (*build)(Widget*)) {
     state.counters["tcl_commands"] = static_cast<double>(commands);
 }
 
-
 // Remembers the mean real time of each benchmark to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-   public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
@@ -119,10 +128,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     double mean(const std::string& name) const {
         auto it = times_.find(name);
-        return it == times_.end() || it->second.second == 0 ? 0 : it->second.first / it->second.second;
+        return it == times_.end() || it->second.second == 0 ? 0
+                                                            : it->second.first / it->second.second;
     }
 
-   private:
+  private:
     std::map<std::string, std::pair<double, int>> times_;
 };
 
@@ -138,13 +148,16 @@ int main(int argc, char** argv) {
     g_root = new RootWindow();
     g_root->geometry("1500x950+0+0");
     Tk::get().update();
-    benchmark::RegisterBenchmark("themed_300", BM_Screen, build_themed)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_300", BM_Screen, build_plain)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("themed_300", BM_Screen, build_themed)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_tk_300", BM_Screen, build_plain)
+        ->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double themed = reporter.mean("themed_300"), plain = reporter.mean("plain_tk_300");
     if (themed > 0 && plain > 0)
-        std::printf("themed %.2f ms, plain Tk %.2f ms: themed/plain = %.2fx\n", themed, plain, themed / plain);
+        std::printf("themed %.2f ms, plain Tk %.2f ms: themed/plain = %.2fx\n", themed, plain,
+                    themed / plain);
     delete g_root;
     Tk::shutdown();  // before the display goes
     benchmark::Shutdown();

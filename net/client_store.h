@@ -22,12 +22,12 @@ namespace varokan::net {
 // A client that cannot reach its server, or whose server runs another edition. The text
 // names the server and the cause and is shown to the user.
 class ServerUnavailable : public std::runtime_error {
-   public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ClientLink {
-   public:
+  public:
     virtual ~ClientLink() = default;
     virtual std::string host() const = 0;
     virtual int port() const = 0;

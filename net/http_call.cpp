@@ -11,7 +11,8 @@ namespace {
 httplib::Client client_for(const std::string& host, int port, double timeout_s) {
     httplib::Client client(host, port);
     const auto sec = static_cast<time_t>(timeout_s);
-    const auto usec = static_cast<time_t>(std::lround((timeout_s - static_cast<double>(sec)) * 1e6));
+    const auto usec =
+        static_cast<time_t>(std::lround((timeout_s - static_cast<double>(sec)) * 1e6));
     client.set_connection_timeout(sec, usec);
     client.set_read_timeout(sec, usec);
     client.set_write_timeout(sec, usec);
@@ -49,8 +50,8 @@ Record http_get_json(const std::string& host, int port, const std::string& path,
     return answer_of(client.Get(path));
 }
 
-Record http_post_json(const std::string& host, int port, const std::string& path, const Record& body,
-                      double timeout_s) {
+Record http_post_json(const std::string& host, int port, const std::string& path,
+                      const Record& body, double timeout_s) {
     auto client = client_for(host, port, timeout_s);
     return answer_of(client.Post(path, body.dump(), "application/json"));
 }

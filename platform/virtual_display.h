@@ -7,7 +7,7 @@
 namespace varokan::platform {
 
 class VirtualDisplay {
-   public:
+  public:
     VirtualDisplay() = default;
     ~VirtualDisplay() { stop(); }
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -23,7 +23,7 @@ class VirtualDisplay {
     // ":N" while running.
     const std::string& display() const { return display_; }
 
-   private:
+  private:
     int pid_ = 0;
     std::string display_;
 };

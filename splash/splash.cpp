@@ -13,8 +13,8 @@
 namespace varokan::splash {
 
 namespace fs = std::filesystem;
-using ui::Tk;
 using ui::TclError;
+using ui::Tk;
 
 const char* const BG = "#0b0f0d";
 const char* const CARD = "#111713";
@@ -25,16 +25,20 @@ const char* const MUT = "#8da096";
 namespace {
 
 const std::map<std::string, std::string>& accents() {
-    static const std::map<std::string, std::string> table = {
-        {"market", "#34d17a"}, {"restoran", "#34d17a"}, {"geyim", "#d4a94a"},
-        {"aptek", "#2dd4bf"},  {"telefon", "#22d3ee"}};
+    static const std::map<std::string, std::string> table = {{"market", "#34d17a"},
+                                                             {"restoran", "#34d17a"},
+                                                             {"geyim", "#d4a94a"},
+                                                             {"aptek", "#2dd4bf"},
+                                                             {"telefon", "#22d3ee"}};
     return table;
 }
 
 const std::map<std::string, std::string>& titles() {
-    static const std::map<std::string, std::string> table = {
-        {"market", "Market"}, {"restoran", "Restoran"}, {"geyim", "Ravaz"},
-        {"aptek", "Aptek"},   {"telefon", "Telefon"}};
+    static const std::map<std::string, std::string> table = {{"market", "Market"},
+                                                             {"restoran", "Restoran"},
+                                                             {"geyim", "Ravaz"},
+                                                             {"aptek", "Aptek"},
+                                                             {"telefon", "Telefon"}};
     return table;
 }
 
@@ -110,7 +114,8 @@ Splash::Splash(const std::string& master, const std::string& mode, const std::st
     : acc_(accent_of(mode)) {
     Tk& tk = Tk::get();
     static int counter = 0;
-    win_ = (master.empty() || master == "." ? "" : master) + ".vr_splash" + std::to_string(++counter);
+    win_ =
+        (master.empty() || master == "." ? "" : master) + ".vr_splash" + std::to_string(++counter);
     tk.call({"toplevel", win_, "-background", BG});
     tk.call({"wm", "withdraw", win_});
     tk.call({"wm", "overrideredirect", win_, 1});
@@ -129,7 +134,8 @@ Splash::Splash(const std::string& master, const std::string& mode, const std::st
     tk.call({"pack", c_, "-fill", "both", "-expand", 1});
     const int ox = (cw - W) / 2, oy = (ch - H) / 2;
     if (full)
-        tk.call({c_, "create", "rectangle", ox, oy, ox + W, oy + H, "-fill", CARD, "-outline", LINE});
+        tk.call(
+            {c_, "create", "rectangle", ox, oy, ox + W, oy + H, "-fill", CARD, "-outline", LINE});
     else
         tk.call({c_, "create", "rectangle", 0, 0, W - 1, H - 1, "-fill", CARD, "-outline", LINE});
     tk.call({c_, "create", "rectangle", ox, oy, ox + W, oy + 3, "-fill", acc_, "-width", 0});
@@ -148,14 +154,15 @@ Splash::Splash(const std::string& master, const std::string& mode, const std::st
     }
     word_x_ = tx;
     const std::string word_font = "{Noto Sans} 28 bold";
-    tk.call({c_, "create", "text", tx, cy - 14, "-text", WORD_FIRST, "-font", word_font, "-fill", TXT,
-             "-anchor", "w", "-tags", "vr_word"});
+    tk.call({c_, "create", "text", tx, cy - 14, "-text", WORD_FIRST, "-font", word_font, "-fill",
+             TXT, "-anchor", "w", "-tags", "vr_word"});
     auto box = ui::split_list(tk.call({c_, "bbox", "vr_word"}));
     const int rest_x = box.size() == 4 ? to_int(box[2]) : tx + 66;
     tk.call({c_, "create", "text", rest_x, cy - 14, "-text", WORD_REST, "-font", word_font, "-fill",
              acc_, "-anchor", "w"});
-    tk.call({c_, "create", "text", tx + 2, cy + 22, "-text", upper(title.empty() ? title_of(mode) : title),
-             "-font", "{Noto Sans} 10 bold", "-fill", MUT, "-anchor", "w"});
+    tk.call({c_, "create", "text", tx + 2, cy + 22, "-text",
+             upper(title.empty() ? title_of(mode) : title), "-font", "{Noto Sans} 10 bold", "-fill",
+             MUT, "-anchor", "w"});
 
     const int by = oy + 206;
     sub_ = tk.call({c_, "create", "text", ox + 44, by - 22, "-text", sub, "-font", "{Noto Sans} 11",
@@ -165,11 +172,12 @@ Splash::Splash(const std::string& master, const std::string& mode, const std::st
     bx0_ = ox + 44 + BAR / 2;
     bx1_ = ox + W - 44 - BAR / 2;
     by_ = by;
-    tk.call({c_, "create", "line", bx0_, by_, bx1_, by_, "-fill", LINE, "-width", BAR, "-capstyle", "round"});
+    tk.call({c_, "create", "line", bx0_, by_, bx1_, by_, "-fill", LINE, "-width", BAR, "-capstyle",
+             "round"});
     bar_ = tk.call({c_, "create", "line", bx0_, by_, bx0_ + 0.1, by_, "-fill", acc_, "-width", BAR,
                     "-capstyle", "round"});
-    glow_ = tk.call({c_, "create", "line", bx0_, by_, bx0_ + 0.1, by_, "-fill", _mix(acc_, "#ffffff", 0.45),
-                     "-width", BAR - 4, "-capstyle", "round"});
+    glow_ = tk.call({c_, "create", "line", bx0_, by_, bx0_ + 0.1, by_, "-fill",
+                     _mix(acc_, "#ffffff", 0.45), "-width", BAR - 4, "-capstyle", "round"});
 
     tk.call({"wm", "deiconify", win_});
     tk.call({"raise", win_});

@@ -27,7 +27,7 @@ std::string accent_of(const std::string& mode);
 std::string title_of(const std::string& mode);
 
 class Splash {
-   public:
+  public:
     static constexpr int W = 500;
     static constexpr int H = 270;
     static constexpr int BAR = 8;
@@ -64,7 +64,7 @@ class Splash {
     // One animation step (public for the tests that drive the animation by hand).
     void _tick();
 
-   private:
+  private:
     void _set(double p);
     void _draw();
     void _fade(double a);

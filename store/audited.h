@@ -50,16 +50,16 @@ namespace varokan {
 
 template <class Base>
 class Audited final : public Base {
-public:
+  public:
     using Base::Base;
 
-#define VR_AUD_OP(ret, name, acc, ...)                                                       \
-    ret name(VR_PARAM_DECLS(__VA_ARGS__)) override {                                        \
-        const AuditRule* rule = audit_rule_for(#name);                                      \
-        if (!rule) return Base::name(VR_PARAM_NAMES(__VA_ARGS__));                          \
-        return ops::run_audited<ret>(                                                       \
-            *this, *rule, [&] { return ops::args_record({VR_PARAM_WIRE(__VA_ARGS__)}); },   \
-            [&]() -> ret { return Base::name(VR_PARAM_NAMES(__VA_ARGS__)); });              \
+#define VR_AUD_OP(ret, name, acc, ...)                                                    \
+    ret name(VR_PARAM_DECLS(__VA_ARGS__)) override {                                      \
+        const AuditRule* rule = audit_rule_for(#name);                                    \
+        if (!rule) return Base::name(VR_PARAM_NAMES(__VA_ARGS__));                        \
+        return ops::run_audited<ret>(                                                     \
+            *this, *rule, [&] { return ops::args_record({VR_PARAM_WIRE(__VA_ARGS__)}); }, \
+            [&]() -> ret { return Base::name(VR_PARAM_NAMES(__VA_ARGS__)); });            \
     }
 #define VR_AUD_SOP(...)
     VAROKAN_STORE_OPERATIONS(VR_AUD_OP, VR_AUD_SOP)

@@ -17,8 +17,8 @@
 #include "store/data_store.h"
 #include "store/db_files.h"
 #include "store/editions.h"
-#include "store/file_bytes.h"
 #include "store/errors.h"
+#include "store/file_bytes.h"
 #include "store/json_text.h"
 #include "store/text_fold.h"
 

@@ -12,9 +12,9 @@ namespace {
 
 // Members a typed value reads itself; the rest of a record is kept as it came.
 const char* const LINE_KEYS[] = {"product", "quantity", "disc", "fiscal", "imeis"};
-const char* const ITEM_KEYS[] = {"product_id", "name",  "barcode", "price",  "quantity",
-                                 "discount",   "discount_rule", "net", "cost", "vat",
-                                 "fiscal",     "imeis"};
+const char* const ITEM_KEYS[] = {"product_id", "name",     "barcode",       "price",
+                                 "quantity",   "discount", "discount_rule", "net",
+                                 "cost",       "vat",      "fiscal",        "imeis"};
 
 template <size_t N>
 Record rest_of(const Record& r, const char* const (&known)[N]) {

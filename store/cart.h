@@ -28,9 +28,9 @@ struct CartProduct {
     std::optional<std::string> id;
     std::string name;
     std::string barcode;
-    double price = 0.0;         // the unit price charged
-    bool vat_eligible = true;   // a missing flag counts as set
-    Record record;              // the whole product record, as the line holds it
+    double price = 0.0;        // the unit price charged
+    bool vat_eligible = true;  // a missing flag counts as set
+    Record record;             // the whole product record, as the line holds it
 };
 
 // One line of the cart.
@@ -66,10 +66,10 @@ struct SaleItem {
     std::optional<std::string> product_id;
     std::string name;
     std::string barcode;
-    double price = 0.0;     // unit price before the line's discount
+    double price = 0.0;  // unit price before the line's discount
     double quantity = 0.0;
-    double discount = 0.0;  // the line's own discount amount
-    Record discount_rule;   // the line's rule as the cart held it, or null
+    double discount = 0.0;       // the line's own discount amount
+    Record discount_rule;        // the line's rule as the cart held it, or null
     std::optional<double> net;   // the amount after all discounts; none: price × quantity
     std::optional<double> cost;  // none: the product's cost when the sale is stored
     std::optional<double> vat;   // 0 for a product outside VAT; none otherwise

@@ -15,8 +15,8 @@ std::mutex fake_mutex;
 std::optional<TimePoint> fake_now;
 
 std::tm local_tm(TimePoint t) {
-    std::time_t secs = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(t));
+    std::time_t secs =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
     std::tm tm{};
     localtime_r(&secs, &tm);
     return tm;
@@ -45,8 +45,8 @@ std::string iso_seconds(TimePoint t) { return format_local(t, "%Y-%m-%dT%H:%M:%S
 
 std::string iso_micro(TimePoint t) {
     auto secs = std::chrono::floor<std::chrono::seconds>(t);
-    long micros = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::microseconds>(t - secs).count());
+    long micros =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(t - secs).count());
     std::string out = iso_seconds(t);
     if (micros != 0) {
         char buf[24];  // room for any long, though micros is below a million

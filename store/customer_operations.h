@@ -9,14 +9,12 @@
     OP(double, customer_debt, ACC_ANY, (R, const Record&, cid))                                    \
     OP(Record, gift_get, ACC_ANY, (R, const Record&, code))                                        \
     /* the register, loyalty, gift cards, reservations and notes */                                \
-    OP(Record, find_customers, ACC_ANY, (D, const Record&, q, ""),                                 \
-       (D, const Record&, limit, 30))                                                              \
+    OP(Record, find_customers, ACC_ANY, (D, const Record&, q, ""), (D, const Record&, limit, 30))  \
     SOP(Record, parse_birthday, ACC_ANY, (R, const Record&, text))                                 \
     SOP(Record, birthday_text, ACC_ANY, (R, const Record&, bday))                                  \
     OP(Record, birthdays_between, ACC_ANY, (D, const Record&, days_ahead, 0))                      \
     OP(Record, bday_mark_sent, ACC_ANY, (R, const Record&, cid))                                   \
-    OP(Record, bday_sent_on, ACC_ANY, (R, const Record&, cid),                                     \
-       (R, const Record&, birthday_date))                                                          \
+    OP(Record, bday_sent_on, ACC_ANY, (R, const Record&, cid), (R, const Record&, birthday_date))  \
     OP(Record, bday_coupon_of, ACC_ANY, (R, const Record&, cid), (R, const Record&, since))        \
     OP(Record, bday_stats, ACC_ANY, (R, const Record&, month_start))                               \
     OP(Record, birthdays_today, ACC_ANY)                                                           \
@@ -24,8 +22,8 @@
        (R, const Record&, pct), (R, const Record&, days), (D, const Record&, kind, "discount"))    \
     OP(Record, find_coupon, ACC_ANY, (R, const Record&, code))                                     \
     OP(Record, use_coupon, ACC_ANY, (R, const Record&, code), (R, const Record&, sale_id))         \
-    OP(Record, create_winback_coupon, ACC_ANY, (R, const Record&, cid),                            \
-       (R, const Record&, name), (R, const Record&, pct), (R, const Record&, days))                \
+    OP(Record, create_winback_coupon, ACC_ANY, (R, const Record&, cid), (R, const Record&, name),  \
+       (R, const Record&, pct), (R, const Record&, days))                                          \
     OP(Record, winback_mark_sent, ACC_ANY, (R, const Record&, cid),                                \
        (D, const Record&, kind, "lapsed"))                                                         \
     OP(Record, winback_sent_map, ACC_ANY, (D, const Record&, kind, "lapsed"))                      \
@@ -61,8 +59,8 @@
        (D, const Record&, shift_id, nullptr), (D, const Record&, user, ""),                        \
        (D, const Record&, method, nullptr))                                                        \
     OP(Record, gift_void, ACC_ANY, (R, const Record&, code), (D, const Record&, user, ""))         \
-    OP(Record, gift_list, ACC_ANY, (D, const Record&, status, nullptr),                            \
-       (D, const Record&, q, ""), (D, const Record&, limit, 2000))                                 \
+    OP(Record, gift_list, ACC_ANY, (D, const Record&, status, nullptr), (D, const Record&, q, ""), \
+       (D, const Record&, limit, 2000))                                                            \
     OP(Record, gift_moves, ACC_ANY, (R, const Record&, code))                                      \
     OP(Record, gift_stats, ACC_ANY)                                                                \
     OP(Record, reserve_create, ACC_ANY, (R, const Record&, product_id), (R, const Record&, qty),   \
@@ -90,12 +88,11 @@
     OP(Record, note_save, ACC_ANY, (R, const Record&, note))                                       \
     OP(Record, note_delete, ACC_ANY, (R, const Record&, nid))                                      \
     OP(Record, debtors, ACC_ANY)                                                                   \
-    OP(Record, add_customer_payment, ACC_ANY, (R, const Record&, cid),                             \
-       (R, const Record&, amount), (D, const Record&, method, "Nəğd"),                             \
-       (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
-       (D, const Record&, username, ""), (D, const Record&, shift_id, nullptr),                    \
-       (D, const Record&, pay_id, nullptr), (D, const Record&, created_at, nullptr),               \
-       (D, const Record&, to_safe, false))                                                         \
+    OP(Record, add_customer_payment, ACC_ANY, (R, const Record&, cid), (R, const Record&, amount), \
+       (D, const Record&, method, "Nəğd"), (D, const Record&, note, ""),                           \
+       (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
+       (D, const Record&, shift_id, nullptr), (D, const Record&, pay_id, nullptr),                 \
+       (D, const Record&, created_at, nullptr), (D, const Record&, to_safe, false))                \
     OP(Record, delete_customer_payment, ACC_ANY, (R, const Record&, pid))                          \
     OP(Record, customer_ledger, ACC_ANY, (R, const Record&, cid))                                  \
     OP(Record, set_customer_bonus, ACC_ANY, (R, const Record&, cid), (R, const Record&, value))    \

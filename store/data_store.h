@@ -19,17 +19,17 @@
 namespace varokan {
 
 class DataStore : public StoreInterface {
-public:
+  public:
     explicit DataStore(const std::string& mode = "market",
                        const std::optional<std::string>& db_path = std::nullopt);
     ~DataStore() override;
 
-protected:
+  protected:
     // `daily_backup` false: the opening makes no daily copy (the demo shop's store).
-    DataStore(const std::string& mode, const std::optional<std::string>& db_path, bool daily_backup);
+    DataStore(const std::string& mode, const std::optional<std::string>& db_path,
+              bool daily_backup);
 
-public:
-
+  public:
     static constexpr bool demo = false;
     static const std::map<std::string, double> LOGO_SIZES;
     static const Texts SETTINGS_KEYS;
@@ -128,7 +128,7 @@ public:
     const std::string& actor_username() const { return actor_username_; }
     const std::string& actor_full_name() const { return actor_full_name_; }
 
-private:
+  private:
     // Helpers of one area each that tests also check on their own (through
     // data_store_internals.h).
     friend struct DataStoreInternals;

@@ -27,7 +27,8 @@ constexpr int SQLITE_READONLY_CODE = 8;
 DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path)
     : DataStore(mode, db_path, true) {}
 
-DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path, bool daily_backup)
+DataStore::DataStore(const std::string& mode, const std::optional<std::string>& db_path,
+                     bool daily_backup)
     : daily_backup_(daily_backup) {
     if (!store_module_ready())
         throw std::logic_error("the store module must be set up before a store is opened");
@@ -123,9 +124,10 @@ void DataStore::set_pragmas() {
         // A foreign file, or one encrypted under another key: say so plainly and leave
         // the file exactly as it is.
         if (e.code() == SQLITE_NOTADB_CODE)
-            throw DbError(e.code(), "Baza faylı oxunmadı: " + db_path_ +
-                                        " — fayl zədələnib və ya başqa quraşdırmanın açarı ilə "
-                                        "şifrələnib. Fayl dəyişdirilmədi.",
+            throw DbError(e.code(),
+                          "Baza faylı oxunmadı: " + db_path_ +
+                              " — fayl zədələnib və ya başqa quraşdırmanın açarı ilə "
+                              "şifrələnib. Fayl dəyişdirilmədi.",
                           e.sqlite_text());
         throw;
     }
@@ -166,9 +168,8 @@ void DataStore::safety_copy_before_upgrade() {
 void DataStore::write_recovery_note() {
     try {
         std::string shop = text_of(get_meta("business_name", ""));
-        Record values = {{"opened", iso_seconds(now())},
-                         {"shop", shop},
-                         {"extra_dir", extra_backup_dir()}};
+        Record values = {
+            {"opened", iso_seconds(now())}, {"shop", shop}, {"extra_dir", extra_backup_dir()}};
         recovery_note(mode_, base_dir_, values);
     } catch (...) {
     }

@@ -277,8 +277,8 @@ void Database::transaction(const std::function<void()>& fn) {
 
 void Database::register_pylower() {
     check_thread();
-    int rc = sqlite3_create_function(db_, "pylower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, pylower_sql, nullptr, nullptr);
+    int rc = sqlite3_create_function(db_, "pylower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     pylower_sql, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc, "pylower");
 }
 

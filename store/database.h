@@ -40,7 +40,7 @@ struct ReadOnly {
 };
 
 class Database {
-public:
+  public:
     static constexpr int BUSY_TIMEOUT_MS = 5000;
 
     // Opens (creating when missing) the file; waits up to BUSY_TIMEOUT_MS for locks of others.
@@ -89,7 +89,7 @@ public:
     // Column value of a row under the cursor as a record value.
     static Record value_at(sqlite3_stmt* st, int col);
 
-private:
+  private:
     sqlite3_stmt* prepare(const std::string& sql);
     void bind(sqlite3_stmt* st, const Params& params);
     void check_thread() const;

@@ -53,7 +53,8 @@ std::unique_ptr<DemoStore> build_demo_db(const std::string& mode, const std::str
         for (const Record& s : sales) demo->_insert_sale(s, false);
     });
     say(0.8, "Satışlar yazılır…");
-    for (const StartingUser& u : DEFAULT_USERS()) demo->change_password(u.username, DEMO_PASSWORD(), false);
+    for (const StartingUser& u : DEFAULT_USERS())
+        demo->change_password(u.username, DEMO_PASSWORD(), false);
     demo->_set_meta("demo_built", iso_seconds(now()));
     demo->_reload_products();
     say(1.0, "");

@@ -15,11 +15,12 @@ namespace varokan {
 std::string demo_db_path(const std::string& mode);
 
 class DemoStore : public DataStore {
-public:
+  public:
     static constexpr bool demo = true;
     // Opens or creates the demo database at `db_path` (the edition's demo file when none
     // or empty), making its folder first.
-    explicit DemoStore(const std::string& mode = "market", const std::optional<std::string>& db_path = std::nullopt);
+    explicit DemoStore(const std::string& mode = "market",
+                       const std::optional<std::string>& db_path = std::nullopt);
     // The demo shop keeps no copies.
     std::string backup(bool force = false) override;
 };

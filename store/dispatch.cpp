@@ -90,15 +90,13 @@ void check_local_paths(const OpSpec& entry, const Caller& caller, const Records&
         if (op != entry.name) continue;
         for (size_t i = 0; i < entry.params.size(); ++i)
             if (entry.params[i].name == param && !text_of(bound[i]).empty())
-                throw PermissionError(
-                    "Fayl yolu şəbəkədən qəbul olunmur — faylın özünü göndərin");
+                throw PermissionError("Fayl yolu şəbəkədən qəbul olunmur — faylın özünü göndərin");
     }
 }
 
 void check_arguments(const OpSpec& entry, const Records& bound) {
     for (size_t i = 0; i < entry.params.size(); ++i)
-        check_argument(entry.params[i].kind.value_or(ArgKind::Any), entry.params[i].name,
-                       bound[i]);
+        check_argument(entry.params[i].kind.value_or(ArgKind::Any), entry.params[i].name, bound[i]);
 }
 
 }  // namespace
@@ -139,14 +137,16 @@ Records bind_arguments(const ops::OpSpec& entry, const Record& args, const Recor
         for (size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
     }
     if (!kwargs.is_null()) {
-        if (!kwargs.is_object()) throw CallError(entry.name + "(): named arguments must be a record");
+        if (!kwargs.is_object())
+            throw CallError(entry.name + "(): named arguments must be a record");
         for (const auto& [key, value] : kwargs.items()) {
             auto it = std::find_if(entry.params.begin(), entry.params.end(),
                                    [&](const ops::ParamSpec& p) { return p.name == key; });
             if (it == entry.params.end())
                 throw CallError(entry.name + "() got an unexpected keyword argument '" + key + "'");
             size_t i = static_cast<size_t>(it - entry.params.begin());
-            if (slots[i]) throw CallError(entry.name + "() got multiple values for argument '" + key + "'");
+            if (slots[i])
+                throw CallError(entry.name + "() got multiple values for argument '" + key + "'");
             slots[i] = value;
         }
     }
@@ -158,7 +158,8 @@ Records bind_arguments(const ops::OpSpec& entry, const Record& args, const Recor
         } else if (entry.params[i].default_value) {
             bound.push_back(*entry.params[i].default_value);
         } else {
-            throw CallError(entry.name + "() missing required argument: '" + entry.params[i].name + "'");
+            throw CallError(entry.name + "() missing required argument: '" + entry.params[i].name +
+                            "'");
         }
     }
     return bound;

@@ -10,21 +10,21 @@ namespace varokan {
 
 // A refusal for the user's reasons: bad input, a name already taken.
 class ValidationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
     static constexpr const char* kind() { return "ValueError"; }
 };
 
 // A refusal for rights.
 class PermissionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
     static constexpr const char* kind() { return "PermissionError"; }
 };
 
 // A call that does not fit the operation: unknown or missing arguments.
 class CallError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
     static constexpr const char* kind() { return "TypeError"; }
 };
@@ -33,13 +33,13 @@ public:
 // Azerbaijani text for the user; the library's own (English) text stays in `sqlite_text()`,
 // for the error log only, and never reaches a window or another computer.
 class DbError : public std::runtime_error {
-public:
-  DbError(int code, const std::string& message, std::string sqlite_text = "")
-      : std::runtime_error(message), code_(code), sqlite_text_(std::move(sqlite_text)) {}
-  int code() const { return code_; }
-  const std::string& sqlite_text() const { return sqlite_text_; }
+  public:
+    DbError(int code, const std::string& message, std::string sqlite_text = "")
+        : std::runtime_error(message), code_(code), sqlite_text_(std::move(sqlite_text)) {}
+    int code() const { return code_; }
+    const std::string& sqlite_text() const { return sqlite_text_; }
 
-private:
+  private:
     int code_;
     std::string sqlite_text_;
 };
@@ -47,7 +47,7 @@ private:
 // A database file the store cannot open because it is damaged. The message names the file,
 // its copy set aside and the newest sound backup: it is meant to be shown whole.
 class DamagedFileError : public DbError {
-public:
+  public:
     using DbError::DbError;
 };
 
@@ -59,7 +59,7 @@ DbError db_library_error(int code, const std::string& sqlite_text);
 // The database holds a value the opening cannot work with (a schema version that is empty
 // or not a whole number). The opening stops before it changes anything.
 class SchemaError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -1,12 +1,12 @@
 #include "store/file_bytes.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace varokan {
 
@@ -39,8 +39,9 @@ void write_file_atomic(const std::string& path, const std::string& bytes) {
     {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temp.c_str(), "wb"));
         if (!file) fail("cannot create file", temp);
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                             std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+        const bool written =
+            std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+            std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
         if (!written) {
             const int err = errno;
             file.reset();

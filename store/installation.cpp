@@ -106,7 +106,9 @@ Record to_record(const Installation& inst) {
                          {"password", u.password},
                          {"role", u.role},
                          {"full_name", u.full_name}});
-    Record out = {{"db_secret", inst.db_secret_hex}, {"starting_users", users}, {"demo_password", inst.demo_password}};
+    Record out = {{"db_secret", inst.db_secret_hex},
+                  {"starting_users", users},
+                  {"demo_password", inst.demo_password}};
     if (!inst.service.empty())
         out["service_login"] = {{"salt", inst.service.salt_hex}, {"hash", inst.service.hash_hex}};
     return out;
@@ -124,7 +126,8 @@ Installation from_record(const Record& r) {
     }
     if (inst.starting_users.empty()) inst.starting_users = new_starting_users();
     inst.service = service_from_record(member(r, "service_login"));
-    if (const std::string demo = text_of(member(r, "demo_password")); !demo.empty()) inst.demo_password = demo;
+    if (const std::string demo = text_of(member(r, "demo_password")); !demo.empty())
+        inst.demo_password = demo;
     return inst;
 }
 

@@ -15,8 +15,9 @@ void DataStore::set_meta(const std::string& key, const Record& value) {
 }
 
 void DataStore::_set_meta(const std::string& key, const Record& value) {
-    conn().transaction(
-        [&] { conn().run("INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)", {key, value}); });
+    conn().transaction([&] {
+        conn().run("INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)", {key, value});
+    });
 }
 
 }  // namespace varokan

@@ -14,7 +14,7 @@ namespace {
 
 // Column names per table, read once at the first addition that concerns the table.
 class TableColumns {
-public:
+  public:
     explicit TableColumns(Database& db) : db_(db) {}
     std::set<std::string>& of(const std::string& table) {
         auto it = cache_.find(table);
@@ -25,7 +25,7 @@ public:
         return cache_.emplace(table, std::move(names)).first->second;
     }
 
-private:
+  private:
     Database& db_;
     std::map<std::string, std::set<std::string>> cache_;
 };
@@ -91,8 +91,8 @@ void DataStore::_migrate() {
     conn().transaction([&] { add_missing_columns(conn()); });
     if (version < 2) {
         for (const StartingUser& u : DEFAULT_USERS()) {
-            Record row = conn().query_one("SELECT salt, password_hash FROM users WHERE username = ?",
-                                          {u.username});
+            Record row = conn().query_one(
+                "SELECT salt, password_hash FROM users WHERE username = ?", {u.username});
             if (row.is_null()) continue;
             if (verify_password(u.password, text_of(row["salt"]), text_of(row["password_hash"])))
                 conn().transaction([&] {
@@ -100,7 +100,8 @@ void DataStore::_migrate() {
                 });
         }
     }
-    conn().transaction([&] { conn().run("UPDATE users SET must_change = 0 WHERE role != 'Admin'"); });
+    conn().transaction(
+        [&] { conn().run("UPDATE users SET must_change = 0 WHERE role != 'Admin'"); });
     _set_meta("schema_version", std::to_string(SCHEMA_VERSION));
 }
 

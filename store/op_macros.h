@@ -17,8 +17,7 @@
 #define VR_EXPAND1(...) __VA_ARGS__
 
 // VR_FOR_EACH_COMMA(m, a, b, c) -> m(a), m(b), m(c)
-#define VR_FOR_EACH_COMMA(macro, ...) \
-    __VA_OPT__(VR_EXPAND(VR_FEC_HELPER(macro, __VA_ARGS__)))
+#define VR_FOR_EACH_COMMA(macro, ...) __VA_OPT__(VR_EXPAND(VR_FEC_HELPER(macro, __VA_ARGS__)))
 #define VR_FEC_HELPER(macro, a1, ...) \
     macro(a1) __VA_OPT__(, VR_FEC_AGAIN VR_PARENS(macro, __VA_ARGS__))
 #define VR_FEC_AGAIN() VR_FEC_HELPER

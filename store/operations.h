@@ -15,21 +15,21 @@
 //   ACC_SERVER_ONLY    nobody: it runs only on the computer that holds the database
 #pragma once
 
-#include "store/settings_operations.h"
 #include "store/catalogue_operations.h"
-#include "store/sales_operations.h"
-#include "store/shift_cash_operations.h"
 #include "store/customer_operations.h"
+#include "store/sales_operations.h"
+#include "store/service_operations.h"
+#include "store/settings_operations.h"
+#include "store/shift_cash_operations.h"
 #include "store/supplier_operations.h"
 #include "store/user_operations.h"
-#include "store/service_operations.h"
 
-#define VAROKAN_STORE_OPERATIONS(OP, SOP)                                                          \
-    VAROKAN_SETTINGS_OPERATIONS(OP, SOP)                                                           \
-    VAROKAN_CATALOGUE_OPERATIONS(OP, SOP)                                                          \
-    VAROKAN_SALES_OPERATIONS(OP, SOP)                                                              \
-    VAROKAN_SHIFT_CASH_OPERATIONS(OP, SOP)                                                         \
-    VAROKAN_CUSTOMER_OPERATIONS(OP, SOP)                                                           \
-    VAROKAN_SUPPLIER_OPERATIONS(OP, SOP)                                                           \
-    VAROKAN_USER_OPERATIONS(OP, SOP)                                                               \
+#define VAROKAN_STORE_OPERATIONS(OP, SOP)  \
+    VAROKAN_SETTINGS_OPERATIONS(OP, SOP)   \
+    VAROKAN_CATALOGUE_OPERATIONS(OP, SOP)  \
+    VAROKAN_SALES_OPERATIONS(OP, SOP)      \
+    VAROKAN_SHIFT_CASH_OPERATIONS(OP, SOP) \
+    VAROKAN_CUSTOMER_OPERATIONS(OP, SOP)   \
+    VAROKAN_SUPPLIER_OPERATIONS(OP, SOP)   \
+    VAROKAN_USER_OPERATIONS(OP, SOP)       \
     VAROKAN_SERVICE_OPERATIONS(OP, SOP)

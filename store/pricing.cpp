@@ -72,8 +72,7 @@ struct CartMoney {
     Cents total = 0;
 };
 
-CartMoney settle(const CartSums& sums, const std::optional<DiscountRule>& cart_rule,
-                 double bonus) {
+CartMoney settle(const CartSums& sums, const std::optional<DiscountRule>& cart_rule, double bonus) {
     CartMoney c;
     c.sums = sums;
     c.after_lines = sums.subtotal - sums.line_disc;
@@ -195,9 +194,7 @@ double calc_discount(const Record& rule, double base) {
     return calc_discount(discount_rule_of(rule), base);
 }
 
-double line_discount(const CartLine& line) {
-    return calc_discount(line.disc, line_gross_of(line));
-}
+double line_discount(const CartLine& line) { return calc_discount(line.disc, line_gross_of(line)); }
 
 double line_discount(const Record& item) { return line_discount(cart_line_of(item)); }
 
@@ -230,7 +227,8 @@ std::pair<SaleItems, CartTotals> build_sale_items(const Cart& cart,
     const std::vector<Cents> nets = spread_nets(money_of, c);
     SaleItems items;
     items.reserve(cart.size());
-    for (size_t i = 0; i < cart.size(); ++i) items.push_back(sale_item(cart[i], money_of[i], nets[i]));
+    for (size_t i = 0; i < cart.size(); ++i)
+        items.push_back(sale_item(cart[i], money_of[i], nets[i]));
     return {std::move(items), totals_of(c)};
 }
 
@@ -266,8 +264,7 @@ std::map<std::string, double> discount_limits(const std::string& raw) {
     return limits;
 }
 
-std::optional<std::string> discount_limit_error(const std::string& role,
-                                                const CartTotals& totals,
+std::optional<std::string> discount_limit_error(const std::string& role, const CartTotals& totals,
                                                 std::optional<double> limit) {
     if (!limit) {
         auto it = MAX_DISCOUNT_PCT.find(role);

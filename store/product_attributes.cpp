@@ -13,7 +13,6 @@ namespace {
 
 constexpr size_t MAX_UNIT = 20;
 
-
 // Sets one flag column of many products in one batch, then reloads the product list.
 void set_flag(DataStore& store, const char* statement, const Record& ids, const Record& value) {
     const Texts list = id_texts(ids);

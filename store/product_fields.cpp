@@ -1,11 +1,10 @@
 // The product record's fields and the barcode helpers of the catalogue.
 #include "store/product_fields.h"
 
-#include <unordered_set>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "store/errors.h"
 #include "store/money.h"

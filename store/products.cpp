@@ -282,8 +282,8 @@ void give_back(ProductRows& rows, const PreviousList& previous) {
     rows.taken.clear();
 }
 
-ProductRows read_product_rows(Database& db, const std::string& sql,
-                              const ReadOptions& options = {}, const Params& params = {}) {
+ProductRows read_product_rows(Database& db, const std::string& sql, const ReadOptions& options = {},
+                              const Params& params = {}) {
     const PreviousList& previous = options.previous;
     ProductRows out;
     out.same_order = previous.index != nullptr;
@@ -407,7 +407,6 @@ int64_t whole_number_or(const Record& v, int64_t fallback) {
 
 // ---- small helpers of the catalogue operations ----
 
-
 double round3(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", v);
@@ -522,8 +521,8 @@ void DataStore::_reload_products_of(const Texts& ids) {
     std::vector<size_t> positions;
     for (size_t i = 0; in_place && i < rows.records.size(); ++i) {
         auto at = product_index_->find(rows.ids[i]);
-        in_place = at != product_index_->end() &&
-                   number_of(member(rows.records[i], "archived"), 1) == 0;
+        in_place =
+            at != product_index_->end() && number_of(member(rows.records[i], "archived"), 1) == 0;
         if (in_place) positions.push_back(at->second);
     }
     if (!in_place) {

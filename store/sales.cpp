@@ -217,8 +217,7 @@ GiftUse checked_gift(DataStore& store, const Record& s, bool offline) {
 // An offline sale arrives with no cashier to ask: its parts must account for its total,
 // so that a replay cannot put money in a drawer, a card or a debt that nobody paid.
 void check_parts_add_up(const Record& s, const PaymentParts& p) {
-    const double paid =
-        p.cash_part + p.card_part + p.credit_part + p.gift_part + p.prepaid_part;
+    const double paid = p.cash_part + p.card_part + p.credit_part + p.gift_part + p.prepaid_part;
     const double total = number_of(s["total"]);
     if (std::fabs(paid - total) > 0.01 + 1e-9)
         throw ValidationError("Oflayn satışın ödəniş hissələrinin cəmi (" + fixed2(paid) +

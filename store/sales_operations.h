@@ -3,8 +3,7 @@
 #pragma once
 
 #define VAROKAN_SALES_OPERATIONS(OP, SOP)                                                          \
-    OP(std::optional<std::string>, admin_delete_sale, ACC_ADMIN,                                   \
-       (R, const std::string&, sale_id))                                                           \
+    OP(std::optional<std::string>, admin_delete_sale, ACC_ADMIN, (R, const std::string&, sale_id)) \
     OP(Record, promo_settings, ACC_ANY)                                                            \
     OP(std::optional<std::string>, save_promo, ACC_ANY, (R, const Record&, active),                \
        (R, const Record&, pct))                                                                    \

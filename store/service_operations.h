@@ -3,13 +3,13 @@
 // Each entry is written as operations.h explains; the list is joined there.
 #pragma once
 
-#define VAROKAN_SERVICE_OPERATIONS(OP, SOP)                                                        \
-    /* service data tools */                                                                       \
-    OP(std::optional<std::string>, delete_sale, ACC_ADMIN, (R, const Record&, sale_id),            \
-       (D, bool, restore_stock, false))                                                            \
-    OP(Record, counts, ACC_ADMIN)                                                                  \
-    OP(Record, wipe, ACC_SERVER_ONLY, (R, const Record&, target),                                  \
-       (D, const Record&, restore_stock, false))                                                   \
-    /* backups */                                                                                  \
-    OP(std::string, extra_backup_dir, ACC_ANY)                                                     \
+#define VAROKAN_SERVICE_OPERATIONS(OP, SOP)                                             \
+    /* service data tools */                                                            \
+    OP(std::optional<std::string>, delete_sale, ACC_ADMIN, (R, const Record&, sale_id), \
+       (D, bool, restore_stock, false))                                                 \
+    OP(Record, counts, ACC_ADMIN)                                                       \
+    OP(Record, wipe, ACC_SERVER_ONLY, (R, const Record&, target),                       \
+       (D, const Record&, restore_stock, false))                                        \
+    /* backups */                                                                       \
+    OP(std::string, extra_backup_dir, ACC_ANY)                                          \
     OP(std::string, backup, ACC_ANY, (D, bool, force, false))

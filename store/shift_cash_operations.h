@@ -39,16 +39,16 @@
     OP(Record, sellers, ACC_ANY)                                                                   \
     OP(Record, save_sellers, ACC_ANY, (R, const Record&, names))                                   \
     OP(Record, seller_bonus_unpaid, ACC_ANY)                                                       \
-    OP(Record, seller_bonus_pay, ACC_ANY, (R, const Record&, name),                                \
-       (D, const Record&, user, ""), (D, const Record&, amount, nullptr))                          \
+    OP(Record, seller_bonus_pay, ACC_ANY, (R, const Record&, name), (D, const Record&, user, ""),  \
+       (D, const Record&, amount, nullptr))                                                        \
     OP(Record, seller_bonus_payouts, ACC_ANY, (D, const Record&, limit, 50))                       \
     OP(Record, safe_balance, ACC_ANY, (D, const Record&, before, nullptr))                         \
     OP(Record, safe_add, ACC_ANY, (R, const Record&, kind), (R, const Record&, amount),            \
        (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
        (D, const Record&, username, ""))                                                           \
-    OP(Record, safe_from_shift, ACC_ANY, (R, const Record&, shift_id),                             \
-       (R, const Record&, amount), (D, const Record&, user, ""),                                   \
-       (D, const Record&, username, ""), (D, const Record&, at, nullptr))                          \
+    OP(Record, safe_from_shift, ACC_ANY, (R, const Record&, shift_id), (R, const Record&, amount), \
+       (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
+       (D, const Record&, at, nullptr))                                                            \
     OP(Record, safe_delete, ACC_ANY, (R, const Record&, mid))                                      \
     OP(Record, safe_report, ACC_ANY, (D, const Record&, start, nullptr),                           \
        (D, const Record&, end, nullptr))                                                           \

@@ -18,7 +18,7 @@ namespace varokan {
 using ProductList = std::shared_ptr<const Records>;
 
 class StoreInterface {
-public:
+  public:
     virtual ~StoreInterface() = default;
 
     // Attributes a LAN client may read by name.

@@ -17,8 +17,11 @@ std::vector<long long> version_parts(const std::string& version) {
     size_t start = 0;
     for (;;) {
         const size_t dot = version.find('.', start);
-        const std::string part = version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (part.empty() || part.size() > 18 || part.find_first_not_of("0123456789") != std::string::npos) return {};
+        const std::string part =
+            version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (part.empty() || part.size() > 18 ||
+            part.find_first_not_of("0123456789") != std::string::npos)
+            return {};
         parts.push_back(std::stoll(part));
         if (dot == std::string::npos) return parts;
         start = dot + 1;

@@ -40,8 +40,7 @@
        (R, const Record&, full_name), (R, const Record&, role))                                    \
     OP(Record, set_active, ACC_ADMIN, (R, const Record&, username), (R, const Record&, active))    \
     OP(Record, user_perms, ACC_ANY, (R, const Record&, username))                                  \
-    OP(Record, set_user_perms, ACC_ADMIN, (R, const Record&, username),                            \
-       (R, const Record&, perms))                                                                  \
+    OP(Record, set_user_perms, ACC_ADMIN, (R, const Record&, username), (R, const Record&, perms)) \
     OP(Record, user_terminal, ACC_ANY, (R, const Record&, username))                               \
     OP(Record, set_user_terminal, ACC_ADMIN, (R, const Record&, username),                         \
        (R, const Record&, terminal))                                                               \

@@ -167,8 +167,9 @@ void DataStore::_purge_audit() {
     // Trimming old rows is housekeeping: a locked or damaged journal must not stop the store
     // from opening, so a failure here is left for the next opening to retry.
     try {
-        conn().transaction(
-            [&] { conn().run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)}); });
+        conn().transaction([&] {
+            conn().run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)});
+        });
     } catch (const std::exception&) {
     }
 }

@@ -19,10 +19,16 @@ namespace nlohmann {
 template <typename T>
 struct adl_serializer<std::optional<T>> {
     static void to_json(ordered_json& j, const std::optional<T>& v) {
-        if (v) j = *v; else j = nullptr;
+        if (v)
+            j = *v;
+        else
+            j = nullptr;
     }
     static void to_json(json& j, const std::optional<T>& v) {
-        if (v) j = *v; else j = nullptr;
+        if (v)
+            j = *v;
+        else
+            j = nullptr;
     }
 };
 }  // namespace nlohmann
@@ -72,7 +78,8 @@ struct FromWire<double> {
         double d = std::numeric_limits<double>::quiet_NaN();
         if (v.is_number()) d = v.get<double>();
         if (v.is_string()) d = number_of(v, d);
-        if (!(std::fabs(d) <= NUMBER_ARG_MAX)) throw ValidationError("Yanlış məlumat: rəqəm gözlənilir");
+        if (!(std::fabs(d) <= NUMBER_ARG_MAX))
+            throw ValidationError("Yanlış məlumat: rəqəm gözlənilir");
         return d;
     }
 };
@@ -136,7 +143,8 @@ struct FromWire<Bytes> {
 template <class A, class B>
 struct FromWire<std::pair<A, B>> {
     static std::pair<A, B> get(const Record& v) {
-        if (!v.is_array() || v.size() != 2) throw ValidationError("Yanlış məlumat: iki dəyər gözlənilir");
+        if (!v.is_array() || v.size() != 2)
+            throw ValidationError("Yanlış məlumat: iki dəyər gözlənilir");
         return {from_wire<A>(v[0]), from_wire<B>(v[1])};
     }
 };

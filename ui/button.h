@@ -9,7 +9,7 @@
 namespace varokan::ui {
 
 class Button : public Themed {
-   public:
+  public:
     // Options: text, fg_color, hover_color, text_color, text_color_disabled,
     // border_color, border_width, corner_radius, width (a minimum), height, font, anchor,
     // image, compound, state ("normal"/"disabled"), cursor, hover (false: no hover fill).
@@ -20,13 +20,13 @@ class Button : public Themed {
     bool hovered() const { return hovered_; }
     const std::string& text_item() const { return content_.text_item(); }
 
-   protected:
+  protected:
     Button(Widget* parent, const std::string& kind, const Record& options, Callback command);
     void draw(int width, int height) override;
     void request_size() override;
     std::string current_fill() const;
 
-   private:
+  private:
     void set_hover(bool on);
     RoundRect shape_;
     ContentItems content_;

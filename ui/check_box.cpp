@@ -50,7 +50,8 @@ void CheckBox::draw(int width, int height) {
     Tk& tk = Tk::get();
     tk.call({path(), "coords", tick_, ax, ay, bx, by, cx, cy});
     tk.call({path(), "itemconfigure", tick_, "-fill", color("checkmark_color"), "-width",
-             std::max(2.0, std::round(std::min(bw, bh) / 8.0)), "-state", on ? "normal" : "hidden"});
+             std::max(2.0, std::round(std::min(bw, bh) / 8.0)), "-state",
+             on ? "normal" : "hidden"});
     place_text(width, height, bw);
 }
 

@@ -11,7 +11,7 @@
 namespace varokan::ui {
 
 class CheckBox : public Toggle {
-   public:
+  public:
     // Options: text, font, text_color, text_color_disabled, variable (a Tcl variable
     // name), onvalue ("1"), offvalue ("0"), checkbox_width and checkbox_height (24),
     // corner_radius, border_width, fg_color (the filled box), hover_color, border_color,
@@ -28,12 +28,12 @@ class CheckBox : public Toggle {
     // The canvas item of the tick (a line; hidden while off).
     const std::string& tick_item() const { return tick_; }
 
-   protected:
+  protected:
     void click() override { toggle(); }
     void draw(int width, int height) override;
     void request_size() override;
 
-   private:
+  private:
     RoundRect box_;
     std::string tick_;
 };

@@ -7,8 +7,10 @@
 namespace varokan::ui {
 
 ComboBox::ComboBox(Widget* parent, const Record& options, Command command)
-    : Themed(parent, "ComboBox", options), field_(path(), "field"),
-      button_(path(), "button", PartRoundRect::Right, "field"), command_(std::move(command)) {
+    : Themed(parent, "ComboBox", options),
+      field_(path(), "field"),
+      button_(path(), "button", PartRoundRect::Right, "field"),
+      command_(std::move(command)) {
     if (!has("width")) opts_["width"] = 140;
     if (!has("height")) opts_["height"] = 28;
     values_ = texts_of(cget("values"));
@@ -48,8 +50,10 @@ ComboBox::ComboBox(Widget* parent, const Record& options, Command command)
     });
     bind("<ButtonPress-1>", [this](const Event& e) {
         if (e.x >= button_left()) {
-            if (is_open()) close();
-            else open();
+            if (is_open())
+                close();
+            else
+                open();
         } else if (!disabled()) {
             Tk::get().call({"focus", entry_});
         }
@@ -68,9 +72,7 @@ int ComboBox::button_width(int height) const { return std::max(px(20), height); 
 
 int ComboBox::button_left() const { return face_w_ - button_width(face_h_); }
 
-void ComboBox::sync_dropdown_options() {
-    menu_->follow_owner(*this);
-}
+void ComboBox::sync_dropdown_options() { menu_->follow_owner(*this); }
 
 void ComboBox::open() {
     if (disabled() || values_.empty() || is_open()) return;
@@ -114,10 +116,25 @@ void ComboBox::style_entry() {
     const std::string fill = color("fg_color");
     const std::string fg = color("text_color");
     const std::string off = has("text_color_disabled") ? color("text_color_disabled") : fg;
-    Tk::get().call({entry_, "configure", "-background", fill, "-disabledbackground", fill,
-                    "-readonlybackground", fill, "-foreground", fg, "-disabledforeground", off,
-                    "-insertbackground", fg, "-font", font(), "-justify",
-                    has("justify") ? text("justify") : "left", "-state",
+    Tk::get().call({entry_,
+                    "configure",
+                    "-background",
+                    fill,
+                    "-disabledbackground",
+                    fill,
+                    "-readonlybackground",
+                    fill,
+                    "-foreground",
+                    fg,
+                    "-disabledforeground",
+                    off,
+                    "-insertbackground",
+                    fg,
+                    "-font",
+                    font(),
+                    "-justify",
+                    has("justify") ? text("justify") : "left",
+                    "-state",
                     disabled() ? "disabled" : "normal"});
 }
 
@@ -145,13 +162,14 @@ void ComboBox::draw(int width, int height) {
                  hovered_ ? color("button_hover_color") : color("button_color"), look.behind);
     Tk& tk = Tk::get();
     const std::string fg = disabled() && has("text_color_disabled") ? color("text_color_disabled")
-                                                                     : color("text_color");
+                                                                    : color("text_color");
     tk.call({path(), "itemconfigure", arrow_, "-image", arrow_image(px(10), px(6), fg)});
     tk.call({path(), "coords", arrow_, width - bw / 2, height / 2});
     const int inset = std::max(look.border_width + px(4), look.radius / 2 + look.border_width);
     tk.call({path(), "coords", entry_item_, inset, height / 2});
-    tk.call({path(), "itemconfigure", entry_item_, "-width", std::max(1, width - bw - inset - px(3)),
-             "-height", std::max(1, height - 2 * look.border_width - px(2))});
+    tk.call({path(), "itemconfigure", entry_item_, "-width",
+             std::max(1, width - bw - inset - px(3)), "-height",
+             std::max(1, height - 2 * look.border_width - px(2))});
 }
 
 }  // namespace varokan::ui

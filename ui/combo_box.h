@@ -16,7 +16,7 @@
 namespace varokan::ui {
 
 class ComboBox : public Themed {
-   public:
+  public:
     using Command = std::function<void(const std::string&)>;
     // Options: values (list of texts), variable (a Tcl variable name for the text),
     // width, height, corner_radius, border_width, font, justify, state
@@ -42,13 +42,13 @@ class ComboBox : public Themed {
     // Where the arrow part starts, in screen pixels from the left edge.
     int button_left() const;
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
     bool take_option(const std::string& key, const Record& value) override;
     std::vector<std::string> event_targets() const override { return {path(), entry_}; }
 
-   private:
+  private:
     void style_entry();
     void set_hover(bool on);
     void sync_dropdown_options();

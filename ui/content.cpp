@@ -67,10 +67,14 @@ void ContentItems::place(int w, int h, int padx, int pady, const std::string& an
     if (a.find('n') != std::string::npos) y = pady;
     if (a.find('s') != std::string::npos) y = h - pady - ch;
     int ix = x, iy = y, tx = x, ty = y;
-    if (compound_ == "left") tx = x + image_w_ + gap, iy = y + (ch - image_h_) / 2, ty = y + (ch - text_h_) / 2;
-    else if (compound_ == "right") ix = x + text_w_ + gap, iy = y + (ch - image_h_) / 2, ty = y + (ch - text_h_) / 2;
-    else if (compound_ == "top") ty = y + image_h_ + gap, ix = x + (cw - image_w_) / 2, tx = x + (cw - text_w_) / 2;
-    else ix = x + (cw - image_w_) / 2, iy = y + text_h_ + gap, tx = x + (cw - text_w_) / 2;
+    if (compound_ == "left")
+        tx = x + image_w_ + gap, iy = y + (ch - image_h_) / 2, ty = y + (ch - text_h_) / 2;
+    else if (compound_ == "right")
+        ix = x + text_w_ + gap, iy = y + (ch - image_h_) / 2, ty = y + (ch - text_h_) / 2;
+    else if (compound_ == "top")
+        ty = y + image_h_ + gap, ix = x + (cw - image_w_) / 2, tx = x + (cw - text_w_) / 2;
+    else
+        ix = x + (cw - image_w_) / 2, iy = y + text_h_ + gap, tx = x + (cw - text_w_) / 2;
     // Items that stay where they are are not moved again (a redraw at the same size).
     Tk& tk = Tk::get();
     if (tx != text_x_ || ty != text_y_) tk.call({canvas_, "coords", text_, tx, ty});

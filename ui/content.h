@@ -8,20 +8,20 @@
 namespace varokan::ui {
 
 class ContentItems {
-   public:
+  public:
     explicit ContentItems(std::string canvas) : canvas_(std::move(canvas)) {}
     // Sets text, font, colour, wrap width (screen px, 0 none), justification and
     // picture (a Tk image name or ""); returns the content's width and height.
-    std::pair<int, int> set(const std::string& text, const std::string& font, const std::string& color,
-                            int wrap, const std::string& justify, const std::string& image,
-                            const std::string& compound);
+    std::pair<int, int> set(const std::string& text, const std::string& font,
+                            const std::string& color, int wrap, const std::string& justify,
+                            const std::string& image, const std::string& compound);
     // Puts the content inside (0, 0, w, h) by anchor ("center", "w", "e", "n", "nw"...),
     // keeping padx/pady from the sides.
     void place(int w, int h, int padx, int pady, const std::string& anchor);
     void recolor(const std::string& color);
     const std::string& text_item() const { return text_; }
 
-   private:
+  private:
     void make();
     std::string canvas_;
     std::string text_, image_;

@@ -74,23 +74,34 @@ std::string parent_window(const Widget* parent) {
 
 const char* icon_word(Icon icon) {
     switch (icon) {
-        case Icon::Info: return "info";
-        case Icon::Warning: return "warning";
-        case Icon::Error: return "error";
-        case Icon::Question: return "question";
+        case Icon::Info:
+            return "info";
+        case Icon::Warning:
+            return "warning";
+        case Icon::Error:
+            return "error";
+        case Icon::Question:
+            return "question";
     }
     return "info";
 }
 
 const char* choice_word(Choice c) {
     switch (c) {
-        case Choice::Ok: return "ok";
-        case Choice::Cancel: return "cancel";
-        case Choice::Yes: return "yes";
-        case Choice::No: return "no";
-        case Choice::Retry: return "retry";
-        case Choice::Abort: return "abort";
-        case Choice::Ignore: return "ignore";
+        case Choice::Ok:
+            return "ok";
+        case Choice::Cancel:
+            return "cancel";
+        case Choice::Yes:
+            return "yes";
+        case Choice::No:
+            return "no";
+        case Choice::Retry:
+            return "retry";
+        case Choice::Abort:
+            return "abort";
+        case Choice::Ignore:
+            return "ignore";
     }
     return "ok";
 }
@@ -103,14 +114,19 @@ struct ButtonSet {
 
 ButtonSet button_set(Buttons b) {
     switch (b) {
-        case Buttons::Ok: return {"ok", {Choice::Ok}, Choice::Ok};
-        case Buttons::OkCancel: return {"okcancel", {Choice::Ok, Choice::Cancel}, Choice::Cancel};
-        case Buttons::YesNo: return {"yesno", {Choice::Yes, Choice::No}, Choice::No};
+        case Buttons::Ok:
+            return {"ok", {Choice::Ok}, Choice::Ok};
+        case Buttons::OkCancel:
+            return {"okcancel", {Choice::Ok, Choice::Cancel}, Choice::Cancel};
+        case Buttons::YesNo:
+            return {"yesno", {Choice::Yes, Choice::No}, Choice::No};
         case Buttons::YesNoCancel:
             return {"yesnocancel", {Choice::Yes, Choice::No, Choice::Cancel}, Choice::Cancel};
-        case Buttons::RetryCancel: return {"retrycancel", {Choice::Retry, Choice::Cancel}, Choice::Cancel};
+        case Buttons::RetryCancel:
+            return {"retrycancel", {Choice::Retry, Choice::Cancel}, Choice::Cancel};
         case Buttons::AbortRetryIgnore:
-            return {"abortretryignore", {Choice::Abort, Choice::Retry, Choice::Ignore}, Choice::Abort};
+            return {
+                "abortretryignore", {Choice::Abort, Choice::Retry, Choice::Ignore}, Choice::Abort};
     }
     return {"ok", {Choice::Ok}, Choice::Ok};
 }
@@ -137,9 +153,9 @@ std::string run_file_dialog(const std::string& command, const FileDialog& dialog
 
 std::vector<std::string> message_box_words(const MessageBox& box) {
     const ButtonSet set = button_set(box.buttons);
-    std::vector<std::string> words{"tk_messageBox", "-parent", parent_window(box.parent),
-                                   "-icon", icon_word(box.icon), "-type", set.type,
-                                   "-message", box.message};
+    std::vector<std::string> words{"tk_messageBox", "-parent",           parent_window(box.parent),
+                                   "-icon",         icon_word(box.icon), "-type",
+                                   set.type,        "-message",          box.message};
     if (!box.title.empty()) words.insert(words.end(), {"-title", box.title});
     if (!box.detail.empty()) words.insert(words.end(), {"-detail", box.detail});
     if (box.default_choice &&
@@ -177,12 +193,15 @@ void show_error(const Widget* parent, const std::string& title, const std::strin
 
 bool ask_yes_no(const Widget* parent, const std::string& title, const std::string& message,
                 Choice default_choice, Icon icon) {
-    return message_box({parent, title, message, "", icon, Buttons::YesNo, default_choice}) == Choice::Yes;
+    return message_box({parent, title, message, "", icon, Buttons::YesNo, default_choice}) ==
+           Choice::Yes;
 }
 
 std::optional<bool> ask_yes_no_cancel(const Widget* parent, const std::string& title,
-                                      const std::string& message, Choice default_choice, Icon icon) {
-    const Choice c = message_box({parent, title, message, "", icon, Buttons::YesNoCancel, default_choice});
+                                      const std::string& message, Choice default_choice,
+                                      Icon icon) {
+    const Choice c =
+        message_box({parent, title, message, "", icon, Buttons::YesNoCancel, default_choice});
     if (c == Choice::Cancel) return std::nullopt;
     return c == Choice::Yes;
 }
@@ -195,7 +214,8 @@ bool ask_retry_cancel(const Widget* parent, const std::string& title, const std:
 
 bool ask_ok_cancel(const Widget* parent, const std::string& title, const std::string& message,
                    Choice default_choice, Icon icon) {
-    return message_box({parent, title, message, "", icon, Buttons::OkCancel, default_choice}) == Choice::Ok;
+    return message_box({parent, title, message, "", icon, Buttons::OkCancel, default_choice}) ==
+           Choice::Ok;
 }
 
 std::vector<std::string> file_dialog_words(const std::string& command, const FileDialog& dialog) {
@@ -210,21 +230,27 @@ std::vector<std::string> file_dialog_words(const std::string& command, const Fil
         words.insert(words.end(), {"-mustexist", "1"});
         return words;
     }
-    if (!dialog.initialfile.empty()) words.insert(words.end(), {"-initialfile", dialog.initialfile});
+    if (!dialog.initialfile.empty())
+        words.insert(words.end(), {"-initialfile", dialog.initialfile});
     if (!dialog.defaultextension.empty())
         words.insert(words.end(), {"-defaultextension", dialog.defaultextension});
     if (!dialog.filetypes.empty()) {
         std::vector<std::string> types;
         for (const auto& t : dialog.filetypes)
-            types.push_back(tcl_list({t.label, tcl_list(t.patterns.empty() ? std::vector<std::string>{"*"}
-                                                                          : t.patterns)}));
+            types.push_back(tcl_list(
+                {t.label,
+                 tcl_list(t.patterns.empty() ? std::vector<std::string>{"*"} : t.patterns)}));
         words.insert(words.end(), {"-filetypes", tcl_list(types)});
     }
     return words;
 }
 
-std::string ask_open_file(const FileDialog& dialog) { return run_file_dialog("tk_getOpenFile", dialog); }
-std::string ask_save_file(const FileDialog& dialog) { return run_file_dialog("tk_getSaveFile", dialog); }
+std::string ask_open_file(const FileDialog& dialog) {
+    return run_file_dialog("tk_getOpenFile", dialog);
+}
+std::string ask_save_file(const FileDialog& dialog) {
+    return run_file_dialog("tk_getSaveFile", dialog);
+}
 std::string ask_directory(const FileDialog& dialog) {
     return run_file_dialog("tk_chooseDirectory", dialog);
 }

@@ -45,7 +45,8 @@ bool ask_yes_no(const Widget* parent, const std::string& title, const std::strin
 // True for Yes, false for No, nothing for Cancel (and Escape or the close box).
 std::optional<bool> ask_yes_no_cancel(const Widget* parent, const std::string& title,
                                       const std::string& message,
-                                      Choice default_choice = Choice::Yes, Icon icon = Icon::Question);
+                                      Choice default_choice = Choice::Yes,
+                                      Icon icon = Icon::Question);
 // True for Retry.
 bool ask_retry_cancel(const Widget* parent, const std::string& title, const std::string& message,
                       Icon icon = Icon::Warning);

@@ -104,7 +104,9 @@ std::vector<std::string> texts_of(const Record& list) {
 
 std::string elide_text(const std::string& text, const std::string& font, int max_px) {
     Tk& tk = Tk::get();
-    auto width = [&](const std::string& t) { return to_int(tk.call({"font", "measure", font, t})); };
+    auto width = [&](const std::string& t) {
+        return to_int(tk.call({"font", "measure", font, t}));
+    };
     if (text.empty() || width(text) <= max_px) return text;
     // Where each UTF-8 character starts, so that no character is cut in two.
     std::vector<size_t> starts;
@@ -115,8 +117,10 @@ std::string elide_text(const std::string& text, const std::string& font, int max
     size_t lo = 0, hi = starts.size();  // prefix of `lo` characters fits, `hi` does not
     while (hi - lo > 1) {
         const size_t mid = (lo + hi) / 2;
-        if (width(text.substr(0, starts[mid]) + dots) <= max_px) lo = mid;
-        else hi = mid;
+        if (width(text.substr(0, starts[mid]) + dots) <= max_px)
+            lo = mid;
+        else
+            hi = mid;
     }
     std::string head = lo == 0 ? "" : text.substr(0, starts[lo]);
     while (!head.empty() && head.back() == ' ') head.pop_back();
@@ -126,13 +130,16 @@ std::string elide_text(const std::string& text, const std::string& font, int max
 // ---- PartRoundRect ----
 
 PartRoundRect::PartRoundRect(std::string canvas, std::string tag, int corners, std::string above)
-    : canvas_(std::move(canvas)), tag_(std::move(tag)), above_(std::move(above)),
+    : canvas_(std::move(canvas)),
+      tag_(std::move(tag)),
+      above_(std::move(above)),
       corners_(corners) {}
 
 void PartRoundRect::make_items() {
     Tk& tk = Tk::get();
     for (int i = 0; i < 4; ++i)
-        items_.push_back(tk.call({canvas_, "create", "image", 0, 0, "-anchor", "nw", "-tags", tag_}));
+        items_.push_back(
+            tk.call({canvas_, "create", "image", 0, 0, "-anchor", "nw", "-tags", tag_}));
     for (int i = 0; i < 3; ++i)
         items_.push_back(tk.call({canvas_, "create", "rectangle", 0, 0, 0, 0, "-width", 0,
                                   "-outline", "", "-tags", tag_}));
@@ -176,27 +183,30 @@ void PartRoundRect::draw(int x, int y, int w, int h, int radius, const std::stri
     for (int q = 0; q < 4; ++q) {
         const bool round = r > 0 && (corners_ & bits[q]);
         if (moved) tk.call({canvas_, "coords", items_[q], cx[q], cy[q]});
-        tk.call({canvas_, "itemconfigure", items_[q], "-image", round ? corner_image(q, look) : ""});
+        tk.call(
+            {canvas_, "itemconfigure", items_[q], "-image", round ? corner_image(q, look) : ""});
     }
     // The middle band spans the full height; the side bands stop short of rounded corners.
     auto band = [&](size_t item, int ax, int ay, int bx, int by) {
         const bool empty = bx <= ax || by <= ay;
-        if (moved) tk.call({canvas_, "coords", items_[item], ax, ay, empty ? ax : bx, empty ? ay : by});
+        if (moved)
+            tk.call({canvas_, "coords", items_[item], ax, ay, empty ? ax : bx, empty ? ay : by});
         if (moved || recolored)
             tk.call({canvas_, "itemconfigure", items_[item], "-fill", empty ? "" : fill});
     };
     band(4, x + r, y, x1 - r, y1);
     band(5, x, y + ((corners_ & TopLeft) ? r : 0), x + r, y1 - ((corners_ & BottomLeft) ? r : 0));
-    band(6, x1 - r, y + ((corners_ & TopRight) ? r : 0), x1, y1 - ((corners_ & BottomRight) ? r : 0));
+    band(6, x1 - r, y + ((corners_ & TopRight) ? r : 0), x1,
+         y1 - ((corners_ & BottomRight) ? r : 0));
 }
 
 // ---- DropdownMenu ----
 
 namespace {
-constexpr int PAD_X = 10;     // logical: text from the row's left edge
-constexpr int PAD_Y = 5;      // logical: above and below the text of a row
-constexpr int THUMB = 4;      // logical: width of the scroll mark
-constexpr int GAP = 2;        // logical: between the anchor and the list
+constexpr int PAD_X = 10;  // logical: text from the row's left edge
+constexpr int PAD_Y = 5;   // logical: above and below the text of a row
+constexpr int THUMB = 4;   // logical: width of the scroll mark
+constexpr int GAP = 2;     // logical: between the anchor and the list
 constexpr int WHEEL_ROWS = 3;
 }  // namespace
 
@@ -233,8 +243,10 @@ Record DropdownMenu::cget(const std::string& key) const {
 void DropdownMenu::set_values(std::vector<std::string> values) {
     values_ = std::move(values);
     if (open_) {
-        if (values_.empty()) close();
-        else redraw();
+        if (values_.empty())
+            close();
+        else
+            redraw();
     }
 }
 
@@ -252,7 +264,8 @@ void DropdownMenu::ensure_window() {
     canvas_ = path() + ".list";
     tk.call({"canvas", canvas_, "-highlightthickness", 0, "-borderwidth", 0, "-takefocus", 1,
              "-yscrollcommand", own([this](const std::vector<std::string>& args) {
-                 if (args.size() >= 2) move_thumb(std::atof(args[0].c_str()), std::atof(args[1].c_str()));
+                 if (args.size() >= 2)
+                     move_thumb(std::atof(args[0].c_str()), std::atof(args[1].c_str()));
                  return std::string();
              })});
     tk.call({"pack", canvas_, "-fill", "both", "-expand", 1});
@@ -266,7 +279,9 @@ void DropdownMenu::ensure_window() {
         if (!open_) return Flow::Go;
         const bool in = inside(e.x_root, e.y_root);
         if (e.button == 4 || e.button == 5) {
-            if (in) Tk::get().call({canvas_, "yview", "scroll", e.button == 4 ? -WHEEL_ROWS : WHEEL_ROWS, "units"});
+            if (in)
+                Tk::get().call({canvas_, "yview", "scroll",
+                                e.button == 4 ? -WHEEL_ROWS : WHEEL_ROWS, "units"});
             return Flow::Break;
         }
         if (in) return Flow::Go;
@@ -282,7 +297,8 @@ void DropdownMenu::ensure_window() {
     });
     bind(path(), "<MouseWheel>", [this](const Event& e) {
         if (open_ && e.delta != 0)
-            Tk::get().call({canvas_, "yview", "scroll", e.delta > 0 ? -WHEEL_ROWS : WHEEL_ROWS, "units"});
+            Tk::get().call(
+                {canvas_, "yview", "scroll", e.delta > 0 ? -WHEEL_ROWS : WHEEL_ROWS, "units"});
         return Flow::Break;
     });
     bind(canvas_, "<Motion>", [this](const Event& e) {
@@ -349,22 +365,26 @@ void DropdownMenu::layout(const std::string& current, int min_width) {
     row_h_ = to_int(tk.call({"font", "metrics", font, "-linespace"}), 16) + 2 * px(PAD_Y);
     int widest = 0;
     for (const auto& v : values_)
-        widest = std::max(widest, to_int(tk.call({"font", "measure", font, "-displayof", canvas_, v})));
+        widest =
+            std::max(widest, to_int(tk.call({"font", "measure", font, "-displayof", canvas_, v})));
     content_h_ = row_h_ * static_cast<int>(values_.size());
     const int limit = std::max(row_h_, px(number_of(cget("max_height"), 320)));
     view_h_ = std::min(content_h_, limit - limit % row_h_);
     const bool scrolls = content_h_ > view_h_;
     const int screen_w = to_int(tk.call({"winfo", "screenwidth", canvas_}), 1600);
-    view_w_ = std::min(screen_w - 2, std::max(min_width - 2, widest + 2 * px(PAD_X) +
-                                                               (scrolls ? px(THUMB) + px(2) : 0)));
-    tk.call({canvas_, "configure", "-width", view_w_, "-height", view_h_, "-yscrollincrement", row_h_,
-             "-scrollregion", std::vector<std::string>{"0", "0", std::to_string(view_w_),
-                                                       std::to_string(content_h_)}});
+    view_w_ = std::min(
+        screen_w - 2,
+        std::max(min_width - 2, widest + 2 * px(PAD_X) + (scrolls ? px(THUMB) + px(2) : 0)));
+    tk.call(
+        {canvas_, "configure", "-width", view_w_, "-height", view_h_, "-yscrollincrement", row_h_,
+         "-scrollregion",
+         std::vector<std::string>{"0", "0", std::to_string(view_w_), std::to_string(content_h_)}});
     for (int i = 0; i < static_cast<int>(values_.size()); ++i) {
-        rects_.push_back(tk.call({canvas_, "create", "rectangle", 0, i * row_h_, view_w_, (i + 1) * row_h_,
-                                  "-width", 0, "-outline", "", "-fill", fill}));
-        texts_.push_back(tk.call({canvas_, "create", "text", px(PAD_X), i * row_h_ + row_h_ / 2,
-                                  "-anchor", "w", "-text", values_[i], "-font", font, "-fill", fg}));
+        rects_.push_back(tk.call({canvas_, "create", "rectangle", 0, i * row_h_, view_w_,
+                                  (i + 1) * row_h_, "-width", 0, "-outline", "", "-fill", fill}));
+        texts_.push_back(
+            tk.call({canvas_, "create", "text", px(PAD_X), i * row_h_ + row_h_ / 2, "-anchor", "w",
+                     "-text", values_[i], "-font", font, "-fill", fg}));
     }
     thumb_ = tk.call({canvas_, "create", "rectangle", 0, 0, 0, 0, "-width", 0, "-outline", "",
                       "-fill", scrolls ? hover : ""});
@@ -389,7 +409,8 @@ void DropdownMenu::place_under(const Widget& anchor) {
     if (y + h > screen_h && anchor.root_y() - px(GAP) - h >= 0) y = anchor.root_y() - px(GAP) - h;
     x = std::clamp(x, 0, std::max(0, screen_w - w));
     tk.call({"wm", "geometry", path(),
-             std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y)});
+             std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
+                 std::to_string(y)});
 }
 
 void DropdownMenu::open(const Widget& anchor, const std::string& current) {
@@ -418,7 +439,8 @@ void DropdownMenu::take_grab(int attempts_left) {
         Tk::get().call({"grab", "set", path()});
     } catch (const TclError&) {
         // Not viewable yet (an idle pass is held back): try again shortly.
-        if (attempts_left > 0) grab_timer_ = after(15, [this, attempts_left] { take_grab(attempts_left - 1); });
+        if (attempts_left > 0)
+            grab_timer_ = after(15, [this, attempts_left] { take_grab(attempts_left - 1); });
     }
 }
 
@@ -433,8 +455,10 @@ void DropdownMenu::close() {
     if (!prev_grab_.empty() && prev_grab_ != path() &&
         tk.call({"winfo", "exists", prev_grab_}) == "1" &&
         tk.call({"winfo", "viewable", prev_grab_}) == "1") {
-        if (prev_grab_global_) tk.try_call({"grab", "set", "-global", prev_grab_});
-        else tk.try_call({"grab", "set", prev_grab_});
+        if (prev_grab_global_)
+            tk.try_call({"grab", "set", "-global", prev_grab_});
+        else
+            tk.try_call({"grab", "set", prev_grab_});
     }
     prev_grab_.clear();
     tk.try_call({"wm", "withdraw", path()});
@@ -494,8 +518,10 @@ void DropdownMenu::see(int i) {
     const int top = to_int(tk.call({canvas_, "canvasy", 0}));
     const int row_top = i * row_h_, row_bottom = row_top + row_h_;
     int want = top;
-    if (row_top < top) want = row_top;
-    else if (row_bottom > top + view_h_) want = row_bottom - view_h_;
+    if (row_top < top)
+        want = row_top;
+    else if (row_bottom > top + view_h_)
+        want = row_bottom - view_h_;
     if (want != top) tk.call({canvas_, "yview", "moveto", static_cast<double>(want) / content_h_});
 }
 

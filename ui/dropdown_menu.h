@@ -33,16 +33,25 @@ std::string elide_text(const std::string& text, const std::string& font, int max
 // joined row of parts). Items are made on first draw below the canvas's other items,
 // or just above the items tagged `above` when that is given.
 class PartRoundRect {
-   public:
-    enum Corners { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8,
-                   Left = TopLeft | BottomLeft, Right = TopRight | BottomRight,
-                   All = Left | Right, None = 0 };
+  public:
+    enum Corners {
+        TopLeft = 1,
+        TopRight = 2,
+        BottomLeft = 4,
+        BottomRight = 8,
+        Left = TopLeft | BottomLeft,
+        Right = TopRight | BottomRight,
+        All = Left | Right,
+        None = 0
+    };
     PartRoundRect(std::string canvas, std::string tag, int corners, std::string above = "");
     void set_corners(int corners) { corners_ = corners; }
     // A ring `width` wide in `color` drawn around the rounded corners only, outside the
     // box: a part that sits inset in a rounded frame (a segment) then carries the frame's
     // own corner, so that the corner blends into what is outside the frame.
-    void set_ring(int width, const std::string& color) { ring_ = std::max(width, 0), ring_color_ = color; }
+    void set_ring(int width, const std::string& color) {
+        ring_ = std::max(width, 0), ring_color_ = color;
+    }
     // Draws or moves the shape; does nothing when nothing changed. `radius` is clamped
     // to half the shorter side; the corner pictures blend into `behind`.
     void draw(int x, int y, int w, int h, int radius, const std::string& fill,
@@ -52,7 +61,7 @@ class PartRoundRect {
     const std::string& tag() const { return tag_; }
     const std::string& fill() const { return fill_; }
 
-   private:
+  private:
     void make_items();
     std::string canvas_, tag_, above_;
     int corners_ = All;
@@ -63,7 +72,7 @@ class PartRoundRect {
 };
 
 class DropdownMenu : public Widget {
-   public:
+  public:
     using Pick = std::function<void(const std::string&)>;
     // Options (theme kind "DropdownMenu"): fg_color, hover_color, text_color, font,
     // max_height (logical; longer lists scroll). `on_pick` gets the chosen value after
@@ -100,10 +109,10 @@ class DropdownMenu : public Widget {
     // The fill item of row i (tests read its colour).
     std::string row_item(int i) const;
 
-   protected:
+  protected:
     void redraw() override;
 
-   private:
+  private:
     std::string color(const std::string& key) const;
     void ensure_window();
     void layout(const std::string& current, int min_width);

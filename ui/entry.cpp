@@ -24,13 +24,13 @@ Entry::Entry(Widget* parent, const Record& options)
     // A press on the placeholder goes to the field under it.
     tk.call({"bind", placeholder_label_, "<Button-1>", own([this] { focus(); })});
     tk.call({"bind", entry_, "<FocusIn>", "+" + own([this] {
-                 focused_ = true;
-                 update_placeholder();
-             })});
+                                              focused_ = true;
+                                              update_placeholder();
+                                          })});
     tk.call({"bind", entry_, "<FocusOut>", "+" + own([this] {
-                 focused_ = false;
-                 update_placeholder();
-             })});
+                                               focused_ = false;
+                                               update_placeholder();
+                                           })});
     trace_write(var_name_, [this] { update_placeholder(); });
     redraw();
 }
@@ -39,10 +39,27 @@ void Entry::style_entry() {
     const std::string fill = color("fg_color");
     const std::string fg = color("text_color");
     const std::string off = has("text_color_disabled") ? color("text_color_disabled") : fg;
-    Tk::get().call({entry_, "configure", "-background", fill, "-disabledbackground", fill,
-                    "-readonlybackground", fill, "-foreground", fg, "-disabledforeground", off,
-                    "-insertbackground", fg, "-font", font(), "-show", text("show"), "-justify",
-                    has("justify") ? text("justify") : "left", "-state",
+    Tk::get().call({entry_,
+                    "configure",
+                    "-background",
+                    fill,
+                    "-disabledbackground",
+                    fill,
+                    "-readonlybackground",
+                    fill,
+                    "-foreground",
+                    fg,
+                    "-disabledforeground",
+                    off,
+                    "-insertbackground",
+                    fg,
+                    "-font",
+                    font(),
+                    "-show",
+                    text("show"),
+                    "-justify",
+                    has("justify") ? text("justify") : "left",
+                    "-state",
                     has("state") ? text("state") : "normal"});
     Tk::get().call({placeholder_label_, "configure", "-background", fill, "-foreground",
                     color("placeholder_text_color"), "-font", font(), "-text",

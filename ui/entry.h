@@ -11,14 +11,14 @@
 namespace varokan::ui {
 
 class Entry : public Themed {
-   public:
+  public:
     // Options: placeholder_text, show ("•" masks), justify, width, height, corner_radius,
     // fg_color, border_color, border_width, text_color, placeholder_text_color,
     // text_color_disabled, font, textvariable (a Tcl variable name), state.
     Entry(Widget* parent, const Record& options = Record::object());
 
     std::string get() const;
-    void insert(const std::string& index, const std::string& text);  // "0", "end", "insert"
+    void insert(const std::string& index, const std::string& text);         // "0", "end", "insert"
     void erase(const std::string& first, const std::string& last = "end");  // Tk's delete
     void select_all();  // selects the text and puts the cursor at its end
     void icursor(const std::string& index);
@@ -31,13 +31,13 @@ class Entry : public Themed {
     // Hides the placeholder at once (before text is put in from elsewhere).
     void remove_placeholder();
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
     bool take_option(const std::string& key, const Record& value) override;
     std::vector<std::string> event_targets() const override { return {path(), entry_}; }
 
-   private:
+  private:
     void style_entry();
     void update_placeholder();
     RoundRect shape_;

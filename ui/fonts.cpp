@@ -40,18 +40,23 @@ FontSpec font_spec(const Record& value, double default_size) {
         want.family = value.get<std::string>();
     } else if (value.is_array()) {
         for (const auto& part : value) {
-            if (part.is_number()) want.size = part.get<double>();
+            if (part.is_number())
+                want.size = part.get<double>();
             else if (part.is_string()) {
                 const std::string s = part.get<std::string>();
-                if (s == "bold") want.bold = true;
-                else if (s == "italic") want.italic = true;
-                else if (s != "normal" && s != "roman" && want.family.empty()) want.family = s;
+                if (s == "bold")
+                    want.bold = true;
+                else if (s == "italic")
+                    want.italic = true;
+                else if (s != "normal" && s != "roman" && want.family.empty())
+                    want.family = s;
             }
         }
     } else if (value.is_object()) {
         if (value.contains("family") && value["family"].is_string())
             want.family = value["family"].get<std::string>();
-        if (value.contains("size") && value["size"].is_number()) want.size = value["size"].get<double>();
+        if (value.contains("size") && value["size"].is_number())
+            want.size = value["size"].get<double>();
         want.bold = value.value("weight", std::string()) == "bold";
         want.italic = value.value("slant", std::string()) == "italic";
     }
@@ -69,11 +74,16 @@ std::string machine_family(const std::string& family) {
     // Windows families are not on this machine; Noto carries the Azerbaijani letters
     // and the manat sign, which DejaVu lacks.
     static const std::map<std::string, std::string> windows = {
-        {"Segoe UI", "Noto Sans"},        {"Segoe UI Light", "Noto Sans"},
-        {"Segoe UI Semibold", "Noto Sans"}, {"Segoe UI Emoji", "Symbola"},
-        {"Georgia", "Noto Serif"},        {"Consolas", "Noto Sans Mono"},
-        {"Arial", "Noto Sans"},           {"Calibri", "Noto Sans"},
-        {"Courier New", "Noto Sans Mono"}, {"Roboto", "Noto Sans"},
+        {"Segoe UI", "Noto Sans"},
+        {"Segoe UI Light", "Noto Sans"},
+        {"Segoe UI Semibold", "Noto Sans"},
+        {"Segoe UI Emoji", "Symbola"},
+        {"Georgia", "Noto Serif"},
+        {"Consolas", "Noto Sans Mono"},
+        {"Arial", "Noto Sans"},
+        {"Calibri", "Noto Sans"},
+        {"Courier New", "Noto Sans Mono"},
+        {"Roboto", "Noto Sans"},
     };
     if (family.empty()) return default_family();
     auto hit = windows.find(family);

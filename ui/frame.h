@@ -7,17 +7,17 @@
 namespace varokan::ui {
 
 class Frame : public Themed {
-   public:
+  public:
     // Options: fg_color, corner_radius, border_width, border_color, width, height
     // (logical; children resize the frame unless propagation is turned off).
     Frame(Widget* parent, const Record& options = Record::object());
 
-   protected:
+  protected:
     Frame(Widget* parent, const std::string& kind, const Record& options);
     void draw(int width, int height) override;
     void request_size() override;
 
-   private:
+  private:
     RoundRect shape_;
 };
 

@@ -23,7 +23,9 @@ namespace {
 
 enum class Kind { Unknown, Png, Jpeg, Gif, Webp, Bmp };
 
-unsigned byte_at(std::string_view b, size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; }
+unsigned byte_at(std::string_view b, size_t i) {
+    return i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+}
 uint32_t be16(std::string_view b, size_t i) { return byte_at(b, i) << 8 | byte_at(b, i + 1); }
 uint32_t be32(std::string_view b, size_t i) { return be16(b, i) << 16 | be16(b, i + 2); }
 uint32_t le16(std::string_view b, size_t i) { return byte_at(b, i) | byte_at(b, i + 1) << 8; }
@@ -132,13 +134,27 @@ Pixels oriented(const Pixels& src, int orientation) {
         for (int x = 0; x < out.width; ++x) {
             int sx = x, sy = y;
             switch (orientation) {
-                case 2: sx = w - 1 - x; break;
-                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-                case 4: sy = h - 1 - y; break;
-                case 5: sx = y, sy = x; break;
-                case 6: sx = y, sy = h - 1 - x; break;
-                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y, sy = x; break;
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x, sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y, sy = x;
+                    break;
+                case 6:
+                    sx = y, sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y, sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y, sy = x;
+                    break;
             }
             std::copy_n(src.at(sx, sy), 4, out.at(x, y));
         }
@@ -158,9 +174,12 @@ struct GdImage {
 };
 
 // libgd keeps 7 bits of transparency (0 opaque, 127 clear); RGBA keeps 8 bits of opacity.
-int gd_alpha(unsigned opacity) { return gdAlphaMax - static_cast<int>((opacity * gdAlphaMax + 127) / 255); }
+int gd_alpha(unsigned opacity) {
+    return gdAlphaMax - static_cast<int>((opacity * gdAlphaMax + 127) / 255);
+}
 unsigned char opacity_of(int gd_alpha) {
-    return static_cast<unsigned char>(((gdAlphaMax - gd_alpha) * 255 + gdAlphaMax / 2) / gdAlphaMax);
+    return static_cast<unsigned char>(((gdAlphaMax - gd_alpha) * 255 + gdAlphaMax / 2) /
+                                      gdAlphaMax);
 }
 
 Pixels from_gd(gdImagePtr im) {
@@ -326,12 +345,23 @@ Pixels decode_picture(std::string_view bytes) {
     void* data = const_cast<char*>(bytes.data());
     gdImagePtr im = nullptr;
     switch (kind) {
-        case Kind::Png: im = gdImageCreateFromPngPtr(size, data); break;
-        case Kind::Jpeg: im = gdImageCreateFromJpegPtr(size, data); break;
-        case Kind::Gif: im = gdImageCreateFromGifPtr(size, data); break;
-        case Kind::Webp: im = gdImageCreateFromWebpPtr(size, data); break;
-        case Kind::Bmp: im = gdImageCreateFromBmpPtr(size, data); break;
-        case Kind::Unknown: break;
+        case Kind::Png:
+            im = gdImageCreateFromPngPtr(size, data);
+            break;
+        case Kind::Jpeg:
+            im = gdImageCreateFromJpegPtr(size, data);
+            break;
+        case Kind::Gif:
+            im = gdImageCreateFromGifPtr(size, data);
+            break;
+        case Kind::Webp:
+            im = gdImageCreateFromWebpPtr(size, data);
+            break;
+        case Kind::Bmp:
+            im = gdImageCreateFromBmpPtr(size, data);
+            break;
+        case Kind::Unknown:
+            break;
     }
     GdImage hold(im);
     if (!im || gdImageSX(im) <= 0 || gdImageSY(im) <= 0) return {};
@@ -384,8 +414,9 @@ ThemedImage ThemedImage::from_pixels(const Pixels& light_in, const Pixels& dark_
     img.state_ = std::make_shared<State>();
     img.state_->width = width;
     img.state_->height = height;
-    img.state_->same = light == dark || (light->width == dark->width &&
-                                         light->height == dark->height && light->rgba == dark->rgba);
+    img.state_->same =
+        light == dark ||
+        (light->width == dark->width && light->height == dark->height && light->rgba == dark->rgba);
     img.state_->light = keep(*light);
     if (!img.state_->same) img.state_->dark = keep(*dark);
     return img;
@@ -454,11 +485,13 @@ Record image_option_at(const Record& value, double scaling) {
         auto state = hit->second.state.lock();
         if (!state) return std::string();
         const bool dark = hit->second.dark;  // names_at may rewrite the map
-        auto pair = state->names_at({screen_side(state->width, scaling), screen_side(state->height, scaling)});
+        auto pair = state->names_at(
+            {screen_side(state->width, scaling), screen_side(state->height, scaling)});
         return dark ? pair.second : pair.first;
     };
     if (value.is_string()) return at_scaling(value);
-    if (value.is_array() && value.size() == 2) return Record::array({at_scaling(value[0]), at_scaling(value[1])});
+    if (value.is_array() && value.size() == 2)
+        return Record::array({at_scaling(value[0]), at_scaling(value[1])});
     return value;
 }
 

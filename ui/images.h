@@ -33,12 +33,15 @@ struct Pixels {
     std::vector<unsigned char> rgba;
 
     Pixels() = default;
-    Pixels(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4) {}
+    Pixels(int w, int h)
+        : width(w), height(h), rgba(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4) {}
     bool empty() const {
         return width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4;
     }
     unsigned char* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 
 // Pictures larger than this many pixels are refused before decoding (a few bytes can
@@ -53,14 +56,15 @@ Pixels decode_picture(std::string_view bytes);
 Pixels resize_pixels(const Pixels& src, int width, int height);
 
 class ThemedImage {
-   public:
+  public:
     ThemedImage() = default;  // no picture
 
     // `width` and `height` are the display size in logical pixels. A side of 0 or less
     // follows the picture's aspect ratio; both 0 or less give the picture's own size.
     // Sides are capped at 8192. When only one of light and dark can be read, it is shown
     // in both modes.
-    static ThemedImage from_bytes(std::string_view light, std::string_view dark, int width, int height);
+    static ThemedImage from_bytes(std::string_view light, std::string_view dark, int width,
+                                  int height);
     static ThemedImage from_bytes(std::string_view picture, int width, int height);
     static ThemedImage from_files(const std::string& light_path, const std::string& dark_path,
                                   int width, int height);
@@ -90,7 +94,7 @@ class ThemedImage {
 
     struct State;  // the pictures and their photos, shared by the copies
 
-   private:
+  private:
     std::shared_ptr<State> state_;
 };
 

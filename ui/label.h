@@ -7,7 +7,7 @@
 namespace varokan::ui {
 
 class Label : public Themed {
-   public:
+  public:
     // Options: text, font, text_color, fg_color, corner_radius, anchor ("center", "w",
     // "e"...), justify, wraplength (logical), width, height, image (a Tk image or a
     // [light, dark] pair), compound, padx.
@@ -15,11 +15,11 @@ class Label : public Themed {
     // The canvas item holding the text (tests and screens read its colour and text).
     const std::string& text_item() const { return content_.text_item(); }
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
 
-   private:
+  private:
     RoundRect shape_;
     ContentItems content_;
 };

@@ -11,8 +11,10 @@ namespace {
 }  // namespace
 
 OptionMenu::OptionMenu(Widget* parent, const Record& options, Command command)
-    : Themed(parent, "OptionMenu", options), left_(path(), "left", PartRoundRect::Left),
-      right_(path(), "right", PartRoundRect::Right), command_(std::move(command)) {
+    : Themed(parent, "OptionMenu", options),
+      left_(path(), "left", PartRoundRect::Left),
+      right_(path(), "right", PartRoundRect::Right),
+      command_(std::move(command)) {
     if (!has("width")) opts_["width"] = 140;
     if (!has("height")) opts_["height"] = 28;
     if (!has("cursor")) Tk::get().call({path(), "configure", "-cursor", "hand2"});
@@ -38,19 +40,30 @@ OptionMenu::OptionMenu(Widget* parent, const Record& options, Command command)
         use_variable(own_var_->name());
     }
 
-    Widget::bind("<Enter>", [this](const Event&) {
-        set_hover(true);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<Leave>", [this](const Event&) {
-        set_hover(false);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<ButtonPress-1>", [this](const Event&) {
-        if (is_open()) close();
-        else open();
-        return Flow::Go;
-    }, true);
+    Widget::bind(
+        "<Enter>",
+        [this](const Event&) {
+            set_hover(true);
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<Leave>",
+        [this](const Event&) {
+            set_hover(false);
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<ButtonPress-1>",
+        [this](const Event&) {
+            if (is_open())
+                close();
+            else
+                open();
+            return Flow::Go;
+        },
+        true);
     redraw();
 }
 
@@ -65,9 +78,7 @@ void OptionMenu::set(const std::string& value) {
 
 std::string OptionMenu::get() const { return var_get(var_name_); }
 
-void OptionMenu::sync_dropdown_options() {
-    menu_->follow_owner(*this);
-}
+void OptionMenu::sync_dropdown_options() { menu_->follow_owner(*this); }
 
 void OptionMenu::open() {
     if (disabled() || values_.empty() || is_open()) return;
@@ -129,7 +140,7 @@ void OptionMenu::draw(int width, int height) {
     right_.draw(width - bw, 0, bw, height, r, hovered_ ? hover : color("button_color"), back);
     Tk& tk = Tk::get();
     const std::string fg = disabled() && has("text_color_disabled") ? color("text_color_disabled")
-                                                                     : color("text_color");
+                                                                    : color("text_color");
     tk.call({path(), "itemconfigure", arrow_, "-image", arrow_image(px(10), px(6), fg)});
     tk.call({path(), "coords", arrow_, width - bw / 2, height / 2});
     show_value();
@@ -143,7 +154,7 @@ void OptionMenu::show_value() {
     const int room = std::max(0, width - bw - pad - px(4));  // a small gap before the arrow part
     const std::string f = font();
     const std::string fg = disabled() && has("text_color_disabled") ? color("text_color_disabled")
-                                                                     : color("text_color");
+                                                                    : color("text_color");
     const bool centre = text("anchor") == "center";
     Tk& tk = Tk::get();
     tk.call({path(), "itemconfigure", text_, "-text", elide_text(get(), f, room), "-font", f,

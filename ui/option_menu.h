@@ -15,7 +15,7 @@
 namespace varokan::ui {
 
 class OptionMenu : public Themed {
-   public:
+  public:
     using Command = std::function<void(const std::string&)>;
     // Options: values (list of texts), variable (a Tcl variable name holding the choice),
     // width, height, corner_radius, font, state ("normal"/"disabled"), anchor ("w" or
@@ -43,12 +43,12 @@ class OptionMenu : public Themed {
     // The canvas item showing the value (its text may be shortened with "…").
     const std::string& text_item() const { return text_; }
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
     bool take_option(const std::string& key, const Record& value) override;
 
-   private:
+  private:
     void use_variable(const std::string& name);
     void show_value();
     void set_hover(bool on);

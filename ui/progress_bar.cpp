@@ -20,8 +20,10 @@ void ProgressBar::set(double value) {
 }
 
 void ProgressBar::refresh() {
-    if (drawn_w_ > 0 && drawn_h_ > 0) draw(drawn_w_, drawn_h_);
-    else draw(std::max(req_width(), 1), std::max(req_height(), 1));
+    if (drawn_w_ > 0 && drawn_h_ > 0)
+        draw(drawn_w_, drawn_h_);
+    else
+        draw(std::max(req_width(), 1), std::max(req_height(), 1));
 }
 
 void ProgressBar::request_size() { request(scaled("width"), scaled("height")); }
@@ -43,7 +45,8 @@ void ProgressBar::draw(int width, int height) {
     bar.radius = std::max(0, trough.radius - b);
     bar.fill = color("progress_color");
     bar.behind = "";
-    bar_.draw(b, b, static_cast<int>(std::lround(inner_w * value_)), std::max(0, height - 2 * b), bar);
+    bar_.draw(b, b, static_cast<int>(std::lround(inner_w * value_)), std::max(0, height - 2 * b),
+              bar);
     if (!stacked_) {
         Tk::get().call({path(), "raise", bar_.tag(), trough_.tag()});
         stacked_ = true;

@@ -7,7 +7,7 @@
 namespace varokan::ui {
 
 class ProgressBar : public Themed {
-   public:
+  public:
     // Options: width (200), height (8; screens use 5 to 12), corner_radius, border_width,
     // border_color, fg_color (the trough), progress_color. Sizes are logical pixels.
     ProgressBar(Widget* parent, const Record& options = Record::object());
@@ -18,11 +18,11 @@ class ProgressBar : public Themed {
     // The tag of the filled part's canvas items.
     const std::string& progress_tag() const { return bar_.tag(); }
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
 
-   private:
+  private:
     void refresh();
     RoundRect trough_, bar_;
     double value_ = 0;

@@ -7,8 +7,7 @@
 namespace varokan::ui {
 
 RadioButton::RadioButton(Widget* parent, const Record& options, Callback command)
-    : Toggle(parent, "RadioButton", options, std::move(command), false),
-      ring_(path(), "ring") {
+    : Toggle(parent, "RadioButton", options, std::move(command), false), ring_(path(), "ring") {
     if (!has("radiobutton_width")) opts_["radiobutton_width"] = 22;
     if (!has("radiobutton_height")) opts_["radiobutton_height"] = 22;
     if (!has("border_width_unchecked")) opts_["border_width_unchecked"] = 3;
@@ -18,8 +17,10 @@ RadioButton::RadioButton(Widget* parent, const Record& options, Callback command
 }
 
 void RadioButton::deselect() {
-    if (selected()) set_value("");
-    else refresh();
+    if (selected())
+        set_value("");
+    else
+        refresh();
 }
 
 void RadioButton::invoke() {

@@ -11,7 +11,7 @@
 namespace varokan::ui {
 
 class RadioButton : public Toggle {
-   public:
+  public:
     // Options: text, font, text_color, text_color_disabled, variable (a Tcl variable
     // name), value (text or number), radiobutton_width and radiobutton_height (22),
     // border_width_unchecked (3), border_width_checked (6), fg_color (the ring while
@@ -28,12 +28,12 @@ class RadioButton : public Toggle {
     bool selected() const { return value_now() == value(); }
     std::string value() const { return text("value"); }
 
-   protected:
+  protected:
     void click() override { invoke(); }
     void draw(int width, int height) override;
     void request_size() override;
 
-   private:
+  private:
     RoundRect ring_;
 };
 

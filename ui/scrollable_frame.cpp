@@ -45,33 +45,38 @@ WheelFrames& wheel_frames() {
     frames.generation = Tk::generation();
     Tk& tk = Tk::get();
     // Lives as long as the interpreter, as the binding on "all" does.
-    const std::string cmd = tk.event_command([](const Event& e) {
-        double notches = 0;
-        if (e.button == 4) notches = -1;
-        else if (e.button == 5) notches = 1;
-        else if (e.delta != 0) notches = -e.delta / 120.0;
-        if (notches == 0) return Flow::Go;
-        Tk& tk = Tk::get();
-        std::string toplevel;
-        std::string p = e.widget;
-        while (!p.empty()) {
-            auto it = wheel_frames().by_path.find(p);
-            if (it != wheel_frames().by_path.end()) {
-                // A window of its own (a popup made inside a row) is not part of the frame.
-                try {
-                    if (toplevel.empty()) toplevel = tk.call({"winfo", "toplevel", e.widget});
-                    if (tk.call({"winfo", "toplevel", p}) != toplevel) return Flow::Go;
-                } catch (const TclError&) {
-                    return Flow::Go;  // the widget went away during the event
+    const std::string cmd = tk.event_command(
+        [](const Event& e) {
+            double notches = 0;
+            if (e.button == 4)
+                notches = -1;
+            else if (e.button == 5)
+                notches = 1;
+            else if (e.delta != 0)
+                notches = -e.delta / 120.0;
+            if (notches == 0) return Flow::Go;
+            Tk& tk = Tk::get();
+            std::string toplevel;
+            std::string p = e.widget;
+            while (!p.empty()) {
+                auto it = wheel_frames().by_path.find(p);
+                if (it != wheel_frames().by_path.end()) {
+                    // A window of its own (a popup made inside a row) is not part of the frame.
+                    try {
+                        if (toplevel.empty()) toplevel = tk.call({"winfo", "toplevel", e.widget});
+                        if (tk.call({"winfo", "toplevel", p}) != toplevel) return Flow::Go;
+                    } catch (const TclError&) {
+                        return Flow::Go;  // the widget went away during the event
+                    }
+                    if (it->second->scroll_notches(notches, e.shift())) return Flow::Go;
                 }
-                if (it->second->scroll_notches(notches, e.shift())) return Flow::Go;
+                const size_t dot = p.rfind('.');
+                if (dot == 0 || dot == std::string::npos) break;
+                p.resize(dot);
             }
-            const size_t dot = p.rfind('.');
-            if (dot == 0 || dot == std::string::npos) break;
-            p.resize(dot);
-        }
-        return Flow::Go;
-    }, "wheel");
+            return Flow::Go;
+        },
+        "wheel");
     const std::string script = "+" + Tk::bind_script(cmd);
     for (const char* seq : {"<Button-4>", "<Button-5>", "<MouseWheel>"})
         tk.call({"bind", "all", seq, script});
@@ -97,11 +102,11 @@ ScrollableFrame::ScrollableFrame(Widget* parent, const Record& options)
     scrollbar_ = std::make_unique<Scrollbar>(this, bar);
 
     canvas_ = path() + ".canvas";
-    tk.call({"canvas", canvas_, "-highlightthickness", 0, "-borderwidth", 0, "-width", 0,
-             "-height", 0, "-yscrollincrement", 1, "-xscrollincrement", 1});
+    tk.call({"canvas", canvas_, "-highlightthickness", 0, "-borderwidth", 0, "-width", 0, "-height",
+             0, "-yscrollincrement", 1, "-xscrollincrement", 1});
     inner_ = canvas_ + ".inner";
-    tk.call({"frame", inner_, "-borderwidth", 0, "-highlightthickness", 0, "-width", 0,
-             "-height", 0});
+    tk.call(
+        {"frame", inner_, "-borderwidth", 0, "-highlightthickness", 0, "-width", 0, "-height", 0});
     window_item_ = tk.call({canvas_, "create", "window", 0, 0, "-anchor", "nw", "-window", inner_});
 
     // The canvas reports its view to the scroll bar and to the show/hide rule; the bar
@@ -121,8 +126,10 @@ ScrollableFrame::ScrollableFrame(Widget* parent, const Record& options)
     // put first on both, so that bindings callers make on the frame cannot replace them.
     tag_ = "VrScroll" + std::to_string(++g_frames);
     tk.call({"bind", tag_, "<Configure>", Tk::bind_script(own_event([this](const Event& e) {
-                 if (e.widget == canvas_) on_canvas_size(e.width, e.height);
-                 else if (e.widget == inner_) on_content_size(e.width, e.height);
+                 if (e.widget == canvas_)
+                     on_canvas_size(e.width, e.height);
+                 else if (e.widget == inner_)
+                     on_content_size(e.width, e.height);
                  return Flow::Go;
              }))});
     // The canvas moves and sizes an embedded window only while some of it is in view: when
@@ -166,8 +173,10 @@ int ScrollableFrame::bar_thickness() const { return px(BAR_THICKNESS); }
 
 void ScrollableFrame::request_size() {
     const int pad = 2 * inset();
-    if (vertical()) request(scaled("width") + bar_thickness() + pad, scaled("height") + pad);
-    else request(scaled("width") + pad, scaled("height") + bar_thickness() + pad);
+    if (vertical())
+        request(scaled("width") + bar_thickness() + pad, scaled("height") + pad);
+    else
+        request(scaled("width") + pad, scaled("height") + bar_thickness() + pad);
 }
 
 void ScrollableFrame::redraw() {
@@ -236,8 +245,10 @@ void ScrollableFrame::on_view(double first, double last) {
     if (fits) carry_ = 0;
     if (bar_shown_ == !fits) return;
     bar_shown_ = !fits;
-    if (drawn_w_ > 0 && drawn_h_ > 0) place_parts(drawn_w_, drawn_h_);
-    else place_parts(std::max(req_width(), 1), std::max(req_height(), 1));
+    if (drawn_w_ > 0 && drawn_h_ > 0)
+        place_parts(drawn_w_, drawn_h_);
+    else
+        place_parts(std::max(req_width(), 1), std::max(req_height(), 1));
 }
 
 void ScrollableFrame::hide_scrollbar_if_fits() {
@@ -267,7 +278,8 @@ bool ScrollableFrame::scroll_notches(double notches, bool shift) {
 void ScrollableFrame::scroll_to(double fraction) {
     if (!std::isfinite(fraction)) return;
     carry_ = 0;
-    Tk::get().call({canvas_, vertical() ? "yview" : "xview", "moveto", std::clamp(fraction, 0.0, 1.0)});
+    Tk::get().call(
+        {canvas_, vertical() ? "yview" : "xview", "moveto", std::clamp(fraction, 0.0, 1.0)});
 }
 
 }  // namespace varokan::ui

@@ -23,11 +23,10 @@
 namespace varokan::ui {
 
 class ScrollableFrame : public Themed {
-   public:
-    // Options: orientation ("vertical"/"horizontal", fixed when made), width, height (the visible area;
-    // 200×200), fg_color, corner_radius, border_width, border_color (a frame's theme
-    // values unless given), scrollbar_fg_color, scrollbar_button_color,
-    // scrollbar_button_hover_color.
+  public:
+    // Options: orientation ("vertical"/"horizontal", fixed when made), width, height (the visible
+    // area; 200×200), fg_color, corner_radius, border_width, border_color (a frame's theme values
+    // unless given), scrollbar_fg_color, scrollbar_button_color, scrollbar_button_hover_color.
     ScrollableFrame(Widget* parent, const Record& options = Record::object());
     ~ScrollableFrame() override;
 
@@ -51,13 +50,13 @@ class ScrollableFrame : public Themed {
     // Moves the view so that its start is at `fraction` of the content.
     void scroll_to(double fraction);
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
     void redraw() override;
     std::vector<std::string> event_targets() const override { return {path(), canvas_, inner_}; }
 
-   private:
+  private:
     int inset() const;
     int bar_thickness() const;
     void place_parts(int width, int height);

@@ -28,7 +28,9 @@ std::string fraction_text(double v) {
 }  // namespace
 
 Scrollbar::Scrollbar(Widget* parent, const Record& options, Command command)
-    : Themed(parent, "Scrollbar", options), trough_(path(), "trough"), thumb_(path(), "thumb"),
+    : Themed(parent, "Scrollbar", options),
+      trough_(path(), "trough"),
+      thumb_(path(), "thumb"),
       command_(std::move(command)) {
     if (!has("orientation")) opts_["orientation"] = "vertical";
     if (!has("width")) opts_["width"] = vertical() ? 16 : 200;
@@ -40,29 +42,44 @@ Scrollbar::Scrollbar(Widget* parent, const Record& options, Command command)
         return std::string();
     });
     auto along = [this](const Event& e) { return vertical() ? e.y : e.x; };
-    Widget::bind("<Enter>", [this](const Event&) {
-        inside_ = true;
-        set_hover(true);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<Leave>", [this](const Event&) {
-        inside_ = false;
-        if (!dragging_) set_hover(false);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<ButtonPress-1>", [this, along](const Event& e) {
-        press(along(e));
-        return Flow::Go;
-    }, true);
-    Widget::bind("<B1-Motion>", [this, along](const Event& e) {
-        if (dragging_) move(along(e));
-        return Flow::Go;
-    }, true);
-    Widget::bind("<ButtonRelease-1>", [this](const Event&) {
-        dragging_ = false;
-        set_hover(inside_);
-        return Flow::Go;
-    }, true);
+    Widget::bind(
+        "<Enter>",
+        [this](const Event&) {
+            inside_ = true;
+            set_hover(true);
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<Leave>",
+        [this](const Event&) {
+            inside_ = false;
+            if (!dragging_) set_hover(false);
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<ButtonPress-1>",
+        [this, along](const Event& e) {
+            press(along(e));
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<B1-Motion>",
+        [this, along](const Event& e) {
+            if (dragging_) move(along(e));
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<ButtonRelease-1>",
+        [this](const Event&) {
+            dragging_ = false;
+            set_hover(inside_);
+            return Flow::Go;
+        },
+        true);
     redraw();
 }
 
@@ -75,8 +92,8 @@ void Scrollbar::attach(const std::string& tk_path) {
         for (const auto& a : args) words.emplace_back(a);
         tk.call(words);
     });
-    Tk::get().call({tk_path, "configure", vertical() ? "-yscrollcommand" : "-xscrollcommand",
-                    set_cmd_});
+    Tk::get().call(
+        {tk_path, "configure", vertical() ? "-yscrollcommand" : "-xscrollcommand", set_cmd_});
     auto parts = split_list(Tk::get().call({tk_path, view}));
     if (parts.size() == 2) set(parse_fraction(parts[0], 0), parse_fraction(parts[1], 1));
 }
@@ -141,8 +158,10 @@ void Scrollbar::set_hover(bool on) {
 }
 
 void Scrollbar::refresh() {
-    if (drawn_w_ > 0 && drawn_h_ > 0) draw(drawn_w_, drawn_h_);
-    else draw(std::max(req_width(), 1), std::max(req_height(), 1));
+    if (drawn_w_ > 0 && drawn_h_ > 0)
+        draw(drawn_w_, drawn_h_);
+    else
+        draw(std::max(req_width(), 1), std::max(req_height(), 1));
 }
 
 void Scrollbar::request_size() { request(scaled("width"), scaled("height")); }
@@ -159,10 +178,13 @@ void Scrollbar::draw(int width, int height) {
     const int across = std::max(0, (vertical() ? width : height) - 2 * sp);
     RoundLook thumb;
     thumb.radius = scaled("corner_radius");
-    thumb.fill = color(hovered_ && has("button_hover_color") ? "button_hover_color" : "button_color");
+    thumb.fill =
+        color(hovered_ && has("button_hover_color") ? "button_hover_color" : "button_color");
     thumb.behind = "";  // see-through corners over the trough
-    if (vertical()) thumb_.draw(sp, start, across, len, thumb);
-    else thumb_.draw(start, sp, len, across, thumb);
+    if (vertical())
+        thumb_.draw(sp, start, across, len, thumb);
+    else
+        thumb_.draw(start, sp, len, across, thumb);
     if (!stacked_) {
         Tk::get().call({path(), "raise", thumb_.tag(), trough_.tag()});
         stacked_ = true;

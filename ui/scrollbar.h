@@ -16,7 +16,7 @@
 namespace varokan::ui {
 
 class Scrollbar : public Themed {
-   public:
+  public:
     using Command = std::function<void(const std::vector<std::string>& args)>;
 
     // Options: orientation ("vertical" or "horizontal"), width and height (16×200
@@ -42,11 +42,11 @@ class Scrollbar : public Themed {
     // The thumb's start and length along the bar, in screen pixels of the bar's canvas.
     std::pair<int, int> thumb() const;
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
 
-   private:
+  private:
     std::pair<int, int> thumb_span(int length) const;
     int length() const;
     void press(int pos);

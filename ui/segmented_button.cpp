@@ -19,7 +19,8 @@ int to_int(const std::string& s) {
 }  // namespace
 
 SegmentedButton::SegmentedButton(Widget* parent, const Record& options, Command command)
-    : Themed(parent, "SegmentedButton", options), frame_(path(), "frame"),
+    : Themed(parent, "SegmentedButton", options),
+      frame_(path(), "frame"),
       command_(std::move(command)) {
     if (!has("width")) opts_["width"] = 0;
     if (!has("height")) opts_["height"] = 28;
@@ -35,38 +36,50 @@ SegmentedButton::SegmentedButton(Widget* parent, const Record& options, Command 
     }
     trace_write(var_name_, [this] { recolor(); });
 
-    Widget::bind("<Motion>", [this](const Event& e) {
-        const int i = disabled() ? -1 : segment_at(e.x);
-        if (i == hover_) return Flow::Go;
-        const int old = hover_;
-        hover_ = i;
-        if (old >= 0) draw_segment(old);
-        if (i >= 0) draw_segment(i);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<Leave>", [this](const Event&) {
-        const int old = hover_;
-        hover_ = -1;
-        if (old >= 0) draw_segment(old);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<ButtonPress-1>", [this](const Event& e) {
-        pressed_ = segment_at(e.x);
-        return Flow::Go;
-    }, true);
-    Widget::bind("<ButtonRelease-1>", [this](const Event& e) {
-        const int pressed = pressed_;
-        pressed_ = -1;
-        const bool over = e.y >= 0 && e.y < face_h_;
-        const int i = over ? segment_at(e.x) : -1;
-        if (disabled() || i < 0 || i != pressed) return Flow::Go;
-        const std::string value = values_[i];
-        if (value == get()) return Flow::Go;
-        set(value);
-        Command run = command_;  // the command may destroy this widget
-        if (run) run(value);
-        return Flow::Go;
-    }, true);
+    Widget::bind(
+        "<Motion>",
+        [this](const Event& e) {
+            const int i = disabled() ? -1 : segment_at(e.x);
+            if (i == hover_) return Flow::Go;
+            const int old = hover_;
+            hover_ = i;
+            if (old >= 0) draw_segment(old);
+            if (i >= 0) draw_segment(i);
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<Leave>",
+        [this](const Event&) {
+            const int old = hover_;
+            hover_ = -1;
+            if (old >= 0) draw_segment(old);
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<ButtonPress-1>",
+        [this](const Event& e) {
+            pressed_ = segment_at(e.x);
+            return Flow::Go;
+        },
+        true);
+    Widget::bind(
+        "<ButtonRelease-1>",
+        [this](const Event& e) {
+            const int pressed = pressed_;
+            pressed_ = -1;
+            const bool over = e.y >= 0 && e.y < face_h_;
+            const int i = over ? segment_at(e.x) : -1;
+            if (disabled() || i < 0 || i != pressed) return Flow::Go;
+            const std::string value = values_[i];
+            if (value == get()) return Flow::Go;
+            set(value);
+            Command run = command_;  // the command may destroy this widget
+            if (run) run(value);
+            return Flow::Go;
+        },
+        true);
     rebuild();
 }
 
@@ -81,7 +94,8 @@ void SegmentedButton::rebuild() {
         parts_.push_back(std::make_unique<PartRoundRect>(
             path(), "seg" + std::to_string(builds_) + "_" + std::to_string(i), PartRoundRect::None,
             "frame"));
-        texts_.push_back(tk.call({path(), "create", "text", 0, 0, "-anchor", "center", "-text", ""}));
+        texts_.push_back(
+            tk.call({path(), "create", "text", 0, 0, "-anchor", "center", "-text", ""}));
     }
     hover_ = pressed_ = -1;
     redraw();
@@ -151,7 +165,8 @@ void SegmentedButton::request_size() {
     Tk& tk = Tk::get();
     const std::string f = font();
     int widest = 0;
-    for (const auto& v : values_) widest = std::max(widest, to_int(tk.call({"font", "measure", f, v})));
+    for (const auto& v : values_)
+        widest = std::max(widest, to_int(tk.call({"font", "measure", f, v})));
     const int n = static_cast<int>(values_.size());
     const int natural = n * (widest + 2 * px(TEXT_PAD)) + 2 * scaled("border_width");
     const int line = to_int(tk.call({"font", "metrics", f, "-linespace"}));
@@ -177,7 +192,7 @@ void SegmentedButton::draw(int width, int height) {
     Tk& tk = Tk::get();
     const std::string f = font();
     const std::string fg = disabled() && has("text_color_disabled") ? color("text_color_disabled")
-                                                                     : color("text_color");
+                                                                    : color("text_color");
     for (int i = 0; i < n; ++i) {
         const int room = std::max(0, edges_[i + 1] - edges_[i] - 2 * px(4));
         tk.call({path(), "itemconfigure", texts_[i], "-text", elide_text(values_[i], f, room),
@@ -191,8 +206,8 @@ void SegmentedButton::draw_segment(int i) {
     const int n = static_cast<int>(values_.size());
     if (i < 0 || i >= n || static_cast<int>(edges_.size()) != n + 1) return;
     const int b = edges_[0];
-    const int corners = n == 1 ? PartRoundRect::All
-                        : i == 0 ? PartRoundRect::Left
+    const int corners = n == 1       ? PartRoundRect::All
+                        : i == 0     ? PartRoundRect::Left
                         : i == n - 1 ? PartRoundRect::Right
                                      : PartRoundRect::None;
     parts_[i]->set_corners(corners);
@@ -200,7 +215,8 @@ void SegmentedButton::draw_segment(int i) {
     // the frame rather than into the frame's colour.
     parts_[i]->set_ring(b, color("fg_color"));
     const int r = std::max(0, scaled("corner_radius") - b);
-    parts_[i]->draw(edges_[i], b, edges_[i + 1] - edges_[i], face_h_ - 2 * b, r, fill_of(i), behind());
+    parts_[i]->draw(edges_[i], b, edges_[i + 1] - edges_[i], face_h_ - 2 * b, r, fill_of(i),
+                    behind());
 }
 
 void SegmentedButton::recolor() {

@@ -16,7 +16,7 @@
 namespace varokan::ui {
 
 class SegmentedButton : public Themed {
-   public:
+  public:
     using Command = std::function<void(const std::string&)>;
     // Options: values (list of texts), variable (a Tcl variable name holding the chosen
     // value; "" or a value not among the values selects nothing), width (a minimum),
@@ -42,12 +42,12 @@ class SegmentedButton : public Themed {
     std::string segment_fill(int i) const;
     std::string text_item(int i) const;
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
     bool take_option(const std::string& key, const Record& value) override;
 
-   private:
+  private:
     void rebuild();
     void recolor();
     void draw_segment(int i);

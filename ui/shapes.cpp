@@ -56,8 +56,10 @@ std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
                 for (int t = 0; t < N; ++t) {
                     double dx = i + (s + 0.5) / N - cx, dy = j + (t + 0.5) / N - cy;
                     double d = std::sqrt(dx * dx + dy * dy);
-                    if (d <= inner) ++n_fill;
-                    else if (d <= outer) ++n_border;
+                    if (d <= inner)
+                        ++n_fill;
+                    else if (d <= outer)
+                        ++n_border;
                 }
             const int n_behind = see_through ? 0 : N * N - n_fill - n_border;
             const int n_all = std::max(1, n_fill + n_border + n_behind);
@@ -70,9 +72,10 @@ std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
             p[0] = mix(&Rgb::r);
             p[1] = mix(&Rgb::g);
             p[2] = mix(&Rgb::b);
-            p[3] = see_through ? static_cast<unsigned char>((255 * (n_fill + n_border) + N * N / 2) /
-                                                            (N * N))
-                               : 255;
+            p[3] =
+                see_through
+                    ? static_cast<unsigned char>((255 * (n_fill + n_border) + N * N / 2) / (N * N))
+                    : 255;
         }
     }
     return px;
@@ -82,8 +85,8 @@ std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
 
 std::string corner_image(int quadrant, const RoundLook& look) {
     auto& cache = corner_cache();
-    CornerKey key{quadrant, look.radius, look.border_width, fill_or_behind(look), look.border,
-                  look.behind};
+    CornerKey key{quadrant,    look.radius, look.border_width, fill_or_behind(look),
+                  look.border, look.behind};
     auto hit = cache.find(key);
     if (hit != cache.end()) return hit->second;
     Tk& tk = Tk::get();
@@ -119,12 +122,12 @@ void RoundRect::make_items(const std::vector<Part>& parts) {
     for (size_t i = 0; i < parts.size(); ++i) {
         const Part& p = parts[i];
         if (i < 4)
-            items_.push_back(tk.call({canvas_, "create", "image", p.coords[0], p.coords[1], "-anchor", "nw",
-                                      "-image", p.option, "-tags", tag_}));
+            items_.push_back(tk.call({canvas_, "create", "image", p.coords[0], p.coords[1],
+                                      "-anchor", "nw", "-image", p.option, "-tags", tag_}));
         else
-            items_.push_back(tk.call({canvas_, "create", "rectangle", p.coords[0], p.coords[1], p.coords[2],
-                                      p.coords[3], "-width", 0, "-outline", "", "-fill", p.option,
-                                      "-tags", tag_}));
+            items_.push_back(tk.call({canvas_, "create", "rectangle", p.coords[0], p.coords[1],
+                                      p.coords[2], p.coords[3], "-width", 0, "-outline", "",
+                                      "-fill", p.option, "-tags", tag_}));
     }
     tk.call({canvas_, "lower", tag_});
     parts_ = parts;
@@ -171,8 +174,11 @@ void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
         const Part& p = parts[i];
         Part& was = parts_[i];
         if (p.coords != was.coords) {
-            if (i < 4) tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1]});
-            else tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1], p.coords[2], p.coords[3]});
+            if (i < 4)
+                tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1]});
+            else
+                tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1], p.coords[2],
+                         p.coords[3]});
         }
         if (p.option != was.option)
             tk.call({canvas_, "itemconfigure", items_[i], i < 4 ? "-image" : "-fill", p.option});

@@ -23,7 +23,7 @@ struct RoundLook {
 };
 
 class RoundRect {
-   public:
+  public:
     // Items are made on `canvas` with the tag `tag`, below the canvas's other items.
     RoundRect(std::string canvas, std::string tag);
     // Draws or moves the shape; does nothing when neither box nor look changed.
@@ -31,7 +31,7 @@ class RoundRect {
     const std::string& tag() const { return tag_; }
     const RoundLook& look() const { return look_; }
 
-   private:
+  private:
     // What one item shows: its coordinates (corners use the first two) and its picture
     // (corners) or fill colour (bands and edges).
     struct Part {

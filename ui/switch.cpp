@@ -7,7 +7,8 @@
 namespace varokan::ui {
 
 Switch::Switch(Widget* parent, const Record& options, Callback command)
-    : Toggle(parent, "Switch", options, std::move(command), true), track_(path(), "track"),
+    : Toggle(parent, "Switch", options, std::move(command), true),
+      track_(path(), "track"),
       knob_(path(), "knob") {
     if (!has("width")) opts_["width"] = 46;
     if (!has("height")) opts_["height"] = 24;

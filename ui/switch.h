@@ -11,7 +11,7 @@
 namespace varokan::ui {
 
 class Switch : public Toggle {
-   public:
+  public:
     // Options: text, font, text_color, text_color_disabled, variable (a Tcl variable
     // name), onvalue ("1"), offvalue ("0"), width (overall, a minimum; 46), height (24),
     // switch_width (42), switch_height (22), fg_color (the track when off),
@@ -26,12 +26,12 @@ class Switch : public Toggle {
     void toggle() { flip(); }
     bool get() const { return is_on(); }
 
-   protected:
+  protected:
     void click() override { toggle(); }
     void draw(int width, int height) override;
     void request_size() override;
 
-   private:
+  private:
     // Where the track starts: centred in the "width" minimum.
     int track_x() const;
 

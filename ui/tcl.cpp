@@ -1,14 +1,13 @@
 #include "ui/tcl.h"
 
+#include <cxxabi.h>
 #include <tcl.h>
 #include <tk.h>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
-#include <typeinfo>
 #include <iostream>
 #include <memory>
+#include <typeinfo>
 
 #include "store/errors.h"
 
@@ -184,7 +183,8 @@ void hold_standard_fonts(Tcl_Interp* interp) {
     for (const char* name : STANDARD_FONTS) {
         Tcl_Obj* obj = Tcl_NewStringObj(name, -1);
         Tcl_IncrRefCount(obj);
-        if (Tk_Font f = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), obj)) g_held_fonts.push_back(f);
+        if (Tk_Font f = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), obj))
+            g_held_fonts.push_back(f);
         Tcl_DecrRefCount(obj);
     }
     Tcl_ResetResult(interp);
@@ -222,10 +222,12 @@ Tk::Tk() {
     call({"tk", "scaling", 96.0 / 72.0});
     hold_standard_fonts(interp_);
     // Errors raised inside Tk's own event handling reach the same hook.
-    std::string hook = command([this](const std::vector<std::string>& args) {
-        report_error("bgerror", args.empty() ? std::string() : args[0], "TclError");
-        return std::string();
-    }, "bgerror");
+    std::string hook = command(
+        [this](const std::vector<std::string>& args) {
+            report_error("bgerror", args.empty() ? std::string() : args[0], "TclError");
+            return std::string();
+        },
+        "bgerror");
     call({"rename", hook, "::bgerror"});
 }
 
@@ -258,7 +260,8 @@ bool Tk::try_call(const Words& words) {
         call(words);
         return true;
     } catch (const TclError& e) {
-        report_error(words.empty() ? std::string() : obj_text(words[0].obj()), e.what(), "TclError");
+        report_error(words.empty() ? std::string() : obj_text(words[0].obj()), e.what(),
+                     "TclError");
         return false;
     }
 }
@@ -277,10 +280,12 @@ std::string Tk::command(CommandProc proc, const std::string& hint) {
 }
 
 std::string Tk::command(Callback fn, const std::string& hint) {
-    return command([fn = std::move(fn)](const std::vector<std::string>&) {
-        fn();
-        return std::string();
-    }, hint);
+    return command(
+        [fn = std::move(fn)](const std::vector<std::string>&) {
+            fn();
+            return std::string();
+        },
+        hint);
 }
 
 std::string Tk::event_command(EventCallback fn, const std::string& hint) {
@@ -293,30 +298,32 @@ void Tk::forget(const std::string& name) {
     if (interp_) Tcl_DeleteCommand(interp_, name.c_str());
 }
 
-std::string Tk::bind_script(const std::string& command_name) {
-    return command_name + EVENT_FIELDS;
-}
+std::string Tk::bind_script(const std::string& command_name) { return command_name + EVENT_FIELDS; }
 
 std::string Tk::after(int ms, Callback fn) {
     // The command deletes itself after its one run.
     auto name = std::make_shared<std::string>();
-    *name = command([this, name, fn = std::move(fn)] {
-        std::string self = *name;
-        Callback keep = fn;  // the command and this closure go away with forget()
-        forget(self);
-        keep();
-    }, "after");
+    *name = command(
+        [this, name, fn = std::move(fn)] {
+            std::string self = *name;
+            Callback keep = fn;  // the command and this closure go away with forget()
+            forget(self);
+            keep();
+        },
+        "after");
     return call({"after", std::max(ms, 0), *name});
 }
 
 std::string Tk::after_idle(Callback fn) {
     auto name = std::make_shared<std::string>();
-    *name = command([this, name, fn = std::move(fn)] {
-        std::string self = *name;
-        Callback keep = fn;
-        forget(self);
-        keep();
-    }, "idle");
+    *name = command(
+        [this, name, fn = std::move(fn)] {
+            std::string self = *name;
+            Callback keep = fn;
+            forget(self);
+            keep();
+        },
+        "idle");
     return call({"after", "idle", *name});
 }
 

@@ -23,13 +23,13 @@ namespace varokan::ui {
 
 // A Tcl command failed; what() is Tcl's own message.
 class TclError : public std::runtime_error {
-   public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // One word of a Tcl command. Holds its own reference to a Tcl object.
 class Arg {
-   public:
+  public:
     Arg(const std::string& text);
     Arg(const char* text);
     Arg(std::string_view text);
@@ -43,7 +43,7 @@ class Arg {
     ~Arg();
     Tcl_Obj* obj() const { return obj_; }
 
-   private:
+  private:
     Tcl_Obj* obj_;
 };
 
@@ -55,7 +55,7 @@ enum class Flow { Go, Break };
 
 // The fields of an event as Tk reports them (screen pixels; X11 modifier bits).
 struct Event {
-    std::string widget;  // path name of the widget that got the event
+    std::string widget;          // path name of the widget that got the event
     int x = 0, y = 0;            // inside that widget
     int x_root = 0, y_root = 0;  // on the screen
     std::string keysym;          // "Return", "a", "F5"...
@@ -78,15 +78,15 @@ using ErrorHook = std::function<void(const std::string& where, const std::string
 
 // A failure inside a callback as the error report sees it.
 struct CallbackError {
-    std::string where;  // the callback (Tcl command) or the Tk facility that failed
-    std::string kind;   // the exception's type ("varokan::ValidationError", "TclError"...)
-    std::string what;   // its message
+    std::string where;        // the callback (Tcl command) or the Tk facility that failed
+    std::string kind;         // the exception's type ("varokan::ValidationError", "TclError"...)
+    std::string what;         // its message
     std::string detail = "";  // for the error log only: the database library's own text
 };
 using ErrorReport = std::function<void(const CallbackError&)>;
 
 class Tk {
-   public:
+  public:
     // The interpreter of this process, made with Tk on first use. Needs a display.
     static Tk& get();
     static bool exists();
@@ -136,15 +136,17 @@ class Tk {
     // The same with the error's kind (the main window's error log uses it); it takes
     // precedence over the plain hook.
     void set_error_report(ErrorReport report) { error_report_ = std::move(report); }
-    void report_error(const std::string& where, const std::string& what, const std::string& kind = "",
-                      const std::string& detail = "");
+    void report_error(const std::string& where, const std::string& what,
+                      const std::string& kind = "", const std::string& detail = "");
     // How many callback errors were reported (tests read it).
     int64_t errors_reported() const { return errors_reported_; }
 
     // Idle-task guard: while held, the widget layer itself does not force idle passes
     // (page builds hold it so that nothing half-built is shown).
     void block_idle() { ++idle_block_; }
-    void unblock_idle() { if (idle_block_ > 0) --idle_block_; }
+    void unblock_idle() {
+        if (idle_block_ > 0) --idle_block_;
+    }
     bool idle_blocked() const { return idle_block_ > 0; }
     // The widget layer's own idle pass: skipped while the guard is held.
     void layer_update_idletasks();
@@ -152,7 +154,7 @@ class Tk {
     Tk(const Tk&) = delete;
     Tk& operator=(const Tk&) = delete;
 
-   private:
+  private:
     Tk();
     ~Tk();
     std::string new_name(const std::string& hint);
@@ -168,7 +170,7 @@ class Tk {
 
 // Holds the idle-task guard for one scope.
 class IdleBlock {
-   public:
+  public:
     IdleBlock() { Tk::get().block_idle(); }
     ~IdleBlock() { Tk::get().unblock_idle(); }
     IdleBlock(const IdleBlock&) = delete;

@@ -25,7 +25,9 @@ Textbox::Textbox(Widget* parent, const Record& options)
     text_item_ = tk.call({path(), "create", "window", 0, 0, "-anchor", "nw", "-window", text_});
     // Tk's text takes the focus on a press only while it is editable; a read-only box
     // takes it too, so that its selection can be copied with the keyboard.
-    tk.call({"bind", text_, "<ButtonPress-1>", "+" + own([this] { Tk::get().call({"focus", text_}); })});
+    tk.call({"bind", text_, "<ButtonPress-1>", "+" + own([this] {
+                                                   Tk::get().call({"focus", text_});
+                                               })});
     redraw();
 }
 
@@ -34,11 +36,29 @@ void Textbox::style_text() {
     const std::string fg = color("text_color");
     const std::string wrap = text("wrap");
     const int pad = px(2);
-    Tk::get().call({text_, "configure", "-background", fill, "-foreground", fg,
-                    "-insertbackground", fg, "-selectbackground", color("selection_color"),
-                    "-selectforeground", fg, "-inactiveselectbackground", color("selection_color"),
-                    "-font", font(), "-padx", pad, "-pady", pad, "-wrap",
-                    wrap == "word" || wrap == "none" ? wrap : "char", "-state",
+    Tk::get().call({text_,
+                    "configure",
+                    "-background",
+                    fill,
+                    "-foreground",
+                    fg,
+                    "-insertbackground",
+                    fg,
+                    "-selectbackground",
+                    color("selection_color"),
+                    "-selectforeground",
+                    fg,
+                    "-inactiveselectbackground",
+                    color("selection_color"),
+                    "-font",
+                    font(),
+                    "-padx",
+                    pad,
+                    "-pady",
+                    pad,
+                    "-wrap",
+                    wrap == "word" || wrap == "none" ? wrap : "char",
+                    "-state",
                     disabled() ? "disabled" : "normal"});
 }
 
@@ -57,7 +77,8 @@ void Textbox::draw(int width, int height) {
     shape_.draw(0, 0, width, height, look);
     // Keep the text inside the straight part of the rounded corners (an arc reaches
     // about 0.3 of its radius into the box at 45°).
-    const int inset = look.border_width + std::max(scaled("border_spacing"), look.radius * 3 / 10 + 1);
+    const int inset =
+        look.border_width + std::max(scaled("border_spacing"), look.radius * 3 / 10 + 1);
     Tk& tk = Tk::get();
     tk.call({path(), "coords", text_item_, inset, inset});
     tk.call({path(), "itemconfigure", text_item_, "-width", std::max(1, width - 2 * inset),
@@ -87,8 +108,10 @@ void Textbox::insert(const std::string& index, const std::string& text) {
 }
 
 void Textbox::erase(const std::string& first, const std::string& last) {
-    if (last.empty()) writable({text_, "delete", first});
-    else writable({text_, "delete", first, last});
+    if (last.empty())
+        writable({text_, "delete", first});
+    else
+        writable({text_, "delete", first, last});
 }
 
 void Textbox::see(const std::string& index) { Tk::get().call({text_, "see", index}); }

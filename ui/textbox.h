@@ -9,7 +9,7 @@
 namespace varokan::ui {
 
 class Textbox : public Themed {
-   public:
+  public:
     // Options: width, height, corner_radius, border_width, border_color, border_spacing
     // (logical space between the field's edge and the text), fg_color, text_color,
     // font, wrap ("word", "char" or "none"), state ("normal"/"disabled").
@@ -25,12 +25,12 @@ class Textbox : public Themed {
     // The inner Tk text widget.
     const std::string& text_path() const { return text_; }
 
-   protected:
+  protected:
     void draw(int width, int height) override;
     void request_size() override;
     std::vector<std::string> event_targets() const override { return {path(), text_}; }
 
-   private:
+  private:
     void style_text();
     // Runs a write with the text's state "normal" and gives it back afterwards.
     void writable(const Words& command);

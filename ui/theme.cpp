@@ -35,8 +35,7 @@ Record green_theme() {
           {"text_color_disabled", pair("#dce4ee", "#9a9a9a")},
           {"corner_radius", 6},
           {"border_width", 0}}},
-        {"Label",
-         {{"fg_color", "transparent"}, {"text_color", text}, {"corner_radius", 0}}},
+        {"Label", {{"fg_color", "transparent"}, {"text_color", text}, {"corner_radius", 0}}},
         {"Entry",
          {{"fg_color", pair("#f9f9fa", "#343638")},
           {"border_color", pair("#979da2", "#565b5e")},
@@ -178,7 +177,8 @@ Rgb rgb_of(const std::string& color) {
         try {
             auto parts = split_list(Tk::get().call({"winfo", "rgb", ".", color}));
             if (parts.size() == 3)
-                c = {std::stoi(parts[0]) / 257, std::stoi(parts[1]) / 257, std::stoi(parts[2]) / 257};
+                c = {std::stoi(parts[0]) / 257, std::stoi(parts[1]) / 257,
+                     std::stoi(parts[2]) / 257};
         } catch (const std::exception&) {
             // An unknown colour name draws as black rather than failing the widget.
         }

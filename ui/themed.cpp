@@ -48,7 +48,8 @@ void Themed::configure(const Record& options) {
     bool changed = false;
     for (auto it = options.begin(); it != options.end(); ++it) {
         if (take_option(it.key(), it.value())) continue;
-        const Record value = it.key() == "image" ? image_option_at(it.value(), scaling()) : it.value();
+        const Record value =
+            it.key() == "image" ? image_option_at(it.value(), scaling()) : it.value();
         auto old = opts_.find(it.key());
         if (old != opts_.end() && *old == value) continue;  // unchanged: no redraw
         opts_[it.key()] = value;

@@ -11,7 +11,7 @@
 namespace varokan::ui {
 
 class Themed : public Widget {
-   public:
+  public:
     // Options: what was given, over the theme's defaults for the kind.
     void configure(const Record& options) override;
     Record cget(const std::string& key) const override;
@@ -20,7 +20,7 @@ class Themed : public Widget {
     std::string fill_for_children() const override;
     const std::string& canvas() const { return path(); }
 
-   protected:
+  protected:
     Themed(Widget* parent, const std::string& kind, const Record& options);
     // Draws the widget at the canvas's present size; called after option changes, size
     // changes and mode or scaling changes.
@@ -33,7 +33,7 @@ class Themed : public Widget {
     void request(int w, int h);
 
     // Reading options.
-    std::string color(const std::string& key) const;  // resolved; transparent -> behind
+    std::string color(const std::string& key) const;             // resolved; transparent -> behind
     int number(const std::string& key, int fallback = 0) const;  // logical, as given
     int scaled(const std::string& key, int fallback = 0) const;  // screen pixels
     std::string text(const std::string& key) const;
@@ -44,7 +44,7 @@ class Themed : public Widget {
     Record opts_;
     int drawn_w_ = 0, drawn_h_ = 0;
 
-   private:
+  private:
     void on_canvas_size(int w, int h);
 };
 

@@ -14,23 +14,34 @@ constexpr int TEXT_GAP = 6;  // logical px between the indicator and the text
 
 void bind_hover_and_click(Widget& widget, std::function<void(bool)> hover,
                           std::function<void()> click) {
-    widget.bind("<Enter>", [hover](const Event&) {
-        hover(true);
-        return Flow::Go;
-    }, true);
-    widget.bind("<Leave>", [hover](const Event&) {
-        hover(false);
-        return Flow::Go;
-    }, true);
-    widget.bind("<ButtonRelease-1>", [&widget, click](const Event& e) {
-        if (e.x >= 0 && e.y >= 0 && e.x < widget.width() && e.y < widget.height()) click();
-        return Flow::Go;
-    }, true);
+    widget.bind(
+        "<Enter>",
+        [hover](const Event&) {
+            hover(true);
+            return Flow::Go;
+        },
+        true);
+    widget.bind(
+        "<Leave>",
+        [hover](const Event&) {
+            hover(false);
+            return Flow::Go;
+        },
+        true);
+    widget.bind(
+        "<ButtonRelease-1>",
+        [&widget, click](const Event& e) {
+            if (e.x >= 0 && e.y >= 0 && e.x < widget.width() && e.y < widget.height()) click();
+            return Flow::Go;
+        },
+        true);
 }
 
-Toggle::Toggle(Widget* parent, const std::string& kind, const Record& options,
-               Callback command, bool on_off)
-    : Themed(parent, kind, options), content_(path()), on_off_(on_off),
+Toggle::Toggle(Widget* parent, const std::string& kind, const Record& options, Callback command,
+               bool on_off)
+    : Themed(parent, kind, options),
+      content_(path()),
+      on_off_(on_off),
       command_(std::move(command)) {
     if (!has("cursor")) Tk::get().call({path(), "configure", "-cursor", "hand2"});
     if (has("variable") && !text("variable").empty()) {
@@ -39,7 +50,8 @@ Toggle::Toggle(Widget* parent, const std::string& kind, const Record& options,
         own_var_ = on_off_ ? std::make_unique<Variable>(off_value()) : std::make_unique<Variable>();
         use_variable(own_var_->name());
     }
-    bind_hover_and_click(*this, [this](bool on) { set_hover(on); }, [this] { click(); });
+    bind_hover_and_click(
+        *this, [this](bool on) { set_hover(on); }, [this] { click(); });
 }
 
 std::string Toggle::on_value() const { return has("onvalue") ? text("onvalue") : "1"; }
@@ -94,8 +106,10 @@ void Toggle::set_hover(bool on) {
 }
 
 void Toggle::refresh() {
-    if (drawn_w_ > 0 && drawn_h_ > 0) draw(drawn_w_, drawn_h_);
-    else draw(std::max(req_width(), 1), std::max(req_height(), 1));
+    if (drawn_w_ > 0 && drawn_h_ > 0)
+        draw(drawn_w_, drawn_h_);
+    else
+        draw(std::max(req_width(), 1), std::max(req_height(), 1));
 }
 
 void Toggle::request_with_text(int indicator_right, int indicator_h) {

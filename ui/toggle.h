@@ -24,13 +24,13 @@ void bind_hover_and_click(Widget& widget, std::function<void(bool)> hover,
                           std::function<void()> click);
 
 class Toggle : public Themed {
-   public:
+  public:
     void set_command(Callback command) { command_ = std::move(command); }
     const std::string& variable() const { return var_name_; }
     bool hovered() const { return hovered_; }
     const std::string& text_item() const { return content_.text_item(); }
 
-   protected:
+  protected:
     // `on_off`: the variable holds the on value or the off value; the widget's own
     // variable starts off, and a named variable that does not exist yet is set off (as
     // Tk's own check buttons do). Otherwise the own variable starts empty and a named one
@@ -66,7 +66,7 @@ class Toggle : public Themed {
 
     ContentItems content_;
 
-   private:
+  private:
     void use_variable(const std::string& name);
     void set_hover(bool on);
 

@@ -7,7 +7,7 @@
 namespace varokan::ui {
 
 class Variable {
-   public:
+  public:
     // A new global Tcl variable with a unique name and `initial` as its value.
     explicit Variable(const std::string& initial = "");
     // Unsets the Tcl variable.
@@ -22,7 +22,7 @@ class Variable {
     bool on() const;
     void set_on(bool on) { set(on ? "1" : "0"); }
 
-   private:
+  private:
     std::string name_;
     int generation_ = 0;
 };

@@ -35,16 +35,21 @@ Words option_words(const Record& options) {
         std::string key = it.key();
         words.emplace_back(key[0] == '-' ? key : "-" + key);
         const Record& v = it.value();
-        if (v.is_string()) words.emplace_back(v.get<std::string>());
-        else if (v.is_boolean()) words.emplace_back(v.get<bool>() ? 1 : 0);
-        else if (v.is_number_integer()) words.emplace_back(v.get<long long>());
-        else if (v.is_number()) words.emplace_back(v.get<double>());
+        if (v.is_string())
+            words.emplace_back(v.get<std::string>());
+        else if (v.is_boolean())
+            words.emplace_back(v.get<bool>() ? 1 : 0);
+        else if (v.is_number_integer())
+            words.emplace_back(v.get<long long>());
+        else if (v.is_number())
+            words.emplace_back(v.get<double>());
         else if (v.is_array()) {
             std::vector<std::string> items;
             for (const auto& e : v)
                 items.push_back(e.is_string() ? e.get<std::string>() : e.dump());
             words.emplace_back(items);
-        } else words.emplace_back("");
+        } else
+            words.emplace_back("");
     }
     return words;
 }
@@ -64,7 +69,9 @@ void redraw_all_widgets() {
 }
 
 Widget::Widget(Widget* parent, std::string kind)
-    : parent_(parent), path_(child_path(parent)), kind_(std::move(kind)),
+    : parent_(parent),
+      path_(child_path(parent)),
+      kind_(std::move(kind)),
       generation_(Tk::generation()) {}
 
 Widget::Widget(std::string path, std::string kind)
@@ -172,7 +179,8 @@ Record Widget::scaled_geometry(const Record& options) const {
         } else if (is_padding(it.key()) && v.is_array()) {
             Record pair = Record::array();
             for (const auto& e : v)
-                pair.push_back(e.is_number() ? Record(static_cast<long long>(e.get<double>() * f)) : e);
+                pair.push_back(e.is_number() ? Record(static_cast<long long>(e.get<double>() * f))
+                                             : e);
             out[it.key()] = pair;
         } else {
             out[it.key()] = v;
@@ -261,9 +269,8 @@ std::string Widget::own(CommandProc proc) {
 }
 
 std::string Widget::own_event(EventCallback fn) {
-    commands_.push_back(Tk::get().event_command([live = live_, fn = std::move(fn)](const Event& e) {
-        return *live ? fn(e) : Flow::Go;
-    }));
+    commands_.push_back(Tk::get().event_command(
+        [live = live_, fn = std::move(fn)](const Event& e) { return *live ? fn(e) : Flow::Go; }));
     return commands_.back();
 }
 

@@ -25,7 +25,7 @@ namespace varokan::ui {
 class Window;
 
 class Widget {
-   public:
+  public:
     virtual ~Widget();
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -114,7 +114,7 @@ class Widget {
     // Redraws after a change of appearance mode or scaling; children follow.
     void redraw_tree();
 
-   protected:
+  protected:
     Widget(Widget* parent, std::string kind);
     // A window without a parent: the root "." or a separate top level.
     Widget(std::string path, std::string kind);
@@ -133,7 +133,7 @@ class Widget {
     bool alive() const;
     void forget_tk_side();
 
-   private:
+  private:
     friend class Window;
     Record scaled_geometry(const Record& options) const;
     void apply_geometry();
@@ -156,7 +156,7 @@ class Widget {
 // A plain Tk widget (canvas, text, listbox, ttk::treeview, scrollbar, menu...), made with
 // Tk's own options in screen pixels: `make<TkWidget>("canvas", Words{"-bg", "#fff"})`.
 class TkWidget : public Widget {
-   public:
+  public:
     TkWidget(Widget* parent, const std::string& tk_class, const Words& options = {});
     void configure(const Record& options) override;  // {"-bg": "#fff"} or {"bg": ...}
     Record cget(const std::string& key) const override;

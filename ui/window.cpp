@@ -21,7 +21,8 @@ Window::Window(Widget* parent, const std::string& kind, const Record& options)
 
 void Window::setup(const Record& options) {
     register_window(this);
-    fg_color_ = options.contains("fg_color") ? options["fg_color"] : theme_value(kind(), "fg_color");
+    fg_color_ =
+        options.contains("fg_color") ? options["fg_color"] : theme_value(kind(), "fg_color");
     if (options.contains("scaling") && options["scaling"].is_number())
         scaling_ = options["scaling"].get<double>();
     redraw();
@@ -76,7 +77,9 @@ std::string Window::title() const { return Tk::get().call({"wm", "title", path()
 
 // Window sizes round to the nearest pixel both ways, so a size read back and set again
 // stays the same at every scaling.
-int Window::round_px(int logical) const { return static_cast<int>(std::lround(logical * scaling_factor())); }
+int Window::round_px(int logical) const {
+    return static_cast<int>(std::lround(logical * scaling_factor()));
+}
 
 void Window::geometry(const std::string& want) {
     int w = 0, h = 0, x = 0, y = 0;
@@ -119,9 +122,12 @@ void Window::protocol_close(Callback fn) {
 
 void Window::attribute(const std::string& name, const Record& value) {
     Words words{"wm", "attributes", path(), name[0] == '-' ? name : "-" + name};
-    if (value.is_boolean()) words.emplace_back(value.get<bool>() ? 1 : 0);
-    else if (value.is_number()) words.emplace_back(value.get<double>());
-    else words.emplace_back(value.is_string() ? value.get<std::string>() : value.dump());
+    if (value.is_boolean())
+        words.emplace_back(value.get<bool>() ? 1 : 0);
+    else if (value.is_number())
+        words.emplace_back(value.get<double>());
+    else
+        words.emplace_back(value.is_string() ? value.get<std::string>() : value.dump());
     Tk::get().call(words);
 }
 
@@ -140,7 +146,8 @@ void Window::state(const std::string& s) {
 
 std::string Window::state() const {
     std::string s = Tk::get().call({"wm", "state", path()});
-    if (s == "normal" && Tk::get().call({"wm", "attributes", path(), "-zoomed"}) == "1") return "zoomed";
+    if (s == "normal" && Tk::get().call({"wm", "attributes", path(), "-zoomed"}) == "1")
+        return "zoomed";
     return s;
 }
 

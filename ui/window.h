@@ -14,7 +14,7 @@
 namespace varokan::ui {
 
 class Window : public Widget {
-   public:
+  public:
     ~Window() override;
 
     double scaling_factor() const { return scaling_; }
@@ -49,27 +49,27 @@ class Window : public Widget {
     // platform title bar can follow. Nothing to do on X11.
     virtual void set_titlebar_color(const std::string&) {}
 
-   protected:
+  protected:
     Window(std::string path, const std::string& kind, const Record& options);
     Window(Widget* parent, const std::string& kind, const Record& options);
     void redraw() override;
     void setup(const Record& options);
     Record fg_color_;
 
-   private:
+  private:
     int round_px(int logical) const;
     double scaling_ = 1.0;
 };
 
 // The program's main window: Tk's "." .
 class RootWindow : public Window {
-   public:
+  public:
     explicit RootWindow(const Record& options = Record::object());
 };
 
 // A top-level window (dialog). Ends with its parent.
 class Toplevel : public Window {
-   public:
+  public:
     Toplevel(Widget* parent, const Record& options = Record::object());
     void transient(const Widget& master);
     void grab_set();
@@ -78,10 +78,10 @@ class Toplevel : public Window {
     // touch the object afterwards unless it knows it still lives.
     void wait_window();
 
-   private:
+  private:
     std::shared_ptr<bool> ended_flag_ = std::make_shared<bool>(false);
 
-   public:
+  public:
     ~Toplevel() override { *ended_flag_ = true; }
 };
 

@@ -24,7 +24,8 @@ bool usable_base(const char* value) { return value && *value && fs::path(value).
 // base directory rules say a relative one is to be ignored), else ~/.config.
 fs::path config_home() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); usable_base(xdg)) return xdg;
-    if (const char* home = std::getenv("HOME"); usable_base(home)) return fs::path(home) / ".config";
+    if (const char* home = std::getenv("HOME"); usable_base(home))
+        return fs::path(home) / ".config";
     if (const passwd* pw = getpwuid(getuid()); pw && usable_base(pw->pw_dir))
         return fs::path(pw->pw_dir) / ".config";
     throw std::runtime_error("İstifadəçinin qovluğu tapılmadı");
@@ -35,9 +36,12 @@ fs::path config_home() {
 fs::path entry_path(const std::string& name) {
     std::string file;
     for (unsigned char c : name) {
-        if (c >= 'A' && c <= 'Z') file += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) file += static_cast<char>(c);
-        else if (file.empty() || file.back() != '-') file += '-';
+        if (c >= 'A' && c <= 'Z')
+            file += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            file += static_cast<char>(c);
+        else if (file.empty() || file.back() != '-')
+            file += '-';
     }
     while (!file.empty() && file.back() == '-') file.pop_back();
     while (!file.empty() && file.front() == '-') file.erase(file.begin());
@@ -56,8 +60,10 @@ std::string string_value(const std::string& text) {
     if (has_control_char(text)) throw std::invalid_argument("Avtomatik açılışda idarə simvolu");
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
     }
     if (!out.empty() && out.front() == ' ') out.replace(0, 1, "\\s");
     return out;
@@ -80,7 +86,8 @@ std::string running_program() {
     // A program replaced by an update while it runs links to "<path> (deleted)"; the new
     // file at the same path is the one to start next time.
     const std::string gone = " (deleted)";
-    if (path.size() > gone.size() && path.compare(path.size() - gone.size(), gone.size(), gone) == 0) {
+    if (path.size() > gone.size() &&
+        path.compare(path.size() - gone.size(), gone.size(), gone) == 0) {
         std::error_code ec;
         const std::string kept = path.substr(0, path.size() - gone.size());
         if (fs::exists(kept, ec)) path = kept;

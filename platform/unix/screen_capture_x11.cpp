@@ -35,20 +35,23 @@ void capture_png(uint64_t window_id, const std::string& png_path, const std::str
     int rx = 0, ry = 0;
     Window child;
     XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
-    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)),
+              sh = DisplayHeight(dpy, DefaultScreen(dpy));
     attrs.width = std::min(attrs.width, sw - std::max(rx, 0));
     attrs.height = std::min(attrs.height, sh - std::max(ry, 0));
     if (attrs.width <= 0 || attrs.height <= 0) throw std::runtime_error("Pəncərə ekranda deyil");
     XImage* img = XGetImage(dpy, win, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
     if (!img) throw std::runtime_error("Ekran şəkli alınmadı");
-    const int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask), bs = shift_of(img->blue_mask);
+    const int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask),
+              bs = shift_of(img->blue_mask);
     gdImagePtr out = gdImageCreateTrueColor(attrs.width, attrs.height);
     for (int y = 0; y < attrs.height; ++y)
         for (int x = 0; x < attrs.width; ++x) {
             unsigned long p = XGetPixel(img, x, y);
-            gdImageSetPixel(out, x, y,
-                            gdTrueColor(int((p & img->red_mask) >> rs), int((p & img->green_mask) >> gs),
-                                        int((p & img->blue_mask) >> bs)));
+            gdImageSetPixel(
+                out, x, y,
+                gdTrueColor(int((p & img->red_mask) >> rs), int((p & img->green_mask) >> gs),
+                            int((p & img->blue_mask) >> bs)));
         }
     XDestroyImage(img);
     FILE* f = std::fopen(png_path.c_str(), "wb");

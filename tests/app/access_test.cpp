@@ -16,13 +16,15 @@ namespace {
 using ui::Tk;
 
 class TestWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title + "|" + message);
         return answer;
     }
-    void _inform(const std::string& title, const std::string&) override { informed.push_back(title); }
+    void _inform(const std::string& title, const std::string&) override {
+        informed.push_back(title);
+    }
     void _warn(const std::string& title, const std::string& message) override {
         warned.push_back(title + "|" + message);
     }
@@ -40,15 +42,19 @@ class TestWindow : public MainWindow {
     double clock = 1000;
 };
 
-Record user(const std::string& username, const std::string& role, const std::string& role_name = "") {
-    Record u{{"username", username}, {"full_name", username}, {"role", role}, {"role_name", role_name},
+Record user(const std::string& username, const std::string& role,
+            const std::string& role_name = "") {
+    Record u{{"username", username},
+             {"full_name", username},
+             {"role", role},
+             {"role_name", role_name},
              {"must_change", false}};
     if (role == "Super") u["service"] = true;
     return u;
 }
 
 class Access : public testing::WindowFixture<TestWindow> {
-   protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         window->store = window->open_local_store("market");
@@ -61,9 +67,10 @@ class Access : public testing::WindowFixture<TestWindow> {
     }
 };
 
-const Texts ADMIN_VIEWS = {"dashboard", "reports", "pos",     "history",  "shifts",    "receiving",
-                           "suppliers", "expenses", "safe",   "documents", "inventory", "stockdocs",
-                           "users",     "settings", "customers", "audit", "labelprint", "products"};
+const Texts ADMIN_VIEWS = {"dashboard", "reports",    "pos",      "history",  "shifts",
+                           "receiving", "suppliers",  "expenses", "safe",     "documents",
+                           "inventory", "stockdocs",  "users",    "settings", "customers",
+                           "audit",     "labelprint", "products"};
 
 TEST_F(Access, EachBaseRoleSeesItsRowInOrder) {
     // Gift cards and warehouse mode are off in a new shop: their screens are left out.
@@ -78,9 +85,11 @@ TEST_F(Access, EachBaseRoleSeesItsRowInOrder) {
         {user("admin1", "Admin", "Admin"), ADMIN_VIEWS, true, false, false},
         {user("SV", "Super"), super, true, true, false},
         {user("operator1", "Operator", "Operator"),
-         {"pos", "history", "shifts", "receiving", "suppliers", "documents", "inventory", "stockdocs",
-          "customers", "labelprint", "products"},
-         false, false, false},
+         {"pos", "history", "shifts", "receiving", "suppliers", "documents", "inventory",
+          "stockdocs", "customers", "labelprint", "products"},
+         false,
+         false,
+         false},
         {user("kassir1", "Kassir", "Kassir"), {"pos", "history", "shifts"}, false, false, true},
         {user("x", "Naməlum"), {"pos"}, false, false, true},
     };
@@ -100,8 +109,10 @@ TEST_F(Access, GiftCardsAndWarehouseModeAdjustTheList) {
     EXPECT_TRUE(contains(admin, "gift_cards"));
     EXPECT_EQ(*(std::find(admin.begin(), admin.end(), "receiving") + 1), "whmove");
     // A custom list with receiving but no move gets the move right after receiving.
-    ASSERT_TRUE(db().save_role("Qəbulçu", "Operator", Record::array({"pos", "receiving"})).is_null());
-    EXPECT_EQ(allowed_for(user("q1", "Operator", "Qəbulçu")), (Texts{"pos", "receiving", "whmove"}));
+    ASSERT_TRUE(
+        db().save_role("Qəbulçu", "Operator", Record::array({"pos", "receiving"})).is_null());
+    EXPECT_EQ(allowed_for(user("q1", "Operator", "Qəbulçu")),
+              (Texts{"pos", "receiving", "whmove"}));
     // Switched off on the service page, gift cards leave every list, the service login's too.
     db().set_service_toggles(Record::array(), Record::array({"gift_cards"}));
     EXPECT_FALSE(contains(allowed_for(user("SV", "Super")), "gift_cards"));
@@ -124,15 +135,28 @@ TEST_F(Access, CustomRolesFollowTheAdminRowOrder) {
         Record hidden;
         Texts expected;
     } cases[] = {
-        {"Operator", Record::array({"users", "audit", "products", "pos"}), Record::array(), {"pos", "products"}},
-        {"Admin", Record::array({"reports", "dashboard"}), Record::array(),
+        {"Operator",
+         Record::array({"users", "audit", "products", "pos"}),
+         Record::array(),
+         {"pos", "products"}},
+        {"Admin",
+         Record::array({"reports", "dashboard"}),
+         Record::array(),
          {"dashboard", "reports", "users", "settings"}},
         {"Admin", Record::array(), Record::array(), {"users", "settings"}},
         {"Kassir", Record::array(), Record::array(), {"pos"}},
-        {"Operator", Record::array({"service", "nonsense", "history"}), Record::array(), {"history"}},
-        {"Kassir", Record::array({"history", "shifts"}), Record::array({"history", "shifts"}), {"pos"}},
+        {"Operator",
+         Record::array({"service", "nonsense", "history"}),
+         Record::array(),
+         {"history"}},
+        {"Kassir",
+         Record::array({"history", "shifts"}),
+         Record::array({"history", "shifts"}),
+         {"pos"}},
         // An administrator keeps users and settings even when the toggles hide them.
-        {"Admin", Record::array({"reports", "users"}), Record::array({"users", "settings"}),
+        {"Admin",
+         Record::array({"reports", "users"}),
+         Record::array({"users", "settings"}),
          {"reports", "users", "settings"}},
     };
     int n = 0;
@@ -157,11 +181,13 @@ TEST_F(Access, CustomRolesFollowTheAdminRowOrder) {
 
 TEST_F(Access, EveryViewIdIsAnsweredByTheRulesForEveryRole) {
     const Record users[] = {nullptr, user("admin1", "Admin", "Admin"), user("SV", "Super"),
-                            user("operator1", "Operator", "Operator"), user("kassir1", "Kassir", "Kassir")};
+                            user("operator1", "Operator", "Operator"),
+                            user("kassir1", "Kassir", "Kassir")};
     for (const Record& u : users) {
         SCOPED_TRACE(u.dump());
         const Texts allowed = allowed_for(u);
-        for (const std::string& view : VIEW_IDS()) EXPECT_EQ(window->_may_open(view), contains(allowed, view)) << view;
+        for (const std::string& view : VIEW_IDS())
+            EXPECT_EQ(window->_may_open(view), contains(allowed, view)) << view;
         EXPECT_EQ(window->_may_open("blank"), !u.is_null());
         EXPECT_EQ(window->_may_open("home"), contains(allowed, "dashboard"));
         EXPECT_FALSE(window->_may_open("no_such_screen"));
@@ -178,7 +204,8 @@ TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
         SCOPED_TRACE(view);
         window->warned.clear();
         window->_navigate(view);
-        EXPECT_EQ(window->warned, std::vector<std::string>{"İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur."});
+        EXPECT_EQ(window->warned,
+                  std::vector<std::string>{"İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur."});
         EXPECT_EQ(window->current_view, "pos");
     }
 }
@@ -206,12 +233,14 @@ TEST_F(Access, ExtraRightsAndTheOpenShift) {
 // ---- the administrator's consent ----
 
 class Admin : public Access {
-   protected:
+  protected:
     void SetUp() override {
         Access::SetUp();
         window->current_user = user("kassir1", "Kassir", "Kassir");
     }
-    Texts wrong_code_rows(const std::string& title) { return testing::audit_details(db(), title + ": kod səhv"); }
+    Texts wrong_code_rows(const std::string& title) {
+        return testing::audit_details(db(), title + ": kod səhv");
+    }
 };
 
 const char* const PROMPT_TAIL = "\n\nAdmin kartını oxudun və ya Admin kodunu yazın:";
@@ -232,8 +261,9 @@ TEST_F(Admin, AnAdministratorOnlyConfirms) {
 
 TEST_F(Admin, NothingSetMeansOnlyAnAdministrator) {
     EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?", nullptr, "return"));
-    EXPECT_EQ(window->warned, std::vector<std::string>{
-                                  "Vergi kassası — silmək|Admin kartı / kodu təyin olunmayıb — bunu yalnız Admin edə bilər."});
+    EXPECT_EQ(window->warned,
+              std::vector<std::string>{"Vergi kassası — silmək|Admin kartı / kodu təyin olunmayıb "
+                                       "— bunu yalnız Admin edə bilər."});
     EXPECT_TRUE(window->secrets_asked.empty());
 }
 
@@ -290,7 +320,8 @@ TEST_F(Admin, CancelWritesNothingAndTooManyWrongCodesLock) {
     EXPECT_TRUE(wrong_code_rows("Sil").empty());
     EXPECT_EQ(window->bells, 0);
     window->secret = "0000";
-    for (int i = 0; i < 5; ++i) EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
     EXPECT_EQ(wrong_code_rows("Sil").size(), 5u);
     // Locked now: even the right code is refused, with the store's message.
     window->secret = "1111";

@@ -1,3 +1,5 @@
+#include "platform/autostart.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <stdexcept>
 
 #include "app/main_window.h"
-#include "platform/autostart.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "tests/store/store_fixture.h"
@@ -23,18 +24,20 @@ namespace fs = std::filesystem;
 
 // Sets an environment variable for one test and puts the old value back.
 class EnvVar {
-   public:
+  public:
     EnvVar(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         set(value);
     }
     ~EnvVar() { set(old_); }
     void set(const std::optional<std::string>& value) {
-        if (value) setenv(name_, value->c_str(), 1);
-        else unsetenv(name_);
+        if (value)
+            setenv(name_, value->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
-   private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -49,7 +52,7 @@ std::string read_file(const fs::path& p) {
 std::string self_exe() { return fs::read_symlink("/proc/self/exe").string(); }
 
 class Autostart : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(data.path().string());
@@ -66,7 +69,8 @@ class Autostart : public ::testing::Test {
     }
     fs::path entry(const std::string& file) const { return config.path() / "autostart" / file; }
     Texts audit_rows() {
-        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store), "Avtomatik açılış");
+        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store),
+                                               "Avtomatik açılış");
     }
 
     testing::TempDir data, config;
@@ -85,7 +89,9 @@ TEST_F(Autostart, SwitchingOnWritesAnEntryThatStartsTheRunningProgram) {
                   "\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     // Twice: still one entry, the same command; each change is audited.
     ASSERT_TRUE(w._autostart_set(true));
-    EXPECT_EQ(std::distance(fs::directory_iterator(config.path() / "autostart"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(config.path() / "autostart"),
+                            fs::directory_iterator()),
+              1);
     EXPECT_EQ(audit_rows(), (Texts{"açıq", "açıq"}));
 
     ASSERT_TRUE(w._autostart_set(false));
@@ -137,7 +143,8 @@ TEST_F(Autostart, AnEntryOfTheSameNameCountsUnlessTheSessionWasToldToSkipIt) {
         bool on;
     };
     const std::vector<Case> cases = {
-        {"[Desktop Entry]\nType=Application\nExec=/köhnə/yer/market\n", true},  // moved or another copy
+        {"[Desktop Entry]\nType=Application\nExec=/köhnə/yer/market\n",
+         true},  // moved or another copy
         {"[Desktop Entry]\nExec=/opt/market\nHidden=true\n", false},
         {"[Desktop Entry]\nExec=/opt/market\nX-GNOME-Autostart-enabled=false\n", false},
         {"[Desktop Entry]\nExec=/opt/market\n[Desktop Action x]\nHidden=true\n", true},
@@ -178,17 +185,21 @@ TEST_F(Autostart, EveryWordOfTheCommandReachesTheProgramAsItIs) {
         SCOPED_TRACE(c.argv[0]);
         EXPECT_EQ(platform::autostart_command(c.argv), c.exec);
     }
-    const std::vector<std::vector<std::string>> refused = {{}, {""}, {"/opt/a\nb"}, {"/opt/market", "\t"}};
-    for (const auto& argv : refused) EXPECT_THROW(platform::autostart_command(argv), std::invalid_argument);
-    EXPECT_THROW(platform::autostart_enable("Varokan Market", {"/opt/a\nExec=/bin/sh"}), std::invalid_argument);
+    const std::vector<std::vector<std::string>> refused = {
+        {}, {""}, {"/opt/a\nb"}, {"/opt/market", "\t"}};
+    for (const auto& argv : refused)
+        EXPECT_THROW(platform::autostart_command(argv), std::invalid_argument);
+    EXPECT_THROW(platform::autostart_enable("Varokan Market", {"/opt/a\nExec=/bin/sh"}),
+                 std::invalid_argument);
     EXPECT_FALSE(fs::exists(entry("varokan-market.desktop")));
 }
 
 TEST_F(Autostart, WithoutAnAbsoluteXdgConfigHomeTheEntryGoesToDotConfig) {
     testing::TempDir home;
     EnvVar home_var("HOME", home.path().string());
-    for (const std::optional<std::string>& xdg : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                  std::optional<std::string>("nisbi/qovluq")}) {
+    for (const std::optional<std::string>& xdg :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>("nisbi/qovluq")}) {
         SCOPED_TRACE(xdg.value_or("(yoxdur)"));
         EnvVar xdg_var("XDG_CONFIG_HOME", xdg);
         platform::autostart_enable("Varokan Market", {"/opt/market"});

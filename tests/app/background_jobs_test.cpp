@@ -152,7 +152,8 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
     };
     const std::vector<Case> cases = {
         {"_br_tick", "_br_tick_work", BR_TICK_MS, [](MainWindow& a) { a._br_tick(); }},
-        {"_cabinet_tick", "_cabinet_send", CABINET_TICK_MS, [](MainWindow& a) { a._cabinet_tick(); }},
+        {"_cabinet_tick", "_cabinet_send", CABINET_TICK_MS,
+         [](MainWindow& a) { a._cabinet_tick(); }},
         {"_bonus_web_tick", "_bonus_web_send", BONUS_WEB_TICK_MS,
          [](MainWindow& a) { a._bonus_web_tick(); }},
         {"_cloud_tick", "_cloud_backup", CLOUD_TICK_MS, [](MainWindow& a) { a._cloud_tick(); }},

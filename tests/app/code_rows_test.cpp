@@ -22,14 +22,15 @@ namespace {
 using loop::settle;
 
 class CodeRows : public testing::SettingsPage {
-   protected:
+  protected:
     void SetUp() override {
         // A plain database file, so that the test can read every byte the store wrote.
         varokan::testing::init_store_module(false);
         set_data_dir(dir.path().string());
         SettingsPage::SetUp();
         window->store = window->open_local_store("market");
-        card = window->_s_card(body, 0, 0, "Kodlar", "Kassada icazə tələb edən əməliyyatların kodları.");
+        card = window->_s_card(body, 0, 0, "Kodlar",
+                               "Kassada icazə tələb edən əməliyyatların kodları.");
         msg = body->make<ui::Label>(Record{{"text", ""}, {"font", Record{{"size", 13}}}});
         msg->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}});
         window->_set_msg = MainWindow::CachedPage{msg, msg->path()};
@@ -49,9 +50,12 @@ class CodeRows : public testing::SettingsPage {
     Parts parts(MainWindow::SettingsRow* row) {
         Parts p;
         for (const auto& c : row->children()) {
-            if (auto* e = dynamic_cast<ui::Entry*>(c.get())) p.entry = e;
-            else if (auto* b = dynamic_cast<ui::Button*>(c.get())) p.clear = b;
-            else if (auto* l = dynamic_cast<ui::Label*>(c.get())) p.pill = l;
+            if (auto* e = dynamic_cast<ui::Entry*>(c.get()))
+                p.entry = e;
+            else if (auto* b = dynamic_cast<ui::Button*>(c.get()))
+                p.clear = b;
+            else if (auto* l = dynamic_cast<ui::Label*>(c.get()))
+                p.pill = l;
         }
         return p;
     }
@@ -61,7 +65,8 @@ class CodeRows : public testing::SettingsPage {
         settle();
         std::vector<Parts> out;
         for (const auto& c : card->children())
-            if (auto* row = dynamic_cast<MainWindow::SettingsRow*>(c.get())) out.push_back(parts(row));
+            if (auto* row = dynamic_cast<MainWindow::SettingsRow*>(c.get()))
+                out.push_back(parts(row));
         return out;
     }
     void type(const Parts& p, const std::string& text) {
@@ -84,7 +89,8 @@ class CodeRows : public testing::SettingsPage {
                 std::ifstream in(f.path(), std::ios::binary);
                 all.append(std::istreambuf_iterator<char>(in), {});
             }
-        for (const char* q : {"SELECT key || '=' || value FROM meta", "SELECT action || ':' || details FROM audit_log"})
+        for (const char* q : {"SELECT key || '=' || value FROM meta",
+                              "SELECT action || ':' || details FROM audit_log"})
             for (const Record& v : db().conn().column(q)) all += text_of(v) + "\n";
         return all;
     }
@@ -127,7 +133,8 @@ TEST_F(CodeRows, TheTillsRowsStoreOnlyADigestOfTheCode) {
     for (const char* code : {"4815162342", "2718281828", "1414213562"})
         EXPECT_EQ(stored.find(code), std::string::npos) << code;
     EXPECT_EQ(varokan::testing::audit_details(db(), "Qaytarma kodu"), (Texts{"dəyişdirildi"}));
-    EXPECT_EQ(varokan::testing::audit_details(db(), "Səbətdən silmə kodu"), (Texts{"dəyişdirildi"}));
+    EXPECT_EQ(varokan::testing::audit_details(db(), "Səbətdən silmə kodu"),
+              (Texts{"dəyişdirildi"}));
 }
 
 TEST_F(CodeRows, AnEmptyEntryKeepsTheStoredCode) {
@@ -145,7 +152,8 @@ TEST_F(CodeRows, AnEmptyEntryKeepsTheStoredCode) {
         EXPECT_EQ(pill_text(rows[1]), "  ✓ kod var  ");
         EXPECT_EQ(pill_text(rows[0]), "  bağlı  ");
     }
-    EXPECT_EQ(varokan::testing::audit_details(db(), "Səbətdən silmə kodu"), (Texts{"dəyişdirildi"}));
+    EXPECT_EQ(varokan::testing::audit_details(db(), "Səbətdən silmə kodu"),
+              (Texts{"dəyişdirildi"}));
     // The saved note goes after 4 seconds.
     loop::run_for(4100);
     EXPECT_EQ(status(), "");
@@ -171,7 +179,8 @@ TEST_F(CodeRows, TheClearButtonRemovesTheCodeAtOnceAfterAQuestion) {
     EXPECT_EQ(hash("return_code_hash"), "");
     EXPECT_EQ(pill_text(rows[0]), "  bağlı  ");
     EXPECT_EQ(rows[0].entry->get(), "9090");
-    EXPECT_EQ(varokan::testing::audit_details(db(), "Qaytarma kodu"), (Texts{"dəyişdirildi", "söndürüldü"}));
+    EXPECT_EQ(varokan::testing::audit_details(db(), "Qaytarma kodu"),
+              (Texts{"dəyişdirildi", "söndürüldü"}));
     save();
     EXPECT_TRUE(truth_of(db().check_return_code("9090")));
     EXPECT_EQ(pill_text(rows[0]), "  ✓ kod var  ");
@@ -220,8 +229,8 @@ TEST_F(CodeRows, EveryValidRowIsSavedAndTheFirstErrorShows) {
     type(rows[2], "33x3");
     // Two rows may share a code: nothing is compared across rows.
     MainWindow::SettingsRow* extra = window->_s_code_row(
-        card, "Əlavə kod", [] { return false; }, [this](const std::string& c) { db().set_pos_code("credit", c); },
-        "kod");
+        card, "Əlavə kod", [] { return false; },
+        [this](const std::string& c) { db().set_pos_code("credit", c); }, "kod");
     settle();
     type(parts(extra), "2222");
     save();
@@ -237,8 +246,8 @@ TEST_F(CodeRows, EveryValidRowIsSavedAndTheFirstErrorShows) {
 TEST_F(CodeRows, ASetterFailureIsThatRowsErrorAndATkErrorEndsTheSave) {
     // The store refuses an unknown kind: its message is the row's error, nothing changes.
     auto* row = window->_s_code_row(
-        card, "Başqa kod", [] { return false; }, [this](const std::string& c) { db().set_pos_code("discount", c); },
-        "kod");
+        card, "Başqa kod", [] { return false; },
+        [this](const std::string& c) { db().set_pos_code("discount", c); }, "kod");
     settle();
     const Parts p = parts(row);
     type(p, "7777");
@@ -249,7 +258,8 @@ TEST_F(CodeRows, ASetterFailureIsThatRowsErrorAndATkErrorEndsTheSave) {
 
     // A saver that meets a Tk error stops the save: later savers do not run, the line stays.
     bool later_ran = false;
-    window->_set_savers.insert(window->_set_savers.begin(), []() -> std::string { throw ui::TclError("gone"); });
+    window->_set_savers.insert(window->_set_savers.begin(),
+                               []() -> std::string { throw ui::TclError("gone"); });
     window->_set_savers.push_back([&] {
         later_ran = true;
         return std::string();
@@ -292,8 +302,10 @@ TEST_F(CodeRows, APhonePinRowTakesFourToSixDigits) {
 TEST_F(CodeRows, CodeRowsOnScreen) {
     db().set_pos_code("cartdel", "1234");
     const auto rows = till_rows();
-    window->_s_code_row(card, "Kassir Bir", [] { return true; }, [](const std::string&) {}, "PIN", "yoxdur", 6);
-    window->_s_code_row(card, "Operator Bir", [] { return false; }, [](const std::string&) {}, "PIN", "yoxdur", 6);
+    window->_s_code_row(
+        card, "Kassir Bir", [] { return true; }, [](const std::string&) {}, "PIN", "yoxdur", 6);
+    window->_s_code_row(
+        card, "Operator Bir", [] { return false; }, [](const std::string&) {}, "PIN", "yoxdur", 6);
     type(rows[2], "12");
     save();
     type(rows[0], "4521");  // typed, not saved yet: masked

@@ -2,7 +2,6 @@
 // exclusive end, month pages, ready periods, the calendar's selection rules and the
 // Azerbaijani text of a chosen range.
 #include "app/date_range.h"
-#include "tests/app/days.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "store/clock.h"
+#include "tests/app/days.h"
 
 namespace varokan::app {
 namespace {
@@ -73,7 +73,8 @@ TEST(DateRange, TypedDaysReadOnlyInTheirOneForm) {
         {"   ", nullopt},
         {"gg.aa.iiii", nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(show(parse_day(c.text)), show(c.day)) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(show(parse_day(c.text)), show(c.day)) << '"' << c.text << '"';
 }
 
 TEST(DateRange, DaysAreWrittenWithTwoDigitDayAndMonth) {
@@ -90,7 +91,9 @@ TEST(DateRange, DaysAreWrittenWithTwoDigitDayAndMonth) {
 
 TEST(DateRange, PeriodsRunFromMidnightToTheMidnightAfterTheLastDay) {
     const long mar1 = day_number(ymd(2026, 3, 1)), apr1 = day_number(ymd(2026, 4, 1));
-    auto range = [](optional<long> a, optional<long> b) { return optional<DayRange>(DayRange{a, b}); };
+    auto range = [](optional<long> a, optional<long> b) {
+        return optional<DayRange>(DayRange{a, b});
+    };
     struct Case {
         const char* first;
         const char* last;
@@ -100,11 +103,16 @@ TEST(DateRange, PeriodsRunFromMidnightToTheMidnightAfterTheLastDay) {
         {"01.03.2026", "31.03.2026", range(mar1, apr1)},
         {"1.3.2026", " 31.3.2026 ", range(mar1, apr1)},
         {"01.03.2026", "01.03.2026", range(mar1, mar1 + 1)},
-        {"31.12.2026", "31.12.2026", range(day_number(ymd(2026, 12, 31)), day_number(ymd(2027, 1, 1)))},
-        {"28.02.2023", "28.02.2023", range(day_number(ymd(2023, 2, 28)), day_number(ymd(2023, 3, 1)))},
-        {"28.02.2024", "28.02.2024", range(day_number(ymd(2024, 2, 28)), day_number(ymd(2024, 2, 29)))},
-        {"29.02.2024", "29.02.2024", range(day_number(ymd(2024, 2, 29)), day_number(ymd(2024, 3, 1)))},
-        {"30.04.2026", "30.04.2026", range(day_number(ymd(2026, 4, 30)), day_number(ymd(2026, 5, 1)))},
+        {"31.12.2026", "31.12.2026",
+         range(day_number(ymd(2026, 12, 31)), day_number(ymd(2027, 1, 1)))},
+        {"28.02.2023", "28.02.2023",
+         range(day_number(ymd(2023, 2, 28)), day_number(ymd(2023, 3, 1)))},
+        {"28.02.2024", "28.02.2024",
+         range(day_number(ymd(2024, 2, 28)), day_number(ymd(2024, 2, 29)))},
+        {"29.02.2024", "29.02.2024",
+         range(day_number(ymd(2024, 2, 29)), day_number(ymd(2024, 3, 1)))},
+        {"30.04.2026", "30.04.2026",
+         range(day_number(ymd(2026, 4, 30)), day_number(ymd(2026, 5, 1)))},
         // Open sides.
         {"01.03.2026", "", range(mar1, nullopt)},
         {"", "31.03.2026", range(nullopt, apr1)},
@@ -136,8 +144,7 @@ TEST(DateRange, MonthPagesStartOnTheMondayOnOrBeforeTheFirst) {
         {ymd(2026, 3, 15), ymd(2026, 2, 23)},  // the 1st is a Sunday
         {ymd(2026, 6, 1), ymd(2026, 6, 1)},    // the 1st is a Monday
         {ymd(2021, 2, 10), ymd(2021, 2, 1)},   // a Monday-first February of 28 days
-        {ymd(2026, 1, 31), ymd(2025, 12, 29)},
-        {ymd(2024, 2, 29), ymd(2024, 1, 29)},
+        {ymd(2026, 1, 31), ymd(2025, 12, 29)}, {ymd(2024, 2, 29), ymd(2024, 1, 29)},
     };
     for (const auto& c : cases) {
         const auto grid = month_grid(c.month);
@@ -174,8 +181,8 @@ TEST(DateRange, MonthStepsLandInTheNeighbouringMonth) {
 
 TEST(DateRange, MonthTitlesCapitaliseTheAzerbaijaniName) {
     const std::pair<unsigned, const char*> cases[] = {
-        {1, "Yanvar 2026"}, {2, "Fevral 2026"},   {3, "Mart 2026"},    {4, "Aprel 2026"},
-        {5, "May 2026"},    {6, "İyun 2026"},     {7, "İyul 2026"},    {8, "Avqust 2026"},
+        {1, "Yanvar 2026"},   {2, "Fevral 2026"},   {3, "Mart 2026"},    {4, "Aprel 2026"},
+        {5, "May 2026"},      {6, "İyun 2026"},     {7, "İyul 2026"},    {8, "Avqust 2026"},
         {9, "Sentyabr 2026"}, {10, "Oktyabr 2026"}, {11, "Noyabr 2026"}, {12, "Dekabr 2026"},
     };
     for (const auto& [m, want] : cases) EXPECT_EQ(month_title(ymd(2026, m, 1)), want);
@@ -228,7 +235,8 @@ TEST(DateRange, BarPresetsWriteTodayOrThisMonth) {
     const Day t = ymd(2026, 12, 31);
     EXPECT_EQ(bar_preset_days("today", t), (DaySpan{t, t}));
     EXPECT_EQ(bar_preset_days("month", t), (DaySpan{ymd(2026, 12, 1), t}));
-    EXPECT_EQ(bar_preset_days("month", ymd(2026, 3, 1)), (DaySpan{ymd(2026, 3, 1), ymd(2026, 3, 1)}));
+    EXPECT_EQ(bar_preset_days("month", ymd(2026, 3, 1)),
+              (DaySpan{ymd(2026, 3, 1), ymd(2026, 3, 1)}));
     for (const char* other : {"all", "custom", "week", ""})
         EXPECT_EQ(bar_preset_days(other, t), (DaySpan{nullopt, nullopt})) << other;
     // "Bu ay" on the 31st of December covers December up to the next year's first midnight.
@@ -270,13 +278,33 @@ TEST(DateRange, DayPressesFillTheActiveFieldAndMoveOnToTheEnd) {
         char f;
     };
     const Case cases[] = {
-        {"start inside the period keeps the end", {at(1), at(31), 'a', at(1)}, {at(10)}, at(10), at(31), 'b'},
-        {"start after the end drags it along", {at(1), at(5), 'a', at(1)}, {at(12)}, at(12), at(12), 'b'},
+        {"start inside the period keeps the end",
+         {at(1), at(31), 'a', at(1)},
+         {at(10)},
+         at(10),
+         at(31),
+         'b'},
+        {"start after the end drags it along",
+         {at(1), at(5), 'a', at(1)},
+         {at(12)},
+         at(12),
+         at(12),
+         'b'},
         {"second press sets the end", {t, t, 'a', at(1)}, {at(10), at(25)}, at(10), at(25), 'b'},
         {"end before the start swaps", {at(10), at(20), 'b', at(1)}, {at(3)}, at(3), at(10), 'b'},
         {"end on the start day", {at(10), at(20), 'b', at(1)}, {at(10)}, at(10), at(10), 'b'},
-        {"a third press sets the end again", {t, t, 'a', at(1)}, {at(10), at(25), at(15)}, at(10), at(15), 'b'},
-        {"a day of the next month", {at(10), at(20), 'b', at(1)}, {ymd(2026, 4, 2)}, at(10), ymd(2026, 4, 2), 'b'},
+        {"a third press sets the end again",
+         {t, t, 'a', at(1)},
+         {at(10), at(25), at(15)},
+         at(10),
+         at(15),
+         'b'},
+        {"a day of the next month",
+         {at(10), at(20), 'b', at(1)},
+         {ymd(2026, 4, 2)},
+         at(10),
+         ymd(2026, 4, 2),
+         'b'},
     };
     for (const auto& c : cases) {
         RangePickState s = c.before;
@@ -354,9 +382,11 @@ TEST(DateRange, RangeTextsInAzerbaijani) {
     };
     for (const auto& c : cases) EXPECT_EQ(range_text(c.span, t), c.text);
     // "Bu ay" on the first of a month is one day, which reads like any single day.
-    EXPECT_EQ(range_text(one(ymd(2026, 12, 1)), ymd(2026, 12, 1)), "1 dekabr 2026, çərşənbə axşamı  —  bu gün");
+    EXPECT_EQ(range_text(one(ymd(2026, 12, 1)), ymd(2026, 12, 1)),
+              "1 dekabr 2026, çərşənbə axşamı  —  bu gün");
     // Yesterday across a year's end.
-    EXPECT_EQ(range_text(one(ymd(2025, 12, 31)), ymd(2026, 1, 1)), "31 dekabr 2025, çərşənbə  —  dünən");
+    EXPECT_EQ(range_text(one(ymd(2025, 12, 31)), ymd(2026, 1, 1)),
+              "31 dekabr 2025, çərşənbə  —  dünən");
 }
 
 TEST(DateRange, TodayFollowsTheStoreClock) {

@@ -22,7 +22,7 @@ namespace {
 using ui::Tk;
 
 class DemoWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string&) override {
         asked.push_back(title);
@@ -31,7 +31,8 @@ class DemoWindow : public MainWindow {
     void _inform(const std::string&, const std::string&) override {}
     void _warn(const std::string&, const std::string&) override {}
     void _change_own_password(bool) override {}
-    std::unique_ptr<StoreInterface> _demo_open(const std::function<void(double, const std::string&)>& progress) override {
+    std::unique_ptr<StoreInterface> _demo_open(
+        const std::function<void(double, const std::string&)>& progress) override {
         ++opens;
         return MainWindow::_demo_open([&](double f, const std::string& t) {
             ++steps;
@@ -46,13 +47,14 @@ class DemoWindow : public MainWindow {
 // Every button text in the tree under `w`.
 void button_texts(const ui::Widget& w, Texts& out) {
     for (const auto& child : w.children()) {
-        if (auto* b = dynamic_cast<const ui::Button*>(child.get())) out.push_back(text_of(b->cget("text")));
+        if (auto* b = dynamic_cast<const ui::Button*>(child.get()))
+            out.push_back(text_of(b->cget("text")));
         button_texts(*child, out);
     }
 }
 
 class DemoMode : public testing::WindowFixture<DemoWindow> {
-   protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         window->geometry("1280x760+0+0");

@@ -21,7 +21,7 @@ Look current_look() {
 }
 
 class Designs : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override { apply_design(""); }
     void TearDown() override { apply_design(""); }
 };

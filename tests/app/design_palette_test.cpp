@@ -5,8 +5,8 @@
 #include <functional>
 #include <map>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // A window whose meta settings live in a map, as a store's would.
 class PaletteWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     Record _get_meta(const std::string& key, const Record& default_) override {
         ++meta_reads;
@@ -27,7 +27,7 @@ class PaletteWindow : public MainWindow {
 };
 
 class Palette : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         apply_design("");
         ui::set_appearance_mode("light");
@@ -60,7 +60,8 @@ const std::vector<Role>& roles() {
          "#0f1512"},
         {"_text", [](const MainWindow& a) { return a._text(); }, "text", "#122019", "#e9f0ec"},
         {"_muted", [](const MainWindow& a) { return a._muted(); }, "muted", "#6b7c73", "#8da096"},
-        {"_border", [](const MainWindow& a) { return a._border(); }, "border", "#e3e9e5", "#26322b"},
+        {"_border", [](const MainWindow& a) { return a._border(); }, "border", "#e3e9e5",
+         "#26322b"},
         {"_accent", [](const MainWindow& a) { return a._accent(); }, "acc", "#16a34a", "#34d17a"},
     };
     return r;
@@ -181,17 +182,17 @@ TEST_F(Palette, CartThemesAreListedInOrder) {
 
 TEST_F(Palette, ThemeMapsTakeTheVariantOfTheAppearance) {
     EXPECT_EQ(MainWindow::cart_pal_map("E", true), (Record{{"card", "#1B1828"},
-                                                    {"bg", "#15121F"},
-                                                    {"border", "#2E2944"},
-                                                    {"text", "#ECE8F7"},
-                                                    {"muted", "#9C95B5"},
-                                                    {"acc", "#a78bfa"}}));
+                                                           {"bg", "#15121F"},
+                                                           {"border", "#2E2944"},
+                                                           {"text", "#ECE8F7"},
+                                                           {"muted", "#9C95B5"},
+                                                           {"acc", "#a78bfa"}}));
     EXPECT_EQ(MainWindow::cart_pal_map("F", false), (Record{{"card", "#EDF6F7"},
-                                                     {"bg", "#E0EEF0"},
-                                                     {"border", "#CCE1E4"},
-                                                     {"text", "#12292D"},
-                                                     {"muted", "#577276"},
-                                                     {"acc", "#0f766e"}}));
+                                                            {"bg", "#E0EEF0"},
+                                                            {"border", "#CCE1E4"},
+                                                            {"text", "#12292D"},
+                                                            {"muted", "#577276"},
+                                                            {"acc", "#0f766e"}}));
     EXPECT_TRUE(MainWindow::cart_pal_map("", true).is_null());
     EXPECT_TRUE(MainWindow::cart_pal_map("Z", false).is_null());
 }

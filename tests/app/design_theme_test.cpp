@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <map>
 
-#include "app/main_window.h"
-#include "tests/app/event_loop.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
+#include "tests/app/event_loop.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
@@ -31,7 +31,7 @@ using loop::settle;
 using ui::Tk;
 
 class ThemeWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     Record _get_meta(const std::string& key, const Record& default_) override {
         auto it = meta.find(key);
@@ -45,7 +45,7 @@ class ThemeWindow : public MainWindow {
 };
 
 class WindowTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         module_setup();
         apply_design("");
@@ -98,7 +98,8 @@ TEST(TitleBar, DarkValueForTheDarkModeInAnyCase) {
     const std::pair<const char*, int> cases[] = {
         {"Dark", 1}, {"DARK", 1}, {"dark", 1}, {"light", 0}, {"system", 0}, {"", 0}, {"darker", 0},
     };
-    for (const auto& [mode, value] : cases) EXPECT_EQ(MainWindow::titlebar_value(mode), value) << mode;
+    for (const auto& [mode, value] : cases)
+        EXPECT_EQ(MainWindow::titlebar_value(mode), value) << mode;
 }
 
 TEST(TitleBar, OlderAttributeNumberWhenTheNewOneIsRefused) {
@@ -139,13 +140,15 @@ TEST(TkFont, PixelsScaleRoundHalvesToEvenAndStayReadable) {
         {5, false, 1.0, Record::array({"Fam", -8})},    // never below 8
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MainWindow::tkfont_description(c.size, c.bold, "Fam", c.scaling), c.want) << c.size;
+        EXPECT_EQ(MainWindow::tkfont_description(c.size, c.bold, "Fam", c.scaling), c.want)
+            << c.size;
     const std::string fallback = ui::machine_family("Segoe UI");
     EXPECT_EQ(MainWindow::tkfont_description(12, false, "Fam", std::nullopt),
               Record::array({fallback, -12}));
     EXPECT_EQ(MainWindow::tkfont_description(13, false, std::nullopt, 1.5),
               Record::array({fallback, -13}));
-    EXPECT_EQ(MainWindow::tkfont_description(12, false, "Fam", 0.0), Record::array({fallback, -12}));
+    EXPECT_EQ(MainWindow::tkfont_description(12, false, "Fam", 0.0),
+              Record::array({fallback, -12}));
 }
 
 TEST_F(WindowTest, TkFontTakesTheThemedFamilyAndIsMadeOncePerWindow) {
@@ -166,7 +169,7 @@ TEST_F(WindowTest, TkFontTakesTheThemedFamilyAndIsMadeOncePerWindow) {
 
 // Widgets that count their configure calls.
 class CountingLabel : public ui::Label {
-   public:
+  public:
     using ui::Label::Label;
     void configure(const Record& options) override {
         calls.push_back(options);
@@ -176,7 +179,7 @@ class CountingLabel : public ui::Label {
 };
 
 class CountingTk : public ui::TkWidget {
-   public:
+  public:
     using ui::TkWidget::TkWidget;
     void configure(const Record& options) override {
         calls.push_back(options);

@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "app/main_window.h"
-#include "tests/app/event_loop.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
+#include "tests/app/event_loop.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 #include "ui/window.h"
@@ -97,7 +97,9 @@ class DialogWindowTest : public ::testing::Test {
     }
 
     // A PNG of the X window `path` (0: the whole screen) under the screenshot folder.
-    static std::string shoot(const std::string& path, const std::string& name) { return loop::screenshot(name, path); }
+    static std::string shoot(const std::string& path, const std::string& name) {
+        return loop::screenshot(name, path);
+    }
 
     std::unique_ptr<MainWindow> window;
 };

@@ -174,12 +174,13 @@ TEST_F(ChoiceDialog, ValuesThatLookLikeNothingAreStillAnswers) {
 }
 
 TEST_F(ChoiceDialog, CancelEscapeAndTheCloseBoxGiveNoAnswer) {
-    const std::vector<std::pair<std::string, std::function<void(MainWindow::ChoiceDialog&)>>> ways = {
-        {"İmtina", [](MainWindow::ChoiceDialog& dlg) { dlg.cancel->invoke(); }},
-        {"Escape on a button",
-         [](MainWindow::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
-        {"close box", [](MainWindow::ChoiceDialog& dlg) { close_box(dlg.win->path()); }},
-    };
+    const std::vector<std::pair<std::string, std::function<void(MainWindow::ChoiceDialog&)>>> ways =
+        {
+            {"İmtina", [](MainWindow::ChoiceDialog& dlg) { dlg.cancel->invoke(); }},
+            {"Escape on a button",
+             [](MainWindow::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
+            {"close box", [](MainWindow::ChoiceDialog& dlg) { close_box(dlg.win->path()); }},
+        };
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
         const auto answer = ask(PAY, [this, way = way] { way(d()); });

@@ -24,7 +24,7 @@ struct BuildFailed : std::runtime_error {
 };
 
 class TestWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     bool _confirm(const std::string&, const std::string&) override { return true; }
     void _inform(const std::string&, const std::string&) override {}
@@ -40,7 +40,8 @@ class TestWindow : public MainWindow {
         // What the curtain says, read back from its canvas.
         std::string shown;
         if (c)
-            for (const std::string& item : ui::split_list(Tk::get().call({c->canvas(), "find", "all"})))
+            for (const std::string& item :
+                 ui::split_list(Tk::get().call({c->canvas(), "find", "all"})))
                 if (Tk::get().call({c->canvas(), "type", item}) == "text" &&
                     Tk::get().call({c->canvas(), "itemcget", item, "-text"}) == text)
                     shown = text;
@@ -54,14 +55,17 @@ class TestWindow : public MainWindow {
 
 Record user(const std::string& username, const std::string& full_name, const std::string& role,
             const std::string& role_name) {
-    Record u{{"username", username}, {"full_name", full_name}, {"role", role}, {"role_name", role_name},
+    Record u{{"username", username},
+             {"full_name", full_name},
+             {"role", role},
+             {"role_name", role_name},
              {"must_change", false}};
     if (role == "Super") u["service"] = true;
     return u;
 }
 
 class Enter : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -93,8 +97,10 @@ TEST_F(Enter, TheLoginIsJournaledRememberedAndGreeted) {
         Record user;
         std::string audit, last_username, curtain;
     } cases[] = {
-        {user("admin1", "Administrator Bir", "Admin", "Admin"), "Admin", "admin1", "Xoş gəldiniz, Administrator…"},
-        {user("m1", "  Mühasib   Xanım ", "Operator", "Mühasib"), "Mühasib", "m1", "Xoş gəldiniz, Mühasib…"},
+        {user("admin1", "Administrator Bir", "Admin", "Admin"), "Admin", "admin1",
+         "Xoş gəldiniz, Administrator…"},
+        {user("m1", "  Mühasib   Xanım ", "Operator", "Mühasib"), "Mühasib", "m1",
+         "Xoş gəldiniz, Mühasib…"},
         {user("kassa7", "", "Kassir", ""), "Kassir", "kassa7", "Xoş gəldiniz, kassa7…"},
         // The service login leaves no name behind and is not greeted by name.
         {user("SV", "Servis", "Super", ""), "Super", "kassa7", "Açılır…"},
@@ -103,9 +109,10 @@ TEST_F(Enter, TheLoginIsJournaledRememberedAndGreeted) {
         SCOPED_TRACE(c.user.dump());
         window->_enter_app(c.user);
         EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş").back(), c.audit);
-        EXPECT_EQ(testing::count_rows(db(), "audit_log WHERE action = 'Sistemə giriş' AND username = ?",
-                                      {c.user["username"].get<std::string>()}),
-                  1);
+        EXPECT_EQ(
+            testing::count_rows(db(), "audit_log WHERE action = 'Sistemə giriş' AND username = ?",
+                                {c.user["username"].get<std::string>()}),
+            1);
         EXPECT_EQ(text_of(db().get_meta("last_username", "")), c.last_username);
         EXPECT_EQ(window->curtains.back(), c.curtain);
         EXPECT_FALSE(window->_entering);
@@ -156,8 +163,10 @@ TEST_F(Enter, AppearanceAndFirstScreenFollowTheComputerAndTheUser) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user.dump());
-        if (c.theme.empty()) db().conn().run("DELETE FROM meta WHERE key = 'ui_theme'");
-        else db().set_meta("ui_theme", c.theme);
+        if (c.theme.empty())
+            db().conn().run("DELETE FROM meta WHERE key = 'ui_theme'");
+        else
+            db().set_meta("ui_theme", c.theme);
         window->_enter_app(c.user);
         EXPECT_EQ(ui::appearance_mode(), c.mode);
         EXPECT_EQ(window->current_view, c.first);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using ui::CallbackError;
 
 class LoggingWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     double monotonic_seconds() const override { return clock; }
     void _show_error(const std::string& title, const std::string& message) override {
@@ -30,7 +30,7 @@ class LoggingWindow : public MainWindow {
 };
 
 class ErrorLog : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         set_data_dir(dir.path().string());
         set_fake_now(local_time(2025, 3, 7, 14, 5, 9));
@@ -130,7 +130,8 @@ TEST_F(ErrorLog, LongMessagesAreCutInTheDialogOnly) {
 
 TEST_F(ErrorLog, LogMovesAsideInsteadOfGrowingWithoutBound) {
     const std::string big(200 * 1024, 'z');
-    for (int i = 0; i < 12; ++i) window->report_callback_exception({"cb", "std::runtime_error", big});
+    for (int i = 0; i < 12; ++i)
+        window->report_callback_exception({"cb", "std::runtime_error", big});
     EXPECT_LE(fs::file_size(MainWindow::error_log_path()), MainWindow::ERROR_LOG_LIMIT);
     EXPECT_TRUE(fs::exists(MainWindow::error_log_path() + ".1"));
     EXPECT_LE(fs::file_size(MainWindow::error_log_path() + ".1"), MainWindow::ERROR_LOG_LIMIT);
@@ -143,8 +144,10 @@ TEST_F(ErrorLog, AnUnwritableLogShowsNothingAndDoesNotThrow) {
 }
 
 TEST_F(ErrorLog, CallbackFailuresReachTheWindowThroughTk) {
-    ui::Tk::get().set_error_report([this](const CallbackError& e) { window->report_callback_exception(e); });
-    const std::string cmd = ui::Tk::get().command([] { throw std::invalid_argument("Yanlış say"); });
+    ui::Tk::get().set_error_report(
+        [this](const CallbackError& e) { window->report_callback_exception(e); });
+    const std::string cmd =
+        ui::Tk::get().command([] { throw std::invalid_argument("Yanlış say"); });
     ui::Tk::get().call({cmd});
     ASSERT_EQ(window->dialogs.size(), 1u);
     EXPECT_NE(window->dialogs[0].find("std::invalid_argument: Yanlış say"), std::string::npos);

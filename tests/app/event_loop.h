@@ -42,7 +42,8 @@ inline std::string screenshot(const std::string& name, const std::string& path =
     std::filesystem::create_directories(folder);
     const std::string file = (folder / (name + ".png")).string();
     settle();
-    const uint64_t id = path.empty() ? 0 : std::stoull(ui::Tk::get().call({"winfo", "id", path}), nullptr, 16);
+    const uint64_t id =
+        path.empty() ? 0 : std::stoull(ui::Tk::get().call({"winfo", "id", path}), nullptr, 16);
     platform::capture_png(id, file);
     return file;
 }

@@ -10,14 +10,16 @@
 namespace varokan::testing {
 
 class FakeClient : public DataStore, public net::ClientLink {
-   public:
+  public:
     explicit FakeClient(const net::RemoteTarget& t, bool offline = false)
         : DataStore(t.mode), target(t), is_offline(offline) {}
     std::string host() const override { return target.host; }
     int port() const override { return target.port; }
     std::string token() const override { return target.token; }
     bool offline() const override { return is_offline; }
-    std::optional<std::chrono::system_clock::time_point> offline_since() const override { return std::nullopt; }
+    std::optional<std::chrono::system_clock::time_point> offline_since() const override {
+        return std::nullopt;
+    }
     std::string terminal() const override { return terminal_name; }
     void set_terminal(const std::string& name) override { terminal_name = name; }
     void set_user_name(const std::string& name) override { user_name = name; }

@@ -14,10 +14,16 @@
 namespace varokan::testing {
 
 class FakeDialogs final : public app::Dialogs {
-   public:
-    void info(const std::string& title, const std::string& message) override { note("info", title, message); }
-    void warning(const std::string& title, const std::string& message) override { note("warning", title, message); }
-    void error(const std::string& title, const std::string& message) override { note("error", title, message); }
+  public:
+    void info(const std::string& title, const std::string& message) override {
+        note("info", title, message);
+    }
+    void warning(const std::string& title, const std::string& message) override {
+        note("warning", title, message);
+    }
+    void error(const std::string& title, const std::string& message) override {
+        note("error", title, message);
+    }
     bool ask_yes_no(const std::string& title, const std::string& message) override {
         questions.push_back(title + "|" + message);
         if (answers.empty()) return answer;
@@ -29,7 +35,8 @@ class FakeDialogs final : public app::Dialogs {
                                          const std::string& initial = "") override {
         return typed(title, prompt, initial);
     }
-    std::optional<std::string> ask_secret(const std::string& title, const std::string& prompt, const std::string& = "•",
+    std::optional<std::string> ask_secret(const std::string& title, const std::string& prompt,
+                                          const std::string& = "•",
                                           const std::string& initial = "") override {
         return typed(title, prompt, initial);
     }
@@ -41,11 +48,12 @@ class FakeDialogs final : public app::Dialogs {
     bool answer = true;                  // the answer once `answers` is used up
     std::deque<std::optional<std::string>> values;  // the next prompt answers; used up: none
 
-   private:
+  private:
     void note(const char* kind, const std::string& title, const std::string& message) {
         messages.push_back(std::string(kind) + "|" + title + "|" + message);
     }
-    std::optional<std::string> typed(const std::string& title, const std::string& prompt, const std::string& initial) {
+    std::optional<std::string> typed(const std::string& title, const std::string& prompt,
+                                     const std::string& initial) {
         prompts.push_back(title + "|" + prompt + "|" + initial);
         if (values.empty()) return std::nullopt;
         std::optional<std::string> next = values.front();

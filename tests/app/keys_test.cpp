@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "tests/app/event_loop.h"
 #include "app/module_setup.h"
 #include "store/editions.h"
+#include "tests/app/event_loop.h"
 #include "tests/store/store_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -25,7 +25,7 @@ using ui::Tk;
 
 // A window whose screens are stand-ins that note what the keys asked of them.
 class KeyWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string&, const std::string&) override { calls.push_back("warn"); }
@@ -75,17 +75,17 @@ Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
 // The dashboard stand-in notes its builds in the window's calls.
 class NotedDashboard : public Screen {
-   public:
+  public:
     NotedDashboard(AppContext& ctx, KeyWindow& window) : Screen(ctx), window_(window) {}
     void build(ui::Widget*) override { window_.calls.push_back("dashboard"); }
     void refresh() override { window_.calls.push_back("dashboard(force)"); }
 
-   private:
+  private:
     KeyWindow& window_;
 };
 
 class Keys : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -101,11 +101,13 @@ class Keys : public ::testing::Test {
         if (Tk::exists()) Tk::shutdown();
         window = std::make_unique<KeyWindow>(mode);
         window->geometry("1000x700");
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->current_user =
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
         window->allowed = admin_views();
         KeyWindow* w = window.get();
-        window->set_view_screen("dashboard",
-                                [w](AppContext& ctx) { return std::make_unique<NotedDashboard>(ctx, *w); });
+        window->set_view_screen("dashboard", [w](AppContext& ctx) {
+            return std::make_unique<NotedDashboard>(ctx, *w);
+        });
         window->_build_layout();
         settle();
     }
@@ -179,7 +181,8 @@ TEST_F(Keys, EachKeyReachesItsHandler) {
 TEST_F(Keys, TheSaleScreenKeysGiveTheOperationsAnswerElseEndTheEvent) {
     // A bind tag after "all" sees every key that no binding ended.
     const std::string page = window->content->path();
-    Tk::get().call({"bindtags", page, Tk::get().call({"concat", Tk::get().call({"bindtags", page}), "probe"})});
+    Tk::get().call({"bindtags", page,
+                    Tk::get().call({"concat", Tk::get().call({"bindtags", page}), "probe"})});
     Tk::get().eval_script("set ::probe_seen {}; bind probe <KeyPress> {lappend ::probe_seen %K}");
     struct Case {
         std::string event;
@@ -235,10 +238,14 @@ TEST_F(Keys, CtrlDigitOpensTheNthScreenOfTheMenu) {
     };
     Texts operator_views = role_default_views(ROLE_VIEWS(), "Operator");
     const std::vector<Case> cases = {
-        {"Admin", admin_views(),
-         {"dashboard", "pos", "history", "shifts", "products", "receiving", "whmove", "inventory", "stockdocs"}},
-        {"Operator", operator_views,
-         {"pos", "history", "shifts", "products", "receiving", "whmove", "inventory", "stockdocs", "documents"}},
+        {"Admin",
+         admin_views(),
+         {"dashboard", "pos", "history", "shifts", "products", "receiving", "whmove", "inventory",
+          "stockdocs"}},
+        {"Operator",
+         operator_views,
+         {"pos", "history", "shifts", "products", "receiving", "whmove", "inventory", "stockdocs",
+          "documents"}},
     };
     for (const auto& c : cases) {
         window->current_user["role"] = c.role;
@@ -247,8 +254,10 @@ TEST_F(Keys, CtrlDigitOpensTheNthScreenOfTheMenu) {
             window->current_view = "blank";
             press("<Control-KeyPress-" + std::to_string(n) + ">");
             EXPECT_EQ(window->current_view, c.expected[n - 1]) << c.role << " Ctrl+" << n;
-            for (const auto& call : window->calls)  // the dashboard's builder may run; no key handler
-                EXPECT_TRUE(call.rfind("qs:", 0) && call.rfind("key:", 0)) << c.role << " Ctrl+" << n << " " << call;
+            for (const auto& call :
+                 window->calls)  // the dashboard's builder may run; no key handler
+                EXPECT_TRUE(call.rfind("qs:", 0) && call.rfind("key:", 0))
+                    << c.role << " Ctrl+" << n << " " << call;
         }
     }
     // Beyond the list, or the screen shown already: nothing changes and the key stops.
@@ -273,7 +282,8 @@ TEST_F(Keys, EscapeClosesTheScreenOnlyWhereItMayBeClosed) {
     entry->place(Record{{"x", 400}, {"y", 300}});
     auto* dialog = window->make<ui::Toplevel>();
     settle();
-    const std::string field = ui::split_list(Tk::get().call({"winfo", "children", entry->path()})).front();
+    const std::string field =
+        ui::split_list(Tk::get().call({"winfo", "children", entry->path()})).front();
     ASSERT_EQ(Tk::get().call({"winfo", "class", field}), "Entry");
     struct Case {
         std::string name;
@@ -293,7 +303,13 @@ TEST_F(Keys, EscapeClosesTheScreenOnlyWhereItMayBeClosed) {
         {"blank start screen", "blank", "", admin_views(), false, "blank", {}},
         {"home page", "home", "", admin_views(), false, "home", {}},
         {"till user", "history", "", till, false, "history", {}},
-        {"editing a confirmed receipt", "receiving", "", admin_views(), true, "receiving", {"recv_edit_cancel"}},
+        {"editing a confirmed receipt",
+         "receiving",
+         "",
+         admin_views(),
+         true,
+         "receiving",
+         {"recv_edit_cancel"}},
         {"receiving screen otherwise", "receiving", "", admin_views(), false, "blank", {}},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,9 @@ using testing::NetWindow;
 using ui::Tk;
 
 class KnownServers : public testing::WindowFixture<NetWindow> {
-   protected:
-    static Record server(const std::string& host, const Record& token, const Record& port = nullptr) {
+  protected:
+    static Record server(const std::string& host, const Record& token,
+                         const Record& port = nullptr) {
         Record s{{"host", host}, {"token", token}};
         if (!port.is_null()) s["port"] = port;
         return s;
@@ -40,7 +41,8 @@ TEST_F(KnownServers, OnlyOtherServersAreTriedAndTheFirstThatOpensIsConfigured) {
     EXPECT_EQ(window->_try_known_servers("market", cfg), nullptr);
     EXPECT_TRUE(window->tried.empty());
 
-    cfg["known_servers"] = Record::array({server("10.0.0.6", "222"), server("10.0.0.7", nullptr), server("10.0.0.8", "9")});
+    cfg["known_servers"] = Record::array(
+        {server("10.0.0.6", "222"), server("10.0.0.7", nullptr), server("10.0.0.8", "9")});
     window->up = {"10.0.0.7", "10.0.0.8"};
     auto opened = window->_try_known_servers("market", cfg);
     ASSERT_NE(opened, nullptr);
@@ -58,7 +60,9 @@ TEST_F(KnownServers, OnlyOtherServersAreTriedAndTheFirstThatOpensIsConfigured) {
 }
 
 TEST_F(KnownServers, AnOnlineStartPutsItsServerFirstAndKeepsFive) {
-    Record file{{"role", "client"}, {"host", "10.0.0.1"}, {"server_names", Record{{"market:42", "KASSA-PC"}}}};
+    Record file{{"role", "client"},
+                {"host", "10.0.0.1"},
+                {"server_names", Record{{"market:42", "KASSA-PC"}}}};
     Record known = Record::array();
     for (int i = 1; i <= 5; ++i) known.push_back(server("10.0.0." + std::to_string(i), "42"));
     file["known_servers"] = known;
@@ -75,7 +79,8 @@ TEST_F(KnownServers, AnOnlineStartPutsItsServerFirstAndKeepsFive) {
     EXPECT_EQ(head["port"], 8765);  // the empty port of the file
     EXPECT_EQ(head["token"], "42");
     EXPECT_EQ(head["name"], "KASSA-PC");
-    EXPECT_TRUE(std::regex_match(head["last"].get<std::string>(), std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d)")));
+    EXPECT_TRUE(std::regex_match(head["last"].get<std::string>(),
+                                 std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d)")));
     EXPECT_EQ(now["known_servers"][4]["host"], "10.0.0.4");
     EXPECT_EQ(now["host"], "10.0.0.9");
     EXPECT_EQ(now["server_names"], file["server_names"]);  // every other key kept
@@ -96,16 +101,19 @@ TEST_F(KnownServers, AnOnlineStartPutsItsServerFirstAndKeepsFive) {
 }
 
 TEST_F(KnownServers, TheShopListPutsTheConfiguredServerFirstWhenItLacksIt) {
-    const Record stores = Record::array({Record{{"name", "Filial"}, {"host", "100.64.0.2"}, {"port", 9000}},
-                                         Record{{"name", "Adsız"}}, "junk"});
+    const Record stores =
+        Record::array({Record{{"name", "Filial"}, {"host", "100.64.0.2"}, {"port", 9000}},
+                       Record{{"name", "Adsız"}}, "junk"});
     struct Case {
         Record cfg;
         std::vector<std::string> names;
     } cases[] = {
         {Record{{"stores", stores}}, {"Filial"}},
         {Record{{"stores", stores}, {"host", "10.0.0.5"}}, {"Əsas kassa", "Filial"}},
-        {Record{{"stores", stores}, {"host", "10.0.0.5"}, {"store_name", "Mərkəz"}}, {"Mərkəz", "Filial"}},
-        {Record{{"stores", stores}, {"host", "100.64.0.2"}, {"port", 8765}}, {"Filial"}},  // listed, other port
+        {Record{{"stores", stores}, {"host", "10.0.0.5"}, {"store_name", "Mərkəz"}},
+         {"Mərkəz", "Filial"}},
+        {Record{{"stores", stores}, {"host", "100.64.0.2"}, {"port", 8765}},
+         {"Filial"}},  // listed, other port
         {Record::object(), {}},
     };
     for (const Case& c : cases) {
@@ -115,18 +123,22 @@ TEST_F(KnownServers, TheShopListPutsTheConfiguredServerFirstWhenItLacksIt) {
         EXPECT_EQ(names, c.names);
     }
     const Records added = MainWindow::_client_stores(Record{{"host", "10.0.0.5"}, {"token", 7}});
-    EXPECT_EQ(added[0], (Record{{"name", "Əsas kassa"}, {"host", "10.0.0.5"}, {"port", 8765}, {"token", "7"}}));
+    EXPECT_EQ(
+        added[0],
+        (Record{{"name", "Əsas kassa"}, {"host", "10.0.0.5"}, {"port", 8765}, {"token", "7"}}));
 }
 
 TEST_F(KnownServers, PeersNameThisShopAndListTheOthers) {
     window->store = std::make_unique<DataStore>("market");
     EXPECT_EQ(window->_store_peers(), (std::pair<std::string, Records>{"Bu kompüter", {}}));
     window->store->set_meta("business_name", "  Günəş Market ");
-    net::save_config(Record{{"role", "server"}, {"stores", Record::array({server("10.0.0.6", "1")})}});
+    net::save_config(
+        Record{{"role", "server"}, {"stores", Record::array({server("10.0.0.6", "1")})}});
     EXPECT_EQ(window->_store_peers(), (std::pair<std::string, Records>{"Günəş Market", {}}));
 
     // A network till: its own server is named from the list, the others are the rest.
-    const Record a{{"name", "Mərkəz"}, {"host", "10.0.0.5"}}, b{{"name", "Filial"}, {"host", "10.0.0.6"}};
+    const Record a{{"name", "Mərkəz"}, {"host", "10.0.0.5"}},
+        b{{"name", "Filial"}, {"host", "10.0.0.6"}};
     net::save_config(Record{{"role", "client"}, {"stores", Record::array({a, b})}});
     window->store = std::make_unique<FakeClient>(net::RemoteTarget{"market", "10.0.0.5", 8765, ""});
     EXPECT_EQ(window->_store_peers(), (std::pair<std::string, Records>{"Mərkəz", {b}}));
@@ -144,7 +156,8 @@ TEST_F(KnownServers, APeerThatDoesNotAnswerGivesTheShopsMessage) {
         FAIL() << "no error";
     } catch (const std::invalid_argument& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "\"Mərkəz\" (10.0.0.5) mağazasına qoşulmaq alınmadı:\naçılışda server cavab vermədi: 10.0.0.5"
+                  "\"Mərkəz\" (10.0.0.5) mağazasına qoşulmaq alınmadı:\naçılışda server cavab "
+                  "vermədi: 10.0.0.5"
                   "\n\nMağaza kompüteri açıqdır, Varokan işləyir və Tailscale qoşuludur?");
     }
     ASSERT_EQ(window->plain_tried.size(), 2u);

@@ -29,7 +29,7 @@ using ui::Tk;
 const char* const WRONG = "İstifadəçi adı və ya şifrə yanlışdır!";
 
 class LoginAttempt : public testing::WindowFixture<MainWindow> {
-   protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         dialogs = &testing::install_fake_dialogs(*window);  // every question answered yes
@@ -189,8 +189,9 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
         const char* env = std::getenv("VAROKAN_SCREENSHOTS");
         const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
         std::filesystem::create_directories(out);
-        platform::capture_png(std::stoull(Tk::get().call({"winfo", "id", d.win->path()}), nullptr, 16),
-                              (out / "login_forced_password.png").string());
+        platform::capture_png(
+            std::stoull(Tk::get().call({"winfo", "id", d.win->path()}), nullptr, 16),
+            (out / "login_forced_password.png").string());
         put(d.fresh, "12");
         put(d.again, "12");
         d.ok->invoke();
@@ -219,7 +220,8 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_EQ(window->current_user["username"], "admin1");
     EXPECT_FALSE(truth_of(window->current_user["must_change"]));
     EXPECT_FALSE(truth_of(db().get_user("admin1")["must_change"]));
-    EXPECT_EQ(dialogs->messages, std::vector<std::string>{"info|Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
+    EXPECT_EQ(dialogs->messages,
+              std::vector<std::string>{"info|Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
     EXPECT_TRUE(db().authenticate("admin1", "yeni-parol").is_object());
     EXPECT_TRUE(db().authenticate("admin1", "123").is_null());
     EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Admin"});
@@ -234,7 +236,8 @@ std::pair<int, int> middle_of(const std::string& path) {
 // The inner entry that has the keyboard after Tab (or Shift+Tab) in the focused one.
 std::string tab_from(const std::string& inner, bool back) {
     Tk::get().call({"focus", "-force", inner});
-    Tk::get().call({"event", "generate", inner, back ? "<Shift-KeyPress-Tab>" : "<KeyPress-Tab>", "-when", "now"});
+    Tk::get().call({"event", "generate", inner, back ? "<Shift-KeyPress-Tab>" : "<KeyPress-Tab>",
+                    "-when", "now"});
     Tk::get().update();
     return Tk::get().call({"focus"});
 }
@@ -250,10 +253,11 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
         dialog_middle = middle_of(d.win->path());
         window_middle = middle_of(".");
         const std::string fresh = d.fresh->entry_path(), again = d.again->entry_path();
-        forced_walk = {Tk::get().call({"focus", "-lastfor", d.win->path()}) == fresh ? "fresh" : "?",
-                       tab_from(fresh, false) == again ? "again" : "?",
-                       tab_from(again, false) == fresh ? "fresh" : "?",  // round to the first
-                       tab_from(fresh, true) == again ? "again" : "?"};
+        forced_walk = {
+            Tk::get().call({"focus", "-lastfor", d.win->path()}) == fresh ? "fresh" : "?",
+            tab_from(fresh, false) == again ? "again" : "?",
+            tab_from(again, false) == fresh ? "fresh" : "?",  // round to the first
+            tab_from(fresh, true) == again ? "again" : "?"};
         const char* env = std::getenv("VAROKAN_SCREENSHOTS");
         const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
         std::filesystem::create_directories(out);
@@ -275,8 +279,9 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
         auto name = [&](const std::string& p) {
             return p == current ? "current" : p == fresh ? "fresh" : p == again ? "again" : "?";
         };
-        walk = {name(tab_from(current, false)), name(tab_from(fresh, false)), name(tab_from(again, false)),
-                name(tab_from(current, true)), name(tab_from(again, true))};
+        walk = {name(tab_from(current, false)), name(tab_from(fresh, false)),
+                name(tab_from(again, false)), name(tab_from(current, true)),
+                name(tab_from(again, true))};
         d.cancel->invoke();
     });
     EXPECT_FALSE(window->_password_dialog(window->current_user, false));

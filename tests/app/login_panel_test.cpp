@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -24,7 +24,7 @@ namespace {
 using ui::Tk;
 
 class TestWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     bool _confirm(const std::string&, const std::string&) override { return true; }
     void _inform(const std::string& title, const std::string& message) override {
@@ -50,7 +50,7 @@ void label_texts(const ui::Widget& w, Texts& out) {
 }
 
 class LoginPanel : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -88,8 +88,9 @@ TEST_F(LoginPanel, UserLabelsAreDistinctAndMapToLoginNames) {
         Record{{"username", "old"}, {"full_name", "Köhnə"}, {"active", 0}},
         Record{{"username", "nul"}, {"full_name", nullptr}, {"active", true}},
     });
-    EXPECT_EQ(MainWindow::login_user_labels(users),
-              (TextTable{{"Kassir", "k1"}, {"Kassir (k2)", "k2"}, {"anon", "anon"}, {"nul", "nul"}}));
+    EXPECT_EQ(
+        MainWindow::login_user_labels(users),
+        (TextTable{{"Kassir", "k1"}, {"Kassir (k2)", "k2"}, {"anon", "anon"}, {"nul", "nul"}}));
     EXPECT_TRUE(MainWindow::login_user_labels(Record()).empty());
 }
 
@@ -99,10 +100,10 @@ TEST_F(LoginPanel, TheFieldShowsTheRememberedUserElseTheFirst) {
     struct Case {
         std::string last, shown;
     } cases[] = {
-        {"", "Administrator"},         // nobody remembered: the first of the list (an Admin)
-        {"nobody", "Administrator"},   // a name the store does not know
-        {"kassir1", "Kassir Bir"},     // the remembered user's label
-        {"eski1", "eski1"},            // an inactive user: the login name itself
+        {"", "Administrator"},        // nobody remembered: the first of the list (an Admin)
+        {"nobody", "Administrator"},  // a name the store does not know
+        {"kassir1", "Kassir Bir"},    // the remembered user's label
+        {"eski1", "eski1"},           // an inactive user: the login name itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
@@ -123,7 +124,8 @@ TEST_F(LoginPanel, FirstLoginLineNamesTheLoginButNeverThePassword) {
     EXPECT_EQ(hint.rfind("İlk giriş: admin1", 0), 0u);
     EXPECT_EQ(hint.find("123"), std::string::npos);
     EXPECT_TRUE(contains(panel_texts(), hint));
-    for (const std::string& text : panel_texts()) EXPECT_EQ(text.find("123"), std::string::npos) << text;
+    for (const std::string& text : panel_texts())
+        EXPECT_EQ(text.find("123"), std::string::npos) << text;
     // After the first administrator's first login the line is gone.
     ASSERT_TRUE(db().authenticate("admin1", "123").is_object());
     window->show_login_panel();
@@ -138,8 +140,8 @@ TEST_F(LoginPanel, ShopBlockAndFooter) {
         bool address;
     } cases[] = {
         {Record::object(), "MARKET", false},
-        {Record{{"business_name", "ilkin ərzaq"}, {"business_address", "Bakı, Nizami küç. 5"}}, "İLKİN ƏRZAQ",
-         true},
+        {Record{{"business_name", "ilkin ərzaq"}, {"business_address", "Bakı, Nizami küç. 5"}},
+         "İLKİN ƏRZAQ", true},
     };
     for (const Case& c : cases) {
         window->settings = c.settings;
@@ -159,11 +161,13 @@ TEST_F(LoginPanel, ClockTextAndItsNextTick) {
     struct Case {
         int second, ms;
     } cases[] = {{0, 60000}, {30, 30000}, {58, 2000}, {59, 1000}};
-    for (const Case& c : cases) EXPECT_EQ(MainWindow::login_tick_delay_ms(c.second), c.ms) << c.second;
+    for (const Case& c : cases)
+        EXPECT_EQ(MainWindow::login_tick_delay_ms(c.second), c.ms) << c.second;
 }
 
 TEST_F(LoginPanel, OpeningItLogsOutAndDropsTheSale) {
-    window->current_user = Record{{"username", "kassir1"}, {"full_name", "Kassir Bir"}, {"role", "Kassir"}};
+    window->current_user =
+        Record{{"username", "kassir1"}, {"full_name", "Kassir Bir"}, {"role", "Kassir"}};
     window->store->set_actor("kassir1", "Kassir Bir");
     window->cart = Record::array({Record{{"pid", "p1"}}});
     window->held_sales = Record::array({Record{{"id", 1}}});
@@ -189,8 +193,9 @@ TEST_F(LoginPanel, LooksCleanInDarkAndLight) {
     window->settings = Record{{"business_name", "Bərəkət Market"},
                               {"business_address", "Bakı, Nizami küçəsi 12"},
                               {"business_phone", "+994 50 123 45 67"}};
-    const Record light{{"mode", "light"}, {"left", "#eef3f0"}, {"right", "#ffffff"}, {"line", "#dde5e0"},
-                       {"text", "#122019"}, {"muted", "#6b7c73"}, {"acc", COLOR_BRAND}};
+    const Record light{{"mode", "light"},   {"left", "#eef3f0"}, {"right", "#ffffff"},
+                       {"line", "#dde5e0"}, {"text", "#122019"}, {"muted", "#6b7c73"},
+                       {"acc", COLOR_BRAND}};
     for (const auto& [name, style] : {std::pair{"dark", Record()}, std::pair{"light", light}}) {
         window->style = style;
         window->show_login_panel();
@@ -205,7 +210,9 @@ TEST_F(LoginPanel, LooksCleanInDarkAndLight) {
 TEST_F(LoginPanel, TheNewVersionNoteFollowsTheAnnouncement) {
     // Nothing to refresh before the panel exists, or after it has gone.
     window->_login_update_refresh();
-    db().set_meta("update_info", R"({"version": "99.1", "message": "Sürətli kassa", "url": "https://varokan.az/yukle"})");
+    db().set_meta(
+        "update_info",
+        R"({"version": "99.1", "message": "Sürətli kassa", "url": "https://varokan.az/yukle"})");
     window->show_login_panel();
     settle();
     ui::Label* note = window->_login_upd;
@@ -217,8 +224,9 @@ TEST_F(LoginPanel, TheNewVersionNoteFollowsTheAnnouncement) {
     Tk::get().call({"event", "generate", note->path(), "<Button-1>", "-x", "3", "-y", "3"});
     settle(50);
     EXPECT_EQ(window->informed, Texts{"Yeni versiya"});
-    EXPECT_EQ(window->informed_text, "Varokan-nun yeni versiyası: 99.1 (sizdə " + app_version("market") +
-                                         ").\n\nSürətli kassa\n\nYükləmək üçün: https://varokan.az/yukle\n\n");
+    EXPECT_EQ(window->informed_text,
+              "Varokan-nun yeni versiyası: 99.1 (sizdə " + app_version("market") +
+                  ").\n\nSürətli kassa\n\nYükləmək üçün: https://varokan.az/yukle\n\n");
     EXPECT_EQ(window->opened_before_close, 0u);
     EXPECT_EQ(window->opened, Texts{"https://varokan.az/yukle"});
 
@@ -231,7 +239,8 @@ TEST_F(LoginPanel, TheNewVersionNoteFollowsTheAnnouncement) {
     window->_login_update_refresh();
     EXPECT_EQ(note->manager(), "pack");
     window->_login_update_info();
-    EXPECT_EQ(window->informed_text, "Varokan-nun yeni versiyası: 99.2 (sizdə " + app_version("market") + ").\n\n");
+    EXPECT_EQ(window->informed_text,
+              "Varokan-nun yeni versiyası: 99.2 (sizdə " + app_version("market") + ").\n\n");
     EXPECT_EQ(window->opened.size(), 1u);
 }
 

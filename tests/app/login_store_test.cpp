@@ -23,7 +23,7 @@ using ui::Tk;
 struct Quit {};
 
 class TestWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     Record _load_config() const override { return cfg; }
     bool _confirm(const std::string& title, const std::string& message) override {
@@ -78,7 +78,7 @@ class TestWindow : public MainWindow {
 };
 
 class LoginStore : public testing::WindowFixture<TestWindow> {
-   protected:
+  protected:
     void open() { window->store = window->_open_store("market"); }
     void wait(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -114,9 +114,11 @@ TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {
     window->retries = 2;
     open();
     EXPECT_EQ(window->client_tries, 3);  // the first try and two retries
-    EXPECT_EQ(window->asked, (std::vector<std::string>{"Server tapılmadı", "Server tapılmadı", "Server tapılmadı",
-                                                       "Bu dəfə öz bazası ilə"}));
-    EXPECT_NE(window->last_message.find("\n\n\"Yenidən cəhd\" — bir daha yoxla."), std::string::npos);
+    EXPECT_EQ(window->asked,
+              (std::vector<std::string>{"Server tapılmadı", "Server tapılmadı", "Server tapılmadı",
+                                        "Bu dəfə öz bazası ilə"}));
+    EXPECT_NE(window->last_message.find("\n\n\"Yenidən cəhd\" — bir daha yoxla."),
+              std::string::npos);
     ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
     EXPECT_EQ(window->cfg["role"], "client");  // the next start tries the server again
     wait(2700);
@@ -150,7 +152,9 @@ TEST_F(LoginStore, TheOwnDatabaseQuestionIsAskedWithBəliAndXeyr) {
 
 TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {
     const Record cases[] = {
-        Record{{"role", "client"}, {"host", "10.0.0.5"}, {"stores", Record::array({Record{{"host", "10.0.0.6"}}})}},
+        Record{{"role", "client"},
+               {"host", "10.0.0.5"},
+               {"stores", Record::array({Record{{"host", "10.0.0.6"}}})}},
         Record{{"role", "client"}, {"multi", true}},
     };
     for (const Record& cfg : cases) {
@@ -164,7 +168,8 @@ TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {
         EXPECT_TRUE(window->started.empty());
     }
     // One shop, the server's own, is the single-server road.
-    window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"},
+    window->cfg = Record{{"role", "client"},
+                         {"host", "10.0.0.5"},
                          {"stores", Record::array({Record{{"host", "10.0.0.5"}}})}};
     window->client_offline = true;
     window->asked.clear();

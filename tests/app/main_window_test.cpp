@@ -1,6 +1,7 @@
+#include "app/main_window.h"
+
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
 #include "tests/app/fake_dialogs.h"
 #include "ui/tcl.h"
 
@@ -8,7 +9,7 @@ namespace varokan::app {
 namespace {
 
 class AppWindow : public ::testing::Test {
-   protected:
+  protected:
     void TearDown() override {
         window.reset();
         ui::Tk::shutdown();
@@ -18,7 +19,7 @@ class AppWindow : public ::testing::Test {
 
 // An edition that changes only an edition value, as the restaurant window does.
 class OtherEdition : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     std::string RECV_TITLE() const override { return "Qəbul"; }
 };
@@ -69,18 +70,23 @@ TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
     AppContext& ctx = *window;
     EXPECT_EQ(&ctx.dialogs(), &fake);
     EXPECT_FALSE(window->_confirm("Proqramı bağla", "Proqram bağlansın?"));
-    EXPECT_TRUE(ctx.dialogs().ask_yes_no("Sil", "Silinsin?"));  // the script used up: the standing answer
+    EXPECT_TRUE(
+        ctx.dialogs().ask_yes_no("Sil", "Silinsin?"));  // the script used up: the standing answer
     window->_inform("Məlumat", "Hazırdır");
     window->_warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
     window->_show_error("Xəta", "Alınmadı");
-    EXPECT_EQ(window->_ask_value("Məbləğ", "Məbləği yazın:", "0"), std::optional<std::string>("12,5"));
+    EXPECT_EQ(window->_ask_value("Məbləğ", "Məbləği yazın:", "0"),
+              std::optional<std::string>("12,5"));
     EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);
     EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);  // nothing left: closed
-    EXPECT_EQ(fake.questions, (std::vector<std::string>{"Proqramı bağla|Proqram bağlansın?", "Sil|Silinsin?"}));
-    EXPECT_EQ(fake.messages, (std::vector<std::string>{"info|Məlumat|Hazırdır",
-                                                       "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.",
-                                                       "error|Xəta|Alınmadı"}));
-    EXPECT_EQ(fake.prompts, (std::vector<std::string>{"Məbləğ|Məbləği yazın:|0", "Kod|Kodu yazın:|", "Kod|Kodu yazın:|"}));
+    EXPECT_EQ(fake.questions,
+              (std::vector<std::string>{"Proqramı bağla|Proqram bağlansın?", "Sil|Silinsin?"}));
+    EXPECT_EQ(fake.messages,
+              (std::vector<std::string>{"info|Məlumat|Hazırdır",
+                                        "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.",
+                                        "error|Xəta|Alınmadı"}));
+    EXPECT_EQ(fake.prompts, (std::vector<std::string>{"Məbləğ|Məbləği yazın:|0", "Kod|Kodu yazın:|",
+                                                      "Kod|Kodu yazın:|"}));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <functional>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
@@ -43,7 +43,8 @@ class MenuWindow : public MainWindow {
     // The window system of the tests keeps no full screen: the test says what it is.
     bool _is_fullscreen() override { return full_screen.value_or(MainWindow::_is_fullscreen()); }
     std::optional<bool> full_screen;
-    ui::Toplevel* _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
+    ui::Toplevel* _popup_menu(ui::Widget* anchor,
+                              const std::vector<std::optional<PopupItem>>& items,
                               int width) override {
         Texts texts;  // "" for a separator line
         for (const auto& item : items) texts.push_back(item ? item->text : "");

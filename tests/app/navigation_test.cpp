@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/main_window.h"
-#include "tests/app/event_loop.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/module_setup.h"
 #include "store/editions.h"
+#include "tests/app/event_loop.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -29,7 +29,7 @@ using ui::Tk;
 
 // A window whose rights and warnings the test decides and records.
 class NavWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string& message) override {
@@ -45,12 +45,12 @@ Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
 // A screen whose page the test builds with the window's own helpers.
 class WindowScreen : public Screen {
-   public:
+  public:
     using Build = std::function<void(MainWindow&)>;
     WindowScreen(AppContext& ctx, Build build) : Screen(ctx), build_(std::move(build)) {}
     void build(ui::Widget*) override { build_(dynamic_cast<MainWindow&>(ctx_)); }
 
-   private:
+  private:
     Build build_;
 };
 
@@ -59,7 +59,7 @@ ScreenFactory window_screen(WindowScreen::Build build) {
 }
 
 class Navigation : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -67,7 +67,8 @@ class Navigation : public ::testing::Test {
         apply_design("");
         window = std::make_unique<NavWindow>("market");
         window->geometry("1200x750");
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->current_user =
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
         window->allowed = admin_views();
         settle();
     }
@@ -92,10 +93,12 @@ class Navigation : public ::testing::Test {
                 return;
             }
             a._clear_content();
-            auto* page = a.content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
+            auto* page = a.content->make<ui::Frame>(
+                Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < 6; ++c)
-                    page->make<ui::Label>(Record{{"text", view + " " + std::to_string(r) + "/" + std::to_string(c)}})
+                    page->make<ui::Label>(Record{{"text", view + " " + std::to_string(r) + "/" +
+                                                              std::to_string(c)}})
                         ->grid(Record{{"row", r}, {"column", c}, {"padx", 4}, {"pady", 2}});
             page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
             a._cache_page(view, page);
@@ -127,10 +130,13 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
     };
     const std::vector<Case> cases = {
         {admin_views(),
-         "GÜNDƏLİK:dashboard,pos,history,shifts|ANBAR:products,receiving,whmove,inventory,stockdocs,"
-         "documents,expenses,safe|PUL:suppliers,customers,gift_cards|ANALİZ:reports,audit|İDARƏ:users,settings"},
+         "GÜNDƏLİK:dashboard,pos,history,shifts|ANBAR:products,receiving,whmove,inventory,"
+         "stockdocs,"
+         "documents,expenses,safe|PUL:suppliers,customers,gift_cards|ANALİZ:reports,audit|İDARƏ:"
+         "users,settings"},
         {role_default_views(ROLE_VIEWS(), "Operator"),
-         "GÜNDƏLİK:pos,history,shifts|ANBAR:products,receiving,whmove,inventory,stockdocs,documents|"
+         "GÜNDƏLİK:pos,history,shifts|ANBAR:products,receiving,whmove,inventory,stockdocs,"
+         "documents|"
          "PUL:suppliers,customers,gift_cards"},
         {{"shifts", "history", "pos"}, "GÜNDƏLİK:pos,history,shifts"},
         {{"settings", "reports"}, "ANALİZ:reports|İDARƏ:settings"},
@@ -156,18 +162,22 @@ TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
         {Record{{"full_name", "   "}, {"username", "kassa1"}}, "?"},
         {Record(), "?"},
     };
-    for (const auto& [user, initials] : cases) EXPECT_EQ(MainWindow::user_initials(user), initials) << user.dump();
+    for (const auto& [user, initials] : cases)
+        EXPECT_EQ(MainWindow::user_initials(user), initials) << user.dump();
 }
 
 TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
     shell("");
     ASSERT_EQ(window->nav_buttons.size(), admin_views().size() - 1);  // labelprint has no button
     const std::string lit = window->_tint(window->_accent(), 0.16);
-    auto look = [&](const std::string& view) { return window->nav_buttons.at(view)->cget("fg_color"); };
+    auto look = [&](const std::string& view) {
+        return window->nav_buttons.at(view)->cget("fg_color");
+    };
     for (const std::string view : {"pos", "history", "reports"}) {
         window->_navigate(view);
         for (const auto& [v, button] : window->nav_buttons)
-            EXPECT_EQ(button->cget("fg_color"), v == view ? Record(lit) : Record("transparent")) << view << " " << v;
+            EXPECT_EQ(button->cget("fg_color"), v == view ? Record(lit) : Record("transparent"))
+                << view << " " << v;
         EXPECT_EQ(window->nav_buttons.at(view)->cget("text_color"), window->_accent());
     }
     window->_navigate("blank");
@@ -180,20 +190,22 @@ TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
 
 // A screen that counts how many of its kind live and whether refresh reached it.
 class CountedScreen : public Screen {
-   public:
+  public:
     CountedScreen(AppContext& ctx, int& alive) : Screen(ctx), alive_(alive) { ++alive_; }
     ~CountedScreen() override { --alive_; }
     void build(ui::Widget* parent) override { built_into = parent; }
     ui::Widget* built_into = nullptr;
 
-   private:
+  private:
     int& alive_;
 };
 
 TEST_F(Navigation, EachOpeningMakesAFreshScreenAndEndsTheOneBefore) {
     shell("");
     int alive = 0;
-    window->set_view_screen("reports", [&alive](AppContext& ctx) { return std::make_unique<CountedScreen>(ctx, alive); });
+    window->set_view_screen("reports", [&alive](AppContext& ctx) {
+        return std::make_unique<CountedScreen>(ctx, alive);
+    });
     window->_navigate("reports");
     EXPECT_EQ(alive, 1);
     auto* first = dynamic_cast<CountedScreen*>(window->current_screen());
@@ -214,7 +226,8 @@ TEST_F(Navigation, EachOpeningMakesAFreshScreenAndEndsTheOneBefore) {
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(window->current_screen(), nullptr);
     // A screen whose build fails is not kept as the current one.
-    window->set_view_screen("reports", window_screen([](MainWindow&) { throw std::runtime_error("qurulmadı"); }));
+    window->set_view_screen(
+        "reports", window_screen([](MainWindow&) { throw std::runtime_error("qurulmadı"); }));
     EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
     EXPECT_EQ(window->current_screen(), nullptr);
 }
@@ -242,7 +255,8 @@ TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
     window->_navigate("history");
     ui::Widget* history = nullptr;
     for (const auto& child : window->content->children())
-        if (child.get() != pos_page && child.get() != window->_cached_page("dashboard")) history = child.get();
+        if (child.get() != pos_page && child.get() != window->_cached_page("dashboard"))
+            history = child.get();
     ASSERT_NE(history, nullptr);
     const std::string history_path = history->path();
     window->_navigate("dashboard");
@@ -267,9 +281,9 @@ TEST_F(Navigation, LeavingSettingsUsersOrServiceDropsTheCache) {
         int builds_after;
     };
     // pos → settings → settings keeps it; settings → products drops it; users → blank drops it.
-    const std::vector<Step> steps = {{"pos", 1},      {"settings", 1}, {"settings", 1}, {"pos", 2},
-                                     {"products", 2}, {"pos", 2},      {"users", 2},    {"blank", 2},
-                                     {"pos", 3}};
+    const std::vector<Step> steps = {{"pos", 1},   {"settings", 1}, {"settings", 1},
+                                     {"pos", 2},   {"products", 2}, {"pos", 2},
+                                     {"users", 2}, {"blank", 2},    {"pos", 3}};
     for (const auto& s : steps) {
         window->_navigate(s.view);
         EXPECT_EQ(builds, s.builds_after) << s.view;
@@ -291,7 +305,8 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
     ui::Button* quick_new_product = nullptr;
     for (const auto& bar : window->sidebar->children())
         for (const auto& child : bar->children())
-            if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && b->cget("text") == "＋ Yeni mal")
+            if (auto* b = dynamic_cast<ui::Button*>(child.get());
+                b && b->cget("text") == "＋ Yeni mal")
                 quick_new_product = b;
     ASSERT_NE(quick_new_product, nullptr);
     window->allowed = {"pos", "history", "shifts", "reports"};
@@ -371,7 +386,9 @@ TEST_F(Navigation, MenuIsRebuiltOnEverySwitchOnlyInTheHorizontalShells) {
 
 TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     shell("");
-    window->set_view_screen("reports", window_screen([](MainWindow&) { throw std::runtime_error("hesabat qurulmadı"); }));
+    window->set_view_screen("reports", window_screen([](MainWindow&) {
+                                throw std::runtime_error("hesabat qurulmadı");
+                            }));
     EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
     EXPECT_FALSE(Tk::get().idle_blocked());
     EXPECT_EQ(window->_freeze_n, 0);
@@ -380,9 +397,9 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     EXPECT_EQ(window->current_view, "reports");
     // A navigation from inside a builder nests and both levels are gone afterwards.
     window->set_view_screen("service", window_screen([](MainWindow& a) {
-        EXPECT_TRUE(Tk::get().idle_blocked());
-        a._navigate("pos");
-    }));
+                                EXPECT_TRUE(Tk::get().idle_blocked());
+                                a._navigate("pos");
+                            }));
     window->allowed.push_back("service");
     window->_navigate("service");
     EXPECT_EQ(window->current_view, "pos");
@@ -391,7 +408,8 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
 }
 
 TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
-    window->current_user = Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nərgiz Əliyeva"}};
+    window->current_user =
+        Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nərgiz Əliyeva"}};
     window->allowed = {"pos", "history", "shifts"};
     shell("tiles");  // a till user always gets the classic frame
     EXPECT_EQ(window->_shell, "");
@@ -411,8 +429,10 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
     for (const auto& child : bar->children())
-        if (dynamic_cast<ui::Button*>(child.get())) texts.push_back(child->cget("text").get<std::string>());
-    EXPECT_EQ(texts, (std::vector<std::string>{"🛒  Kassa", "📄  Tarixçə", "⏱  Növbə / X", "🌙", "—", "🚪  Çıxış"}));
+        if (dynamic_cast<ui::Button*>(child.get()))
+            texts.push_back(child->cget("text").get<std::string>());
+    EXPECT_EQ(texts, (std::vector<std::string>{"🛒  Kassa", "📄  Tarixçə", "⏱  Növbə / X", "🌙",
+                                               "—", "🚪  Çıxış"}));
     window->pos_alive = true;
     window->_navigate("pos");
     EXPECT_EQ(bars(), 0);
@@ -426,14 +446,15 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
     bool covered = false;
     std::string cursor;
     window->set_view_screen("reports", window_screen([&](MainWindow& a) {
-        covered = a._freeze_cov.has_value();
-        cursor = Tk::get().call({".", "cget", "-cursor"});
-    }));
+                                covered = a._freeze_cov.has_value();
+                                cursor = Tk::get().call({".", "cget", "-cursor"});
+                            }));
     struct Case {
         std::optional<int> last_ms;  // none: never opened in this run
         bool covered;
     };
-    for (const Case& c : std::vector<Case>{{std::nullopt, true}, {180, false}, {251, true}, {250, false}}) {
+    for (const Case& c :
+         std::vector<Case>{{std::nullopt, true}, {180, false}, {251, true}, {250, false}}) {
         window->_nav_ms.erase("reports");
         if (c.last_ms) window->_nav_ms["reports"] = *c.last_ms;
         window->_navigate("reports");
@@ -550,7 +571,9 @@ TEST_F(Navigation, SwitchTimes) {
     auto timed = [&](const std::string& view) {
         const auto t0 = std::chrono::steady_clock::now();
         window->_navigate(view);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
         run_for(200);  // the cover comes off, hidden pages are destroyed
         return ms;
     };
@@ -560,11 +583,14 @@ TEST_F(Navigation, SwitchTimes) {
     for (int i = 0; i < rounds; ++i) cached += timed(i % 2 ? "dashboard" : "pos");
     cached /= rounds;
     double fresh = 0;
-    for (const std::string view : {"history", "shifts", "customers", "suppliers"}) fresh += timed(view);
+    for (const std::string view : {"history", "shifts", "customers", "suppliers"})
+        fresh += timed(view);
     fresh /= 4;
-    std::printf("[ switch times ] new cached-kind page: pos %.1f ms, dashboard %.1f ms; between built pages: "
-                "%.1f ms on average; to a new placeholder page: %.1f ms on average\n",
-                first_pos, first_dash, cached, fresh);
+    std::printf(
+        "[ switch times ] new cached-kind page: pos %.1f ms, dashboard %.1f ms; between built "
+        "pages: "
+        "%.1f ms on average; to a new placeholder page: %.1f ms on average\n",
+        first_pos, first_dash, cached, fresh);
     RecordProperty("first_pos_ms", std::to_string(first_pos));
     RecordProperty("cached_switch_ms", std::to_string(cached));
     RecordProperty("new_page_ms", std::to_string(fresh));

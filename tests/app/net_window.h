@@ -12,11 +12,12 @@
 namespace varokan::testing {
 
 class NetWindow : public app::MainWindow {
-   public:
+  public:
     using app::MainWindow::MainWindow;
     std::unique_ptr<StoreInterface> _remote_open(const net::RemoteTarget& t) override {
         tried.push_back(t);
-        if (!up.count(t.host)) throw net::ServerUnavailable("açılışda server cavab vermədi: " + t.host);
+        if (!up.count(t.host))
+            throw net::ServerUnavailable("açılışda server cavab vermədi: " + t.host);
         return std::make_unique<FakeClient>(t, offline);
     }
     std::unique_ptr<StoreInterface> _plain_remote_open(const net::RemoteTarget& t) override {

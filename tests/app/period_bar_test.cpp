@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/range_calendar.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
@@ -34,7 +34,7 @@ using std::nullopt;
 using std::optional;
 
 class PeriodBarTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -58,7 +58,8 @@ class PeriodBarTest : public ::testing::Test {
     }
 
     PeriodBar* make_bar(const std::string& default_ = "all", const std::string& key = "") {
-        PeriodBar* bar = window->_date_range_bar(row, [this] { ++changes; }, default_, key);
+        PeriodBar* bar = window->_date_range_bar(
+            row, [this] { ++changes; }, default_, key);
         bar->pack(Record{{"side", "left"}});
         settle();
         return bar;
@@ -96,7 +97,8 @@ class PeriodBarTest : public ::testing::Test {
     }
     std::string message(PeriodBar* bar) { return bar->err->cget("text").get<std::string>(); }
     static DayRange range(optional<Day> a, optional<Day> end) {
-        return DayRange{a ? optional<long>(day_number(*a)) : nullopt, end ? optional<long>(day_number(*end)) : nullopt};
+        return DayRange{a ? optional<long>(day_number(*a)) : nullopt,
+                        end ? optional<long>(day_number(*end)) : nullopt};
     }
     std::string shot(const std::string& name) { return loop::screenshot(name); }
 
@@ -121,8 +123,8 @@ TEST_F(PeriodBarTest, AFreshBarShowsAllDatesAndTellsNobody) {
     ASSERT_EQ(slaves.size(), 9u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(slaves[i], bar->presets[i].second->path());
     std::vector<std::string> texts;
-    for (ui::Button* b : {bar->presets[0].second, bar->presets[1].second, bar->presets[2].second, bar->calendar,
-                          bar->show})
+    for (ui::Button* b : {bar->presets[0].second, bar->presets[1].second, bar->presets[2].second,
+                          bar->calendar, bar->show})
         texts.push_back(b->cget("text").get<std::string>());
     EXPECT_EQ(texts, (std::vector<std::string>{"Bu gün", "Bu ay", "Hamısı", "📅", "Göstər"}));
     EXPECT_EQ(slaves[3], bar->calendar->path());
@@ -174,7 +176,8 @@ TEST_F(PeriodBarTest, ThisMonthAtTheEdgesOfMonthsAndYears) {
     for (const auto& c : cases) {
         set_fake_now(c.now);
         press(bar->presets[1].second);
-        EXPECT_EQ(bar->get_range(), range(c.first, c.end)) << bar->e1->get() << " " << bar->e2->get();
+        EXPECT_EQ(bar->get_range(), range(c.first, c.end))
+            << bar->e1->get() << " " << bar->e2->get();
     }
     EXPECT_EQ(bar->e1->get(), "01.02.2024");
     EXPECT_EQ(bar->e2->get(), "29.02.2024");
@@ -213,13 +216,13 @@ TEST_F(PeriodBarTest, TypedDaysAreReadAsTyped) {
 
 TEST_F(PeriodBarTest, AMistypedDayShowsTheMessageAndIsNeverAllDates) {
     PeriodBar* bar = make_bar("today");
-    for (const auto& [first, last] : std::vector<std::pair<std::string, std::string>>{
-             {"01.03.26", "31.03.2026"},
-             {"30.02.2026", ""},
-             {"", "29.02.2023"},
-             {"31.04.2026", "31.05.2026"},
-             {"01.03.2026", "31.03.2026 23:59"},
-             {"bu gün", ""}}) {
+    for (const auto& [first, last] :
+         std::vector<std::pair<std::string, std::string>>{{"01.03.26", "31.03.2026"},
+                                                          {"30.02.2026", ""},
+                                                          {"", "29.02.2023"},
+                                                          {"31.04.2026", "31.05.2026"},
+                                                          {"01.03.2026", "31.03.2026 23:59"},
+                                                          {"bu gün", ""}}) {
         type(bar->e1, first);
         type(bar->e2, last);
         press(bar->show);

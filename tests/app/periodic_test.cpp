@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 // A store that counts the server requests the check makes (the LAN client's are read
 // through get_meta).
 class CountingStore : public DataStore {
-   public:
+  public:
     using DataStore::DataStore;
     Record get_meta(const std::string& key, const Record& default_) override {
         if (key == "business_name") ++asked;
@@ -33,7 +33,7 @@ class CountingStore : public DataStore {
 
 // A window whose LAN client store is played by the test.
 class WatchWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     bool _is_client_store() const override {
         ticks.push_back(Clock::now());
@@ -61,7 +61,7 @@ class WatchWindow : public MainWindow {
 };
 
 class Periodic : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -119,7 +119,7 @@ TEST_F(Periodic, TheCheckWorksOnlyForALoggedInUserOffTheSaleScreenWithTheServerR
         int counted;
     };
     const std::vector<Case> cases = {
-        {false, "products", false, 0}, {true, "pos", false, 0},      {true, "products", true, 0},
+        {false, "products", false, 0}, {true, "pos", false, 0},       {true, "products", true, 0},
         {true, "products", false, 1},  {true, "customers", false, 1},
     };
     for (const Case& c : cases) {
@@ -146,8 +146,11 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
         std::string view;
         std::vector<std::string> refreshed;
     };
-    const std::vector<Case> cases = {{"products", {"products"}}, {"inventory", {"inventory"}},
-                                     {"receiving", {"receiving"}}, {"dashboard", {}}, {"customers", {}}};
+    const std::vector<Case> cases = {{"products", {"products"}},
+                                     {"inventory", {"inventory"}},
+                                     {"receiving", {"receiving"}},
+                                     {"dashboard", {}},
+                                     {"customers", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         window->current_view = c.view;
@@ -197,8 +200,11 @@ TEST_F(Periodic, AClientAsksTheServerEveryThirdTickOnProductScreensWhileOnline) 
         bool offline;
         int asked_in_six;
     };
-    const std::vector<Case> cases = {{"products", false, 2}, {"dashboard", false, 2}, {"receiving", false, 2},
-                                     {"products", true, 0},  {"customers", false, 0}};
+    const std::vector<Case> cases = {{"products", false, 2},
+                                     {"dashboard", false, 2},
+                                     {"receiving", false, 2},
+                                     {"products", true, 0},
+                                     {"customers", false, 0}};
     auto store = std::make_unique<CountingStore>("market");
     CountingStore* counting = store.get();
     window->store = std::move(store);
@@ -266,9 +272,9 @@ TEST_F(Periodic, SalesThatReachTheServerAreAnnouncedWithTheirNumber) {
         std::string flash;  // "" : no notice
     };
     const std::vector<Tick> ticks = {
-        {true, 2, ""}, {true, 5, ""},  {false, 5, ""},  {false, 2, "3"}, {false, 2, ""},
+        {true, 2, ""},   {true, 5, ""},  {false, 5, ""}, {false, 2, "3"}, {false, 2, ""},
         {false, 0, "2"}, {false, 1, ""}, {false, 4, ""},  // growing while online: no notice
-        {false, 1, "3"}, {true, 0, ""},  // drained while offline again: no notice
+        {false, 1, "3"}, {true, 0, ""},                   // drained while offline again: no notice
     };
     for (size_t i = 0; i < ticks.size(); ++i) {
         SCOPED_TRACE(i);
@@ -279,8 +285,9 @@ TEST_F(Periodic, SalesThatReachTheServerAreAnnouncedWithTheirNumber) {
         if (ticks[i].flash.empty()) {
             EXPECT_TRUE(window->flashes.empty());
         } else {
-            EXPECT_EQ(window->flashes, std::vector<std::string>{"✓ Oflayn satışlar serverə göndərildi (" +
-                                                                ticks[i].flash + ")|" + COLOR_EMERALD});
+            EXPECT_EQ(window->flashes,
+                      std::vector<std::string>{"✓ Oflayn satışlar serverə göndərildi (" +
+                                               ticks[i].flash + ")|" + COLOR_EMERALD});
         }
         EXPECT_EQ(window->_off_pend, ticks[i].pending);
     }

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
-#include <cmath>
 #include <poll.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,7 +39,7 @@ using ui::Tk;
 // (which is how Tk learns its -fullscreen and -zoomed state) and unmaps a window asked to
 // iconify.
 class TestWindowManager {
-   public:
+  public:
     bool start() {
         d_ = XOpenDisplay(nullptr);
         if (!d_) return false;
@@ -76,7 +75,7 @@ class TestWindowManager {
     }
     ~TestWindowManager() { stop(); }
 
-   private:
+  private:
     void pump() {
         while (XPending(d_)) {
             XEvent ev;
@@ -96,8 +95,10 @@ class TestWindowManager {
                     const Atom a = static_cast<Atom>(ev.xclient.data.l[i]);
                     if (!a) continue;
                     const bool has = atoms.count(a);
-                    if (action == 1 || (action == 2 && !has)) atoms.insert(a);
-                    else atoms.erase(a);
+                    if (action == 1 || (action == 2 && !has))
+                        atoms.insert(a);
+                    else
+                        atoms.erase(a);
                 }
                 // Full screen covers the screen; leaving it puts the window back.
                 if (!was_full && atoms.count(full_)) {
@@ -108,11 +109,13 @@ class TestWindowManager {
                                       static_cast<unsigned>(DisplayHeight(d_, 0)));
                 } else if (was_full && !atoms.count(full_) && before_full_.count(w)) {
                     const auto [x, y, width, height] = before_full_[w];
-                    XMoveResizeWindow(d_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+                    XMoveResizeWindow(d_, w, x, y, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height));
                 }
                 std::vector<Atom> list(atoms.begin(), atoms.end());
                 XChangeProperty(d_, w, state_, XA_ATOM, 32, PropModeReplace,
-                                reinterpret_cast<unsigned char*>(list.data()), static_cast<int>(list.size()));
+                                reinterpret_cast<unsigned char*>(list.data()),
+                                static_cast<int>(list.size()));
             } else if (ev.type == ClientMessage && ev.xclient.message_type == change_state_ &&
                        ev.xclient.data.l[0] == IconicState) {
                 XUnmapWindow(d_, ev.xclient.window);
@@ -137,7 +140,7 @@ class TestWindowManager {
 };
 
 class PlacementWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     void _ui_state_save() override {
         ++saves;
@@ -150,7 +153,7 @@ class PlacementWindow : public MainWindow {
 };
 
 class Placement : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -163,9 +166,7 @@ class Placement : public ::testing::Test {
         window.reset();
         Tk::shutdown();
     }
-    void settle() {
-        Tk::get().update();
-    }
+    void settle() { Tk::get().update(); }
     bool run_until(const std::function<bool()>& done, int ms = 3000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!done() && std::chrono::steady_clock::now() < end) {
@@ -174,7 +175,9 @@ class Placement : public ::testing::Test {
         }
         return done();
     }
-    void run_for(int ms) { run_until([] { return false; }, ms); }
+    void run_for(int ms) {
+        run_until([] { return false; }, ms);
+    }
     std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     std::string file_text() {
         std::ifstream in(MainWindow::ui_state_path(), std::ios::binary);
@@ -244,14 +247,15 @@ TEST_F(Placement, OtherMembersAndKeysOfTheFileAreKept) {
     ASSERT_TRUE(run_until([&] { return window->saves == 1; }));
     const std::string g = tk_geometry(top);
     // One line, ", " and ": " as separators, letters outside ASCII as they are.
-    EXPECT_EQ(file_text(), R"({"theme": "Qaranlıq", "win": {"notes": "680x560+10+20", "fx": ")" + g +
-                               R"("}, "n": [1, 2]})");
+    EXPECT_EQ(file_text(), R"({"theme": "Qaranlıq", "win": {"notes": "680x560+10+20", "fx": ")" +
+                               g + R"("}, "n": [1, 2]})");
 }
 
 TEST_F(Placement, ARememberedPlaceIsUsedOnlyWhileItLiesOnTheScreen) {
     const int sw = screen("screenwidth"), sh = screen("screenheight");
     auto at = [](int w, int h, int x, int y) {
-        return std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
+        return std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
+               std::to_string(y);
     };
     struct Case {
         Record value;
@@ -294,9 +298,13 @@ TEST_F(Placement, ARememberedPlaceIsUsedOnlyWhileItLiesOnTheScreen) {
 
 TEST_F(Placement, ADamagedStateFileReadsAsEmptyAndIsReplacedOnSave) {
     const std::vector<std::string> files = {
-        "[1, 2]", "{\"win\": {\"calc\": \"340x470+1+1\"", "", "null", "\"yazı\"",
+        "[1, 2]",
+        "{\"win\": {\"calc\": \"340x470+1+1\"",
+        "",
+        "null",
+        "\"yazı\"",
         "{\"win\": {\"calc\": \"\xff\xfe\"}}",  // not UTF-8
-        "{\"win\": [\"340x470+1+1\"]}",        // "win" that is not a map
+        "{\"win\": [\"340x470+1+1\"]}",         // "win" that is not a map
     };
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
@@ -339,7 +347,8 @@ TEST_F(Placement, ADragIsWrittenOnce600msAfterItRests) {
     const std::string before = file_text();
     // Moves every 100 ms for a second: each restarts the wait.
     for (int i = 1; i <= 10; ++i) {
-        tk({"wm", "geometry", top->path(), "+" + std::to_string(10 * i) + "+" + std::to_string(5 * i)});
+        tk({"wm", "geometry", top->path(),
+            "+" + std::to_string(10 * i) + "+" + std::to_string(5 * i)});
         run_for(100);
         EXPECT_EQ(window->saves, 1);
     }
@@ -452,7 +461,7 @@ TEST_F(Placement, ClearingTheWindowSparesOnlyTheCurtainAndTheLaunchSplash) {
 
 // Full screen, maximising and minimising are the window manager's: these run with one.
 class PlacementFullScreen : public Placement {
-   protected:
+  protected:
     void SetUp() override {
         Placement::SetUp();
         ASSERT_TRUE(wm.start());
@@ -471,8 +480,8 @@ TEST_F(PlacementFullScreen, SwitchingStoresTheChoiceAndRebuildsALiveSidebar) {
         bool full;
         bool with_sidebar;
     };
-    const std::vector<Step> steps = {{"0", false, true}, {"1", true, false}, {"0", false, false},
-                                     {"1", true, true}};
+    const std::vector<Step> steps = {
+        {"0", false, true}, {"1", true, false}, {"0", false, false}, {"1", true, true}};
     int builds = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.stored);

@@ -124,8 +124,8 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
 
 TEST_F(PopupMenuTest, IconKindsThatDrawNothingAndEmptyMenus) {
     // An icon kind without a picture gives a row without icon and without the two spaces.
-    auto* m =
-        window->_popup_menu(anchor, Items{MainWindow::PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
+    auto* m = window->_popup_menu(
+        anchor, Items{MainWindow::PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
     loop::settle();
     auto* b = row_button(m, 0);
     ASSERT_NE(b, nullptr);
@@ -148,13 +148,14 @@ TEST_F(PopupMenuTest, ChoosingARowClosesTheMenuBeforeItsCommandRuns) {
     std::string second;
     m = window->_popup_menu(
         anchor, Items{MainWindow::PopupItem{"Ayarlar",
-                                     [&] {
-                                         gone_first = window->_popup_window() == nullptr &&
-                                                      !window->_popup.page &&
-                                                      tk({"winfo", "ismapped", second}) == "0";
-                                         chosen.push_back("Ayarlar");
-                                     },
-                                     ""}});
+                                            [&] {
+                                                gone_first =
+                                                    window->_popup_window() == nullptr &&
+                                                    !window->_popup.page &&
+                                                    tk({"winfo", "ismapped", second}) == "0";
+                                                chosen.push_back("Ayarlar");
+                                            },
+                                            ""}});
     loop::settle();
     EXPECT_FALSE(exists(pop));  // the first menu went when the second opened
     second = m->path();

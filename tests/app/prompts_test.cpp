@@ -48,8 +48,8 @@ TEST_F(Prompt, ConfirmingGivesTheTextExactlyAndEveryOtherWayGivesNone) {
         std::optional<std::string> answer;
     };
     const std::vector<Case> cases = {
-        {"Enter", "125,50", [](MainWindow::PromptDialog& p) { key(p.entry->entry_path(), "Return"); },
-         "125,50"},
+        {"Enter", "125,50",
+         [](MainWindow::PromptDialog& p) { key(p.entry->entry_path(), "Return"); }, "125,50"},
         {"Təsdiq", "  40 ", [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, "  40 "},
         {"Təsdiq on an empty entry", "", [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, ""},
         {"Ləğv et", "99", [](MainWindow::PromptDialog& p) { p.cancel->invoke(); }, std::nullopt},
@@ -57,8 +57,8 @@ TEST_F(Prompt, ConfirmingGivesTheTextExactlyAndEveryOtherWayGivesNone) {
          std::nullopt},
         {"the close box", "99", [](MainWindow::PromptDialog& p) { close_box(p.win->path()); },
          std::nullopt},
-        {"text that Tcl would run", "[exit] $x {", [](MainWindow::PromptDialog& p) { p.ok->invoke(); },
-         "[exit] $x {"},
+        {"text that Tcl would run", "[exit] $x {",
+         [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, "[exit] $x {"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/editions.h"
@@ -42,7 +42,7 @@ struct Picked {
 };
 
 class RangeCalendarTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -86,7 +86,8 @@ class RangeCalendarTest : public ::testing::Test {
     bool shown(RangeCalendar* cal) {
         auto it = paths.find(cal);
         if (it == paths.end()) return false;
-        return tk({"winfo", "exists", it->second}) == "1" && tk({"winfo", "ismapped", it->second}) == "1";
+        return tk({"winfo", "exists", it->second}) == "1" &&
+               tk({"winfo", "ismapped", it->second}) == "1";
     }
     ui::Button* cell(RangeCalendar* cal, Day d) {
         for (size_t i = 0; i < cal->grid.size(); ++i)
@@ -336,15 +337,14 @@ TEST_F(RangeCalendarTest, Screenshots) {
 // ---- the calendar button ----
 
 class CalendarButtonTest : public RangeCalendarTest {
-   protected:
+  protected:
     void SetUp() override {
         RangeCalendarTest::SetUp();
         const Record look{{"width", 104}, {"height", 32}, {"placeholder_text", "gg.aa.iiii"}};
         e1 = bar->make<ui::Entry>(look);
         e2 = bar->make<ui::Entry>(look);
-        button = window->_cal_button(bar, e1, e2, [this] {
-            applied.push_back(e1->get() + "|" + e2->get());
-        });
+        button = window->_cal_button(bar, e1, e2,
+                                     [this] { applied.push_back(e1->get() + "|" + e2->get()); });
         e1->pack(Record{{"side", "left"}});
         e2->pack(Record{{"side", "left"}});
         button->pack(Record{{"side", "left"}});
@@ -484,7 +484,9 @@ TEST_F(RangeCalendarTest, WorksFromADialogThatHoldsTheInputGrab) {
     settle();
     dialog->grab_set();
     window->_date_range_pick(inside, ymd(2026, 3, 1), ymd(2026, 3, 31),
-                             [this](optional<Day> a, optional<Day> b) { picks.push_back({a, b}); });
+                             [this](optional<Day> a, optional<Day> b) {
+                                 picks.push_back({a, b});
+                             });
     settle();
     RangeCalendar* cal = track(window->_cal_open());
     ASSERT_NE(cal, nullptr);

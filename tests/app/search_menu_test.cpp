@@ -1,5 +1,7 @@
 // The searchable drop-down: its face, value access, clear button and the popup with its
 // filter, keys, presses and focus handling.
+#include "app/search_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,12 +10,11 @@
 #include <functional>
 #include <thread>
 
-#include "app/main_window.h"
-#include "tests/app/event_loop.h"
 #include "app/colors.h"
-#include "app/search_menu.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/text_fold.h"
+#include "tests/app/event_loop.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -34,11 +35,17 @@ using Texts = std::vector<std::string>;
 const std::string ALL = "Bütün kateqoriyalar";
 // Azerbaijani letters in both cases, and a value that would run code if it were ever
 // pasted into a Tcl script.
-const Texts CATS = {ALL,           "İçkilər",       "Şirniyyat",          "Süd məhsulları",
-                    "Ət məhsulları", "Meyvə-tərəvəz", "Isti içkilər", "Kart [POS] $x {1}"};
+const Texts CATS = {ALL,
+                    "İçkilər",
+                    "Şirniyyat",
+                    "Süd məhsulları",
+                    "Ət məhsulları",
+                    "Meyvə-tərəvəz",
+                    "Isti içkilər",
+                    "Kart [POS] $x {1}"};
 
 class SearchMenuTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         apply_design("");
         ui::set_appearance_mode("light");
@@ -67,14 +74,16 @@ class SearchMenuTest : public ::testing::Test {
     SearchMenu* menu(const std::string& value = ALL, Texts values = CATS, int width = 180,
                      Record options = Record::object()) {
         var = std::make_unique<ui::Variable>(value);
-        auto* m = row->make<SearchMenu>(*window, var->name(), std::move(values),
-                                        [this](const std::string& v) { calls.push_back(v); }, width,
-                                        34, options);
+        auto* m = row->make<SearchMenu>(
+            *window, var->name(), std::move(values),
+            [this](const std::string& v) { calls.push_back(v); }, width, 34, options);
         m->pack(Record{{"side", "left"}});
         wait(30);
         return m;
     }
-    std::string face_text(SearchMenu* m) { return tk({m->path(), "itemcget", m->text_item(), "-text"}); }
+    std::string face_text(SearchMenu* m) {
+        return tk({m->path(), "itemcget", m->text_item(), "-text"});
+    }
     std::string border(SearchMenu* m) { return m->cget("border_color").get<std::string>(); }
     bool clear_shown(SearchMenu* m) { return m->_sm_clear->manager() == "pack"; }
 
@@ -130,7 +139,8 @@ class SearchMenuTest : public ::testing::Test {
         settle();
         auto box = ui::split_list(tk({lb, "bbox", i}));
         ASSERT_EQ(box.size(), 4u);
-        click(lb, std::atoi(box[0].c_str()) + 5, std::atoi(box[1].c_str()) + std::atoi(box[3].c_str()) / 2);
+        click(lb, std::atoi(box[0].c_str()) + 5,
+              std::atoi(box[1].c_str()) + std::atoi(box[3].c_str()) / 2);
     }
     // Counts the writes of the drop-down's variable from now on.
     int* count_writes() {
@@ -164,10 +174,14 @@ TEST_F(SearchMenuTest, AFaceStartsAtItsDefaultSizeAndLook) {
     EXPECT_EQ(m->_sm_pop, nullptr);
     EXPECT_EQ(m->popup(), nullptr);
     EXPECT_EQ(&m->_sm_app, window.get());
-    const std::vector<std::pair<std::string, Record>> face = {
-        {"fg_color", window->_card()}, {"hover_color", window->_bg()}, {"text_color", window->_text()},
-        {"border_width", 1},           {"border_color", window->_border()}, {"corner_radius", 10},
-        {"anchor", "w"},               {"font", 12}};
+    const std::vector<std::pair<std::string, Record>> face = {{"fg_color", window->_card()},
+                                                              {"hover_color", window->_bg()},
+                                                              {"text_color", window->_text()},
+                                                              {"border_width", 1},
+                                                              {"border_color", window->_border()},
+                                                              {"corner_radius", 10},
+                                                              {"anchor", "w"},
+                                                              {"font", 12}};
     for (const auto& [key, want] : face) EXPECT_EQ(m->cget(key), want) << key;
     EXPECT_EQ(face_text(m), ALL + "  ▾");
     // The clear button waits, unplaced, in the same parent.
@@ -176,9 +190,15 @@ TEST_F(SearchMenuTest, AFaceStartsAtItsDefaultSizeAndLook) {
     EXPECT_EQ(clear->parent(), row);
     EXPECT_FALSE(clear_shown(m));
     const std::vector<std::pair<std::string, Record>> look = {
-        {"text", "✕"},         {"width", 30}, {"height", 34}, {"corner_radius", 10},
-        {"text_color", COLOR_RED}, {"fg_color", window->_card()}, {"hover_color", window->_bg()},
-        {"border_width", 1},   {"border_color", window->_border()},
+        {"text", "✕"},
+        {"width", 30},
+        {"height", 34},
+        {"corner_radius", 10},
+        {"text_color", COLOR_RED},
+        {"fg_color", window->_card()},
+        {"hover_color", window->_bg()},
+        {"border_width", 1},
+        {"border_color", window->_border()},
         {"font", Record{{"size", 13}, {"weight", "bold"}}}};
     for (const auto& [key, want] : look) EXPECT_EQ(clear->cget(key), want) << key;
     // A press on the clear button of a face at its default changes nothing.
@@ -201,7 +221,7 @@ TEST_F(SearchMenuTest, TheFaceShowsTheValueCutToItsWidth) {
         std::string value, face;
     };
     const std::vector<Case> cases = {
-        {180, "Ət və ət məhsulları", "Ət və ət məhsulları"},        // 19 letters: whole
+        {180, "Ət və ət məhsulları", "Ət və ət məhsulları"},          // 19 letters: whole
         {180, "Şirniyyat və çərəzlər dəsti", "Şirniyyat və çərəz…"},  // 27: 18 and "…"
         {180, "", ""},
         {40, "Meyvə-tərəvəz", "Meyvə…"},  // never below 6
@@ -372,10 +392,10 @@ TEST_F(SearchMenuTest, ThePopupOpensUnderTheFaceWithEveryValue) {
     EXPECT_EQ(tk({pop, "cget", "-background"}), window->_border());
     const std::string lb = p.lb->path();
     const std::vector<std::pair<std::string, std::string>> list = {
-        {"-activestyle", "none"}, {"-borderwidth", "0"}, {"-highlightthickness", "0"},
-        {"-background", window->_card()}, {"-foreground", window->_text()},
-        {"-selectbackground", COLOR_EMERALD}, {"-selectforeground", "white"},
-        {"-exportselection", "0"}};
+        {"-activestyle", "none"},         {"-borderwidth", "0"},
+        {"-highlightthickness", "0"},     {"-background", window->_card()},
+        {"-foreground", window->_text()}, {"-selectbackground", COLOR_EMERALD},
+        {"-selectforeground", "white"},   {"-exportselection", "0"}};
     for (const auto& [option, want] : list) EXPECT_EQ(tk({lb, "cget", option}), want) << option;
     EXPECT_EQ(p.q->placeholder(), "Axtar…");
     EXPECT_EQ(rows(m), CATS);  // special characters arrive as plain text
@@ -502,21 +522,33 @@ TEST_F(SearchMenuTest, OnlyOtherKeysRefilterOnRelease) {
 TEST_F(SearchMenuTest, ArrowsAndEnterChoose) {
     struct Case {
         const char* how;
-        std::string start;          // the choice when the popup opens
-        std::string query;          // typed first
-        bool unselect;              // the highlight is removed first
-        Texts keys;                 // pressed in the filter entry
+        std::string start;           // the choice when the popup opens
+        std::string query;           // typed first
+        bool unselect;               // the highlight is removed first
+        Texts keys;                  // pressed in the filter entry
         int highlight_before_enter;  // -1: none
-        std::string picked;         // "" : Enter picks nothing and the popup stays open
+        std::string picked;          // "" : Enter picks nothing and the popup stays open
     };
     const Texts fruit = {"Meyvə-tərəvəz"};
     const std::vector<Case> cases = {
         {"two down", ALL, "", false, {"Down", "Down"}, 2, "Şirniyyat"},
-        {"down stops at the last row", ALL, "məhsul", false, {"Down", "Down", "Down"}, 1, "Ət məhsulları"},
+        {"down stops at the last row",
+         ALL,
+         "məhsul",
+         false,
+         {"Down", "Down", "Down"},
+         1,
+         "Ət məhsulları"},
         {"up stops at the first row", "İçkilər", "", false, {"Up", "Up", "Up"}, 0, ALL},
         {"down with nothing highlighted", ALL, "", true, {"Down"}, 0, ALL},
         {"up with nothing highlighted", ALL, "", true, {"Up"}, 0, ALL},
-        {"enter with nothing highlighted takes the first row", ALL, "içki", true, {}, -1, "İçkilər"},
+        {"enter with nothing highlighted takes the first row",
+         ALL,
+         "içki",
+         true,
+         {},
+         -1,
+         "İçkilər"},
         {"a choice not in the list: the first row", "Köhnə", "", false, {}, 0, ALL},
         {"nothing listed", ALL, "xyz", false, {"Down", "Up"}, -1, ""},
     };
@@ -666,7 +698,8 @@ TEST_F(SearchMenuTest, InADialogTheGrabGoesBackAndACommandMayEndTheWidget) {
     dialog->geometry("400x300+100+100");
     ui::Variable choice(ALL);
     SearchMenu* m = nullptr;
-    m = dialog->make<SearchMenu>(*window, choice.name(), CATS, [&](const std::string&) { m->destroy(); });
+    m = dialog->make<SearchMenu>(*window, choice.name(), CATS,
+                                 [&](const std::string&) { m->destroy(); });
     m->pack(Record{{"pady", 20}});
     wait(30);
     dialog->grab_set();
@@ -751,9 +784,9 @@ TEST_F(SearchMenuTest, ScreenshotsOfTheFaceAndThePopup) {
         row->configure(Record{{"fg_color", window->_bg()}});
         auto* plain = menu(ALL, CATS, 170);
         ui::Variable firm("Azərsun Holdinq MMC — Bakı filialı");
-        auto* chosen = row->make<SearchMenu>(*window, firm.name(),
-                                             Texts{"Bütün firmalar", "Azərsun Holdinq MMC — Bakı filialı"},
-                                             SearchMenu::Command{}, 160);
+        auto* chosen = row->make<SearchMenu>(
+            *window, firm.name(), Texts{"Bütün firmalar", "Azərsun Holdinq MMC — Bakı filialı"},
+            SearchMenu::Command{}, 160);
         chosen->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
         wait(40);
         loop::screenshot("search_menu_face_" + mode);

@@ -16,7 +16,7 @@ using loop::settle;
 using testing::SettingsPage;
 
 class SettingsKit : public SettingsPage {
-   protected:
+  protected:
     std::string grid_opt(ui::Widget* w, const std::string& key) {
         const auto info = ui::split_list(tk({"grid", "info", w->path()}));
         for (size_t i = 0; i + 1 < info.size(); i += 2)
@@ -24,7 +24,9 @@ class SettingsKit : public SettingsPage {
         return "?";
     }
     // The widgets packed straight into a card, in pack order.
-    std::vector<std::string> packed(ui::Widget* card) { return ui::split_list(tk({"pack", "slaves", card->path()})); }
+    std::vector<std::string> packed(ui::Widget* card) {
+        return ui::split_list(tk({"pack", "slaves", card->path()}));
+    }
     ui::Widget* child_at(ui::Widget* parent, const std::string& path) {
         for (const auto& c : parent->children())
             if (c->path() == path) return c.get();
@@ -37,13 +39,16 @@ class SettingsKit : public SettingsPage {
     }
     ui::Label* description(MainWindow::SettingsCard* card) {
         for (const auto& c : card->children())
-            if (auto* l = dynamic_cast<ui::Label*>(c.get()); l && l->cget("font").value("size", 0) == 12) return l;
+            if (auto* l = dynamic_cast<ui::Label*>(c.get());
+                l && l->cget("font").value("size", 0) == 12)
+                return l;
         return nullptr;
     }
 };
 
 TEST_F(SettingsKit, CardsTakeTheirCellsAndMargins) {
-    auto* left = window->_s_card(body, 0, 0, "Biznes məlumatları", "Qəbzdə və hesabatlarda görünür.");
+    auto* left =
+        window->_s_card(body, 0, 0, "Biznes məlumatları", "Qəbzdə və hesabatlarda görünür.");
     auto* right = window->_s_card(body, 0, 1, "Görünüş");
     auto* wide = window->_s_card(body, 1, 0, "Qəbz və printerlər", "İki sütunu tutan kart.", 2, 1);
     // The description starts at 320 px a column, until the card is first laid out.
@@ -53,7 +58,8 @@ TEST_F(SettingsKit, CardsTakeTheirCellsAndMargins) {
     struct Case {
         MainWindow::SettingsCard* card;
         std::string row, column, span, padx;
-    } cases[] = {{left, "0", "0", "1", "0 7"}, {right, "0", "1", "1", "7 0"}, {wide, "1", "0", "2", "0"}};
+    } cases[] = {
+        {left, "0", "0", "1", "0 7"}, {right, "0", "1", "1", "7 0"}, {wide, "1", "0", "2", "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(text_of(c.card->path()));
         EXPECT_EQ(grid_opt(c.card, "-row"), c.row);
@@ -91,11 +97,15 @@ TEST_F(SettingsKit, RowsGetSeparatorsAndSecondLines) {
     std::vector<std::string> kinds;
     for (const std::string& p : packed(card)) {
         ui::Widget* w = child_at(card, p);
-        if (w == first || w == second || w == third) kinds.push_back("row");
-        else if (w->cget("height") == Record(1)) kinds.push_back("line");
-        else kinds.push_back("other");
+        if (w == first || w == second || w == third)
+            kinds.push_back("row");
+        else if (w->cget("height") == Record(1))
+            kinds.push_back("line");
+        else
+            kinds.push_back("other");
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"other", "other", "other", "row", "line", "row", "line", "row"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"other", "other", "other", "row", "line", "row",
+                                               "line", "row"}));
     // A page that packs its own content may reset the counter: the next row has no line.
     card->_vr_rows = 0;
     window->_s_row(card, "Yeni qrup");
@@ -110,8 +120,8 @@ TEST_F(SettingsKit, EntriesAndFieldsShowTheirValues) {
         std::string show, ph, text;
         bool placeholder;
     } entries[] = {
-        {0, "", "", "0", false},          {nullptr, "", "0.00", "", true}, {"", "", "0.00", "", true},
-        {12.5, "", "", "12.5", false},    {"abc", "", "", "abc", false},   {"", "•", "PIN", "", true},
+        {0, "", "", "0", false},       {nullptr, "", "0.00", "", true}, {"", "", "0.00", "", true},
+        {12.5, "", "", "12.5", false}, {"abc", "", "", "abc", false},   {"", "•", "PIN", "", true},
     };
     for (const EntryCase& c : entries) {
         SCOPED_TRACE(c.value.dump() + " show=" + c.show);
@@ -130,7 +140,9 @@ TEST_F(SettingsKit, EntriesAndFieldsShowTheirValues) {
     struct FieldCase {
         Record value;
         std::string text;
-    } fields[] = {{0, ""}, {false, ""}, {nullptr, ""}, {"", ""}, {"Bərəkət Market", "Bərəkət Market"}, {7, "7"}};
+    } fields[] = {
+        {0, ""}, {false, ""}, {nullptr, ""}, {"", ""}, {"Bərəkət Market", "Bərəkət Market"},
+        {7, "7"}};
     for (const FieldCase& c : fields) {
         SCOPED_TRACE(c.value.dump());
         EXPECT_EQ(window->_s_field(card, "Mağazanın adı", c.value)->get(), c.text);
@@ -145,7 +157,8 @@ TEST_F(SettingsKit, SwitchesWriteTheirVariableAndRunTheirCommand) {
     std::vector<std::string> seen;
     ui::Switch* sw = window->_s_switch(window->_s_row(card, "Bonus sistemi"), on.name(),
                                        [&] { seen.push_back(on.get()); });
-    ui::Switch* locked = window->_s_switch(window->_s_row(card, "Bonusla ödəniş"), dependent.name(), {}, "disabled");
+    ui::Switch* locked =
+        window->_s_switch(window->_s_row(card, "Bonusla ödəniş"), dependent.name(), {}, "disabled");
     settle();
     EXPECT_EQ(sw->cget("fg_color"), Record("#cbd5d0"));
     EXPECT_EQ(sw->cget("progress_color"), Record(COLOR_EMERALD));
@@ -173,7 +186,8 @@ TEST_F(SettingsKit, SwitchesWriteTheirVariableAndRunTheirCommand) {
     open_window("dark");
     ui::Variable v("0");
     auto* dark_card = window->_s_card(body, 0, 0, "Bonus");
-    EXPECT_EQ(window->_s_switch(window->_s_row(dark_card, "Bonus"), v.name())->cget("fg_color"), Record("#2b3730"));
+    EXPECT_EQ(window->_s_switch(window->_s_row(dark_card, "Bonus"), v.name())->cget("fg_color"),
+              Record("#2b3730"));
 }
 
 TEST_F(SettingsKit, PillsPaintTheirTwoStatesInTheColoursOfTheMoment) {
@@ -204,7 +218,8 @@ TEST_F(SettingsKit, DescriptionsRewrapToTheCardsWidth) {
                                  "Gündəlik nüsxələr kompüterdə və seçdiyiniz qovluqda saxlanılır; "
                                  "ən son 30 nüsxə qalır.");
     ui::Label* about = description(card);
-    auto* note = card->make<ui::Label>(Record{{"text", "Qeyd: nüsxələr şifrələnir."}, {"wraplength", 300}});
+    auto* note =
+        card->make<ui::Label>(Record{{"text", "Qeyd: nüsxələr şifrələnir."}, {"wraplength", 300}});
     note->pack(Record{{"anchor", "w"}});
     auto* gone = card->make<ui::Label>(Record{{"text", "silinəcək"}});
     gone->pack();
@@ -245,22 +260,27 @@ TEST_F(SettingsKit, EveryRowKindOnACard) {
     for (const std::string mode : {"light", "dark"}) {
         open_window(mode);
         ui::Variable bonus("1"), print("0"), locked("1");
-        auto* card = window->_s_card(body, 0, 0, "Satış qaydaları və kodlar",
-                                     "Kassada hansı əməliyyatların icazə tələb etdiyini seçin. Kodlar heç "
-                                     "vaxt göstərilmir — yalnız təyin olunub-olunmadığı.");
-        window->_s_switch(window->_s_row(card, "Bonus sistemi", "Hər satışdan müştəriyə bonus yazılır"),
-                          bonus.name());
+        auto* card =
+            window->_s_card(body, 0, 0, "Satış qaydaları və kodlar",
+                            "Kassada hansı əməliyyatların icazə tələb etdiyini seçin. Kodlar heç "
+                            "vaxt göstərilmir — yalnız təyin olunub-olunmadığı.");
+        window->_s_switch(
+            window->_s_row(card, "Bonus sistemi", "Hər satışdan müştəriyə bonus yazılır"),
+            bonus.name());
         window->_s_switch(window->_s_row(card, "Qəbzi avtomatik çap et"), print.name());
-        window->_s_switch(window->_s_row(card, "Bonusla ödəniş", "Bonus sistemi açıq olanda"), locked.name(), {},
-                          "disabled");
+        window->_s_switch(window->_s_row(card, "Bonusla ödəniş", "Bonus sistemi açıq olanda"),
+                          locked.name(), {}, "disabled");
         window->_s_entry(window->_s_row(card, "Maksimal endirim, %"), 80, 15, "", "", "center");
         auto pill = window->_s_pill(window->_s_row(card, "Fiskal kassa"), "qoşulub", "qoşulmayıb");
         pill.paint(true);
         window->_s_pill(window->_s_row(card, "Tərəzi"), "qoşulub", "qoşulmayıb").paint(false);
-        window->_s_code_row(card, "Silmə kodu", [] { return true; }, [](const std::string&) {}, "məs. 1234");
-        window->_s_code_row(card, "Qaytarma kodu", [] { return false; }, [](const std::string&) {}, "məs. 4521",
-                            "bağlı");
-        auto* other = window->_s_card(body, 0, 1, "Biznes məlumatları", "Qəbzin başlığında çap olunur.");
+        window->_s_code_row(
+            card, "Silmə kodu", [] { return true; }, [](const std::string&) {}, "məs. 1234");
+        window->_s_code_row(
+            card, "Qaytarma kodu", [] { return false; }, [](const std::string&) {}, "məs. 4521",
+            "bağlı");
+        auto* other =
+            window->_s_card(body, 0, 1, "Biznes məlumatları", "Qəbzin başlığında çap olunur.");
         window->_s_field(other, "Mağazanın adı", "Bərəkət Market");
         window->_s_field(other, "Ünvan", "Bakı, Nizami küçəsi 12");
         window->_s_label(other, "VÖEN");

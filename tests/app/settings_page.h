@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/settings_kit.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
@@ -23,7 +23,7 @@
 namespace varokan::app::testing {
 
 class SettingsPage : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override { open_window("light"); }
     void TearDown() override {
         EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
@@ -42,7 +42,8 @@ class SettingsPage : public ::testing::Test {
         apply_design("");
         ui::set_appearance_mode(mode);
         window = std::make_unique<MainWindow>();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);  // questions answered by the test
+        dialogs =
+            &varokan::testing::install_fake_dialogs(*window);  // questions answered by the test
         window->geometry("1000x700+0+0");
         window->configure(Record{{"fg_color", window->_bg()}});
         body = window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/main_window.h"
-#include "tests/app/event_loop.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"
+#include "tests/app/event_loop.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -29,7 +29,7 @@ using loop::settle;
 using ui::Tk;
 
 class ShellWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
@@ -41,7 +41,7 @@ class ShellWindow : public MainWindow {
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
 class Shell : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());
@@ -49,7 +49,8 @@ class Shell : public ::testing::Test {
         apply_design("");
         window = std::make_unique<ShellWindow>("market");
         window->geometry("1280x800");
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->current_user =
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
         window->allowed = admin_views();
         window->settings = Record{{"business_name", "Bərəkət Market"}};
         settle();
@@ -59,7 +60,9 @@ class Shell : public ::testing::Test {
         Tk::shutdown();
         ui::set_appearance_mode("light");
     }
-    void write_config(const std::string& json) { std::ofstream(dir.path() / "network.json") << json; }
+    void write_config(const std::string& json) {
+        std::ofstream(dir.path() / "network.json") << json;
+    }
     void shell(const std::string& key) {
         write_config(Record{{"admin_layout", key}}.dump());
         window->_lay_cache.reset();
@@ -72,14 +75,16 @@ class Shell : public ::testing::Test {
     std::vector<std::string> button_texts(ui::Widget* w) {
         std::vector<std::string> out;
         for (const auto& child : w->children()) {
-            if (dynamic_cast<ui::Button*>(child.get())) out.push_back(child->cget("text").get<std::string>());
+            if (dynamic_cast<ui::Button*>(child.get()))
+                out.push_back(child->cget("text").get<std::string>());
             for (auto& t : button_texts(child.get())) out.push_back(t);
         }
         return out;
     }
     ui::Button* button(ui::Widget* w, const std::string& text) {
         for (const auto& child : w->children()) {
-            if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && b->cget("text") == text) return b;
+            if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && b->cget("text") == text)
+                return b;
             if (auto* b = button(child.get(), text)) return b;
         }
         return nullptr;
@@ -115,7 +120,8 @@ TEST_F(Shell, TheShellChoiceIsReadFromThisComputersNetworkFile) {
         std::filesystem::remove(dir.path() / "network.json");
         if (c.file) write_config(*c.file);
         window->_lay_cache.reset();
-        EXPECT_EQ(window->_lay_cfg(), (Record{{"pos", c.pos}, {"admin", c.admin}})) << c.file.value_or("none");
+        EXPECT_EQ(window->_lay_cfg(), (Record{{"pos", c.pos}, {"admin", c.admin}}))
+            << c.file.value_or("none");
         EXPECT_EQ(window->_admin_layout(), c.shell) << c.file.value_or("none");
     }
     // A till user always gets the classic frame.
@@ -159,7 +165,8 @@ TEST_F(Shell, EachShellPlacesTheMenuAndThePageArea) {
             EXPECT_EQ(winfo("width", menu), W) << c.key;
             EXPECT_EQ(winfo("y", page), winfo("height", menu)) << c.key;
             EXPECT_EQ(winfo("width", page), W) << c.key;
-            EXPECT_EQ(winfo("y", page) + winfo("height", page), winfo("height", window.get())) << c.key;
+            EXPECT_EQ(winfo("y", page) + winfo("height", page), winfo("height", window.get()))
+                << c.key;
         }
     }
     // Till mode: no menu shows, the page area covers the window.
@@ -196,18 +203,21 @@ TEST_F(Shell, TheTopMenuShowsTheCurrentGroupItsPagesAndTheQuickButtons) {
     const std::vector<std::string> texts = button_texts(window->sidebar);
     const std::vector<std::string> expected = {
         "Gündəlik  ▾", "Anbar  ▾", "Pul  ▾", "Analiz  ▾", "İdarə  ▾", "AQ   Aysel Quliyeva  ▾",
-        // the quick buttons, packed from the right end: they read "＋ Yeni satış", "Mal qəbulu", "＋ Yeni mal"
-        "＋ Yeni mal", "Mal qəbulu", "＋ Yeni satış",
-        "  Məhsullar", "  Mal qəbulu", "  Anbar → Mağaza", "  Anbar idarəetməsi", "  Anbar sənədləri",
-        "  Ümumi sənədlər", "  Sair xərclər", "  Seyf"};
+        // the quick buttons, packed from the right end: they read "＋ Yeni satış", "Mal qəbulu",
+        // "＋ Yeni mal"
+        "＋ Yeni mal", "Mal qəbulu", "＋ Yeni satış", "  Məhsullar", "  Mal qəbulu",
+        "  Anbar → Mağaza", "  Anbar idarəetməsi", "  Anbar sənədləri", "  Ümumi sənədlər",
+        "  Sair xərclər", "  Seyf"};
     EXPECT_EQ(texts, expected);
-    EXPECT_EQ(button(window->sidebar, "Anbar  ▾")->cget("fg_color"), window->_tint(window->_accent(), 0.14));
+    EXPECT_EQ(button(window->sidebar, "Anbar  ▾")->cget("fg_color"),
+              window->_tint(window->_accent(), 0.14));
     EXPECT_EQ(button(window->sidebar, "Pul  ▾")->cget("fg_color"), "transparent");
     EXPECT_EQ(button(window->sidebar, "  Anbar idarəetməsi")->cget("fg_color"), COLOR_EMERALD);
     EXPECT_EQ(button(window->sidebar, "  Seyf")->cget("fg_color"), window->_card());
     // The blank start screen: the first group, no page marked.
     window->_navigate("blank");
-    EXPECT_EQ(button(window->sidebar, "Gündəlik  ▾")->cget("fg_color"), window->_tint(window->_accent(), 0.14));
+    EXPECT_EQ(button(window->sidebar, "Gündəlik  ▾")->cget("fg_color"),
+              window->_tint(window->_accent(), 0.14));
     EXPECT_EQ(button(window->sidebar, "  POS Kassa")->cget("fg_color"), window->_card());
     // Quick buttons only for allowed screens; the new product form opens over the products screen.
     button(window->sidebar, "＋ Yeni mal")->invoke();
@@ -216,8 +226,8 @@ TEST_F(Shell, TheTopMenuShowsTheCurrentGroupItsPagesAndTheQuickButtons) {
     window->allowed = {"receiving", "reports"};
     window->_navigate("reports");
     EXPECT_EQ(button_texts(window->sidebar),
-              (std::vector<std::string>{"Anbar  ▾", "Analiz  ▾", "AQ   Aysel Quliyeva  ▾", "Mal qəbulu",
-                                        "  Hesabatlar"}));
+              (std::vector<std::string>{"Anbar  ▾", "Analiz  ▾", "AQ   Aysel Quliyeva  ▾",
+                                        "Mal qəbulu", "  Hesabatlar"}));
 }
 
 TEST_F(Shell, TheTileBarShowsHomeOrTheOpenScreen) {
@@ -227,7 +237,8 @@ TEST_F(Shell, TheTileBarShowsHomeOrTheOpenScreen) {
         std::vector<std::string> out;
         std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
             for (const auto& child : w->children()) {
-                if (dynamic_cast<ui::Label*>(child.get())) out.push_back(child->cget("text").get<std::string>());
+                if (dynamic_cast<ui::Label*>(child.get()))
+                    out.push_back(child->cget("text").get<std::string>());
                 walk(child.get());
             }
         };
@@ -261,7 +272,8 @@ TEST_F(Shell, TooltipsShowBesideTheWidgetAndGoOnLeaveOrClick) {
         return n;
     };
     int own_enters = 0;
-    tile->bind("<Enter>", [&](const ui::Event&) { return ++own_enters, ui::Flow::Go; }, true);
+    tile->bind(
+        "<Enter>", [&](const ui::Event&) { return ++own_enters, ui::Flow::Go; }, true);
     tk({"event", "generate", tile->path(), "<Enter>"});
     tk({"event", "generate", tile->path(), "<Enter>"});
     settle();
@@ -291,7 +303,8 @@ TEST_F(Shell, MenuIconsAreDrawnOncePerKeyAndColour) {
 }
 
 TEST_F(Shell, PicturesOfEveryShellInLightAndDark) {
-    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+    window->current_user =
+        Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
     struct Shot {
         std::string key, view, name;
         Texts allowed;

@@ -24,16 +24,19 @@ namespace {
 using ui::Tk;
 
 class ChooserWindow : public testing::NetWindow {
-   public:
+  public:
     using NetWindow::NetWindow;
-    bool _ask_over(const ui::Widget&, const std::string& title, const std::string& message) override {
+    bool _ask_over(const ui::Widget&, const std::string& title,
+                   const std::string& message) override {
         asked.push_back(title + ": " + message);
         return answer;
     }
-    std::pair<bool, std::string> _test_connection(const std::string& host, int port, const std::string&) override {
+    std::pair<bool, std::string> _test_connection(const std::string& host, int port,
+                                                  const std::string&) override {
         tested.push_back(host + ":" + std::to_string(port));
-        return reachable ? std::pair<bool, std::string>{true, "✓ Qoşuldu"}
-                         : std::pair<bool, std::string>{false, "Server tapılmadı: bağlantı qurulmadı"};
+        return reachable
+                   ? std::pair<bool, std::string>{true, "✓ Qoşuldu"}
+                   : std::pair<bool, std::string>{false, "Server tapılmadı: bağlantı qurulmadı"};
     }
     std::vector<std::string> asked, tested;
     bool answer = true, reachable = true;
@@ -44,7 +47,7 @@ Record shop(const std::string& name, const std::string& host) {
 }
 
 class Chooser : public testing::WindowFixture<ChooserWindow> {
-   protected:
+  protected:
     void open(const Record& cfg) {
         net::save_config(cfg);
         window->_chooser_open("market");
@@ -55,22 +58,26 @@ class Chooser : public testing::WindowFixture<ChooserWindow> {
         std::vector<std::pair<std::string, std::string>> out;
         for (const auto& row : window->_chooser->list->children())
             for (const auto& w : row->children())
-                if (auto* b = dynamic_cast<ui::Button*>(w.get()); b && text_of(b->cget("text")) != "✕")
+                if (auto* b = dynamic_cast<ui::Button*>(w.get());
+                    b && text_of(b->cget("text")) != "✕")
                     out.emplace_back(text_of(b->cget("text")), text_of(b->cget("fg_color")));
         return out;
     }
     ui::Button* row_button(size_t row, bool remove) {
         const auto& r = window->_chooser->list->children().at(row);
         for (const auto& w : r->children())
-            if (auto* b = dynamic_cast<ui::Button*>(w.get()); b && (text_of(b->cget("text")) == "✕") == remove) return b;
+            if (auto* b = dynamic_cast<ui::Button*>(w.get());
+                b && (text_of(b->cget("text")) == "✕") == remove)
+                return b;
         return nullptr;
     }
     std::string status() { return text_of(window->_chooser->status->cget("text")); }
     // Fills the add dialog (opening it first) and presses its button; gives its message.
-    std::string add(const std::string& name, const std::string& host, const std::string& port = "8765",
-                    const std::string& token = "") {
+    std::string add(const std::string& name, const std::string& host,
+                    const std::string& port = "8765", const std::string& token = "") {
         if (!window->_chooser->add_win) window->_chooser_add();
-        const std::pair<const char*, std::string> values[] = {{"name", name}, {"host", host}, {"port", port}, {"token", token}};
+        const std::pair<const char*, std::string> values[] = {
+            {"name", name}, {"host", host}, {"port", port}, {"token", token}};
         for (const auto& [key, value] : values) {
             ui::Entry* e = window->_chooser->fields.at(key);
             e->erase("0");
@@ -82,23 +89,31 @@ class Chooser : public testing::WindowFixture<ChooserWindow> {
 };
 
 TEST_F(Chooser, RowsMarkTheLastShopAndListTheConfiguredServerFirst) {
-    open(Record{{"role", "client"},
-                {"host", "10.0.0.5"},
-                {"last_store", "100.64.0.2"},
-                {"stores", Record::array({shop("Filial", "100.64.0.2"), shop("Anbar", "100.64.0.3")})}});
-    EXPECT_EQ(Tk::get().call({"wm", "title", window->_chooser->win->path()}), "Varokan — Mağaza seçin");
+    open(Record{
+        {"role", "client"},
+        {"host", "10.0.0.5"},
+        {"last_store", "100.64.0.2"},
+        {"stores", Record::array({shop("Filial", "100.64.0.2"), shop("Anbar", "100.64.0.3")})}});
+    EXPECT_EQ(Tk::get().call({"wm", "title", window->_chooser->win->path()}),
+              "Varokan — Mağaza seçin");
     const std::vector<std::pair<std::string, std::string>> want = {
-        {"🏪  Əsas kassa", "#334155"}, {"🏪  Filial   ✓ son", COLOR_EMERALD}, {"🏪  Anbar", "#334155"}};
+        {"🏪  Əsas kassa", "#334155"},
+        {"🏪  Filial   ✓ son", COLOR_EMERALD},
+        {"🏪  Anbar", "#334155"}};
     EXPECT_EQ(rows(), want);
     loop::run_for(150);
     loop::screenshot("shop-chooser", window->_chooser->win->path());
 }
 
 TEST_F(Chooser, AFailedConnectionStaysOpenAndASuccessfulOneIsTheResult) {
-    open(Record{{"role", "client"}, {"multi", true}, {"stores", Record::array({shop("Filial", "100.64.0.2")})}});
+    open(Record{{"role", "client"},
+                {"multi", true},
+                {"stores", Record::array({shop("Filial", "100.64.0.2")})}});
     ASSERT_EQ(rows().size(), 1u);  // one shop with multi on still shows the chooser
     row_button(0, false)->invoke();
-    EXPECT_EQ(status().rfind("✗ Filial (100.64.0.2): qoşulmaq alınmadı.\naçılışda server cavab vermədi: 100.64.0.2\n", 0),
+    EXPECT_EQ(status().rfind("✗ Filial (100.64.0.2): qoşulmaq alınmadı.\naçılışda server cavab "
+                             "vermədi: 100.64.0.2\n",
+                             0),
               0u)
         << status();
     EXPECT_FALSE(net::load_config().contains("last_store"));
@@ -128,22 +143,30 @@ TEST_F(Chooser, AddingChecksTheFieldsTestsTheServerAndKeepsFiveShops) {
     EXPECT_EQ(net::load_config()["stores"], Record::array({shop("Filial", "100.64.0.2")}));
     EXPECT_EQ(window->tested.back(), "100.64.0.2:8765");
 
-    for (int i = 3; i <= 6; ++i) add("Mağaza " + std::to_string(i), "100.64.0." + std::to_string(i), "9000", "12");
+    for (int i = 3; i <= 6; ++i)
+        add("Mağaza " + std::to_string(i), "100.64.0." + std::to_string(i), "9000", "12");
     ASSERT_EQ(rows().size(), 5u);
-    EXPECT_EQ(add("Yeddinci", "100.64.0.7"), "Ən çox 5 mağaza əlavə etmək olar. Əvvəlcə birini siyahıdan silin.");
+    EXPECT_EQ(add("Yeddinci", "100.64.0.7"),
+              "Ən çox 5 mağaza əlavə etmək olar. Əvvəlcə birini siyahıdan silin.");
     // An address already listed replaces its entry, which moves to the end.
     EXPECT_EQ(add("Filial yeni", "100.64.0.2", "9100", "777"), "");
     const Record stores = net::load_config()["stores"];
     ASSERT_EQ(stores.size(), 5u);
-    EXPECT_EQ(stores[4], (Record{{"name", "Filial yeni"}, {"host", "100.64.0.2"}, {"port", 9100}, {"token", "777"}}));
+    EXPECT_EQ(
+        stores[4],
+        (Record{
+            {"name", "Filial yeni"}, {"host", "100.64.0.2"}, {"port", 9100}, {"token", "777"}}));
     EXPECT_EQ(stores[0]["port"], 9000);
 }
 
 TEST_F(Chooser, RemovingAsksFirstAndTheSingleServerKeyGoesWithTheSave) {
-    open(Record{{"role", "client"}, {"host", "10.0.0.5"}, {"stores", Record::array({shop("Filial", "100.64.0.2")})}});
+    open(Record{{"role", "client"},
+                {"host", "10.0.0.5"},
+                {"stores", Record::array({shop("Filial", "100.64.0.2")})}});
     window->answer = false;
     row_button(0, true)->invoke();
-    EXPECT_EQ(window->asked, std::vector<std::string>{"Mağaza: \"Əsas kassa\" siyahıdan silinsin?"});
+    EXPECT_EQ(window->asked,
+              std::vector<std::string>{"Mağaza: \"Əsas kassa\" siyahıdan silinsin?"});
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_EQ(net::load_config()["host"], "10.0.0.5");
 

@@ -118,8 +118,9 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
     struct Case {
         std::string business_name, shown;
     };
-    for (const Case& c : std::vector<Case>{
-             {long_name, MainWindow::first_chars(long_name, 40)}, {"", "Market"}, {"Nərgiz", "Nərgiz"}}) {
+    for (const Case& c : std::vector<Case>{{long_name, MainWindow::first_chars(long_name, 40)},
+                                           {"", "Market"},
+                                           {"Nərgiz", "Nərgiz"}}) {
         window->settings = Record{{"business_name", c.business_name}};
         window->_build_sidebar();
         ASSERT_NE(shop_label(), nullptr);
@@ -368,8 +369,9 @@ TEST(SideMenuNames, InitialsAndShiftTexts) {
         EXPECT_EQ(MainWindow::menu_initials(name), expected) << name;
     EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", "  Nigar  "}, {"username", "n"}}),
               "Nigar");
-    EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", nullptr}, {"username", " kassa "}}),
-              "kassa");
+    EXPECT_EQ(
+        MainWindow::menu_display_name(Record{{"full_name", nullptr}, {"username", " kassa "}}),
+        "kassa");
     EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", " "}, {"username", "kassa"}}), "");
     EXPECT_EQ(MainWindow::menu_display_name(Record()), "");
 
@@ -387,7 +389,8 @@ TEST(SideMenuNames, InitialsAndShiftTexts) {
         {Record{{"opened_at", nullptr}}, "● növbə açıq", true},
     };
     for (const auto& c : shifts)
-        EXPECT_EQ(MainWindow::shift_state_text(c.shift), std::make_pair(c.text, c.open)) << c.shift.dump();
+        EXPECT_EQ(MainWindow::shift_state_text(c.shift), std::make_pair(c.text, c.open))
+            << c.shift.dump();
 }
 
 TEST_F(SideMenu, PicturesInLightAndDark) {

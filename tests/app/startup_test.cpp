@@ -17,13 +17,15 @@ using ui::Tk;
 
 // A window whose questions are answered by the test.
 class TestWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title + "|" + message);
         return answer;
     }
-    void _inform(const std::string& title, const std::string&) override { informed.push_back(title); }
+    void _inform(const std::string& title, const std::string&) override {
+        informed.push_back(title);
+    }
     bool _is_server() const override { return server; }
     bool _recent_clients() const override { return recent; }
     std::vector<std::string> asked, informed;
@@ -31,7 +33,7 @@ class TestWindow : public MainWindow {
 };
 
 class Startup : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         testing::init_store_module(true);
         set_data_dir(dir.path().string());

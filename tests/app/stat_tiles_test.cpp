@@ -13,7 +13,7 @@ namespace {
 using loop::settle;
 
 class StatTiles : public testing::SettingsPage {
-   protected:
+  protected:
     void SetUp() override {
         SettingsPage::SetUp();
         make_strip();
@@ -21,7 +21,8 @@ class StatTiles : public testing::SettingsPage {
     void make_strip() {
         strip = body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         strip->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "ew"}});
-        for (int c = 0; c < 4; ++c) strip->columnconfigure(c, Record{{"weight", 1}, {"uniform", "t"}});
+        for (int c = 0; c < 4; ++c)
+            strip->columnconfigure(c, Record{{"weight", 1}, {"uniform", "t"}});
     }
     ui::Widget* tile(int n) { return strip->children().at(n).get(); }
     std::vector<ui::Label*> labels(ui::Widget* t) {
@@ -46,8 +47,8 @@ class StatTiles : public testing::SettingsPage {
         window->_mini_stat(strip, 0, "Bu gün satış", "1 245.50 ₼");
         window->_mini_stat(strip, 1, "Çeklər", Record::array({"38", "orta çek 32.78 ₼"}));
         window->_mini_stat(strip, 2, "Qaytarma", Record::array({"2", ""}), COLOR_RED);
-        window->_mini_stat(strip, 3, "Nisyə borclar", Record::array({"640.00 ₼", "7 müştəri"}), COLOR_AMBER,
-                           on_debts);
+        window->_mini_stat(strip, 3, "Nisyə borclar", Record::array({"640.00 ₼", "7 müştəri"}),
+                           COLOR_AMBER, on_debts);
         settle();
     }
     ui::Frame* strip = nullptr;
@@ -85,7 +86,8 @@ TEST_F(StatTiles, TilesLineUpAndShowFigureAndCaption) {
             EXPECT_EQ(text_of_widget(parts[2]), c.caption);
         }
     }
-    EXPECT_THROW(window->_mini_stat(strip, 4, "x", Record::array({"1", "2", "3"})), std::invalid_argument);
+    EXPECT_THROW(window->_mini_stat(strip, 4, "x", Record::array({"1", "2", "3"})),
+                 std::invalid_argument);
 }
 
 TEST_F(StatTiles, ATileWithACommandTakesClicksEverywhere) {
@@ -98,7 +100,8 @@ TEST_F(StatTiles, ATileWithACommandTakesClicksEverywhere) {
     click(plain);
     EXPECT_EQ(clicks, 0);
 
-    for (ui::Widget* w : {debts, static_cast<ui::Widget*>(labels(debts)[0]), static_cast<ui::Widget*>(labels(debts)[2])}) {
+    for (ui::Widget* w : {debts, static_cast<ui::Widget*>(labels(debts)[0]),
+                          static_cast<ui::Widget*>(labels(debts)[2])}) {
         EXPECT_EQ(tk({w->path(), "cget", "-cursor"}), "hand2");
         click(w);
     }
@@ -107,8 +110,9 @@ TEST_F(StatTiles, ATileWithACommandTakesClicksEverywhere) {
     // The border shows while the pointer is over the tile, also over its labels.
     EXPECT_EQ(debts->cget("border_width"), Record(1));
     auto at = [&](const char* event, ui::Widget* w, int dx, int dy) {
-        tk({"event", "generate", debts->path(), event, "-x", w->root_x() - debts->root_x() + dx, "-y",
-            w->root_y() - debts->root_y() + dy, "-rootx", w->root_x() + dx, "-rooty", w->root_y() + dy});
+        tk({"event", "generate", debts->path(), event, "-x", w->root_x() - debts->root_x() + dx,
+            "-y", w->root_y() - debts->root_y() + dy, "-rootx", w->root_x() + dx, "-rooty",
+            w->root_y() + dy});
         settle();
     };
     at("<Leave>", debts, -6, -6);

@@ -6,7 +6,7 @@ namespace varokan::app::testing {
 namespace {
 
 class Editor : public TableTest {
-   protected:
+  protected:
     void SetUp() override {
         TableTest::SetUp();
         t = table();
@@ -14,7 +14,8 @@ class Editor : public TableTest {
         settle();
     }
     // Opens the editor on (iid, col) recording what the callbacks get.
-    void open(const std::string& iid, const std::string& col = "say", bool nav = false, bool accept = true) {
+    void open(const std::string& iid, const std::string& col = "say", bool nav = false,
+              bool accept = true) {
         window->_tree_edit_cell(
             *t, iid, col, t->values(iid)[3],
             [this, accept](const std::string& text) {
@@ -22,7 +23,9 @@ class Editor : public TableTest {
                 return accept && text != "x";
             },
             [this](const std::string& id, int step) { moves.emplace_back(id, step); },
-            nav ? MainWindow::CellNav([this](const std::string& id, int r, int c) { navs.emplace_back(id, r * 10 + c); })
+            nav ? MainWindow::CellNav([this](const std::string& id, int r, int c) {
+                navs.emplace_back(id, r * 10 + c);
+            })
                 : MainWindow::CellNav());
         settle();
     }
@@ -70,7 +73,8 @@ TEST_F(Editor, EnterTabAndArrowsWithoutNavigation) {
         const char* keysym;
         int step;
     };
-    for (const Case c : {Case{"Return", 1}, Case{"KP_Enter", 1}, Case{"Tab", 1}, Case{"Down", 1}, Case{"Up", -1}}) {
+    for (const Case c : {Case{"Return", 1}, Case{"KP_Enter", 1}, Case{"Tab", 1}, Case{"Down", 1},
+                         Case{"Up", -1}}) {
         moves.clear();
         commits.clear();
         open("p2");
@@ -181,19 +185,22 @@ TEST_F(Editor, SecondEditorReplacesTheFirstWithoutStoringIt) {
 }
 
 TEST_F(Editor, CommitThatRebuildsTheTableDoesNotTouchTheOldField) {
-    window->_tree_edit_cell(*t, "p1", "say", "5", [this](const std::string&) {
-        MainWindow::_tree_fill(*t, goods(10));
-        t->parent()->destroy();  // the screen was rebuilt
-        t = nullptr;
-        return true;
-    }, [this](const std::string& id, int step) { moves.emplace_back(id, step); });
+    window->_tree_edit_cell(
+        *t, "p1", "say", "5",
+        [this](const std::string&) {
+            MainWindow::_tree_fill(*t, goods(10));
+            t->parent()->destroy();  // the screen was rebuilt
+            t = nullptr;
+            return true;
+        },
+        [this](const std::string& id, int step) { moves.emplace_back(id, step); });
     settle();
     key(tk({"focus"}), "Return");
     EXPECT_EQ(moves, (std::vector<std::pair<std::string, int>>{{"p1", 1}}));
 }
 
 class Scanner : public Editor {
-   protected:
+  protected:
     void SetUp() override {
         Editor::SetUp();
         t->_vr_scan = [this](const std::string& code) { scans.push_back(code); };

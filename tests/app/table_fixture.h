@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/table_tree.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"
@@ -26,11 +26,12 @@
 namespace varokan::app::testing {
 
 class TableWindow : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     double monotonic_seconds() const override { return now; }
     void _bell() override { ++bells; }
-    void _table_box(const ui::Widget*, bool error, const std::string& title, const std::string& message) override {
+    void _table_box(const ui::Widget*, bool error, const std::string& title,
+                    const std::string& message) override {
         boxes.emplace_back(error, title, message);
     }
     std::string _table_save_dialog(const ui::FileDialog& d) override {
@@ -54,7 +55,7 @@ class TableWindow : public MainWindow {
 };
 
 class TableTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         set_data_dir(dir.path().string());
         apply_design("");
@@ -88,13 +89,14 @@ class TableTest : public ::testing::Test {
         return tree;
     }
     static std::vector<TableRow> goods(int n) {
-        static const char* names[] = {"Coca-Cola 1L", "Şokolad Alpen", "Çörək", "Ayran 0.5", "Süd 3.2%",
-                                      "Kolbasa", "Pendir Ağ", "Su Sirab 1.5L"};
+        static const char* names[] = {"Coca-Cola 1L", "Şokolad Alpen", "Çörək",
+                                      "Ayran 0.5",    "Süd 3.2%",      "Kolbasa",
+                                      "Pendir Ağ",    "Su Sirab 1.5L"};
         std::vector<TableRow> rows;
         for (int i = 0; i < n; ++i)
             rows.push_back({"p" + std::to_string(i),
-                            Record::array({i + 1, names[i % 8], i % 3 ? "Qida" : "İçkilər", (i * 7) % 40,
-                                           std::to_string(1 + i % 9) + ".50"}),
+                            Record::array({i + 1, names[i % 8], i % 3 ? "Qida" : "İçkilər",
+                                           (i * 7) % 40, std::to_string(1 + i % 9) + ".50"}),
                             {}});
         return rows;
     }

@@ -1,5 +1,7 @@
 // The table rules that need no window: the column layout store, column fitting,
 // type-ahead matching, and the CSV and spreadsheet files of the export.
+#include "app/table_kit.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/table_kit.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::app {
@@ -18,8 +19,11 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 
 ColumnDefs five() {
-    return {{"a", "A", 100, "w", false}, {"b", "B", 100, "w", false}, {"c", "C", 100, "w", true},
-            {"d", "D", 100, "e", false}, {"e", "E", 100, "center", false}};
+    return {{"a", "A", 100, "w", false},
+            {"b", "B", 100, "w", false},
+            {"c", "C", 100, "w", true},
+            {"d", "D", 100, "e", false},
+            {"e", "E", 100, "center", false}};
 }
 
 std::string slurp(const std::string& path) {
@@ -61,12 +65,13 @@ TEST(TableLayout, StoredOrderKeepsUnknownColumnsAtTheirPlace) {
     const std::vector<Case> cases = {
         {R"(["d", "a", "x"])", {"d", "b", "c", "a", "e"}},
         {R"([])", {"a", "b", "c", "d", "e"}},
-        {R"("d,a")", {"a", "b", "c", "d", "e"}},                 // not an array: ignored
-        {R"(["e", 5, null, "a"])", {"e", "b", "c", "d", "a"}},    // foreign items dropped
-        {R"(["b", "b", "a"])", {"b", "a", "c", "d", "e"}},        // a repeat counts once
+        {R"("d,a")", {"a", "b", "c", "d", "e"}},                // not an array: ignored
+        {R"(["e", 5, null, "a"])", {"e", "b", "c", "d", "a"}},  // foreign items dropped
+        {R"(["b", "b", "a"])", {"b", "a", "c", "d", "e"}},      // a repeat counts once
         {R"(["e", "d", "c", "b", "a"])", {"e", "d", "c", "b", "a"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(order_from_entry(Record::parse(c.stored), five()), c.want) << c.stored;
+    for (const auto& c : cases)
+        EXPECT_EQ(order_from_entry(Record::parse(c.stored), five()), c.want) << c.stored;
     EXPECT_EQ(order_from_entry(Record(), five()), column_ids(five()));
 }
 
@@ -87,8 +92,10 @@ TEST(TableLayout, WidthsAreRememberedAtScaleOneHalvesToEven) {
 
 TEST(TableLayout, MovedColumnLandsAfterOrBeforeItsTarget) {
     const Texts order = {"a", "b", "c", "d", "e"};
-    EXPECT_EQ(*moved_order(order, order, "a", "c"), (Texts{"b", "c", "a", "d", "e"}));  // left to right: after
-    EXPECT_EQ(*moved_order(order, order, "d", "b"), (Texts{"a", "d", "b", "c", "e"}));  // right to left: before
+    EXPECT_EQ(*moved_order(order, order, "a", "c"),
+              (Texts{"b", "c", "a", "d", "e"}));  // left to right: after
+    EXPECT_EQ(*moved_order(order, order, "d", "b"),
+              (Texts{"a", "d", "b", "c", "e"}));  // right to left: before
     EXPECT_FALSE(moved_order(order, order, "b", "b"));
     EXPECT_FALSE(moved_order(order, order, "b", ""));
     // Hidden columns (b, d) keep their places in the full order.
@@ -124,9 +131,10 @@ TEST(TableLayout, DamagedFilesReadAsEmpty) {
     TempDir dir;
     const std::string path = dir.file("vr_cedvel.json");
     EXPECT_EQ(read_layout_file(path), Record::object());  // missing
-    for (const std::string& bytes : {std::string("[1, 2]"), std::string("{\"a\": "), std::string("\"text\""),
-                                    std::string("{\"a\": \"\xff\xfe\"}"), std::string("\xEF\xBB\xBF{\"a\": 1}"),
-                                    std::string("null"), std::string()}) {
+    for (const std::string& bytes :
+         {std::string("[1, 2]"), std::string("{\"a\": "), std::string("\"text\""),
+          std::string("{\"a\": \"\xff\xfe\"}"), std::string("\xEF\xBB\xBF{\"a\": 1}"),
+          std::string("null"), std::string()}) {
         put(path, bytes);
         EXPECT_EQ(read_layout_file(path), Record::object()) << bytes;
     }
@@ -151,7 +159,11 @@ TEST(TableLayout, WriteIntoAMissingFolderFailsQuietly) {
 // ---- fitting ----
 
 ColumnDefs receipt_lines() {
-    return {{"n", "№", 50}, {"ad", "Ad", 300}, {"q", "Say", 100}, {"p", "Qiymət", 100}, {"c", "Qeyd", 120, "w", true}};
+    return {{"n", "№", 50},
+            {"ad", "Ad", 300},
+            {"q", "Say", 100},
+            {"p", "Qiymət", 100},
+            {"c", "Qeyd", 120, "w", true}};
 }
 
 std::map<std::string, std::pair<int, int>> fits(const ColumnDefs& cols, int width, double s) {
@@ -198,13 +210,15 @@ TEST(TableTypeahead, MatchesAnyOfTheFirstFourValuesButNeverBareNumbers) {
     EXPECT_TRUE(row_matches({"12.50", "Coca-Cola 1L", "İçki"}, "col"));
     EXPECT_TRUE(row_matches({"A12"}, "12"));
     EXPECT_FALSE(row_matches({"12"}, "12"));
-    EXPECT_FALSE(row_matches({"12.50", " 15 ", "1,250.00", "4760001", "Cola"}, "col"));  // fifth not searched
+    EXPECT_FALSE(row_matches({"12.50", " 15 ", "1,250.00", "4760001", "Cola"},
+                             "col"));  // fifth not searched
     EXPECT_TRUE(row_matches({"Şokolad"}, "sok"));
     EXPECT_FALSE(row_matches({}, "a"));
 }
 
 TEST(TableTypeahead, BareNumbersAndPrintableKeys) {
-    for (const char* n : {"12.50", " 15 ", "1,250", "0", "4760001234567"}) EXPECT_TRUE(bare_number(n)) << n;
+    for (const char* n : {"12.50", " 15 ", "1,250", "0", "4760001234567"})
+        EXPECT_TRUE(bare_number(n)) << n;
     for (const char* t : {"", " ", ".,", "A12", "-5", "12 kq"}) EXPECT_FALSE(bare_number(t)) << t;
     for (const char* p : {"a", "Ə", "ş", "1", "%"}) EXPECT_TRUE(printable_text(p)) << p;
     for (const char* p : {"", "\r", "\t", "\x08", "\x1b", "\x7f"}) EXPECT_FALSE(printable_text(p));
@@ -230,7 +244,8 @@ TEST(TableExport, NumbersStayNumbersCodesStayText) {
     EXPECT_EQ(export_cell("12.50"), Record(12.5));
     EXPECT_EQ(export_cell("-5"), Record(-5));
     EXPECT_EQ(export_cell("0"), Record(0));
-    for (const char* t : {"0123", "4760001234567", "12,50", "1.", ".5", "-", "", "12 kq", "=1+1", "1e5"})
+    for (const char* t :
+         {"0123", "4760001234567", "12,50", "1.", ".5", "-", "", "12 kq", "=1+1", "1e5"})
         EXPECT_TRUE(export_cell(t).is_string()) << t;
 }
 
@@ -256,9 +271,12 @@ std::vector<Texts> parse_csv(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-            else if (c == '"') quoted = false;
-            else field += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += '"', ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == '"') {
             quoted = true;
         } else if (c == ';') {
@@ -301,7 +319,9 @@ TEST(TableExport, CsvRoundTripOfAwkwardValues) {
 }
 
 TEST(TableExport, CsvLoneEmptyFieldIsTwoQuotes) {
-    EXPECT_EQ(csv_text({"Ad"}, {{""}, {"x"}}), "\xEF\xBB\xBF" "Ad\r\n\"\"\r\nx\r\n");
+    EXPECT_EQ(csv_text({"Ad"}, {{""}, {"x"}}),
+              "\xEF\xBB\xBF"
+              "Ad\r\n\"\"\r\nx\r\n");
 }
 
 std::string unzip(const std::string& zip, const std::string& member) {
@@ -324,7 +344,8 @@ TEST(TableExport, SpreadsheetHoldsTextsAsTextAndNoFormula) {
     const std::string strings = unzip(path, "xl/sharedStrings.xml");
     ASSERT_FALSE(sheet.empty());
     EXPECT_EQ(sheet.find("<f>"), std::string::npos) << "no formula cell";
-    for (const char* s : {"=cmd|' /C calc'!A0", "@SUM(1+1)", "-Endirim", "ÇĞÖÜİı ə", "Şəkər; 1 kq", "Qiymət"})
+    for (const char* s :
+         {"=cmd|' /C calc'!A0", "@SUM(1+1)", "-Endirim", "ÇĞÖÜİı ə", "Şəkər; 1 kq", "Qiymət"})
         EXPECT_NE(strings.find(s), std::string::npos) << s;
     EXPECT_NE(strings.find("\"Əla\" keyfiyyət"), std::string::npos);
     // Numbers are number cells: -5 and -12.75 stand in the sheet as values.
@@ -334,7 +355,8 @@ TEST(TableExport, SpreadsheetHoldsTextsAsTextAndNoFormula) {
     EXPECT_NE(sheet.find("width=\"12.7"), std::string::npos) << sheet.substr(0, 600);
     // The header row is bold.
     EXPECT_NE(unzip(path, "xl/styles.xml").find("<b/>"), std::string::npos);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary left";
 }
 
 TEST(TableExport, FailedWritesLeaveNoHalfFile) {

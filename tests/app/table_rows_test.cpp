@@ -20,7 +20,7 @@ std::string slurp(const std::string& path) {
 }
 
 class Rows : public TableTest {
-   protected:
+  protected:
     void SetUp() override {
         TableTest::SetUp();
         t = table();
@@ -36,13 +36,15 @@ class Rows : public TableTest {
         Texts out;
         const std::string m = t->row_menu->path();
         const std::string end = tk({m, "index", "end"});
-        for (int i = 0; end != "none" && i <= std::stoi(end); ++i) out.push_back(tk({m, "entrycget", i, "-label"}));
+        for (int i = 0; end != "none" && i <= std::stoi(end); ++i)
+            out.push_back(tk({m, "entrycget", i, "-label"}));
         return out;
     }
     void double_click(int x, int y) {
         for (int i = 0; i < 2; ++i) {
             tk({"event", "generate", t->path(), "<ButtonPress-1>", "-x", x, "-y", y, "-button", 1});
-            tk({"event", "generate", t->path(), "<ButtonRelease-1>", "-x", x, "-y", y, "-button", 1});
+            tk({"event", "generate", t->path(), "<ButtonRelease-1>", "-x", x, "-y", y, "-button",
+                1});
         }
         settle();
     }
@@ -77,7 +79,8 @@ TEST_F(Rows, RightClickSelectsTheRowAndOffersItsActions) {
 }
 
 TEST_F(Rows, NoEntryLeftOpensNoMenu) {
-    window->_tree_actions(*t, {{"Qaytar", [](const std::string&) {}, [](const std::string&) { return false; }}});
+    window->_tree_actions(
+        *t, {{"Qaytar", [](const std::string&) {}, [](const std::string&) { return false; }}});
     auto [x, y] = cell_mid(t, "p4", "ad");
     mouse(t->path(), "<Button-3>", x, y);
     EXPECT_EQ(t->selection(), Texts{"p4"});
@@ -112,10 +115,11 @@ TEST_F(Rows, WithoutDefaultDoubleClickAndEnterDoNothingHere) {
 TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
     auto* bar = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     bar->pack(Record{{"fill", "x"}});
-    window->_tree_buttons(bar, *t,
-                          {{"A", [&](const std::string& id) { ran.push_back("A " + id); }, ""},
-                           {"B", [&](const std::string& id) { ran.push_back("B " + id); }, COLOR_RED},
-                           {"C", [&](const std::string& id) { ran.push_back("C " + id); }, ""}});
+    window->_tree_buttons(
+        bar, *t,
+        {{"A", [&](const std::string& id) { ran.push_back("A " + id); }, ""},
+         {"B", [&](const std::string& id) { ran.push_back("B " + id); }, COLOR_RED},
+         {"C", [&](const std::string& id) { ran.push_back("C " + id); }, ""}});
     settle();
     std::vector<ui::Button*> buttons;
     ui::Label* hint = nullptr;
@@ -124,7 +128,8 @@ TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
         if (auto* l = dynamic_cast<ui::Label*>(c.get())) hint = l;
     }
     ASSERT_EQ(buttons.size(), 4u);
-    std::sort(buttons.begin(), buttons.end(), [](ui::Button* a, ui::Button* b) { return a->root_x() < b->root_x(); });
+    std::sort(buttons.begin(), buttons.end(),
+              [](ui::Button* a, ui::Button* b) { return a->root_x() < b->root_x(); });
     Texts captions;
     for (auto* b : buttons) captions.push_back(text_of(b->cget("text")));
     EXPECT_EQ(captions, (Texts{"📥  Excel", "A", "B", "C"}));
@@ -137,7 +142,8 @@ TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
     buttons[1]->invoke();
     EXPECT_TRUE(ran.empty());
     ASSERT_EQ(window->boxes.size(), 1u);
-    EXPECT_EQ(window->boxes[0], std::make_tuple(false, std::string("Seçim"), std::string("Əvvəlcə cədvəldə sətri seçin.")));
+    EXPECT_EQ(window->boxes[0], std::make_tuple(false, std::string("Seçim"),
+                                                std::string("Əvvəlcə cədvəldə sətri seçin.")));
 
     t->call("selection", {"set", Texts{"p3", "p4"}});
     buttons[3]->invoke();
@@ -189,7 +195,8 @@ TEST_F(Rows, ModifiedKeysAndTheSpaceBarPassOver) {
 TEST_F(Rows, TypingGoesIntoTheSearchEntryNearby) {
     auto* bar = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     bar->pack(Record{{"fill", "x"}, {"before", t->parent()->path()}});
-    auto* off = bar->make<ui::Entry>(Record{{"placeholder_text", "Barkod axtar"}, {"state", "disabled"}});
+    auto* off =
+        bar->make<ui::Entry>(Record{{"placeholder_text", "Barkod axtar"}, {"state", "disabled"}});
     off->pack(Record{{"side", "left"}});
     auto* q = bar->make<ui::Entry>(Record{{"placeholder_text", "🔍  Firma axtar…"}});
     q->pack(Record{{"side", "left"}});
@@ -258,7 +265,8 @@ TEST_F(Rows, ExportsVisibleColumnsInShownOrderAndAllRows) {
     rows[0].values = Record::array({1, "=HYPERLINK(\"http://x\")", "İçkilər"});  // fewer values
     rows[1].values[4] = "-5";
     MainWindow::_tree_fill(*t, rows);
-    t->call("insert", {"p3", "end", "-id", "p3a", "-values", Texts{"", "Alt sətir", "", "", "2.00"}});
+    t->call("insert",
+            {"p3", "end", "-id", "p3a", "-values", Texts{"", "Alt sətir", "", "", "2.00"}});
     t->call("item", {"p3", "-open", 0});
     window->current_view = "history";
     const std::string path = dir.file("cedvel.csv");
@@ -277,10 +285,12 @@ TEST_F(Rows, ExportsVisibleColumnsInShownOrderAndAllRows) {
     EXPECT_EQ(std::get<2>(window->boxes[0]), "26 sətir yadda saxlandı:\n" + path);
 
     const std::string csv = slurp(path);
-    const std::string want_start = "\xEF\xBB\xBF" "Qiymət;Məhsul\r\n"
-                                   ";\"'=HYPERLINK(\"\"http://x\"\")\"\r\n"
-                                   "-5;Şokolad Alpen\r\n"
-                                   "3.50;Çörək\r\n";
+    const std::string want_start =
+        "\xEF\xBB\xBF"
+        "Qiymət;Məhsul\r\n"
+        ";\"'=HYPERLINK(\"\"http://x\"\")\"\r\n"
+        "-5;Şokolad Alpen\r\n"
+        "3.50;Çörək\r\n";
     EXPECT_EQ(csv.substr(0, want_start.size()), want_start);
     EXPECT_NE(csv.find("4.50;Ayran 0.5\r\n2.00;Alt sətir\r\n5.50;Süd 3.2%\r\n"), std::string::npos)
         << "a folder's child follows it, also when collapsed";
@@ -308,12 +318,15 @@ TEST_F(Rows, ExportNamesEmptyTablesCancelAndFailures) {
     const size_t asked = window->dialogs.size();
     window->_tree_excel(*t);
     EXPECT_EQ(window->dialogs.size(), asked);
-    EXPECT_EQ(window->boxes.back(), std::make_tuple(false, std::string("Excel"), std::string("Cədvəl boşdur.")));
+    EXPECT_EQ(window->boxes.back(),
+              std::make_tuple(false, std::string("Excel"), std::string("Cədvəl boşdur.")));
 }
 
 TEST_F(Rows, SaveRowsChoosesTheFormatByTheEnding) {
     MainWindow::_save_rows(dir.file("a.txt"), {"Ad"}, {{"Çay"}});
-    EXPECT_EQ(slurp(dir.file("a.txt")), "\xEF\xBB\xBF" "Ad\r\nÇay\r\n");
+    EXPECT_EQ(slurp(dir.file("a.txt")),
+              "\xEF\xBB\xBF"
+              "Ad\r\nÇay\r\n");
     MainWindow::_save_rows(dir.file("b.xlsx"), {"Ad"}, {{"Çay"}});
     EXPECT_EQ(slurp(dir.file("b.xlsx")).substr(0, 2), "PK");
 }
@@ -325,7 +338,8 @@ TEST_F(Rows, TextFileIsSavedWithCrLf) {
     EXPECT_EQ(window->dialogs.back().initialfile, "Novbe.txt");
     EXPECT_EQ(window->dialogs.back().filetypes[0].label, "Mətn faylı");
     EXPECT_EQ(window->boxes.back(),
-              std::make_tuple(false, std::string("Saxlanıldı"), "Fayl saxlanıldı:\n" + dir.file("hesabat.txt")));
+              std::make_tuple(false, std::string("Saxlanıldı"),
+                              "Fayl saxlanıldı:\n" + dir.file("hesabat.txt")));
 
     window->save_answer = dir.file("yox/h.txt");
     window->_save_text_file("x", "h.txt", page);

@@ -28,7 +28,8 @@ TEST_F(TableTest, BuildAtScaleOneAndAQuarter) {
     EXPECT_EQ(col_opt(t, "c", "-anchor"), "w");
     EXPECT_EQ(col_opt(t, "c", "-stretch"), "1");
     EXPECT_EQ(col_opt(t, "p", "-stretch"), "0");
-    for (const char* id : {"p", "n", "t", "c"}) EXPECT_EQ(t->call("heading", {id, "-anchor"}), "center");
+    for (const char* id : {"p", "n", "t", "c"})
+        EXPECT_EQ(t->call("heading", {id, "-anchor"}), "center");
     EXPECT_EQ(tk({"ttk::style", "configure", "VR.Treeview", "-rowheight"}), "37");
     EXPECT_EQ(tk({"ttk::style", "theme", "use"}), "clam");
     EXPECT_EQ(t->call("cget", {"-show"}), "headings");
@@ -59,7 +60,8 @@ TEST_F(TableTest, RememberedWidthsAndOrderApply) {
     EXPECT_EQ(col_opt(t, "ad", "-width"), "400");
     EXPECT_EQ(col_opt(t, "ad", "-stretch"), "0");  // a remembered width no longer stretches
     EXPECT_EQ(col_opt(t, "say", "-width"), "80");  // out of range: declared width
-    EXPECT_EQ(list({t->path(), "cget", "-displaycolumns"}), (Texts{"qiy", "n", "ad", "kat", "say"}));
+    EXPECT_EQ(list({t->path(), "cget", "-displaycolumns"}),
+              (Texts{"qiy", "n", "ad", "kat", "say"}));
     EXPECT_EQ(t->_vr_order, (Texts{"qiy", "n", "ad", "kat", "say"}));
     EXPECT_EQ(key, "market:n,ad,kat,say,qiy");
 }
@@ -116,7 +118,10 @@ TEST_F(TableTest, RepeatedRowIdReachesTheCaller) {
 }
 
 TEST_F(TableTest, AutofitFitsTheTableWidthAndAsksForTheCellCursor) {
-    const ColumnDefs cols = {{"n", "№", 50}, {"ad", "Ad", 300}, {"q", "Say", 100}, {"p", "Qiymət", 100},
+    const ColumnDefs cols = {{"n", "№", 50},
+                             {"ad", "Ad", 300},
+                             {"q", "Say", 100},
+                             {"p", "Qiymət", 100},
                              {"c", "Qeyd", 120, "w", true}};
     window->geometry("620x400+0+0");
     ListTable* t = table(cols);
@@ -124,7 +129,8 @@ TEST_F(TableTest, AutofitFitsTheTableWidthAndAsksForTheCellCursor) {
     const auto plan = fit_columns(cols, w, 1.0);
     ASSERT_TRUE(plan);
     window->_tree_autofit(*t, cols);
-    for (const auto& f : *plan) EXPECT_EQ(col_opt(t, f.id, "-width"), std::to_string(f.width)) << f.id;
+    for (const auto& f : *plan)
+        EXPECT_EQ(col_opt(t, f.id, "-width"), std::to_string(f.width)) << f.id;
     EXPECT_EQ(window->cur_placed, 0);
     settle();
     EXPECT_EQ(window->cur_placed, 1);
@@ -133,8 +139,11 @@ TEST_F(TableTest, AutofitFitsTheTableWidthAndAsksForTheCellCursor) {
 TEST_F(TableTest, DebounceRunsOnceAfterTheTypingPauses) {
     int hist = 0, exp = 0;
     for (int i = 0; i < 6; ++i) {
-        window->_debounced("hist", [&] { ++hist; }, 80);
-        if (i == 2) window->_debounced("exp", [&] { ++exp; }, 80);
+        window->_debounced(
+            "hist", [&] { ++hist; }, 80);
+        if (i == 2)
+            window->_debounced(
+                "exp", [&] { ++exp; }, 80);
         wait(30);
     }
     EXPECT_EQ(hist, 0);
@@ -148,7 +157,7 @@ TEST_F(TableTest, DebounceRunsOnceAfterTheTypingPauses) {
 // ---- the column tracker ----
 
 class Tracker : public TableTest {
-   protected:
+  protected:
     void SetUp() override {
         TableTest::SetUp();
         t = table();
@@ -271,7 +280,8 @@ TEST_F(Tracker, HeadingMenuResetsWidthsAndOrder) {
 }
 
 TEST_F(Tracker, LayoutIsKeptWhenTheFileCannotBeWritten) {
-    std::filesystem::create_directory(MainWindow::col_layout_path() + ".tmp");  // the temporary cannot be made
+    std::filesystem::create_directory(MainWindow::col_layout_path() +
+                                      ".tmp");  // the temporary cannot be made
     drag_heading(t, border(0), border(0) + 30);
     EXPECT_EQ(window->_col_store()[t->table_key]["n"], 80);
     EXPECT_FALSE(std::filesystem::exists(MainWindow::col_layout_path()));
@@ -292,10 +302,12 @@ TEST_F(TableTest, ScreenshotsOfAFilledTableWithButtonBarAndHeadingMenu) {
         rows[4].tags = {"amber"};
         MainWindow::_tree_fill(*t, rows);
         t->select_only("p1");
-        auto* bar = page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        auto* bar =
+            page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         bar->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({0, 10})}});
-        window->_tree_buttons(bar, *t, {{"Aç", [](const std::string&) {}, ""},
-                                        {"Sil", [](const std::string&) {}, COLOR_RED}});
+        window->_tree_buttons(
+            bar, *t,
+            {{"Aç", [](const std::string&) {}, ""}, {"Sil", [](const std::string&) {}, COLOR_RED}});
         settle();
         const std::string path = shot(std::string("table_filled_") + mode);
         EXPECT_TRUE(std::filesystem::exists(path));

@@ -1,3 +1,5 @@
+#include "app/tables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "app/alert_tones.h"
 #include "app/main_window.h"
-#include "app/tables.h"
 #include "store/clock.h"
 #include "store/installation.h"
 #include "tests/store/store_fixture.h"
@@ -26,7 +27,9 @@ Texts section_views() {
     return views;
 }
 
-bool unique(const Texts& list) { return std::set<std::string>(list.begin(), list.end()).size() == list.size(); }
+bool unique(const Texts& list) {
+    return std::set<std::string>(list.begin(), list.end()).size() == list.size();
+}
 
 // `part` keeps the relative order of `whole`.
 bool keeps_order(const Texts& part, const Texts& whole) {
@@ -386,14 +389,17 @@ TEST(TablesSale, StoredA4LookKeepsOnlyKnownKeysOfTheRightKind) {
     want["size"] = 16;
     want["family"] = "Tahoma";
     EXPECT_EQ(look, want);  // "bold" as text is ignored, "extra" dropped
-    for (const auto* bad : {"", "not json", "[1, 2]", "17"}) EXPECT_EQ(a4_style(bad), A4_DEFAULT()) << bad;
+    for (const auto* bad : {"", "not json", "[1, 2]", "17"})
+        EXPECT_EQ(a4_style(bad), A4_DEFAULT()) << bad;
     EXPECT_EQ(a4_family(a4_style(R"({"family": "Comic Sans"})")), "Arial");
     EXPECT_EQ(a4_family(a4_style(R"({"family": "Verdana"})")), "Verdana");
     EXPECT_EQ(keys_of(A4_CAPTIONS()).size(), A4_DEFAULT().size());
     for (const auto& [key, caption] : A4_CAPTIONS()) EXPECT_TRUE(A4_DEFAULT().contains(key)) << key;
     EXPECT_TRUE(contains(A4_FAMILIES(), A4_DEFAULT()["family"].get<std::string>()));
-    EXPECT_NE(std::find(A4_SIZE_CHOICES().begin(), A4_SIZE_CHOICES().end(), 13), A4_SIZE_CHOICES().end());
-    EXPECT_NE(std::find(A4_TITLE_CHOICES().begin(), A4_TITLE_CHOICES().end(), 18), A4_TITLE_CHOICES().end());
+    EXPECT_NE(std::find(A4_SIZE_CHOICES().begin(), A4_SIZE_CHOICES().end(), 13),
+              A4_SIZE_CHOICES().end());
+    EXPECT_NE(std::find(A4_TITLE_CHOICES().begin(), A4_TITLE_CHOICES().end(), 18),
+              A4_TITLE_CHOICES().end());
 }
 
 // ----- Goods, documents and expenses -----
@@ -417,10 +423,11 @@ TEST(TablesGoods, ReceivingColumnsEditAndMoveAsTheLineTableNeeds) {
     EXPECT_TRUE(recv_editable(RECV_FIRST_COL));
     EXPECT_TRUE(RECV_TEXT_COLS().empty());
     const std::vector<std::tuple<std::string, int, std::string>> moves = {
-        {"g", +1, "g"}, {"q", -1, "q"}, {"q", +1, "c"}, {"p", -1, "m"},
+        {"g", +1, "g"},    {"q", -1, "q"},    {"q", +1, "c"},  {"p", -1, "m"},
         {"name", +1, "c"}, {"name", -1, "q"}, {"bc", +1, "c"},
     };
-    for (const auto& [from, step, to] : moves) EXPECT_EQ(recv_nav_step(from, step), to) << from << step;
+    for (const auto& [from, step, to] : moves)
+        EXPECT_EQ(recv_nav_step(from, step), to) << from << step;
     EXPECT_EQ(recv_chain_next("q"), "c");
     EXPECT_FALSE(recv_chain_next("c"));  // the last: focus goes to the search box
     EXPECT_FALSE(recv_chain_next("p"));
@@ -439,7 +446,8 @@ TEST(TablesGoods, ExpensePeriodRanges) {
         {"Hamısı", mar1, R{}},
         {"Naməlum", mar1, R{}},
     };
-    for (const auto& [label, today, want] : cases) EXPECT_EQ(expense_range(label, today), want) << label;
+    for (const auto& [label, today, want] : cases)
+        EXPECT_EQ(expense_range(label, today), want) << label;
     for (const auto& label : EXPENSE_PERIODS())
         if (label != "Hamısı") {
             EXPECT_NE(expense_range(label, mar1), R{}) << label;
@@ -514,7 +522,7 @@ TEST(TablesSettings, SubtitlesFallBackToEmpty) {
 }
 
 class TablesFiscal : public ::testing::Test {
-   protected:
+  protected:
     void TearDown() override { set_fiscal_pass_hash(""); }
 };
 
@@ -604,8 +612,11 @@ TEST(TablesReports, RememberedChoicesFallBack) {
 TEST(TablesReports, RacePeriods) {
     const long sun = day(2024, 6, 30);  // a Sunday
     const std::vector<std::tuple<std::string, std::string, long>> cases = {
-        {"day", "day", sun}, {"week", "week", day(2024, 6, 24)},
-        {"month", "month", day(2024, 6, 1)}, {"year", "day", sun}, {"", "day", sun},
+        {"day", "day", sun},
+        {"week", "week", day(2024, 6, 24)},
+        {"month", "month", day(2024, 6, 1)},
+        {"year", "day", sun},
+        {"", "day", sun},
     };
     for (const auto& [stored, key, start] : cases) {
         EXPECT_EQ(race_period_of(stored), key) << stored;
@@ -706,7 +717,7 @@ TEST(TablesHome, MakerLinks) {
 // ----- The window reads the tables an edition replaces through itself -----
 
 class KeyedEdition : public MainWindow {
-   public:
+  public:
     using MainWindow::MainWindow;
     const std::vector<NavGroup>& NAV_GROUPS() const override {
         static const std::vector<NavGroup> groups = {
@@ -720,7 +731,7 @@ class KeyedEdition : public MainWindow {
 };
 
 class TablesWindow : public ::testing::Test {
-   protected:
+  protected:
     void TearDown() override {
         window.reset();
         ui::Tk::shutdown();

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"

@@ -16,7 +16,7 @@ namespace varokan::testing {
 
 template <class Window>
 class WindowFixture : public ::testing::Test {
-   protected:
+  protected:
     explicit WindowFixture(std::string mode = "market") : mode_(std::move(mode)) {}
     void SetUp() override {
         init_store_module(true);
@@ -30,7 +30,7 @@ class WindowFixture : public ::testing::Test {
     TempDir dir;
     std::unique_ptr<Window> window;
 
-   private:
+  private:
     std::string mode_;
 };
 

@@ -1,4 +1,6 @@
 // The connection test against a small HTTP server on this computer, and the network file.
+#include "net/connection_test.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include "net/client_store.h"
-#include "net/connection_test.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
@@ -17,7 +18,7 @@ namespace {
 
 // An HTTP server on a free port of 127.0.0.1 that answers /ping and /rpc as told.
 class FakeServer {
-   public:
+  public:
     FakeServer() {
         server_.Get("/ping", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(ping.dump(), "application/json");
@@ -41,7 +42,7 @@ class FakeServer {
     Record last_call;
     int port = 0;
 
-   private:
+  private:
     httplib::Server server_;
     std::thread thread_;
 };
@@ -54,7 +55,8 @@ TEST(ConnectionTest, GivesTheServersNameOrTheReason) {
     EXPECT_EQ(server.last_call, (Record{{"token", "482913"}, {"kind", "attr"}, {"name", "mode"}}));
 
     server.ping.erase("name");
-    EXPECT_EQ(test_connection("127.0.0.1", server.port, "1").second, "✓ Qoşuldu: Varokan (market, v1.4)");
+    EXPECT_EQ(test_connection("127.0.0.1", server.port, "1").second,
+              "✓ Qoşuldu: Varokan (market, v1.4)");
 
     struct Case {
         int status;
@@ -107,7 +109,8 @@ TEST(RemoteStore, ExplainsWhyItDidNotOpen) {
 }
 
 TEST(NetworkFile, ReadsWhatWasWrittenAndToleratesDamage) {
-    const auto dir = std::filesystem::temp_directory_path() / ("varokan-net-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("varokan-net-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     set_data_dir(dir.string());
     EXPECT_EQ(load_config(), Record::object());  // no file
@@ -116,7 +119,8 @@ TEST(NetworkFile, ReadsWhatWasWrittenAndToleratesDamage) {
     EXPECT_EQ(load_config(), cfg);
     std::ifstream in(config_path());
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find("\"store_name\": \"Günəş\""), std::string::npos);  // indented, letters as they are
+    EXPECT_NE(text.find("\"store_name\": \"Günəş\""),
+              std::string::npos);  // indented, letters as they are
     for (const char* damaged : {"{\"role\": ", "[1, 2]", "\"text\""}) {
         std::ofstream(config_path(), std::ios::trunc) << damaged;
         EXPECT_EQ(load_config(), Record::object()) << damaged;
@@ -126,8 +130,9 @@ TEST(NetworkFile, ReadsWhatWasWrittenAndToleratesDamage) {
 
 TEST(NetworkFile, PortsOutsideTheRangeReadAsTheDefault) {
     const std::pair<Record, int> cases[] = {
-        {Record{{"port", 9000}}, 9000}, {Record{{"port", "9001"}}, 9001}, {Record::object(), DEFAULT_PORT},
-        {Record{{"port", ""}}, DEFAULT_PORT}, {Record{{"port", 0}}, DEFAULT_PORT}, {Record{{"port", 70000}}, DEFAULT_PORT},
+        {Record{{"port", 9000}}, 9000},          {Record{{"port", "9001"}}, 9001},
+        {Record::object(), DEFAULT_PORT},        {Record{{"port", ""}}, DEFAULT_PORT},
+        {Record{{"port", 0}}, DEFAULT_PORT},     {Record{{"port", 70000}}, DEFAULT_PORT},
         {Record{{"port", "80x"}}, DEFAULT_PORT}, {Record{{"port", 80.5}}, DEFAULT_PORT},
     };
     for (const auto& [rec, port] : cases) EXPECT_EQ(cfg_port(rec), port) << rec.dump();

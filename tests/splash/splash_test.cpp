@@ -1,3 +1,5 @@
+#include "splash/splash.h"
+
 #include <gd.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 
 #include "platform/screen_capture.h"
-#include "splash/splash.h"
 #include "ui/tcl.h"
 
 namespace varokan::splash {
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 using ui::Tk;
 
 class SplashTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("vr_splash_" + std::to_string(getpid()));
         fs::create_directories(dir);

@@ -109,8 +109,9 @@ TEST_F(AddSale, ASaleIdWithBlanksAroundItIsTheSameId) {
                                          nullptr, "  a1b2c3  ");
     EXPECT_EQ(first["id"], "a1b2c3");
     for (const char* again : {"a1b2c3", "\ta1b2c3 ", " a1b2c3"}) {
-        EXPECT_EQ(store->add_sale(two_lines(), 4.4, "Nəğd", "Başqa", nullptr, nullptr, nullptr, again),
-                  first)
+        EXPECT_EQ(
+            store->add_sale(two_lines(), 4.4, "Nəğd", "Başqa", nullptr, nullptr, nullptr, again),
+            first)
             << again;
     }
     EXPECT_EQ(count("sales"), 1);
@@ -218,13 +219,15 @@ TEST_F(AddSale, RefusesBeforeWritingAnything) {
         {{{"gift_part", 2}, {"gift_code", "M1000000001"}},
          "Nəğd",
          true,
-         "Oflayn satışın ödəniş hissələrinin cəmi (6.40 ₼) çekin məbləğinə (4.40 ₼) "
+         "Oflayn satışın ödəniş hissələrinin cəmi (6.40 ₼) çekin məbləğinə (4.40 "
+         "₼) "
          "bərabər "
          "deyil"},
         {{{"cash_part", 1}, {"card_part", 1}},
          "Qarışıq",
          true,
-         "Oflayn satışın ödəniş hissələrinin cəmi (2.00 ₼) çekin məbləğinə (4.40 ₼) "
+         "Oflayn satışın ödəniş hissələrinin cəmi (2.00 ₼) çekin məbləğinə (4.40 "
+         "₼) "
          "bərabər "
          "deyil"},
     };
@@ -305,14 +308,16 @@ TEST_F(AddSaleGiftCard, APartIsTakenFromTheCardWithARedeemMove) {
 // the whole card is answered with the stored sale, not refused for the empty card.
 TEST_F(AddSaleGiftCard, AReplayIsAnsweredEvenWhenTheCardItEmptiedWouldNowRefuseIt) {
     gift_card("M1001234567", 4.4);
-    const Record extra = {{"gift_code", "M1001234567"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}};
-    const Record first = store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1",
-                                         nullptr, extra, "g1");
-    const Record again = store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1",
-                                         nullptr, extra, "g1");
+    const Record extra = {
+        {"gift_code", "M1001234567"}, {"gift_part", 4.4}, {"cash_part", 0}, {"card_part", 0}};
+    const Record first =
+        store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1", nullptr, extra, "g1");
+    const Record again =
+        store->add_sale(two_lines(), 4.4, "Nəğd", "Kassir Bir", "kassir1", nullptr, extra, "g1");
     EXPECT_EQ(again, first);
     EXPECT_EQ(count("gift_card_moves"), 1);
-    EXPECT_EQ(gift_card_state(*store, "M1001234567"), (Record{{"balance", 0.0}, {"status", "used"}}));
+    EXPECT_EQ(gift_card_state(*store, "M1001234567"),
+              (Record{{"balance", 0.0}, {"status", "used"}}));
 }
 
 TEST_F(AddSaleGiftCard, AnOfflineReplayTakesFromACardTheTillAccepted) {

@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "store/clock.h"
-#include "store/db_files.h"
 #include "store/data_store_internals.h"
+#include "store/db_files.h"
 #include "tests/store/store_fixture.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +139,8 @@ TEST_F(BackupTest, FailedCopyLeavesNoDayCopy) {
     const fs::path day_copy = backups() / "Baza Varokan 16.12.2026.db";
     fs::remove(day_copy);
     // A folder in the way of this process's temporary file makes the copy fail.
-    const fs::path tmp = backups() / ("Baza Varokan 16.12.2026.db.tmp" + std::to_string(::getpid()));
+    const fs::path tmp =
+        backups() / ("Baza Varokan 16.12.2026.db.tmp" + std::to_string(::getpid()));
     write_file(tmp / "blocker");
     EXPECT_ANY_THROW(store->backup(false));
     EXPECT_FALSE(fs::exists(day_copy));

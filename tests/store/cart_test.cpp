@@ -141,7 +141,8 @@ TEST(CartTest, SaleItemsFromWireRefuseWhatTheSaleRefuses) {
         {{{"name", "Su"}, {"price", 1e10}, {"quantity", 1}}, "ən çoxu 1000000000 ₼"},
         {{{"name", "Su"}, {"price", 1e308}, {"quantity", 1}}, "ən çoxu 1000000000 ₼"},
         {{{"name", "Su"}, {"price", 1}, {"quantity", 2e9}}, "ən çoxu 1000000000"},
-        {{{"name", "Su"}, {"price", 1}, {"quantity", 1}, {"net", -1e12}}, "ən çoxu 1000000000 ₼"},
+        {{{"name", "Su"}, {"price", 1}, {"quantity", 1}, {"net", -1e12}},
+         "ən çoxu 1000000000 ₼"},
     };
     for (const Case& c : cases) {
         try {

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "store/clock.h"
-#include "store/json_text.h"
 #include "store/data_store_internals.h"
+#include "store/json_text.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 

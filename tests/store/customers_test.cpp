@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "store/clock.h"
-#include "store/errors.h"
 #include "store/data_store_internals.h"
+#include "store/errors.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 

@@ -1,9 +1,10 @@
+#include "store/db_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "store/db_files.h"
 #include "store/errors.h"
 #include "tests/store/store_fixture.h"
 
@@ -31,7 +32,8 @@ void make_plain(const std::string& path, int rows, bool leave_wal = false) {
     db.exec("PRAGMA wal_autocheckpoint = 0");
     db.exec("CREATE TABLE t(x TEXT)");
     db.transaction([&] {
-        for (int i = 0; i < rows; ++i) db.run("INSERT INTO t VALUES (?)", {"sətir " + std::to_string(i)});
+        for (int i = 0; i < rows; ++i)
+            db.run("INSERT INTO t VALUES (?)", {"sətir " + std::to_string(i)});
     });
     if (leave_wal) {
         // Keep the WAL: a second connection holds the file open while we copy it aside.
@@ -48,7 +50,7 @@ int64_t rows_of(const std::string& path) {
 }
 
 class DbFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { varokan::testing::init_store_module(true); }
     void TearDown() override { varokan::testing::init_store_module(true); }
     TempDir dir;

@@ -1,10 +1,11 @@
 // The demo shop's database: a file of its own under the data folder's "demo" folder,
 // never backed up, built with sample goods and one shared password.
+#include "store/demo_store.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "store/demo_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "tests/store/store_fixture.h"
@@ -36,7 +37,8 @@ TEST_F(DemoStoreTest, LivesApartAndKeepsNoCopies) {
 
 TEST_F(DemoStoreTest, TheBuildGivesASampleShopWithTheSharedPassword) {
     std::vector<double> steps;
-    auto demo = build_demo_db("market", demo_db_path("market"), [&](double f, const std::string&) { steps.push_back(f); });
+    auto demo = build_demo_db("market", demo_db_path("market"),
+                              [&](double f, const std::string&) { steps.push_back(f); });
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), 1.0);
     EXPECT_FALSE(demo->products()->empty());

@@ -82,7 +82,8 @@ TEST(Dispatch, TableHoldsParameterNamesAndDefaults) {
 TEST(Dispatch, BindingFillsDefaultsByNameAndRefusesBadCalls) {
     const ops::OpSpec& entry = *find_operation("get_meta");
     EXPECT_EQ(bind_arguments(entry, Record::array({"k"}), nullptr), (Records{"k", nullptr}));
-    EXPECT_EQ(bind_arguments(entry, nullptr, {{"default", "0"}, {"key", "k"}}), (Records{"k", "0"}));
+    EXPECT_EQ(bind_arguments(entry, nullptr, {{"default", "0"}, {"key", "k"}}),
+              (Records{"k", "0"}));
     EXPECT_THROW(bind_arguments(entry, nullptr, nullptr), CallError);
     EXPECT_THROW(bind_arguments(entry, Record::array({"a", "b", "c"}), nullptr), CallError);
     EXPECT_THROW(bind_arguments(entry, Record::array({"k"}), {{"key", "k"}}), CallError);
@@ -105,7 +106,8 @@ TEST_F(StoreTest, InternalServerOnlyAndUnknownNamesAreRefused) {
     open("market");
     for (const char* name : {"_reload_products", "_set_meta", "close", "restore_backup", "wipe",
                              "copy_backup_extra", "no_such_operation", ""}) {
-        EXPECT_EQ(refusal_of(*store, name), std::string("Bu əməliyyat şəbəkədən icra olunmur: ") + name);
+        EXPECT_EQ(refusal_of(*store, name),
+                  std::string("Bu əməliyyat şəbəkədən icra olunmur: ") + name);
     }
     EXPECT_FALSE(store->external_change());  // the store is still open: close did not run
 }
@@ -128,7 +130,8 @@ TEST_F(StoreTest, OnlyFourAttributesAreReadable) {
 
 TEST(Dispatch, EveryServerOnlyNameThatExistsIsMarkedSo) {
     for (const auto& op : operation_table()) {
-        bool listed = std::find(SERVER_ONLY.begin(), SERVER_ONLY.end(), op.name) != SERVER_ONLY.end();
+        bool listed =
+            std::find(SERVER_ONLY.begin(), SERVER_ONLY.end(), op.name) != SERVER_ONLY.end();
         EXPECT_EQ(listed, op.access == Access::ServerOnly) << op.name;
         EXPECT_NE(op.name[0], '_') << op.name;
     }

@@ -1,8 +1,9 @@
+#include "store/editions.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "store/editions.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "store/json_text.h"
+
+#include <gtest/gtest.h>
 
 using namespace varokan;
 

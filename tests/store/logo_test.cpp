@@ -134,7 +134,8 @@ TEST_F(LogoStoreTest, OverTheLanOnlyThePicturesBytesAreTaken) {
     const Record sent = Record::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     EXPECT_GT(call_operation(*store, remote, "set_logo", nullptr, {{"data", sent}}), 0);
     EXPECT_EQ(header_of(store->logo_png().data).width, 30);
-    EXPECT_GT(call_operation(*store, remote, "set_logo", Record::array({nullptr, sent}), nullptr), 0);
+    EXPECT_GT(call_operation(*store, remote, "set_logo", Record::array({nullptr, sent}), nullptr),
+              0);
     EXPECT_GT(call_operation(*store, here, "set_logo", Record::array({file}), nullptr), 0);
     EXPECT_EQ(header_of(store->logo_png().data).width, 40);
 }

@@ -10,9 +10,8 @@ TEST_F(StoreTest, MetaReadsDefaultsAndStoredTexts) {
     open("market");
     EXPECT_TRUE(store->get_meta("never").is_null());
     EXPECT_EQ(store->get_meta("never", "0"), "0");
-    store->conn().transaction([&] {
-        store->conn().run("INSERT INTO meta VALUES ('nullv', NULL), ('emptyv', '')");
-    });
+    store->conn().transaction(
+        [&] { store->conn().run("INSERT INTO meta VALUES ('nullv', NULL), ('emptyv', '')"); });
     EXPECT_EQ(store->get_meta("nullv", "d"), "d");
     EXPECT_EQ(store->get_meta("emptyv", "d"), "");
     store->set_meta("k", "a");

@@ -37,14 +37,22 @@ void make_old_database(const std::string& path, const std::string& version) {
         db->run("INSERT INTO meta VALUES ('schema_version', ?)", {version});
         for (const auto& [user, pw, role] :
              std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"admin1", "123", "Admin"}, {"kassir1", "456", "Kassir"}, {"ali", "999", "Admin"}}) {
+                 {"admin1", "123", "Admin"},
+                 {"kassir1", "456", "Kassir"},
+                 {"ali", "999", "Admin"}}) {
             auto [salt, hash] = hash_password(pw);
-            db->run("INSERT INTO users(username, salt, password_hash, role, full_name) VALUES (?,?,?,?,?)",
-                    {user, salt, hash, role, user});
+            db->run(
+                "INSERT INTO users(username, salt, password_hash, role, full_name) VALUES "
+                "(?,?,?,?,?)",
+                {user, salt, hash, role, user});
         }
         db->run("INSERT INTO products(id, name) VALUES ('p1', 'Un')");
-        db->run("INSERT INTO sales VALUES ('s1', '2024-01-01T10:00:00', 12.5, 'Kart', 'completed', NULL)");
-        db->run("INSERT INTO sales VALUES ('s2', '2024-01-01T11:00:00', 12.5, 'Nəğd', 'completed', NULL)");
+        db->run(
+            "INSERT INTO sales VALUES ('s1', '2024-01-01T10:00:00', 12.5, 'Kart', 'completed', "
+            "NULL)");
+        db->run(
+            "INSERT INTO sales VALUES ('s2', '2024-01-01T11:00:00', 12.5, 'Nəğd', 'completed', "
+            "NULL)");
     });
 }
 
@@ -55,9 +63,11 @@ TEST_F(StoreTest, NewFileGetsEveryColumnInOrder) {
     Texts products = columns_of(store->conn(), "products");
     Texts tail(products.end() - 7, products.end());
     EXPECT_EQ(products.size(), 26u);
-    EXPECT_EQ(tail, (Texts{"expiry", "supplier_id", "box_qty", "box_price", "box_barcode", "wh_stock", "img"}));
+    EXPECT_EQ(tail, (Texts{"expiry", "supplier_id", "box_qty", "box_price", "box_barcode",
+                           "wh_stock", "img"}));
     Texts sales = columns_of(store->conn(), "sales");
-    EXPECT_EQ(Texts(sales.end() - 3, sales.end()), (Texts{"gift_part", "prepaid_part", "credit_part"}));
+    EXPECT_EQ(Texts(sales.end() - 3, sales.end()),
+              (Texts{"gift_part", "prepaid_part", "credit_part"}));
 }
 
 TEST_F(StoreTest, OldDatabaseIsBroughtUpToDate) {
@@ -74,14 +84,18 @@ TEST_F(StoreTest, OldDatabaseIsBroughtUpToDate) {
     EXPECT_EQ(users[2]["must_change"], 0);  // kassir1, not an administrator
 
     Record p = db.query_one("SELECT box_qty, box_price, box_barcode, expiry, img FROM products");
-    EXPECT_EQ(p, Record({{"box_qty", 0}, {"box_price", 0.0}, {"box_barcode", ""}, {"expiry", ""}, {"img", 0}}));
+    EXPECT_EQ(
+        p,
+        Record(
+            {{"box_qty", 0}, {"box_price", 0.0}, {"box_barcode", ""}, {"expiry", ""}, {"img", 0}}));
 
     Records sales = db.query("SELECT id, cash_part, card_part FROM sales ORDER BY id");
     EXPECT_EQ(number_of(sales[0]["cash_part"]), 0);
     EXPECT_EQ(number_of(sales[0]["card_part"]), 12.5);
     EXPECT_EQ(number_of(sales[1]["cash_part"]), 12.5);
     EXPECT_EQ(number_of(sales[1]["card_part"]), 0);
-    EXPECT_FALSE(db.query_one("SELECT name FROM sqlite_master WHERE name = 'idx_sales_customer'").is_null());
+    EXPECT_FALSE(
+        db.query_one("SELECT name FROM sqlite_master WHERE name = 'idx_sales_customer'").is_null());
 
     // The starting-password rule acted once: a later opening marks nobody again.
     db.transaction([&] { db.run("UPDATE users SET must_change = 0"); });
@@ -93,8 +107,9 @@ TEST_F(StoreTest, MigrationRepairsPaymentPartsAtEveryOpening) {
     open("market");
     Database& db = store->conn();
     db.transaction([&] {
-        db.run("INSERT INTO sales(id, created_at, total, payment_method, cash_part, card_part) "
-               "VALUES ('a', 'x', 9, 'Kart', 3, NULL), ('b', 'x', 9, 'Nəğd', 4, 5)");
+        db.run(
+            "INSERT INTO sales(id, created_at, total, payment_method, cash_part, card_part) "
+            "VALUES ('a', 'x', 9, 'Kart', 3, NULL), ('b', 'x', 9, 'Nəğd', 4, 5)");
     });
     reopen();
     Records rows = store->conn().query("SELECT cash_part, card_part FROM sales ORDER BY id");

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "store/errors.h"
-
 #include <cmath>
 #include <vector>
+
+#include "store/errors.h"
 
 namespace varokan {
 namespace {
@@ -60,9 +60,10 @@ TEST(MoneyTest, AmountsAndQuantitiesAreBoundedAfterRounding) {
         bool kept;
     };
     const std::vector<Case> cases = {
-        {0, true},           {1e9, true},          {-1e9, true},     {1e9 + 0.01, false},
-        {-1e9 - 0.01, false}, {1e308, false},      {-1e308, false},  {INFINITY, false},
-        {-INFINITY, false},  {NAN, false},
+        {0, true},           {1e9, true},          {-1e9, true},
+        {1e9 + 0.01, false}, {-1e9 - 0.01, false}, {1e308, false},
+        {-1e308, false},     {INFINITY, false},    {-INFINITY, false},
+        {NAN, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);

@@ -115,7 +115,8 @@ void collect(std::vector<int>& fds, std::vector<std::string>& texts, Clock::time
 
 }  // namespace
 
-std::vector<ChildReport> run_together(int count, const ChildWork& child, std::chrono::seconds limit) {
+std::vector<ChildReport> run_together(int count, const ChildWork& child,
+                                      std::chrono::seconds limit) {
     const Clock::time_point deadline = Clock::now() + limit;
     Pipe ready, go;
     std::vector<Pipe> results(count);
@@ -152,7 +153,8 @@ std::vector<ChildReport> run_together(int count, const ChildWork& child, std::ch
         reports[i].ok = !late && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         reports[i].text = late ? "the child did not end in time" : texts[i];
         if (!late && WIFSIGNALED(status))
-            reports[i].text += " (the child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
+            reports[i].text +=
+                " (the child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
     }
     return reports;
 }

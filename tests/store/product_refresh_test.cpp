@@ -8,15 +8,17 @@ using varokan::testing::product;
 namespace {
 
 class ProductRefresh : public varokan::testing::StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         open("market");
-        for (const char* name : {"Un", "Şəkər", "Çay", "Düyü"}) ids.push_back(store->add_product(product(name)));
+        for (const char* name : {"Un", "Şəkər", "Çay", "Düyü"})
+            ids.push_back(store->add_product(product(name)));
     }
     void set_stock(const std::string& id, double stock) {
-        store->conn().transaction(
-            [&] { store->conn().run("UPDATE products SET stock = ? WHERE id = ?", {stock, id}); });
+        store->conn().transaction([&] {
+            store->conn().run("UPDATE products SET stock = ? WHERE id = ?", {stock, id});
+        });
     }
     // The list a full reload gives, and whether that reload found anything changed.
     Records full_reload(bool& changed) {

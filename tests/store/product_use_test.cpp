@@ -6,8 +6,8 @@
 #include <set>
 
 #include "store/clock.h"
-#include "store/demo_data.h"
 #include "store/data_store_internals.h"
+#include "store/demo_data.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;

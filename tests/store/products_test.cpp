@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "store/clock.h"
+#include "store/data_store_internals.h"
 #include "store/demo_data.h"
 #include "store/editions.h"
 #include "store/product_fields.h"
-#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 
 namespace fs = std::filesystem;

@@ -54,13 +54,14 @@ TEST(ScaleFormat, RecordIsThePrefixListAndLength) {
 }
 
 TEST(ScaleFormat, PluKeyMakesOneFormPerNumber) {
-    const std::pair<Record, std::string> cases[] = {
-        {"00012", "12"},      {"12", "12"},   {"12.0", "12"}, {" 007 ", "7"}, {"000", "0"},
-        {"0.0", "0"},         {12, "12"},     {12.0, "12"},   {"12a", "12a"}, {"12.50", "12.50"},
-        {"abc.0", "abc.0"},   {".0", ".0"},   {" x ", "x"},   {"", ""},       {nullptr, ""},
-        {"12.0.0", "12.0.0"}, {"-12", "-12"},
-        {-0.0, "0"},          {0.0, "0"},  // a negative zero is the PLU 0
-    };
+    const std::pair<Record, std::string> cases[] =
+        {
+            {"00012", "12"}, {"12", "12"},       {"12.0", "12"},     {" 007 ", "7"},
+            {"000", "0"},    {"0.0", "0"},       {12, "12"},         {12.0, "12"},
+            {"12a", "12a"},  {"12.50", "12.50"}, {"abc.0", "abc.0"}, {".0", ".0"},
+            {" x ", "x"},    {"", ""},           {nullptr, ""},      {"12.0.0", "12.0.0"},
+            {"-12", "-12"},  {-0.0, "0"},        {0.0, "0"},  // a negative zero is the PLU 0
+        };
     for (const auto& [plu, key] : cases) EXPECT_EQ(plu_key(plu), key) << plu.dump();
 }
 

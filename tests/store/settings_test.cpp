@@ -113,13 +113,16 @@ TEST_F(SettingsTest, TheThreeKeysOfTheSetupFormLeaveEveryOtherSettingAlone) {
     for (const std::string& key : DataStore::SETTINGS_KEYS) store->set_meta(key, "köhnə " + key);
     const Record before = store->get_settings();
     auto form = [](const std::string& name) {
-        return Record{{"business_name", name}, {"business_address", ""}, {"business_phone", " 050 "}};
+        return Record{
+            {"business_name", name}, {"business_address", ""}, {"business_phone", " 050 "}};
     };
     const std::string forty = "Şəki Çay Evi " + repeat("ğ", 27);
     ASSERT_EQ(char_count(forty), 40u);
     struct Case {
         std::string name, message;
-    } refused[] = {{"", kNameEmpty}, {"  	 ", kNameEmpty}, {forty + "ı", kNameTooLong},
+    } refused[] = {{"", kNameEmpty},
+                   {"  	 ", kNameEmpty},
+                   {forty + "ı", kNameTooLong},
                    {"  " + forty + "x  ", kNameTooLong}};
     for (const Case& c : refused) {
         EXPECT_EQ(store->save_settings(form(c.name)), c.message) << c.name;

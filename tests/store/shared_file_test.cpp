@@ -26,7 +26,7 @@ void expect_all_ok(const std::vector<ChildReport>& reports, const std::string& w
 }
 
 class SharedFile : public StoreTest {
-protected:
+  protected:
     void TearDown() override {
         set_demo_data_enabled(false);
         StoreTest::TearDown();
@@ -44,12 +44,15 @@ protected:
     }
 
     static Record one_line(const std::string& pid) {
-        return Record::array({{{"product_id", pid}, {"name", "Çörək"}, {"price", 0.7}, {"quantity", 1}}});
+        return Record::array(
+            {{{"product_id", pid}, {"name", "Çörək"}, {"price", 0.7}, {"quantity", 1}}});
     }
 };
 
 // A store of `path` opened in a child; the child ends without closing anything twice.
-std::unique_ptr<DataStore> open_in_child(const std::string& path) { return open_store("market", path); }
+std::unique_ptr<DataStore> open_in_child(const std::string& path) {
+    return open_store("market", path);
+}
 
 // Database files of the folder's backups, and whether any temporary file was left there.
 struct BackupFolder {
@@ -61,8 +64,10 @@ BackupFolder backup_folder(const fs::path& folder) {
     BackupFolder out;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name.ends_with(".db")) out.copies.push_back(e.path());
-        else if (e.is_regular_file()) out.leftovers = true;
+        if (name.ends_with(".db"))
+            out.copies.push_back(e.path());
+        else if (e.is_regular_file())
+            out.leftovers = true;
     }
     return out;
 }
@@ -100,7 +105,9 @@ void open_together(TempDir& dir, Start start, int trials) {
         ASSERT_EQ(backups.copies.size(), 1u) << "trial " << trial;
         EXPECT_FALSE(backups.leftovers) << "trial " << trial;
         EXPECT_GT(db_connect(backups.copies[0].string())
-                      ->scalar("SELECT COUNT(*) FROM sqlite_master").get<int64_t>(), 20);
+                      ->scalar("SELECT COUNT(*) FROM sqlite_master")
+                      .get<int64_t>(),
+                  20);
     }
 }
 
@@ -124,12 +131,12 @@ TEST_F(SharedFile, TwoProcessesMakingTheInstallationAtOnceShareOneSecret) {
     for (int trial = 0; trial < 10; ++trial) {
         const std::string folder = dir.file("install_" + std::to_string(trial));
         fs::create_directories(folder);
-        const auto reports = run_together(2, {nullptr, [&](int) {
-                                                  bool created = false;
-                                                  const Installation inst =
-                                                      load_or_create_installation(folder, &created);
-                                                  return (created ? "new " : "read ") + inst.db_secret_hex;
-                                              }});
+        const auto reports = run_together(
+            2, {nullptr, [&](int) {
+                    bool created = false;
+                    const Installation inst = load_or_create_installation(folder, &created);
+                    return (created ? "new " : "read ") + inst.db_secret_hex;
+                }});
         ASSERT_TRUE(reports[0].ok && reports[1].ok) << reports[0].text << " / " << reports[1].text;
         const std::string secret = load_or_create_installation(folder).db_secret_hex;
         int made = 0;
@@ -147,7 +154,8 @@ TEST_F(SharedFile, ANewFileOpenedByTwoProcessesGetsTheFirstRunDataOnce) {
     size_t seeded = 0;
     for (int trial = 0; trial < 5; ++trial) {
         const std::string path = dir.file("seed_" + std::to_string(trial) + ".db");
-        expect_all_ok(run_together(2, {nullptr, [&](int) {
+        expect_all_ok(run_together(2, {nullptr,
+                                       [&](int) {
                                            open_in_child(path)->close();
                                            return std::string();
                                        }}),
@@ -192,20 +200,20 @@ TEST_F(SharedFile, TheSameSaleSentByTwoProcessesAtOnceIsStoredOnceAndBothGetIt) 
     const std::string path = db_file();
     constexpr int kSales = 20;
     std::unique_ptr<DataStore> mine;
-    const auto reports = run_together(
-        2, {[&](int) { mine = open_in_child(path); },
-            [&](int index) {
-                std::string cashiers;
-                for (int i = 0; i < kSales; ++i) {
-                    const Record extra = {{"customer_id", "c1"}, {"bonus_earned", 1}};
-                    const Record sale = mine->add_sale(one_line(pid), 0.7, "Nəğd",
-                                                       "Kassa " + std::to_string(index), nullptr,
-                                                       nullptr, extra, "R-" + std::to_string(i));
-                    cashiers += text_of(sale["cashier"]) + ";";
-                }
-                mine->close();
-                return cashiers;
-            }});
+    const auto reports =
+        run_together(2, {[&](int) { mine = open_in_child(path); },
+                         [&](int index) {
+                             std::string cashiers;
+                             for (int i = 0; i < kSales; ++i) {
+                                 const Record extra = {{"customer_id", "c1"}, {"bonus_earned", 1}};
+                                 const Record sale = mine->add_sale(
+                                     one_line(pid), 0.7, "Nəğd", "Kassa " + std::to_string(index),
+                                     nullptr, nullptr, extra, "R-" + std::to_string(i));
+                                 cashiers += text_of(sale["cashier"]) + ";";
+                             }
+                             mine->close();
+                             return cashiers;
+                         }});
     expect_all_ok(reports, "same sale");
 
     open();

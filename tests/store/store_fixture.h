@@ -19,18 +19,18 @@ Installation test_installation(bool encryption = true);
 void init_store_module(bool encryption = true);
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Opens (or reopens) the store of `mode` in the temporary folder.
@@ -53,7 +53,7 @@ protected:
 // A market store at 2025-03-01 12:30:15 with two goods on the shelf, as the sale and
 // refund tests start: bread at 0.70 with 10 in stock and water at 0.60 with 100.
 class BreadAndWaterTest : public StoreTest {
-protected:
+  protected:
     void SetUp() override;
 
     std::string bread, water;

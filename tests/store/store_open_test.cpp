@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "store/audit_rules.h"
 #include "store/clock.h"
 #include "store/db_files.h"
 #include "store/errors.h"
-#include "store/audit_rules.h"
 #include "store/users_audit.h"
 #include "tests/store/store_fixture.h"
 
@@ -47,12 +47,14 @@ TEST_F(StoreTest, FreshStoreHasTheWholeSchemaAndTheFirstAdministrator) {
     EXPECT_EQ(text_of(s.get_meta("schema_version")), "17");
     EXPECT_EQ(names_of(s.conn(), "table").size(), 22u);
     EXPECT_EQ(names_of(s.conn(), "index").size(), 24u);  // 23 of the script and idx_sales_customer
-    Records users = s.conn().query("SELECT username, role, must_change, salt, password_hash FROM users");
+    Records users =
+        s.conn().query("SELECT username, role, must_change, salt, password_hash FROM users");
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users[0]["username"], "admin1");
     EXPECT_EQ(users[0]["role"], "Admin");
     EXPECT_EQ(users[0]["must_change"], 1);
-    EXPECT_TRUE(verify_password("123", text_of(users[0]["salt"]), text_of(users[0]["password_hash"])));
+    EXPECT_TRUE(
+        verify_password("123", text_of(users[0]["salt"]), text_of(users[0]["password_hash"])));
     EXPECT_EQ(s.products_ver(), 1);
     EXPECT_EQ(s.products()->size(), 0u);
     s.close();
@@ -157,11 +159,13 @@ TEST_F(StoreTest, NonNumericStoredVersionMakesNoCopyAndFailsInTheMigration) {
 }
 
 TEST_F(StoreTest, AuditWrappersAreInPlaceOnEveryStore) {
-    EXPECT_EQ(_install_audit(), AUDIT_RULES().size());  // installed once; a second call adds nothing
+    EXPECT_EQ(_install_audit(),
+              AUDIT_RULES().size());  // installed once; a second call adds nothing
     open("market");
     store->conn().transaction([&] {
         store->conn().run(
-            "INSERT INTO products(id, name, price, stock, unit) VALUES ('p1', 'Çay', 3.5, 4, 'ədəd')");
+            "INSERT INTO products(id, name, price, stock, unit) VALUES ('p1', 'Çay', 3.5, 4, "
+            "'ədəd')");
     });
     store->_reload_products();
     store->delete_product("p1");

@@ -159,8 +159,8 @@ void expect_refused(const std::function<void()>& call, const std::string& messag
 
 Record all_rows(DataStore& store) {
     Record out = Record::object();
-    for (const Record& table : store.conn().column(
-             "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+    for (const Record& table :
+         store.conn().column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
         out[table.get<std::string>()] =
             store.conn().query("SELECT * FROM \"" + table.get<std::string>() + "\" ORDER BY rowid");
     return out;

@@ -24,7 +24,7 @@ TEST_F(UpdateNotice, OnlyAHigherVersionIsAnnounced) {
         {R"({"version": ""})", false},
         {R"({"version": ")" + running + R"("})", false},
         {R"({"version": ")" + running + R"(.1"})", true},  // a longer list that starts the same
-        {R"({"version": "3.100"})", true},                    // numbers, not letters
+        {R"({"version": "3.100"})", true},                 // numbers, not letters
         {R"({"version": "3.9"})", false},
         {R"({"version": "4.0b"})", false},  // a part that is no number is below everything
         {R"({"version": "10", "url": "https://varokan.az"})", true},

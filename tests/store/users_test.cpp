@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/data_store_internals.h"
 #include "store/errors.h"
 #include "store/users_audit.h"
-#include "store/data_store_internals.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan {

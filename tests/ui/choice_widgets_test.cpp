@@ -25,25 +25,28 @@ Record list_of(const std::vector<std::string>& values) {
 }  // namespace
 
 class ChoiceWidgets : public UiTest {
-   protected:
+  protected:
     OptionMenu* option_menu(Record options = Record::object()) {
         if (!options.contains("values")) options["values"] = list_of(PAYMENTS);
         if (!options.contains("width")) options["width"] = 260;  // room for every value
-        auto* m = root->make<OptionMenu>(options, [this](const std::string& v) { chosen.push_back(v); });
+        auto* m =
+            root->make<OptionMenu>(options, [this](const std::string& v) { chosen.push_back(v); });
         m->pack(Record{{"padx", 20}, {"pady", 20}});
         settle();
         return m;
     }
     ComboBox* combo_box(Record options = Record::object()) {
         if (!options.contains("values")) options["values"] = list_of(PAYMENTS);
-        auto* c = root->make<ComboBox>(options, [this](const std::string& v) { chosen.push_back(v); });
+        auto* c =
+            root->make<ComboBox>(options, [this](const std::string& v) { chosen.push_back(v); });
         c->pack(Record{{"padx", 20}, {"pady", 20}});
         settle();
         return c;
     }
     SegmentedButton* segmented(Record options = Record::object()) {
         if (!options.contains("values")) options["values"] = Record::array({"Gün", "Həftə", "Ay"});
-        auto* s = root->make<SegmentedButton>(options, [this](const std::string& v) { chosen.push_back(v); });
+        auto* s = root->make<SegmentedButton>(
+            options, [this](const std::string& v) { chosen.push_back(v); });
         s->pack(Record{{"padx", 20}, {"pady", 20}, {"fill", "x"}});
         settle();
         return s;
@@ -220,7 +223,8 @@ TEST_F(ChoiceWidgets, AGrabHeldBeforeIsGivenBackWhenTheListCloses) {
 
 TEST_F(ChoiceWidgets, ACommandMayDestroyItsOwnMenu) {
     OptionMenu* m = nullptr;
-    m = root->make<OptionMenu>(Record{{"values", list_of(PAYMENTS)}}, [&](const std::string&) { m->destroy(); });
+    m = root->make<OptionMenu>(Record{{"values", list_of(PAYMENTS)}},
+                               [&](const std::string&) { m->destroy(); });
     m->pack();
     settle();
     const std::string path = m->path();
@@ -365,8 +369,10 @@ TEST_F(ChoiceWidgets, ClickingASegmentSelectsItAndRunsTheCommandOnce) {
     click(s->path(), x0 + 6, 8);  // the chosen one again: no change, no command
     EXPECT_EQ(chosen.size(), 1u);
     // Pressed on one segment, released on another: nothing.
-    tk({"event", "generate", s->path(), "<ButtonPress-1>", "-x", s->segment_span(0).first + 6, "-y", 8, "-button", 1});
-    tk({"event", "generate", s->path(), "<ButtonRelease-1>", "-x", s->segment_span(2).first + 6, "-y", 8, "-button", 1});
+    tk({"event", "generate", s->path(), "<ButtonPress-1>", "-x", s->segment_span(0).first + 6, "-y",
+        8, "-button", 1});
+    tk({"event", "generate", s->path(), "<ButtonRelease-1>", "-x", s->segment_span(2).first + 6,
+        "-y", 8, "-button", 1});
     settle();
     EXPECT_EQ(var.get(), "Həftə");
     EXPECT_EQ(chosen.size(), 1u);
@@ -393,8 +399,8 @@ TEST_F(ChoiceWidgets, SetFromCodeSelectsWithoutTheCommandAndEmptySelectsNothing)
 }
 
 TEST_F(ChoiceWidgets, SegmentsShareTheWidthAndOnlyTheOuterEndsAreRounded) {
-    auto* s = segmented(Record{{"values", Record::array({"A", "B", "C", "D"})}, {"height", 32},
-                               {"corner_radius", 10}});
+    auto* s = segmented(Record{
+        {"values", Record::array({"A", "B", "C", "D"})}, {"height", 32}, {"corner_radius", 10}});
     const int w = s->width();
     EXPECT_EQ(w, 900 - 40);  // fills what pack gives it
     for (int i = 0; i < 4; ++i) {
@@ -449,22 +455,29 @@ TEST_F(ChoiceWidgets, SegmentHoverRecoloursOneSegmentInPlace) {
 TEST_F(ChoiceWidgets, LooksInLightAndDark) {
     auto* card = root->make<Frame>(Record{{"corner_radius", 14}});
     card->pack(Record{{"padx", 20}, {"pady", 20}, {"fill", "both"}, {"expand", true}});
-    auto* seg = card->make<SegmentedButton>(Record{{"values", Record::array({"Bu gün", "Bu həftə", "Bu ay", "Bu il"})},
-                                                   {"height", 32}});
+    auto* seg = card->make<SegmentedButton>(Record{
+        {"values", Record::array({"Bu gün", "Bu həftə", "Bu ay", "Bu il"})}, {"height", 32}});
     seg->pack(Record{{"padx", 20}, {"pady", 14}, {"fill", "x"}});
     seg->set("Bu həftə");
     auto* row = card->make<Frame>(Record{{"fg_color", "transparent"}, {"height", 40}});
     row->pack(Record{{"padx", 20}, {"fill", "x"}});
-    auto* menu = row->make<OptionMenu>(Record{{"values", list_of(PAYMENTS)}, {"width", 180}, {"height", 32}});
+    auto* menu = row->make<OptionMenu>(
+        Record{{"values", list_of(PAYMENTS)}, {"width", 180}, {"height", 32}});
     menu->pack(Record{{"side", "left"}});
     auto* disabled = row->make<OptionMenu>(Record{{"values", Record::array({"Bağlı menyu"})},
-                                                  {"state", "disabled"}, {"width", 150}, {"height", 32}});
+                                                  {"state", "disabled"},
+                                                  {"width", 150},
+                                                  {"height", 32}});
     disabled->pack(Record{{"side", "left"}, {"padx", 12}});
-    auto* combo = row->make<ComboBox>(Record{{"values", list_of(PAYMENTS)}, {"width", 220}, {"height", 32}});
+    auto* combo =
+        row->make<ComboBox>(Record{{"values", list_of(PAYMENTS)}, {"width", 220}, {"height", 32}});
     combo->pack(Record{{"side", "left"}});
     combo->set("Çay [1] $x");
-    auto* round = card->make<SegmentedButton>(Record{{"values", Record::array({"Satış", "Qaytarma"})},
-                                                     {"height", 40}, {"corner_radius", 20}, {"width", 260}});
+    auto* round =
+        card->make<SegmentedButton>(Record{{"values", Record::array({"Satış", "Qaytarma"})},
+                                           {"height", 40},
+                                           {"corner_radius", 20},
+                                           {"width", 260}});
     round->pack(Record{{"pady", 14}});
     round->set("Satış");
     settle();

@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
+#include "ui/dialogs.h"
 
-#include <filesystem>
-#include <fstream>
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <thread>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "platform/screen_capture.h"
 #include "tests/ui/message_box_answer.h"
 #include "tests/ui/ui_fixture.h"
-#include "ui/dialogs.h"
-#include "platform/screen_capture.h"
 #include "ui/frame.h"
 
 // After the widget headers: Xlib's macros (RootWindow...) would rename their names.
@@ -42,7 +43,8 @@ void answer_box_seen(const std::string& w, const std::string& press, Seen* seen)
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        path = std::filesystem::temp_directory_path() / ("varokan-dialogs-" + std::to_string(::getpid()));
+        path = std::filesystem::temp_directory_path() /
+               ("varokan-dialogs-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path / "arxiv");
         std::ofstream(path / "satış.csv") << "ad;qiymət\n";
@@ -54,7 +56,7 @@ struct TempDir {
 // Another program on the same display, on a thread of its own with its own connection,
 // that reads the clipboard or offers text on it while this thread runs Tk's events.
 class OtherProgram {
-   public:
+  public:
     // What the program gets when it pastes (UTF8_STRING); "?" when nobody answered.
     static std::string paste() {
         std::string result = "?";
@@ -62,7 +64,8 @@ class OtherProgram {
         std::thread t([&] {
             Display* d = XOpenDisplay(nullptr);
             const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-            const Atom clip = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False),
+            const Atom clip = XInternAtom(d, "CLIPBOARD", False),
+                       utf8 = XInternAtom(d, "UTF8_STRING", False),
                        prop = XInternAtom(d, "VR_PASTE", False);
             XConvertSelection(d, clip, utf8, prop, w, CurrentTime);
             XFlush(d);
@@ -81,8 +84,8 @@ class OtherProgram {
                     int format;
                     unsigned long n, rest;
                     unsigned char* data = nullptr;
-                    XGetWindowProperty(d, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format, &n,
-                                       &rest, &data);
+                    XGetWindowProperty(d, w, prop, 0, 1 << 20, False, AnyPropertyType, &type,
+                                       &format, &n, &rest, &data);
                     if (data) result.assign(reinterpret_cast<char*>(data), n);
                     if (data) XFree(data);
                 }
@@ -106,7 +109,8 @@ class OtherProgram {
         thread_ = std::thread([this, &ready] {
             Display* d = XOpenDisplay(nullptr);
             const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-            const Atom clip = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+            const Atom clip = XInternAtom(d, "CLIPBOARD", False),
+                       utf8 = XInternAtom(d, "UTF8_STRING", False);
             XSetSelectionOwner(d, clip, w, CurrentTime);
             XSync(d, False);
             ready = true;
@@ -145,7 +149,7 @@ class OtherProgram {
         thread_.join();
     }
 
-   private:
+  private:
     std::string text_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -167,27 +171,85 @@ TEST_F(Dialogs, MessageBoxesShowTheirTextsAndAnswerByTheButtonPressed) {
         std::string default_button;
     };
     auto yes_no = [](bool v) { return std::string(v ? "bəli" : "xeyr"); };
-    auto three = [](std::optional<bool> v) { return std::string(!v ? "ləğv" : *v ? "bəli" : "xeyr"); };
+    auto three = [](std::optional<bool> v) {
+        return std::string(!v ? "ləğv" : *v ? "bəli" : "xeyr");
+    };
     const Case cases[] = {
-        {"info", [&] { show_info(root.get(), "Məlumat", tricky); return std::string("-"); }, "ok", "-",
-         "::tk::icons::information", {"ok:OK"}, "ok"},
-        {"error", [&] { show_error(root.get(), "Xəta", tricky); return std::string("-"); }, "<Escape>", "-",
-         "::tk::icons::error", {"ok:OK"}, "ok"},
-        {"warning", [&] { show_warning(nullptr, "Diqqət", tricky); return std::string("-"); }, "close", "-",
-         "::tk::icons::warning", {"ok:OK"}, "ok"},
-        {"yes/no, No first", [&] { return yes_no(ask_yes_no(root.get(), "Sual", tricky, Choice::No)); }, "yes",
-         "bəli", "::tk::icons::question", {"yes:Bəli", "no:Xeyr"}, "no"},
-        {"yes/no closed", [&] { return yes_no(ask_yes_no(root.get(), "Sual", tricky)); }, "close", "xeyr",
-         "::tk::icons::question", {"yes:Bəli", "no:Xeyr"}, "yes"},
-        {"yes/no/cancel no", [&] { return three(ask_yes_no_cancel(root.get(), "Saxla", tricky)); }, "no", "xeyr",
-         "::tk::icons::question", {"yes:Bəli", "no:Xeyr", "cancel:Ləğv et"}, "yes"},
+        {"info",
+         [&] {
+             show_info(root.get(), "Məlumat", tricky);
+             return std::string("-");
+         },
+         "ok",
+         "-",
+         "::tk::icons::information",
+         {"ok:OK"},
+         "ok"},
+        {"error",
+         [&] {
+             show_error(root.get(), "Xəta", tricky);
+             return std::string("-");
+         },
+         "<Escape>",
+         "-",
+         "::tk::icons::error",
+         {"ok:OK"},
+         "ok"},
+        {"warning",
+         [&] {
+             show_warning(nullptr, "Diqqət", tricky);
+             return std::string("-");
+         },
+         "close",
+         "-",
+         "::tk::icons::warning",
+         {"ok:OK"},
+         "ok"},
+        {"yes/no, No first",
+         [&] { return yes_no(ask_yes_no(root.get(), "Sual", tricky, Choice::No)); },
+         "yes",
+         "bəli",
+         "::tk::icons::question",
+         {"yes:Bəli", "no:Xeyr"},
+         "no"},
+        {"yes/no closed",
+         [&] { return yes_no(ask_yes_no(root.get(), "Sual", tricky)); },
+         "close",
+         "xeyr",
+         "::tk::icons::question",
+         {"yes:Bəli", "no:Xeyr"},
+         "yes"},
+        {"yes/no/cancel no",
+         [&] { return three(ask_yes_no_cancel(root.get(), "Saxla", tricky)); },
+         "no",
+         "xeyr",
+         "::tk::icons::question",
+         {"yes:Bəli", "no:Xeyr", "cancel:Ləğv et"},
+         "yes"},
         {"yes/no/cancel escape",
-         [&] { return three(ask_yes_no_cancel(root.get(), "Saxla", tricky, Choice::Cancel, Icon::Warning)); },
-         "<Escape>", "ləğv", "::tk::icons::warning", {"yes:Bəli", "no:Xeyr", "cancel:Ləğv et"}, "cancel"},
-        {"retry/cancel retry", [&] { return yes_no(ask_retry_cancel(root.get(), "Printer", tricky)); }, "retry",
-         "bəli", "::tk::icons::warning", {"retry:Təkrarla", "cancel:Ləğv et"}, "retry"},
-        {"retry/cancel cancel", [&] { return yes_no(ask_retry_cancel(root.get(), "Printer", tricky)); }, "cancel",
-         "xeyr", "::tk::icons::warning", {"retry:Təkrarla", "cancel:Ləğv et"}, "retry"},
+         [&] {
+             return three(
+                 ask_yes_no_cancel(root.get(), "Saxla", tricky, Choice::Cancel, Icon::Warning));
+         },
+         "<Escape>",
+         "ləğv",
+         "::tk::icons::warning",
+         {"yes:Bəli", "no:Xeyr", "cancel:Ləğv et"},
+         "cancel"},
+        {"retry/cancel retry",
+         [&] { return yes_no(ask_retry_cancel(root.get(), "Printer", tricky)); },
+         "retry",
+         "bəli",
+         "::tk::icons::warning",
+         {"retry:Təkrarla", "cancel:Ləğv et"},
+         "retry"},
+        {"retry/cancel cancel",
+         [&] { return yes_no(ask_retry_cancel(root.get(), "Printer", tricky)); },
+         "cancel",
+         "xeyr",
+         "::tk::icons::warning",
+         {"retry:Təkrarla", "cancel:Ləğv et"},
+         "retry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,14 +273,16 @@ TEST_F(Dialogs, AMessageBoxSitsOnItsParentsWindowOrTheMainOneWhenThatEnded) {
     settle();
     Seen seen;
     answer_box(dialog->path() + ".__tk__messagebox", "ok", &seen);
-    const Choice c = message_box({inside, "Başlıq {1}", "Mətn", "Ətraflı: $x", Icon::Error, Buttons::Ok, {}});
+    const Choice c =
+        message_box({inside, "Başlıq {1}", "Mətn", "Ətraflı: $x", Icon::Error, Buttons::Ok, {}});
     EXPECT_EQ(c, Choice::Ok);
     EXPECT_EQ(seen.title, "Başlıq {1}");
     EXPECT_EQ(seen.detail, "Ətraflı: $x");
 
     // The parent's window has ended (the objects live on): the main window holds the box.
     tk({"destroy", dialog->path()});
-    const std::vector<std::string> words = message_box_words({inside, "", "Mətn", "", Icon::Info, Buttons::Ok, {}});
+    const std::vector<std::string> words =
+        message_box_words({inside, "", "Mətn", "", Icon::Info, Buttons::Ok, {}});
     EXPECT_EQ(words[1], "-parent");
     EXPECT_EQ(words[2], ".");
 }
@@ -229,17 +293,21 @@ TEST_F(Dialogs, ADefaultButtonThatIsNotInTheSetIsLeftOut) {
         Choice wanted;
         bool kept;
     };
-    for (const Case& c : {Case{Buttons::YesNo, Choice::No, true}, Case{Buttons::YesNo, Choice::Cancel, false},
-                          Case{Buttons::Ok, Choice::Yes, false}, Case{Buttons::RetryCancel, Choice::Cancel, true},
-                          Case{Buttons::AbortRetryIgnore, Choice::Ignore, true}}) {
-        const auto words = message_box_words({nullptr, "t", "m", "", Icon::Question, c.buttons, c.wanted});
+    for (const Case& c :
+         {Case{Buttons::YesNo, Choice::No, true}, Case{Buttons::YesNo, Choice::Cancel, false},
+          Case{Buttons::Ok, Choice::Yes, false}, Case{Buttons::RetryCancel, Choice::Cancel, true},
+          Case{Buttons::AbortRetryIgnore, Choice::Ignore, true}}) {
+        const auto words =
+            message_box_words({nullptr, "t", "m", "", Icon::Question, c.buttons, c.wanted});
         const bool has = std::find(words.begin(), words.end(), "-default") != words.end();
         EXPECT_EQ(has, c.kept) << int(c.buttons) << " " << int(c.wanted);
     }
     // Tk would have refused such a default; the box still opens and answers.
     Seen seen;
     answer_box(".__tk__messagebox", "yes", &seen);
-    EXPECT_EQ(message_box({root.get(), "t", "m", "", Icon::Question, Buttons::YesNo, Choice::Retry}), Choice::Yes);
+    EXPECT_EQ(
+        message_box({root.get(), "t", "m", "", Icon::Question, Buttons::YesNo, Choice::Retry}),
+        Choice::Yes);
     EXPECT_EQ(seen.default_button, "yes");
 }
 
@@ -263,8 +331,8 @@ TEST_F(Dialogs, FileTypesReachTkAsNestedListsWhateverTheirLabels) {
 TEST_F(Dialogs, FileDialogsGiveThePathChosenOrNothingWhenCancelled) {
     TempDir dir;
     const std::string w = ".__tk_filedialog";
-    FileDialog open{root.get(), "Fayl seçin [1]", {{"Cədvəllər", {".csv"}}, {"Hamısı", {}}}, "", "",
-                    dir.path.string()};
+    FileDialog open{root.get(), "Fayl seçin [1]", {{"Cədvəllər", {".csv"}}, {"Hamısı", {}}}, "",
+                    "",         dir.path.string()};
     std::string title, ok_caption, type_caption;
     when_shown(w, [&] {
         title = tk({"wm", "title", w});
@@ -284,7 +352,8 @@ TEST_F(Dialogs, FileDialogsGiveThePathChosenOrNothingWhenCancelled) {
     EXPECT_EQ(ask_open_file(open), "");
 
     // Saving: the typed name gets the default extension.
-    FileDialog save{root.get(), "", {{"Cədvəllər", {".csv"}}}, ".csv", "hesabat", dir.path.string()};
+    FileDialog save{root.get(), "",        {{"Cədvəllər", {".csv"}}},
+                    ".csv",     "hesabat", dir.path.string()};
     when_shown(w, [&] {
         title = tk({"wm", "title", w});
         ok_caption = tk({w + ".contents.f2.ok", "cget", "-text"});
@@ -311,7 +380,8 @@ TEST_F(Dialogs, FileDialogsGiveThePathChosenOrNothingWhenCancelled) {
 }
 
 TEST_F(Dialogs, TheClipboardGivesBackExactlyTheTextPut) {
-    for (const std::string text : {"Çay, şəkər — 12,50 ₼ 📴", "-qiymət", "[exit] $x {y", "iki\nsətir\t", ""}) {
+    for (const std::string text :
+         {"Çay, şəkər — 12,50 ₼ 📴", "-qiymət", "[exit] $x {y", "iki\nsətir\t", ""}) {
         clipboard_set(text);
         EXPECT_EQ(clipboard_get(), text);
     }

@@ -1,3 +1,5 @@
+#include "ui/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,6 @@
 #include <set>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/fonts.h"
 #include "ui/label.h"
 
 // After the widget headers: Xlib's macros (RootWindow...) would rename their names.
@@ -68,7 +69,8 @@ TEST_F(Fonts, TheDefaultFamilyHasTheAzerbaijaniLettersAndTheManatSign) {
     // Windows family names the screens give map to a family that has them too.
     for (const char* windows : {"Segoe UI", "Arial", "Calibri", "Georgia"}) {
         const std::string mapped = machine_family(windows);
-        EXPECT_NE(fc_list(":family=" + mapped + ":charset=" + AZ_CHARSET), "") << windows << " -> " << mapped;
+        EXPECT_NE(fc_list(":family=" + mapped + ":charset=" + AZ_CHARSET), "")
+            << windows << " -> " << mapped;
     }
     // The letters and emoji survive the way into Tk and back.
     const std::string text = "Çay şəkər ğ ı İ ö ü Ə — 12,50 ₼ 📴 🎁 🤖";
@@ -130,9 +132,12 @@ TEST_F(Fonts, EmojiInALabelDrawTheirOwnGlyphsNotEmptyBoxes) {
     ASSERT_EQ(fc_list(":charset=e0ff"), "");
     const std::string missing = "\xee\x83\xbf";  // U+E0FF
     std::vector<Label*> labels;
-    for (const std::string& text : {std::string(EMOJI[0]), std::string(EMOJI[1]), std::string(EMOJI[2]), missing}) {
-        auto* l = root->make<Label>(Record{{"text", text}, {"font", Record::array({28})}, {"height", 48},
-                                          {"text_color", "#000000"}});
+    for (const std::string& text :
+         {std::string(EMOJI[0]), std::string(EMOJI[1]), std::string(EMOJI[2]), missing}) {
+        auto* l = root->make<Label>(Record{{"text", text},
+                                           {"font", Record::array({28})},
+                                           {"height", 48},
+                                           {"text_color", "#000000"}});
         l->pack(Record{{"side", "left"}, {"padx", 12}, {"pady", 12}});
         labels.push_back(l);
     }

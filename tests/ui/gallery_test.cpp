@@ -1,7 +1,8 @@
+#include "ui/gallery/gallery.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/ui/ui_fixture.h"
-#include "ui/gallery/gallery.h"
 
 namespace varokan::ui::testing {
 

@@ -1,3 +1,5 @@
+#include "ui/images.h"
+
 #include <gd.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 
 #include "tests/ui/ui_fixture.h"
 #include "ui/button.h"
-#include "ui/images.h"
 #include "ui/label.h"
 
 namespace varokan::ui::testing {
@@ -59,11 +60,16 @@ std::string encode(const std::string& format, int w, int h, bool transparent_rig
     gdImageFilledRectangle(im, w / 2, 0, w - 1, h - 1, transparent_right ? clear : blue);
     int size = 0;
     void* data = nullptr;
-    if (format == "png") data = gdImagePngPtr(im, &size);
-    else if (format == "gif") data = gdImageGifPtr(im, &size);
-    else if (format == "jpeg") data = gdImageJpegPtr(im, &size, 95);
-    else if (format == "webp") data = gdImageWebpPtrEx(im, &size, 101);  // lossless
-    else if (format == "bmp") data = gdImageBmpPtr(im, &size, 0);
+    if (format == "png")
+        data = gdImagePngPtr(im, &size);
+    else if (format == "gif")
+        data = gdImageGifPtr(im, &size);
+    else if (format == "jpeg")
+        data = gdImageJpegPtr(im, &size, 95);
+    else if (format == "webp")
+        data = gdImageWebpPtrEx(im, &size, 101);  // lossless
+    else if (format == "bmp")
+        data = gdImageBmpPtr(im, &size, 0);
     std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
     gdFree(data);
     gdImageDestroy(im);
@@ -73,10 +79,10 @@ std::string encode(const std::string& format, int w, int h, bool transparent_rig
 // A JPEG with an EXIF block that holds only the orientation tag.
 std::string with_orientation(const std::string& jpeg, int orientation) {
     std::string tiff("MM\0\x2a\0\0\0\x08", 8);
-    tiff += std::string("\0\x01", 2);                                   // one entry
-    tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);                 // orientation, short, 1
+    tiff += std::string("\0\x01", 2);                    // one entry
+    tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);  // orientation, short, 1
     tiff += std::string(1, '\0') + char(orientation) + std::string(2, '\0');
-    tiff += std::string(4, '\0');                                       // no next entry list
+    tiff += std::string(4, '\0');  // no next entry list
     const std::string body = std::string("Exif\0\0", 6) + tiff;
     const size_t len = body.size() + 2;
     std::string app1 = std::string("\xFF\xE1", 2) + char(len >> 8) + char(len & 255) + body;
@@ -89,7 +95,8 @@ std::vector<int> channels(const std::string& hex) {
     return {int(r), int(g), int(b)};
 }
 
-void expect_near(const std::string& hex, std::vector<int> want, int tolerance, const std::string& what) {
+void expect_near(const std::string& hex, std::vector<int> want, int tolerance,
+                 const std::string& what) {
     const auto got = channels(hex);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << ": " << hex;
 }
@@ -270,13 +277,18 @@ TEST_F(Images, LabelsAndButtonsShowThePictureWithItsAlphaInBothModesAndAtEverySc
             }
         return px;
     };
-    ThemedImage picture = ThemedImage::from_pixels(framed({0, 0, 255, 255}), framed({0, 160, 0, 255}), 24, 24);
+    ThemedImage picture =
+        ThemedImage::from_pixels(framed({0, 0, 255, 255}), framed({0, 160, 0, 255}), 24, 24);
     const ThemedImage glass = ThemedImage::from_pixels(solid(24, 24, {255, 0, 0, 128}), 24, 24);
     auto* label = root->make<Label>(Record{{"text", ""}, {"image", picture.option()}});
     label->pack(Record{{"pady", 10}});
-    auto* button = root->make<Button>(Record{{"text", "Səbət"}, {"image", glass.option_for(*root)},
-                                             {"compound", "left"}, {"fg_color", "#ffffff"}, {"text_color", "#1f2328"},
-                                             {"hover_color", "#ffffff"}, {"width", 0}});
+    auto* button = root->make<Button>(Record{{"text", "Səbət"},
+                                             {"image", glass.option_for(*root)},
+                                             {"compound", "left"},
+                                             {"fg_color", "#ffffff"},
+                                             {"text_color", "#1f2328"},
+                                             {"hover_color", "#ffffff"},
+                                             {"width", 0}});
     button->pack(Record{{"pady", 10}});
     settle();
     screenshot("images_light");

@@ -1,3 +1,5 @@
+#include "ui/scrollable_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +9,14 @@
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
-#include "ui/scrollable_frame.h"
 #include "ui/scrollbar.h"
 
 namespace varokan::ui::testing {
 
 class ScrollFrames : public UiTest {
-   protected:
-    ScrollableFrame* list(int rows, const Record& options = Record{{"width", 300}, {"height", 300}}) {
+  protected:
+    ScrollableFrame* list(int rows,
+                          const Record& options = Record{{"width", 300}, {"height", 300}}) {
         auto* sf = root->make<ScrollableFrame>(options);
         sf->pack(Record{{"padx", 20}, {"pady", 20}});
         add_rows(sf, rows);
@@ -22,8 +24,8 @@ class ScrollFrames : public UiTest {
     }
     void add_rows(ScrollableFrame* sf, int rows) {
         for (int i = 0; i < rows; ++i) {
-            auto* l = sf->make<Label>(Record{{"text", "Sətir " + std::to_string(i + 1)},
-                                             {"height", 28}, {"anchor", "w"}});
+            auto* l = sf->make<Label>(Record{
+                {"text", "Sətir " + std::to_string(i + 1)}, {"height", 28}, {"anchor", "w"}});
             l->pack(Record{{"fill", "x"}});
         }
         settle();
@@ -52,16 +54,16 @@ TEST_F(ScrollFrames, TheWheelOverAnyPartScrollsNinetyPixelsANotch) {
         settle();
     };
     const std::vector<Step> steps = {
-        {[&] { wheel(child(sf, 5), 5); }, 90},   // over a row
+        {[&] { wheel(child(sf, 5), 5); }, 90},  // over a row
         {[&] { wheel(child(sf, 5), 5); }, 180},
-        {[&] { wheel(child(sf, 0), 4); }, 90},   // up
-        {[&] { wheel(sf->inner(), 5); }, 180},   // over the inner frame itself
+        {[&] { wheel(child(sf, 0), 4); }, 90},              // up
+        {[&] { wheel(sf->inner(), 5); }, 180},              // over the inner frame itself
         {[&] { wheel(sf->scrollbar()->path(), 5); }, 270},  // over the scroll bar
-        {[&] { mousewheel(-120); }, 360},        // a delta-carrying wheel, one notch down
-        {[&] { mousewheel(240); }, 180},         // two notches up
+        {[&] { mousewheel(-120); }, 360},  // a delta-carrying wheel, one notch down
+        {[&] { mousewheel(240); }, 180},   // two notches up
         {[&] { wheel(child(sf, 5), 4); }, 90},
         {[&] { wheel(child(sf, 5), 4); }, 0},
-        {[&] { wheel(child(sf, 5), 4); }, 0},    // at the top already
+        {[&] { wheel(child(sf, 5), 4); }, 0},  // at the top already
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
@@ -125,8 +127,8 @@ TEST_F(ScrollFrames, ShiftWheelIsLeftAloneByAVerticalFrame) {
 }
 
 TEST_F(ScrollFrames, AHorizontalStripScrollsSideways) {
-    auto* strip = root->make<ScrollableFrame>(
-        Record{{"orientation", "horizontal"}, {"width", 400}, {"height", 36}, {"corner_radius", 0}});
+    auto* strip = root->make<ScrollableFrame>(Record{
+        {"orientation", "horizontal"}, {"width", 400}, {"height", 36}, {"corner_radius", 0}});
     strip->pack(Record{{"padx", 20}, {"pady", 20}});
     for (int i = 0; i < 30; ++i)
         strip->make<Button>(Record{{"text", "Kateqoriya " + std::to_string(i)}, {"width", 110}})
@@ -139,7 +141,8 @@ TEST_F(ScrollFrames, AHorizontalStripScrollsSideways) {
     wheel(child(strip, 2), 5, 1);  // Shift: sideways as well
     EXPECT_EQ(offset(strip), 180);
     // The inner frame is as high as the canvas, the bar lies below it.
-    EXPECT_EQ(tk({"winfo", "height", strip->inner()}), tk({"winfo", "height", strip->canvas_path()}));
+    EXPECT_EQ(tk({"winfo", "height", strip->inner()}),
+              tk({"winfo", "height", strip->canvas_path()}));
     EXPECT_EQ(tk({"winfo", "height", strip->canvas_path()}), "36");
     EXPECT_GE(std::stoi(tk({"winfo", "y", strip->scrollbar()->path()})), 36);
 }
@@ -206,14 +209,15 @@ TEST_F(ScrollBars, DrivesTheViewOfPlainTkWidgets) {
         {"listbox",
          [&] {
              auto* lb = root->make<TkWidget>("listbox", Words{"-height", 10});
-             for (int i = 0; i < 100; ++i) tk({lb->path(), "insert", "end", "Məhsul " + std::to_string(i)});
+             for (int i = 0; i < 100; ++i)
+                 tk({lb->path(), "insert", "end", "Məhsul " + std::to_string(i)});
              return lb->path();
          }},
         {"canvas",
          [&] {
-             auto* c = root->make<TkWidget>("canvas", Words{"-height", 200, "-width", 200,
-                                                            "-scrollregion", "0 0 200 2000",
-                                                            "-highlightthickness", 0});
+             auto* c = root->make<TkWidget>(
+                 "canvas", Words{"-height", 200, "-width", 200, "-scrollregion", "0 0 200 2000",
+                                 "-highlightthickness", 0});
              return c->path();
          }},
     };
@@ -246,8 +250,9 @@ TEST_F(ScrollBars, DrivesTheViewOfPlainTkWidgets) {
 
 TEST_F(ScrollBars, APressBesideTheThumbBringsItThereAndCommandsGetTkWords) {
     std::vector<std::vector<std::string>> got;
-    auto* bar = root->make<Scrollbar>(Record{{"height", 300}},
-                                      [&](const std::vector<std::string>& args) { got.push_back(args); });
+    auto* bar =
+        root->make<Scrollbar>(Record{{"height", 300}},
+                              [&](const std::vector<std::string>& args) { got.push_back(args); });
     bar->pack(Record{{"pady", 10}});
     bar->set(0, 0.25);
     settle();
@@ -274,8 +279,8 @@ TEST_F(ScrollFrames, LookInLightAndDark) {
                           "Tərəvəz", "Ət", "Təsərrüfat", "Kosmetika", "Uşaq"})
         strip->make<Button>(Record{{"text", c}, {"width", 90}, {"corner_radius", 14}})
             ->pack(Record{{"side", "left"}, {"padx", 4}});
-    auto* sf = card->make<ScrollableFrame>(Record{{"corner_radius", 12}, {"border_width", 1},
-                                                  {"width", 360}, {"height", 300}});
+    auto* sf = card->make<ScrollableFrame>(
+        Record{{"corner_radius", 12}, {"border_width", 1}, {"width", 360}, {"height", 300}});
     sf->pack(Record{{"side", "left"}, {"padx", 16}, {"pady", 6}});
     for (int i = 0; i < 40; ++i) {
         auto* row = sf->make<Frame>(Record{{"fg_color", "transparent"}, {"height", 30}});
@@ -283,7 +288,8 @@ TEST_F(ScrollFrames, LookInLightAndDark) {
         row->make<Label>(Record{{"text", "Məhsul №" + std::to_string(i + 1) + "  [çay] {$}"},
                                 {"anchor", "w"}})
             ->pack(Record{{"side", "left"}});
-        row->make<Label>(Record{{"text", std::to_string(2 + i) + ".50 ₼"}})->pack(Record{{"side", "right"}});
+        row->make<Label>(Record{{"text", std::to_string(2 + i) + ".50 ₼"}})
+            ->pack(Record{{"side", "right"}});
     }
     auto* fits = card->make<ScrollableFrame>(Record{{"width", 260}, {"height", 120}});
     fits->pack(Record{{"side", "left"}, {"anchor", "n"}, {"padx", 16}, {"pady", 6}});

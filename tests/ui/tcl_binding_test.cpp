@@ -10,9 +10,13 @@ using TclBinding = UiTest;
 
 TEST_F(TclBinding, UserTextReachesTkAsTextAndRunsNothing) {
     // Texts a shop could type into a product name or note.
-    const std::vector<std::string> texts = {
-        "[exit 3]", "$env(HOME)", "{unbalanced", "back\\slash", "a; destroy .", "\"quoted\" [set x 1]",
-        "Çay ₼ 📴 [puts hi]"};
+    const std::vector<std::string> texts = {"[exit 3]",
+                                            "$env(HOME)",
+                                            "{unbalanced",
+                                            "back\\slash",
+                                            "a; destroy .",
+                                            "\"quoted\" [set x 1]",
+                                            "Çay ₼ 📴 [puts hi]"};
     tk({"set", "::touched", "no"});
     for (const auto& t : texts) {
         auto* label = root->make<Label>(Record{{"text", t}});
@@ -27,7 +31,8 @@ TEST_F(TclBinding, UserTextReachesTkAsTextAndRunsNothing) {
 
 TEST_F(TclBinding, ExceptionInACallbackGoesToTheHookAndTheLoopGoesOn) {
     std::vector<std::string> seen;
-    Tk::get().set_error_hook([&](const std::string&, const std::string& what) { seen.push_back(what); });
+    Tk::get().set_error_hook(
+        [&](const std::string&, const std::string& what) { seen.push_back(what); });
     std::string cmd = Tk::get().command([] { throw std::runtime_error("Xəta oldu"); });
     EXPECT_NO_THROW(tk({cmd}));
     bool later = false;

@@ -1,14 +1,15 @@
+#include "ui/textbox.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/ui/ui_fixture.h"
 #include "ui/frame.h"
 #include "ui/label.h"
-#include "ui/textbox.h"
 
 namespace varokan::ui::testing {
 
 class Textboxes : public UiTest {
-   protected:
+  protected:
     Textbox* textbox(const Record& options = Record::object()) {
         auto* t = root->make<Textbox>(options);
         t->pack(Record{{"padx", 20}, {"pady", 20}});
@@ -82,7 +83,8 @@ TEST_F(Textboxes, WrapAndStateReachTheInnerText) {
     struct Case {
         std::string given, want;
     };
-    for (const Case& c : std::vector<Case>{{"word", "word"}, {"none", "none"}, {"char", "char"}, {"yox", "char"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"word", "word"}, {"none", "none"}, {"char", "char"}, {"yox", "char"}}) {
         t->configure(Record{{"wrap", c.given}});
         EXPECT_EQ(tk({t->text_path(), "cget", "-wrap"}), c.want) << c.given;
     }
@@ -111,10 +113,13 @@ TEST_F(Textboxes, ColoursFollowTheModeAndSizesTheScaling) {
 TEST_F(Textboxes, BindingsReachTheInnerText) {
     auto* t = textbox();
     int returns = 0;
-    t->bind("<Return>", [&](const Event&) {
-        ++returns;
-        return Flow::Go;
-    }, true);
+    t->bind(
+        "<Return>",
+        [&](const Event&) {
+            ++returns;
+            return Flow::Go;
+        },
+        true);
     type(t->text_path(), {"Return"});
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(t->get("1.0", "end"), "\n\n");  // Tk's own binding ran too
@@ -126,17 +131,28 @@ TEST_F(Textboxes, BindingsReachTheInnerText) {
 TEST_F(Textboxes, LooksInLightAndDark) {
     auto* card = root->make<Frame>(Record{{"corner_radius", 14}});
     card->pack(Record{{"padx", 20}, {"pady", 20}, {"fill", "both"}, {"expand", true}});
-    auto* title = card->make<Label>(Record{{"text", "Qeydlər"}, {"font", Record{{"size", 15}, {"weight", "bold"}}}});
+    auto* title = card->make<Label>(
+        Record{{"text", "Qeydlər"}, {"font", Record{{"size", 15}, {"weight", "bold"}}}});
     title->pack(Record{{"pady", 8}});
-    auto* notes = card->make<Textbox>(Record{{"width", 420}, {"height", 140}, {"wrap", "word"},
-                                             {"corner_radius", 10}, {"border_width", 1}});
+    auto* notes = card->make<Textbox>(Record{{"width", 420},
+                                             {"height", 140},
+                                             {"wrap", "word"},
+                                             {"corner_radius", 10},
+                                             {"border_width", 1}});
     notes->pack(Record{{"pady", 6}});
-    notes->insert("end", "Müştəri çayı şəkərsiz istəyir. Növbəti sifarişdə 10% endirim — "
-                         "₼ 12.50 ödənilib. Uzun sətir sözlərə görə bükülür.\nİkinci sətir [1] $x {y}");
-    auto* log = card->make<Textbox>(Record{{"width", 420}, {"height", 90}, {"wrap", "none"},
-                                           {"state", "disabled"}, {"font", Record{{"family", "Consolas"}, {"size", 11}}}});
+    notes->insert("end",
+                  "Müştəri çayı şəkərsiz istəyir. Növbəti sifarişdə 10% endirim — "
+                  "₼ 12.50 ödənilib. Uzun sətir sözlərə görə bükülür.\nİkinci sətir [1] $x "
+                  "{y}");
+    auto* log = card->make<Textbox>(Record{{"width", 420},
+                                           {"height", 90},
+                                           {"wrap", "none"},
+                                           {"state", "disabled"},
+                                           {"font", Record{{"family", "Consolas"}, {"size", 11}}}});
     log->pack(Record{{"pady", 6}});
-    log->insert("end", "12:01  Satış #1042  ₼ 4.20\n12:03  Qaytarma #1043  ₼ -1.10\n12:07  Satış #1044  ₼ 9.90");
+    log->insert("end",
+                "12:01  Satış #1042  ₼ 4.20\n12:03  Qaytarma #1043  ₼ -1.10\n12:07  Satış "
+                "#1044  ₼ 9.90");
     screenshot("textbox_light");
     set_appearance_mode("dark");
     screenshot("textbox_dark");

@@ -11,7 +11,7 @@
 namespace varokan::ui::testing {
 
 class ThemedWidgets : public UiTest {
-   protected:
+  protected:
     Button* button(const Record& options = Record::object()) {
         Record o = options;
         o["fg_color"] = o.value("fg_color", Record("#2cc985"));
@@ -79,8 +79,8 @@ TEST_F(ThemedWidgets, HoverChangesTheFillAndLeavingRestoresIt) {
 }
 
 TEST_F(ThemedWidgets, ColourPairsFollowTheAppearanceMode) {
-    auto* f = root->make<Frame>(Record{{"fg_color", Record::array({"#f0f0f0", "#101010"})},
-                                       {"width", 100}, {"height", 60}});
+    auto* f = root->make<Frame>(Record{
+        {"fg_color", Record::array({"#f0f0f0", "#101010"})}, {"width", 100}, {"height", 60}});
     f->pack();
     auto* inner = f->make<Label>(Record{{"text", ""}, {"width", 40}, {"height", 20}});
     inner->place(Record{{"x", 10}, {"y", 10}});
@@ -94,8 +94,8 @@ TEST_F(ThemedWidgets, ColourPairsFollowTheAppearanceMode) {
 }
 
 TEST_F(ThemedWidgets, CornersAreBlendedNotJagged) {
-    auto* f = root->make<Frame>(Record{{"fg_color", "#000000"}, {"corner_radius", 16},
-                                       {"width", 100}, {"height", 100}});
+    auto* f = root->make<Frame>(
+        Record{{"fg_color", "#000000"}, {"corner_radius", 16}, {"width", 100}, {"height", 100}});
     root->configure(Record{{"fg_color", "#ffffff"}});
     f->pack(Record{{"padx", 10}, {"pady", 10}});
     settle();
@@ -113,14 +113,17 @@ TEST_F(ThemedWidgets, CornersAreBlendedNotJagged) {
 }
 
 TEST_F(ThemedWidgets, CornerPicturesAreShared) {
-    for (int i = 0; i < 20; ++i) button(Record{{"text", "B" + std::to_string(i)}, {"corner_radius", 8}});
+    for (int i = 0; i < 20; ++i)
+        button(Record{{"text", "B" + std::to_string(i)}, {"corner_radius", 8}});
     const size_t made = corner_images_made();
-    for (int i = 0; i < 20; ++i) button(Record{{"text", "C" + std::to_string(i)}, {"corner_radius", 8}});
+    for (int i = 0; i < 20; ++i)
+        button(Record{{"text", "C" + std::to_string(i)}, {"corner_radius", 8}});
     EXPECT_EQ(corner_images_made(), made);
 }
 
 TEST_F(ThemedWidgets, ConfigureWithTheSameValuesRedrawsNothing) {
-    auto* l = root->make<Label>(Record{{"text", "Qiymət"}, {"fg_color", "#eeeeee"}, {"corner_radius", 6}});
+    auto* l = root->make<Label>(
+        Record{{"text", "Qiymət"}, {"fg_color", "#eeeeee"}, {"corner_radius", 6}});
     l->pack();
     settle();
     const std::string item = l->text_item();

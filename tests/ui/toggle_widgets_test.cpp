@@ -36,7 +36,7 @@ std::pair<int, int> hover_point(CheckBox* c) { return {1, c->height() / 2}; }
 // Switches and check boxes keep their state in a variable the same way.
 template <class W>
 class ToggleKinds : public UiTest {
-   protected:
+  protected:
     W* make(Record options = Record::object()) {
         auto* w = root->make<W>(options, [this] { ++runs; });
         w->pack(Record{{"padx", 20}, {"pady", 10}, {"anchor", "w"}});
@@ -72,7 +72,8 @@ TYPED_TEST(ToggleKinds, ClickFlipsTheStateAndRunsTheCommandOnce) {
 
     // Pressed on it, released elsewhere: nothing.
     this->tk({"event", "generate", w->path(), "<ButtonPress-1>", "-x", 10, "-y", 10, "-button", 1});
-    this->tk({"event", "generate", w->path(), "<ButtonRelease-1>", "-x", 400, "-y", 10, "-button", 1});
+    this->tk(
+        {"event", "generate", w->path(), "<ButtonRelease-1>", "-x", 400, "-y", 10, "-button", 1});
     this->settle();
     EXPECT_FALSE(w->get());
     EXPECT_EQ(this->runs, 2);
@@ -150,7 +151,8 @@ TYPED_TEST(ToggleKinds, HoverRecoloursTheSameItems) {
 }
 
 TYPED_TEST(ToggleKinds, TextIsShownAsItIsWritten) {
-    for (const std::string text : {"[exit 1]", "$env(HOME)", "{açıq", "C:\\yol\\", "Endirim ₼ 5%"}) {
+    for (const std::string text :
+         {"[exit 1]", "$env(HOME)", "{açıq", "C:\\yol\\", "Endirim ₼ 5%"}) {
         auto* w = this->make(Record{{"text", text}});
         EXPECT_EQ(this->tk({w->path(), "itemcget", w->text_item(), "-text"}), text);
         w->destroy();
@@ -226,8 +228,9 @@ TEST_F(ToggleWidgets, ProgressBarKeepsItsValueWithinZeroAndOne) {
     struct Case {
         double given, kept;
     };
-    for (const Case& c : {Case{0.25, 0.25}, Case{-0.5, 0}, Case{1.7, 1}, Case{0.5, 0.5},
-                          Case{std::nan(""), 0}, Case{inf, 1}, Case{-inf, 0}, Case{1, 1}, Case{0, 0}}) {
+    for (const Case& c :
+         {Case{0.25, 0.25}, Case{-0.5, 0}, Case{1.7, 1}, Case{0.5, 0.5}, Case{std::nan(""), 0},
+          Case{inf, 1}, Case{-inf, 0}, Case{1, 1}, Case{0, 0}}) {
         SCOPED_TRACE(c.given);
         bar->set(c.given);
         EXPECT_EQ(bar->get(), c.kept);
@@ -295,7 +298,8 @@ TEST_F(ToggleWidgets, LookInLightAndDark) {
     for (int size : {18, 20, 22, 24}) {
         for (bool ticked : {true, false}) {
             auto* c = r2->make<CheckBox>(Record{{"text", std::to_string(size) + " px"},
-                                                {"checkbox_width", size}, {"checkbox_height", size}});
+                                                {"checkbox_width", size},
+                                                {"checkbox_height", size}});
             if (ticked) c->select();
             c->pack(Record{{"side", "left"}, {"padx", 6}});
         }

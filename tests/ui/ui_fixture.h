@@ -13,7 +13,7 @@
 namespace varokan::ui::testing {
 
 class UiTest : public ::testing::Test {
-   protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

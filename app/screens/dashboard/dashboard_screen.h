@@ -7,7 +7,7 @@
 namespace varokan::app {
 
 class DashboardScreen : public Screen {
-   public:
+  public:
     using Screen::Screen;
     void build(ui::Widget* parent) override;
     // F5 on the dashboard builds it anew.
@@ -16,7 +16,7 @@ class DashboardScreen : public Screen {
     // changed.
     void show_dashboard(bool force = false);
 
-   private:
+  private:
     ui::Widget* area_ = nullptr;  // the page area it was built into
 };
 

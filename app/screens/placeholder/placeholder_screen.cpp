@@ -13,8 +13,10 @@ void PlaceholderScreen::build(ui::Widget* parent) {
                                  {"font", Record{{"size", 22}, {"weight", "bold"}}},
                                  {"text_color", ctx_._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 28}, {"pady", Record::array({24, 12})}});
-    auto* card = page->make<ui::Frame>(Record{{"corner_radius", 14}, {"fg_color", ctx_._card()},
-                                              {"border_width", 1}, {"border_color", ctx_._border()}});
+    auto* card = page->make<ui::Frame>(Record{{"corner_radius", 14},
+                                              {"fg_color", ctx_._card()},
+                                              {"border_width", 1},
+                                              {"border_color", ctx_._border()}});
     card->pack(Record{{"fill", "x"}, {"padx", 28}});
     card->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır — tezliklə burada olacaq."},
                                  {"font", Record{{"size", 14}}},

@@ -8,11 +8,11 @@
 namespace varokan::app {
 
 class PlaceholderScreen : public Screen {
-   public:
+  public:
     PlaceholderScreen(AppContext& ctx, std::string view) : Screen(ctx), view_(std::move(view)) {}
     void build(ui::Widget* parent) override;
 
-   private:
+  private:
     std::string view_;
 };
 

@@ -29,7 +29,8 @@ Record font(int size, bool bold = false) {
 
 // Both forms are dark whatever look the user chose: the host empties the window into the
 // form's background and the form stands in the middle of it.
-SetupForm* new_form(AppContext& ctx, const SetupHost& host, const std::string& bg, const Record& options) {
+SetupForm* new_form(AppContext& ctx, const SetupHost& host, const std::string& bg,
+                    const Record& options) {
     ui::Widget& window = host.clear_window(bg);
     auto* form = window.make<SetupForm>(ctx, host, options);
     form->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
@@ -42,7 +43,8 @@ SetupForm* new_form(AppContext& ctx, const SetupHost& host, const std::string& b
 SetupForm* restaurant_form(AppContext& ctx, const SetupHost& host) {
     using namespace restaurant;
     auto dark = [](const char* key) { return pal(key, true); };
-    SetupForm* form = new_form(ctx, host, dark("bg"), Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    SetupForm* form =
+        new_form(ctx, host, dark("bg"), Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     const Record west{{"anchor", "w"}};
 
     form->make<ui::Label>(
@@ -99,16 +101,16 @@ SetupForm* restaurant_form(AppContext& ctx, const SetupHost& host) {
 // The retail card: product name, edition, welcome and three fields on a fixed card in
 // the middle of the bare dark window.
 SetupForm* retail_card(AppContext& ctx, const SetupHost& host) {
-    SetupForm* card = new_form(ctx, host, COLOR_BG_DARK, Record{{"width", 440}, {"height", 520}, {"corner_radius", 16}});
+    SetupForm* card = new_form(ctx, host, COLOR_BG_DARK,
+                               Record{{"width", 440}, {"height", 520}, {"corner_radius", 16}});
     card->pack_propagate(false);
 
     card->make<ui::Label>(
             Record{{"text", "Varokan"}, {"font", font(30, true)}, {"text_color", COLOR_EMERALD}})
         ->pack(Record{{"pady", pad_y(28, 0)}});
     auto title = APP_TITLES.find(ctx.mode());
-    card->make<ui::Label>(
-            Record{{"text", title == APP_TITLES.end() ? ctx.mode() : title->second},
-                   {"font", font(15)}})
+    card->make<ui::Label>(Record{{"text", title == APP_TITLES.end() ? ctx.mode() : title->second},
+                                 {"font", font(15)}})
         ->pack();
     card
         ->make<ui::Label>(Record{
@@ -183,7 +185,7 @@ void SetupForm::save() {
         return;
     }
     const std::function<void()> saved = host_.saved;  // the form ends inside the call
-    saved();  // nothing of this form may be touched after
+    saved();                                          // nothing of this form may be touched after
 }
 
 SetupForm* shown_setup_form(ui::Widget& root) {
@@ -193,7 +195,8 @@ SetupForm* shown_setup_form(ui::Widget& root) {
 }
 
 void SetupScreen::show_setup() {
-    SetupForm* form = ctx_.mode() == "restoran" ? restaurant_form(ctx_, host_) : retail_card(ctx_, host_);
+    SetupForm* form =
+        ctx_.mode() == "restoran" ? restaurant_form(ctx_, host_) : retail_card(ctx_, host_);
     focus_at_start(form->field("business_name"));
 }
 

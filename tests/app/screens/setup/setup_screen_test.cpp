@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "app/main_window.h"
 #include "app/colors.h"
+#include "app/main_window.h"
 #include "app/program_entry.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
