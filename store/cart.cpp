@@ -71,6 +71,24 @@ Record product_record(const CartProduct& p) {
     return r;
 }
 
+// A list read record by record; anything but a list reads as an empty one.
+template <class T, class Read>
+std::vector<T> list_of(const Record& rows, Read read) {
+    std::vector<T> out;
+    if (!rows.is_array()) return out;
+    out.reserve(rows.size());
+    for (const Record& row : rows) out.push_back(read(row));
+    return out;
+}
+
+// A list written as a list of records, in order.
+template <class T>
+Record records_of(const std::vector<T>& list) {
+    Record r = Record::array();
+    for (const T& item : list) r.push_back(to_record(item));
+    return r;
+}
+
 }  // namespace
 
 std::optional<DiscountRule> discount_rule_of(const Record& rule) {
@@ -112,19 +130,9 @@ Record to_record(const CartLine& line) {
     return r;
 }
 
-Cart cart_of(const Record& cart) {
-    Cart lines;
-    if (!cart.is_array()) return lines;
-    lines.reserve(cart.size());
-    for (const Record& line : cart) lines.push_back(cart_line_of(line));
-    return lines;
-}
+Cart cart_of(const Record& cart) { return list_of<CartLine>(cart, cart_line_of); }
 
-Record to_record(const Cart& cart) {
-    Record r = Record::array();
-    for (const CartLine& line : cart) r.push_back(to_record(line));
-    return r;
-}
+Record to_record(const Cart& cart) { return records_of(cart); }
 
 CartTotals cart_totals_of(const Record& t) {
     CartTotals c;
@@ -196,19 +204,9 @@ Record to_record(const SaleItem& s) {
     return r;
 }
 
-SaleItems sale_items_of(const Record& items) {
-    SaleItems out;
-    if (!items.is_array()) return out;
-    out.reserve(items.size());
-    for (const Record& it : items) out.push_back(sale_item_of(it));
-    return out;
-}
+SaleItems sale_items_of(const Record& items) { return list_of<SaleItem>(items, sale_item_of); }
 
-Record to_record(const SaleItems& items) {
-    Record r = Record::array();
-    for (const SaleItem& it : items) r.push_back(to_record(it));
-    return r;
-}
+Record to_record(const SaleItems& items) { return records_of(items); }
 
 PaymentParts payment_parts_of(const Record& p) {
     PaymentParts parts;
