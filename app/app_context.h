@@ -24,6 +24,7 @@ class Widget;
 namespace varokan::app {
 
 class Dialogs;
+class Look;
 
 class AppContext {
   public:
@@ -58,17 +59,7 @@ class AppContext {
     virtual const TextTable& VIEW_LABELS() const = 0;
 
     // ----- The look: palette colours and fonts -----
-    virtual bool _is_dark() const = 0;
-    virtual std::string _bg() const = 0;
-    virtual std::string _card() const = 0;
-    virtual std::string _text() const = 0;
-    virtual std::string _muted() const = 0;
-    virtual std::string _border() const = 0;
-    virtual std::string _accent() const = 0;
-    // `color` mixed into the card colour (t 0 the card, 1 the colour).
-    virtual std::string _tint(const std::string& color, double t) const = 0;
-    // A plain Tk font description that looks like the themed font of `size`.
-    virtual Record _tkfont(double size, bool bold = false) = 0;
+    virtual Look& look() = 0;
 
     // ----- Dialogs over the window -----
     virtual Dialogs& dialogs() = 0;

@@ -21,6 +21,7 @@
 
 #include "app/app_context.h"
 #include "app/date_range.h"
+#include "app/look.h"
 #include "app/screen.h"
 #include "app/table_kit.h"
 #include "app/tables.h"
@@ -53,7 +54,7 @@ class ListTable;
 class PeriodBar;
 class RangeCalendar;
 
-class MainWindow : public ui::RootWindow, public AppContext {
+class MainWindow : public ui::RootWindow, public AppContext, public Look {
   public:
     // Builds the window of the edition `mode` ("market" for the retail edition).
     explicit MainWindow(const std::string& mode = "market");
@@ -71,6 +72,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // in a fake that answers from a script). The window's own message and prompt methods
     // below ask them too.
     Dialogs& dialogs() override;
+    // The window's own look (the design system section below).
+    Look& look() override { return *this; }
     void set_dialogs(std::unique_ptr<Dialogs> dialogs);
 
     // ===== Edition values (a derived window returns its own) =====
@@ -110,20 +113,20 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // window replaces them), a colour design and the light/dark switch all reach it. While
     // `state.pal` holds a non-empty map (the cart panel and the product grid build in a
     // theme of their own) they answer from it; the sidebar never does.
-    bool _is_dark() const;
-    virtual std::string _bg() const;
-    virtual std::string _card() const;
-    virtual std::string _sidebar_bg() const;
-    virtual std::string _text() const;
-    virtual std::string _muted() const;
-    virtual std::string _border() const;
-    virtual std::string _accent() const;
+    bool _is_dark() const override;
+    std::string _bg() const override;
+    std::string _card() const override;
+    std::string _sidebar_bg() const override;
+    std::string _text() const override;
+    std::string _muted() const override;
+    std::string _border() const override;
+    std::string _accent() const override;
     // `color` mixed into the card colour: t 0 gives the card, 1 the colour; lower-case
     // "#rrggbb". Throws std::invalid_argument for a colour without six hex digits.
-    std::string _tint(const std::string& color, double t) const;
+    std::string _tint(const std::string& color, double t) const override;
     // One "#rrggbb" for a plain Tk canvas: a [light, dark] pair gives the member of the
     // present appearance; anything that is not a "#" colour gives "#1f2937".
-    std::string _bg_hex(const Record& color) const;
+    std::string _bg_hex(const Record& color) const override;
 
     // The cart panel's and product grid's colour themes: key -> title, in the order the
     // look settings list them ("" is the present design, no theme of its own).
@@ -165,7 +168,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // A plain Tk font description that looks like the themed font of `size`: [family,
     // -pixels] or [family, -pixels, "bold"], pixels = size x the window's scaling, halves
     // to even, at least 8. Made once per (size, bold) for the window's life.
-    Record _tkfont(double size, bool bold = false);
+    Record _tkfont(double size, bool bold = false) override;
     // The description for a family and scaling; none for either (it could not be read)
     // gives the default Windows family as this machine draws it and the scaling 1.0.
     static Record tkfont_description(double size, bool bold,

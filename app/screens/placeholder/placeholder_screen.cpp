@@ -1,5 +1,6 @@
 #include "app/screens/placeholder/placeholder_screen.h"
 
+#include "app/look.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -11,16 +12,16 @@ void PlaceholderScreen::build(ui::Widget* parent) {
     page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
     page->make<ui::Label>(Record{{"text", view_title(ctx_.VIEW_LABELS(), view_)},
                                  {"font", Record{{"size", 22}, {"weight", "bold"}}},
-                                 {"text_color", ctx_._text()}})
+                                 {"text_color", ctx_.look()._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 28}, {"pady", Record::array({24, 12})}});
     auto* card = page->make<ui::Frame>(Record{{"corner_radius", 14},
-                                              {"fg_color", ctx_._card()},
+                                              {"fg_color", ctx_.look()._card()},
                                               {"border_width", 1},
-                                              {"border_color", ctx_._border()}});
+                                              {"border_color", ctx_.look()._border()}});
     card->pack(Record{{"fill", "x"}, {"padx", 28}});
     card->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır — tezliklə burada olacaq."},
                                  {"font", Record{{"size", 14}}},
-                                 {"text_color", ctx_._muted()}})
+                                 {"text_color", ctx_.look()._muted()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", 22}});
 }
 
