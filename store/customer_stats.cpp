@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "store/amount_then_name.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/errors.h"
@@ -16,9 +17,6 @@
 #include "store/text_fold.h"
 
 namespace varokan {
-
-// From customer_register.cpp: the amount-then-name order.
-void sort_by_amount_then_name(Records& rows, const char* key);
 
 namespace {
 
