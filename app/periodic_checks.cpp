@@ -34,7 +34,7 @@ void MainWindow::_ext_sync() {
                     (void)st->get_meta("business_name");
             } else if (auto* local = dynamic_cast<DataStore*>(st)) {
                 // One version query; the list is read again only when another connection wrote.
-                if (local->external_change()) local->_reload_products();
+                if (local->external_change()) local->reload_products();
             }
             if (st->products_ver() != before) _ext_refresh_view(view);
         }
