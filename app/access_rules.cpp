@@ -6,7 +6,6 @@
 #include <set>
 
 #include "app/main_window.h"
-#include "store/demo_store.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
@@ -36,8 +35,8 @@ std::string MainWindow::_role() const {
 }
 
 bool MainWindow::_is_demo() const {
-    // By class: a LAN client store would answer any member asked of it.
-    return dynamic_cast<const DemoStore*>(store.get()) != nullptr;
+    // The store object answers itself; a LAN client store never asks its server.
+    return store && store->is_demo();
 }
 
 bool MainWindow::_is_service() const {

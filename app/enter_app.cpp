@@ -73,12 +73,13 @@ void MainWindow::_enter_app(const Record& user) {
     const std::string role_name = field(user, "role_name");
     // The jobs of a login are set before the shell is built, so that their delays run
     // while it is built.
-    if (_is_demo()) _schedule("_demo_badge", DEMO_BADGE_MS, [this] { _demo_badge(); });
+    if (_is_demo())
+        _schedule("_demo_badge", DemoShop::DEMO_BADGE_MS, [this] { demo->_demo_badge(); });
     _schedule("_chat_poll", CHAT_POLL_MS, [this] { _chat_poll(); });
     _schedule("_server_older_notice", SERVER_OLDER_MS, [this] { _server_older_notice(); });
     if (net::ClientLink* link = net::client_link(store.get())) {
         try {
-            link->set_terminal(_terminal_name());
+            link->set_terminal(KnownServers::_terminal_name(store.get(), current_user));
         } catch (const std::exception&) {
             // The client store keeps the till name it had.
         }

@@ -164,7 +164,7 @@ void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(10, 0)}});
         return;
     }
-    if (mode_ != "market" || !dynamic_cast<DataStore*>(store.get())) return;
+    if (mode_ != "market" || !store || !store->is_local()) return;
     form->make<ui::Button>(
             Record{{"text", "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar"},
                    {"width", 360},

@@ -21,6 +21,8 @@
 
 #include "app/app_context.h"
 #include "app/date_range.h"
+#include "app/demo_shop.h"
+#include "app/known_servers.h"
 #include "app/look.h"
 #include "app/screen.h"
 #include "app/table_kit.h"
@@ -54,7 +56,7 @@ class ListTable;
 class PeriodBar;
 class RangeCalendar;
 
-class MainWindow : public ui::RootWindow, public AppContext, public Look {
+class MainWindow : public ui::RootWindow, public AppContext, public Look, public DemoHost {
   public:
     // Builds the window of the edition `mode` ("market" for the retail edition).
     explicit MainWindow(const std::string& mode = "market");
@@ -613,64 +615,14 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
         bool offline = false;  // opened from the offline cache, the server did not answer
     };
     virtual ClientStore _open_client(const std::string& mode, Record& cfg);
-    // The shop chooser of a client with several shops (app/shop_chooser.cpp): the chosen
-    // shop's store, or null for this computer's own database. Closing it with the window's
-    // close box ends the program.
+    // The shop chooser of a client with several shops (app/screens/shop_chooser/): the
+    // chosen shop's store, or null for this computer's own database. Closing it with the
+    // window's close box ends the program.
     virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
-    // The chooser's window, list, status line and result while it is open.
-    struct ShopChooser {
-        std::string mode;
-        ui::Toplevel* win = nullptr;
-        ui::Widget* list = nullptr;
-        ui::Label* status = nullptr;
-        ui::Toplevel* add_win = nullptr;
-        std::map<std::string, ui::Entry*> fields;  // name, host, port, token of the add dialog
-        ui::Label* add_msg = nullptr;
-        std::unique_ptr<StoreInterface> result;
-    };
-    std::unique_ptr<ShopChooser> _chooser;
-    // Builds the chooser window (without waiting for it).
-    void _chooser_open(const std::string& mode);
-    void _chooser_draw();
-    void _chooser_connect(const Record& shop);
-    void _chooser_remove(const Record& shop);
-    void _chooser_add();
-    void _chooser_add_ok();
-    void _chooser_local();
-    // Writes the shop list into the network file; the single-server key `host` goes.
-    static void _chooser_save_list(const Records& shops);
-    // A yes/no question over `owner` (tests answer it).
-    virtual bool _ask_over(const ui::Widget& owner, const std::string& title,
-                           const std::string& message);
 
-    // --- The servers of a network till: known servers, the shop list, other shops
-    // (app/known_servers.cpp) ---
-    static constexpr int MAX_STORES = 5;
-    static constexpr int MAX_KNOWN_SERVERS = 5;
-    // Opens this edition's client store (the retail window's is the plain LAN client
-    // store; the restaurant window opens its terminal store). Raises when it cannot.
-    virtual std::unique_ptr<StoreInterface> _remote_open(const net::RemoteTarget& target);
-    // The plain LAN client store, whatever the edition: the shop chooser and other shops.
-    virtual std::unique_ptr<StoreInterface> _plain_remote_open(const net::RemoteTarget& target);
-    // The connection test of the chooser's add dialog: (ok, message), never raises.
-    virtual std::pair<bool, std::string> _test_connection(const std::string& host, int port,
-                                                          const std::string& token);
-    // The servers this till opened before, newest first, except the one that just failed;
-    // the first that opens becomes the configured server (written into `cfg` and the file).
-    std::unique_ptr<StoreInterface> _try_known_servers(const std::string& mode, Record& cfg);
-    // Puts the server of `store`, just opened online, at the head of the known servers (at
-    // most MAX_KNOWN_SERVERS), read from and written to the file afresh. Never fails.
-    void _remember_server(const Record& cfg, const StoreInterface& store);
-    // The shops of the network file's list that have an address, the configured server
-    // first when the list lacks it (named by store_name, else "Əsas kassa").
-    static Records _client_stores(const Record& cfg);
-    // This shop's display name and the other shops of a network till.
-    std::pair<std::string, Records> _store_peers();
-    // A new connection to another shop's server; raises std::invalid_argument with the
-    // message for the user when it cannot be opened.
-    std::unique_ptr<StoreInterface> _peer_connect(const Record& entry);
-    // This computer's till name.
-    std::string _terminal_name() const;
+    // --- The servers of a network till: known servers, the shop list, other shops and the
+    // till name (app/known_servers.*); an edition or a test puts its own links in place ---
+    KnownServers servers;
     // Services started on timers once this computer's own database is open (the LAN server
     // on a server only); the network module fills them in, until then they do nothing.
     virtual void _start_server(StoreInterface&, const Record&) {}
@@ -707,29 +659,22 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     // A till-only user (every allowed view is pos, shifts or history); never the service login.
     bool _kiosk() const;
     std::string _role() const;  // the signed-in user's base role, "" for nobody
-    // Whether the demo shop's store is open, told by the store's class.
+    // Whether the demo shop's store is open, as the store itself tells.
     bool _is_demo() const;
 
-    // --- The demo shop (app/demo_mode.cpp): the sample database in the place of the
-    // shop's own store, which stays open aside until the demo is left ---
-    virtual void _demo_enter();
-    // Leaves the demo: the shop's store back, the badge gone, the login panel shown.
-    void _demo_exit();
-    // Asks first; a yes empties the cart and leaves.
-    void _demo_exit_ask();
-    // The badge at the lower right corner that leads back, kept above the other widgets.
-    void _demo_badge();
-    void _demo_badge_raise();
-    // Builds the demo database when it is missing, damaged or older than 7 days; gives
-    // the open demo store (the progress window shows meanwhile).
-    virtual std::unique_ptr<StoreInterface> _demo_open(
-        const std::function<void(double, const std::string&)>& progress);
-    std::unique_ptr<StoreInterface> _demo_real;
-    CachedPage _demo_badge_w;
-    bool _demo_opening = false;  // an entry is under way: a second press does nothing
-    static constexpr int DEMO_BADGE_MS = 1500;
-    static constexpr int DEMO_RAISE_MS = 2000;
-    static constexpr int DEMO_KEEP_DAYS = 7;
+    // --- The demo shop (app/demo_shop.*): the sample database in the place of the shop's
+    // own store, which stays open aside until the demo is left; the window is its host ---
+    std::unique_ptr<DemoShop> demo = std::make_unique<DemoShop>(*this, *this, *this);
+    // The login panel's way into and out of the demo.
+    void _demo_enter() { demo->_demo_enter(); }
+    void _demo_exit() { demo->_demo_exit(); }
+    std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
+    void demo_sign_in(const Record& user) override { _enter_app(user); }
+    void demo_show_login() override { show_login_panel(); }
+    void demo_clear_cart() override { cart = Record::array(); }
+    void demo_center(ui::Window* win, int width, int height) override {
+        _center_dialog(win, width, height);
+    }
     // Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
     // the feature not switched off on the service page.
     virtual bool _gift_on() const;

@@ -52,6 +52,8 @@ class DataStore : public StoreInterface {
     Record import_report() const override { return import_report_; }
     ProductList products() const override { return product_cache_.list(); }
     int64_t products_ver() const override { return product_cache_.version(); }
+    bool is_local() const override { return true; }
+    void reload_if_changed() override;
 
     const std::string& db_path() const { return db_path_; }
     const std::string& base_dir() const { return base_dir_; }

@@ -232,6 +232,10 @@ bool DataStore::external_change() {
     }
 }
 
+void DataStore::reload_if_changed() {
+    if (external_change()) reload_products();
+}
+
 std::unique_ptr<DataStore> open_store(const std::string& mode,
                                       const std::optional<std::string>& db_path) {
     return std::make_unique<Audited<DataStore>>(mode, db_path);
