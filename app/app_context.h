@@ -21,6 +21,10 @@ namespace varokan::ui {
 class Widget;
 }
 
+namespace varokan::platform {
+struct Platform;
+}
+
 namespace varokan::app {
 
 class Dialogs;
@@ -63,6 +67,9 @@ class AppContext {
 
     // ----- Dialogs over the window -----
     virtual Dialogs& dialogs() = 0;
+
+    // ----- The operating-system facilities (browser, autostart, monitors...) -----
+    virtual const platform::Platform& os() const = 0;
 
     // ----- This computer's window state (kept in the data folder) -----
     // The state object; callers change it in place and then save it.

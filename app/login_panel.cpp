@@ -180,7 +180,7 @@ void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(14, 0)}});
 }
 
-void MainWindow::_open_url(const std::string& url) { platform::open_url(url); }
+void MainWindow::_open_url(const std::string& url) { os_.browser->open_url(url); }
 
 void MainWindow::show_login_panel() {
     // Opening the panel logs out: no user, no audit actor, no cart and no held sales.

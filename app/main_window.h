@@ -28,6 +28,7 @@
 #include "app/table_kit.h"
 #include "app/tables.h"
 #include "net/client_store.h"
+#include "platform/platform.h"
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
@@ -156,16 +157,9 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     // change: the shell's sidebar and content backgrounds, the page cache, the sidebar and
     // the current screen. The shell fills it; until then nothing is built to redo.
     virtual void _rebuild_shell_and_view();
-    // Keeps the system title bar in step with the appearance (a Windows attribute; this
-    // platform draws no title bar of ours, so nothing is done). Never fails.
-    virtual void _windows_set_titlebar_color(const std::string& color_mode);
-    void set_titlebar_color(const std::string& mode) override { _windows_set_titlebar_color(mode); }
-    // 1 for a "dark" mode name in any letter case, else 0.
-    static int titlebar_value(const std::string& color_mode);
-    // Asks `set_attribute` to set the dark title-bar attribute, first by its present number
-    // (20) and, when refused, by the number of earlier Windows 10 releases (19); answers
-    // the number that was accepted, 0 when both were refused.
-    static int set_dark_titlebar_attribute(const std::function<bool(int attribute)>& set_attribute);
+    // Keeps the system title bar in step with the appearance, through the platform's title
+    // bar (`os().title_bar`). Never fails.
+    void set_titlebar_color(const std::string& mode) override;
 
     // A plain Tk font description that looks like the themed font of `size`: [family,
     // -pixels] or [family, -pixels, "bold"], pixels = size x the window's scaling, halves
@@ -280,6 +274,12 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     bool _entering = false;  // a login is being entered; further attempts wait
 
     // ===== Window placement, periodic checks and autostart =====
+    // -- The operating-system facilities (title bar, drawing, monitors, keyboard, browser,
+    // autostart): the system's own unless others were put in place (tests put fakes in),
+    // set once before the window is used.
+    const platform::Platform& os() const override { return os_; }
+    void set_os(const platform::Platform& os) { os_ = os; }
+
     // The shell's menu, its content frame and the login panel's frame; none while not
     // built. Clearing the window forgets them.
     ui::Widget* sidebar = nullptr;
@@ -384,17 +384,9 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     virtual void _server_older_notice() {}  // warns once when the LAN server is older
     virtual void _extra_backup_async() {}   // a copy to the extra backup folder
 
-    // -- Starting the program at login, one entry per edition for this user.
-    // "Varokan " + the edition title; an unknown mode throws std::out_of_range.
-    std::string _autostart_name() const;
-    // The start command the entry holds: the running program's path, quoted.
-    std::string _autostart_cmd() const;
-    bool _autostart_get() const;
-    // Writes or removes the entry and writes one audit row; false when anything failed.
-    bool _autostart_set(bool on);
-
-    // -- Azerbaijani letters lost by the toolkit: installed once where the platform needs
-    // a repair (Tk on X11 loses none, so nothing is installed there).
+    // -- Azerbaijani letters lost by the toolkit: installed once where the platform's
+    // keyboard (`os().keyboard`) says the toolkit loses them (Tk on X11 loses none, so
+    // nothing is installed there).
     void _az_input_fix();
     bool _az_fix_on = false;
 
@@ -1246,8 +1238,6 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     std::optional<std::string> _tile_key;
     int TILE_W() const;
     int TILE_H() const;
-    // The WAV file of a not-found sound choice, synthesised once per process and kept.
-    static const std::string& _alert_wav(const std::string& kind = "1");
 
   protected:
     std::string mode_;
@@ -1259,6 +1249,7 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     void _open_screen(const std::string& view, const ScreenFactory& make);
     void _drop_screen() { screen_.reset(); }
     std::unique_ptr<Dialogs> dialogs_;
+    platform::Platform os_ = platform::system_platform();
     std::shared_ptr<Screen> screen_;
 };
 

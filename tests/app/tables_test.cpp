@@ -287,7 +287,7 @@ int sample(const std::string& b, std::size_t i) {
 }
 
 TEST(TablesSale, AlertWavHasAMonoSixteenBitHeaderAndTheStepsLength) {
-    const std::string& wav = alert_wav("1");
+    const std::string& wav = _alert_wav("1");
     // Whole parts of 22050 x 0.16, 22050 x 0.05 (1102.5) and 22050 x 0.3.
     const std::size_t samples = 3528 + 1102 + 6615;
     ASSERT_EQ(wav.size(), 44 + 2 * samples);
@@ -314,12 +314,12 @@ TEST(TablesSale, AlertWavHasAMonoSixteenBitHeaderAndTheStepsLength) {
 }
 
 TEST(TablesSale, AlertWavIsBuiltOncePerChoiceAndUnknownChoicesPlayTheFirst) {
-    const std::string& first = alert_wav("4");
-    EXPECT_EQ(&alert_wav("4"), &first);
+    const std::string& first = _alert_wav("4");
+    EXPECT_EQ(&_alert_wav("4"), &first);
     EXPECT_EQ(first.size(), 44u + 2 * 14332);  // whole part of 22050 x 0.65
     const std::size_t cached = alert_wavs_cached();
-    EXPECT_EQ(&alert_wav("7"), &alert_wav("1"));
-    EXPECT_EQ(&MainWindow::_alert_wav(), &alert_wav("1"));
+    EXPECT_EQ(&_alert_wav("7"), &_alert_wav("1"));
+    EXPECT_EQ(&_alert_wav(), &_alert_wav("1"));
     EXPECT_LE(alert_wavs_cached(), cached + 1);
     EXPECT_EQ(tone_wav({}).size(), 44u);
 }
