@@ -29,6 +29,7 @@ namespace varokan::app {
 
 class Dialogs;
 class Look;
+struct Edition;
 
 class AppContext {
   public:
@@ -57,10 +58,8 @@ class AppContext {
     // ----- The edition -----
     // "market" for the retail edition, "restoran" for the restaurant edition.
     virtual const std::string& mode() const = 0;
-    // Null: the login panel's built-in dark look; otherwise the edition's login colours.
-    virtual const Record& LOGIN_STYLE() const = 0;
-    virtual std::string SETUP_NAME_HINT() const = 0;
-    virtual const TextTable& VIEW_LABELS() const = 0;
+    // What the edition changes: its values, tables and screen table (app/edition.h).
+    virtual const Edition& edition() const = 0;
 
     // ----- The look: palette colours and fonts -----
     virtual Look& look() = 0;

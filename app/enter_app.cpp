@@ -116,7 +116,8 @@ void MainWindow::_enter_app(const Record& user) {
         _login_upd = nullptr;
         _set_fullscreen(text_of(store->get_meta("ui_fullscreen", "1")) != "0");
         ui::set_appearance_mode(
-            text_of(store->get_meta("ui_theme", DEFAULT_THEME())) == "light" ? "light" : "dark");
+            text_of(store->get_meta("ui_theme", edition_.DEFAULT_THEME)) == "light" ? "light"
+                                                                                    : "dark");
         if (mode_ == "market") apply_design(text_of(store->get_meta("ui_design", "")));
         configure(Record{{"fg_color", _bg()}});
         try {

@@ -91,7 +91,7 @@ void set_cursor(ui::Widget* w, const char* cursor) {
 }  // namespace
 
 MainWindow::LoginLook MainWindow::_login_look() const {
-    const Record& style = LOGIN_STYLE();
+    const Record& style = edition_.LOGIN_STYLE;
     if (style.is_object() && !style.empty())
         return {text_of(style.value("mode", Record("dark"))),
                 text_of(style.at("left")),

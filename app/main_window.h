@@ -4,9 +4,9 @@
 // finds a method by the section it is declared in). Screens live under app/screens/ and
 // reach the window only through the `AppContext` it implements.
 //
-// The restaurant window derives from MainWindow. What an edition changes is reached through
-// virtual accessors (edition values and the tables an edition replaces), so that every
-// reader gets the edition's value without copying MainWindow's tables.
+// What an edition changes in values and tables is one `Edition` value (app/edition.h) that
+// the window is made with and hands out through `edition()`; a derived window (the
+// restaurant edition's) overrides only the behaviour it changes.
 //
 // Everything here runs on the window thread.
 #pragma once
@@ -22,6 +22,7 @@
 #include "app/app_context.h"
 #include "app/date_range.h"
 #include "app/demo_shop.h"
+#include "app/edition.h"
 #include "app/known_servers.h"
 #include "app/look.h"
 #include "app/screen.h"
@@ -59,11 +60,13 @@ class RangeCalendar;
 
 class MainWindow : public ui::RootWindow, public AppContext, public Look, public DemoHost {
   public:
-    // Builds the window of the edition `mode` ("market" for the retail edition).
-    explicit MainWindow(const std::string& mode = "market");
+    // Builds the window of the mode `mode` ("market" for the retail edition) with the
+    // values and tables of `edition`.
+    explicit MainWindow(const std::string& mode = "market", Edition edition = retail_edition());
     ~MainWindow() override;
 
     const std::string& mode() const override { return mode_; }
+    const Edition& edition() const override { return edition_; }
 
     // ===== What a screen reaches through its context (the rest of AppContext is
     // implemented by the methods of the sections below) =====
@@ -79,18 +82,10 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     Look& look() override { return *this; }
     void set_dialogs(std::unique_ptr<Dialogs> dialogs);
 
-    // ===== Edition values (a derived window returns its own) =====
+    // ===== Edition (its values and tables are `edition()`; a derived window opens its own
+    // store) =====
     // The store opened on this computer's own database, for the edition mode.
     virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const;
-    // Null: the login panel's built-in dark look; otherwise a record with mode, left,
-    // right, line, text, muted and acc.
-    virtual const Record& LOGIN_STYLE() const;
-    // Appearance after login when the computer has no stored choice.
-    virtual std::string DEFAULT_THEME() const { return "dark"; }
-    virtual std::string SETUP_NAME_HINT() const;
-    virtual bool HAS_SCALE() const { return true; }
-    virtual bool RECV_CELL_MODE() const { return true; }
-    virtual std::string RECV_TITLE() const { return "Mal qəbulu"; }
 
     // ===== Per-window state, starting at its defaults =====
     struct State {
@@ -427,10 +422,8 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
         std::vector<MenuEntry> entries;  // never empty
         bool operator==(const MenuSection&) const = default;
     };
-    // The menu sections of this window (an edition returns its own).
-    virtual const std::vector<NavSection>& NAV_SECTIONS() const;
-    // The signed-in user's menu: NAV_SECTIONS kept to the allowed views, in table order,
-    // each label split into icon and title; sections left empty are dropped.
+    // The signed-in user's menu: the edition's NAV_SECTIONS kept to the allowed views, in table
+    // order, each label split into icon and title; sections left empty are dropped.
     std::vector<MenuSection> _nav_items() const;
     // Gives every registered menu button the look of its state (current screen or not).
     void _highlight_nav();
@@ -467,13 +460,11 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     // Milliseconds the last navigation to each view id took (others may add keys of their
     // own that are no view id).
     std::map<std::string, int> _nav_ms;
-    // The screens navigation opens, in dispatch order, each with the factory of its
-    // screen (an edition returns its own table).
-    virtual std::vector<ScreenRoute> VIEW_ROUTES() const;
-    // Puts `make` in place of the screen factory of `view` in this window's table.
+    // Puts `make` in place of the screen factory of `view` in this window's copy of the
+    // edition's screen table (VIEW_ROUTES).
     void set_view_screen(const std::string& view, ScreenFactory make);
-    const ScreenRoute* _route(const std::string& view);
-    std::optional<std::vector<ScreenRoute>> _routes;
+    // The row of `view` in that table; null when it has none.
+    const ScreenRoute* _route(const std::string& view) const;
     // The page of a screen that is not built yet: its title and a short note.
     void _placeholder_page(const std::string& view);
     // The screen shown now; null on the start screens and before the first one.
@@ -1208,29 +1199,19 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     virtual void _table_box(const ui::Widget* parent, bool error, const std::string& title,
                             const std::string& message);
 
-    // ===== Receiving and label hooks (an edition that records more fills them) =====
-    virtual void _recv_line_extra(Record& ln, const Record& it) const;
-    virtual void _recv_item_extra(const Record& line, Record& item) const;
-    virtual Record _recv_sig_extra(const Record& line) const;     // an empty list
-    virtual std::string _label_old_price(const Record& p) const;  // "": no old price
+    // ===== Receiving and label hooks =====
+    // What an edition that records more adds to the receiving lines and labels is the
+    // hooks of its value (`edition()._recv_line_extra` and the others).
     virtual void _sd_sync() {}
     // Message of the receiving screens ("✓ ..." or "✗ ..."); shows nothing in this window
     // and is harmless after the receiving screen has closed.
     virtual void _recv_flash(const std::string& text, const std::string& color, int ms = 2500);
 
     // ===== Tables an edition replaces =====
-    // Each returns the retail table (app/tables.h); the restaurant window returns its own.
-    // Every reader goes through these, so the edition's table is the one in force.
-    virtual const TextTable& VIEW_LABELS() const;
-    virtual const Texts& SERVICE_LOCKED_VIEWS() const;
-    virtual const std::vector<NavGroup>& NAV_GROUPS() const;
-    virtual const std::vector<SdKind>& SD_KINDS() const;
-    virtual const std::vector<SetTab>& SET_TABS() const;
-    virtual const TextTable& SET_DESC() const;
-    // The role table is one for the whole process; the restaurant edition puts its own in
-    // place when its window is made. With one window per process an accessor does that.
-    virtual const RoleViews& ROLE_VIEWS() const;
-    // The key of the first keyed group of this window's NAV_GROUPS that holds `view`
+    // They are fields of `edition()`: every reader takes them from there, so the edition's
+    // table is the one in force. The role table among them is one for the whole process:
+    // a process runs one window, made with the value of its edition.
+    // The key of the first keyed group of the edition's NAV_GROUPS that holds `view`
     // (none for every view in the retail window).
     std::optional<std::string> _group_of(const std::string& view) const;
     // The product tile size in force: the sale screen keeps the chosen key here when it
@@ -1241,6 +1222,7 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
 
   protected:
     std::string mode_;
+    Edition edition_;
     bool closed_ = false;
 
   private:

@@ -34,8 +34,8 @@ class TestWindow : public MainWindow {
     }
     void _open_url(const std::string& url) override { opened.push_back(url); }
     void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
-    const Record& LOGIN_STYLE() const override { return style; }
-    Record style;
+    // The edition's login colours for the next panel.
+    void use_login_style(const Record& style) { edition_.LOGIN_STYLE = style; }
     std::vector<std::string> informed, warned, opened;
     std::string informed_text;
     size_t opened_before_close = 0;
@@ -197,7 +197,7 @@ TEST_F(LoginPanel, LooksCleanInDarkAndLight) {
                        {"line", "#dde5e0"}, {"text", "#122019"}, {"muted", "#6b7c73"},
                        {"acc", COLOR_BRAND}};
     for (const auto& [name, style] : {std::pair{"dark", Record()}, std::pair{"light", light}}) {
-        window->style = style;
+        window->use_login_style(style);
         window->show_login_panel();
         window->login_error->configure(Record{{"text", "İstifadəçi adı və ya şifrə yanlışdır!"}});
         settle(400);

@@ -156,8 +156,8 @@ TEST(TablesNavigation, OperatorMenuFollowsTheSideMenuOrder) {
 TEST(TablesNavigation, RightsListsCoverTheMasterList) {
     const Texts admin = *lookup(ROLE_VIEWS(), "Admin");
     EXPECT_EQ(keys_of(VIEW_LABELS()), admin);
-    EXPECT_EQ(view_title(VIEW_LABELS(), "receiving"), "Mal Qəbulu");
-    EXPECT_EQ(view_title(VIEW_LABELS(), "service"), "service");
+    EXPECT_EQ(retail_edition().view_title("receiving"), "Mal Qəbulu");
+    EXPECT_EQ(retail_edition().view_title("service"), "service");
     for (const auto& v : SERVICE_LOCKED_VIEWS()) EXPECT_TRUE(contains(admin, v)) << v;
     EXPECT_TRUE(keeps_order(MUHASIB_VIEWS(), admin));
     const Texts op = *lookup(ROLE_VIEWS(), "Operator");
@@ -714,21 +714,15 @@ TEST(TablesHome, MakerLinks) {
     EXPECT_EQ(EKRAN_PATHS().size(), 1u);
 }
 
-// ----- The window reads the tables an edition replaces through itself -----
+// ----- The window reads the tables an edition replaces from its edition -----
 
-class KeyedEdition : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    const std::vector<NavGroup>& NAV_GROUPS() const override {
-        static const std::vector<NavGroup> groups = {
-            {"ZAL", "Zal", {{"pos", "P"}, {"history", "H"}}}};
-        return groups;
-    }
-    const TextTable& VIEW_LABELS() const override {
-        static const TextTable labels = {{"pos", "Zal"}};
-        return labels;
-    }
-};
+// An edition whose groups are keyed, so that they fold, and whose labels are its own.
+Edition keyed_edition() {
+    Edition edition = retail_edition();
+    edition.NAV_GROUPS = {{"ZAL", "Zal", {{"pos", "P"}, {"history", "H"}}}};
+    edition.VIEW_LABELS = {{"pos", "Zal"}};
+    return edition;
+}
 
 class TablesWindow : public ::testing::Test {
   protected:
@@ -741,13 +735,16 @@ class TablesWindow : public ::testing::Test {
 
 TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
     window = std::make_unique<MainWindow>();
+    const Edition& edition = window->edition();
     EXPECT_FALSE(window->_group_of("pos"));
-    EXPECT_EQ(&window->VIEW_LABELS(), &VIEW_LABELS());
-    EXPECT_EQ(&window->ROLE_VIEWS(), &ROLE_VIEWS());
-    EXPECT_EQ(&window->SD_KINDS(), &SD_KINDS());
-    EXPECT_EQ(&window->SET_TABS(), &SET_TABS());
-    EXPECT_EQ(&window->SET_DESC(), &SET_DESC());
-    EXPECT_EQ(&window->SERVICE_LOCKED_VIEWS(), &SERVICE_LOCKED_VIEWS());
+    EXPECT_EQ(edition.VIEW_LABELS, VIEW_LABELS());
+    EXPECT_EQ(edition.ROLE_VIEWS, ROLE_VIEWS());
+    EXPECT_EQ(edition.SD_KINDS, SD_KINDS());
+    EXPECT_EQ(edition.SET_TABS, SET_TABS());
+    EXPECT_EQ(edition.SET_DESC, SET_DESC());
+    EXPECT_EQ(edition.SERVICE_LOCKED_VIEWS, SERVICE_LOCKED_VIEWS());
+    EXPECT_EQ(edition.NAV_SECTIONS, NAV_SECTIONS());
+    EXPECT_EQ(edition.NAV_GROUPS, NAV_GROUPS());
     EXPECT_EQ(window->TILE_W(), 200);  // no kept choice: "M"
     window->_tile_key = "L";
     EXPECT_EQ(window->TILE_W(), 260);
@@ -757,11 +754,11 @@ TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
 }
 
 TEST_F(TablesWindow, AnEditionsTablesReachEveryReader) {
-    window = std::make_unique<KeyedEdition>("restoran");
+    window = std::make_unique<MainWindow>("restoran", keyed_edition());
     const MainWindow& base = *window;
     EXPECT_EQ(base._group_of("history"), "ZAL");
     EXPECT_FALSE(base._group_of("reports"));
-    EXPECT_EQ(view_title(base.VIEW_LABELS(), "pos"), "Zal");
+    EXPECT_EQ(base.edition().view_title("pos"), "Zal");
 }
 
 }  // namespace
