@@ -25,6 +25,7 @@ namespace varokan::app {
 
 class Dialogs;
 class Look;
+class TableKit;
 
 class AppContext {
   public:
@@ -60,6 +61,9 @@ class AppContext {
 
     // ----- The look: palette colours and fonts -----
     virtual Look& look() = 0;
+
+    // ----- The list tables: fast table, columns, cell editor, row actions, export -----
+    virtual TableKit& tables() = 0;
 
     // ----- Dialogs over the window -----
     virtual Dialogs& dialogs() = 0;

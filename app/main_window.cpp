@@ -5,7 +5,9 @@
 
 namespace varokan::app {
 
-MainWindow::MainWindow(const std::string& mode) : ui::RootWindow(), mode_(mode) {}
+MainWindow::MainWindow(const std::string& mode) : ui::RootWindow(), mode_(mode) {
+    tables_ = std::make_unique<TableKit>(*this, *this, *this);
+}
 
 MainWindow::~MainWindow() {
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
