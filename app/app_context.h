@@ -30,6 +30,7 @@ namespace varokan::app {
 class Dialogs;
 class Look;
 struct Edition;
+class TableKit;
 
 class AppContext {
   public:
@@ -63,6 +64,9 @@ class AppContext {
 
     // ----- The look: palette colours and fonts -----
     virtual Look& look() = 0;
+
+    // ----- The list tables: fast table, columns, cell editor, row actions, export -----
+    virtual TableKit& tables() = 0;
 
     // ----- Dialogs over the window -----
     virtual Dialogs& dialogs() = 0;

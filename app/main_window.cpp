@@ -6,7 +6,9 @@
 namespace varokan::app {
 
 MainWindow::MainWindow(const std::string& mode, Edition edition)
-    : ui::RootWindow(), mode_(mode), edition_(std::move(edition)) {}
+    : ui::RootWindow(), mode_(mode), edition_(std::move(edition)) {
+    tables_ = std::make_unique<TableKit>(*this, *this, *this);
+}
 
 MainWindow::~MainWindow() {
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);

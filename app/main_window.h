@@ -24,9 +24,9 @@
 #include "app/demo_shop.h"
 #include "app/edition.h"
 #include "app/known_servers.h"
+#include "app/list_tables.h"
 #include "app/look.h"
 #include "app/screen.h"
-#include "app/table_kit.h"
 #include "app/tables.h"
 #include "net/client_store.h"
 #include "platform/platform.h"
@@ -58,7 +58,11 @@ class ListTable;
 class PeriodBar;
 class RangeCalendar;
 
-class MainWindow : public ui::RootWindow, public AppContext, public Look, public DemoHost {
+class MainWindow : public ui::RootWindow,
+                   public AppContext,
+                   public Look,
+                   public DemoHost,
+                   public TableHost {
   public:
     // Builds the window of the mode `mode` ("market" for the retail edition) with the
     // values and tables of `edition`.
@@ -1092,112 +1096,15 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     std::string _date_range_text(const DaySpan& rng) const;
 
     // ===== Tables of the list screens =====
-    // (app/table_*.cpp: fast table, filling, column layout, resizing, cell editor, row
-    // actions, type-ahead, export)
-    // --- Fast table: a ttk Treeview in the shared VR.Treeview style with a themed
-    // scrollbar, inside a transparent frame the caller places; remembered widths and
-    // order applied, the column tracker and the type-ahead attached, the row tags "odd",
-    // "red" and "amber" configured. Every build restyles the shared styles with the
-    // palette of the moment; a derived window recolours what it wants afterwards.
-    virtual std::pair<ui::Widget*, ListTable*> _fast_table(
-        ui::Widget* parent, const ColumnDefs& columns, const std::string& selectmode = "browse");
-    // The window scaling factor the tables use (1.0 when it cannot be read).
-    double _table_scale() const;
-
-    // --- Filling, fitting and debouncing ---
-    // Replaces every row (one delete, one insert per row), every second row also tagged
-    // "odd"; the rows selected before that come back stay selected, and the view goes
-    // back to the same fraction of the list. A Tk error (a repeated iid) reaches the caller.
-    static void _tree_fill(ListTable& tree, const std::vector<TableRow>& rows);
-    // Fits the columns into the table's present width (stretching columns first, then
-    // the fixed ones in proportion), then asks for _recv_cur_place when idle.
-    void _tree_autofit(ListTable& tree, const ColumnDefs& cols);
-    // Runs `fn` once, `ms` after the last call under `key`.
-    void _debounced(const std::string& key, ui::Callback fn, int ms = 250);
-    std::map<std::string, std::string> _deb_jobs;  // key -> waiting timer id
-    // Redraws the receiving line table's cell cursor; the receiving screen fills it in.
-    virtual void _recv_cur_place() {}
-
-    // --- Column layout store (vr_cedvel.json in the data folder, loaded once) ---
-    std::string _col_key(const ColumnDefs& columns) const;
-    static std::string col_layout_path();
-    Record& _col_store();
-    // Writes the whole map through vr_cedvel.json.tmp; a failure is ignored, the map in
-    // memory keeps the change.
-    void _col_save_store();
-    std::map<std::string, int> _col_widths_get(const ColumnDefs& columns);
-    // Forgets the table's widths (its order stays) and writes the file.
-    void _col_widths_reset(const ColumnDefs& columns);
-    Texts _col_order_get(const ColumnDefs& columns);
-    // Shows the columns `show`, in the order the user dragged them.
-    static void _col_set_display(ListTable& tree, const Texts& show);
-    Record _col_cache;  // null until first read
-
-    // --- Column tracker: a wide resize grip at the heading borders, headings dragged to
-    // reorder, the heading menu; widths and order remembered ---
-    void _col_widths_track(ListTable& tree, const ColumnDefs& columns, double scale);
-    // Whether x lies over the table's first defined column, wherever it is displayed now.
-    static bool _is_first_col(const ListTable& tree, int x);
-    // Pops `menu` up at a screen position and releases its grab afterwards.
-    virtual void _table_popup(ui::Widget* menu, int x_root, int y_root);
-
-    // --- In-place cell editor ---
-    using CellCommit = std::function<bool(const std::string& text)>;
-    using CellMove = std::function<void(const std::string& iid, int step)>;
-    using CellNav = std::function<void(const std::string& iid, int row_step, int col_step)>;
-    // An entry laid over one cell with `initial` selected. Enter, keypad Enter, Tab and
-    // Down commit and move on (+1), Up (-1); with `on_nav` the arrows move between cells
-    // like a spreadsheet. Esc cancels, focus loss commits once whatever the answer. A
-    // rejected value turns the ring red and rings the bell. On a table with a scan handler
-    // a fast run of 5 or more characters ended by Enter goes to that handler instead.
-    void _tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col,
-                         const std::string& initial, CellCommit on_commit, CellMove on_move = {},
-                         CellNav on_nav = {});
-
-    // --- Row actions and the button bar ---
-    struct RowAction {
-        std::string title;
-        std::function<void(const std::string& iid)> fn;
-        std::function<bool(const std::string& iid)> condition;  // empty: always offered
-    };
-    struct RowButton {
-        std::string text;
-        std::function<void(const std::string& iid)> fn;
-        std::string color;  // "": the main text colour
-    };
-    using RowDefault = std::function<ui::Flow(const std::string& iid)>;
-    // Right click on a row: that row alone selected and focused, a menu of the actions
-    // whose condition holds. With `default_`: a double click on a cell and Enter run it.
-    void _tree_actions(ListTable& tree, const std::vector<RowAction>& actions,
-                       RowDefault default_ = {});
-    // Buttons at the right of `bar` in list order acting on the current row, the export
-    // button left of them and, with `hint`, the usage hint at the left.
-    void _tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowButton>& buttons,
-                       bool hint = true);
-
-    // --- Type-ahead and the table's search entry ---
-    // A printable key without Control or Alt (X11 bits 4 and 8), other than the space
-    // bar, goes into the table's search entry, or else jumps to the first row whose first
-    // four values hold the word typed so far (1.2 s pauses start a new word).
-    ui::Flow _tree_typeahead(ListTable& tree, const ui::Event& event);
-    // The linked search entry while it lives, else the nearest shown, enabled themed entry
-    // whose placeholder marks it as a search, up to six containers up (remembered).
-    ui::Entry* _tree_find_search(ListTable& tree);
-
-    // --- Export ---
-    // The visible columns in their shown order and all rows to .xlsx or CSV, where the user
-    // chooses; the outcome in "Excel" boxes over `parent` (the main window when null).
-    void _tree_excel(ListTable& tree, const std::string& name = "", ui::Widget* parent = nullptr);
-    // .xlsx (any letter case) as a spreadsheet, anything else as CSV. Throws on failure.
-    static void _save_rows(const std::string& path, const Texts& headers,
-                           const std::vector<Cells>& rows);
-    // A ready text (CR LF line ends, UTF-8 without mark) where the user chooses.
-    void _save_text_file(const std::string& text, const std::string& default_name,
-                         ui::Widget* parent);
-    // The save dialog and the message boxes of the export (tests replace them).
-    virtual std::string _table_save_dialog(const ui::FileDialog& dialog);
-    virtual void _table_box(const ui::Widget* parent, bool error, const std::string& title,
-                            const std::string& message);
+    // The list-table kit (app/list_tables.h) built on this window, which is its host: the
+    // edition mode, the view, the clock and the bell below, and Tk's own save dialog,
+    // message boxes and popups. A derived window restyles every fast table through
+    // _fast_table_look.
+    TableKit& tables() override { return *tables_; }
+    std::string table_mode() const override { return mode_; }
+    std::string table_view() const override { return current_view; }
+    double table_clock() const override { return monotonic_seconds(); }
+    void table_bell() override { _bell(); }
 
     // ===== Receiving and label hooks =====
     // What an edition that records more adds to the receiving lines and labels is the
@@ -1233,6 +1140,7 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look, public
     std::unique_ptr<Dialogs> dialogs_;
     platform::Platform os_ = platform::system_platform();
     std::shared_ptr<Screen> screen_;
+    std::unique_ptr<TableKit> tables_;
 };
 
 }  // namespace varokan::app
