@@ -11,10 +11,9 @@
 namespace varokan::app {
 
 void MainWindow::_az_input_fix() {
-    if (_az_fix_on) return;
-    // Only a platform that loses letters has a translation to repair from; none of the
-    // platforms this program is built for does.
-    if (!os_.keyboard->loses_letters()) return;
+    // Only a platform that loses letters has a translation to repair from, and none of
+    // the platforms this program is built for does: nothing is installed, the flag stays off.
+    if (_az_fix_on || !os_.keyboard->loses_letters()) return;
 }
 
 }  // namespace varokan::app

@@ -3,6 +3,7 @@
 // with the fakes in place; a test hands it to the window with set_os.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/monitors.h"
 #include "platform/platform.h"
 #include "platform/title_bar.h"
+#include "platform/window_paint.h"
 
 namespace varokan::testing {
 
@@ -23,6 +25,17 @@ class FakeTitleBar final : public platform::TitleBar {
         modes.push_back(color_mode);
     }
     std::vector<std::string> modes;
+};
+
+// Notes the id of every window handed to the window system; `refuse` makes it fail.
+class FakeWindowPaint final : public platform::WindowPaint {
+  public:
+    void flush(const platform::NativeWindow& window) override {
+        flushed.push_back(window.id());
+        if (refuse) throw std::runtime_error("çəkilmədi");
+    }
+    std::vector<std::uint64_t> flushed;
+    bool refuse = false;
 };
 
 class FakeMonitors final : public platform::Monitors {
@@ -71,12 +84,14 @@ class FakePlatform {
         os.browser = &browser;
         os.monitors = &monitors;
         os.title_bar = &title_bar;
+        os.paint = &paint;
         return os;
     }
     FakeAutostart autostart;
     FakeBrowser browser;
     FakeMonitors monitors;
     FakeTitleBar title_bar;
+    FakeWindowPaint paint;
 };
 
 }  // namespace varokan::testing
