@@ -69,12 +69,12 @@ struct Edition {
     // Copies the extra fields of `line` into the item written to the store.
     std::function<void(const Record& line, Record& item)> _recv_item_extra = [](const Record&,
                                                                                 Record&) {};
-    // The extra parts of a line's signature (two lines with equal signatures merge); an
-    // empty list adds nothing.
+    // Values added to a receiving line's change signature, so that a change of only those
+    // values also counts as a change; an empty list adds nothing.
     std::function<Record(const Record& line)> _recv_sig_extra = [](const Record&) {
         return Record::array();
     };
-    // The old price a label prints crossed out; "": no old price.
+    // The old price a label or price tag prints struck through ("45.00"); "": none.
     std::function<std::string(const Record& p)> _label_old_price = [](const Record&) {
         return std::string();
     };

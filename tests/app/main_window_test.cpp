@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
 
-class AppWindow : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-    }
-    std::unique_ptr<MainWindow> window;
-};
+using AppWindow = testing::MadeWindowFixture<MainWindow>;
 
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
     window = std::make_unique<MainWindow>();

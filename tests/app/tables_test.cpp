@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/installation.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 
@@ -724,14 +725,7 @@ Edition keyed_edition() {
     return edition;
 }
 
-class TablesWindow : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-    }
-    std::unique_ptr<MainWindow> window;
-};
+using TablesWindow = testing::MadeWindowFixture<MainWindow>;
 
 TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
     window = std::make_unique<MainWindow>();

@@ -34,4 +34,16 @@ class WindowFixture : public ::testing::Test {
     std::string mode_;
 };
 
+// A window test whose tests make the window themselves (each with its own mode or
+// edition); afterwards the window goes and the interpreter shuts down.
+template <class Window>
+class MadeWindowFixture : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        window.reset();
+        ui::Tk::shutdown();
+    }
+    std::unique_ptr<Window> window;
+};
+
 }  // namespace varokan::testing

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 namespace varokan::app {
@@ -14,6 +15,7 @@ struct EditionCase {
     const char* name;
     Edition (*make)();
 };
+void PrintTo(const EditionCase& edition, std::ostream* out) { *out << edition.name; }
 
 const EditionCase EDITIONS[] = {
     {"retail", retail_edition},
