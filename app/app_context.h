@@ -25,6 +25,7 @@ namespace varokan::app {
 
 class Dialogs;
 class Look;
+class WindowKits;
 
 class AppContext {
   public:
@@ -63,6 +64,10 @@ class AppContext {
 
     // ----- Dialogs over the window -----
     virtual Dialogs& dialogs() = 0;
+
+    // ----- The widget kits that keep state for the whole window (popup menus, touch
+    // scrolling, period bars and the range calendar) -----
+    virtual WindowKits& kits() = 0;
 
     // ----- This computer's window state (kept in the data folder) -----
     // The state object; callers change it in place and then save it.

@@ -61,7 +61,7 @@ void MainWindow::_demo_enter() {
         body->make<ui::ProgressBar>(Record{{"width", 380}, {"progress_color", COLOR_EMERALD}});
     bar->set(0);
     bar->pack(Record{{"padx", 20}, {"pady", Record::array({14, 20})}});
-    _center_dialog(win, 440, 160);
+    DialogKit::_center_dialog(win, 440, 160);
     ui::Tk::get().try_call({"update"});
 
     auto progress = [bar, line](double f, const std::string& text) {

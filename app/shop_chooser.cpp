@@ -109,7 +109,7 @@ void MainWindow::_chooser_open(const std::string& mode) {
     bar->make<ui::Button>(bar_button("💻  Bu kompüterin öz bazası"), [this] { _chooser_local(); })
         ->pack(Record{{"side", "right"}});
 
-    _center_dialog(win, CHOOSER_W, CHOOSER_H);
+    DialogKit::_center_dialog(win, CHOOSER_W, CHOOSER_H);
     win->after(GRAB_DELAY_MS, [win] { win->grab_set(); });
 }
 
