@@ -18,7 +18,7 @@
 #include "store/editions.h"
 #include "tests/app/days.h"
 #include "tests/app/event_loop.h"
-#include "tests/app/fake_look.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -35,30 +35,21 @@ using loop::settle;
 using std::nullopt;
 using std::optional;
 
-class PeriodBarTest : public ::testing::Test {
+class PeriodBarTest : public testing::BareWindowFixture {
   protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        apply_design("");
-        ui::set_appearance_mode("light");
+        BareWindowFixture::SetUp();
         // Noon of a Wednesday in the middle of a month.
         set_fake_now(local_time(2026, 12, 16, 12, 0, 0));
-        window = std::make_unique<ui::RootWindow>();
         kit = std::make_unique<CalendarKit>(*window, look);
         window->geometry("1000x300+0+0");
         row = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
         settle();
     }
-    void TearDown() override {
-        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+    void before_window_ends() override {
         set_fake_now(nullopt);
         kit.reset();
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
-        apply_design("");
     }
 
     PeriodBar* make_bar(const std::string& default_ = "all", const std::string& key = "") {
@@ -106,9 +97,6 @@ class PeriodBarTest : public ::testing::Test {
     }
     std::string shot(const std::string& name) { return loop::screenshot(name); }
 
-    testing::TempDir dir;
-    testing::FakeLook look;
-    std::unique_ptr<ui::RootWindow> window;
     std::unique_ptr<CalendarKit> kit;  // the window's period kit
     ui::Frame* row = nullptr;
     int changes = 0;

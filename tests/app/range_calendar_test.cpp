@@ -21,7 +21,7 @@
 #include "store/editions.h"
 #include "tests/app/days.h"
 #include "tests/app/event_loop.h"
-#include "tests/app/fake_look.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -43,14 +43,10 @@ struct Picked {
     bool closed_first = false;  // the calendar was gone from the screen when on_pick ran
 };
 
-class RangeCalendarTest : public ::testing::Test {
+class RangeCalendarTest : public testing::BareWindowFixture {
   protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        apply_design("");
-        ui::set_appearance_mode("light");
-        window = std::make_unique<ui::RootWindow>();
+        BareWindowFixture::SetUp();
         kit = std::make_unique<CalendarKit>(*window, look);
         window->geometry("900x600+0+0");
         bar = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
@@ -59,14 +55,9 @@ class RangeCalendarTest : public ::testing::Test {
         anchor->pack(Record{{"side", "right"}});
         settle();
     }
-    void TearDown() override {
-        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+    void before_window_ends() override {
         set_fake_now(nullopt);
         kit.reset();
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
-        apply_design("");
     }
 
     void wait(int ms) { loop::wait(ms); }
@@ -114,9 +105,6 @@ class RangeCalendarTest : public ::testing::Test {
     std::string text_of(ui::Widget* w) { return w->cget("text").get<std::string>(); }
     std::string shot(const std::string& name) { return loop::screenshot(name, ""); }
 
-    testing::TempDir dir;
-    testing::FakeLook look;
-    std::unique_ptr<ui::RootWindow> window;
     std::unique_ptr<CalendarKit> kit;  // the window's period kit
     ui::Frame* bar = nullptr;
     ui::Button* anchor = nullptr;

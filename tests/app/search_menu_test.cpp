@@ -15,7 +15,7 @@
 #include "platform/screen_capture.h"
 #include "store/text_fold.h"
 #include "tests/app/event_loop.h"
-#include "tests/app/fake_look.h"
+#include "tests/app/window_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -45,25 +45,16 @@ const Texts CATS = {ALL,
                     "Isti içkilər",
                     "Kart [POS] $x {1}"};
 
-class SearchMenuTest : public ::testing::Test {
+class SearchMenuTest : public testing::BareWindowFixture {
   protected:
     void SetUp() override {
-        apply_design("");
-        ui::set_appearance_mode("light");
-        window = std::make_unique<ui::RootWindow>();
+        BareWindowFixture::SetUp();
         window->geometry("900x600+0+0");
         row = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
         settle();
     }
-    void TearDown() override {
-        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
-        var.reset();
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
-        apply_design("");
-    }
+    void before_window_ends() override { var.reset(); }
 
     // Runs the event loop for `ms` milliseconds (the widget's timers fire meanwhile).
     void wait(int ms) { loop::wait(ms); }
@@ -151,8 +142,6 @@ class SearchMenuTest : public ::testing::Test {
         return n;
     }
 
-    std::unique_ptr<ui::RootWindow> window;
-    testing::FakeLook look;
     ui::Frame* row = nullptr;
     std::unique_ptr<ui::Variable> var;
     Texts calls;
