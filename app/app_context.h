@@ -31,6 +31,7 @@ class Dialogs;
 class Look;
 struct Edition;
 class TableKit;
+class WindowKits;
 
 class AppContext {
   public:
@@ -73,6 +74,9 @@ class AppContext {
 
     // ----- The operating-system facilities (browser, autostart, monitors...) -----
     virtual const platform::Platform& os() const = 0;
+    // ----- The widget kits that keep state for the whole window (popup menus, touch
+    // scrolling, period bars and the range calendar) -----
+    virtual WindowKits& kits() = 0;
 
     // ----- This computer's window state (kept in the data folder) -----
     // The state object; callers change it in place and then save it.

@@ -28,6 +28,7 @@
 #include "app/look.h"
 #include "app/screen.h"
 #include "app/tables.h"
+#include "app/window_kits.h"
 #include "net/client_store.h"
 #include "platform/platform.h"
 #include "store/record.h"
@@ -55,8 +56,6 @@ class Toplevel;
 namespace varokan::app {
 
 class ListTable;
-class PeriodBar;
-class RangeCalendar;
 
 class MainWindow : public ui::RootWindow,
                    public AppContext,
@@ -448,10 +447,7 @@ class MainWindow : public ui::RootWindow,
     void _clear_content();
     // Destroys every cached page that still lives and empties the cache.
     void _invalidate_views();
-    struct CachedPage {
-        ui::Widget* page = nullptr;
-        std::string path;  // with the pointer, tells a live page from a new one at the same address
-    };
+    using CachedPage = WidgetRef;
     std::map<std::string, CachedPage> _view_cache;  // view id -> page, a direct child of content
     // The cached page of `view` when it still lives in the page area, else null.
     ui::Widget* _cached_page(const std::string& view) const;
@@ -563,16 +559,12 @@ class MainWindow : public ui::RootWindow,
     virtual void _vr_blink(int phase = 0) { (void)phase; }
     // The signed-in user's chip (initials, name, "▾"), unplaced; a press drops the user menu.
     virtual ui::Widget* _user_chip(ui::Widget* parent);
-    struct PopupItem {
-        std::string text;
-        ui::Callback command;
-        std::string icon;  // icon kind, "" for none
-    };
+    using PopupItem = app::PopupItem;
     // Entries of the user menu as they stand now; none stands for a separator line. The
     // theme and full-screen entries offer the other state, an administrator (or the
     // service login) also gets the own password change and the backup.
     virtual std::vector<std::optional<PopupItem>> _user_menu_items();
-    // (the drop-down they open, _popup_menu, stands with the shared widgets)
+    // (the drop-down they open, _popup_menu, is the window kits' popups())
     virtual void _open_product_form(const Record& product_id = nullptr) { (void)product_id; }
 
     // --- Menu icons and tooltips ---
@@ -660,7 +652,7 @@ class MainWindow : public ui::RootWindow,
     void demo_show_login() override { show_login_panel(); }
     void demo_clear_cart() override { cart = Record::array(); }
     void demo_center(ui::Window* win, int width, int height) override {
-        _center_dialog(win, width, height);
+        DialogKit::_center_dialog(win, width, height);
     }
     // Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
     // the feature not switched off on the service page.
@@ -798,114 +790,17 @@ class MainWindow : public ui::RootWindow,
     virtual void _manual_backup();
 
     // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
-    // (app/search_menu.*, app/popup_menu.cpp, app/cards.*, app/touch_scroll.cpp)
-    // --- Popup menus ---
-    // A small borderless menu just under `anchor` (as a rule the button pressed), `width`
-    // logical pixels wide: one row per item (its icon kind drawn by _ico at the left), a
-    // thin line for each none. It moves left to stay on the screen and opens above the
-    // anchor when there is no room below. One is open in the window at a time: opening one
-    // closes the one before. It closes when a row is chosen (before the row's command
-    // runs), on Escape, and on a left press anywhere outside it, in any window of the
-    // program; leaving the keyboard or the program does not close it. Returns its window.
-    virtual ui::Toplevel* _popup_menu(ui::Widget* anchor,
-                                      const std::vector<std::optional<PopupItem>>& items,
-                                      int width = 240);
-    // Bound once, on the first opening, to every left press of the program: a press that
-    // is not on the open menu or inside it closes that menu 1 ms later (unless another
-    // menu has taken its place by then). A menu found gone only clears the record.
-    void _popup_outside(const ui::Event& e);
-    // The open menu's window while it lives; null when none is open.
-    ui::Toplevel* _popup_window() const;
-    CachedPage _popup;  // the menu opened last; cleared by its closing
-    bool _popup_click_bound = false;
-    // Closes the menu `menu` (gone from the screen at once, the keyboard back where it was
-    // before it opened, its widgets ended when no row command is running) and clears
-    // `_popup` when it is that menu. Nothing for a menu already closed.
-    void _popup_close(CachedPage menu);
-    int _popup_running = 0;                // row commands now running
-    std::vector<CachedPage> _popup_ended;  // closed menus whose widgets end on the next idle pass
-    bool _popup_reap_due = false;
-
-    // --- Clickable cards, tiles and the secondary button ---
-    // Makes `card` and `widgets` (as a rule the card and its labels) one click target: the
-    // hand cursor on each widget, `command` on each left press (added to their other
-    // bindings), and a COLOR_EMERALD border on the card while the pointer is over it (the
-    // border is in the card colour, so invisible, otherwise). A widget that takes no cursor
-    // still takes the click; a card that takes no border gets no hover look.
-    void _make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
-                         const ui::Callback& command);
-    // A rounded tile in `parent`, not placed, with the hand cursor: a left press on it runs
-    // `fn`, its fill is `hover` while the pointer is over it and `fg` otherwise. A 1 px
-    // border in `border` when one is given. `options` go to the frame (a height...). Each
-    // label or icon put on it joins the click and the hover through its `_vr_bind`.
-    class ClickTile;  // app/cards.h
-    ClickTile* _click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
-                           const std::string& hover,
-                           const std::optional<std::string>& border = std::nullopt, int radius = 14,
-                           const Record& options = Record::object());
-    // The secondary button of the screens, not placed: card fill, page background under the
-    // pointer, a 1 px border, text in `color` (else the text colour), 13 px, bold unless
-    // asked otherwise. With the default width it is as narrow as its text allows.
-    ui::Button* _btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
-                      int height = 44, int width = 10,
-                      const std::optional<std::string>& color = std::nullopt, bool bold = true);
-
-    // --- Touch scrolling ---
-    // Lets a finger drag scroll the scrollable frame `scroll_frame`: its scrolling canvas
-    // becomes the one drags scroll (the last frame wired wins) and the frame and that canvas
-    // take _touch_press and _touch_move, added to their other bindings. Anything that is
-    // not a live scrollable frame is left alone.
-    void _enable_touch_scroll(ui::Widget* scroll_frame);
-    // A press: its screen y is where the drag starts; nothing is dragged yet.
-    ui::Flow _touch_press(const ui::Event& e);
-    // A move with the button held: from 6 px away from the last place on, the canvas of
-    // `_touch_canvas` scrolls (the finger up moves the content up) by half the distance in
-    // units, and that place moves to here. A tap on a tile reads `_touch_dragged` on release.
-    ui::Flow _touch_move(const ui::Event& e);
-    std::string _touch_canvas;    // Tk path of the canvas drags scroll; "" for none
-    std::optional<int> _touch_y;  // screen y of the last press or scroll step
-    bool _touch_dragged = false;  // the press now held has scrolled
-    std::string _touch_press_cmd, _touch_move_cmd;  // the bound scripts, made once
+    // (app/search_menu.*, app/popup_menu.*, app/cards.*, app/touch_scroll.*) The popup menu
+    // open now and the canvas a finger drags are the window's kits (app/window_kits.h);
+    // cards, tiles, the secondary button and the drop-down take a parent and the look.
+    WindowKits& kits() override;
 
     // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
-    // (app/dialog_fit.cpp, app/prompts.cpp, app/form_keys.cpp, app/busy.cpp, app/background_work.*)
-    // Modal dialogs are children of the window, transient for it, take the input grab
-    // 100 ms after they open and hold their caller in a nested event loop until their
-    // window is gone; Escape, the cancel button and the close box give no answer.
-
-    // --- Dialog size and place (app/dialog_fit.cpp) ---
-    // Gives `win` the size width x height (logical pixels), no wider than the screen less
-    // 40 and no taller than it less 90, centred across the screen and 20 above its middle,
-    // never past its left or top edge. Any failure leaves the window as it was.
-    void _center_dialog(ui::Window* win, int width, int height);
-    // Sizes a dialog to its content once everything is packed: `card`'s requested height in
-    // logical pixels plus 34, `width` across, centred by _center_dialog. Any failure leaves
-    // the window as it was.
-    void _fit_dialog(ui::Window* win, ui::Widget* card, int width);
-    // Puts `win`, at the size its content asks for, with its middle over the middle of the
-    // main window and wholly on the screen (over the screen's middle while the main window
-    // is not shown). For a dialog about what the window shows, where the main window may
-    // not fill the screen. Any failure leaves the window where it is.
-    void _center_on_window(ui::Window* win);
-
-    // --- The choice dialog (app/dialog_fit.cpp): big buttons, a line under each ---
-    struct ChoiceOption {
-        Record val;                           // given back unchanged when its button is clicked
-        std::string ttl, desc, color, hover;  // button text, line under it, its colours
-    };
-    // The `val` of the clicked option (a picked null, 0, "" or false included); none for
-    // "İmtina", Escape or the close box.
-    std::optional<Record> _choice_dialog(const std::string& title, const std::string& heading,
-                                         const std::vector<ChoiceOption>& options, int width = 580);
-    struct ChoiceDialog {  // the open dialog's parts (tests drive them), all null when closed
-        ui::Toplevel* win = nullptr;
-        ui::Widget* card = nullptr;
-        std::vector<ui::Button*> options;
-        ui::Button* cancel = nullptr;
-    };
-    ChoiceDialog _choice_dlg;
-
-    // --- Value and code prompts (app/prompts.cpp) ---
+    // (app/dialog_kit.h: app/dialog_fit.cpp, app/prompts.cpp, app/busy.cpp,
+    // app/background_work.*; app/form_keys.*) Dialog size and place, the choice dialog, the
+    // prompt window, the busy window and background work are the window kits'
+    // dialog_kit(); the form keys take their entries (and the look).
+    // --- Value and code prompts, asked through the window's dialogs ---
     // One line of text in a small modal window: the text exactly as it stands when the user
     // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
     // Escape or the close box. Each typed character shows as `show` ("" shows the text);
@@ -918,182 +813,16 @@ class MainWindow : public ui::RootWindow,
     virtual std::optional<std::string> _ask_value(const std::string& title,
                                                   const std::string& prompt,
                                                   const std::string& initial = "");
-    struct PromptDialog {  // the open prompt's parts (tests drive them), all null when closed
-        ui::Toplevel* win = nullptr;
-        ui::Label* prompt = nullptr;
-        ui::Entry* entry = nullptr;
-        ui::Button* cancel = nullptr;
-        ui::Button* ok = nullptr;
-    };
-    PromptDialog _prompt_dlg;
-    // The prompt window itself, as the widget layer's dialogs build it.
-    std::optional<std::string> _prompt_window(const std::string& title, const std::string& prompt,
-                                              const std::string& show, const std::string& initial);
-
-    // --- Keyboard flow through forms (app/form_keys.cpp) ---
-    // Enter and keypad Enter in a themed entry under `root` move the focus to the next
-    // entry that is shown and not disabled, its text selected, in creation order (not
-    // screen order); none after the last. Entries in `skip` take no part. Call it once
-    // the form is complete and the entries' own Enter handlers are bound: one that
-    // answers Break keeps the focus.
-    void _enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip = {});
-    // Tab moves the focus through `fields` in this order and Shift+Tab back, wrapping at
-    // the ends, each field's text selected; a field that is hidden or disabled is passed
-    // over and a null one ignored. Replaces Tk's own Tab walk for these fields.
-    static void _tab_order(const std::vector<ui::Entry*>& fields);
-    // Selects the whole text of `entry` 10 ms after each time it gets the focus, so that
-    // typing replaces the old value.
-    static void _select_on_focus(ui::Entry* entry);
-    // The standard form entry, unplaced: 40 high, corner radius 10, the palette's page,
-    // border and text colours, font size 13, then `kw`. Giving one of those six options in
-    // `kw` throws std::invalid_argument.
-    ui::Entry* _field_entry(ui::Widget* parent, const Record& kw = Record::object());
-    // A typed amount or quantity: trimmed, "," read as "."; empty gives `default_`; one
-    // plain finite decimal number (sign, digits with at most one point, exponent) gives
-    // its value; anything else (two separators, inner blanks, currency signs, "inf",
-    // "nan", hexadecimal, a value too large for a double) gives none. Never throws.
-    static std::optional<double> _num(const std::optional<std::string>& text,
-                                      std::optional<double> default_ = 0.0);
-
-    // --- Busy window and background work (app/busy.cpp, app/background_work.*) ---
-    // A small borderless card over the middle of the window: `title` in bold and under it
-    // "⏳  " + text + "…". Drawn before it returns; takes no grab; the caller destroys it
-    // when the work ends, also when it fails.
-    ui::Toplevel* _busy_win(const std::string& title,
-                            const std::string& text = "Zəhmət olmasa gözləyin");
-    // Runs `work` on a thread of its own under a busy window titled `text` and returns at
-    // once. Every 150 ms the window thread looks whether the work has ended; then the busy
-    // window goes and `done` runs on the window thread with the work's value, or with
-    // {"err": message} when the work threw. `work` must touch no widget and no store:
-    // what it needs is captured, what it makes is its return value.
-    using BackgroundWork = std::function<Record()>;
-    using BackgroundDone = std::function<void(const Record&)>;
-    virtual void _busy_run(const std::string& text, BackgroundWork work, BackgroundDone done);
-    static constexpr int BUSY_POLL_MS = 150;
 
     // ===== Shared widgets: settings cards, code rows, statistic tiles =====
-    // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.cpp)
-    // --- Settings cards: a settings page is a two-column grid of titled cards of rows.
-    // The builders take the palette's colours when they run and read or write no setting:
-    // the page binds the variables, reads the entries and stores the values.
-    class SettingsCard;  // a card; counts its rows in `_vr_rows` (app/settings_kit.h)
-    class SettingsRow;   // a row; keeps its second line in `_vr_sub` (null without one)
-    // A card in the grid of the page `body` at (`row`, `col`) over `span` columns and
-    // `rowspan` rows: the bold `title` and, when `desc` is not empty, a muted description
-    // that re-wraps to the card's width. 14 px below every card and between two cards side
-    // by side, none at the page's outer edges.
-    SettingsCard* _s_card(ui::Widget* body, int row, int col, const std::string& title,
-                          const std::string& desc = "", int span = 1, int rowspan = 1);
-    // One row of `card`: a separator line above it unless it is the card's first, on its
-    // left the title `label` and, when `sub` is not empty, a muted second line. Controls
-    // packed into the row with side "right" line up from its right edge inward, the first
-    // packed outermost.
-    SettingsRow* _s_row(SettingsCard* card, const std::string& label, const std::string& sub = "");
-    // A small bold muted caption above a field or a group, `top` px below what precedes it.
-    void _s_label(ui::Widget* parent, const std::string& text, int padx = 18, int top = 10);
-    // A caption and under it an entry across `parent`; it starts with `value` unless that
-    // is null, false, 0 or the empty text.
-    ui::Entry* _s_field(ui::Widget* parent, const std::string& label, const Record& value,
-                        int padx = 18);
-    // A compact entry `width` px wide; it starts with `value` unless that is null or the
-    // empty text (0 shows "0"). A non-empty `show` masks the typed characters, a non-empty
-    // `ph` is the placeholder. Packed at the right of `parent` unless `pack` is false.
-    ui::Entry* _s_entry(ui::Widget* parent, int width, const Record& value = "",
-                        const std::string& show = "", const std::string& ph = "",
-                        const std::string& justify = "left", bool pack = true);
-    // An on/off switch without text at the right of `row`, showing and setting the Tcl
-    // variable named `var` ("1" on, "0" off); `command` runs after each toggle by the
-    // user. `state` "disabled" shows the value but takes no toggle.
-    ui::Switch* _s_switch(ui::Widget* row, const std::string& var, ui::Callback command = {},
-                          const std::string& state = "normal");
-    // A status pill at the right of `parent`. It shows nothing until `paint` is called:
-    // on shows `ok_text` on green, off shows `no_text` muted, each time in the colours of
-    // the appearance in force then. After the pill is gone `paint` does nothing.
-    struct SettingsPill {
-        ui::Label* label = nullptr;
-        std::function<void(bool on)> paint;
-    };
-    SettingsPill _s_pill(ui::Widget* parent, const std::string& ok_text,
-                         const std::string& no_text);
-    // From the card's next resize on, wraps each of `labels` (widgets inside `card`) at
-    // the card's width less `pad`, never below 160 px; a label destroyed meanwhile is
-    // skipped. Handlers the card has for its resizes stay.
-    void _s_wrap(ui::Widget* card, const std::vector<ui::Label*>& labels, int pad = 40);
-
-    // --- Settings save: what code rows (and every other saving part of a section) hand
-    // their work to. The settings window empties `_set_savers` for each section it builds
-    // and packs the save button and `_set_msg`; until it exists pages set `_set_msg`.
-    // A saver answers "" when its part saved well or had nothing to save, else the error.
-    using SettingsSaver = std::function<std::string()>;
-    std::vector<SettingsSaver> _set_savers;
-    CachedPage _set_msg;  // the section's status line (a ui::Label); null: none shown
-    // The save button's action: runs every saver in the order they were added; a Tk error
-    // of a saver ends the run at once and shows nothing, any other error is that saver's
-    // error text. Shows "✗ " and the first error in red, else "✓ Yadda saxlanıldı" in
-    // green, cleared 4 s later unless the line shows something else by then.
-    void _set_save();
-
-    // --- Code rows: a secret numeric code (a till code, a phone PIN) that the row sets,
-    // keeps or removes without ever showing it; only whether one is stored.
-    // A row of `card` with a masked entry (placeholder `ph`), a pill ("✓ kod var", or
-    // `no_text` without a code) and "✕". A code typed into the entry is handed to `setter`
-    // by the section's save and the entry empties; an empty entry keeps the stored code.
-    // "✕" removes the stored code at once, after a yes/no question, by `setter("")`.
-    // `is_set` tells whether a code is stored. Codes are 4 or more digits 0-9, at most
-    // `maxlen` when it is not 0. Appends the row's saver to `_set_savers`.
-    SettingsRow* _s_code_row(SettingsCard* card, const std::string& label,
-                             std::function<bool()> is_set,
-                             std::function<void(const std::string& code)> setter,
-                             const std::string& ph, const std::string& no_text = "icazəli",
-                             int maxlen = 0);
-    // Why `code` (trimmed) is no code of the row `label`, or "" when it is one.
-    static std::string code_rule_error(const std::string& label, const std::string& code,
-                                       int maxlen);
-    // The till's three code rows (return, cart line deletion, credit sale) kept in the store.
-    void _s_till_code_rows(SettingsCard* card);
-
-    // --- Statistic tiles: a strip of small figures above a list, one grid column each.
-    // A tile at column `col` of the strip `parent`: the muted `title`, the figure in big
-    // bold type (in `color`, or the text colour when it is empty) and, when `value` is a
-    // pair [figure, caption] with a caption, the caption under it. With a `command` the
-    // whole tile takes clicks and shows a green border under the pointer. Callers refresh
-    // a strip by destroying its tiles and laying them again.
-    void _mini_stat(ui::Widget* parent, int col, const std::string& title, const Record& value,
-                    const std::string& color = "", ui::Callback command = {});
+    // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.*) A settings page holds its
+    // own SettingsPageKit (cards, rows, code rows and the section's savers and save);
+    // statistic tiles take a parent and the look.
 
     // ===== Shared widgets: period bar, range calendar, calendar button =====
-    // (app/period_bar.*, app/range_calendar.*, app/calendar_button.cpp, app/date_range.*)
-    // The period bar of a list screen in `parent`, not placed: presets "Bu gün", "Bu ay",
-    // "Hamısı", the calendar button, two day entries and "Göstər". `on_change` runs after
-    // every choice the user makes (never while the bar is built) and reads the bar's
-    // get_range. A bar with a `key` starts on the preset last chosen under that key while
-    // the program runs, else on `default_` ("today", "month" or "all").
-    PeriodBar* _date_range_bar(ui::Widget* parent, std::function<void()> on_change,
-                               const std::string& default_ = "all", const std::string& key = "");
-    std::map<std::string, std::string> _drb_mem;  // bar key -> preset last chosen; never saved
-    // Gets the first and the last day of the chosen range, or none and none for "Hamısı".
-    using RangePick = std::function<void(std::optional<Day>, std::optional<Day>)>;
-    // Opens the range calendar under `anchor` (right edges aligned) on d1..d2 (none:
-    // today; a missing end is the start). A ready period or "Göstər (Enter)" closes it and
-    // then calls `on_pick` once; "İmtina", Escape, a press outside it or a newer calendar
-    // close it without a call. One calendar at a time.
-    void _date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optional<Day> d2,
-                          RangePick on_pick);
-    // The calendar opened last (it may have closed since); cleared by the next left press.
-    CachedPage _cal_win;
-    bool _cal_click_bound = false;  // _cal_outside is on every widget's left press
-    // The calendar of _cal_win while it is open, else null.
-    RangeCalendar* _cal_open() const;
-    // Every left press of the application: one outside the open calendar closes it.
-    ui::Flow _cal_outside(const ui::Event& event);
-    // A "📅" button, not placed, that opens the range calendar on the days typed in `e1`
-    // and `e2` ("dd.mm.yyyy"; anything else reads as none), writes the picked range back
-    // into them (an open side empties its entry; a read-only entry stays read-only) and
-    // then calls `on_apply`. Nothing changes when the calendar is closed without a pick.
-    ui::Button* _cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
-                            std::function<void()> on_apply, int height = 34);
-    // The caption of a day range for buttons and titles (range_text with today's date).
-    std::string _date_range_text(const DaySpan& rng) const;
+    // (app/calendar_kit.*, app/period_bar.*, app/range_calendar.*, app/calendar_button.cpp,
+    // app/date_range.*) The presets the bars remember and the open calendar are the window
+    // kits' calendar().
 
     // ===== Tables of the list screens =====
     // The list-table kit (app/list_tables.h) built on this window, which is its host: the
@@ -1139,6 +868,7 @@ class MainWindow : public ui::RootWindow,
     void _drop_screen() { screen_.reset(); }
     std::unique_ptr<Dialogs> dialogs_;
     platform::Platform os_ = platform::system_platform();
+    std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;
     std::unique_ptr<TableKit> tables_;
 };

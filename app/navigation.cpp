@@ -182,15 +182,11 @@ void MainWindow::_navigate_impl(const std::string& requested) {
 // ----- The page area and the page cache -----
 
 ui::Widget* MainWindow::_child_object(const ui::Widget* parent, const CachedPage& ref) {
-    if (!parent || !ref.page) return nullptr;
-    for (const auto& child : parent->children())
-        if (child.get() == ref.page && child->path() == ref.path) return child.get();
-    return nullptr;
+    return ref_object(parent, ref);
 }
 
 ui::Widget* MainWindow::_live_child(const ui::Widget* parent, const CachedPage& ref) {
-    ui::Widget* child = _child_object(parent, ref);
-    return child && child->exists() ? child : nullptr;
+    return ref_live(parent, ref);
 }
 
 ui::Widget* MainWindow::_cached_page(const std::string& view) const {

@@ -3,6 +3,7 @@
 // change an administrator asks for. The new password is typed twice and stored through
 // the store, which hashes it and clears the must-change flag.
 #include "app/colors.h"
+#include "app/form_keys.h"
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/errors.h"
@@ -160,7 +161,7 @@ bool MainWindow::_password_dialog(const Record& user, bool forced, const std::st
 
     _tab_order({parts.current, parts.fresh, parts.again});
     // Over the window it belongs to: the login panel or the screen the user works on.
-    _center_on_window(win);
+    kits().dialog_kit()._center_on_window(win);
     (parts.current ? parts.current : parts.fresh)->focus();
     win->after(50, [win] { win->grab_set(); });
     win->wait_window();

@@ -10,7 +10,7 @@ namespace varokan::app {
 std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode, Record&) {
     ChooserHost host{
         [this] { _quit_start(); },
-        [this](ui::Window* win, int width, int height) { _center_dialog(win, width, height); },
+        [this](ui::Window* win, int width, int height) { DialogKit::_center_dialog(win, width, height); },
         [this](const std::string& text) { title(text); },
         [](const ui::Widget& owner, const std::string& title, const std::string& message) {
             return ui::ask_yes_no(&owner, title, message);
