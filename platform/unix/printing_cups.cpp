@@ -1,0 +1,163 @@
+// The print spooler on Linux: the CUPS server. Each call opens its own connection with a
+// time limit on connecting and on every read and write after it, asks or sends what it
+// needs and closes the connection again.
+#include <cups/cups.h>
+
+#include <algorithm>
+
+#include "platform/printing.h"
+
+namespace varokan::platform {
+
+namespace {
+
+// The raw document format: CUPS passes such a job to the device without any filter.
+constexpr const char* RAW_FORMAT = "application/vnd.cups-raw";
+constexpr const char* PDF_FORMAT = "application/pdf";
+constexpr size_t WRITE_CHUNK = 64 * 1024;
+
+std::string last_cups_error(const char* fallback) {
+    const char* text = cupsLastErrorString();
+    return text && *text ? text : fallback;
+}
+
+// One connection to the print server, closed when it goes out of scope.
+class Connection {
+public:
+    explicit Connection(int timeout_ms) {
+        int cancel = 0;
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             timeout_ms, &cancel);
+        // With no callback a read or write that waits longer than this gives up.
+        if (http_) httpSetTimeout(http_, timeout_ms / 1000.0, nullptr, nullptr);
+    }
+    ~Connection() {
+        if (http_) httpClose(http_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    http_t* get() const { return http_; }
+    explicit operator bool() const { return http_ != nullptr; }
+
+private:
+    http_t* http_ = nullptr;
+};
+
+std::string unreachable_reason() {
+    return std::string("Çap serveri (CUPS) cavab vermir: ") + cupsServer();
+}
+
+class CupsSpooler final : public Spooler {
+public:
+    explicit CupsSpooler(int timeout_ms) : timeout_ms_(timeout_ms) {}
+
+    bool available() override { return problem().empty(); }
+
+    std::string problem() override {
+        Connection http(timeout_ms_);
+        return http ? std::string() : unreachable_reason();
+    }
+
+    std::vector<std::string> printers() override {
+        Connection http(timeout_ms_);
+        require(http);
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(http.get(), &dests);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            if (!dests[i].instance) names.emplace_back(dests[i].name);
+        cupsFreeDests(count, dests);
+        if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+            cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            throw SpoolerError(SpoolerError::Stage::Open, last_cups_error("CUPS xətası"));
+        return names;
+    }
+
+    std::string default_printer() override {
+        Connection http(timeout_ms_);
+        if (!http) return {};
+        const char* name = cupsGetDefault2(http.get());
+        return name ? name : "";
+    }
+
+    std::optional<PageSize> page_size(const std::string& printer) override {
+        Connection http(timeout_ms_);
+        if (!http) return std::nullopt;
+        cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.c_str(), nullptr);
+        if (!dest) return std::nullopt;
+        std::optional<PageSize> page;
+        if (cups_dinfo_t* info = cupsCopyDestInfo(http.get(), dest)) {
+            cups_size_t size{};
+            if (cupsGetDestMediaDefault(http.get(), dest, info, 0, &size) && size.width > 0 &&
+                size.length > 0) {
+                // CUPS gives hundredths of a millimetre.
+                constexpr double POINTS_PER_HMM = 72.0 / 2540.0;
+                page = PageSize{size.width * POINTS_PER_HMM, size.length * POINTS_PER_HMM};
+            }
+            cupsFreeDestInfo(info);
+        }
+        cupsFreeDests(1, dest);
+        return page;
+    }
+
+    void send_raw(const std::string& printer, const std::string& title,
+                  const std::string& bytes) override {
+        send(printer, title, bytes, RAW_FORMAT);
+    }
+
+    void send_pdf(const std::string& printer, const std::string& title,
+                  const std::string& pdf) override {
+        send(printer, title, pdf, PDF_FORMAT);
+    }
+
+private:
+    static void require(const Connection& http) {
+        if (!http) throw SpoolerError(SpoolerError::Stage::Open, unreachable_reason());
+    }
+
+    void send(const std::string& printer, const std::string& title, const std::string& bytes,
+              const char* format) {
+        Connection http(timeout_ms_);
+        require(http);
+        const int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
+        if (job <= 0)
+            throw SpoolerError(SpoolerError::Stage::Open, last_cups_error("Printer tapılmadı"));
+        if (!write_document(http.get(), printer, job, title, bytes, format)) {
+            const std::string reason = last_cups_error("Çap işi göndərilmədi");
+            cupsCancelJob2(http.get(), printer.c_str(), job, 0);
+            throw SpoolerError(SpoolerError::Stage::Write, reason);
+        }
+    }
+
+    static bool write_document(http_t* http, const std::string& printer, int job,
+                               const std::string& title, const std::string& bytes,
+                               const char* format) {
+        if (cupsStartDocument(http, printer.c_str(), job, title.c_str(), format, 1) !=
+            HTTP_STATUS_CONTINUE)
+            return false;
+        for (size_t at = 0; at < bytes.size(); at += WRITE_CHUNK) {
+            const size_t n = std::min(WRITE_CHUNK, bytes.size() - at);
+            if (cupsWriteRequestData(http, bytes.data() + at, n) != HTTP_STATUS_CONTINUE) {
+                cupsFinishDocument(http, printer.c_str());
+                return false;
+            }
+        }
+        return cupsFinishDocument(http, printer.c_str()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    }
+
+    int timeout_ms_;
+};
+
+}  // namespace
+
+std::unique_ptr<Spooler> make_system_spooler(int timeout_ms) {
+    return std::make_unique<CupsSpooler>(timeout_ms);
+}
+
+Spooler& system_spooler() {
+    static std::unique_ptr<Spooler> spooler = make_system_spooler();
+    return *spooler;
+}
+
+}  // namespace varokan::platform
