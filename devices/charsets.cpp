@@ -81,8 +81,8 @@ CodePage load_code_page(const std::string& name) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         if (iconv(cd, &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1) &&
             sizeof out - outleft == 4) {
-            const char32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) |
-                                (static_cast<char32_t>(out[3]) << 24);
+            const char32_t cp =
+                out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
             page.emplace(cp, in);  // the first byte of a character wins
         }
     }

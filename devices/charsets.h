@@ -11,8 +11,20 @@ namespace varokan::devices {
 
 // The Azerbaijani letters and the middle dot, with the Latin text each is written as.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 15> TRANSLIT = {{
-    {"ə", "e"}, {"Ə", "E"}, {"ı", "i"}, {"İ", "I"}, {"ö", "o"}, {"Ö", "O"}, {"ü", "u"},
-    {"Ü", "U"}, {"ç", "c"}, {"Ç", "C"}, {"ş", "s"}, {"Ş", "S"}, {"ğ", "g"}, {"Ğ", "G"},
+    {"ə", "e"},
+    {"Ə", "E"},
+    {"ı", "i"},
+    {"İ", "I"},
+    {"ö", "o"},
+    {"Ö", "O"},
+    {"ü", "u"},
+    {"Ü", "U"},
+    {"ç", "c"},
+    {"Ç", "C"},
+    {"ş", "s"},
+    {"Ş", "S"},
+    {"ğ", "g"},
+    {"Ğ", "G"},
     {"·", "-"},
 }};
 

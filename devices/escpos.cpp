@@ -91,6 +91,8 @@ bool is_special(std::string_view style) {
 std::string escpos_code128(std::string_view text) {
     std::string data = "{B";
     for (char c : text) {
+        // One "?" for each character outside ASCII: its continuation bytes add nothing.
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
         const bool ascii = c >= 0x20 && c < 0x7f;
         // "{" starts a code set change in the data, so a literal one is written twice.
         const std::string symbol = c == '{' ? "{{" : std::string(1, ascii ? c : '?');
@@ -116,8 +118,8 @@ std::string escpos_qr(std::string_view data, int module) {
     out += cmd({GS, '(', 'k', 4, 0, '1', 'A', '2', 0});  // model 2
     out += cmd({GS, '(', 'k', 3, 0, '1', 'C', module});  // module size
     out += cmd({GS, '(', 'k', 3, 0, '1', 'E', '1'});     // error correction M
-    out += cmd({GS, '(', 'k', static_cast<int>(stored & 0xff), static_cast<int>(stored >> 8),
-                '1', 'P', '0'});
+    out += cmd({GS, '(', 'k', static_cast<int>(stored & 0xff), static_cast<int>(stored >> 8), '1',
+                'P', '0'});
     out += data;
     out += cmd({GS, '(', 'k', 3, 0, '1', 'Q', '0'});  // print it
     out += LF;

@@ -23,7 +23,7 @@ struct EscposOptions {
     std::string charset = "ascii";  // a code of CHARSETS
     bool cut = true;                // feed and cut the paper at the end
     bool drawer = false;            // open the cash drawer
-    std::string logo;               // ESC/POS bytes printed at the top (logo_escpos)
+    std::string logo{};             // ESC/POS bytes printed at the top (logo_escpos)
 };
 
 // The drawer pulse as a job of its own: initialise the printer, then pulse pin 2 (m = 0)

@@ -70,8 +70,7 @@ Image scaled(Image im, int width, int height) {
 
 MonoImage logo_image(const std::string& png, int width_dots) {
     check_png_size(png);
-    Image src(gdImageCreateFromPngPtr(static_cast<int>(png.size()),
-                                      const_cast<char*>(png.data())));
+    Image src(gdImageCreateFromPngPtr(static_cast<int>(png.size()), const_cast<char*>(png.data())));
     if (!src) throw std::runtime_error("Loqo PNG şəkli oxunmadı");
     const int width = std::max(8, std::min(width_dots, MAX_LOGO_DOTS));
     const int height = scaled_height(gdImageSX(src.get()), gdImageSY(src.get()), width);

@@ -7,7 +7,7 @@
 namespace varokan::devices {
 
 class LabelError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

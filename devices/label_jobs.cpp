@@ -36,7 +36,8 @@ std::string ascii_field(std::string_view text) {
             out += static_cast<char>(c);
         } else {
             out += '?';
-            while (at + 1 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80)
+            while (at + 1 < text.size() &&
+                   (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80)
                 ++at;
         }
     }
@@ -69,10 +70,9 @@ std::string tspl_element(const LabelElement& e) {
     if (e.kind == "strike" || e.kind == "line")
         return "BAR " + joined({str(e.x), str(e.y), str(e.w), "2"});
     if (e.kind == "barcode")
-        return "BARCODE " + joined({str(e.x), str(e.y),
-                                    is_ean13(e.code) ? "\"EAN13\"" : "\"128\"", str(e.h),
-                                    e.digits ? "1" : "0", "0", str(e.mod), str(e.mod),
-                                    tspl_quoted(e.code)});
+        return "BARCODE " +
+               joined({str(e.x), str(e.y), is_ean13(e.code) ? "\"EAN13\"" : "\"128\"", str(e.h),
+                       e.digits ? "1" : "0", "0", str(e.mod), str(e.mod), tspl_quoted(e.code)});
     throw std::invalid_argument("Etiket elementi tanınmır: " + e.kind);
 }
 
@@ -187,8 +187,7 @@ double label_mm(const Record& cfg, const char* key, double fallback, bool zero_o
     const char* begin = text.data() + first;
     const char* end = text.data() + last + 1;
     const auto [stop, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc() || stop != end || !std::isfinite(v) || v < 0 ||
-        (v == 0 && !zero_ok))
+    if (ec != std::errc() || stop != end || !std::isfinite(v) || v < 0 || (v == 0 && !zero_ok))
         return fallback;
     return v;
 }
@@ -219,7 +218,8 @@ size_t print_labels(const std::vector<Record>& items, const Record& cfg,
     if (!has_win32print(spooler))
         throw LabelError("Etiket çapı üçün çap dəstəyi lazımdır.\n" + win32_problem(spooler));
     const std::string printer = text_of(member(cfg, "label_printer"));
-    if (printer.empty()) throw LabelError("Etiket printeri seçilməyib (Parametrlər → Etiket çapı).");
+    if (printer.empty())
+        throw LabelError("Etiket printeri seçilməyib (Parametrlər → Etiket çapı).");
     std::string kind = text_of(member(cfg, "label_kind"));
     if (kind.empty()) kind = "barcode";
     const LabelSize size{label_mm(cfg, "label_w", 30), label_mm(cfg, "label_h", 20),
@@ -228,7 +228,7 @@ size_t print_labels(const std::vector<Record>& items, const Record& cfg,
     try {
         const LabelLayoutFn layout = layouts(kind, cfg);
         job = upper(text_of(member(cfg, "label_lang"))) == "ZPL" ? build_zpl(items, layout, size)
-                                                                  : build_tspl(items, layout, size);
+                                                                 : build_tspl(items, layout, size);
     } catch (const LabelError&) {
         throw;
     } catch (const std::exception& e) {

@@ -23,16 +23,16 @@ namespace varokan::devices {
 //   "box"     x, y, w, h: a black area
 //   "barcode" x, y, h, mod, code, digits: EAN-13 for 13 digits, else Code 128
 struct LabelElement {
-    std::string kind;
+    std::string kind{};
     int x = 0;
     int y = 0;
-    std::string font;
+    std::string font{};
     int mul = 1;
-    std::string text;
+    std::string text{};
     int w = 0;
     int h = 0;
     int mod = 2;
-    std::string code;
+    std::string code{};
     bool digits = true;
 };
 

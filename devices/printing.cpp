@@ -77,9 +77,14 @@ std::string win32_problem(platform::Spooler& spooler) {
     }
     if (reason.empty()) return {};
     return "Bu proqramda çap dəstəyi işləmir: çap xidməti (CUPS) əlçatan deyil.\n"
-           "Proqram: " + program_path() + "\n"
-           "Xəta: " + reason + "\n"
-           "Quraşdırmaq üçün: " + INSTALL_COMMAND;
+           "Proqram: " +
+           program_path() +
+           "\n"
+           "Xəta: " +
+           reason +
+           "\n"
+           "Quraşdırmaq üçün: " +
+           INSTALL_COMMAND;
 }
 
 std::vector<std::string> list_printers(platform::Spooler& spooler) {
@@ -103,7 +108,8 @@ void send_raw(const std::string& printer, const std::string& bytes, platform::Sp
     try {
         spooler.send_raw(printer, title, bytes);
     } catch (const SpoolerError& e) {
-        if (e.stage() == SpoolerError::Stage::Open) throw LabelError(open_failed(printer, e.reason()));
+        if (e.stage() == SpoolerError::Stage::Open)
+            throw LabelError(open_failed(printer, e.reason()));
         throw;
     }
 }
@@ -116,8 +122,8 @@ void print_escpos_lines(const std::string& printer, const std::vector<EscposLine
     send_reported(name, [&] { spooler.send_raw(name, JOB_TITLE, job); });
 }
 
-void print_escpos(const std::string& printer, const std::string& text,
-                  const EscposOptions& options, platform::Spooler& spooler) {
+void print_escpos(const std::string& printer, const std::string& text, const EscposOptions& options,
+                  platform::Spooler& spooler) {
     print_escpos_lines(printer, plain_lines(text), options, spooler);
 }
 
@@ -131,10 +137,9 @@ void print_text(const std::string& printer, const std::string& text,
                 const TextPrintOptions& options, platform::Spooler& spooler) {
     if (!has_win32(spooler)) {
         const std::string problem = win32_problem(spooler);
-        throw LabelError(problem.empty()
-                             ? "Şriftlə çap üçün lazım olan şrift quraşdırılmayıb.\n"
-                               "Quraşdırmaq üçün: sudo apt-get install fonts-noto-mono"
-                             : problem);
+        throw LabelError(problem.empty() ? "Şriftlə çap üçün lazım olan şrift quraşdırılmayıb.\n"
+                                           "Quraşdırmaq üçün: sudo apt-get install fonts-noto-mono"
+                                         : problem);
     }
     const std::string name = chosen_printer(printer, spooler);
     if (name.empty()) throw LabelError(NO_PRINTER);

@@ -17,10 +17,10 @@ struct TextPage {
 inline constexpr TextPage DEFAULT_TEXT_PAGE{80 * 72 / 25.4, 297 * 72 / 25.4};
 
 struct TextLayout {
-    int cols = 0;               // characters that must fit a line; 0 = only the longest
-    std::string font;           // font family wanted; a fixed-pitch font stands in for it
-    double margin_mm = 1.5;     // empty border on every side
-    std::string title;          // the document's title
+    int cols = 0;            // characters that must fit a line; 0 = only the longest
+    std::string font;        // font family wanted; a fixed-pitch font stands in for it
+    double margin_mm = 1.5;  // empty border on every side
+    std::string title;       // the document's title
 };
 
 // The lines as a PDF: the font is sized so that the larger of `cols` and the longest

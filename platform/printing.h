@@ -19,13 +19,13 @@ namespace varokan::platform {
 // (Open: the job was never made) or the job failed after it was made (Write); `reason` is
 // the spooler's own text, what() the full message.
 class SpoolerError : public std::runtime_error {
-public:
+  public:
     enum class Stage { Open, Write };
     SpoolerError(Stage stage, std::string reason);
     Stage stage() const { return stage_; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     Stage stage_;
     std::string reason_;
 };
@@ -37,7 +37,7 @@ struct PageSize {
 };
 
 class Spooler {
-public:
+  public:
     virtual ~Spooler() = default;
 
     // Whether jobs can be handed to a spooler at all; never throws.
@@ -62,8 +62,10 @@ public:
 inline constexpr int SPOOLER_TIMEOUT_MS = 8000;
 
 // The spooler of this computer: the CUPS server that the environment names (CUPS_SERVER,
-// the client configuration) or the local one.
-std::unique_ptr<Spooler> make_system_spooler(int timeout_ms = SPOOLER_TIMEOUT_MS);
+// the client configuration) or the local one; or the server `server` when given (a host
+// name, or the path of a local socket).
+std::unique_ptr<Spooler> make_system_spooler(int timeout_ms = SPOOLER_TIMEOUT_MS,
+                                             const std::string& server = "");
 
 // One shared system spooler for the program. Thread-safe to obtain; its calls open their
 // own connection each, so they may run on any thread.

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/printing.h"
 
@@ -16,20 +17,18 @@ constexpr const char* RAW_FORMAT = "application/vnd.cups-raw";
 constexpr const char* PDF_FORMAT = "application/pdf";
 constexpr size_t WRITE_CHUNK = 64 * 1024;
 
-std::string last_cups_error(const char* fallback) {
-    const char* text = cupsLastErrorString();
-    return text && *text ? text : fallback;
-}
-
-// One connection to the print server, closed when it goes out of scope.
+// One connection to the print server, closed when it goes out of scope. All of its waits
+// together end at one deadline: an operation that makes several requests to a server that
+// has stopped answering still gives up once its time is over.
 class Connection {
-public:
-    explicit Connection(int timeout_ms) {
+  public:
+    Connection(const std::string& server, int timeout_ms)
+        : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms)) {
         int cancel = 0;
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+        http_ = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              timeout_ms, &cancel);
-        // With no callback a read or write that waits longer than this gives up.
-        if (http_) httpSetTimeout(http_, timeout_ms / 1000.0, nullptr, nullptr);
+        // A wait on the server is looked at every WAIT_SLICE and ends after the deadline.
+        if (http_) httpSetTimeout(http_, WAIT_SLICE, &Connection::keep_waiting, this);
     }
     ~Connection() {
         if (http_) httpClose(http_);
@@ -39,28 +38,48 @@ public:
 
     http_t* get() const { return http_; }
     explicit operator bool() const { return http_ != nullptr; }
+    // Whether a wait on the server was given up because the time was over.
+    bool timed_out() const { return timed_out_; }
 
-private:
+    // The reason of the last failed request on this connection.
+    std::string failure(const char* fallback) const {
+        if (timed_out_) return "Çap serveri vaxtında cavab vermədi";
+        const char* text = cupsLastErrorString();
+        return text && *text ? text : fallback;
+    }
+
+  private:
+    static constexpr double WAIT_SLICE = 0.1;
+
+    static int keep_waiting(http_t*, void* self) {
+        auto* connection = static_cast<Connection*>(self);
+        connection->timed_out_ = std::chrono::steady_clock::now() >= connection->deadline_;
+        return !connection->timed_out_;
+    }
+
+    std::chrono::steady_clock::time_point deadline_;
     http_t* http_ = nullptr;
+    bool timed_out_ = false;
 };
 
-std::string unreachable_reason() {
-    return std::string("Çap serveri (CUPS) cavab vermir: ") + cupsServer();
+std::string unreachable_reason(const std::string& server) {
+    return "Çap serveri (CUPS) cavab vermir: " + server;
 }
 
 class CupsSpooler final : public Spooler {
-public:
-    explicit CupsSpooler(int timeout_ms) : timeout_ms_(timeout_ms) {}
+  public:
+    CupsSpooler(int timeout_ms, std::string server)
+        : timeout_ms_(timeout_ms), server_(std::move(server)) {}
 
     bool available() override { return problem().empty(); }
 
     std::string problem() override {
-        Connection http(timeout_ms_);
-        return http ? std::string() : unreachable_reason();
+        Connection http(server(), timeout_ms_);
+        return http ? std::string() : unreachable_reason(server());
     }
 
     std::vector<std::string> printers() override {
-        Connection http(timeout_ms_);
+        Connection http(server(), timeout_ms_);
         require(http);
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(http.get(), &dests);
@@ -68,21 +87,21 @@ public:
         for (int i = 0; i < count; ++i)
             if (!dests[i].instance) names.emplace_back(dests[i].name);
         cupsFreeDests(count, dests);
-        if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
-            cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            throw SpoolerError(SpoolerError::Stage::Open, last_cups_error("CUPS xətası"));
+        if (http.timed_out() || (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+                                 cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND))
+            throw SpoolerError(SpoolerError::Stage::Open, http.failure("CUPS xətası"));
         return names;
     }
 
     std::string default_printer() override {
-        Connection http(timeout_ms_);
+        Connection http(server(), timeout_ms_);
         if (!http) return {};
         const char* name = cupsGetDefault2(http.get());
         return name ? name : "";
     }
 
     std::optional<PageSize> page_size(const std::string& printer) override {
-        Connection http(timeout_ms_);
+        Connection http(server(), timeout_ms_);
         if (!http) return std::nullopt;
         cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.c_str(), nullptr);
         if (!dest) return std::nullopt;
@@ -111,20 +130,23 @@ public:
         send(printer, title, pdf, PDF_FORMAT);
     }
 
-private:
-    static void require(const Connection& http) {
-        if (!http) throw SpoolerError(SpoolerError::Stage::Open, unreachable_reason());
+  private:
+    // The server named at construction, else the one the CUPS configuration names.
+    std::string server() const { return server_.empty() ? cupsServer() : server_; }
+
+    void require(const Connection& http) const {
+        if (!http) throw SpoolerError(SpoolerError::Stage::Open, unreachable_reason(server()));
     }
 
     void send(const std::string& printer, const std::string& title, const std::string& bytes,
               const char* format) {
-        Connection http(timeout_ms_);
+        Connection http(server(), timeout_ms_);
         require(http);
         const int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
         if (job <= 0)
-            throw SpoolerError(SpoolerError::Stage::Open, last_cups_error("Printer tapılmadı"));
+            throw SpoolerError(SpoolerError::Stage::Open, http.failure("Printer tapılmadı"));
         if (!write_document(http.get(), printer, job, title, bytes, format)) {
-            const std::string reason = last_cups_error("Çap işi göndərilmədi");
+            const std::string reason = http.failure("Çap işi göndərilmədi");
             cupsCancelJob2(http.get(), printer.c_str(), job, 0);
             throw SpoolerError(SpoolerError::Stage::Write, reason);
         }
@@ -147,12 +169,13 @@ private:
     }
 
     int timeout_ms_;
+    std::string server_;
 };
 
 }  // namespace
 
-std::unique_ptr<Spooler> make_system_spooler(int timeout_ms) {
-    return std::make_unique<CupsSpooler>(timeout_ms);
+std::unique_ptr<Spooler> make_system_spooler(int timeout_ms, const std::string& server) {
+    return std::make_unique<CupsSpooler>(timeout_ms, server);
 }
 
 Spooler& system_spooler() {
