@@ -52,9 +52,9 @@ std::string printable(std::string bytes) {
 
 // The width of a line in characters for its style: half for double width, a third more
 // for the small font.
-int line_chars(int cols, std::string_view style) {
+long long line_chars(int cols, std::string_view style) {
     if (has(style, 'W')) return cols / 2;
-    if (has(style, 'S')) return cols * 4 / 3;
+    if (has(style, 'S')) return static_cast<long long>(cols) * 4 / 3;
     return cols;
 }
 
@@ -69,7 +69,7 @@ std::string text_line(const EscposLine& line, const EscposOptions& options) {
     out += cmd({GS, '!', size});
     const std::string_view text = centred || right ? trim(line.text) : trim_end(line.text);
     std::string bytes = printable(encode_receipt(text, options.charset));
-    const size_t limit = static_cast<size_t>(std::max(1, line_chars(options.cols, style) - 1));
+    const auto limit = static_cast<size_t>(std::max(1LL, line_chars(options.cols, style) - 1));
     if (bytes.size() > limit) bytes.resize(limit);
     out += bytes;
     out += LF;

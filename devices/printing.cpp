@@ -43,7 +43,7 @@ std::vector<std::string> text_lines(const std::string& text) {
 TextPage page_of(const std::string& printer, platform::Spooler& spooler) {
     const std::optional<platform::PageSize> size = spooler.page_size(printer);
     if (!size) return DEFAULT_TEXT_PAGE;
-    return TextPage{size->width, size->height};
+    return TextPage{size->width, size->height, size->left, size->right};
 }
 
 }  // namespace

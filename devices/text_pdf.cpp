@@ -65,7 +65,8 @@ std::pair<double, double> measure(cairo_t* cr, const std::string& font, double s
 }
 
 double inner_width(const TextPage& page, const TextLayout& layout) {
-    return std::max(1.0, page.width - 2 * layout.margin_mm * POINTS_PER_MM);
+    return std::max(1.0,
+                    page.width - page.left - page.right - 2 * layout.margin_mm * POINTS_PER_MM);
 }
 
 double font_size_on(cairo_t* cr, const std::vector<std::string>& lines, const TextPage& page,
@@ -122,7 +123,7 @@ std::string render_text_pdf(const std::vector<std::string>& lines, const TextPag
                 y = margin;
             }
             pango_layout_set_text(text.get(), line.c_str(), static_cast<int>(line.size()));
-            cairo_move_to(cr.get(), margin, y);
+            cairo_move_to(cr.get(), page.left + margin, y);
             pango_cairo_show_layout(cr.get(), text.get());
             y += line_height;
         }

@@ -6,10 +6,13 @@
 
 namespace varokan::devices {
 
-// The page the text is set on, in points (1/72 inch).
+// The page the text is set on, in points (1/72 inch), with the edges on the left and the
+// right that the printer cannot print on.
 struct TextPage {
     double width = 0;
     double height = 0;
+    double left = 0;
+    double right = 0;
 };
 
 // The paper a text is set on when the printer does not say: an 80 mm receipt roll, cut
@@ -24,7 +27,8 @@ struct TextLayout {
 };
 
 // The lines as a PDF: the font is sized so that the larger of `cols` and the longest
-// line's length in characters (32 when both are 0) fills the width inside the margins;
+// line's length in characters (32 when both are 0) fills the printable width inside the
+// margins;
 // the lines run on over as many pages as they need. Throws std::runtime_error when the
 // document cannot be made.
 std::string render_text_pdf(const std::vector<std::string>& lines, const TextPage& page,

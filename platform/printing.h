@@ -30,10 +30,13 @@ class SpoolerError : public std::runtime_error {
     std::string reason_;
 };
 
-// The printable page of a printer's default paper, in PostScript points (1/72 inch).
+// A printer's default paper, in PostScript points (1/72 inch): its size, and the edges on
+// the left and the right that the printer cannot print on.
 struct PageSize {
     double width = 0;
     double height = 0;
+    double left = 0;
+    double right = 0;
 };
 
 class Spooler {

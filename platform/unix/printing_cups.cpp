@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "platform/printing.h"
 
@@ -62,6 +63,16 @@ class Connection {
     bool timed_out_ = false;
 };
 
+// A CUPS queue name: printable characters other than the space, "/", "#" and "?", at most
+// 127 bytes. The name becomes part of the printer's address on the server, so a name with
+// any other character could address some other resource there.
+bool valid_queue_name(const std::string& name) {
+    if (name.empty() || name.size() > 127) return false;
+    for (unsigned char c : name)
+        if (c <= 0x20 || c == 0x7f || c == '/' || c == '#' || c == '?' || c == '\\') return false;
+    return true;
+}
+
 std::string unreachable_reason(const std::string& server) {
     return "Çap serveri (CUPS) cavab vermir: " + server;
 }
@@ -101,6 +112,7 @@ class CupsSpooler final : public Spooler {
     }
 
     std::optional<PageSize> page_size(const std::string& printer) override {
+        if (!valid_queue_name(printer)) return std::nullopt;
         Connection http(server(), timeout_ms_);
         if (!http) return std::nullopt;
         cups_dest_t* dest = cupsGetNamedDest(http.get(), printer.c_str(), nullptr);
@@ -112,7 +124,8 @@ class CupsSpooler final : public Spooler {
                 size.length > 0) {
                 // CUPS gives hundredths of a millimetre.
                 constexpr double POINTS_PER_HMM = 72.0 / 2540.0;
-                page = PageSize{size.width * POINTS_PER_HMM, size.length * POINTS_PER_HMM};
+                page = PageSize{size.width * POINTS_PER_HMM, size.length * POINTS_PER_HMM,
+                                size.left * POINTS_PER_HMM, size.right * POINTS_PER_HMM};
             }
             cupsFreeDestInfo(info);
         }
@@ -140,8 +153,14 @@ class CupsSpooler final : public Spooler {
 
     void send(const std::string& printer, const std::string& title, const std::string& bytes,
               const char* format) {
+        if (!valid_queue_name(printer))
+            throw SpoolerError(SpoolerError::Stage::Open, "Printerin adı düzgün deyil");
         Connection http(server(), timeout_ms_);
         require(http);
+        if (std::string_view(format) == PDF_FORMAT && !takes_pdf(http.get(), printer))
+            throw SpoolerError(SpoolerError::Stage::Open,
+                               "Bu printer sənədi şriftlə çap edə bilmir: onun CUPS sürücüsü "
+                               "yoxdur (növbə xam çap üçündür)");
         const int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
         if (job <= 0)
             throw SpoolerError(SpoolerError::Stage::Open, http.failure("Printer tapılmadı"));
@@ -150,6 +169,26 @@ class CupsSpooler final : public Spooler {
             cupsCancelJob2(http.get(), printer.c_str(), job, 0);
             throw SpoolerError(SpoolerError::Stage::Write, reason);
         }
+    }
+
+    // Whether the queue turns a PDF into what its printer understands. A raw queue (one
+    // without a driver, which the server shows as "Local Raw Printer" or with no model)
+    // would pass the PDF's bytes to a receipt printer, which prints them as rows of
+    // garbage. A queue the server does not know counts as taking it: the job then fails
+    // with the server's own reason.
+    static bool takes_pdf(http_t* http, const std::string& printer) {
+        cups_dest_t* dest = cupsGetNamedDest(http, printer.c_str(), nullptr);
+        if (!dest) return true;
+        const char* model =
+            cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
+        const std::string_view make = model ? model : "";
+        bool takes = !make.empty() && make != "Local Raw Printer";
+        if (cups_dinfo_t* info = takes ? cupsCopyDestInfo(http, dest) : nullptr) {
+            takes = cupsCheckDestSupported(http, dest, info, "document-format", PDF_FORMAT);
+            cupsFreeDestInfo(info);
+        }
+        cupsFreeDests(1, dest);
+        return takes;
     }
 
     static bool write_document(http_t* http, const std::string& printer, int job,

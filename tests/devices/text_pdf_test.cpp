@@ -78,8 +78,10 @@ TEST(TextPdf, FontSizeFillsTheWidthWithTheWiderOfColumnsAndLongestLine) {
     EXPECT_NEAR(text_font_size({std::string(80, 'x')}, RECEIPT, by_cols), forty / 2, 1e-6);
     EXPECT_NEAR(text_font_size({}, RECEIPT, no_cols),
                 text_font_size({}, RECEIPT, {32, "Consolas", 1.5, ""}), 1e-6);
-    // Wider margins leave less room.
+    // Wider margins, and edges the printer cannot print on, leave less room.
     EXPECT_LT(text_font_size({}, RECEIPT, {40, "Consolas", 10, ""}), forty);
+    const TextPage edged{RECEIPT.width, RECEIPT.height, 10, 10};
+    EXPECT_LT(text_font_size({}, edged, by_cols), forty);
 }
 
 TEST(TextPdf, LongTextRunsOverSeveralPages) {

@@ -187,6 +187,17 @@ TEST_F(CupsSpooler, RawJobArrivesByteForByte) {
     EXPECT_TRUE(out == bytes);
 }
 
+TEST_F(CupsSpooler, PdfToARawQueueIsRefusedRatherThanPrintedAsGarbage) {
+    try {
+        spooler_->send_pdf("T", "Varokan", "%PDF-1.5\n");
+        ADD_FAILURE() << "no error";
+    } catch (const SpoolerError& e) {
+        EXPECT_EQ(e.stage(), SpoolerError::Stage::Open);
+        EXPECT_NE(e.reason().find("CUPS sürücüsü yoxdur"), std::string::npos) << e.reason();
+    }
+    EXPECT_FALSE(std::filesystem::exists(cups_->file("out.bin")));
+}
+
 TEST_F(CupsSpooler, ListsItsPrintersAndTheDefault) {
     EXPECT_EQ(spooler_->printers(), std::vector<std::string>{"T"});
     ASSERT_EQ(cups_->lpadmin({"-d", "T"}), 0);
@@ -194,14 +205,17 @@ TEST_F(CupsSpooler, ListsItsPrintersAndTheDefault) {
     EXPECT_EQ(spooler_->problem(), "");
 }
 
-TEST_F(CupsSpooler, UnknownPrinterIsNotOpened) {
-    try {
-        spooler_->send_raw("NoSuch", "Varokan", "x");
-        FAIL() << "no error";
-    } catch (const SpoolerError& e) {
-        EXPECT_EQ(e.stage(), SpoolerError::Stage::Open);
-        EXPECT_FALSE(e.reason().empty());
+TEST_F(CupsSpooler, UnknownPrinterOrAPathForANameIsNotOpened) {
+    for (const char* name : {"NoSuch", "../printers/T", "T/../../admin", "T?x", "T x"}) {
+        try {
+            spooler_->send_raw(name, "Varokan", "x");
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const SpoolerError& e) {
+            EXPECT_EQ(e.stage(), SpoolerError::Stage::Open) << name;
+            EXPECT_FALSE(e.reason().empty()) << name;
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(cups_->file("out.bin")));
 }
 
 // A server that takes the connection and never answers must not hold the caller longer
