@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/printing.h"
+#include "platform/unix/unix_facilities.h"
 
 namespace varokan::platform {
 
@@ -221,5 +222,7 @@ Spooler& system_spooler() {
     static std::unique_ptr<Spooler> spooler = make_system_spooler();
     return *spooler;
 }
+
+Spooler& unix_os::spooler() { return system_spooler(); }
 
 }  // namespace varokan::platform
