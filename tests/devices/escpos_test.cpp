@@ -30,6 +30,8 @@ struct LineCase {
     std::string expected;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.what; }
+
 class EscposTextLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(EscposTextLine, SetsStyleThenTextThenLineFeed) {
