@@ -8,6 +8,7 @@ class Autostart;
 class Browser;
 class KeyboardLayout;
 class Monitors;
+class Spooler;
 class TitleBar;
 class WindowPaint;
 
@@ -18,6 +19,7 @@ struct Platform {
     Monitors* monitors = nullptr;
     TitleBar* title_bar = nullptr;
     WindowPaint* paint = nullptr;
+    Spooler* spooler = nullptr;
 };
 
 // The facilities of the system this program runs on, made once for the process; every

@@ -11,6 +11,7 @@ const Platform& system_platform() {
         .monitors = &unix_os::monitors(),
         .title_bar = &unix_os::title_bar(),
         .paint = &unix_os::window_paint(),
+        .spooler = &unix_os::spooler(),
     };
     return linux_platform;
 }

@@ -7,6 +7,7 @@ class Autostart;
 class Browser;
 class KeyboardLayout;
 class Monitors;
+class Spooler;
 class TitleBar;
 class WindowPaint;
 }  // namespace varokan::platform
@@ -19,5 +20,6 @@ KeyboardLayout& keyboard_layout();
 Monitors& monitors();
 TitleBar& title_bar();
 WindowPaint& window_paint();
+Spooler& spooler();
 
 }  // namespace varokan::platform::unix_os

@@ -1,0 +1,53 @@
+// Text for printers that know no Unicode: the Azerbaijani letters written with Latin ones,
+// and the receipt character sets with the code pages behind them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace varokan::devices {
+
+// The Azerbaijani letters and the middle dot, with the Latin text each is written as.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 15> TRANSLIT = {{
+    {"ə", "e"},
+    {"Ə", "E"},
+    {"ı", "i"},
+    {"İ", "I"},
+    {"ö", "o"},
+    {"Ö", "O"},
+    {"ü", "u"},
+    {"Ü", "U"},
+    {"ç", "c"},
+    {"Ç", "C"},
+    {"ş", "s"},
+    {"Ş", "S"},
+    {"ğ", "g"},
+    {"Ğ", "G"},
+    {"·", "-"},
+}};
+
+// The receipt character sets: the code stored in the settings and its title, in the order
+// the settings offer them.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> CHARSETS = {{
+    {"ascii", "Latın hərfləri (ə→e, ş→s ...) — bütün printerlərdə"},
+    {"cp857", "Türk kod cədvəli (ç ş ğ ı ö ü; ə→e)"},
+}};
+
+// The text in ASCII only: each letter of TRANSLIT replaced, every other character outside
+// ASCII (and every byte that is no valid UTF-8) dropped; white space stays.
+std::string ascii_text(std::string_view text);
+
+// The UTF-8 text as receipt printer bytes in the character set `charset` of CHARSETS:
+// "ascii" writes the letters of TRANSLIT in Latin, "cp857" writes "ə"/"Ə" as "e"/"E" and
+// everything else in code page 857. A character the set lacks, and a byte that is no valid
+// UTF-8, becomes "?". An unknown set counts as "ascii".
+std::string encode_receipt(std::string_view text, std::string_view charset);
+
+// The UTF-8 text in the single-byte code page `code_page` (an iconv name such as "CP857"
+// or "CP437"), each character the page lacks written as "?". Throws std::invalid_argument
+// for a code page this computer cannot convert to.
+std::string encode_code_page(std::string_view text, const std::string& code_page);
+
+}  // namespace varokan::devices

@@ -1,0 +1,81 @@
+// Printing on this computer's printers through the print spooler: the printer list, raw
+// receipt jobs in ESC/POS, the cash drawer pulse, and text set in a font. The spooler is
+// the system's unless a caller (a test) hands in another.
+//
+// Each call waits for the spooler at most its time limit (platform/printing.h). Failures
+// the user must see are LabelError with a complete message.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/escpos.h"
+#include "devices/label_error.h"
+#include "platform/printing.h"
+
+namespace varokan::devices {
+
+inline constexpr const char* NO_RECEIPT_PRINTER =
+    "Çek printeri seçilməyib (Parametrlər → Çek printeri).";
+inline constexpr const char* NO_PRINTER =
+    "Printer tapılmadı. Windows-da standart printer seçin və ya Parametrlərdə çek printerini "
+    "seçin.";
+inline constexpr const char* JOB_TITLE = "Varokan";
+
+// Whether raw jobs can be printed on this computer (the spooler answers). Never throws.
+bool has_win32print(platform::Spooler& spooler = platform::system_spooler());
+// Whether text can also be printed with a font: raw printing works and a fixed-pitch font
+// with the Azerbaijani letters is installed. Never throws.
+bool has_win32(platform::Spooler& spooler = platform::system_spooler());
+// Empty when raw printing works; otherwise a message of several lines for the user: that
+// printing support is missing, the program, the spooler's reason and how to install it.
+std::string win32_problem(platform::Spooler& spooler = platform::system_spooler());
+
+// The printers in the spooler's order; empty when it cannot be asked. Never throws.
+std::vector<std::string> list_printers(platform::Spooler& spooler = platform::system_spooler());
+// The default printer; empty when there is none or it cannot be asked. Never throws.
+std::string default_printer(platform::Spooler& spooler = platform::system_spooler());
+
+// Sends `bytes` to `printer` as one raw job. A printer that cannot be reached or opened
+// throws LabelError "Printer açılmadı: " with the printer's name, a line break and the
+// reason; a failure after the job was made passes through as platform::SpoolerError.
+void send_raw(const std::string& printer, const std::string& bytes,
+              platform::Spooler& spooler = platform::system_spooler(),
+              const std::string& title = JOB_TITLE);
+
+// Prints the lines as one raw ESC/POS receipt (build_escpos_styled). An empty printer
+// means the default printer; without one it throws LabelError NO_RECEIPT_PRINTER. Any
+// spooler failure throws LabelError "Printer açılmadı: ", the name, a line break and the
+// reason.
+void print_escpos_lines(const std::string& printer, const std::vector<EscposLine>& lines,
+                        const EscposOptions& options = {},
+                        platform::Spooler& spooler = platform::system_spooler());
+// The same for a plain text, split into lines.
+void print_escpos(const std::string& printer, const std::string& text,
+                  const EscposOptions& options = {},
+                  platform::Spooler& spooler = platform::system_spooler());
+// Sends DRAWER_JOB to the printer, with the failures of print_escpos_lines.
+void open_drawer(const std::string& printer,
+                 platform::Spooler& spooler = platform::system_spooler());
+
+struct TextPrintOptions {
+    std::optional<int> cols;
+    std::string title = JOB_TITLE;
+    std::string font = "Consolas";
+    double margin_mm = 1.5;
+};
+
+// Prints the text with a font, through the printer's driver, as one job named `title`:
+// carriage returns dropped, split at line feeds, the font sized so that the larger of
+// `cols` and the longest line fills the printable width. Throws LabelError when text
+// printing is not available, when there is no printer (NO_PRINTER) and when the job fails
+// ("Printer açılmadı: ...").
+void print_text(const std::string& printer, const std::string& text,
+                const TextPrintOptions& options = {},
+                platform::Spooler& spooler = platform::system_spooler());
+
+// "Printer açılmadı: " + printer + "\n" + reason.
+std::string open_failed(const std::string& printer, const std::string& reason);
+
+}  // namespace varokan::devices
