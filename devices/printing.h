@@ -19,7 +19,7 @@ namespace varokan::devices {
 inline constexpr const char* NO_RECEIPT_PRINTER =
     "Çek printeri seçilməyib (Parametrlər → Çek printeri).";
 inline constexpr const char* NO_PRINTER =
-    "Printer tapılmadı. Windows-da standart printer seçin və ya Parametrlərdə çek printerini "
+    "Printer tapılmadı. Sistemdə standart printer seçin və ya Parametrlərdə çek printerini "
     "seçin.";
 inline constexpr const char* JOB_TITLE = "Varokan";
 

@@ -100,7 +100,7 @@ TEST_F(Printing, TextFailuresAreMessages) {
     const auto print = [&] { print_text("", "x", {}, spooler); };
     spooler.default_name = "";
     EXPECT_EQ(error_of(print),
-              "Printer tapılmadı. Windows-da standart printer seçin və ya "
+              "Printer tapılmadı. Sistemdə standart printer seçin və ya "
               "Parametrlərdə çek printerini seçin.");
     spooler.default_name = "Xprinter";
     spooler.failed_reason = "Filter failed";
