@@ -212,7 +212,10 @@ TEST_F(CardsTest, TheSecondaryButton) {
     }
 }
 
-TEST_F(CardsTest, ScreenshotOfACardRow) {
+// Picture-only: nothing is checked, the pictures are for a person to look at.
+using CardsPictures = CardsTest;
+
+TEST_F(CardsPictures, ACardRowInLightAndDark) {
     for (const std::string mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
         ui::set_appearance_mode(mode);

@@ -386,7 +386,10 @@ TEST_F(PopupMenuTest, TheMenuStaysOnTheScreen) {
     }
 }
 
-TEST_F(PopupMenuTest, ScreenshotsOfAnOpenMenu) {
+// Picture-only: nothing is checked, the pictures are for a person to look at.
+using PopupMenuPictures = PopupMenuTest;
+
+TEST_F(PopupMenuPictures, AnOpenMenu) {
     for (const std::string mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
         ui::set_appearance_mode(mode);

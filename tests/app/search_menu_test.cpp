@@ -767,7 +767,10 @@ TEST_F(SearchMenuTest, AFaceEndingWithItsPopupOpenTakesThePopupAlong) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(SearchMenuTest, ScreenshotsOfTheFaceAndThePopup) {
+// Picture-only: nothing is checked, the pictures are for a person to look at.
+using SearchMenuPictures = SearchMenuTest;
+
+TEST_F(SearchMenuPictures, TheFaceAndThePopup) {
     for (const std::string mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
         ui::set_appearance_mode(mode);

@@ -10,7 +10,10 @@ namespace varokan::ui::testing {
 
 using ThemedBasics = UiTest;
 
-TEST_F(ThemedBasics, LooksInLightAndDark) {
+// Picture-only: nothing is checked, the pictures are for a person to look at.
+using ThemedBasicsPictures = ThemedBasics;
+
+TEST_F(ThemedBasicsPictures, InLightAndDark) {
     auto* card = root->make<Frame>(Record{{"corner_radius", 14}, {"border_width", 1}});
     card->pack(Record{{"padx", 20}, {"pady", 20}, {"fill", "both"}, {"expand", true}});
     auto* title = card->make<Label>(
