@@ -6,6 +6,7 @@
 
 #include "app/colors.h"
 #include "app/main_window.h"
+#include "app/screens/login/app_entry.h"
 #include "store/clock.h"
 #include "store/demo_store.h"
 #include "store/installation.h"
@@ -100,7 +101,7 @@ void MainWindow::_demo_enter() {
         user = nullptr;  // locked out inside the demo: its login panel instead
     }
     if (user.is_object() && !user.empty())
-        _enter_app(user);
+        app_entry()._enter_app(user);
     else
         show_login_panel();
 }
