@@ -13,11 +13,13 @@
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/installation.h"
 #include "tests/app/fake_context.h"
 #include "tests/app/screens/login/fake_login_host.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
+#include "ui/button.h"
 #include "ui/combo_box.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -205,6 +207,43 @@ TEST_F(LoginPanel, TheNewVersionNoteFollowsTheAnnouncement) {
     // Nothing to refresh after the notice has gone.
     note->destroy();
     panel->_login_update_refresh();
+}
+
+// The button under `w` whose text is `text`, or null.
+ui::Button* button_with(const ui::Widget& w, const std::string& text) {
+    for (const auto& child : w.children()) {
+        if (child->kind() == "Button" && text_of(child->cget("text")) == text)
+            return static_cast<ui::Button*>(child.get());
+        if (ui::Button* inner = button_with(*child, text)) return inner;
+    }
+    return nullptr;
+}
+
+TEST_F(LoginPanel, TheWindowButtonsAndTheDemoLinesAskTheWindow) {
+    struct Case {
+        bool demo;
+        std::string button, step;
+    } cases[] = {
+        {false, "—", "minimise"},
+        {false, "✕", "close"},
+        {false, "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar", "enter_demo"},
+        {true, "◀  Demo-dan çıx — öz bazama qayıt", "leave_demo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        host->demo = c.demo;
+        host->steps.clear();
+        show();
+        ui::Button* button = button_with(*root, c.button);
+        ASSERT_NE(button, nullptr);
+        button->invoke();
+        EXPECT_EQ(host->steps, Texts{c.step});
+    }
+    // The demo shows its password instead of the first-login line.
+    EXPECT_EQ(panel->_first_login_hint(), "");
+    EXPECT_TRUE(
+        contains(panel_texts(), "🎬 Demo mağaza — hər istifadəçinin şifrəsi: " + DEMO_PASSWORD()));
+    EXPECT_EQ(button_with(*root, cases[2].button), nullptr);
 }
 
 // The panel as the main window shows it, in the edition's login colours.
