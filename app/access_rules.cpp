@@ -6,7 +6,6 @@
 #include <set>
 
 #include "app/main_window.h"
-#include "store/demo_store.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
@@ -36,8 +35,8 @@ std::string MainWindow::_role() const {
 }
 
 bool MainWindow::_is_demo() const {
-    // By class: a LAN client store would answer any member asked of it.
-    return dynamic_cast<const DemoStore*>(store.get()) != nullptr;
+    // The store object answers itself; a LAN client store never asks its server.
+    return store && store->is_demo();
 }
 
 bool MainWindow::_is_service() const {
@@ -47,7 +46,7 @@ bool MainWindow::_is_service() const {
 std::vector<std::string> MainWindow::_allowed_views_base() const {
     if (!signed_in(current_user)) return {};
     const std::string role = _role();
-    const Texts base = role_default_views(ROLE_VIEWS(), role);
+    const Texts base = role_default_views(edition_.ROLE_VIEWS, role);
     if (role == "Super") return base;  // the service login: its whole row, nothing hidden
 
     const std::string role_name = text_of(current_user.value("role_name", Record("")));
@@ -63,7 +62,7 @@ std::vector<std::string> MainWindow::_allowed_views_base() const {
         return out.empty() ? Texts{"pos"} : out;
     }
     const Texts custom = texts_in(custom_list);
-    const Texts* admin_row = lookup(ROLE_VIEWS(), "Admin");
+    const Texts* admin_row = lookup(edition_.ROLE_VIEWS, "Admin");
     // The Admin row gives the order; the custom list only says which views are in.
     for (const std::string& v : admin_row ? *admin_row : Texts{}) {
         if (!contains(custom, v) || hidden.count(v)) continue;

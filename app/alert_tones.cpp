@@ -61,7 +61,7 @@ std::string tone_wav(const std::vector<ToneStep>& steps, int rate) {
     return out;
 }
 
-const std::string& alert_wav(std::string_view kind) {
+const std::string& _alert_wav(std::string_view kind) {
     const auto* steps = lookup(ALERT_TONES(), kind);
     std::string key(kind);
     if (!steps) {

@@ -23,10 +23,11 @@ int tone_samples(const ToneStep& step, int rate = ALERT_RATE);
 // out over its last ALERT_FADE samples, or silence where the frequency is 0.
 std::string tone_wav(const std::vector<ToneStep>& steps, int rate = ALERT_RATE);
 
-// The WAV of a sound choice of ALERT_TONES, built on first use and kept for the life of
-// the process (ALERT_WAVS). A choice the table lacks is treated as "1" and kept under "1".
-// Window thread only; the bytes may be handed to a player thread, the cache may not.
-const std::string& alert_wav(std::string_view kind);
+// The WAV of a sound choice of ALERT_TONES ("1" when none is given), built on first use
+// and kept for the life of the process (ALERT_WAVS), shared by every window. A choice the
+// table lacks is treated as "1" and kept under "1". Window thread only; the bytes may be
+// handed to a player thread, the cache may not.
+const std::string& _alert_wav(std::string_view kind = "1");
 // How many choices the cache holds.
 std::size_t alert_wavs_cached();
 

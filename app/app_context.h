@@ -21,10 +21,17 @@ namespace varokan::ui {
 class Widget;
 }
 
+namespace varokan::platform {
+struct Platform;
+}
+
 namespace varokan::app {
 
 class Dialogs;
 class Look;
+struct Edition;
+class TableKit;
+class WindowKits;
 
 class AppContext {
   public:
@@ -53,16 +60,23 @@ class AppContext {
     // ----- The edition -----
     // "market" for the retail edition, "restoran" for the restaurant edition.
     virtual const std::string& mode() const = 0;
-    // Null: the login panel's built-in dark look; otherwise the edition's login colours.
-    virtual const Record& LOGIN_STYLE() const = 0;
-    virtual std::string SETUP_NAME_HINT() const = 0;
-    virtual const TextTable& VIEW_LABELS() const = 0;
+    // What the edition changes: its values, tables and screen table (app/edition.h).
+    virtual const Edition& edition() const = 0;
 
     // ----- The look: palette colours and fonts -----
     virtual Look& look() = 0;
 
+    // ----- The list tables: fast table, columns, cell editor, row actions, export -----
+    virtual TableKit& tables() = 0;
+
     // ----- Dialogs over the window -----
     virtual Dialogs& dialogs() = 0;
+
+    // ----- The operating-system facilities (browser, autostart, monitors...) -----
+    virtual const platform::Platform& os() const = 0;
+    // ----- The widget kits that keep state for the whole window (popup menus, touch
+    // scrolling, period bars and the range calendar) -----
+    virtual WindowKits& kits() = 0;
 
     // ----- This computer's window state (kept in the data folder) -----
     // The state object; callers change it in place and then save it.

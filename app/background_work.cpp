@@ -5,7 +5,8 @@
 #include <exception>
 #include <thread>
 
-#include "app/main_window.h"
+#include "app/dialog_kit.h"
+#include "app/widget_ref.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -18,22 +19,22 @@ Record error_record(const std::string& message) { return Record{{"err", message}
 
 // Destroys the busy window of one run when it is still a child of the window; one that
 // somebody else destroyed meanwhile is left alone. Nothing here may stop `done`.
-void close_busy(MainWindow& app, const MainWindow::CachedPage& busy) {
+void close_busy(ui::Widget& owner, const WidgetRef& busy) {
     try {
-        if (ui::Widget* win = MainWindow::_child_object(&app, busy)) win->destroy();
+        if (ui::Widget* win = ref_object(&owner, busy)) win->destroy();
     } catch (...) {
     }
 }
 
-void poll(MainWindow& app, std::shared_ptr<BackgroundJob> job, MainWindow::CachedPage busy,
-          MainWindow::BackgroundDone done) {
+void poll(ui::Widget& owner, std::shared_ptr<BackgroundJob> job, WidgetRef busy,
+          DialogKit::BackgroundDone done) {
     if (job->running()) {
-        app.after(MainWindow::BUSY_POLL_MS,
-                  [&app, job, busy, done] { poll(app, job, busy, done); });
+        owner.after(DialogKit::BUSY_POLL_MS,
+                    [&owner, job, busy, done] { poll(owner, job, busy, done); });
         return;
     }
     // The busy window goes first, so that whatever `done` shows is not under it.
-    close_busy(app, busy);
+    close_busy(owner, busy);
     if (done) done(job->result());
 }
 
@@ -66,11 +67,14 @@ bool BackgroundJob::running() const { return !holder_->ended.load(std::memory_or
 
 const Record& BackgroundJob::result() const { return holder_->r; }
 
-void MainWindow::_busy_run(const std::string& text, BackgroundWork work, BackgroundDone done) {
+void DialogKit::_busy_run(const std::string& text, BackgroundWork work, BackgroundDone done) {
     ui::Toplevel* busy = _busy_win(text);
-    const CachedPage ref{busy, busy->path()};
+    const WidgetRef ref{busy, busy->path()};
     auto job = std::make_shared<BackgroundJob>(std::move(work));
-    after(BUSY_POLL_MS, [this, job, ref, done = std::move(done)] { poll(*this, job, ref, done); });
+    // The timers end with the window, as the busy window does.
+    ui::Widget& owner = owner_;
+    owner.after(BUSY_POLL_MS,
+                [&owner, job, ref, done = std::move(done)] { poll(owner, job, ref, done); });
 }
 
 }  // namespace varokan::app

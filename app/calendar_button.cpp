@@ -1,6 +1,7 @@
 // The "📅" button beside a pair of day entries: it opens the range calendar on the
 // entries' days and writes the picked range back into them.
-#include "app/main_window.h"
+#include "app/calendar_kit.h"
+#include "app/look.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 
@@ -45,15 +46,15 @@ void write_entry(ui::Entry* e, std::optional<Day> day) {
 
 }  // namespace
 
-ui::Button* MainWindow::_cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
-                                    std::function<void()> on_apply, int height) {
+ui::Button* CalendarKit::_cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
+                                     std::function<void()> on_apply, int height) {
     auto* button = parent->make<ui::Button>(Record{{"text", "📅"},
                                                    {"width", height + 6},
                                                    {"height", height},
                                                    {"corner_radius", 8},
-                                                   {"fg_color", _card()},
-                                                   {"hover_color", _border()},
-                                                   {"text_color", _text()},
+                                                   {"fg_color", look_._card()},
+                                                   {"hover_color", look_._border()},
+                                                   {"text_color", look_._text()},
                                                    {"font", 16}});
     // The calendar outlives a screen rebuilt while it is open: its pick touches the
     // entries and the caller only while this button (and so its screen) still exists.

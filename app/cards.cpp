@@ -3,12 +3,13 @@
 #include "app/cards.h"
 
 #include "app/colors.h"
+#include "app/look.h"
 #include "ui/button.h"
 
 namespace varokan::app {
 
-void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
-                                 const ui::Callback& command) {
+void _make_clickable(Look& look, ui::Widget* card, const std::vector<ui::Widget*>& widgets,
+                     const ui::Callback& command) {
     for (ui::Widget* w : widgets) {
         try {
             w->configure(Record{{"cursor", "hand2"}});
@@ -26,7 +27,7 @@ void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*
             true);
     }
     try {
-        card->configure(Record{{"border_width", 1}, {"border_color", _card()}});
+        card->configure(Record{{"border_width", 1}, {"border_color", look._card()}});
         card->bind(
             "<Enter>",
             [card](const ui::Event&) {
@@ -36,14 +37,14 @@ void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*
             true);
         card->bind(
             "<Leave>",
-            [this, card](const ui::Event& e) {
+            [&look, card](const ui::Event& e) {
                 // Moving onto one of the card's own labels leaves the card's window but not
                 // the card: the border stays lit.
                 const std::string under =
                     ui::Tk::get().call({"winfo", "containing", e.x_root, e.y_root});
                 if (under.rfind(card->path() + ".", 0) == 0) return ui::Flow::Go;
                 card->configure(
-                    Record{{"border_color", _card()}});  // the card colour of this moment
+                    Record{{"border_color", look._card()}});  // the card colour of this moment
                 return ui::Flow::Go;
             },
             true);
@@ -52,14 +53,14 @@ void MainWindow::_make_clickable(ui::Widget* card, const std::vector<ui::Widget*
     }
 }
 
-MainWindow::ClickTile::ClickTile(ui::Widget* parent, const Record& options, ui::Callback fn,
-                                 std::string fg, std::string hover)
+ClickTile::ClickTile(ui::Widget* parent, const Record& options, ui::Callback fn, std::string fg,
+                     std::string hover)
     : ui::Frame(parent, options),
       fn_(std::move(fn)),
       fg_(std::move(fg)),
       hover_(std::move(hover)) {}
 
-void MainWindow::ClickTile::_vr_bind(ui::Widget* w) {
+void ClickTile::_vr_bind(ui::Widget* w) {
     w->bind(
         "<Button-1>",
         [this](const ui::Event&) {
@@ -84,10 +85,9 @@ void MainWindow::ClickTile::_vr_bind(ui::Widget* w) {
         true);
 }
 
-MainWindow::ClickTile* MainWindow::_click_tile(ui::Widget* parent, ui::Callback fn,
-                                               const std::string& fg, const std::string& hover,
-                                               const std::optional<std::string>& border, int radius,
-                                               const Record& options) {
+ClickTile* _click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
+                       const std::string& hover, const std::optional<std::string>& border,
+                       int radius, const Record& options) {
     Record look{{"fg_color", fg},
                 {"corner_radius", radius},
                 {"border_width", border ? 1 : 0},
@@ -100,20 +100,19 @@ MainWindow::ClickTile* MainWindow::_click_tile(ui::Widget* parent, ui::Callback 
     return tile;
 }
 
-ui::Button* MainWindow::_btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
-                              int height, int width, const std::optional<std::string>& color,
-                              bool bold) {
+ui::Button* _btn2(Look& look, ui::Widget* parent, const std::string& text, ui::Callback command,
+                  int height, int width, const std::optional<std::string>& color, bool bold) {
     return parent->make<ui::Button>(
         Record{{"text", text},
                {"height", height},
                {"width", width},
                {"corner_radius", 12},
                {"font", Record{{"size", 13}, {"weight", bold ? "bold" : "normal"}}},
-               {"fg_color", _card()},
-               {"hover_color", _bg()},
-               {"text_color", color ? *color : _text()},
+               {"fg_color", look._card()},
+               {"hover_color", look._bg()},
+               {"text_color", color ? *color : look._text()},
                {"border_width", 1},
-               {"border_color", _border()}},
+               {"border_color", look._border()}},
         std::move(command));
 }
 

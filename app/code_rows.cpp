@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "app/colors.h"
+#include "app/dialogs_service.h"
+#include "app/look.h"
 #include "app/settings_kit.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -33,8 +35,8 @@ bool starts_with(const std::string& text, const std::string& start) {
 
 }  // namespace
 
-std::string MainWindow::code_rule_error(const std::string& label, const std::string& code,
-                                        int maxlen) {
+std::string SettingsPageKit::code_rule_error(const std::string& label, const std::string& code,
+                                             int maxlen) {
     const std::string c = trim(code);
     const bool bad = char_count(c) < MIN_DIGITS || !all_digits(c) ||
                      (maxlen > 0 && char_count(c) > static_cast<size_t>(maxlen));
@@ -44,26 +46,27 @@ std::string MainWindow::code_rule_error(const std::string& label, const std::str
                        : "ən azı 4 rəqəm olmalıdır");
 }
 
-MainWindow::SettingsRow* MainWindow::_s_code_row(SettingsCard* card, const std::string& label,
-                                                 std::function<bool()> is_set,
-                                                 std::function<void(const std::string&)> setter,
-                                                 const std::string& ph, const std::string& no_text,
-                                                 int maxlen) {
+SettingsRow* SettingsPageKit::_s_code_row(SettingsCard* card, const std::string& label,
+                                          std::function<bool()> is_set,
+                                          std::function<void(const std::string&)> setter,
+                                          const std::string& ph, const std::string& no_text,
+                                          int maxlen) {
     SettingsRow* row = _s_row(card, label);
     auto* clear_btn = row->make<ui::Button>(Record{{"text", "✕"},
                                                    {"width", 32},
                                                    {"height", 32},
                                                    {"corner_radius", 8},
-                                                   {"fg_color", _bg()},
-                                                   {"hover_color", _border()},
+                                                   {"fg_color", look_._bg()},
+                                                   {"hover_color", look_._border()},
                                                    {"text_color", COLOR_RED}});
     clear_btn->pack(Record{{"side", "right"}, {"padx", Record::array({6, 0})}});
     const SettingsPill pill = _s_pill(row, "✓ kod var", no_text);
     ui::Entry* entry = _s_entry(row, 110, "", "•", ph);
 
-    clear_btn->set_command([this, label, is_set, setter, paint = pill.paint] {
+    // The row's handlers hold only what lives as long as the window, not this page object.
+    clear_btn->set_command([&dialogs = dialogs_, label, is_set, setter, paint = pill.paint] {
         if (!is_set()) return;
-        if (!_confirm("Kod", "«" + label + "» silinsin?")) return;
+        if (!dialogs.ask_yes_no("Kod", "«" + label + "» silinsin?")) return;
         setter("");
         paint(false);
         // The entry keeps what was typed: the section's next save stores it.
@@ -71,30 +74,29 @@ MainWindow::SettingsRow* MainWindow::_s_code_row(SettingsCard* card, const std::
     // The saver ends with the section's widgets; the settings window starts a new saver
     // list before it builds the next section.
     const std::string entry_path = entry->path();
-    _set_savers.push_back(
-        [this, label, setter, maxlen, entry, entry_path, paint = pill.paint]() -> std::string {
-            // A row left over from a section that is gone ends the save as a Tk error would.
-            if (!live_within(this, entry, entry_path)) throw ui::TclError("code row is gone");
-            const std::string code = trim(entry->get());
-            if (code.empty()) return "";
-            if (std::string error = code_rule_error(label, code, maxlen); !error.empty())
-                return error;
-            setter(code);
-            entry->erase("0", "end");
-            paint(true);
-            return "";
-        });
+    _set_savers.push_back([&owner = owner_, label, setter, maxlen, entry, entry_path,
+                           paint = pill.paint]() -> std::string {
+        // A row left over from a section that is gone ends the save as a Tk error would.
+        if (!live_within(&owner, entry, entry_path)) throw ui::TclError("code row is gone");
+        const std::string code = trim(entry->get());
+        if (code.empty()) return "";
+        if (std::string error = code_rule_error(label, code, maxlen); !error.empty()) return error;
+        setter(code);
+        entry->erase("0", "end");
+        paint(true);
+        return "";
+    });
     pill.paint(is_set());
     return row;
 }
 
-void MainWindow::_s_till_code_rows(SettingsCard* card) {
+void SettingsPageKit::_s_till_code_rows(SettingsCard* card, StoreInterface& store) {
     // Without a return code, returns by receipt are closed; without a cart-delete or a
     // credit code, that action is open to every cashier.
     _s_code_row(
         card, "Qaytarma kodu",
-        [this] { return !text_of(store->get_meta("return_code_hash", "")).empty(); },
-        [this](const std::string& code) { store->set_return_code(code); }, "məs. 4521", "bağlı");
+        [&store] { return !text_of(store.get_meta("return_code_hash", "")).empty(); },
+        [&store](const std::string& code) { store.set_return_code(code); }, "məs. 4521", "bağlı");
     const struct {
         const char* kind;
         const char* label;
@@ -104,12 +106,12 @@ void MainWindow::_s_till_code_rows(SettingsCard* card) {
     for (const auto& c : till_codes) {
         const std::string kind = c.kind;
         _s_code_row(
-            card, c.label, [this, kind] { return truth_of(store->pos_code_set(kind)); },
-            [this, kind](const std::string& code) { store->set_pos_code(kind, code); }, c.ph);
+            card, c.label, [&store, kind] { return truth_of(store.pos_code_set(kind)); },
+            [&store, kind](const std::string& code) { store.set_pos_code(kind, code); }, c.ph);
     }
 }
 
-void MainWindow::_set_save() {
+void SettingsPageKit::_set_save() {
     std::vector<std::string> errors;
     const std::vector<SettingsSaver> savers = _set_savers;  // a saver may rebuild the section
     for (const SettingsSaver& save : savers) {
@@ -123,7 +125,7 @@ void MainWindow::_set_save() {
         }
         if (!error.empty()) errors.push_back(error);
     }
-    auto* msg = static_cast<ui::Label*>(live_within(this, _set_msg.page, _set_msg.path));
+    auto* msg = static_cast<ui::Label*>(live_within(&owner_, _set_msg.page, _set_msg.path));
     if (!msg) return;
     try {
         if (!errors.empty()) {

@@ -8,7 +8,8 @@
 #include <stdexcept>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/dialog_kit.h"
+#include "app/look.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -37,20 +38,20 @@ int winfo(const ui::Widget* w, const char* what) {
 }
 
 // Fills the choice dialog `win`: heading, one row per option, "İmtina"; then fits it.
-void build_choice(MainWindow& app, ui::Toplevel* win, const std::string& heading,
-                  const std::vector<MainWindow::ChoiceOption>& options, int width,
-                  const std::function<void(const Record&)>& pick) {
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", app._card()}, {"corner_radius", 16}});
+void build_choice(Look& look, DialogKit::ChoiceDialog& dlg, ui::Toplevel* win,
+                  const std::string& heading, const std::vector<DialogKit::ChoiceOption>& options,
+                  int width, const std::function<void(const Record&)>& pick) {
+    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
-    app._choice_dlg.card = card;
+    dlg.card = card;
     card->make<ui::Label>(Record{{"text", heading},
                                  {"font", Record{{"size", 17}, {"weight", "bold"}}},
-                                 {"text_color", app._text()},
+                                 {"text_color", look._text()},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 10})}});
 
-    for (const MainWindow::ChoiceOption& option : options) {
-        auto* row = card->make<ui::Frame>(Record{{"fg_color", app._bg()}, {"corner_radius", 12}});
+    for (const DialogKit::ChoiceOption& option : options) {
+        auto* row = card->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 12}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 5}});
         // Each button holds its own option's value, fixed now.
         auto* button =
@@ -63,31 +64,30 @@ void build_choice(MainWindow& app, ui::Toplevel* win, const std::string& heading
                                          {"hover_color", option.hover}},
                                   [pick, v = option.val] { pick(v); });
         button->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({10, 4})}});
-        app._choice_dlg.options.push_back(button);
+        dlg.options.push_back(button);
         row->make<ui::Label>(Record{{"text", option.desc},
                                     {"font", 11},
-                                    {"text_color", app._muted()},
+                                    {"text_color", look._muted()},
                                     {"wraplength", width - 80},
                                     {"justify", "left"},
                                     {"anchor", "w"}})
             ->pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({0, 10})}});
     }
-    app._choice_dlg.cancel = card->make<ui::Button>(Record{{"text", "İmtina"},
-                                                           {"height", 38},
-                                                           {"corner_radius", 12},
-                                                           {"fg_color", app._bg()},
-                                                           {"hover_color", app._border()},
-                                                           {"text_color", app._text()}},
-                                                    [win] { win->destroy(); });
-    app._choice_dlg.cancel->pack(
-        Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 18})}});
+    dlg.cancel = card->make<ui::Button>(Record{{"text", "İmtina"},
+                                               {"height", 38},
+                                               {"corner_radius", 12},
+                                               {"fg_color", look._bg()},
+                                               {"hover_color", look._border()},
+                                               {"text_color", look._text()}},
+                                        [win] { win->destroy(); });
+    dlg.cancel->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 18})}});
 
-    app._fit_dialog(win, card, width);
+    DialogKit::_fit_dialog(win, card, width);
 }
 
 }  // namespace
 
-void MainWindow::_center_dialog(ui::Window* win, int width, int height) {
+void DialogKit::_center_dialog(ui::Window* win, int width, int height) {
     try {
         ui::Tk::get().update_idletasks();
         const double s = dialog_factor(win);
@@ -108,7 +108,7 @@ void MainWindow::_center_dialog(ui::Window* win, int width, int height) {
     }
 }
 
-void MainWindow::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
+void DialogKit::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
     try {
         ui::Tk::get().update_idletasks();
         const double s = dialog_factor(win);
@@ -119,7 +119,7 @@ void MainWindow::_fit_dialog(ui::Window* win, ui::Widget* card, int width) {
     }
 }
 
-void MainWindow::_center_on_window(ui::Window* win) {
+void DialogKit::_center_on_window(ui::Window* win) {
     try {
         ui::Tk::get().update_idletasks();
         const int w = winfo(win, "reqwidth"), h = winfo(win, "reqheight");
@@ -127,11 +127,11 @@ void MainWindow::_center_on_window(ui::Window* win) {
         // Screen pixels throughout: the main window's rectangle, or the whole screen while
         // the main window is not on it.
         int left = 0, top = 0, across = screen_w, down = screen_h;
-        if (ui::Tk::get().call({"winfo", "viewable", path()}) == "1") {
-            left = winfo(this, "rootx");
-            top = winfo(this, "rooty");
-            across = winfo(this, "width");
-            down = winfo(this, "height");
+        if (ui::Tk::get().call({"winfo", "viewable", owner_.path()}) == "1") {
+            left = winfo(&owner_, "rootx");
+            top = winfo(&owner_, "rooty");
+            across = winfo(&owner_, "width");
+            down = winfo(&owner_, "height");
         }
         const auto inside = [](int at, int size, int screen) {
             return std::max(0, std::min(at, screen - size));
@@ -144,13 +144,13 @@ void MainWindow::_center_on_window(ui::Window* win) {
     }
 }
 
-std::optional<Record> MainWindow::_choice_dialog(const std::string& title,
-                                                 const std::string& heading,
-                                                 const std::vector<ChoiceOption>& options,
-                                                 int width) {
-    auto* win = make<ui::Toplevel>(Record{{"fg_color", _bg()}});
+std::optional<Record> DialogKit::_choice_dialog(const std::string& title,
+                                                const std::string& heading,
+                                                const std::vector<ChoiceOption>& options,
+                                                int width) {
+    auto* win = owner_.make<ui::Toplevel>(Record{{"fg_color", look_._bg()}});
     win->title(title);
-    win->transient(*this);
+    win->transient(owner_);
     win->after(100, [win] { win->grab_set(); });
     // Only a pick sets it; "set" tells a picked null, 0, "" or false from a cancel.
     struct Result {
@@ -163,11 +163,12 @@ std::optional<Record> MainWindow::_choice_dialog(const std::string& title,
     _choice_dlg = ChoiceDialog{};
     _choice_dlg.win = win;
     try {
-        build_choice(*this, win, heading, options, width, [win, &result](const Record& v) {
-            result.v = v;
-            result.set = true;
-            win->destroy();
-        });
+        build_choice(look_, _choice_dlg, win, heading, options, width,
+                     [win, &result](const Record& v) {
+                         result.v = v;
+                         result.set = true;
+                         win->destroy();
+                     });
     } catch (...) {
         // A half-built dialog must not stay on the screen and take the grab.
         _choice_dlg = outer;

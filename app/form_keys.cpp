@@ -1,5 +1,7 @@
 // Typing into forms: Enter moves to the next field, a field selects its text when it gets
 // the focus, the standard form entry, and reading a typed amount as a number.
+#include "app/form_keys.h"
+
 #include <locale.h>
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/main_window.h"
+#include "app/look.h"
 #include "ui/entry.h"
 
 namespace varokan::app {
@@ -139,7 +141,7 @@ double c_strtod(const std::string& s) {
 
 }  // namespace
 
-void MainWindow::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip) {
+void _enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip) {
     if (!root) return;
     std::vector<ui::Entry*> entries;
     walk(root, skip, entries);
@@ -147,8 +149,8 @@ void MainWindow::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& s
     for (ui::Entry* e : entries) fields->push_back({e->path(), e->entry_path()});
     for (size_t i = 0; i < entries.size(); ++i) {
         // Added after the field's own handlers: one that answers Break keeps the focus.
-        auto move = [this, fields, i](const ui::Event&) {
-            after(1, [fields, i] { go(*fields, i); });
+        auto move = [fields, i](const ui::Event&) {
+            ui::Tk::get().after(1, [fields, i] { go(*fields, i); });
             return ui::Flow::Go;
         };
         entries[i]->bind("<Return>", move, true);
@@ -156,7 +158,7 @@ void MainWindow::_enter_next(ui::Widget* root, const std::vector<ui::Widget*>& s
     }
 }
 
-void MainWindow::_tab_order(const std::vector<ui::Entry*>& entries) {
+void _tab_order(const std::vector<ui::Entry*>& entries) {
     std::vector<ui::Entry*> live;
     for (ui::Entry* e : entries)
         if (e) live.push_back(e);
@@ -177,7 +179,7 @@ void MainWindow::_tab_order(const std::vector<ui::Entry*>& entries) {
     }
 }
 
-void MainWindow::_select_on_focus(ui::Entry* entry) {
+void _select_on_focus(ui::Entry* entry) {
     if (!entry) return;
     try {
         entry->bind(
@@ -196,10 +198,13 @@ void MainWindow::_select_on_focus(ui::Entry* entry) {
     }
 }
 
-ui::Entry* MainWindow::_field_entry(ui::Widget* parent, const Record& kw) {
-    Record options{{"height", 40},          {"corner_radius", 10},
-                   {"fg_color", _bg()},     {"border_color", _border()},
-                   {"text_color", _text()}, {"font", Record{{"size", 13}}}};
+ui::Entry* _field_entry(Look& look, ui::Widget* parent, const Record& kw) {
+    Record options{{"height", 40},
+                   {"corner_radius", 10},
+                   {"fg_color", look._bg()},
+                   {"border_color", look._border()},
+                   {"text_color", look._text()},
+                   {"font", Record{{"size", 13}}}};
     if (kw.is_object()) {
         for (auto it = kw.begin(); it != kw.end(); ++it) {
             if (options.contains(it.key()))
@@ -211,8 +216,7 @@ ui::Entry* MainWindow::_field_entry(ui::Widget* parent, const Record& kw) {
     return parent->make<ui::Entry>(options);
 }
 
-std::optional<double> MainWindow::_num(const std::optional<std::string>& text,
-                                       std::optional<double> default_) {
+std::optional<double> _num(const std::optional<std::string>& text, std::optional<double> default_) {
     std::string s = trimmed(text.value_or(""));
     if (s.empty()) return default_;
     std::replace(s.begin(), s.end(), ',', '.');

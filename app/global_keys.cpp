@@ -188,7 +188,7 @@ ui::Flow MainWindow::_nav_hotkey(int n) {
     if (!current_user.is_object() || _kiosk()) return Flow::Go;
     const Texts allowed = _allowed_views();
     Texts numbered;
-    for (const auto& view : nav_group_views(NAV_GROUPS()))
+    for (const auto& view : nav_group_views(edition_.NAV_GROUPS))
         if (contains(allowed, view)) numbered.push_back(view);
     if (n >= 1 && n <= static_cast<int>(numbered.size()) && numbered[n - 1] != current_view)
         _navigate(numbered[n - 1]);

@@ -28,7 +28,7 @@ void MainWindow::_build_rail() {
                                          {"hover_color", COLOR_EMERALD_HOVER},
                                          {"text_color", "white"}});
     // The entries are asked for at each click, so that they match the state of that moment.
-    user->set_command([this, user] { _popup_menu(user, _user_menu_items(), 250); });
+    user->set_command([this, user] { kits().popups()._popup_menu(user, _user_menu_items(), 250); });
     user->pack(Record{{"side", "bottom"}, {"pady", Record::array({6, 14})}});
     _tip(user, name + " — menyu");
 

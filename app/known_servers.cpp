@@ -1,10 +1,11 @@
 // The servers of a network till: the configured one, the servers it opened before (tried
 // when the configured one does not answer at start-up), the shop list, the other shops of
 // the network and this computer's till name.
+#include "app/known_servers.h"
+
 #include <ctime>
 #include <stdexcept>
 
-#include "app/main_window.h"
 #include "net/connection_test.h"
 #include "net/network_config.h"
 #include "store/store_interface.h"
@@ -40,21 +41,27 @@ net::RemoteTarget target_of(const std::string& mode, const Record& entry, bool a
 
 }  // namespace
 
-std::unique_ptr<StoreInterface> MainWindow::_remote_open(const net::RemoteTarget& target) {
+std::unique_ptr<StoreInterface> ServerLinks::_remote_open(const net::RemoteTarget& target) {
     return net::open_remote_store(target);
 }
 
-std::unique_ptr<StoreInterface> MainWindow::_plain_remote_open(const net::RemoteTarget& target) {
+std::unique_ptr<StoreInterface> ServerLinks::_plain_remote_open(const net::RemoteTarget& target) {
     return net::open_remote_store(target);
 }
 
-std::pair<bool, std::string> MainWindow::_test_connection(const std::string& host, int port,
-                                                          const std::string& token) {
+std::pair<bool, std::string> ServerLinks::_test_connection(const std::string& host, int port,
+                                                           const std::string& token) {
     return net::test_connection(host, port, token);
 }
 
-std::unique_ptr<StoreInterface> MainWindow::_try_known_servers(const std::string& mode,
-                                                               Record& cfg) {
+KnownServers::KnownServers(std::unique_ptr<ServerLinks> links) { set_links(std::move(links)); }
+
+void KnownServers::set_links(std::unique_ptr<ServerLinks> links) {
+    links_ = links ? std::move(links) : std::make_unique<ServerLinks>();
+}
+
+std::unique_ptr<StoreInterface> KnownServers::_try_known_servers(const std::string& mode,
+                                                                 Record& cfg) {
     const Record& known = member(cfg, "known_servers");
     if (!known.is_array()) return nullptr;
     const std::string failed_host = cfg_text(cfg, "host"), failed_token = cfg_text(cfg, "token");
@@ -65,7 +72,7 @@ std::unique_ptr<StoreInterface> MainWindow::_try_known_servers(const std::string
             continue;  // the address that has just failed
         std::unique_ptr<StoreInterface> opened;
         try {
-            opened = _remote_open(target_of(mode, entry, false));
+            opened = links_->_remote_open(target_of(mode, entry, false));
         } catch (const std::exception&) {
             continue;
         }
@@ -83,7 +90,7 @@ std::unique_ptr<StoreInterface> MainWindow::_try_known_servers(const std::string
     return nullptr;
 }
 
-void MainWindow::_remember_server(const Record& cfg, const StoreInterface& store) {
+void KnownServers::_remember_server(const Record& cfg, const StoreInterface& store) {
     try {
         const net::ClientLink* link = net::client_link(&store);
         if (!link) return;
@@ -112,7 +119,7 @@ void MainWindow::_remember_server(const Record& cfg, const StoreInterface& store
     }
 }
 
-Records MainWindow::_client_stores(const Record& cfg) {
+Records KnownServers::_client_stores(const Record& cfg) {
     Records shops;
     bool main_listed = false;
     const std::string host = cfg_text(cfg, "host");
@@ -133,10 +140,10 @@ Records MainWindow::_client_stores(const Record& cfg) {
     return shops;
 }
 
-std::pair<std::string, Records> MainWindow::_store_peers() {
+std::pair<std::string, Records> KnownServers::_store_peers(StoreInterface* store) {
     const Record cfg = net::load_config();
     const Records shops = cfg_text(cfg, "role") == "client" ? _client_stores(cfg) : Records{};
-    const net::ClientLink* link = net::client_link(store.get());
+    const net::ClientLink* link = net::client_link(store);
     const std::optional<std::string> here =
         link ? std::optional<std::string>(link->host()) : std::nullopt;
     std::string name;
@@ -152,10 +159,11 @@ std::pair<std::string, Records> MainWindow::_store_peers() {
     return {name, others};
 }
 
-std::unique_ptr<StoreInterface> MainWindow::_peer_connect(const Record& entry) {
+std::unique_ptr<StoreInterface> KnownServers::_peer_connect(const std::string& mode,
+                                                            const Record& entry) {
     std::string why;
     try {
-        if (auto opened = _plain_remote_open(target_of(mode_, entry, false))) return opened;
+        if (auto opened = links_->_plain_remote_open(target_of(mode, entry, false))) return opened;
         why = "server cavab vermədi";
     } catch (const std::exception& e) {
         why = e.what();
@@ -166,10 +174,9 @@ std::unique_ptr<StoreInterface> MainWindow::_peer_connect(const Record& entry) {
         "\n\nMağaza kompüteri açıqdır, Varokan işləyir və Tailscale qoşuludur?");
 }
 
-std::string MainWindow::_terminal_name() const {
-    if (current_user.is_object() && store) {
-        const std::string assigned =
-            text_of(store->user_terminal(member(current_user, "username")));
+std::string KnownServers::_terminal_name(StoreInterface* store, const Record& user) {
+    if (user.is_object() && store) {
+        const std::string assigned = text_of(store->user_terminal(member(user, "username")));
         if (!assigned.empty()) return assigned;
     }
     const Record cfg = net::load_config();

@@ -1,11 +1,16 @@
 // The window's side of the login: showing the login panel (which logs out), the objects of
 // the login kept for the window's life, and what the login screens ask of the window.
+#include "app/demo_shop.h"
+#include "app/dialog_kit.h"
+#include "app/known_servers.h"
 #include "app/main_window.h"
 #include "app/screens/login/app_entry.h"
 #include "app/screens/login/login_host.h"
 #include "app/screens/login/login_panel.h"
 #include "app/screens/login/password_change.h"
+#include "app/window_kits.h"
 #include "platform/browser.h"
+#include "platform/platform.h"
 #include "store/store_interface.h"
 #include "ui/theme.h"
 
@@ -27,16 +32,19 @@ class WindowLoginHost final : public LoginHost {
     void close_window() override { w_._on_close(); }
     void clear_window() override { w_._reset_window(); }
     void set_fullscreen(bool on) override { w_._set_fullscreen(on); }
-    void center_on_window(ui::Window* win) override { w_._center_on_window(win); }
-    void open_url(const std::string& url) override { platform::open_url(url); }
+    void center_on_window(ui::Window* win) override {
+        w_.kits().dialog_kit()._center_on_window(win);
+    }
+    void open_url(const std::string& url) override { w_.os().browser->open_url(url); }
 
     const Record& shop_settings() const override { return w_.settings; }
     ui::ThemedImage shop_logo(int box) override { return w_._shop_logo(box); }
     ui::ThemedImage arrow_icon(const std::string& color, int size) override {
         return w_._arrow(color, size);
     }
-    std::string till_name() const override { return w_._terminal_name(); }
-    std::string default_theme() const override { return w_.DEFAULT_THEME(); }
+    std::string till_name() const override {
+        return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
+    }
 
     bool demo_shop_open() const override { return w_._is_demo(); }
     void enter_demo() override { w_._demo_enter(); }
@@ -57,7 +65,7 @@ class WindowLoginHost final : public LoginHost {
     void schedule_login_jobs() override {
         MainWindow& w = w_;
         if (w._is_demo())
-            w._schedule("_demo_badge", MainWindow::DEMO_BADGE_MS, [&w] { w._demo_badge(); });
+            w._schedule("_demo_badge", DemoShop::DEMO_BADGE_MS, [&w] { w.demo->_demo_badge(); });
         w._schedule("_chat_poll", CHAT_POLL_MS, [&w] { w._chat_poll(); });
         w._schedule("_server_older_notice", SERVER_OLDER_MS, [&w] { w._server_older_notice(); });
         w._schedule("_extra_backup_async", EXTRA_BACKUP_MS, [&w] { w._extra_backup_async(); });
@@ -102,6 +110,8 @@ PasswordChange& MainWindow::password_change() {
     if (!password_change_) password_change_ = std::make_shared<PasswordChange>(*this, login_host());
     return *password_change_;
 }
+
+void MainWindow::demo_sign_in(const Record& user) { app_entry()._enter_app(user); }
 
 void MainWindow::_change_own_password(bool forced) {
     password_change()._change_own_password(forced);

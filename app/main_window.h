@@ -4,9 +4,9 @@
 // finds a method by the section it is declared in). Screens live under app/screens/ and
 // reach the window only through the `AppContext` it implements.
 //
-// The restaurant window derives from MainWindow. What an edition changes is reached through
-// virtual accessors (edition values and the tables an edition replaces), so that every
-// reader gets the edition's value without copying MainWindow's tables.
+// What an edition changes in values and tables is one `Edition` value (app/edition.h) that
+// the window is made with and hands out through `edition()`; a derived window (the
+// restaurant edition's) overrides only the behaviour it changes.
 //
 // Everything here runs on the window thread.
 #pragma once
@@ -21,11 +21,16 @@
 
 #include "app/app_context.h"
 #include "app/date_range.h"
+#include "app/demo_shop.h"
+#include "app/edition.h"
+#include "app/known_servers.h"
+#include "app/list_tables.h"
 #include "app/look.h"
 #include "app/screen.h"
-#include "app/table_kit.h"
 #include "app/tables.h"
+#include "app/window_kits.h"
 #include "net/client_store.h"
+#include "platform/platform.h"
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
@@ -51,16 +56,20 @@ class ListTable;
 class LoginHost;
 class LoginPanel;
 class PasswordChange;
-class PeriodBar;
-class RangeCalendar;
 
-class MainWindow : public ui::RootWindow, public AppContext, public Look {
+class MainWindow : public ui::RootWindow,
+                   public AppContext,
+                   public Look,
+                   public DemoHost,
+                   public TableHost {
   public:
-    // Builds the window of the edition `mode` ("market" for the retail edition).
-    explicit MainWindow(const std::string& mode = "market");
+    // Builds the window of the mode `mode` ("market" for the retail edition) with the
+    // values and tables of `edition`.
+    explicit MainWindow(const std::string& mode = "market", Edition edition = retail_edition());
     ~MainWindow() override;
 
     const std::string& mode() const override { return mode_; }
+    const Edition& edition() const override { return edition_; }
 
     // ===== What a screen reaches through its context (the rest of AppContext is
     // implemented by the methods of the sections below) =====
@@ -76,18 +85,10 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     Look& look() override { return *this; }
     void set_dialogs(std::unique_ptr<Dialogs> dialogs);
 
-    // ===== Edition values (a derived window returns its own) =====
+    // ===== Edition (its values and tables are `edition()`; a derived window opens its own
+    // store) =====
     // The store opened on this computer's own database, for the edition mode.
     virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const;
-    // Null: the login panel's built-in dark look; otherwise a record with mode, left,
-    // right, line, text, muted and acc.
-    virtual const Record& LOGIN_STYLE() const;
-    // Appearance after login when the computer has no stored choice.
-    virtual std::string DEFAULT_THEME() const { return "dark"; }
-    virtual std::string SETUP_NAME_HINT() const;
-    virtual bool HAS_SCALE() const { return true; }
-    virtual bool RECV_CELL_MODE() const { return true; }
-    virtual std::string RECV_TITLE() const { return "Mal qəbulu"; }
 
     // ===== Per-window state, starting at its defaults =====
     struct State {
@@ -154,16 +155,9 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     // change: the shell's sidebar and content backgrounds, the page cache, the sidebar and
     // the current screen. The shell fills it; until then nothing is built to redo.
     virtual void _rebuild_shell_and_view();
-    // Keeps the system title bar in step with the appearance (a Windows attribute; this
-    // platform draws no title bar of ours, so nothing is done). Never fails.
-    virtual void _windows_set_titlebar_color(const std::string& color_mode);
-    void set_titlebar_color(const std::string& mode) override { _windows_set_titlebar_color(mode); }
-    // 1 for a "dark" mode name in any letter case, else 0.
-    static int titlebar_value(const std::string& color_mode);
-    // Asks `set_attribute` to set the dark title-bar attribute, first by its present number
-    // (20) and, when refused, by the number of earlier Windows 10 releases (19); answers
-    // the number that was accepted, 0 when both were refused.
-    static int set_dark_titlebar_attribute(const std::function<bool(int attribute)>& set_attribute);
+    // Keeps the system title bar in step with the appearance, through the platform's title
+    // bar (`os().title_bar`). Never fails.
+    void set_titlebar_color(const std::string& mode) override;
 
     // A plain Tk font description that looks like the themed font of `size`: [family,
     // -pixels] or [family, -pixels, "bold"], pixels = size x the window's scaling, halves
@@ -277,6 +271,12 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     std::string _shell;  // "" side menu, "top", "rail" or "tiles"
 
     // ===== Window placement, periodic checks and autostart =====
+    // -- The operating-system facilities (title bar, drawing, monitors, keyboard, browser,
+    // autostart): the system's own unless others were put in place (tests put fakes in),
+    // set once before the window is used.
+    const platform::Platform& os() const override { return os_; }
+    void set_os(const platform::Platform& os) { os_ = os; }
+
     // The shell's menu, its content frame and the login panel's frame; none while not
     // built. Clearing the window forgets them.
     ui::Widget* sidebar = nullptr;
@@ -381,17 +381,9 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     virtual void _server_older_notice() {}  // warns once when the LAN server is older
     virtual void _extra_backup_async() {}   // a copy to the extra backup folder
 
-    // -- Starting the program at login, one entry per edition for this user.
-    // "Varokan " + the edition title; an unknown mode throws std::out_of_range.
-    std::string _autostart_name() const;
-    // The start command the entry holds: the running program's path, quoted.
-    std::string _autostart_cmd() const;
-    bool _autostart_get() const;
-    // Writes or removes the entry and writes one audit row; false when anything failed.
-    bool _autostart_set(bool on);
-
-    // -- Azerbaijani letters lost by the toolkit: installed once where the platform needs
-    // a repair (Tk on X11 loses none, so nothing is installed there).
+    // -- Azerbaijani letters lost by the toolkit: installed once where the platform's
+    // keyboard (`os().keyboard`) says the toolkit loses them (Tk on X11 loses none, so
+    // nothing is installed there).
     void _az_input_fix();
     bool _az_fix_on = false;
 
@@ -432,10 +424,8 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
         std::vector<MenuEntry> entries;  // never empty
         bool operator==(const MenuSection&) const = default;
     };
-    // The menu sections of this window (an edition returns its own).
-    virtual const std::vector<NavSection>& NAV_SECTIONS() const;
-    // The signed-in user's menu: NAV_SECTIONS kept to the allowed views, in table order,
-    // each label split into icon and title; sections left empty are dropped.
+    // The signed-in user's menu: the edition's NAV_SECTIONS kept to the allowed views, in table
+    // order, each label split into icon and title; sections left empty are dropped.
     std::vector<MenuSection> _nav_items() const;
     // Gives every registered menu button the look of its state (current screen or not).
     void _highlight_nav();
@@ -456,10 +446,7 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     void _clear_content();
     // Destroys every cached page that still lives and empties the cache.
     void _invalidate_views();
-    struct CachedPage {
-        ui::Widget* page = nullptr;
-        std::string path;  // with the pointer, tells a live page from a new one at the same address
-    };
+    using CachedPage = WidgetRef;
     std::map<std::string, CachedPage> _view_cache;  // view id -> page, a direct child of content
     // The cached page of `view` when it still lives in the page area, else null.
     ui::Widget* _cached_page(const std::string& view) const;
@@ -472,13 +459,11 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     // Milliseconds the last navigation to each view id took (others may add keys of their
     // own that are no view id).
     std::map<std::string, int> _nav_ms;
-    // The screens navigation opens, in dispatch order, each with the factory of its
-    // screen (an edition returns its own table).
-    virtual std::vector<ScreenRoute> VIEW_ROUTES() const;
-    // Puts `make` in place of the screen factory of `view` in this window's table.
+    // Puts `make` in place of the screen factory of `view` in this window's copy of the
+    // edition's screen table (VIEW_ROUTES).
     void set_view_screen(const std::string& view, ScreenFactory make);
-    const ScreenRoute* _route(const std::string& view);
-    std::optional<std::vector<ScreenRoute>> _routes;
+    // The row of `view` in that table; null when it has none.
+    const ScreenRoute* _route(const std::string& view) const;
     // The page of a screen that is not built yet: its title and a short note.
     void _placeholder_page(const std::string& view);
     // The screen shown now; null on the start screens and before the first one.
@@ -573,16 +558,12 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     virtual void _vr_blink(int phase = 0) { (void)phase; }
     // The signed-in user's chip (initials, name, "▾"), unplaced; a press drops the user menu.
     virtual ui::Widget* _user_chip(ui::Widget* parent);
-    struct PopupItem {
-        std::string text;
-        ui::Callback command;
-        std::string icon;  // icon kind, "" for none
-    };
+    using PopupItem = app::PopupItem;
     // Entries of the user menu as they stand now; none stands for a separator line. The
     // theme and full-screen entries offer the other state, an administrator (or the
     // service login) also gets the own password change and the backup.
     virtual std::vector<std::optional<PopupItem>> _user_menu_items();
-    // (the drop-down they open, _popup_menu, stands with the shared widgets)
+    // (the drop-down they open, _popup_menu, is the window kits' popups())
     virtual void _open_product_form(const Record& product_id = nullptr) { (void)product_id; }
 
     // --- Menu icons and tooltips ---
@@ -612,64 +593,14 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
         bool offline = false;  // opened from the offline cache, the server did not answer
     };
     virtual ClientStore _open_client(const std::string& mode, Record& cfg);
-    // The shop chooser of a client with several shops (app/shop_chooser.cpp): the chosen
-    // shop's store, or null for this computer's own database. Closing it with the window's
-    // close box ends the program.
+    // The shop chooser of a client with several shops (app/screens/shop_chooser/): the
+    // chosen shop's store, or null for this computer's own database. Closing it with the
+    // window's close box ends the program.
     virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
-    // The chooser's window, list, status line and result while it is open.
-    struct ShopChooser {
-        std::string mode;
-        ui::Toplevel* win = nullptr;
-        ui::Widget* list = nullptr;
-        ui::Label* status = nullptr;
-        ui::Toplevel* add_win = nullptr;
-        std::map<std::string, ui::Entry*> fields;  // name, host, port, token of the add dialog
-        ui::Label* add_msg = nullptr;
-        std::unique_ptr<StoreInterface> result;
-    };
-    std::unique_ptr<ShopChooser> _chooser;
-    // Builds the chooser window (without waiting for it).
-    void _chooser_open(const std::string& mode);
-    void _chooser_draw();
-    void _chooser_connect(const Record& shop);
-    void _chooser_remove(const Record& shop);
-    void _chooser_add();
-    void _chooser_add_ok();
-    void _chooser_local();
-    // Writes the shop list into the network file; the single-server key `host` goes.
-    static void _chooser_save_list(const Records& shops);
-    // A yes/no question over `owner` (tests answer it).
-    virtual bool _ask_over(const ui::Widget& owner, const std::string& title,
-                           const std::string& message);
 
-    // --- The servers of a network till: known servers, the shop list, other shops
-    // (app/known_servers.cpp) ---
-    static constexpr int MAX_STORES = 5;
-    static constexpr int MAX_KNOWN_SERVERS = 5;
-    // Opens this edition's client store (the retail window's is the plain LAN client
-    // store; the restaurant window opens its terminal store). Raises when it cannot.
-    virtual std::unique_ptr<StoreInterface> _remote_open(const net::RemoteTarget& target);
-    // The plain LAN client store, whatever the edition: the shop chooser and other shops.
-    virtual std::unique_ptr<StoreInterface> _plain_remote_open(const net::RemoteTarget& target);
-    // The connection test of the chooser's add dialog: (ok, message), never raises.
-    virtual std::pair<bool, std::string> _test_connection(const std::string& host, int port,
-                                                          const std::string& token);
-    // The servers this till opened before, newest first, except the one that just failed;
-    // the first that opens becomes the configured server (written into `cfg` and the file).
-    std::unique_ptr<StoreInterface> _try_known_servers(const std::string& mode, Record& cfg);
-    // Puts the server of `store`, just opened online, at the head of the known servers (at
-    // most MAX_KNOWN_SERVERS), read from and written to the file afresh. Never fails.
-    void _remember_server(const Record& cfg, const StoreInterface& store);
-    // The shops of the network file's list that have an address, the configured server
-    // first when the list lacks it (named by store_name, else "Əsas kassa").
-    static Records _client_stores(const Record& cfg);
-    // This shop's display name and the other shops of a network till.
-    std::pair<std::string, Records> _store_peers();
-    // A new connection to another shop's server; raises std::invalid_argument with the
-    // message for the user when it cannot be opened.
-    std::unique_ptr<StoreInterface> _peer_connect(const Record& entry);
-    // This computer's till name.
-    std::string _terminal_name() const;
+    // --- The servers of a network till: known servers, the shop list, other shops and the
+    // till name (app/known_servers.*); an edition or a test puts its own links in place ---
+    KnownServers servers;
     // Services started on timers once this computer's own database is open (the LAN server
     // on a server only); the network module fills them in, until then they do nothing.
     virtual void _start_server(StoreInterface&, const Record&) {}
@@ -706,29 +637,22 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     // A till-only user (every allowed view is pos, shifts or history); never the service login.
     bool _kiosk() const;
     std::string _role() const;  // the signed-in user's base role, "" for nobody
-    // Whether the demo shop's store is open, told by the store's class.
+    // Whether the demo shop's store is open, as the store itself tells.
     bool _is_demo() const;
 
-    // --- The demo shop (app/demo_mode.cpp): the sample database in the place of the
-    // shop's own store, which stays open aside until the demo is left ---
-    virtual void _demo_enter();
-    // Leaves the demo: the shop's store back, the badge gone, the login panel shown.
-    void _demo_exit();
-    // Asks first; a yes empties the cart and leaves.
-    void _demo_exit_ask();
-    // The badge at the lower right corner that leads back, kept above the other widgets.
-    void _demo_badge();
-    void _demo_badge_raise();
-    // Builds the demo database when it is missing, damaged or older than 7 days; gives
-    // the open demo store (the progress window shows meanwhile).
-    virtual std::unique_ptr<StoreInterface> _demo_open(
-        const std::function<void(double, const std::string&)>& progress);
-    std::unique_ptr<StoreInterface> _demo_real;
-    CachedPage _demo_badge_w;
-    bool _demo_opening = false;  // an entry is under way: a second press does nothing
-    static constexpr int DEMO_BADGE_MS = 1500;
-    static constexpr int DEMO_RAISE_MS = 2000;
-    static constexpr int DEMO_KEEP_DAYS = 7;
+    // --- The demo shop (app/demo_shop.*): the sample database in the place of the shop's
+    // own store, which stays open aside until the demo is left; the window is its host ---
+    std::unique_ptr<DemoShop> demo = std::make_unique<DemoShop>(*this, *this, *this);
+    // The login panel's way into and out of the demo.
+    void _demo_enter() { demo->_demo_enter(); }
+    void _demo_exit() { demo->_demo_exit(); }
+    std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
+    void demo_sign_in(const Record& user) override;  // enters the program (app/login_window.cpp)
+    void demo_show_login() override { show_login_panel(); }
+    void demo_clear_cart() override { cart = Record::array(); }
+    void demo_center(ui::Window* win, int width, int height) override {
+        DialogKit::_center_dialog(win, width, height);
+    }
     // Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
     // the feature not switched off on the service page.
     virtual bool _gift_on() const;
@@ -798,114 +722,17 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     virtual void _manual_backup();
 
     // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
-    // (app/search_menu.*, app/popup_menu.cpp, app/cards.*, app/touch_scroll.cpp)
-    // --- Popup menus ---
-    // A small borderless menu just under `anchor` (as a rule the button pressed), `width`
-    // logical pixels wide: one row per item (its icon kind drawn by _ico at the left), a
-    // thin line for each none. It moves left to stay on the screen and opens above the
-    // anchor when there is no room below. One is open in the window at a time: opening one
-    // closes the one before. It closes when a row is chosen (before the row's command
-    // runs), on Escape, and on a left press anywhere outside it, in any window of the
-    // program; leaving the keyboard or the program does not close it. Returns its window.
-    virtual ui::Toplevel* _popup_menu(ui::Widget* anchor,
-                                      const std::vector<std::optional<PopupItem>>& items,
-                                      int width = 240);
-    // Bound once, on the first opening, to every left press of the program: a press that
-    // is not on the open menu or inside it closes that menu 1 ms later (unless another
-    // menu has taken its place by then). A menu found gone only clears the record.
-    void _popup_outside(const ui::Event& e);
-    // The open menu's window while it lives; null when none is open.
-    ui::Toplevel* _popup_window() const;
-    CachedPage _popup;  // the menu opened last; cleared by its closing
-    bool _popup_click_bound = false;
-    // Closes the menu `menu` (gone from the screen at once, the keyboard back where it was
-    // before it opened, its widgets ended when no row command is running) and clears
-    // `_popup` when it is that menu. Nothing for a menu already closed.
-    void _popup_close(CachedPage menu);
-    int _popup_running = 0;                // row commands now running
-    std::vector<CachedPage> _popup_ended;  // closed menus whose widgets end on the next idle pass
-    bool _popup_reap_due = false;
-
-    // --- Clickable cards, tiles and the secondary button ---
-    // Makes `card` and `widgets` (as a rule the card and its labels) one click target: the
-    // hand cursor on each widget, `command` on each left press (added to their other
-    // bindings), and a COLOR_EMERALD border on the card while the pointer is over it (the
-    // border is in the card colour, so invisible, otherwise). A widget that takes no cursor
-    // still takes the click; a card that takes no border gets no hover look.
-    void _make_clickable(ui::Widget* card, const std::vector<ui::Widget*>& widgets,
-                         const ui::Callback& command);
-    // A rounded tile in `parent`, not placed, with the hand cursor: a left press on it runs
-    // `fn`, its fill is `hover` while the pointer is over it and `fg` otherwise. A 1 px
-    // border in `border` when one is given. `options` go to the frame (a height...). Each
-    // label or icon put on it joins the click and the hover through its `_vr_bind`.
-    class ClickTile;  // app/cards.h
-    ClickTile* _click_tile(ui::Widget* parent, ui::Callback fn, const std::string& fg,
-                           const std::string& hover,
-                           const std::optional<std::string>& border = std::nullopt, int radius = 14,
-                           const Record& options = Record::object());
-    // The secondary button of the screens, not placed: card fill, page background under the
-    // pointer, a 1 px border, text in `color` (else the text colour), 13 px, bold unless
-    // asked otherwise. With the default width it is as narrow as its text allows.
-    ui::Button* _btn2(ui::Widget* parent, const std::string& text, ui::Callback command,
-                      int height = 44, int width = 10,
-                      const std::optional<std::string>& color = std::nullopt, bool bold = true);
-
-    // --- Touch scrolling ---
-    // Lets a finger drag scroll the scrollable frame `scroll_frame`: its scrolling canvas
-    // becomes the one drags scroll (the last frame wired wins) and the frame and that canvas
-    // take _touch_press and _touch_move, added to their other bindings. Anything that is
-    // not a live scrollable frame is left alone.
-    void _enable_touch_scroll(ui::Widget* scroll_frame);
-    // A press: its screen y is where the drag starts; nothing is dragged yet.
-    ui::Flow _touch_press(const ui::Event& e);
-    // A move with the button held: from 6 px away from the last place on, the canvas of
-    // `_touch_canvas` scrolls (the finger up moves the content up) by half the distance in
-    // units, and that place moves to here. A tap on a tile reads `_touch_dragged` on release.
-    ui::Flow _touch_move(const ui::Event& e);
-    std::string _touch_canvas;    // Tk path of the canvas drags scroll; "" for none
-    std::optional<int> _touch_y;  // screen y of the last press or scroll step
-    bool _touch_dragged = false;  // the press now held has scrolled
-    std::string _touch_press_cmd, _touch_move_cmd;  // the bound scripts, made once
+    // (app/search_menu.*, app/popup_menu.*, app/cards.*, app/touch_scroll.*) The popup menu
+    // open now and the canvas a finger drags are the window's kits (app/window_kits.h);
+    // cards, tiles, the secondary button and the drop-down take a parent and the look.
+    WindowKits& kits() override;
 
     // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
-    // (app/dialog_fit.cpp, app/prompts.cpp, app/form_keys.cpp, app/busy.cpp, app/background_work.*)
-    // Modal dialogs are children of the window, transient for it, take the input grab
-    // 100 ms after they open and hold their caller in a nested event loop until their
-    // window is gone; Escape, the cancel button and the close box give no answer.
-
-    // --- Dialog size and place (app/dialog_fit.cpp) ---
-    // Gives `win` the size width x height (logical pixels), no wider than the screen less
-    // 40 and no taller than it less 90, centred across the screen and 20 above its middle,
-    // never past its left or top edge. Any failure leaves the window as it was.
-    void _center_dialog(ui::Window* win, int width, int height);
-    // Sizes a dialog to its content once everything is packed: `card`'s requested height in
-    // logical pixels plus 34, `width` across, centred by _center_dialog. Any failure leaves
-    // the window as it was.
-    void _fit_dialog(ui::Window* win, ui::Widget* card, int width);
-    // Puts `win`, at the size its content asks for, with its middle over the middle of the
-    // main window and wholly on the screen (over the screen's middle while the main window
-    // is not shown). For a dialog about what the window shows, where the main window may
-    // not fill the screen. Any failure leaves the window where it is.
-    void _center_on_window(ui::Window* win);
-
-    // --- The choice dialog (app/dialog_fit.cpp): big buttons, a line under each ---
-    struct ChoiceOption {
-        Record val;                           // given back unchanged when its button is clicked
-        std::string ttl, desc, color, hover;  // button text, line under it, its colours
-    };
-    // The `val` of the clicked option (a picked null, 0, "" or false included); none for
-    // "İmtina", Escape or the close box.
-    std::optional<Record> _choice_dialog(const std::string& title, const std::string& heading,
-                                         const std::vector<ChoiceOption>& options, int width = 580);
-    struct ChoiceDialog {  // the open dialog's parts (tests drive them), all null when closed
-        ui::Toplevel* win = nullptr;
-        ui::Widget* card = nullptr;
-        std::vector<ui::Button*> options;
-        ui::Button* cancel = nullptr;
-    };
-    ChoiceDialog _choice_dlg;
-
-    // --- Value and code prompts (app/prompts.cpp) ---
+    // (app/dialog_kit.h: app/dialog_fit.cpp, app/prompts.cpp, app/busy.cpp,
+    // app/background_work.*; app/form_keys.*) Dialog size and place, the choice dialog, the
+    // prompt window, the busy window and background work are the window kits'
+    // dialog_kit(); the form keys take their entries (and the look).
+    // --- Value and code prompts, asked through the window's dialogs ---
     // One line of text in a small modal window: the text exactly as it stands when the user
     // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
     // Escape or the close box. Each typed character shows as `show` ("" shows the text);
@@ -918,314 +745,41 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     virtual std::optional<std::string> _ask_value(const std::string& title,
                                                   const std::string& prompt,
                                                   const std::string& initial = "");
-    struct PromptDialog {  // the open prompt's parts (tests drive them), all null when closed
-        ui::Toplevel* win = nullptr;
-        ui::Label* prompt = nullptr;
-        ui::Entry* entry = nullptr;
-        ui::Button* cancel = nullptr;
-        ui::Button* ok = nullptr;
-    };
-    PromptDialog _prompt_dlg;
-    // The prompt window itself, as the widget layer's dialogs build it.
-    std::optional<std::string> _prompt_window(const std::string& title, const std::string& prompt,
-                                              const std::string& show, const std::string& initial);
-
-    // --- Keyboard flow through forms (app/form_keys.cpp) ---
-    // Enter and keypad Enter in a themed entry under `root` move the focus to the next
-    // entry that is shown and not disabled, its text selected, in creation order (not
-    // screen order); none after the last. Entries in `skip` take no part. Call it once
-    // the form is complete and the entries' own Enter handlers are bound: one that
-    // answers Break keeps the focus.
-    void _enter_next(ui::Widget* root, const std::vector<ui::Widget*>& skip = {});
-    // Tab moves the focus through `fields` in this order and Shift+Tab back, wrapping at
-    // the ends, each field's text selected; a field that is hidden or disabled is passed
-    // over and a null one ignored. Replaces Tk's own Tab walk for these fields.
-    static void _tab_order(const std::vector<ui::Entry*>& fields);
-    // Selects the whole text of `entry` 10 ms after each time it gets the focus, so that
-    // typing replaces the old value.
-    static void _select_on_focus(ui::Entry* entry);
-    // The standard form entry, unplaced: 40 high, corner radius 10, the palette's page,
-    // border and text colours, font size 13, then `kw`. Giving one of those six options in
-    // `kw` throws std::invalid_argument.
-    ui::Entry* _field_entry(ui::Widget* parent, const Record& kw = Record::object());
-    // A typed amount or quantity: trimmed, "," read as "."; empty gives `default_`; one
-    // plain finite decimal number (sign, digits with at most one point, exponent) gives
-    // its value; anything else (two separators, inner blanks, currency signs, "inf",
-    // "nan", hexadecimal, a value too large for a double) gives none. Never throws.
-    static std::optional<double> _num(const std::optional<std::string>& text,
-                                      std::optional<double> default_ = 0.0);
-
-    // --- Busy window and background work (app/busy.cpp, app/background_work.*) ---
-    // A small borderless card over the middle of the window: `title` in bold and under it
-    // "⏳  " + text + "…". Drawn before it returns; takes no grab; the caller destroys it
-    // when the work ends, also when it fails.
-    ui::Toplevel* _busy_win(const std::string& title,
-                            const std::string& text = "Zəhmət olmasa gözləyin");
-    // Runs `work` on a thread of its own under a busy window titled `text` and returns at
-    // once. Every 150 ms the window thread looks whether the work has ended; then the busy
-    // window goes and `done` runs on the window thread with the work's value, or with
-    // {"err": message} when the work threw. `work` must touch no widget and no store:
-    // what it needs is captured, what it makes is its return value.
-    using BackgroundWork = std::function<Record()>;
-    using BackgroundDone = std::function<void(const Record&)>;
-    virtual void _busy_run(const std::string& text, BackgroundWork work, BackgroundDone done);
-    static constexpr int BUSY_POLL_MS = 150;
 
     // ===== Shared widgets: settings cards, code rows, statistic tiles =====
-    // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.cpp)
-    // --- Settings cards: a settings page is a two-column grid of titled cards of rows.
-    // The builders take the palette's colours when they run and read or write no setting:
-    // the page binds the variables, reads the entries and stores the values.
-    class SettingsCard;  // a card; counts its rows in `_vr_rows` (app/settings_kit.h)
-    class SettingsRow;   // a row; keeps its second line in `_vr_sub` (null without one)
-    // A card in the grid of the page `body` at (`row`, `col`) over `span` columns and
-    // `rowspan` rows: the bold `title` and, when `desc` is not empty, a muted description
-    // that re-wraps to the card's width. 14 px below every card and between two cards side
-    // by side, none at the page's outer edges.
-    SettingsCard* _s_card(ui::Widget* body, int row, int col, const std::string& title,
-                          const std::string& desc = "", int span = 1, int rowspan = 1);
-    // One row of `card`: a separator line above it unless it is the card's first, on its
-    // left the title `label` and, when `sub` is not empty, a muted second line. Controls
-    // packed into the row with side "right" line up from its right edge inward, the first
-    // packed outermost.
-    SettingsRow* _s_row(SettingsCard* card, const std::string& label, const std::string& sub = "");
-    // A small bold muted caption above a field or a group, `top` px below what precedes it.
-    void _s_label(ui::Widget* parent, const std::string& text, int padx = 18, int top = 10);
-    // A caption and under it an entry across `parent`; it starts with `value` unless that
-    // is null, false, 0 or the empty text.
-    ui::Entry* _s_field(ui::Widget* parent, const std::string& label, const Record& value,
-                        int padx = 18);
-    // A compact entry `width` px wide; it starts with `value` unless that is null or the
-    // empty text (0 shows "0"). A non-empty `show` masks the typed characters, a non-empty
-    // `ph` is the placeholder. Packed at the right of `parent` unless `pack` is false.
-    ui::Entry* _s_entry(ui::Widget* parent, int width, const Record& value = "",
-                        const std::string& show = "", const std::string& ph = "",
-                        const std::string& justify = "left", bool pack = true);
-    // An on/off switch without text at the right of `row`, showing and setting the Tcl
-    // variable named `var` ("1" on, "0" off); `command` runs after each toggle by the
-    // user. `state` "disabled" shows the value but takes no toggle.
-    ui::Switch* _s_switch(ui::Widget* row, const std::string& var, ui::Callback command = {},
-                          const std::string& state = "normal");
-    // A status pill at the right of `parent`. It shows nothing until `paint` is called:
-    // on shows `ok_text` on green, off shows `no_text` muted, each time in the colours of
-    // the appearance in force then. After the pill is gone `paint` does nothing.
-    struct SettingsPill {
-        ui::Label* label = nullptr;
-        std::function<void(bool on)> paint;
-    };
-    SettingsPill _s_pill(ui::Widget* parent, const std::string& ok_text,
-                         const std::string& no_text);
-    // From the card's next resize on, wraps each of `labels` (widgets inside `card`) at
-    // the card's width less `pad`, never below 160 px; a label destroyed meanwhile is
-    // skipped. Handlers the card has for its resizes stay.
-    void _s_wrap(ui::Widget* card, const std::vector<ui::Label*>& labels, int pad = 40);
-
-    // --- Settings save: what code rows (and every other saving part of a section) hand
-    // their work to. The settings window empties `_set_savers` for each section it builds
-    // and packs the save button and `_set_msg`; until it exists pages set `_set_msg`.
-    // A saver answers "" when its part saved well or had nothing to save, else the error.
-    using SettingsSaver = std::function<std::string()>;
-    std::vector<SettingsSaver> _set_savers;
-    CachedPage _set_msg;  // the section's status line (a ui::Label); null: none shown
-    // The save button's action: runs every saver in the order they were added; a Tk error
-    // of a saver ends the run at once and shows nothing, any other error is that saver's
-    // error text. Shows "✗ " and the first error in red, else "✓ Yadda saxlanıldı" in
-    // green, cleared 4 s later unless the line shows something else by then.
-    void _set_save();
-
-    // --- Code rows: a secret numeric code (a till code, a phone PIN) that the row sets,
-    // keeps or removes without ever showing it; only whether one is stored.
-    // A row of `card` with a masked entry (placeholder `ph`), a pill ("✓ kod var", or
-    // `no_text` without a code) and "✕". A code typed into the entry is handed to `setter`
-    // by the section's save and the entry empties; an empty entry keeps the stored code.
-    // "✕" removes the stored code at once, after a yes/no question, by `setter("")`.
-    // `is_set` tells whether a code is stored. Codes are 4 or more digits 0-9, at most
-    // `maxlen` when it is not 0. Appends the row's saver to `_set_savers`.
-    SettingsRow* _s_code_row(SettingsCard* card, const std::string& label,
-                             std::function<bool()> is_set,
-                             std::function<void(const std::string& code)> setter,
-                             const std::string& ph, const std::string& no_text = "icazəli",
-                             int maxlen = 0);
-    // Why `code` (trimmed) is no code of the row `label`, or "" when it is one.
-    static std::string code_rule_error(const std::string& label, const std::string& code,
-                                       int maxlen);
-    // The till's three code rows (return, cart line deletion, credit sale) kept in the store.
-    void _s_till_code_rows(SettingsCard* card);
-
-    // --- Statistic tiles: a strip of small figures above a list, one grid column each.
-    // A tile at column `col` of the strip `parent`: the muted `title`, the figure in big
-    // bold type (in `color`, or the text colour when it is empty) and, when `value` is a
-    // pair [figure, caption] with a caption, the caption under it. With a `command` the
-    // whole tile takes clicks and shows a green border under the pointer. Callers refresh
-    // a strip by destroying its tiles and laying them again.
-    void _mini_stat(ui::Widget* parent, int col, const std::string& title, const Record& value,
-                    const std::string& color = "", ui::Callback command = {});
+    // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.*) A settings page holds its
+    // own SettingsPageKit (cards, rows, code rows and the section's savers and save);
+    // statistic tiles take a parent and the look.
 
     // ===== Shared widgets: period bar, range calendar, calendar button =====
-    // (app/period_bar.*, app/range_calendar.*, app/calendar_button.cpp, app/date_range.*)
-    // The period bar of a list screen in `parent`, not placed: presets "Bu gün", "Bu ay",
-    // "Hamısı", the calendar button, two day entries and "Göstər". `on_change` runs after
-    // every choice the user makes (never while the bar is built) and reads the bar's
-    // get_range. A bar with a `key` starts on the preset last chosen under that key while
-    // the program runs, else on `default_` ("today", "month" or "all").
-    PeriodBar* _date_range_bar(ui::Widget* parent, std::function<void()> on_change,
-                               const std::string& default_ = "all", const std::string& key = "");
-    std::map<std::string, std::string> _drb_mem;  // bar key -> preset last chosen; never saved
-    // Gets the first and the last day of the chosen range, or none and none for "Hamısı".
-    using RangePick = std::function<void(std::optional<Day>, std::optional<Day>)>;
-    // Opens the range calendar under `anchor` (right edges aligned) on d1..d2 (none:
-    // today; a missing end is the start). A ready period or "Göstər (Enter)" closes it and
-    // then calls `on_pick` once; "İmtina", Escape, a press outside it or a newer calendar
-    // close it without a call. One calendar at a time.
-    void _date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optional<Day> d2,
-                          RangePick on_pick);
-    // The calendar opened last (it may have closed since); cleared by the next left press.
-    CachedPage _cal_win;
-    bool _cal_click_bound = false;  // _cal_outside is on every widget's left press
-    // The calendar of _cal_win while it is open, else null.
-    RangeCalendar* _cal_open() const;
-    // Every left press of the application: one outside the open calendar closes it.
-    ui::Flow _cal_outside(const ui::Event& event);
-    // A "📅" button, not placed, that opens the range calendar on the days typed in `e1`
-    // and `e2` ("dd.mm.yyyy"; anything else reads as none), writes the picked range back
-    // into them (an open side empties its entry; a read-only entry stays read-only) and
-    // then calls `on_apply`. Nothing changes when the calendar is closed without a pick.
-    ui::Button* _cal_button(ui::Widget* parent, ui::Entry* e1, ui::Entry* e2,
-                            std::function<void()> on_apply, int height = 34);
-    // The caption of a day range for buttons and titles (range_text with today's date).
-    std::string _date_range_text(const DaySpan& rng) const;
+    // (app/calendar_kit.*, app/period_bar.*, app/range_calendar.*, app/calendar_button.cpp,
+    // app/date_range.*) The presets the bars remember and the open calendar are the window
+    // kits' calendar().
 
     // ===== Tables of the list screens =====
-    // (app/table_*.cpp: fast table, filling, column layout, resizing, cell editor, row
-    // actions, type-ahead, export)
-    // --- Fast table: a ttk Treeview in the shared VR.Treeview style with a themed
-    // scrollbar, inside a transparent frame the caller places; remembered widths and
-    // order applied, the column tracker and the type-ahead attached, the row tags "odd",
-    // "red" and "amber" configured. Every build restyles the shared styles with the
-    // palette of the moment; a derived window recolours what it wants afterwards.
-    virtual std::pair<ui::Widget*, ListTable*> _fast_table(
-        ui::Widget* parent, const ColumnDefs& columns, const std::string& selectmode = "browse");
-    // The window scaling factor the tables use (1.0 when it cannot be read).
-    double _table_scale() const;
+    // The list-table kit (app/list_tables.h) built on this window, which is its host: the
+    // edition mode, the view, the clock and the bell below, and Tk's own save dialog,
+    // message boxes and popups. A derived window restyles every fast table through
+    // _fast_table_look.
+    TableKit& tables() override { return *tables_; }
+    std::string table_mode() const override { return mode_; }
+    std::string table_view() const override { return current_view; }
+    double table_clock() const override { return monotonic_seconds(); }
+    void table_bell() override { _bell(); }
 
-    // --- Filling, fitting and debouncing ---
-    // Replaces every row (one delete, one insert per row), every second row also tagged
-    // "odd"; the rows selected before that come back stay selected, and the view goes
-    // back to the same fraction of the list. A Tk error (a repeated iid) reaches the caller.
-    static void _tree_fill(ListTable& tree, const std::vector<TableRow>& rows);
-    // Fits the columns into the table's present width (stretching columns first, then
-    // the fixed ones in proportion), then asks for _recv_cur_place when idle.
-    void _tree_autofit(ListTable& tree, const ColumnDefs& cols);
-    // Runs `fn` once, `ms` after the last call under `key`.
-    void _debounced(const std::string& key, ui::Callback fn, int ms = 250);
-    std::map<std::string, std::string> _deb_jobs;  // key -> waiting timer id
-    // Redraws the receiving line table's cell cursor; the receiving screen fills it in.
-    virtual void _recv_cur_place() {}
-
-    // --- Column layout store (vr_cedvel.json in the data folder, loaded once) ---
-    std::string _col_key(const ColumnDefs& columns) const;
-    static std::string col_layout_path();
-    Record& _col_store();
-    // Writes the whole map through vr_cedvel.json.tmp; a failure is ignored, the map in
-    // memory keeps the change.
-    void _col_save_store();
-    std::map<std::string, int> _col_widths_get(const ColumnDefs& columns);
-    // Forgets the table's widths (its order stays) and writes the file.
-    void _col_widths_reset(const ColumnDefs& columns);
-    Texts _col_order_get(const ColumnDefs& columns);
-    // Shows the columns `show`, in the order the user dragged them.
-    static void _col_set_display(ListTable& tree, const Texts& show);
-    Record _col_cache;  // null until first read
-
-    // --- Column tracker: a wide resize grip at the heading borders, headings dragged to
-    // reorder, the heading menu; widths and order remembered ---
-    void _col_widths_track(ListTable& tree, const ColumnDefs& columns, double scale);
-    // Whether x lies over the table's first defined column, wherever it is displayed now.
-    static bool _is_first_col(const ListTable& tree, int x);
-    // Pops `menu` up at a screen position and releases its grab afterwards.
-    virtual void _table_popup(ui::Widget* menu, int x_root, int y_root);
-
-    // --- In-place cell editor ---
-    using CellCommit = std::function<bool(const std::string& text)>;
-    using CellMove = std::function<void(const std::string& iid, int step)>;
-    using CellNav = std::function<void(const std::string& iid, int row_step, int col_step)>;
-    // An entry laid over one cell with `initial` selected. Enter, keypad Enter, Tab and
-    // Down commit and move on (+1), Up (-1); with `on_nav` the arrows move between cells
-    // like a spreadsheet. Esc cancels, focus loss commits once whatever the answer. A
-    // rejected value turns the ring red and rings the bell. On a table with a scan handler
-    // a fast run of 5 or more characters ended by Enter goes to that handler instead.
-    void _tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col,
-                         const std::string& initial, CellCommit on_commit, CellMove on_move = {},
-                         CellNav on_nav = {});
-
-    // --- Row actions and the button bar ---
-    struct RowAction {
-        std::string title;
-        std::function<void(const std::string& iid)> fn;
-        std::function<bool(const std::string& iid)> condition;  // empty: always offered
-    };
-    struct RowButton {
-        std::string text;
-        std::function<void(const std::string& iid)> fn;
-        std::string color;  // "": the main text colour
-    };
-    using RowDefault = std::function<ui::Flow(const std::string& iid)>;
-    // Right click on a row: that row alone selected and focused, a menu of the actions
-    // whose condition holds. With `default_`: a double click on a cell and Enter run it.
-    void _tree_actions(ListTable& tree, const std::vector<RowAction>& actions,
-                       RowDefault default_ = {});
-    // Buttons at the right of `bar` in list order acting on the current row, the export
-    // button left of them and, with `hint`, the usage hint at the left.
-    void _tree_buttons(ui::Widget* bar, ListTable& tree, const std::vector<RowButton>& buttons,
-                       bool hint = true);
-
-    // --- Type-ahead and the table's search entry ---
-    // A printable key without Control or Alt (X11 bits 4 and 8), other than the space
-    // bar, goes into the table's search entry, or else jumps to the first row whose first
-    // four values hold the word typed so far (1.2 s pauses start a new word).
-    ui::Flow _tree_typeahead(ListTable& tree, const ui::Event& event);
-    // The linked search entry while it lives, else the nearest shown, enabled themed entry
-    // whose placeholder marks it as a search, up to six containers up (remembered).
-    ui::Entry* _tree_find_search(ListTable& tree);
-
-    // --- Export ---
-    // The visible columns in their shown order and all rows to .xlsx or CSV, where the user
-    // chooses; the outcome in "Excel" boxes over `parent` (the main window when null).
-    void _tree_excel(ListTable& tree, const std::string& name = "", ui::Widget* parent = nullptr);
-    // .xlsx (any letter case) as a spreadsheet, anything else as CSV. Throws on failure.
-    static void _save_rows(const std::string& path, const Texts& headers,
-                           const std::vector<Cells>& rows);
-    // A ready text (CR LF line ends, UTF-8 without mark) where the user chooses.
-    void _save_text_file(const std::string& text, const std::string& default_name,
-                         ui::Widget* parent);
-    // The save dialog and the message boxes of the export (tests replace them).
-    virtual std::string _table_save_dialog(const ui::FileDialog& dialog);
-    virtual void _table_box(const ui::Widget* parent, bool error, const std::string& title,
-                            const std::string& message);
-
-    // ===== Receiving and label hooks (an edition that records more fills them) =====
-    virtual void _recv_line_extra(Record& ln, const Record& it) const;
-    virtual void _recv_item_extra(const Record& line, Record& item) const;
-    virtual Record _recv_sig_extra(const Record& line) const;     // an empty list
-    virtual std::string _label_old_price(const Record& p) const;  // "": no old price
+    // ===== Receiving and label hooks =====
+    // What an edition that records more adds to the receiving lines and labels is the
+    // hooks of its value (`edition()._recv_line_extra` and the others).
     virtual void _sd_sync() {}
     // Message of the receiving screens ("✓ ..." or "✗ ..."); shows nothing in this window
     // and is harmless after the receiving screen has closed.
     virtual void _recv_flash(const std::string& text, const std::string& color, int ms = 2500);
 
     // ===== Tables an edition replaces =====
-    // Each returns the retail table (app/tables.h); the restaurant window returns its own.
-    // Every reader goes through these, so the edition's table is the one in force.
-    virtual const TextTable& VIEW_LABELS() const;
-    virtual const Texts& SERVICE_LOCKED_VIEWS() const;
-    virtual const std::vector<NavGroup>& NAV_GROUPS() const;
-    virtual const std::vector<SdKind>& SD_KINDS() const;
-    virtual const std::vector<SetTab>& SET_TABS() const;
-    virtual const TextTable& SET_DESC() const;
-    // The role table is one for the whole process; the restaurant edition puts its own in
-    // place when its window is made. With one window per process an accessor does that.
-    virtual const RoleViews& ROLE_VIEWS() const;
-    // The key of the first keyed group of this window's NAV_GROUPS that holds `view`
+    // They are fields of `edition()`: every reader takes them from there, so the edition's
+    // table is the one in force. The role table among them is one for the whole process:
+    // a process runs one window, made with the value of its edition.
+    // The key of the first keyed group of the edition's NAV_GROUPS that holds `view`
     // (none for every view in the retail window).
     std::optional<std::string> _group_of(const std::string& view) const;
     // The product tile size in force: the sale screen keeps the chosen key here when it
@@ -1233,11 +787,10 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     std::optional<std::string> _tile_key;
     int TILE_W() const;
     int TILE_H() const;
-    // The WAV file of a not-found sound choice, synthesised once per process and kept.
-    static const std::string& _alert_wav(const std::string& kind = "1");
 
   protected:
     std::string mode_;
+    Edition edition_;
     bool closed_ = false;
 
   private:
@@ -1246,7 +799,10 @@ class MainWindow : public ui::RootWindow, public AppContext, public Look {
     void _open_screen(const std::string& view, const ScreenFactory& make);
     void _drop_screen() { screen_.reset(); }
     std::unique_ptr<Dialogs> dialogs_;
+    platform::Platform os_ = platform::system_platform();
+    std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;
+    std::unique_ptr<TableKit> tables_;
     std::shared_ptr<LoginHost> login_host_;
     std::shared_ptr<AppEntry> app_entry_;
     std::shared_ptr<PasswordChange> password_change_;

@@ -23,12 +23,10 @@ std::string MainWindow::first_chars(const std::string& text, size_t n) {
     return text.substr(0, std::min(at, text.size()));
 }
 
-const std::vector<NavSection>& MainWindow::NAV_SECTIONS() const { return app::NAV_SECTIONS(); }
-
 std::vector<MainWindow::MenuSection> MainWindow::_nav_items() const {
     const Texts allowed = _allowed_views();
     std::vector<MenuSection> menu;
-    for (const auto& section : NAV_SECTIONS()) {
+    for (const auto& section : edition_.NAV_SECTIONS) {
         MenuSection kept{section.key, {}};
         for (const auto& entry : section.entries) {
             if (!contains(allowed, entry.view)) continue;

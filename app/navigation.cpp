@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "app/main_window.h"
-#include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "store/editions.h"
 #include "ui/dialogs.h"
@@ -30,49 +29,23 @@ constexpr int SLOW_MS = 250;
 
 // ----- The screens and their builders -----
 
-std::vector<ScreenRoute> MainWindow::VIEW_ROUTES() const {
-    // Each screen's module puts its factory here; a row without one shows the placeholder.
-    return {
-        {"dashboard", false,
-         [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
-        {"pos", false, {}},
-        {"history", false, {}},
-        {"shifts", false, {}},
-        {"receiving", false, {}},
-        {"suppliers", false, {}},
-        {"expenses", false, {}},
-        {"safe", false, {}},
-        {"documents", false, {}},
-        {"inventory", false, {}},
-        {"stockdocs", false, {}},
-        {"whmove", false, {}},
-        {"customers", false, {}},
-        {"gift_cards", false, {}},
-        {"audit", false, {}},
-        {"labelprint", false, {}},
-        {"products", false, {}},
-        {"users", true, {}},
-        {"reports", true, {}},
-        {"settings", true, {}},
-        {"service", true, {}},
-    };
-}
-
-const ScreenRoute* MainWindow::_route(const std::string& view) {
-    if (!_routes) _routes = VIEW_ROUTES();
-    for (const auto& r : *_routes)
+const ScreenRoute* MainWindow::_route(const std::string& view) const {
+    for (const auto& r : edition_.VIEW_ROUTES)
         if (r.view == view) return &r;
     return nullptr;
 }
 
 void MainWindow::set_view_screen(const std::string& view, ScreenFactory make) {
-    if (!_routes) _routes = VIEW_ROUTES();
-    for (auto& r : *_routes)
+    for (auto& r : edition_.VIEW_ROUTES)
         if (r.view == view) {
             r.make = std::move(make);
             return;
         }
-    _routes->push_back({view, false, std::move(make)});
+    edition_.VIEW_ROUTES.push_back({view, false, std::move(make)});
+}
+
+std::optional<std::string> MainWindow::_group_of(const std::string& view) const {
+    return group_of(edition_.NAV_GROUPS, view);
 }
 
 void MainWindow::_placeholder_page(const std::string& view) {
@@ -209,15 +182,11 @@ void MainWindow::_navigate_impl(const std::string& requested) {
 // ----- The page area and the page cache -----
 
 ui::Widget* MainWindow::_child_object(const ui::Widget* parent, const CachedPage& ref) {
-    if (!parent || !ref.page) return nullptr;
-    for (const auto& child : parent->children())
-        if (child.get() == ref.page && child->path() == ref.path) return child.get();
-    return nullptr;
+    return ref_object(parent, ref);
 }
 
 ui::Widget* MainWindow::_live_child(const ui::Widget* parent, const CachedPage& ref) {
-    ui::Widget* child = _child_object(parent, ref);
-    return child && child->exists() ? child : nullptr;
+    return ref_live(parent, ref);
 }
 
 ui::Widget* MainWindow::_cached_page(const std::string& view) const {

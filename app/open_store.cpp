@@ -65,7 +65,8 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
     const std::string role = cfg.contains("role") ? text_of(cfg["role"]) : "standalone";
 
     if (role == "client") {
-        if (_client_stores(cfg).size() >= 2 || truth_of(cfg.value("multi", Record(false)))) {
+        if (KnownServers::_client_stores(cfg).size() >= 2 ||
+            truth_of(cfg.value("multi", Record(false)))) {
             if (auto chosen = _pick_store(mode, cfg)) return chosen;
             return _open_local(mode);  // this computer's own database, with no services
         }
@@ -142,17 +143,17 @@ std::unique_ptr<StoreInterface> MainWindow::_open_local(const std::string& mode)
 MainWindow::ClientStore MainWindow::_open_client(const std::string& mode, Record& cfg) {
     std::unique_ptr<StoreInterface> opened;
     try {
-        opened =
-            _remote_open(net::RemoteTarget{mode, net::cfg_text(cfg, "host"), net::cfg_port(cfg),
-                                           net::cfg_text(cfg, "token"), 15, true});
+        opened = servers.links()._remote_open(
+            net::RemoteTarget{mode, net::cfg_text(cfg, "host"), net::cfg_port(cfg),
+                              net::cfg_text(cfg, "token"), 15, true});
     } catch (const std::exception&) {
-        opened = _try_known_servers(mode, cfg);
+        opened = servers._try_known_servers(mode, cfg);
         if (!opened) throw;
     }
     if (!opened) throw std::runtime_error("Server cavab vermədi");
     net::ClientLink* link = net::client_link(opened.get());
     const bool offline = link && link->offline();
-    if (!offline) _remember_server(cfg, *opened);
+    if (!offline) KnownServers::_remember_server(cfg, *opened);
     if (link) {
         const std::string terminal = net::cfg_text(cfg, "terminal");
         link->set_terminal(terminal.empty() ? "Kassa 2" : terminal);

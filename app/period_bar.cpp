@@ -1,7 +1,8 @@
 #include "app/period_bar.h"
 
+#include "app/calendar_kit.h"
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/look.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -26,10 +27,10 @@ bool is_preset(const std::string& key) {
 
 }  // namespace
 
-PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> on_change,
+PeriodBar::PeriodBar(ui::Widget* parent, CalendarKit& kit, std::function<void()> on_change,
                      std::string default_mode, std::string key)
     : ui::Frame(parent, Record{{"fg_color", "transparent"}, {"corner_radius", 0}}),
-      app_(app),
+      kit_(kit),
       on_change_(std::move(on_change)),
       default_(std::move(default_mode)),
       key_(std::move(key)) {
@@ -37,9 +38,9 @@ PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> 
                        {"height", 32},
                        {"corner_radius", 8},
                        {"placeholder_text", "gg.aa.iiii"},
-                       {"fg_color", app._bg()},
-                       {"border_color", app._border()},
-                       {"text_color", app._text()}};
+                       {"fg_color", kit.look()._bg()},
+                       {"border_color", kit.look()._border()},
+                       {"text_color", kit.look()._text()}};
     e1 = make<ui::Entry>(entry);
     e2 = make<ui::Entry>(entry);
     err = make<ui::Label>(Record{{"text", ""}, {"font", 11}, {"text_color", COLOR_RED}});
@@ -48,15 +49,15 @@ PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> 
                                           {"width", 70},
                                           {"height", 32},
                                           {"corner_radius", 8},
-                                          {"fg_color", app._card()},
-                                          {"hover_color", app._border()},
-                                          {"text_color", app._text()}},
+                                          {"fg_color", kit.look()._card()},
+                                          {"hover_color", kit.look()._border()},
+                                          {"text_color", kit.look()._text()}},
                                    [this, k = k] { pick(k); });
         presets.emplace_back(k, b);
     }
-    calendar = app._cal_button(
+    calendar = kit._cal_button(
         this, e1, e2, [this] { custom(); }, 32);
-    auto* dash = make<ui::Label>(Record{{"text", "—"}, {"text_color", app._muted()}});
+    auto* dash = make<ui::Label>(Record{{"text", "—"}, {"text_color", kit.look()._muted()}});
     show = make<ui::Button>(Record{{"text", "Göstər"},
                                    {"width", 70},
                                    {"height", 32},
@@ -84,8 +85,8 @@ PeriodBar::PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> 
 
     std::string start = default_;
     if (!key_.empty()) {
-        auto it = app_._drb_mem.find(key_);
-        if (it != app_._drb_mem.end() && !it->second.empty()) start = it->second;
+        auto it = kit_._drb_mem.find(key_);
+        if (it != kit_._drb_mem.end() && !it->second.empty()) start = it->second;
     }
     fill(is_preset(start) ? start : default_);
 }
@@ -104,14 +105,14 @@ void PeriodBar::mark(const std::string& preset) {
     // The palette is read afresh: an override may have changed since the bar was built.
     for (const auto& [k, b] : presets) {
         const bool on = k == preset;
-        b->configure(Record{{"fg_color", on ? COLOR_EMERALD : app_._card()},
-                            {"text_color", on ? std::string("white") : app_._text()}});
+        b->configure(Record{{"fg_color", on ? COLOR_EMERALD : kit_.look()._card()},
+                            {"text_color", on ? std::string("white") : kit_.look()._text()}});
     }
 }
 
 void PeriodBar::pick(const std::string& preset) {
     fill(preset);
-    if (!key_.empty()) app_._drb_mem[key_] = preset;
+    if (!key_.empty()) kit_._drb_mem[key_] = preset;
     std::function<void()> tell = on_change_;  // the owner may rebuild the screen and this bar
     tell();
 }
@@ -127,11 +128,6 @@ std::optional<DayRange> PeriodBar::get_range() {
     std::optional<DayRange> period = read_period(e1->get(), e2->get());
     err->configure(Record{{"text", period ? "" : BAD_DAY}});
     return period;
-}
-
-PeriodBar* MainWindow::_date_range_bar(ui::Widget* parent, std::function<void()> on_change,
-                                       const std::string& default_, const std::string& key) {
-    return parent->make<PeriodBar>(*this, std::move(on_change), default_, key);
 }
 
 }  // namespace varokan::app

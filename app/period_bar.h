@@ -4,7 +4,7 @@
 //
 // The entries are the period: presets write their days into them, the calendar button
 // writes its pick, the user may type. The owning screen is told after every choice and
-// then reads get_range. Made by MainWindow::_date_range_bar; window thread only.
+// then reads get_range. Made by CalendarKit::_date_range_bar; window thread only.
 #pragma once
 
 #include <functional>
@@ -24,13 +24,13 @@ class Label;
 
 namespace varokan::app {
 
-class MainWindow;
+class CalendarKit;
 
 class PeriodBar : public ui::Frame {
   public:
     // Builds the bar on the preset remembered under `key` (none: `default_mode`); the
-    // owner is not told.
-    PeriodBar(ui::Widget* parent, MainWindow& app, std::function<void()> on_change,
+    // owner is not told. The bar remembers its presets in `kit` and paints with its look.
+    PeriodBar(ui::Widget* parent, CalendarKit& kit, std::function<void()> on_change,
               std::string default_mode, std::string key);
 
     // The period of the two entries read now: start 00:00 of the first day, end 00:00 of
@@ -58,7 +58,7 @@ class PeriodBar : public ui::Frame {
   private:
     void mark(const std::string& preset);
 
-    MainWindow& app_;
+    CalendarKit& kit_;
     std::function<void()> on_change_;
     std::string default_, key_;
 };

@@ -6,7 +6,7 @@
 #include "app/colors.h"
 #include "app/main_window.h"
 #include "store/clock.h"
-#include "store/data_store.h"
+#include "store/store_interface.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -32,9 +32,9 @@ void MainWindow::_ext_sync() {
                 if (std::find(views.begin(), views.end(), view) != views.end() && _ext_n % 3 == 0 &&
                     !_store_offline())
                     (void)st->get_meta("business_name");
-            } else if (auto* local = dynamic_cast<DataStore*>(st)) {
+            } else {
                 // One version query; the list is read again only when another connection wrote.
-                if (local->external_change()) local->_reload_products();
+                st->reload_if_changed();
             }
             if (st->products_ver() != before) _ext_refresh_view(view);
         }

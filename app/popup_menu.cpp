@@ -1,14 +1,14 @@
-// The small drop-down menus of the main window (the user menu, the top bar's groups):
-// opening one under its button, and closing it when a row is chosen, on Escape, when
-// another opens and on a press anywhere outside it.
+// The small drop-down menus of the window (the user menu, the top bar's groups).
 //
 // A menu closes from inside its own handlers (a row's command, its Escape binding), so
 // closing takes it off the screen at once and ends its widgets on the next idle pass,
 // never while one of its row commands is still running.
+#include "app/popup_menu.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "app/main_window.h"
+#include "app/look.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/window.h"
@@ -32,85 +32,21 @@ int to_int(const std::string& s, int fallback = 0) {
     }
 }
 
-// Ends the widgets of closed menus, once no row command is running any more.
-void reap(MainWindow& app) {
-    app._popup_reap_due = false;
-    if (app._popup_running > 0) {
-        app._popup_reap_due = true;
-        app.after(REAP_RETRY_MS, [&app] { reap(app); });
-        return;
-    }
-    std::vector<MainWindow::CachedPage> ended;
-    ended.swap(app._popup_ended);
-    for (const auto& e : ended)
-        if (ui::Widget* w = MainWindow::_child_object(&app, e)) w->destroy();
-}
-
-void reap_later(MainWindow& app) {
-    if (app._popup_reap_due) return;
-    app._popup_reap_due = true;
-    app.after_idle([&app] { reap(app); });
-}
-
 // A flat frame of the menu: a separator line or the bottom margin.
 ui::Frame* strip(ui::Widget* card, int height, const std::string& color) {
     return card->make<ui::Frame>(
         Record{{"height", height}, {"fg_color", color}, {"corner_radius", 0}, {"border_width", 0}});
 }
 
-// The rows and lines of a menu, then its bottom margin. A row's command closes the menu
-// first: it is gone when the row's own command starts (which may open a dialog, another
-// menu or a screen, or clear the window).
-void add_rows(MainWindow& app, ui::Widget* card,
-              const std::vector<std::optional<MainWindow::PopupItem>>& items, int width,
-              const MainWindow::CachedPage& menu) {
-    const std::string muted = app._muted();
-    const Record look{{"height", 36},
-                      {"corner_radius", 8},
-                      {"font", Record{{"size", 13}}},
-                      {"fg_color", "transparent"},
-                      {"hover_color", app._bg()},
-                      {"text_color", app._text()},
-                      {"width", width - 12},
-                      {"anchor", "w"},
-                      {"compound", "left"}};
-    for (const auto& item : items) {
-        if (!item) {
-            strip(card, 1, app._border())->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", 4}});
-            continue;
-        }
-        Record row_look = look;
-        ui::ThemedImage icon;
-        if (!item->icon.empty()) icon = app._ico(item->icon, muted, 18);
-        row_look["text"] = icon ? "  " + item->text : item->text;
-        if (icon) row_look["image"] = icon.option_for(*card);
-        auto* row = card->make<ui::Button>(row_look, [&app, menu, fn = item->command] {
-            app._popup_close(menu);
-            struct Running {
-                int& n;
-                explicit Running(int& count) : n(count) { ++n; }
-                ~Running() { --n; }
-            } running(app._popup_running);
-            if (fn) fn();
-        });
-        row->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", 1}});
-    }
-    try {
-        strip(card, 6, "transparent")->pack();
-    } catch (const std::exception&) {
-        // The menu works without its bottom margin.
-    }
-}
-
 // Under the anchor, moved left to keep 8 px free at the screen's right edge (never left of
 // the screen), or above the anchor when there is no room below. Positions are screen
 // pixels; the window's size is logical, so its height is the requested one over the factor.
-void place_menu(MainWindow& app, ui::Toplevel& win, ui::Widget& anchor, int width) {
+void place_menu(ui::Toplevel& win, ui::Widget& anchor, int width) {
     ui::Tk& tk = ui::Tk::get();
     try {
         tk.update_idletasks();  // the requested height is known from here on
-        const int sw = to_int(tk.call({"winfo", "screenwidth", app.path()}), 1920);
-        const int sh = to_int(tk.call({"winfo", "screenheight", app.path()}), 1080);
+        const int sw = to_int(tk.call({"winfo", "screenwidth", win.path()}), 1920);
+        const int sh = to_int(tk.call({"winfo", "screenheight", win.path()}), 1080);
         double s = win.scaling_factor();
         if (!(s > 0)) s = 1.0;
         const int h = win.req_height();
@@ -129,16 +65,82 @@ void place_menu(MainWindow& app, ui::Toplevel& win, ui::Widget& anchor, int widt
 
 }  // namespace
 
-ui::Toplevel* MainWindow::_popup_window() const {
-    return static_cast<ui::Toplevel*>(_live_child(this, _popup));
+PopupMenus::PopupMenus(ui::Widget& owner, Look& look, Icons icons)
+    : owner_(owner), look_(look), icons_(std::move(icons)) {}
+
+// Ends the widgets of closed menus, once no row command is running any more.
+void PopupMenus::reap() {
+    _popup_reap_due = false;
+    if (_popup_running > 0) {
+        _popup_reap_due = true;
+        owner_.after(REAP_RETRY_MS, [this] { reap(); });
+        return;
+    }
+    std::vector<WidgetRef> ended;
+    ended.swap(_popup_ended);
+    for (const auto& e : ended)
+        if (ui::Widget* w = ref_object(&owner_, e)) w->destroy();
+}
+
+void PopupMenus::reap_later() {
+    if (_popup_reap_due) return;
+    _popup_reap_due = true;
+    owner_.after_idle([this] { reap(); });
+}
+
+// The rows and lines of a menu, then its bottom margin. A row's command closes the menu
+// first: it is gone when the row's own command starts (which may open a dialog, another
+// menu or a screen, or clear the window).
+void PopupMenus::add_rows(ui::Widget* card, const std::vector<std::optional<PopupItem>>& items,
+                          int width, const WidgetRef& menu) {
+    const std::string muted = look_._muted();
+    const Record look{{"height", 36},
+                      {"corner_radius", 8},
+                      {"font", Record{{"size", 13}}},
+                      {"fg_color", "transparent"},
+                      {"hover_color", look_._bg()},
+                      {"text_color", look_._text()},
+                      {"width", width - 12},
+                      {"anchor", "w"},
+                      {"compound", "left"}};
+    for (const auto& item : items) {
+        if (!item) {
+            strip(card, 1, look_._border())->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", 4}});
+            continue;
+        }
+        Record row_look = look;
+        ui::ThemedImage icon;
+        if (!item->icon.empty() && icons_) icon = icons_(item->icon, muted, 18);
+        row_look["text"] = icon ? "  " + item->text : item->text;
+        if (icon) row_look["image"] = icon.option_for(*card);
+        auto* row = card->make<ui::Button>(row_look, [this, menu, fn = item->command] {
+            _popup_close(menu);
+            struct Running {
+                int& n;
+                explicit Running(int& count) : n(count) { ++n; }
+                ~Running() { --n; }
+            } running(_popup_running);
+            if (fn) fn();
+        });
+        row->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", 1}});
+    }
+    try {
+        strip(card, 6, "transparent")->pack();
+    } catch (const std::exception&) {
+        // The menu works without its bottom margin.
+    }
+}
+
+ui::Toplevel* PopupMenus::_popup_window() const {
+    return static_cast<ui::Toplevel*>(ref_live(&owner_, _popup));
 }
 
 // `menu` is a copy: callers pass `_popup` itself, which is cleared below.
-void MainWindow::_popup_close(CachedPage menu) {
-    ui::Widget* win = _child_object(this, menu);
-    if (_popup.page == menu.page && _popup.path == menu.path) _popup = CachedPage{};
-    if (!win || std::find_if(_popup_ended.begin(), _popup_ended.end(), [&](const CachedPage& e) {
-                    return e.page == menu.page && e.path == menu.path;
+void PopupMenus::_popup_close(WidgetRef menu) {
+    ui::Widget* win = ref_object(&owner_, menu);
+    if (same_ref(_popup, menu)) _popup = WidgetRef{};
+    if (!win || std::find_if(_popup_ended.begin(), _popup_ended.end(), [&](const WidgetRef& e) {
+                    return same_ref(e, menu);
                 }) != _popup_ended.end())
         return;
     ui::Tk& tk = ui::Tk::get();
@@ -150,21 +152,21 @@ void MainWindow::_popup_close(CachedPage menu) {
         if (ui::path_within(focus_now, menu.path)) {
             tk.call({"focus", "-force",
                      ui::focus_return_target(text_of(win->attrs().value("prev_focus", Record(""))),
-                                             menu.path, path())});
+                                             menu.path, owner_.path())});
         }
     } catch (const ui::TclError&) {
         // A window already gone: nothing to hand back.
     }
     _popup_ended.push_back(menu);
-    reap_later(*this);
+    reap_later();
 }
 
-ui::Toplevel* MainWindow::_popup_menu(ui::Widget* anchor,
+ui::Toplevel* PopupMenus::_popup_menu(ui::Widget* anchor,
                                       const std::vector<std::optional<PopupItem>>& items,
                                       int width) {
     if (_popup.page) _popup_close(_popup);
     const std::string prev_focus = ui::Tk::get().call({"focus"});
-    auto* win = make<ui::Toplevel>(Record{{"fg_color", _border()}});
+    auto* win = owner_.make<ui::Toplevel>(Record{{"fg_color", look_._border()}});
     win->withdraw();  // shown once it has its place, never first at the corner of the screen
     win->overrideredirect(true);
     try {
@@ -173,21 +175,21 @@ ui::Toplevel* MainWindow::_popup_menu(ui::Widget* anchor,
         // A window system that refuses it: the menu opens without it.
     }
     win->attrs()["prev_focus"] = prev_focus;
-    const CachedPage menu{win, win->path()};
+    const WidgetRef menu{win, win->path()};
     _popup = menu;
     if (!_popup_click_bound) {
-        const std::string script = ui::Tk::bind_script(own_event([this](const ui::Event& e) {
+        const std::string script = outside_cmd_.make([this](const ui::Event& e) {
             _popup_outside(e);
             return ui::Flow::Go;
-        }));
+        });
         ui::Tk::get().call({"bind", "all", "<ButtonPress-1>", "+" + script});
         _popup_click_bound = true;
     }
     auto* card = win->make<ui::Frame>(
-        Record{{"fg_color", _card()}, {"corner_radius", 0}, {"border_width", 0}});
+        Record{{"fg_color", look_._card()}, {"corner_radius", 0}, {"border_width", 0}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 1}, {"pady", 1}});
-    add_rows(*this, card, items, width, menu);
-    place_menu(*this, *win, *anchor, width);
+    add_rows(card, items, width, menu);
+    place_menu(*win, *anchor, width);
     win->deiconify();
     win->lift();
     try {
@@ -202,16 +204,16 @@ ui::Toplevel* MainWindow::_popup_menu(ui::Widget* anchor,
     return win;
 }
 
-void MainWindow::_popup_outside(const ui::Event& e) {
-    const CachedPage pop = _popup;
+void PopupMenus::_popup_outside(const ui::Event& e) {
+    const WidgetRef pop = _popup;
     if (!pop.page) return;
     try {
         if (!_popup_window()) {  // ended some other way
-            _popup = CachedPage{};
+            _popup = WidgetRef{};
             // A window Tk destroyed by itself leaves its object: it ends with the others.
-            if (_child_object(this, pop)) {
+            if (ref_object(&owner_, pop)) {
                 _popup_ended.push_back(pop);
-                reap_later(*this);
+                reap_later();
             }
             return;
         }
@@ -221,8 +223,8 @@ void MainWindow::_popup_outside(const ui::Event& e) {
     }
     // Late enough for the press to be handled whole before the menu goes; a menu opened
     // meanwhile is not this one and stays.
-    after(OUTSIDE_DELAY_MS, [this, pop] {
-        if (_popup.page == pop.page && _popup.path == pop.path) _popup_close(pop);
+    owner_.after(OUTSIDE_DELAY_MS, [this, pop] {
+        if (same_ref(_popup, pop)) _popup_close(pop);
     });
 }
 

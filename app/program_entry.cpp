@@ -73,7 +73,7 @@ void tell_new_installation(const Installation& inst, std::ostream& out) {
     std::fflush(stdout);
 }
 
-int run_program(const std::string& mode, int argc, char** argv) {
+int run_program(const std::string& mode, Edition edition, int argc, char** argv) {
     splash::show_launch(mode);
     milestone("splash");
     int status = 0;
@@ -84,7 +84,7 @@ int run_program(const std::string& mode, int argc, char** argv) {
         store_module_init(inst);
         if (created) tell_new_installation(inst, std::cout);
         module_setup();
-        auto window = std::make_unique<MainWindow>(mode);
+        auto window = std::make_unique<MainWindow>(mode, std::move(edition));
         window->start();
         report_reveal();
         ui::Tk::get().mainloop();

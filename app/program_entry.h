@@ -12,9 +12,12 @@ struct Installation;
 
 namespace varokan::app {
 
-// Runs the edition `mode` ("restoran", "market"...) until its window closes; the data
-// folder is argv[1] when given. Returns the process's exit status.
-int run_program(const std::string& mode, int argc, char** argv);
+struct Edition;
+
+// Runs the mode `mode` ("restoran", "market"...) with the values and tables of `edition`
+// until its window closes; the data folder is argv[1] when given. Returns the process's
+// exit status.
+int run_program(const std::string& mode, Edition edition, int argc, char** argv);
 
 // What a new installation tells the person who installs it: the first administrator's
 // login and starting password and, when there is one, the service code. These exist in

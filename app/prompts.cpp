@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/dialog_kit.h"
+#include "app/look.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -22,13 +23,13 @@ constexpr int PROMPT_MIN_HEIGHT = 190;
 
 // The prompt label, the entry (holding `initial`, selected) and the two buttons; the
 // confirm handler is bound once the parts exist.
-MainWindow::PromptDialog build_prompt(MainWindow& app, ui::Toplevel* win, const std::string& prompt,
-                                      const std::string& show, const std::string& initial) {
-    MainWindow::PromptDialog d;
+DialogKit::PromptDialog build_prompt(Look& look, ui::Toplevel* win, const std::string& prompt,
+                                     const std::string& show, const std::string& initial) {
+    DialogKit::PromptDialog d;
     d.win = win;
     d.prompt = win->make<ui::Label>(Record{{"text", prompt},
                                            {"font", 13},
-                                           {"text_color", app._text()},
+                                           {"text_color", look._text()},
                                            {"wraplength", 320},
                                            {"justify", "left"},
                                            {"anchor", "w"}});
@@ -44,9 +45,9 @@ MainWindow::PromptDialog build_prompt(MainWindow& app, ui::Toplevel* win, const 
     bar->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 14}});
     d.cancel = bar->make<ui::Button>(Record{{"text", "Ləğv et"},
                                             {"width", 110},
-                                            {"fg_color", app._bg()},
-                                            {"text_color", app._text()},
-                                            {"hover_color", app._border()}},
+                                            {"fg_color", look._bg()},
+                                            {"text_color", look._text()},
+                                            {"hover_color", look._border()}},
                                      [win] { win->destroy(); });
     d.cancel->pack(Record{{"side", "left"}});
     d.ok = bar->make<ui::Button>(Record{{"text", "Təsdiq"},
@@ -59,20 +60,20 @@ MainWindow::PromptDialog build_prompt(MainWindow& app, ui::Toplevel* win, const 
 
 }  // namespace
 
-std::optional<std::string> MainWindow::_prompt_window(const std::string& title,
-                                                      const std::string& prompt,
-                                                      const std::string& show,
-                                                      const std::string& initial) {
-    auto* win = make<ui::Toplevel>(Record{{"fg_color", _card()}});
+std::optional<std::string> DialogKit::_prompt_window(const std::string& title,
+                                                     const std::string& prompt,
+                                                     const std::string& show,
+                                                     const std::string& initial) {
+    auto* win = owner_.make<ui::Toplevel>(Record{{"fg_color", look_._card()}});
     win->title(title);
-    win->transient(*this);
+    win->transient(owner_);
     win->after(100, [win] { win->grab_set(); });
     std::optional<std::string> v;  // only confirming sets it
 
     const PromptDialog outer = _prompt_dlg;  // a prompt asked from another one's caller
     PromptDialog d;
     try {
-        d = build_prompt(*this, win, prompt, show, initial);
+        d = build_prompt(look_, win, prompt, show, initial);
     } catch (...) {
         // A half-built prompt must not stay on the screen and take the grab.
         win->destroy();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/colors.h"
+#include "app/look.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -32,15 +33,16 @@ void equal_columns(ui::Widget* row, int n, const std::string& group) {
 
 }  // namespace
 
-RangeCalendar::RangeCalendar(ui::Widget* parent, MainWindow& app, std::optional<Day> d1,
-                             std::optional<Day> d2, MainWindow::RangePick on_pick)
-    : ui::Toplevel(parent, Record{{"fg_color", app._border()}}),
+RangeCalendar::RangeCalendar(ui::Widget* parent, Look& look, std::optional<Day> d1,
+                             std::optional<Day> d2, RangePick on_pick)
+    : ui::Toplevel(parent, Record{{"fg_color", look._border()}}),
       today(local_today()),
       st(open_state(d1, d2, today)),
-      app_(app),
+      look_(look),
+      owner_path_(parent->path()),
       on_pick_(std::move(on_pick)),
-      text_(app._text()),
-      muted_(app._muted()),
+      text_(look._text()),
+      muted_(look._muted()),
       ready_(ready_periods(today)) {
     // Hidden until it stands under its anchor, so that it never shows elsewhere first.
     withdraw();
@@ -54,7 +56,7 @@ RangeCalendar::RangeCalendar(ui::Widget* parent, MainWindow& app, std::optional<
     prev_focus_ = tk.call({"focus"});
     prev_grab_ = tk.call({"grab", "current"});
     prev_grab_global_ = !prev_grab_.empty() && tk.call({"grab", "status", prev_grab_}) == "global";
-    body = make<ui::Frame>(Record{{"fg_color", app._card()}, {"corner_radius", 0}});
+    body = make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 0}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 1}, {"pady", 1}});
     build_fields();
     build_navigation();
@@ -81,7 +83,7 @@ void RangeCalendar::build_fields() {
     equal_columns(row, 2, "fields");
     for (int i = 0; i < 2; ++i) {
         Field& f = fields[i];
-        f.box = row->make<ui::Frame>(Record{{"fg_color", app_._bg()}, {"corner_radius", 10}});
+        f.box = row->make<ui::Frame>(Record{{"fg_color", look_._bg()}, {"corner_radius", 10}});
         ui::Tk::get().call({f.box->path(), "configure", "-cursor", "hand2"});
         f.box->grid(Record{{"row", 0},
                            {"column", i},
@@ -107,8 +109,8 @@ void RangeCalendar::build_navigation() {
     row->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({2, 4})}});
     const Record arrow{{"width", 36},
                        {"height", 32},
-                       {"fg_color", app_._bg()},
-                       {"hover_color", app_._border()},
+                       {"fg_color", look_._bg()},
+                       {"hover_color", look_._border()},
                        {"text_color", text_}};
     Record look = arrow;
     look["text"] = "◀";
@@ -148,8 +150,8 @@ void RangeCalendar::build_presets() {
         auto* b = row->make<ui::Button>(Record{{"text", ready_[i].label},
                                                {"height", 30},
                                                {"corner_radius", 8},
-                                               {"fg_color", app_._bg()},
-                                               {"hover_color", app_._border()},
+                                               {"fg_color", look_._bg()},
+                                               {"hover_color", look_._border()},
                                                {"text_color", text_},
                                                {"font", 12}},
                                         [this, days = ready_[i].days] { done(days); });
@@ -166,8 +168,8 @@ void RangeCalendar::build_actions() {
     cancel = row->make<ui::Button>(Record{{"text", "İmtina"},
                                           {"height", 40},
                                           {"corner_radius", 10},
-                                          {"fg_color", app_._bg()},
-                                          {"hover_color", app_._border()},
+                                          {"fg_color", look_._bg()},
+                                          {"hover_color", look_._border()},
                                           {"text_color", text_}},
                                    [this] { close(); });
     cancel->grid(
@@ -253,10 +255,10 @@ Record RangeCalendar::cell_look(Day d) const {
     const std::string fg = mark.inside ? "white" : mark.shown_month ? text_ : muted_;
     return Record{{"text", std::to_string(static_cast<unsigned>(d.day()))},
                   {"fg_color", fill},
-                  {"hover_color", mark.inside ? COLOR_EMERALD_HOVER : app_._border()},
+                  {"hover_color", mark.inside ? COLOR_EMERALD_HOVER : look_._border()},
                   {"text_color", fg},
                   {"border_width", mark.today ? 2 : 0},
-                  {"border_color", app_._accent()},
+                  {"border_color", look_._accent()},
                   {"font", font(13, mark.today || mark.end)}};
 }
 
@@ -265,7 +267,7 @@ void RangeCalendar::draw() {
         const bool active = st.f == (i == 0 ? 'a' : 'b');
         Field& f = fields[i];
         f.box->configure(Record{{"border_width", active ? 2 : 1},
-                                {"border_color", active ? COLOR_EMERALD : app_._border()}});
+                                {"border_color", active ? COLOR_EMERALD : look_._border()}});
         f.caption->configure(Record{
             {"text", std::string(i == 0 ? "BAŞLANĞIC" : "SON") + (active ? "  — seçin" : "")},
             {"text_color", active ? COLOR_EMERALD : muted_}});
@@ -303,7 +305,7 @@ void RangeCalendar::go() {
 
 void RangeCalendar::done(const DaySpan& days) {
     if (!open_) return;
-    MainWindow::RangePick pick = on_pick_;  // this calendar ends with close()
+    RangePick pick = on_pick_;  // this calendar ends with close()
     const DaySpan picked = days;
     close();
     if (pick) pick(picked.first, picked.second);
@@ -317,7 +319,7 @@ void RangeCalendar::close() {
         // The keyboard goes back to where it was before the calendar took it.
         const std::string focus_now = tk.call({"focus"});
         if (focus_now.empty() || ui::path_within(focus_now, path())) {
-            tk.call({"focus", ui::focus_return_target(prev_focus_, path(), app_.path())});
+            tk.call({"focus", ui::focus_return_target(prev_focus_, path(), owner_path_)});
         }
         give_back_grab();
         withdraw();
@@ -325,57 +327,6 @@ void RangeCalendar::close() {
         // Already gone: nothing to hide.
     }
     after_idle([this] { destroy(); });
-}
-
-// ---- the window's side ----
-
-RangeCalendar* MainWindow::_cal_open() const {
-    auto* cal = dynamic_cast<RangeCalendar*>(_live_child(this, _cal_win));
-    return cal && cal->is_open() ? cal : nullptr;
-}
-
-void MainWindow::_date_range_pick(ui::Widget* anchor, std::optional<Day> d1, std::optional<Day> d2,
-                                  RangePick on_pick) {
-    if (RangeCalendar* old = _cal_open()) old->close();
-    auto* cal = make<RangeCalendar>(*this, d1, d2, std::move(on_pick));
-    _cal_win = CachedPage{cal, cal->path()};
-    if (!_cal_click_bound) {
-        // Added beside the other handlers of every widget's press; it stays for the
-        // window's life and does nothing while no calendar is open.
-        const std::string script =
-            ui::Tk::bind_script(own_event([this](const ui::Event& e) { return _cal_outside(e); }));
-        ui::Tk::get().call({"bind", "all", "<ButtonPress-1>", "+" + script});
-        _cal_click_bound = true;
-    }
-    cal->place_under(anchor, *this);
-    cal->start_focus();
-}
-
-ui::Flow MainWindow::_cal_outside(const ui::Event& event) {
-    if (!_cal_win.page) return ui::Flow::Go;
-    RangeCalendar* cal = _cal_open();
-    if (!cal) {
-        _cal_win = CachedPage{};
-        return ui::Flow::Go;
-    }
-    bool inside = false;
-    try {
-        inside = cal->holds(event);
-    } catch (const std::exception&) {
-        // Counts as a press outside.
-    }
-    if (inside) return ui::Flow::Go;
-    try {
-        cal->close();
-    } catch (const std::exception&) {
-        // It is forgotten all the same.
-    }
-    _cal_win = CachedPage{};
-    return ui::Flow::Go;
-}
-
-std::string MainWindow::_date_range_text(const DaySpan& rng) const {
-    return range_text(rng, local_today());
 }
 
 }  // namespace varokan::app

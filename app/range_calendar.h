@@ -4,7 +4,7 @@
 // by itself. Under them one month of days with arrows to its neighbours, six ready
 // periods, "İmtina" and "Göstər (Enter)".
 //
-// Opened by MainWindow::_date_range_pick, which places it and closes it on a press outside. The
+// Opened by CalendarKit::_date_range_pick, which places it and closes it on a press outside. The
 // popup is built once and redrawn by reconfiguring its widgets (only what changed is
 // drawn again). Closing hides it at once and ends its widgets on the next idle pass, as
 // it may close from inside one of its own handlers. Window thread only.
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/calendar_kit.h"
 #include "app/date_range.h"
-#include "app/main_window.h"
 #include "ui/window.h"
 
 namespace varokan::ui {
@@ -29,10 +29,11 @@ namespace varokan::app {
 
 class RangeCalendar : public ui::Toplevel {
   public:
-    // Made by MainWindow::_date_range_pick with `app.make<RangeCalendar>(app, d1, d2, on_pick)`;
-    // today, the text and the muted colour are taken now and kept while it is open.
-    RangeCalendar(ui::Widget* parent, MainWindow& app, std::optional<Day> d1, std::optional<Day> d2,
-                  MainWindow::RangePick on_pick);
+    // Made by CalendarKit::_date_range_pick with `owner.make<RangeCalendar>(look, d1, d2,
+    // on_pick)`; today, the text and the muted colour are taken now and kept while it is
+    // open. The keyboard goes back to `parent` when it had nowhere else to go.
+    RangeCalendar(ui::Widget* parent, Look& look, std::optional<Day> d1, std::optional<Day> d2,
+                  RangePick on_pick);
 
     // Shows the popup under `anchor`, its right edge on the anchor's and never left of
     // `main`'s left edge; a failure to measure or place leaves it where it opens.
@@ -86,8 +87,9 @@ class RangeCalendar : public ui::Toplevel {
     // The options of a day cell for the present selection.
     Record cell_look(Day d) const;
 
-    MainWindow& app_;
-    MainWindow::RangePick on_pick_;
+    Look& look_;
+    std::string owner_path_;
+    RangePick on_pick_;
     const std::string text_, muted_;
     std::vector<ReadyPeriod> ready_;
     std::string prev_focus_;

@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/look.h"
 #include "store/text_fold.h"
 #include "ui/dropdown_menu.h"
 #include "ui/entry.h"
 #include "ui/fonts.h"
 #include "ui/scrollbar.h"
 #include "ui/variable.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 
@@ -55,16 +56,16 @@ bool window_exists(const std::string& path) {
     }
 }
 
-Record face_options(const MainWindow& app, int width, int height, const Record& further) {
+Record face_options(const Look& look, int width, int height, const Record& further) {
     Record o{{"width", width},
              {"height", height},
              {"corner_radius", 10},
              {"anchor", "w"},
-             {"fg_color", app._card()},
-             {"hover_color", app._bg()},
-             {"text_color", app._text()},
+             {"fg_color", look._card()},
+             {"hover_color", look._bg()},
+             {"text_color", look._text()},
              {"border_width", 1},
-             {"border_color", app._border()},
+             {"border_color", look._border()},
              {"font", 12}};
     if (further.is_object())
         for (auto it = further.begin(); it != further.end(); ++it) o[it.key()] = it.value();
@@ -73,11 +74,11 @@ Record face_options(const MainWindow& app, int width, int height, const Record& 
 
 }  // namespace
 
-SearchMenu::SearchMenu(ui::Widget* master, MainWindow& app, const std::string& variable,
+SearchMenu::SearchMenu(ui::Widget* master, Look& look, const std::string& variable,
                        std::vector<std::string> values, Command command, int width, int height,
                        const Record& options)
-    : ui::Button(master, face_options(app, width, height, options)),
-      _sm_app(app),
+    : ui::Button(master, face_options(look, width, height, options)),
+      _sm_look(look),
       _sm_var(variable),
       _sm_values(std::move(values)),
       _sm_cmd(std::move(command)),
@@ -90,11 +91,11 @@ SearchMenu::SearchMenu(ui::Widget* master, MainWindow& app, const std::string& v
                {"width", 30},
                {"height", height},
                {"corner_radius", 10},
-               {"fg_color", app._card()},
-               {"hover_color", app._bg()},
+               {"fg_color", look._card()},
+               {"hover_color", look._bg()},
                {"text_color", COLOR_RED},
                {"border_width", 1},
-               {"border_color", app._border()},
+               {"border_color", look._border()},
                {"font", Record{{"size", 13}, {"weight", "bold"}}}},
         [alive = alive_, this] {
             if (*alive) _sm_reset();
@@ -205,7 +206,7 @@ void SearchMenu::_sm_paint() {
     painted_ = true;
     const bool differs = t != _sm_default;
     ui::Button::configure(Record{{"text", fitted_text()},
-                                 {"border_color", differs ? COLOR_EMERALD : _sm_app._border()}});
+                                 {"border_color", differs ? COLOR_EMERALD : _sm_look._border()}});
     if (!_sm_clear || *clear_gone_) return;
     try {
         if (manager() != "pack") return;  // a gridded or placed face gets no clear button
@@ -272,8 +273,8 @@ void SearchMenu::_sm_open() {
         if (shown) return;  // a second press on the face closes the popup
     }
     ui::Tk& tk = ui::Tk::get();
-    const std::string card = _sm_app._card(), bg = _sm_app._bg(), border = _sm_app._border(),
-                      fg = _sm_app._text();
+    const std::string card = _sm_look._card(), bg = _sm_look._bg(), border = _sm_look._border(),
+                      fg = _sm_look._text();
     auto p = std::make_shared<Popup>();
     p->prev_focus = tk.call({"focus"});
     p->prev_grab = tk.call({"grab", "current"});

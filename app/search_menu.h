@@ -33,16 +33,17 @@ class TkWidget;
 
 namespace varokan::app {
 
-class MainWindow;
+class Look;
 
 class SearchMenu : public ui::Button {
   public:
     using Command = std::function<void(const std::string&)>;
 
-    // Made with `master->make<SearchMenu>(app, variable, values, ...)`. `variable` names a
+    // Made with `master->make<SearchMenu>(look, variable, values, ...)`; the face and the
+    // popup take their colours from `look`. `variable` names a
     // global Tcl variable; `width` and `height` are logical pixels; `options` are further
     // options of the themed button and win over the drop-down's own look.
-    SearchMenu(ui::Widget* master, MainWindow& app, const std::string& variable,
+    SearchMenu(ui::Widget* master, Look& look, const std::string& variable,
                std::vector<std::string> values, Command command = {}, int width = 180,
                int height = 34, const Record& options = Record::object());
     ~SearchMenu() override;
@@ -88,7 +89,7 @@ class SearchMenu : public ui::Button {
     // The open popup's parts; null while closed.
     const Popup* popup() const { return _sm_state && _sm_state->open ? _sm_state.get() : nullptr; }
 
-    MainWindow& _sm_app;
+    Look& _sm_look;
     std::string _sm_var;                  // name of the Tcl variable holding the choice
     std::vector<std::string> _sm_values;  // the choices, a private copy
     Command _sm_cmd;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/colors.h"
+#include "app/look.h"
 #include "ui/entry.h"
 #include "ui/switch.h"
 
@@ -47,13 +48,12 @@ ui::Widget* live_within(ui::Widget* root, const ui::Widget* widget, const std::s
     return found == widget && found->exists() ? found : nullptr;
 }
 
-MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col,
-                                              const std::string& title, const std::string& desc,
-                                              int span, int rowspan) {
-    auto* card = body->make<SettingsCard>(Record{{"fg_color", _card()},
+SettingsCard* SettingsPageKit::_s_card(ui::Widget* body, int row, int col, const std::string& title,
+                                       const std::string& desc, int span, int rowspan) {
+    auto* card = body->make<SettingsCard>(Record{{"fg_color", look_._card()},
                                                  {"corner_radius", 16},
                                                  {"border_width", 1},
-                                                 {"border_color", _border()}});
+                                                 {"border_color", look_._border()}});
     card->grid(
         Record{{"row", row},
                {"column", col},
@@ -65,9 +65,10 @@ MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col
     card->_vr_rows = 0;
     // The card's foot: 10 px in all, the last of them left free for the card's border line.
     strip(card, 9)->pack(Record{{"side", "bottom"}, {"pady", pad(0, 1)}});
-    card
-        ->make<ui::Label>(Record{
-            {"text", title}, {"font", font(15, true)}, {"text_color", _text()}, {"anchor", "w"}})
+    card->make<ui::Label>(Record{{"text", title},
+                                 {"font", font(15, true)},
+                                 {"text_color", look_._text()},
+                                 {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", SIDE}, {"pady", pad(16, 0)}});
     if (desc.empty()) {
         strip(card, 4)->pack();
@@ -75,7 +76,7 @@ MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col
     }
     auto* about = card->make<ui::Label>(Record{{"text", desc},
                                                {"font", font(12)},
-                                               {"text_color", _muted()},
+                                               {"text_color", look_._muted()},
                                                {"justify", "left"},
                                                {"anchor", "w"},
                                                {"wraplength", 320 * span}});
@@ -84,9 +85,10 @@ MainWindow::SettingsCard* MainWindow::_s_card(ui::Widget* body, int row, int col
     return card;
 }
 
-MainWindow::SettingsRow* MainWindow::_s_row(SettingsCard* card, const std::string& label,
-                                            const std::string& sub) {
-    if (card->_vr_rows != 0) strip(card, 1, _border())->pack(Record{{"fill", "x"}, {"padx", SIDE}});
+SettingsRow* SettingsPageKit::_s_row(SettingsCard* card, const std::string& label,
+                                     const std::string& sub) {
+    if (card->_vr_rows != 0)
+        strip(card, 1, look_._border())->pack(Record{{"fill", "x"}, {"padx", SIDE}});
     card->_vr_rows += 1;
     auto* row = card->make<SettingsRow>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     row->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", 7}});
@@ -102,41 +104,43 @@ MainWindow::SettingsRow* MainWindow::_s_row(SettingsCard* card, const std::strin
         l->pack(Record{{"anchor", "w"}});
         return l;
     };
-    line(label, 13, _text());
-    row->_vr_sub = sub.empty() ? nullptr : line(sub, 11, _muted());
+    line(label, 13, look_._text());
+    row->_vr_sub = sub.empty() ? nullptr : line(sub, 11, look_._muted());
     return row;
 }
 
-void MainWindow::_s_label(ui::Widget* parent, const std::string& text, int padx, int top) {
+void SettingsPageKit::_s_label(ui::Widget* parent, const std::string& text, int padx, int top) {
     parent
-        ->make<ui::Label>(Record{
-            {"text", text}, {"font", font(12, true)}, {"text_color", _muted()}, {"anchor", "w"}})
+        ->make<ui::Label>(Record{{"text", text},
+                                 {"font", font(12, true)},
+                                 {"text_color", look_._muted()},
+                                 {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", padx}, {"pady", pad(top, 3)}});
 }
 
-ui::Entry* MainWindow::_s_field(ui::Widget* parent, const std::string& label, const Record& value,
-                                int padx) {
+ui::Entry* SettingsPageKit::_s_field(ui::Widget* parent, const std::string& label,
+                                     const Record& value, int padx) {
     _s_label(parent, label, padx, 8);
     auto* entry = parent->make<ui::Entry>(Record{{"height", 38},
                                                  {"corner_radius", 10},
-                                                 {"fg_color", _bg()},
-                                                 {"border_color", _border()},
-                                                 {"text_color", _text()},
+                                                 {"fg_color", look_._bg()},
+                                                 {"border_color", look_._border()},
+                                                 {"text_color", look_._text()},
                                                  {"font", font(13)}});
     entry->pack(Record{{"fill", "x"}, {"padx", padx}});
     if (shows_in_field(value)) entry->insert("0", text_of(value));
     return entry;
 }
 
-ui::Entry* MainWindow::_s_entry(ui::Widget* parent, int width, const Record& value,
-                                const std::string& show, const std::string& ph,
-                                const std::string& justify, bool pack) {
+ui::Entry* SettingsPageKit::_s_entry(ui::Widget* parent, int width, const Record& value,
+                                     const std::string& show, const std::string& ph,
+                                     const std::string& justify, bool pack) {
     Record options{{"width", width},
                    {"height", 36},
                    {"corner_radius", 10},
-                   {"fg_color", _bg()},
-                   {"border_color", _border()},
-                   {"text_color", _text()},
+                   {"fg_color", look_._bg()},
+                   {"border_color", look_._border()},
+                   {"text_color", look_._text()},
                    {"justify", justify}};
     if (!show.empty()) options["show"] = show;
     if (!ph.empty()) options["placeholder_text"] = ph;
@@ -146,8 +150,8 @@ ui::Entry* MainWindow::_s_entry(ui::Widget* parent, int width, const Record& val
     return entry;
 }
 
-ui::Switch* MainWindow::_s_switch(ui::Widget* row, const std::string& var, ui::Callback command,
-                                  const std::string& state) {
+ui::Switch* SettingsPageKit::_s_switch(ui::Widget* row, const std::string& var,
+                                       ui::Callback command, const std::string& state) {
     auto* sw = row->make<ui::Switch>(Record{{"text", ""},
                                             {"variable", var},
                                             {"width", 46},
@@ -156,34 +160,37 @@ ui::Switch* MainWindow::_s_switch(ui::Widget* row, const std::string& var, ui::C
                                             {"progress_color", COLOR_EMERALD},
                                             {"button_color", "#ffffff"},
                                             {"button_hover_color", "#e8efe9"},
-                                            {"fg_color", _is_dark() ? "#2b3730" : "#cbd5d0"},
+                                            {"fg_color", look_._is_dark() ? "#2b3730" : "#cbd5d0"},
                                             {"state", state}},
                                      std::move(command));
     sw->pack(Record{{"side", "right"}});
     return sw;
 }
 
-MainWindow::SettingsPill MainWindow::_s_pill(ui::Widget* parent, const std::string& ok_text,
-                                             const std::string& no_text) {
+SettingsPill SettingsPageKit::_s_pill(ui::Widget* parent, const std::string& ok_text,
+                                      const std::string& no_text) {
     auto* pill = parent->make<ui::Label>(
         Record{{"text", ""}, {"height", 24}, {"corner_radius", 12}, {"font", font(11, true)}});
     pill->pack(Record{{"side", "right"}, {"padx", pad(8, 0)}});
-    // A paint that comes after the pill's page was closed does nothing.
-    auto paint = [this, pill, path = pill->path(), ok_text, no_text](bool on) {
-        if (!live_within(this, pill, path)) return;
-        const bool dark = _is_dark();
+    // A paint that comes after the pill's page was closed does nothing; it holds only what
+    // lives as long as the window.
+    auto paint = [&look = look_, &owner = owner_, pill, path = pill->path(), ok_text,
+                  no_text](bool on) {
+        if (!live_within(&owner, pill, path)) return;
+        const bool dark = look._is_dark();
         if (on)
             pill->configure(Record{{"text", "  " + ok_text + "  "},
                                    {"fg_color", dark ? "#173726" : "#dcfce7"},
-                                   {"text_color", _accent()}});
+                                   {"text_color", look._accent()}});
         else
-            pill->configure(Record{
-                {"text", "  " + no_text + "  "}, {"fg_color", _bg()}, {"text_color", _muted()}});
+            pill->configure(Record{{"text", "  " + no_text + "  "},
+                                   {"fg_color", look._bg()},
+                                   {"text_color", look._muted()}});
     };
     return SettingsPill{pill, paint};
 }
 
-void MainWindow::_s_wrap(ui::Widget* card, const std::vector<ui::Label*>& labels, int pad) {
+void SettingsPageKit::_s_wrap(ui::Widget* card, const std::vector<ui::Label*>& labels, int pad) {
     std::vector<std::pair<ui::Label*, std::string>> held;
     for (ui::Label* l : labels)
         if (l) held.emplace_back(l, l->path());

@@ -82,7 +82,7 @@ ui::Widget* MainWindow::_user_chip(ui::Widget* parent) {
                {"border_width", 1},
                {"border_color", _border()},
                {"font", Record{{"size", 13}, {"weight", "bold"}}}});
-    chip->set_command([this, chip] { _popup_menu(chip, _user_menu_items(), 250); });
+    chip->set_command([this, chip] { kits().popups()._popup_menu(chip, _user_menu_items(), 250); });
     return chip;
 }
 

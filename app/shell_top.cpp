@@ -82,7 +82,8 @@ void MainWindow::_build_topbar() {
             const std::string view = entry.view;
             items.push_back(PopupItem{entry.title, [this, view] { _navigate(view); }, view});
         }
-        button->set_command([this, button, items] { _popup_menu(button, items, 240); });
+        button->set_command(
+            [this, button, items] { kits().popups()._popup_menu(button, items, 240); });
     }
     _user_chip(groups)->pack(Record{{"side", "right"}, {"padx", Record::array({6, 16})}});
     sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})

@@ -18,7 +18,7 @@ void MainWindow::_side_screen_list(const std::string& accent, const Texts& allow
     _nav_imgs.clear();
     _nav_group = std::nullopt;
     const std::string muted = _muted();
-    for (const NavSection& group : NAV_SECTIONS()) {
+    for (const NavSection& group : edition_.NAV_SECTIONS) {
         std::vector<const NavEntry*> shown;
         for (const NavEntry& row : group.entries)
             if (std::find(allowed.begin(), allowed.end(), row.view) != allowed.end())

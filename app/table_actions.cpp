@@ -2,7 +2,8 @@
 // double click and Enter, and the button bar under a table with its export button.
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/list_tables.h"
+#include "app/look.h"
 #include "app/table_tree.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
@@ -10,8 +11,8 @@
 
 namespace varokan::app {
 
-void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions,
-                               RowDefault default_) {
+void TableKit::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions,
+                             RowDefault default_) {
     ListTable* t = &tree;
     auto* menu = tree.make<ui::TkWidget>(
         "menu",
@@ -47,7 +48,8 @@ void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& ac
                 menu->call("add", {"command", "-label", a.title, "-command",
                                    run_entry + " " + std::to_string(entries->size() - 1)});
             }
-            if (menu->call("index", {"end"}) != "none") _table_popup(menu, e.x_root, e.y_root);
+            if (menu->call("index", {"end"}) != "none")
+                host_._table_popup(menu, e.x_root, e.y_root);
             return Flow::Go;
         },
         true);
@@ -68,25 +70,26 @@ void MainWindow::_tree_actions(ListTable& tree, const std::vector<RowAction>& ac
     });
 }
 
-void MainWindow::_tree_buttons(ui::Widget* bar, ListTable& tree,
-                               const std::vector<RowButton>& buttons, bool hint) {
+void TableKit::_tree_buttons(ui::Widget* bar, ListTable& tree,
+                             const std::vector<RowButton>& buttons, bool hint) {
     const std::string tree_path = tree.path();
     auto make_button = [this, bar](const std::string& text, const std::string& color,
                                    ui::Callback command) {
-        auto* b = bar->make<ui::Button>(Record{{"text", text},
-                                               {"height", 32},
-                                               {"width", 10},
-                                               {"corner_radius", 8},
-                                               {"fg_color", _bg()},
-                                               {"hover_color", _border()},
-                                               {"text_color", color.empty() ? _text() : color},
-                                               {"font", Record{{"size", 13}}}},
-                                        std::move(command));
+        auto* b =
+            bar->make<ui::Button>(Record{{"text", text},
+                                         {"height", 32},
+                                         {"width", 10},
+                                         {"corner_radius", 8},
+                                         {"fg_color", look_._bg()},
+                                         {"hover_color", look_._border()},
+                                         {"text_color", color.empty() ? look_._text() : color},
+                                         {"font", Record{{"size", 13}}}},
+                                  std::move(command));
         b->pack(Record{{"side", "right"}, {"padx", Record::array({6, 0})}});
     };
     // The table may be rebuilt while the bar lives on: it is found again by its path.
     auto current_row = [this, tree_path]() -> std::string {
-        auto* t = dynamic_cast<ListTable*>(ui::find_widget(*this, tree_path));
+        ListTable* t = table_at(tree_path);
         if (!t) return "";
         if (std::string f = t->focus_item(); !f.empty()) return f;
         const Texts sel = t->selection();
@@ -97,19 +100,19 @@ void MainWindow::_tree_buttons(ui::Widget* bar, ListTable& tree,
         make_button(it->text, it->color, [this, fn, current_row] {
             const std::string iid = current_row();
             if (iid.empty()) {
-                _table_box(this, false, "Seçim", "Əvvəlcə cədvəldə sətri seçin.");
+                host_._table_box(&root_, false, "Seçim", "Əvvəlcə cədvəldə sətri seçin.");
                 return;
             }
             fn(iid);
         });
     }
     make_button("📥  Excel", "", [this, tree_path] {
-        if (auto* t = dynamic_cast<ListTable*>(ui::find_widget(*this, tree_path))) _tree_excel(*t);
+        if (ListTable* t = table_at(tree_path)) _tree_excel(*t);
     });
     if (hint) {
         bar->make<ui::Label>(Record{{"text", "İki klik / Enter — aç  •  sağ klik — əməliyyatlar"},
                                     {"font", Record{{"size", 12}}},
-                                    {"text_color", _muted()}})
+                                    {"text_color", look_._muted()}})
             ->pack(Record{{"side", "left"}});
     }
 }

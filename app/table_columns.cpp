@@ -1,57 +1,17 @@
-// Column layout of the tables: the store of widths and orders per computer (vr_cedvel.json
-// in the data folder, read once per window), and the tracker that gives every table a wide
-// resize grip at its heading borders, heading drag to reorder and the heading menu.
+// Column layout of the tables: the columns shown, and the tracker that gives every table a
+// wide resize grip at its heading borders, heading drag to reorder and the heading menu,
+// remembering widths and order in the layout store (app/column_layouts.*).
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 
-#include "app/main_window.h"
+#include "app/list_tables.h"
 #include "app/table_tree.h"
-#include "store/editions.h"
 #include "ui/fonts.h"
 
 namespace varokan::app {
 
-namespace fs = std::filesystem;
-
-// ---- the store ----
-
-std::string MainWindow::_col_key(const ColumnDefs& columns) const {
-    return column_key(mode_, columns);
-}
-
-std::string MainWindow::col_layout_path() {
-    return (fs::path(data_dir()) / "vr_cedvel.json").string();
-}
-
-Record& MainWindow::_col_store() {
-    if (!_col_cache.is_object()) _col_cache = read_layout_file(col_layout_path());
-    return _col_cache;
-}
-
-void MainWindow::_col_save_store() { write_layout_file(col_layout_path(), _col_store()); }
-
-std::map<std::string, int> MainWindow::_col_widths_get(const ColumnDefs& columns) {
-    const Record& store = _col_store();
-    const std::string key = _col_key(columns);
-    return store.contains(key) ? usable_widths(store[key], columns) : std::map<std::string, int>{};
-}
-
-void MainWindow::_col_widths_reset(const ColumnDefs& columns) {
-    _col_store().erase(_col_key(columns));
-    // Through the temporary file like every other write: a failed write must not leave
-    // half a layout file that would then be read as damaged.
-    _col_save_store();
-}
-
-Texts MainWindow::_col_order_get(const ColumnDefs& columns) {
-    const Record& store = _col_store();
-    const std::string key = order_key(_col_key(columns));
-    return order_from_entry(store.contains(key) ? store[key] : Record(), columns);
-}
-
-void MainWindow::_col_set_display(ListTable& tree, const Texts& show) {
+void TableKit::_col_set_display(ListTable& tree, const Texts& show) {
     const Texts& order = tree._vr_order.empty() ? show : tree._vr_order;
     tree.call("configure", {"-displaycolumns", display_columns(order, show)});
 }
@@ -117,9 +77,9 @@ void show_order(ListTable& tree, const Texts& shown_before) {
 
 }  // namespace
 
-void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, double scale) {
+void TableKit::_col_widths_track(ListTable& tree, const ColumnDefs& columns, double scale) {
     static long counter = 0;
-    tree.table_key = _col_key(columns);
+    tree.table_key = layouts_._col_key(columns);
     tree.scale = scale > 0 ? scale : 1.0;
     const int grip = static_cast<int>(10 * tree.scale);
     const std::string tag = "VRCol" + std::to_string(++counter);
@@ -127,26 +87,26 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
     tags.insert(tags.begin(), tag);
     ui::Tk::get().call({"bindtags", tree.path(), tags});
     tree.drag = ColumnDragState{};
-    tree._vr_order = _col_order_get(columns);
+    tree._vr_order = layouts_._col_order_get(columns);
 
     ListTable* t = &tree;
     const ColumnDefs defs = columns;
     auto save = [this, t, defs] {
         Record widths = Record::object();
         for (const auto& c : defs) widths[c.id] = remembered_width(t->column_width(c.id), t->scale);
-        Record& store = _col_store();
+        Record& store = layouts_._col_store();
         if (store.contains(t->table_key) && store[t->table_key] == widths) return;
         store[t->table_key] = widths;
-        _col_save_store();
+        layouts_._col_save_store();
     };
     auto store_order = [this, t, defs] {
-        Record& store = _col_store();
+        Record& store = layouts_._col_store();
         const std::string key = order_key(t->table_key);
         if (t->_vr_order == column_ids(defs))
             store.erase(key);
         else
             store[key] = t->_vr_order;
-        _col_save_store();
+        layouts_._col_save_store();
     };
     auto move_col = [t, store_order](const std::string& src, const std::string& tgt) {
         const Texts shown = t->displayed();
@@ -227,7 +187,7 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
         return Flow::Go;
     };
     auto reset = [this, t, defs] {
-        _col_widths_reset(defs);
+        layouts_._col_widths_reset(defs);
         for (const auto& c : defs)
             t->call("column", {c.id, "-width", static_cast<int>(c.width * t->scale), "-stretch",
                                c.stretch ? 1 : 0});
@@ -236,8 +196,8 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
         const Texts shown = t->displayed();
         t->_vr_order = column_ids(defs);
         show_order(*t, shown);
-        _col_store().erase(order_key(t->table_key));
-        _col_save_store();
+        layouts_._col_store().erase(order_key(t->table_key));
+        layouts_._col_save_store();
     };
     auto head_menu = [this, t, reset, reset_order](const Event& e) {
         if (!in_head(*t, e)) return Flow::Go;
@@ -262,7 +222,7 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
                                "-state", "disabled"});
             t->head_menu = menu;
         }
-        _table_popup(t->head_menu, e.x_root, e.y_root);
+        host_._table_popup(t->head_menu, e.x_root, e.y_root);
         return Flow::Go;
     };
 
@@ -278,7 +238,7 @@ void MainWindow::_col_widths_track(ListTable& tree, const ColumnDefs& columns, d
     bind("<Button-3>", head_menu);
 }
 
-bool MainWindow::_is_first_col(const ListTable& tree, int x) {
+bool TableKit::_is_first_col(const ListTable& tree, int x) {
     try {
         const std::string at = tree.identify("column", x, 0);
         const std::string id = tree.call("column", {at, "-id"});
@@ -286,19 +246,6 @@ bool MainWindow::_is_first_col(const ListTable& tree, int x) {
         return !cols.empty() && id == cols.front();
     } catch (const std::exception&) {
         return false;
-    }
-}
-
-void MainWindow::_table_popup(ui::Widget* menu, int x_root, int y_root) {
-    ui::Tk& tk = ui::Tk::get();
-    try {
-        tk.call({"tk_popup", menu->path(), x_root, y_root});
-    } catch (const ui::TclError&) {
-        // Nothing to show; the grab is released all the same.
-    }
-    try {
-        tk.call({"grab", "release", menu->path()});
-    } catch (const ui::TclError&) {
     }
 }
 

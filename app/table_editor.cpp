@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/list_tables.h"
+#include "app/look.h"
 #include "app/table_tree.h"
 #include "ui/fonts.h"
 
@@ -26,20 +27,21 @@ size_t chars(const std::string& text) {
 // callback rebuilt the table, so the table and the field are looked up again by path
 // (never through a pointer that might be gone).
 struct EditState {
-    MainWindow* app = nullptr;
+    ui::Widget* root = nullptr;  // the kit's root: lives longer than any table
+    TableHost* host = nullptr;
     std::string tree_path;
     ui::Widget* field = nullptr;
     std::string field_path;
     std::string iid;
-    MainWindow::CellCommit on_commit;
-    MainWindow::CellMove on_move;
-    MainWindow::CellNav on_nav;
+    TableKit::CellCommit on_commit;
+    TableKit::CellMove on_move;
+    TableKit::CellNav on_nav;
     std::function<void(const std::string&)> scan;
     bool done = false;
     double t = 0.0;   // last printable key (monotonic seconds)
     std::string run;  // the current run of quickly typed characters
 
-    ListTable* table() const { return dynamic_cast<ListTable*>(ui::find_widget(*app, tree_path)); }
+    ListTable* table() const { return dynamic_cast<ListTable*>(ui::find_widget(*root, tree_path)); }
     ui::Widget* live_field() const {
         ListTable* t = table();
         return t ? t->live_child(field, field_path) : nullptr;
@@ -70,7 +72,7 @@ ui::Flow finish(const Edit& s, int move, std::optional<std::pair<int, int>> nav 
     }
     if (ui::Widget* still = s->live_field())
         still->call("configure", {"-highlightcolor", COLOR_RED, "-highlightbackground", COLOR_RED});
-    s->app->_bell();
+    s->host->table_bell();
     return ui::Flow::Break;
 }
 
@@ -118,7 +120,7 @@ ui::Flow focus_out(const Edit& s) {
 
 void on_key(const Edit& s, const ui::Event& e) {
     if (!printable_text(e.text)) return;
-    const double now = s->app->monotonic_seconds();
+    const double now = s->host->table_clock();
     if (now - s->t < 0.05)
         s->run += e.text;
     else
@@ -127,7 +129,7 @@ void on_key(const Edit& s, const ui::Event& e) {
 }
 
 ui::Flow ret(const Edit& s) {
-    const double now = s->app->monotonic_seconds();
+    const double now = s->host->table_clock();
     if (chars(s->run) >= 5 && now - s->t < 0.15) {
         const std::string code = s->run;
         const auto scan = s->scan;
@@ -140,9 +142,9 @@ ui::Flow ret(const Edit& s) {
 
 }  // namespace
 
-void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col,
-                                 const std::string& initial, CellCommit on_commit, CellMove on_move,
-                                 CellNav on_nav) {
+void TableKit::_tree_edit_cell(ListTable& tree, const std::string& iid, const std::string& col,
+                               const std::string& initial, CellCommit on_commit, CellMove on_move,
+                               CellNav on_nav) {
     tree.call("see", {iid});
     ui::Tk::get().update_idletasks();
     const Texts box = ui::split_list(tree.call("bbox", {iid, col}));
@@ -163,11 +165,11 @@ void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const 
                            "-highlightbackground",
                            COLOR_EMERALD,
                            "-bg",
-                           _bg(),
+                           look_._bg(),
                            "-fg",
-                           _text(),
+                           look_._text(),
                            "-insertbackground",
-                           _text(),
+                           look_._text(),
                            "-font",
                            ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
     field->call("insert", {0, initial});
@@ -179,7 +181,8 @@ void MainWindow::_tree_edit_cell(ListTable& tree, const std::string& iid, const 
     tree._vr_editor_path = field->path();
 
     auto st = std::make_shared<EditState>();
-    st->app = this;
+    st->root = &root_;
+    st->host = &host_;
     st->tree_path = tree.path();
     st->field = field;
     st->field_path = field->path();

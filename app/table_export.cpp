@@ -4,7 +4,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "app/main_window.h"
+#include "app/list_tables.h"
 #include "app/table_tree.h"
 #include "ui/dialogs.h"
 
@@ -52,16 +52,16 @@ void collect_rows(const ListTable& tree, const std::string& parent, const std::v
 
 }  // namespace
 
-void MainWindow::_save_rows(const std::string& path, const Texts& headers,
-                            const std::vector<Cells>& rows) {
+void TableKit::_save_rows(const std::string& path, const Texts& headers,
+                          const std::vector<Cells>& rows) {
     if (ends_with_xlsx(path))
         write_xlsx(path, headers, rows);
     else
         write_file_replacing(path, csv_text(headers, rows));
 }
 
-void MainWindow::_tree_excel(ListTable& tree, const std::string& name, ui::Widget* parent) {
-    const ui::Widget* over = parent ? parent : this;
+void TableKit::_tree_excel(ListTable& tree, const std::string& name, ui::Widget* parent) {
+    const ui::Widget* over = parent ? parent : &root_;
     const Texts cols = exported_columns(tree);
     const Texts all = ui::split_list(tree.call("cget", {"-columns"}));
     std::vector<size_t> at;
@@ -73,17 +73,17 @@ void MainWindow::_tree_excel(ListTable& tree, const std::string& name, ui::Widge
     std::vector<Cells> rows;
     collect_rows(tree, "", at, rows);
     if (rows.empty()) {
-        _table_box(over, false, "Excel", "Cədvəl boşdur.");
+        host_._table_box(over, false, "Excel", "Cədvəl boşdur.");
         return;
     }
 
-    const std::string word = name.empty() ? export_word(current_view) : name;
+    const std::string word = name.empty() ? export_word(host_.table_view()) : name;
     ui::FileDialog dialog;
     dialog.parent = over;
     dialog.defaultextension = ".xlsx";
     dialog.initialfile = "Varokan_" + word + "_" + today_digits() + ".xlsx";
     dialog.filetypes = {{"Excel faylı", {".xlsx"}}, {"CSV faylı", {".csv"}}};
-    const std::string path = _table_save_dialog(dialog);
+    const std::string path = host_._table_save_dialog(dialog);
     if (path.empty()) return;
     // Tk holds every cell as text. A spreadsheet gets the plain numbers as numbers (so
     // that they add up); a CSV keeps each text exactly as the table shows it.
@@ -96,45 +96,35 @@ void MainWindow::_tree_excel(ListTable& tree, const std::string& name, ui::Widge
         if (e.code() == std::errc::permission_denied ||
             e.code() == std::errc::operation_not_permitted ||
             e.code() == std::errc::read_only_file_system)
-            _table_box(over, true, "Excel", "Fayla yazmaq olmadı — Excel-də açıqdırsa, bağlayın.");
+            host_._table_box(over, true, "Excel",
+                             "Fayla yazmaq olmadı — Excel-də açıqdırsa, bağlayın.");
         else
-            _table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
+            host_._table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
         return;
     } catch (const std::exception& e) {
-        _table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
+        host_._table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
         return;
     }
-    _table_box(over, false, "Excel",
-               std::to_string(rows.size()) + " sətir yadda saxlandı:\n" + path);
+    host_._table_box(over, false, "Excel",
+                     std::to_string(rows.size()) + " sətir yadda saxlandı:\n" + path);
 }
 
-void MainWindow::_save_text_file(const std::string& text, const std::string& default_name,
-                                 ui::Widget* parent) {
+void TableKit::_save_text_file(const std::string& text, const std::string& default_name,
+                               ui::Widget* parent) {
     ui::FileDialog dialog;
     dialog.parent = parent;
     dialog.defaultextension = ".txt";
     dialog.initialfile = default_name;
     dialog.filetypes = {{"Mətn faylı", {".txt"}}, {"Bütün fayllar", {}}};
-    const std::string path = _table_save_dialog(dialog);
+    const std::string path = host_._table_save_dialog(dialog);
     if (path.empty()) return;
+    const ui::Widget* over = parent ? parent : &root_;
     try {
         write_file_replacing(path, crlf_text(text));
-        _table_box(parent, false, "Saxlanıldı", "Fayl saxlanıldı:\n" + path);
+        host_._table_box(over, false, "Saxlanıldı", "Fayl saxlanıldı:\n" + path);
     } catch (const std::exception& e) {
-        _table_box(parent, true, "Xəta", std::string("Saxlamaq alınmadı:\n") + e.what());
+        host_._table_box(over, true, "Xəta", std::string("Saxlamaq alınmadı:\n") + e.what());
     }
-}
-
-std::string MainWindow::_table_save_dialog(const ui::FileDialog& dialog) {
-    return ui::ask_save_file(dialog);
-}
-
-void MainWindow::_table_box(const ui::Widget* parent, bool error, const std::string& title,
-                            const std::string& message) {
-    if (error)
-        ui::show_error(parent ? parent : this, title, message);
-    else
-        ui::show_info(parent ? parent : this, title, message);
 }
 
 }  // namespace varokan::app

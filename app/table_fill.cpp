@@ -2,7 +2,7 @@
 // columns into a narrow window, and running a search once the typing pauses.
 #include <set>
 
-#include "app/main_window.h"
+#include "app/list_tables.h"
 #include "app/table_tree.h"
 
 namespace varokan::app {
@@ -19,7 +19,7 @@ Texts cell_texts(const Record& values) {
 
 }  // namespace
 
-void MainWindow::_tree_fill(ListTable& tree, const std::vector<TableRow>& rows) {
+void TableKit::_tree_fill(ListTable& tree, const std::vector<TableRow>& rows) {
     const Texts was_selected = tree.selection();
     const std::set<std::string> selected(was_selected.begin(), was_selected.end());
     const Texts old_rows = tree.items();
@@ -47,7 +47,7 @@ void MainWindow::_tree_fill(ListTable& tree, const std::vector<TableRow>& rows) 
     tree.call("yview", {"moveto", top});
 }
 
-void MainWindow::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
+void TableKit::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
     const auto plan = fit_columns(cols, tree.width(), _table_scale());
     if (!plan) return;
     for (const ColumnFit& f : *plan) {
@@ -56,18 +56,20 @@ void MainWindow::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
         else
             tree.call("column", {f.id, "-width", f.width});
     }
-    after_idle([this] { _recv_cur_place(); });
+    root_.after_idle([this] {
+        if (_recv_cur_place) _recv_cur_place();
+    });
 }
 
-void MainWindow::_debounced(const std::string& key, ui::Callback fn, int ms) {
-    if (auto it = _deb_jobs.find(key); it != _deb_jobs.end() && !it->second.empty()) {
+void TableKit::_debounced(const std::string& key, ui::Callback fn, int ms) {
+    if (auto it = deb_jobs_.find(key); it != deb_jobs_.end() && !it->second.empty()) {
         try {
-            after_cancel(it->second);
+            root_.after_cancel(it->second);
         } catch (const std::exception&) {
             // The timer has run already.
         }
     }
-    _deb_jobs[key] = after(ms, std::move(fn));
+    deb_jobs_[key] = root_.after(ms, std::move(fn));
 }
 
 }  // namespace varokan::app

@@ -3,10 +3,11 @@
 // the first row that holds the word typed in quick succession.
 #include <deque>
 
-#include "app/main_window.h"
+#include "app/list_tables.h"
 #include "app/table_tree.h"
 #include "store/text_fold.h"
 #include "ui/entry.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 
@@ -47,9 +48,9 @@ ui::Entry* search_below(ui::Widget& top) {
 
 }  // namespace
 
-ui::Entry* MainWindow::_tree_find_search(ListTable& tree) {
+ui::Entry* TableKit::_tree_find_search(ListTable& tree) {
     if (!tree._vr_search.empty()) {
-        if (auto* e = dynamic_cast<ui::Entry*>(ui::find_widget(*this, tree._vr_search));
+        if (auto* e = dynamic_cast<ui::Entry*>(ui::find_widget(root_, tree._vr_search));
             e && e->exists())
             return e;
     }
@@ -66,7 +67,7 @@ ui::Entry* MainWindow::_tree_find_search(ListTable& tree) {
     return nullptr;
 }
 
-ui::Flow MainWindow::_tree_typeahead(ListTable& tree, const ui::Event& event) {
+ui::Flow TableKit::_tree_typeahead(ListTable& tree, const ui::Event& event) {
     const std::string& ch = event.text;
     if (!printable_text(ch) || (event.state & (CONTROL | ALT)) || event.keysym == "space")
         return ui::Flow::Go;
@@ -84,7 +85,7 @@ ui::Flow MainWindow::_tree_typeahead(ListTable& tree, const ui::Event& event) {
         }
     }
 
-    const double now = monotonic_seconds();
+    const double now = host_.table_clock();
     if (now - tree._vr_ta_t > TYPE_PAUSE) tree._vr_ta_buf.clear();
     tree._vr_ta_buf += ch;
     tree._vr_ta_t = now;

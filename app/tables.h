@@ -3,11 +3,11 @@
 // page, weather, currencies, branches and the background jobs, with the small look-ups
 // their readers share.
 //
-// The functions here return the retail tables. Six tables (and the role table) are
-// replaced by the restaurant window; readers take those through the window's virtual
-// accessors (MainWindow::VIEW_LABELS() and the others in app/main_window.h), never from here
-// directly. All tables are constants; a reader that needs a changed list works on a copy. The one
-// table filled at run time is the cache of synthesised alert sounds.
+// The functions here return the retail tables. The tables an edition replaces (the
+// labels, menus, role table, stock document kinds and settings pages) are copied into the
+// edition's value (app/edition.h); readers take those from the edition in force, never from
+// here directly. All tables are constants; a reader that needs a changed list works on a copy. The
+// one table filled at run time is the cache of synthesised alert sounds.
 #pragma once
 
 #include <cstddef>
@@ -56,10 +56,12 @@ bool is_view_id(std::string_view view);
 struct NavEntry {
     std::string view;
     std::string label;  // icon, two spaces, menu name
+    bool operator==(const NavEntry&) const = default;
 };
 struct NavSection {
     std::string key;  // group key, an upper-case Azerbaijani word
     std::vector<NavEntry> entries;
+    bool operator==(const NavSection&) const = default;
 };
 // The side menu: five groups of views in menu order.
 const std::vector<NavSection>& NAV_SECTIONS();
@@ -82,6 +84,7 @@ struct NavGroup {
     std::optional<std::string> key;
     std::optional<std::string> title;  // read by no one
     std::vector<NavEntry> entries;
+    bool operator==(const NavGroup&) const = default;
 };
 // One group (null, null, [view]) per view of `sections`, in menu order.
 std::vector<NavGroup> derive_nav_groups(const std::vector<NavSection>& sections);
@@ -100,8 +103,7 @@ Texts role_default_views(const RoleViews& table, std::string_view role);
 
 // View id -> title in the rights lists (menu toggles, roles editor, role summary).
 const TextTable& VIEW_LABELS();
-// The title of `view`, or the id itself when the table has no entry.
-std::string view_title(const TextTable& labels, const std::string& view);
+// (The title of a view is Edition::view_title, app/edition.h.)
 
 // Built-in role -> one-line summary of its rights ("Super" has none).
 const TextTable& ROLE_INFO();
@@ -293,6 +295,7 @@ const Texts& SD_TABS();
 struct SdKind {
     std::string id;
     std::string title;
+    bool operator==(const SdKind&) const = default;
 };
 // Kinds of stock document the editor makes, in offer order.
 const std::vector<SdKind>& SD_KINDS();
@@ -308,6 +311,7 @@ struct SetTab {
     std::string icon;
     std::string title;
     std::string hint;
+    bool operator==(const SetTab&) const = default;
 };
 // The settings pages in list order.
 const std::vector<SetTab>& SET_TABS();

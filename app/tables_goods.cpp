@@ -3,7 +3,6 @@
 // document tabs and kinds, and the units of measure.
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/tables.h"
 #include "store/clock.h"
 
@@ -124,7 +123,5 @@ const Texts& UNITS() {
 }
 
 // ----- The window's accessor of the table an edition replaces -----
-
-const std::vector<SdKind>& MainWindow::SD_KINDS() const { return app::SD_KINDS(); }
 
 }  // namespace varokan::app

@@ -3,7 +3,6 @@
 // templates.
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/tables.h"
 
 namespace varokan::app {
@@ -163,11 +162,6 @@ const TextTable& VIEW_LABELS() {
     return labels;
 }
 
-std::string view_title(const TextTable& labels, const std::string& view) {
-    const auto* title = lookup(labels, view);
-    return title ? *title : view;
-}
-
 const TextTable& ROLE_INFO() {
     static const TextTable info = {
         {"Admin", "Bütün bölmələr, qaytarma, istifadəçilər, limitsiz endirim"},
@@ -267,17 +261,6 @@ std::string pos_layout_key(const std::string& stored) {
 
 std::string admin_layout_key(const std::string& stored) {
     return lookup(ADMIN_LAYOUTS(), stored) ? stored : "";
-}
-
-// ----- The window's accessors of the tables an edition replaces -----
-
-const TextTable& MainWindow::VIEW_LABELS() const { return app::VIEW_LABELS(); }
-const Texts& MainWindow::SERVICE_LOCKED_VIEWS() const { return app::SERVICE_LOCKED_VIEWS(); }
-const std::vector<NavGroup>& MainWindow::NAV_GROUPS() const { return app::NAV_GROUPS(); }
-const RoleViews& MainWindow::ROLE_VIEWS() const { return app::ROLE_VIEWS(); }
-
-std::optional<std::string> MainWindow::_group_of(const std::string& view) const {
-    return group_of(NAV_GROUPS(), view);
 }
 
 }  // namespace varokan::app

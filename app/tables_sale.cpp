@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/alert_tones.h"
 #include "app/main_window.h"
 #include "app/tables.h"
 
@@ -180,7 +179,5 @@ std::string a4_family(const Record& style) {
 
 int MainWindow::TILE_W() const { return tile_size(_tile_key.value_or("M")).w; }
 int MainWindow::TILE_H() const { return tile_size(_tile_key.value_or("M")).h; }
-
-const std::string& MainWindow::_alert_wav(const std::string& kind) { return alert_wav(kind); }
 
 }  // namespace varokan::app

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/main_window.h"
 #include "app/tables.h"
 #include "store/digest.h"
 #include "store/installation.h"
@@ -201,8 +200,5 @@ bool fiscal_pass_ok(const std::string& typed, const std::string& expected) {
 bool fiscal_pass_ok(const std::string& typed) { return fiscal_pass_ok(typed, FISCAL_PASS_HASH()); }
 
 // ----- The window's accessors of the tables an edition replaces -----
-
-const std::vector<SetTab>& MainWindow::SET_TABS() const { return app::SET_TABS(); }
-const TextTable& MainWindow::SET_DESC() const { return app::SET_DESC(); }
 
 }  // namespace varokan::app

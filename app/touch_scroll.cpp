@@ -1,7 +1,8 @@
 // Scrolling a scrollable frame by dragging a finger over it on a touch screen.
+#include "app/touch_scroll.h"
+
 #include <cstdlib>
 
-#include "app/main_window.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -12,7 +13,7 @@ constexpr int DRAG_THRESHOLD = 6;  // screen px a finger moves before the conten
 
 }  // namespace
 
-void MainWindow::_enable_touch_scroll(ui::Widget* scroll_frame) {
+void TouchScroll::_enable_touch_scroll(ui::Widget* scroll_frame) {
     auto* frame = dynamic_cast<ui::ScrollableFrame*>(scroll_frame);
     if (!frame || !frame->exists()) return;
     ui::Tk& tk = ui::Tk::get();
@@ -22,11 +23,9 @@ void MainWindow::_enable_touch_scroll(ui::Widget* scroll_frame) {
     // One pair of handlers serves every surface wired to them, for the window's life.
     if (_touch_press_cmd.empty()) {
         _touch_press_cmd =
-            "+" +
-            ui::Tk::bind_script(own_event([this](const ui::Event& e) { return _touch_press(e); }));
+            "+" + press_cmd_.make([this](const ui::Event& e) { return _touch_press(e); });
         _touch_move_cmd =
-            "+" +
-            ui::Tk::bind_script(own_event([this](const ui::Event& e) { return _touch_move(e); }));
+            "+" + move_cmd_.make([this](const ui::Event& e) { return _touch_move(e); });
     }
     for (const std::string& target : {frame->path(), canvas}) {
         tk.call({"bind", target, "<ButtonPress-1>", _touch_press_cmd});
@@ -34,13 +33,13 @@ void MainWindow::_enable_touch_scroll(ui::Widget* scroll_frame) {
     }
 }
 
-ui::Flow MainWindow::_touch_press(const ui::Event& e) {
+ui::Flow TouchScroll::_touch_press(const ui::Event& e) {
     _touch_y = e.y_root;
     _touch_dragged = false;
     return ui::Flow::Go;
 }
 
-ui::Flow MainWindow::_touch_move(const ui::Event& e) {
+ui::Flow TouchScroll::_touch_move(const ui::Event& e) {
     const int dy = _touch_y.value_or(e.y_root) - e.y_root;
     if (std::abs(dy) < DRAG_THRESHOLD) return ui::Flow::Go;
     _touch_dragged = true;

@@ -7,12 +7,10 @@
 #include <fstream>
 
 #include "app/main_window.h"
+#include "app/native_window.h"
+#include "platform/window_paint.h"
 #include "store/editions.h"
 #include "ui/fonts.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace varokan::app {
 
@@ -36,10 +34,6 @@ std::string printable(const std::exception& e) {
     if (dynamic_cast<const ui::TclError*>(&e)) return std::string("TclError: ") + e.what();
     return std::string("runtime_error: ") + e.what();
 }
-
-// Hands what Tk has drawn to the window system now (the build that follows does not
-// return to the event loop, which would do it otherwise).
-void flush_native(ui::Widget* w);
 
 }  // namespace
 
@@ -194,35 +188,13 @@ void MainWindow::_paint_now(const std::vector<ui::Widget*>& windows) {
             (void)w;
         }
         try {
-            for (ui::Widget* w : windows) flush_native(w);
+            // What Tk has drawn goes to the window system now: the build that follows
+            // does not return to the event loop, which would do it otherwise.
+            for (ui::Widget* w : windows) os_.paint->flush(native_window(w->path()));
         } catch (const std::exception&) {
             // Without the native call the cover shows when the window system gets to it.
         }
     }
 }
 
-}  // namespace varokan::app
-
-// Last: the toolkit's C header brings the window system's macros with it.
-#include <tk.h>
-
-namespace varokan::app {
-namespace {
-
-void flush_native(ui::Widget* w) {
-#ifdef _WIN32
-    const std::string id = ui::Tk::get().call({"winfo", "id", w->path()});
-    HWND hwnd = reinterpret_cast<HWND>(std::stoull(id, nullptr, 16));
-    if (HWND frame = GetParent(hwnd)) hwnd = frame;
-    RedrawWindow(hwnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    UpdateWindow(hwnd);
-#else
-    (void)w;
-    Tk_Window main = Tk_MainWindow(ui::Tk::get().interp());
-    if (main) XSync(Tk_Display(main), False);
-#endif
-}
-
-}  // namespace
 }  // namespace varokan::app

@@ -11,7 +11,7 @@ Dialogs& MainWindow::dialogs() {
         dialogs_ = std::make_unique<WidgetDialogs>(
             *this, [this](const std::string& title, const std::string& prompt,
                           const std::string& show, const std::string& initial) {
-                return _prompt_window(title, prompt, show, initial);
+                return kits().dialog_kit()._prompt_window(title, prompt, show, initial);
             });
     return *dialogs_;
 }

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "app/native_window.h"
+#include "platform/monitors.h"
 #include "splash/splash.h"
 #include "store/editions.h"
 #include "store/file_bytes.h"
@@ -47,8 +49,6 @@ constexpr long long MAX_SIDE = 1000000;
 // floor(-w / 2) for w >= 0 (C++ division truncates toward zero).
 long long floor_half_negated(long long w) { return -(w / 2) - (w % 2); }
 
-int screen_size(const char* what) { return std::stoi(ui::Tk::get().call({"winfo", what, "."})); }
-
 }  // namespace
 
 std::string MainWindow::ui_state_path() {
@@ -79,7 +79,9 @@ bool MainWindow::_win_remember(ui::Window* win, const std::string& key,
             try {
                 const long long w = std::stoll(m[1]), h = std::stoll(m[2]);
                 const long long x = std::stoll(m[3]), y = std::stoll(m[4]);
-                const long long sw = screen_size("screenwidth"), sh = screen_size("screenheight");
+                const platform::ScreenSize screen =
+                    os_.monitors->screen_size(native_window(path()));
+                const long long sw = screen.width, sh = screen.height;
                 // The width is kept in the window's logical units; the position and the
                 // screen are in screen pixels, so the half-width test uses screen pixels.
                 // Sizes beyond any screen are not usable (nor representable as Tk sizes).

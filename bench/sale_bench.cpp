@@ -42,7 +42,7 @@ struct Catalogue {
                      1.5 + i % 100, 1.0, 1e9, std::to_string(4760000000000LL + i)});
             }
         });
-        store->_reload_products();
+        store->reload_products();
     }
     ~Catalogue() {
         store->close();

@@ -62,7 +62,7 @@ BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
 void BM_ReloadProducts(benchmark::State& state) {
     Catalogue& c = catalogue();
     auto store = open_store("market", c.db);
-    for (auto _ : state) store->_reload_products();
+    for (auto _ : state) store->reload_products();
     store->close();
 }
 BENCHMARK(BM_ReloadProducts)->Unit(benchmark::kMillisecond);

@@ -42,7 +42,7 @@ std::vector<TableRow> rows(int n) {
 }
 
 ListTable* make_table() {
-    auto [frame, tree] = g_app->_fast_table(g_app, COLUMNS, "extended");
+    auto [frame, tree] = g_app->tables()._fast_table(g_app, COLUMNS, "extended");
     frame->pack(Record{{"fill", "both"}, {"expand", true}});
     ui::Tk::get().update();
     return tree;
@@ -53,11 +53,11 @@ ListTable* make_table() {
 void BM_Refill10k(benchmark::State& state) {
     ListTable* t = make_table();
     const auto data = rows(10000);
-    MainWindow::_tree_fill(*t, data);
+    TableKit::_tree_fill(*t, data);
     t->call("selection", {"set", Texts{"p5000", "p7000"}});
     t->call("yview", {"moveto", 0.5});
     for (auto _ : state) {
-        MainWindow::_tree_fill(*t, data);
+        TableKit::_tree_fill(*t, data);
         ui::Tk::get().update_idletasks();
     }
     if (t->selection() != Texts{"p5000", "p7000"}) state.SkipWithError("selection lost");
@@ -71,7 +71,7 @@ void BM_FirstFill10k(benchmark::State& state) {
         state.PauseTiming();
         ListTable* t = make_table();
         state.ResumeTiming();
-        MainWindow::_tree_fill(*t, data);
+        TableKit::_tree_fill(*t, data);
         ui::Tk::get().update_idletasks();
         state.PauseTiming();
         t->parent()->destroy();

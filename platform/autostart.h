@@ -26,4 +26,17 @@ void autostart_enable(const std::string& name, const std::vector<std::string>& a
 // Removes the entry `name`; a missing entry is no error. Throws on any other failure.
 void autostart_disable(const std::string& name);
 
+// The same facility as the window reaches it, so that another platform's way of keeping
+// the entry (or a test's fake) takes its place. The system's one answers with the
+// functions above.
+class Autostart {
+  public:
+    virtual ~Autostart() = default;
+    virtual std::string running_program() const = 0;
+    virtual std::string command(const std::vector<std::string>& argv) const = 0;
+    virtual bool enabled(const std::string& name) const = 0;
+    virtual void enable(const std::string& name, const std::vector<std::string>& argv) = 0;
+    virtual void disable(const std::string& name) = 0;
+};
+
 }  // namespace varokan::platform

@@ -7,6 +7,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -77,7 +78,7 @@ Record DataStore::audit_actions() {
 
 Record DataStore::set_service_toggles(const Record& views, const Record& features) {
     const Record stored = {{"views", sorted_unique(views)}, {"features", sorted_unique(features)}};
-    _set_meta("service_off", json_line(stored));
+    write_meta(conn(), "service_off", json_line(stored));
     audit("Servis: menyu / funksiyalar", "söndürülüb: " + std::to_string(views.size()) +
                                              " bölmə, " + std::to_string(features.size()) +
                                              " imkan");

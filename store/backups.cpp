@@ -20,6 +20,7 @@
 #include "store/errors.h"
 #include "store/file_bytes.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "store/text_fold.h"
 
 namespace fs = std::filesystem;
@@ -372,7 +373,7 @@ void DataStore::_encrypt_old_backups() {
             }
         }
     }
-    _set_meta("backups_encrypted", "1");
+    write_meta(conn(), "backups_encrypted", "1");
 }
 
 }  // namespace varokan

@@ -8,6 +8,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -71,7 +72,7 @@ void move_category_rule(DataStore& store, const std::string& from, const std::st
     Record rule = rules[from];
     rules.erase(from);
     rules[to] = rule;
-    store._set_meta(RULES_KEY, json_line(rules));
+    write_meta(store.conn(), RULES_KEY, json_line(rules));
 }
 
 // A bulk category name: spaces collapsed, cut to 40 characters, "Digər" when empty.
@@ -158,7 +159,7 @@ int64_t DataStore::set_products_category(const Record& pids, const Record& categ
     for (const std::string& id : ids) rows.push_back({name, id});
     conn().transaction(
         [&] { conn().run_many("UPDATE products SET category = ? WHERE id = ?", rows); });
-    _reload_products();
+    reload_products();
     const int64_t count = static_cast<int64_t>(ids.size());
     audit("Kateqoriya dəyişdi (toplu)", std::to_string(count) + " mal → " + name);
     return count;
@@ -177,7 +178,7 @@ int64_t DataStore::rename_category(const Record& old, const Record& new_) {
         std::replace(stored.begin(), stored.end(), from, to);
         write_stored_categories(*this, distinct(stored, false));
     });
-    _reload_products();
+    reload_products();
     audit("Kateqoriyanın adı dəyişdi", from + " → " + to + " (" + std::to_string(count) + " mal)");
     return count;
 }
@@ -202,7 +203,7 @@ int64_t DataStore::merge_categories(const Record& target, const Record& sources)
         if (!contains(stored, into)) stored.push_back(into);
         write_stored_categories(*this, stored);
     });
-    _reload_products();
+    reload_products();
     std::string joined;
     for (const std::string& name : from) joined += (joined.empty() ? "" : ", ") + name;
     audit("Kateqoriyalar birləşdirildi",

@@ -1,7 +1,5 @@
-// Coupons and birthdays. Coupons of every kind (birthday discounts and gifts, win-back
-// discounts) live in one JSON map in meta `bday_coupons`, code → coupon record; the
-// birthday greetings sent are a map customer id → date in meta `bday_sent`. Both maps
-// are read whole, changed in memory and written back whole.
+// Coupons and birthdays: the coupon book, and the birthday greetings sent, a map customer
+// id → date in meta `bday_sent` read whole, changed in memory and written back whole.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +8,9 @@
 
 #include "store/cash_tables.h"
 #include "store/clock.h"
+#include "store/coupon_book.h"
 #include "store/data_store.h"
+#include "store/meta_table.h"
 #include "store/money.h"
 #include "store/note_text.h"
 #include "store/text_fold.h"
@@ -178,14 +178,16 @@ Texts date_pieces(const std::string& cleaned) {
 
 // ---- coupons ----
 
-Record DataStore::_coupons() { return stored_map(get_meta(COUPONS_KEY, "")); }
+Record CouponBook::all() const { return stored_map(read_meta(db_, COUPONS_KEY, "")); }
 
-Record DataStore::_new_coupon(const std::string& prefix, const Record& cid, const Record& name,
-                              const Record& pct, const Record& days, const Record& kind) {
+void CouponBook::save(const Record& map) { write_meta(db_, COUPONS_KEY, json_line(map)); }
+
+Record CouponBook::create(const std::string& prefix, const Record& cid, const Record& name,
+                          const Record& pct, const Record& days, const Record& kind) {
     const long today = today_days();
     const double percent = coupon_percent(pct);
     const std::string until = date_of_days(today + coupon_days(days));
-    Record map = kept_coupons(_coupons(), date_of_days(today - COUPON_KEEP_DAYS));
+    Record map = kept_coupons(all(), date_of_days(today - COUPON_KEEP_DAYS));
     const std::string code = fresh_code(prefix, map);
     map[code] = {{"cid", cid},
                  {"name", name},
@@ -194,17 +196,12 @@ Record DataStore::_new_coupon(const std::string& prefix, const Record& cid, cons
                  {"created", date_of_days(today)},
                  {"until", until},
                  {"used", ""}};
-    _set_meta(COUPONS_KEY, json_line(map));
+    save(map);
     return Record::array({code, until});
 }
 
-Record DataStore::create_bday_coupon(const Record& cid, const Record& name, const Record& pct,
-                                     const Record& days, const Record& kind) {
-    return _new_coupon("AD", cid, name, pct, days, kind);
-}
-
-Record DataStore::find_coupon(const Record& code) {
-    const Record map = _coupons();
+Record CouponBook::find(const Record& code) const {
+    const Record map = all();
     const std::string key = upper_ascii(trim(text_of(code)));
     if (!map.contains(key)) return Record::array({nullptr, "Belə kupon yoxdur"});
     const Record& coupon = map[key];
@@ -216,15 +213,26 @@ Record DataStore::find_coupon(const Record& code) {
     return Record::array({coupon, ""});
 }
 
-Record DataStore::use_coupon(const Record& code, const Record& sale_id) {
-    Record map = _coupons();
+void CouponBook::use(const Record& code, const Record& sale_id) {
+    Record map = all();
     const std::string key = text_of(code);
-    if (!map.contains(key) || !map[key].is_object()) return nullptr;
+    if (!map.contains(key) || !map[key].is_object()) return;
     // A coupon closes once: a second use (another till that checked the same code, or a
     // replayed checkout) keeps the sale that used it first.
-    if (!text_of(member(map[key], "used")).empty()) return nullptr;
+    if (!text_of(member(map[key], "used")).empty()) return;
     map[key]["used"] = text_of(sale_id);
-    _set_meta(COUPONS_KEY, json_line(map));
+    save(map);
+}
+
+Record DataStore::create_bday_coupon(const Record& cid, const Record& name, const Record& pct,
+                                     const Record& days, const Record& kind) {
+    return CouponBook(conn()).create("AD", cid, name, pct, days, kind);
+}
+
+Record DataStore::find_coupon(const Record& code) { return CouponBook(conn()).find(code); }
+
+Record DataStore::use_coupon(const Record& code, const Record& sale_id) {
+    CouponBook(conn()).use(code, sale_id);
     return nullptr;
 }
 
@@ -302,7 +310,7 @@ Record DataStore::_bday_sent() { return stored_map(get_meta(GREETINGS_KEY, ""));
 Record DataStore::bday_mark_sent(const Record& cid) {
     Record map = _bday_sent();
     map[text_of(cid)] = iso_date(now());
-    _set_meta(GREETINGS_KEY, json_line(map));
+    write_meta(conn(), GREETINGS_KEY, json_line(map));
     return nullptr;
 }
 
@@ -318,7 +326,7 @@ Record DataStore::bday_coupon_of(const Record& cid, const Record& since) {
     const std::string from = text_of(since).substr(0, 10);
     const std::string customer = text_of(cid);
     Record code = nullptr, found = nullptr;
-    const Record coupons = _coupons();
+    const Record coupons = CouponBook(conn()).all();
     for (const auto& [key, coupon] : coupons.items()) {
         if (text_of(member(coupon, "cid")) != customer) continue;
         const Record& created = member(coupon, "created");
@@ -339,7 +347,7 @@ Record DataStore::bday_stats(const Record& month_start) {
     for (const auto& [cid, date] : greetings.items())
         if (text_of(date) >= from) ++sent;
     double sales = 0;
-    const Record coupons = _coupons();
+    const Record coupons = CouponBook(conn()).all();
     for (const auto& [code, coupon] : coupons.items()) {
         const std::string sale_id = text_of(member(coupon, "used"));
         if (sale_id.empty() || text_of(member(coupon, "created")) < from) continue;

@@ -13,6 +13,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/safe_book.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -127,8 +128,8 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
             {id, customer["id"], at, amt, how, trim(text_of(note)), text_of(user),
              text_of(username), into_safe ? Record() : optional_text(shift_id)});
         if (into_safe && how == CASH)
-            _safe_insert(SAFE_IN_KIND, amt, "Borc ödənişi: " + name, text_of(user),
-                         text_of(username), nullptr, id);
+            SafeBook(conn()).insert({SAFE_IN_KIND, amt, "Borc ödənişi: " + name, text_of(user),
+                                     text_of(username), nullptr, id});
     });
     audit("Borc ödənişi", name + ": " + amount_text(amt) + " ₼ • " + how);
     return id;

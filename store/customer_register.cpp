@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "store/amount_then_name.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -16,9 +17,6 @@
 #include "store/text_fold.h"
 
 namespace varokan {
-
-// Orders rows by the amount under `key`, largest first, then by the lower-cased name.
-void sort_by_amount_then_name(Records& rows, const char* key);
 
 namespace {
 
@@ -108,15 +106,6 @@ Record as_list(const Records& rows) {
 }
 
 }  // namespace
-
-void sort_by_amount_then_name(Records& rows, const char* key) {
-    std::stable_sort(rows.begin(), rows.end(), [key](const Record& a, const Record& b) {
-        const double x = number_of(member(a, key));
-        const double y = number_of(member(b, key));
-        if (x != y) return x > y;
-        return pylower(text_of(member(a, "name"))) < pylower(text_of(member(b, "name")));
-    });
-}
 
 std::string DataStore::_norm_phone(const Record& phone) {
     std::string digits;

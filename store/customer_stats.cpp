@@ -8,17 +8,17 @@
 #include <map>
 #include <string>
 
+#include "store/amount_then_name.h"
 #include "store/clock.h"
+#include "store/coupon_book.h"
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "store/money.h"
 #include "store/text_fold.h"
 
 namespace varokan {
-
-// From customer_register.cpp: the amount-then-name order.
-void sort_by_amount_then_name(Records& rows, const char* key);
 
 namespace {
 
@@ -206,7 +206,7 @@ Record DataStore::winback_mark_sent(const Record& cid, const Record& kind) {
     const std::string key = text_of(kind) == LAPSED_KIND ? LAPSED_KEY : BONUS_KEY;
     Record map = _wb_sent(key);
     map[text_of(cid)] = iso_seconds(now());  // an earlier mark keeps its place
-    _set_meta(key, json_line(map));
+    write_meta(conn(), key, json_line(map));
     return nullptr;
 }
 
@@ -278,7 +278,7 @@ Record DataStore::winback_stats(const Record& since) {
         out[kind] = {{"sent", sent}, {"back", back}, {"sales", cents(total)}};
     }
     int64_t used = 0;
-    const Record coupons = _coupons();
+    const Record coupons = CouponBook(conn()).all();
     for (const auto& [code, coupon] : coupons.items()) {
         if (text_of(member(coupon, "kind")) == "winback" &&
             !text_of(member(coupon, "used")).empty() && text_of(member(coupon, "created")) >= from)
@@ -290,7 +290,7 @@ Record DataStore::winback_stats(const Record& since) {
 
 Record DataStore::create_winback_coupon(const Record& cid, const Record& name, const Record& pct,
                                         const Record& days) {
-    return _new_coupon("GD", cid, name, pct, days, "winback");
+    return CouponBook(conn()).create("GD", cid, name, pct, days, "winback");
 }
 
 }  // namespace varokan

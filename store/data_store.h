@@ -13,7 +13,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "store/cart.h"
 #include "store/database.h"
+#include "store/product_cache.h"
 #include "store/store_interface.h"
 
 namespace varokan {
@@ -33,7 +35,7 @@ class DataStore : public StoreInterface {
     static constexpr bool demo = false;
     static const std::map<std::string, double> LOGO_SIZES;
     static const Texts SETTINGS_KEYS;
-    static constexpr int PDELTA_KEEP = 300;
+    static constexpr int PDELTA_KEEP = ProductCache::PDELTA_KEEP;
     // A customer's debt as a column named `debt` of a query over `customers` aliased `c`:
     // the credit part of the customer's completed sales less all the customer's payments
     // (an opening debt is a negative payment), rounded to 2 decimals; positive when the
@@ -48,8 +50,10 @@ class DataStore : public StoreInterface {
     std::string product_type() const override { return product_type_; }
     bool db_ok() const override { return db_ok_; }
     Record import_report() const override { return import_report_; }
-    ProductList products() const override { return products_; }
-    int64_t products_ver() const override { return products_ver_; }
+    ProductList products() const override { return product_cache_.list(); }
+    int64_t products_ver() const override { return product_cache_.version(); }
+    bool is_local() const override { return true; }
+    void reload_if_changed() override;
 
     const std::string& db_path() const { return db_path_; }
     const std::string& base_dir() const { return base_dir_; }
@@ -68,58 +72,21 @@ class DataStore : public StoreInterface {
 #undef VR_DS_SOP
 
     // ---- internal operations: never reachable over the LAN ----
-    // meta
-    void _set_meta(const std::string& key, const Record& value);
-    // schema and first opening
-    void _migrate();
-    Record _split_legacy_db();
-    void _seed();
-    Record _import_json(const std::string& path);
     // products
-    void _reload_products();
-    // Refreshes only the given products after this store changed them (a sale's stock):
-    // the same list, version and change history as a full reload would give when nothing
-    // else changed the table meanwhile. Falls back to the full reload when it cannot tell.
-    void _reload_products_of(const Texts& ids);
-    void _insert_product(const Record& p);
+    // Reads the product list anew (after a write of this store or of another connection).
+    void reload_products();
     // The active product with that id, or null (a copy of the in-memory record).
     const Record* product_by_id(const std::string& pid) const;
     // Distinct ids of active products among `ids`, as text, in first-seen order.
     Texts active_product_ids(const Record& ids) const;
-    // Batch mode: reloads are skipped until the batch ends and reloads once.
-    bool _bulk = false;
     // Used-ids cache: (time of computation in seconds, ids).
     std::optional<std::pair<double, Texts>> _used_cache;
     // sales
-    void _insert_sale(const Record& s, bool adjust_stock = true);
     // All sales as `query_sales()` gives them, read anew at each call (not a LAN operation).
     Records sales();
-    virtual void _change_stock(const Record& item, double delta);
-    static Record _pay_parts(const Record& s);
-    static double _credit_part(const Record& s);
-    double _kept_seller_bonus(const Record& sale, const Record& kept, double total, double ratio);
     // shifts and cash
     // The shifts as `list_shifts(limit=100000)` gives them, read anew (not a LAN operation).
     Records shifts();
-    Record _row_to_shift(const Record& row);
-    // Refuses with a ValidationError ("Seyfdə kifayət qədər pul yoxdur (qalıq ...)") when
-    // the safe cannot pay `amount` out now; does nothing otherwise.
-    void _safe_check_out(double amount);
-    Record _safe_insert(const std::string& kind, double amount, const std::string& note,
-                        const std::string& user, const std::string& username,
-                        const Record& shift_id = nullptr, const Record& ref = nullptr,
-                        const Record& created_at = nullptr, const Record& move_id = nullptr);
-    // customers and gift cards
-    std::string _gift_usable_error(const Record& g);
-    Record _coupons();
-    Record _new_coupon(const std::string& prefix, const Record& cid, const Record& name,
-                       const Record& pct, const Record& days, const Record& kind);
-    Records _visit_rows();
-    // users and audit
-    void _ensure_users();
-    void _purge_audit();
-    // backups
-    void _encrypt_old_backups();
     // Throws the refusal of writes when the file failed its integrity check; for the writes
     // that do not go through the database (files beside it, copies of it).
     void refuse_if_damaged() const;
@@ -127,6 +94,13 @@ class DataStore : public StoreInterface {
     // Actor of the audit log (set at login).
     const std::string& actor_username() const { return actor_username_; }
     const std::string& actor_full_name() const { return actor_full_name_; }
+
+  protected:
+    // The stock change of a sold line, and of a line given back or deleted: the line's
+    // product (by id, else by name) gains `delta`, never going below 0 unless the shop
+    // allows negative stock. Called inside the caller's transaction. A store whose goods
+    // are made of others (the restaurant's recipes) changes their stock instead.
+    virtual void change_stock(const SaleItem& line, double delta);
 
   private:
     // Helpers of one area each that tests also check on their own (through
@@ -136,10 +110,15 @@ class DataStore : public StoreInterface {
     std::unordered_map<std::string, Record> _all_products_by_id();
     std::string _img_dir();
     bool _product_has_history(const std::string& pid);
-    void _note_product_delta(const Records& rows);
+    // sales and bonuses: the seller's bonus a partial return leaves on the kept lines
+    double _kept_seller_bonus(const Record& sale, const Record& kept, double total, double ratio);
+    // shifts: a shift row as the shift operations give it (null for none)
+    Record _row_to_shift(const Record& row);
     // customers
     static std::string _norm_phone(const Record& phone);
     Record _bday_sent();
+    // one row per active customer with the count, sum and dates of their visits
+    Records _visit_rows();
     // users
     // the number of active users whose base role is Admin, `exclude` left out.
     int64_t _active_admins(const Record& exclude = nullptr);
@@ -148,7 +127,9 @@ class DataStore : public StoreInterface {
     std::string _backup_name(const std::string& when_iso, bool force = false);
     void _prune_backups(const std::string& folder, int days = 7);
 
-    // Helpers that only one area's own file uses.
+    // Helpers that only the store's own files use.
+    // sales: each stored line of `items` goes back into stock (a refund, a deletion)
+    void restock_lines(const Record& items);
     // bonuses
     TwoAmounts _calc_bonuses_lines(double total, bool has_customer, const Record& lines);
     // reading sales
@@ -165,7 +146,16 @@ class DataStore : public StoreInterface {
     // the win-back messages already sent, by customer, as kept under meta key `key`
     Record _wb_sent(const std::string& key);
 
-    // opening
+    // opening: the schema brought up to date, the first filling of a new file (taken over
+    // from the common file, imported from the old data file, or sample data), the starting
+    // accounts, and the clean-ups of the audit log and of old plain backups
+    void _migrate();
+    Record _split_legacy_db();
+    void _seed();
+    Record _import_json(const std::string& path);
+    void _ensure_users();
+    void _purge_audit();
+    void _encrypt_old_backups();
     void open_connection();
     // Opens a file that failed its integrity check: sets it aside, opens it for reading only
     // and reads what can be read. Nothing is written to it.
@@ -192,17 +182,7 @@ class DataStore : public StoreInterface {
     std::optional<int64_t> data_ver_;
     Record import_report_;
 
-    ProductList products_;
-    std::shared_ptr<const std::unordered_map<std::string, size_t>> product_index_;
-    int64_t products_ver_ = 0;
-
-    // Change history of the product list for LAN tills.
-    struct DeltaEntry {
-        Texts changed;
-        Texts removed;
-    };
-    std::optional<std::unordered_map<std::string, uint64_t>> fingerprints_;
-    std::map<int64_t, DeltaEntry> delta_history_;
+    ProductCache product_cache_;
 
     std::string actor_username_;
     std::string actor_full_name_;

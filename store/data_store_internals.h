@@ -17,9 +17,6 @@ struct DataStoreInternals {
     static bool product_has_history(DataStore& s, const std::string& pid) {
         return s._product_has_history(pid);
     }
-    static void note_product_delta(DataStore& s, const Records& rows) {
-        s._note_product_delta(rows);
-    }
     static std::string norm_phone(const Record& phone) { return DataStore::_norm_phone(phone); }
     static Record bday_sent(DataStore& s) { return s._bday_sent(); }
     static int64_t active_admins(DataStore& s, const Record& exclude = nullptr) {
@@ -32,6 +29,14 @@ struct DataStoreInternals {
     static void prune_backups(DataStore& s, const std::string& folder, int days = 7) {
         s._prune_backups(folder, days);
     }
+    static double kept_seller_bonus(DataStore& s, const Record& sale, const Record& kept,
+                                    double total, double ratio) {
+        return s._kept_seller_bonus(sale, kept, total, ratio);
+    }
+    static Record row_to_shift(DataStore& s, const Record& row) { return s._row_to_shift(row); }
+    static Records visit_rows(DataStore& s) { return s._visit_rows(); }
+    static void purge_audit(DataStore& s) { s._purge_audit(); }
+    static void encrypt_old_backups(DataStore& s) { s._encrypt_old_backups(); }
 };
 
 }  // namespace varokan

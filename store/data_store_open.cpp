@@ -38,7 +38,6 @@ DataStore::DataStore(const std::string& mode, const std::optional<std::string>& 
     db_path_ = db_path && !db_path->empty() ? *db_path : db_main_path(mode);
     base_dir_ = fs::absolute(db_path_).parent_path().string();
     backup_dir_ = (fs::path(base_dir_) / "backups").string();
-    products_ = std::make_shared<const Records>();
 
     std::error_code ec;
     // Two tills may open a new shared file at the same moment: only the one whose call
@@ -100,10 +99,9 @@ void DataStore::open_damaged() {
         apply_scale_format();
     } catch (...) {
     }
-    products_ = std::make_shared<const Records>();
     import_report_ = nullptr;
     try {
-        _reload_products();
+        reload_products();
     } catch (const DbError&) {
         // The catalogue lies on damaged pages: the list stays empty.
     }
@@ -195,7 +193,6 @@ void DataStore::opening_sequence(bool fresh, bool taken_over) {
     _encrypt_old_backups();
     _purge_audit();
     write_recovery_note();
-    products_ = std::make_shared<const Records>();
     import_report_ = nullptr;
     if (fresh) {
         const fs::path legacy_json = fs::path(base_dir_) / "data.json";
@@ -209,7 +206,7 @@ void DataStore::opening_sequence(bool fresh, bool taken_over) {
         }
     }
     _ensure_users();
-    _reload_products();
+    reload_products();
     try {
         if (daily_backup_) backup(false);
     } catch (const std::exception& e) {
@@ -233,6 +230,10 @@ bool DataStore::external_change() {
     } catch (...) {
         return false;
     }
+}
+
+void DataStore::reload_if_changed() {
+    if (external_change()) reload_products();
 }
 
 std::unique_ptr<DataStore> open_store(const std::string& mode,

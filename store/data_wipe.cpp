@@ -97,7 +97,7 @@ Record DataStore::wipe(const Record& target, const Record&) {
     conn().transaction([&] {
         for (const char* sql : found->second) conn().run(sql);
     });
-    _reload_products();
+    reload_products();
     return nullptr;
 }
 

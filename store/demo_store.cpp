@@ -7,6 +7,9 @@
 #include "store/demo_data.h"
 #include "store/editions.h"
 #include "store/installation.h"
+#include "store/meta_table.h"
+#include "store/product_fields.h"
+#include "store/sale_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -48,15 +51,15 @@ std::unique_ptr<DemoStore> build_demo_db(const std::string& mode, const std::str
     const Records products = seed_products(mode);
     const Records sales = seed_sales(products);
     demo->conn().transaction([&] {
-        demo->_set_meta("business_name", "Demo mağaza");
-        for (const Record& p : products) demo->_insert_product(p);
-        for (const Record& s : sales) demo->_insert_sale(s, false);
+        write_meta(demo->conn(), "business_name", "Demo mağaza");
+        for (const Record& p : products) write_product_row(demo->conn(), p);
+        for (const Record& s : sales) write_sale(demo->conn(), s);
     });
     say(0.8, "Satışlar yazılır…");
     for (const StartingUser& u : DEFAULT_USERS())
         demo->change_password(u.username, DEMO_PASSWORD(), false);
-    demo->_set_meta("demo_built", iso_seconds(now()));
-    demo->_reload_products();
+    write_meta(demo->conn(), "demo_built", iso_seconds(now()));
+    demo->reload_products();
     say(1.0, "");
     return demo;
 }

@@ -21,6 +21,7 @@ class DemoStore : public DataStore {
     // or empty), making its folder first.
     explicit DemoStore(const std::string& mode = "market",
                        const std::optional<std::string>& db_path = std::nullopt);
+    bool is_demo() const override { return true; }
     // The demo shop keeps no copies.
     std::string backup(bool force = false) override;
 };

@@ -8,6 +8,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/safe_book.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -64,7 +65,7 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
     std::string how = method_or_cash(method);
     Record shift = optional_text(shift_id);
     if (from_safe) {
-        _safe_check_out(amt);
+        SafeBook(conn()).check_out(amt);
         how = CASH;
         shift = nullptr;
     }
@@ -78,8 +79,8 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
             "username, party, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, at, cat, amt, how, what, user, username, whom, shift});
         if (from_safe)
-            _safe_insert("expense", amt, safe_move_note(cat, whom, what), text_of(user),
-                         text_of(username), nullptr, id, at);
+            SafeBook(conn()).insert({"expense", amt, safe_move_note(cat, whom, what), text_of(user),
+                                     text_of(username), nullptr, id, at});
     });
     return id;
 }
@@ -109,7 +110,7 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
     if (from_safe) {
         how = CASH;
         // Only the increase leaves the safe; the amount paid earlier is already out.
-        if (amt > old_amount) _safe_check_out(py_round(amt - old_amount, 2));
+        if (amt > old_amount) SafeBook(conn()).check_out(py_round(amt - old_amount, 2));
     }
     conn().transaction([&] {
         conn().run(

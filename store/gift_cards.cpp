@@ -23,6 +23,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
+#include "store/gift_card_use.h"
 #include "store/money.h"
 #include "store/text_fold.h"
 
@@ -170,7 +171,7 @@ Record DataStore::gift_get(const Record& code) {
     return conn().query_one("SELECT * FROM gift_cards WHERE code = ?", {gift_code(code)});
 }
 
-std::string DataStore::_gift_usable_error(const Record& g) {
+std::string gift_usable_error(const Record& g) {
     if (!g.is_object()) return "Hədiyyə kartı tapılmadı";
     const std::string status = text_of(member(g, "status"));
     if (status == "new") return "Bu kart hələ satılmayıb";

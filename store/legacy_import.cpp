@@ -6,6 +6,8 @@
 #include "store/data_store.h"
 #include "store/file_bytes.h"
 #include "store/json_text.h"
+#include "store/product_fields.h"
+#include "store/sale_writer.h"
 
 namespace varokan {
 
@@ -112,7 +114,7 @@ Record DataStore::_import_json(const std::string& path) {
             if (!of_type(p, product_type_)) continue;
             Record row = p;
             if (!row.contains("barcode")) row["barcode"] = "";
-            _insert_product(row);
+            write_product_row(conn(), row);
             ++imported;
         }
         for (const Record& sh : shifts)
@@ -120,7 +122,7 @@ Record DataStore::_import_json(const std::string& path) {
                 "INSERT INTO shifts(id, username, full_name, opened_at, opening_cash, "
                 "closed_at, counted_cash, status, summary) VALUES (?,?,?,?,?,?,?,?,?)",
                 shift_row(sh, path));
-        for (const Record& sale : sales) _insert_sale(completed_sale(sale, names), false);
+        for (const Record& sale : sales) write_sale(conn(), completed_sale(sale, names));
     });
     Record report = {{"source", "data.json"}};
     report["products"] = imported;

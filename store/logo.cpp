@@ -5,6 +5,7 @@
 #include "store/data_store.h"
 #include "store/file_bytes.h"
 #include "store/logo_image.h"
+#include "store/meta_table.h"
 
 namespace varokan {
 
@@ -23,11 +24,11 @@ int64_t DataStore::set_logo(const std::optional<std::string>& path, const Bytes&
     // A named file wins over the bytes; the system's error of a failed read goes on as it is.
     const std::string bytes = path && !path->empty() ? read_file_bytes(*path) : data.data;
     if (bytes.empty()) {
-        _set_meta(kLogoKey, "");
+        write_meta(conn(), kLogoKey, "");
         return 0;
     }
     const LogoPng logo = make_logo_png(bytes);
-    _set_meta(kLogoKey, base64_encode(logo.png));
+    write_meta(conn(), kLogoKey, base64_encode(logo.png));
     audit("Loqo yükləndi", picture_size_text(logo));
     return static_cast<int64_t>(logo.png.size());
 }

@@ -6,6 +6,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/installation.h"
+#include "store/meta_table.h"
 #include "store/schema.h"
 #include "store/users_audit.h"
 
@@ -102,7 +103,7 @@ void DataStore::_migrate() {
     }
     conn().transaction(
         [&] { conn().run("UPDATE users SET must_change = 0 WHERE role != 'Admin'"); });
-    _set_meta("schema_version", std::to_string(SCHEMA_VERSION));
+    write_meta(conn(), "schema_version", std::to_string(SCHEMA_VERSION));
 }
 
 }  // namespace varokan

@@ -21,7 +21,7 @@ void set_flag(DataStore& store, const char* statement, const Record& ids, const 
     std::vector<Params> rows;
     for (const std::string& id : list) rows.push_back({flag, id});
     store.conn().transaction([&] { store.conn().run_many(statement, rows); });
-    store._reload_products();
+    store.reload_products();
 }
 
 // Receipt lines of one supplier's completed receipts, oldest receipt first.
@@ -59,7 +59,7 @@ bool DataStore::set_product_unit(const std::string& pid, const Record& unit) {
     conn().transaction([&] {
         conn().run("UPDATE products SET unit = ? WHERE id = ?", {chosen, pid});
     });
-    _reload_products();
+    reload_products();
     audit("Ölçü vahidi dəyişdi", name + ": " + (old.empty() ? "—" : old) + " → " + chosen);
     return true;
 }
@@ -122,7 +122,7 @@ int64_t DataStore::set_products_supplier(const Record& pids, const Record& suppl
     for (const std::string& id : ids) rows.push_back({sid, id});
     conn().transaction(
         [&] { conn().run_many("UPDATE products SET supplier_id = ? WHERE id = ?", rows); });
-    _reload_products();
+    reload_products();
     const int64_t count = static_cast<int64_t>(ids.size());
     audit("Firma aid edildi (toplu)", std::to_string(count) + " mal → " + shown);
     return count;

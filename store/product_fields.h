@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "store/database.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -16,6 +17,11 @@ extern const Record PRODUCT_DEFAULTS;
 // product row cannot hold: a list or record in a field, or a price, cost, stock or box
 // amount beyond the bounds of money.h.
 void check_product_fields(const Record& p);
+
+// Inserts the product row `p` (its id, then every field of PRODUCT_FIELDS, a missing or
+// null one as PRODUCT_DEFAULTS gives it), in the caller's transaction. A row without an id
+// is refused with std::invalid_argument; the caller checks the fields.
+void write_product_row(Database& db, const Record& p);
 
 // Barcodes of a cell as typed or read from a spreadsheet: in order, without repeats.
 Texts split_barcodes(const Record& v);

@@ -62,7 +62,7 @@ Records DataStore::recent_received_ids(double days) {
 // Its audit row ("Məhsul silindi") is written by the store's audit wrapper.
 void DataStore::delete_product(const std::string& pid) {
     conn().transaction([&] { conn().run("DELETE FROM products WHERE id = ?", {pid}); });
-    _reload_products();
+    reload_products();
 }
 
 bool DataStore::product_has_moves(const Record& pid) {
@@ -105,7 +105,7 @@ TwoTextLists DataStore::delete_unused_products(const Record& pids) {
     }
     if (!deleted.empty()) {
         _used_cache.reset();
-        _reload_products();
+        reload_products();
     }
     return out;
 }

@@ -8,24 +8,14 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/safe_book.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 namespace {
 
-const char* const NOT_ENOUGH = "Seyfdə kifayət qədər pul yoxdur (qalıq ";
 const char* const OWNED_MOVE =
     "Bu yazı xərcdən / firma və ya borc ödənişindən yaranıb — onu öz bölməsindən silin";
-
-// The signed amount of a move in SQL: incoming kinds add, every other kind takes away.
-// The incoming kinds are bound as the first parameters.
-std::string signed_amount_sql() {
-    std::string marks;
-    for (size_t i = 0; i < SAFE_IN.size(); ++i) marks += i ? ", ?" : "?";
-    return "CASE WHEN kind IN (" + marks + ") THEN amount ELSE -amount END";
-}
-
-Params safe_in_params() { return Params(SAFE_IN.begin(), SAFE_IN.end()); }
 
 constexpr int64_t MICROS_PER_DAY = 86400LL * 1000000;
 
@@ -67,33 +57,7 @@ std::string days_before_now(double days) {
 }  // namespace
 
 Record DataStore::safe_balance(const Record& before) {
-    std::string sql = "SELECT COALESCE(SUM(" + signed_amount_sql() + "), 0) FROM safe_moves";
-    Params params = safe_in_params();
-    const std::string bound = text_of(before);
-    if (!bound.empty()) {
-        sql += " WHERE created_at < ?";
-        params.push_back(bound);
-    }
-    return py_round(number_of(conn().scalar(sql, params)), 2);
-}
-
-void DataStore::_safe_check_out(double amount) {
-    const double balance = number_of(safe_balance(nullptr));
-    if (amount > balance + MONEY_TOLERANCE)
-        throw ValidationError(NOT_ENOUGH + amount_text(balance) + " ₼)");
-}
-
-Record DataStore::_safe_insert(const std::string& kind, double amount, const std::string& note,
-                               const std::string& user, const std::string& username,
-                               const Record& shift_id, const Record& ref, const Record& created_at,
-                               const Record& move_id) {
-    const std::string id = text_of(move_id).empty() ? uid() : text_of(move_id);
-    const std::string at = text_of(created_at).empty() ? iso_micro(now()) : text_of(created_at);
-    conn().run(
-        "INSERT INTO safe_moves(id, created_at, kind, amount, note, user, username, shift_id, "
-        "ref) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {id, at, kind, py_round(amount, 2), trim(note), user, username, shift_id, ref});
-    return id;
+    return SafeBook(conn()).balance(text_of(before));
 }
 
 Record DataStore::safe_add(const Record& kind, const Record& amount, const Record& note,
@@ -105,10 +69,12 @@ Record DataStore::safe_add(const Record& kind, const Record& amount, const Recor
     const std::string text = trim(text_of(note));
     if (k == "out") {
         if (text.empty()) throw ValidationError("Pulu kimin / nə üçün götürdüyünü yazın");
-        _safe_check_out(amt);
+        SafeBook(conn()).check_out(amt);
     }
     Record id;
-    conn().transaction([&] { id = _safe_insert(k, amt, text, text_of(user), text_of(username)); });
+    conn().transaction([&] {
+        id = SafeBook(conn()).insert({k, amt, text, text_of(user), text_of(username)});
+    });
     std::string details = safe_kind_name(k) + ": " + amount_text(amt) + " ₼";
     if (!text.empty()) details += " • " + text;
     audit("Seyf", details);
@@ -136,7 +102,8 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
                                                    cut_chars(text_of(shift["opened_at"]), 10) + ")";
     Record id;
     conn().transaction([&] {
-        id = _safe_insert("z_in", amt, note, text_of(user), text_of(username), sid, nullptr, when);
+        id = SafeBook(conn()).insert(
+            {"z_in", amt, note, text_of(user), text_of(username), sid, nullptr, when});
     });
     audit("Seyf", "Növbədən: " + amount_text(amt) + " ₼ • " + note);
     return id;

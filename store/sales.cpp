@@ -1,5 +1,5 @@
-// Sales: recording one sale (the refusals first, then every write, in one transaction),
-// the writer of a sale record with its lines, its payment parts and stock changes.
+// Sales: recording one sale (the refusals first, then every write, in one transaction), and
+// the stock change of a sold line.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,89 +12,19 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
+#include "store/gift_card_use.h"
 #include "store/json_text.h"
 #include "store/money.h"
 #include "store/sale_input.h"
+#include "store/sale_writer.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 
 namespace {
 
-const char* const kCredit = "Nisyə";
-const char* const kCard = "Kart";
-
 // Amounts within this distance of a bound still count as inside it.
 constexpr double kTolerance = 0.004;
-
-// Member `key` of a record that must have it.
-const Record& required(const Record& r, const char* key, const char* what) {
-    if (!r.is_object() || !r.contains(key))
-        throw std::invalid_argument(std::string(what) + " lacks the member '" + key + "'");
-    return r[key];
-}
-
-// Member `key`, or `fallback` when the record lacks it (a present null stays null).
-Record or_default(const Record& r, const char* key, Record fallback) {
-    return r.contains(key) ? r[key] : fallback;
-}
-
-// Member `key`, or `fallback` when it is absent, null, empty text, 0 or false.
-Record or_when_empty(const Record& r, const char* key, Record fallback) {
-    const Record& v = member(r, key);
-    return truth_of(v) ? v : fallback;
-}
-
-// Rounded value of a member that is present and not null, else nothing.
-std::optional<double> rounded_member(const Record& s, const char* key) {
-    const Record& v = member(s, key);
-    if (v.is_null()) return std::nullopt;
-    return round2(read_amount(v));
-}
-
-// The cash and card parts of a sale: as it gives them when it gives both, else its whole
-// total in the part its payment word names (none for a credit sale).
-PaymentParts cash_and_card(const Record& s) {
-    const std::string method = text_of(s["payment_method"]);
-    PaymentParts p;
-    if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
-        p.cash_part = *rounded_member(s, "cash_part");
-        p.card_part = *rounded_member(s, "card_part");
-    } else if (method == kCard) {
-        p.card_part = round2(read_amount(s["total"]));
-    } else if (method != kCredit) {
-        p.cash_part = round2(read_amount(s["total"]));
-    }
-    return p;
-}
-
-// What a credit sale that names no credit part leaves owing after its cash and card.
-double credit_rest(const Record& s, const PaymentParts& p) {
-    return round2(std::max(0.0, read_amount(s["total"]) - p.cash_part - p.card_part));
-}
-
-// All payment parts of a sale, each as the sale row keeps it.
-PaymentParts payment_parts(const Record& s) {
-    PaymentParts p = cash_and_card(s);
-    if (auto credit = rounded_member(s, "credit_part"))
-        p.credit_part = *credit;
-    else if (text_of(s["payment_method"]) == kCredit)
-        p.credit_part = credit_rest(s, p);
-    p.gift_part = rounded_member(s, "gift_part").value_or(0.0);
-    p.prepaid_part = rounded_member(s, "prepaid_part").value_or(0.0);
-    return p;
-}
-
-Record seller_of(const Record& s) {
-    const std::string seller = trim(text_of(member(s, "seller")));
-    return seller.empty() ? Record() : Record(seller);
-}
-
-// A line's barcode: the empty text when it has none.
-Record barcode_of(const Record& item) {
-    const Record& v = member(item, "barcode");
-    return v.is_null() ? Record("") : v;
-}
 
 // A value that names something: neither null nor the empty text.
 bool given(const Record& v) { return !v.is_null() && !text_of(v).empty(); }
@@ -202,10 +132,10 @@ GiftUse checked_gift(DataStore& store, const Record& s, bool offline) {
     if (code.empty()) throw ValidationError("Hədiyyə kartının kodu yoxdur");
     Record card = store.gift_get(code);
     if (offline) {
-        if (card.is_null()) throw ValidationError(store._gift_usable_error(card));
+        if (card.is_null()) throw ValidationError(gift_usable_error(card));
         return {part, card};
     }
-    const std::string unusable = store._gift_usable_error(card);
+    const std::string unusable = gift_usable_error(card);
     if (!unusable.empty()) throw ValidationError(unusable);
     const double balance = number_of(card["balance"]);
     if (part > balance + kTolerance)
@@ -249,12 +179,12 @@ void move_bonus(Database& db, const Record& s, const Record& customer) {
 
 // Ids of the products the lines name, or nothing when a line is matched by name (the
 // stock change then may touch products the sale does not name).
-std::optional<Texts> line_product_ids(const Record& items) {
+std::optional<Texts> line_product_ids(const SaleItems& lines) {
     Texts ids;
-    for (const Record& item : items) {
-        const Record& pid = member(item, "product_id");
-        if (!given(pid)) return std::nullopt;
-        ids.push_back(text_of(pid));
+    ids.reserve(lines.size());
+    for (const SaleItem& line : lines) {
+        if (!line.product_id || line.product_id->empty()) return std::nullopt;
+        ids.push_back(*line.product_id);
     }
     return ids;
 }
@@ -267,116 +197,50 @@ Record given_sale_id(const Record& sale_id) {
     return id.empty() ? Record() : Record(id);
 }
 
-// Checks the sale `s` and writes it with its lines, stock changes, card and bonus; called
-// inside the sale's transaction, so a refusal leaves nothing written.
-void record_checked_sale(DataStore& store, Record& s, bool offline) {
-    Database& db = store.conn();
+// What the refusals found out about a sale that passed them.
+struct CheckedSale {
+    Record customer;
+    PaymentParts parts;
+    GiftUse gift;
+};
+
+// Makes every refusal of the sale `s`, before anything is written; an offline sale is
+// marked so and loses a shift this database does not know.
+CheckedSale checked_sale(DataStore& store, Record& s, bool offline) {
     if (offline) {
         s["offline"] = 1;
-        forget_unknown_shift(db, s);
+        forget_unknown_shift(store.conn(), s);
     }
+    CheckedSale checked;
     bool customer_dropped = false;
-    const Record customer = checked_customer(store, s, offline, customer_dropped);
-    check_bonus(s, customer);
-    const PaymentParts parts = payment_parts(s);
-    check_credit(store, s, parts, customer, offline, customer_dropped);
-    const GiftUse gift = checked_gift(store, s, offline);
-    if (offline) check_parts_add_up(s, parts);
+    checked.customer = checked_customer(store, s, offline, customer_dropped);
+    check_bonus(s, checked.customer);
+    checked.parts = sale_payment_parts(s);
+    check_credit(store, s, checked.parts, checked.customer, offline, customer_dropped);
+    checked.gift = checked_gift(store, s, offline);
+    if (offline) check_parts_add_up(s, checked.parts);
+    return checked;
+}
 
-    store._insert_sale(s, false);
-    for (const Record& item : s["items"])
-        store._change_stock(item, -number_of(member(item, "quantity")));
-    if (gift.part > 0) redeem_gift(db, s, gift);
-    if (!customer.is_null()) move_bonus(db, s, customer);
+// What a sale takes from its gift card and gives to or takes from its customer's bonus.
+void settle_card_and_bonus(Database& db, const Record& s, const CheckedSale& checked) {
+    if (checked.gift.part > 0) redeem_gift(db, s, checked.gift);
+    if (!checked.customer.is_null()) move_bonus(db, s, checked.customer);
 }
 
 }  // namespace
 
-Record DataStore::_pay_parts(const Record& s) {
-    const PaymentParts p = cash_and_card(s);
-    return {{"cash_part", p.cash_part}, {"card_part", p.card_part}};
-}
-
-double DataStore::_credit_part(const Record& s) {
-    if (auto credit = rounded_member(s, "credit_part")) return *credit;
-    if (text_of(s["payment_method"]) != kCredit) return 0.0;
-    return credit_rest(s, cash_and_card(s));
-}
-
-void DataStore::_insert_sale(const Record& s, bool adjust_stock) {
-    const Record& id = required(s, "id", "sale");
-    const Record& created_at = required(s, "created_at", "sale");
-    const Record& total = required(s, "total", "sale");
-    required(s, "payment_method", "sale");
-    const Record& items = required(s, "items", "sale");
-    if (!items.is_array()) throw std::invalid_argument("sale items are not a list");
-    const PaymentParts parts = payment_parts(s);
-
-    conn().run(
-        "INSERT INTO sales(id, created_at, total, subtotal, line_discount, cart_discount, "
-        "discount, cart_discount_rule, payment_method, cashier, cashier_username, shift_id, "
-        "status, refunded_at, refunded_by, refund_reason, customer_id, customer_name, "
-        "bonus_used, bonus_earned, cashier_bonus, seller, terminal, cash_part, card_part, "
-        "credit_part, prepaid_part, gift_part) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-        {id,
-         created_at,
-         total,
-         or_default(s, "subtotal", total),
-         or_default(s, "line_discount", 0),
-         or_default(s, "cart_discount", 0),
-         or_default(s, "discount", 0),
-         _jdump(member(s, "cart_discount_rule")),
-         s["payment_method"],
-         member(s, "cashier"),
-         member(s, "cashier_username"),
-         member(s, "shift_id"),
-         or_default(s, "status", "completed"),
-         member(s, "refunded_at"),
-         member(s, "refunded_by"),
-         member(s, "refund_reason"),
-         member(s, "customer_id"),
-         member(s, "customer_name"),
-         or_when_empty(s, "bonus_used", 0),
-         or_when_empty(s, "bonus_earned", 0),
-         or_when_empty(s, "cashier_bonus", 0),
-         seller_of(s),
-         or_when_empty(s, "terminal", nullptr),
-         parts.cash_part,
-         parts.card_part,
-         parts.credit_part,
-         parts.prepaid_part,
-         parts.gift_part});
-
-    for (const Record& it : items) {
-        const Record& price = required(it, "price", "sale item");
-        const Record& quantity = required(it, "quantity", "sale item");
-        const Record& name = required(it, "name", "sale item");
-        const Record pid = member(it, "product_id");
-        Record net = it.contains("net")
-                         ? it["net"]
-                         : Record(round2(read_amount(price) * read_amount(quantity)));
-        Record cost = member(it, "cost");
-        if (cost.is_null() && given(pid))
-            cost = conn().scalar("SELECT cost FROM products WHERE id = ?", {pid});
-        conn().run(
-            "INSERT INTO sale_items(sale_id, product_id, name, price, quantity, barcode, "
-            "discount, discount_rule, net, cost) VALUES (?,?,?,?,?,?,?,?,?,?)",
-            {id, pid, name, price, quantity, barcode_of(it), or_default(it, "discount", 0),
-             _jdump(member(it, "discount_rule")), net, cost});
-        if (adjust_stock && given(pid))
-            conn().run("UPDATE products SET stock = stock - ? WHERE id = ?", {quantity, pid});
-    }
-}
-
-void DataStore::_change_stock(const Record& item, double delta) {
+void DataStore::change_stock(const SaleItem& line, double delta) {
     const std::string change = allow_negative_stock() ? "stock + ?" : "MAX(0, stock + ?)";
-    const Record& pid = member(item, "product_id");
-    if (given(pid))
-        conn().run("UPDATE products SET stock = " + change + " WHERE id = ?", {delta, pid});
+    if (line.product_id && !line.product_id->empty())
+        conn().run("UPDATE products SET stock = " + change + " WHERE id = ?",
+                   {delta, *line.product_id});
     else
-        conn().run("UPDATE products SET stock = " + change + " WHERE name = ?",
-                   {delta, text_of(member(item, "name"))});
+        conn().run("UPDATE products SET stock = " + change + " WHERE name = ?", {delta, line.name});
+}
+
+void DataStore::restock_lines(const Record& items) {
+    for (const SaleItem& line : sale_items_of(items)) change_stock(line, line.quantity);
 }
 
 Record DataStore::add_sale(const Record& items, const Record& total,
@@ -387,6 +251,7 @@ Record DataStore::add_sale(const Record& items, const Record& total,
     const Record id = given_sale_id(sale_id);
     Record stored;
     Record s;
+    SaleItems lines;
     // The look for a stored sale, the refusals and the writes share one write transaction:
     // a sale sent again (an offline till replaying its queue, two tills sending the same
     // one at once) is answered with the stored sale, and no other till changes a card, a
@@ -396,14 +261,18 @@ Record DataStore::add_sale(const Record& items, const Record& total,
         if (!stored.is_null()) return;
         s = new_sale_record(items, total, payment_method, cashier, cashier_username, shift_id,
                             extra, id, created_at);
-        record_checked_sale(*this, s, offline);
+        lines = sale_lines_of(s);
+        const CheckedSale checked = checked_sale(*this, s, offline);
+        write_sale(conn(), s, lines, checked.parts);
+        for (const SaleItem& line : lines) change_stock(line, -line.quantity);
+        settle_card_and_bonus(conn(), s, checked);
     });
     if (!stored.is_null()) return stored;
 
-    if (auto ids = line_product_ids(s["items"]))
-        _reload_products_of(*ids);
+    if (auto ids = line_product_ids(lines))
+        product_cache_.reload_of(conn(), *ids);
     else
-        _reload_products();
+        reload_products();
     return get_sale(s["id"]);
 }
 

@@ -17,6 +17,7 @@
 #include "store/money.h"
 #include "store/note_text.h"
 #include "store/sale_input.h"
+#include "store/sale_writer.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -168,10 +169,10 @@ std::string kept_payment_method(const Record& sale) {
 // (old rows whose parts do not add up, kept lines of negative quantity) goes to the part
 // the payment method names: the card for card payments, else cash.
 Record kept_parts(const Record& sale, double new_total) {
-    const Record pay = DataStore::_pay_parts(sale);
+    const PaymentParts pay = cash_and_card_parts(sale);
     std::array<long long, kReturnOrder.size()> parts = {
-        cents(DataStore::_credit_part(sale)), cents(number_of(pay["cash_part"])),
-        cents(number_of(pay["card_part"])), cents(number_of(member(sale, "gift_part"))),
+        cents(credit_part_of(sale)), cents(pay.cash_part), cents(pay.card_part),
+        cents(number_of(member(sale, "gift_part"))),
         cents(number_of(member(sale, "prepaid_part")))};
     long long excess = -cents(new_total);
     for (long long part : parts) excess += part;
@@ -259,11 +260,11 @@ bool DataStore::refund_sale(const Record& sale_id, const Record& by_user, const 
                        "WHERE id = ? AND status = 'completed'",
                        {when, who, text_of(reason), shift, sale["id"]}) > 0;
         if (!refunded) return;
-        for (const Record& item : sale["items"]) _change_stock(item, quantity_of(item));
+        restock_lines(sale["items"]);
         give_back_gift_cards(conn(), sale, when, shift, who);
         reverse_bonus(conn(), sale);
     });
-    if (refunded) _reload_products();
+    if (refunded) reload_products();
     return refunded;
 }
 
@@ -340,10 +341,10 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
         });
     } catch (const ValidationError& refused) {
         // The new sale was refused (a gift card no longer usable, say): nothing stands.
-        _reload_products();
+        reload_products();
         return refused.what();
     } catch (...) {
-        _reload_products();
+        reload_products();
         throw;
     }
     return result;

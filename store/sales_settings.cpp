@@ -14,6 +14,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "store/money.h"
 #include "store/text_fold.h"
 
@@ -121,8 +122,8 @@ std::optional<std::string> DataStore::save_promo(const Record& active, const Rec
     const bool on = truth_of(active);
     if (on && *v <= 0) return "Endirimi aktiv etmək üçün faiz 0-dan böyük olmalıdır.";
     conn().transaction([&] {
-        _set_meta("promo_active", on ? "1" : "0");
-        _set_meta("promo_pct", _fmt(*v));
+        write_meta(conn(), "promo_active", on ? "1" : "0");
+        write_meta(conn(), "promo_pct", _fmt(*v));
     });
     return std::nullopt;
 }
@@ -156,7 +157,7 @@ std::optional<std::string> DataStore::save_bonus_settings(const Record& customer
         writes.emplace_back(BONUS_FIELDS[i].meta_key, _fmt(*v));
     }
     conn().transaction([&] {
-        for (const auto& [key, text] : writes) _set_meta(key, text);
+        for (const auto& [key, text] : writes) write_meta(conn(), key, text);
     });
     return std::nullopt;
 }
@@ -200,7 +201,7 @@ bool DataStore::set_cat_rule(const Record& cat, const Record& disc, const Record
             rules[name] = Record{{"disc", disc2}, {"bonus", bonus2}};
         else
             rules.erase(name);
-        _set_meta("cat_rules", json_line(rules));
+        write_meta(conn(), "cat_rules", json_line(rules));
     });
     return true;
 }
@@ -231,7 +232,7 @@ bool DataStore::set_seller_bonus_item(const Record& pid, const std::string& kind
             items[key] = Record{{per_unit ? "amt" : "pct", amount}};
         else
             items.erase(key);
-        _set_meta("seller_bonus_items", json_line(items));
+        write_meta(conn(), "seller_bonus_items", json_line(items));
     });
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include "store/data_store.h"
 #include "store/demo_data.h"
+#include "store/product_fields.h"
+#include "store/sale_writer.h"
 
 namespace varokan {
 
@@ -20,8 +22,8 @@ void DataStore::_seed() {
     const Records sales = seed_sales(products);
     // All sample data or none; the sample sales leave the sample stock as it is.
     conn().transaction([&] {
-        for (const Record& p : products) _insert_product(p);
-        for (const Record& s : sales) _insert_sale(s, false);
+        for (const Record& p : products) write_product_row(conn(), p);
+        for (const Record& s : sales) write_sale(conn(), s);
     });
 }
 

@@ -8,13 +8,6 @@ namespace varokan {
 
 namespace {
 
-// Puts the goods of a standing sale back into stock under the store's stock rules.
-void restore_sale_stock(DataStore& store, const Record& sale) {
-    if (text_of(member(sale, "status")) != "completed") return;
-    for (const Record& item : sale["items"])
-        store._change_stock(item, number_of(member(item, "quantity")));
-}
-
 void delete_sale_rows(Database& db, const Record& sale_id) {
     db.run("DELETE FROM sale_items WHERE sale_id = ?", {sale_id});
     db.run("DELETE FROM sales WHERE id = ?", {sale_id});
@@ -28,10 +21,12 @@ std::optional<std::string> DataStore::delete_sale(const Record& sale_id, bool re
     const Record sale = get_sale(sale_id);
     if (sale.is_null()) return "Satış tapılmadı";
     conn().transaction([&] {
-        if (restore_stock) restore_sale_stock(*this, sale);
+        // Only a standing sale still holds its goods: a refunded one gave them back.
+        if (restore_stock && text_of(member(sale, "status")) == "completed")
+            restock_lines(sale["items"]);
         delete_sale_rows(conn(), sale["id"]);
     });
-    _reload_products();
+    reload_products();
     return std::nullopt;
 }
 

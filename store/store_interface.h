@@ -27,6 +27,16 @@ class StoreInterface {
     virtual bool db_ok() const = 0;
     virtual Record import_report() const = 0;
 
+    // What kind of store this is, answered by the store object itself (a LAN client store
+    // never asks its server): a database of this computer, and the demo shop's sample
+    // database (a database of this computer too).
+    virtual bool is_local() const { return false; }
+    virtual bool is_demo() const { return false; }
+    // A database of this computer reads its product list again when another connection
+    // wrote to it since the last look (one version query); a store that follows changes
+    // its own way (the LAN client store pulls them from its server) does nothing here.
+    virtual void reload_if_changed() {}
+
     // The active products (an immutable list: a reader may keep it) and its version.
     virtual ProductList products() const = 0;
     virtual int64_t products_ver() const = 0;

@@ -187,7 +187,7 @@ Record DataStore::delete_receipt(const Record& rid, const Record& restore_stock)
         if (give_back) take_receipt_goods_back(conn(), receipt);
         delete_receipt_rows(conn(), receipt["id"]);
     });
-    _reload_products();
+    reload_products();
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "store/errors.h"
 #include "store/guarded_meta.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
 
@@ -93,7 +94,7 @@ class LoginLocks {
     }
 
   private:
-    void save() { store_._set_meta(LOGIN_LOCKS_KEY, json_line(map_)); }
+    void save() { write_meta(store_.conn(), LOGIN_LOCKS_KEY, json_line(map_)); }
 
     DataStore& store_;
     Record map_;
@@ -333,7 +334,7 @@ Record DataStore::set_user_terminal(const Record& username, const Record& termin
         map.erase(name);
     else
         map[name] = cut_chars(till, TERMINAL_MAX_CHARS);
-    _set_meta("user_terminals", json_line(map));
+    write_meta(conn(), "user_terminals", json_line(map));
     return nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "store/data_store.h"
 #include "store/installation.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -212,7 +213,7 @@ bool DataStore::feature(const std::string& name) {
 }
 
 void DataStore::clear_logo() {
-    _set_meta("logo_png", "");
+    write_meta(conn(), "logo_png", "");
     audit("Loqo silindi", "");
 }
 

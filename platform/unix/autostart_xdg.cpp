@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/autostart.h"
+#include "platform/unix/unix_facilities.h"
 
 namespace varokan::platform {
 
@@ -175,5 +176,31 @@ void autostart_disable(const std::string& name) {
     fs::remove(target, ec);  // a missing file is no error (no error code is set)
     if (ec) throw fs::filesystem_error("Avtomatik açılış faylı silinmədi", target, ec);
 }
+
+namespace unix_os {
+
+namespace {
+
+class XdgAutostart : public Autostart {
+  public:
+    std::string running_program() const override { return platform::running_program(); }
+    std::string command(const std::vector<std::string>& argv) const override {
+        return autostart_command(argv);
+    }
+    bool enabled(const std::string& name) const override { return autostart_enabled(name); }
+    void enable(const std::string& name, const std::vector<std::string>& argv) override {
+        autostart_enable(name, argv);
+    }
+    void disable(const std::string& name) override { autostart_disable(name); }
+};
+
+}  // namespace
+
+Autostart& autostart() {
+    static XdgAutostart xdg;
+    return xdg;
+}
+
+}  // namespace unix_os
 
 }  // namespace varokan::platform

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/browser.h"
+#include "platform/unix/unix_facilities.h"
 
 extern char** environ;
 
@@ -21,5 +22,23 @@ bool open_url(const std::string& url) {
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
+
+namespace unix_os {
+
+namespace {
+
+class XdgBrowser : public Browser {
+  public:
+    bool open_url(const std::string& url) override { return platform::open_url(url); }
+};
+
+}  // namespace
+
+Browser& browser() {
+    static XdgBrowser xdg;
+    return xdg;
+}
+
+}  // namespace unix_os
 
 }  // namespace varokan::platform

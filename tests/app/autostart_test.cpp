@@ -6,16 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
-#include "app/main_window.h"
+#include "app/autostart.h"
+#include "platform/platform.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/fake_platform.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
-#include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
@@ -57,29 +59,25 @@ class Autostart : public ::testing::Test {
         testing::init_store_module(true);
         set_data_dir(data.path().string());
     }
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-    }
-    MainWindow& open(const std::string& mode) {
-        window.reset();
-        window = std::make_unique<MainWindow>(mode);
-        if (APP_TITLES.count(mode)) window->store = open_store(mode);
-        return *window;
+    // The switch of the edition `mode` on this computer's autostart, auditing in the
+    // edition's store (none for a mode without one).
+    AutostartSwitch& open(const std::string& mode) {
+        store.reset();
+        if (APP_TITLES.count(mode)) store = open_store(mode);
+        autostart.emplace(mode, *platform::system_platform().autostart, store.get());
+        return *autostart;
     }
     fs::path entry(const std::string& file) const { return config.path() / "autostart" / file; }
-    Texts audit_rows() {
-        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store),
-                                               "Avtomatik açılış");
-    }
+    Texts audit_rows() { return varokan::testing::audit_details(*store, "Avtomatik açılış"); }
 
     testing::TempDir data, config;
     EnvVar xdg{"XDG_CONFIG_HOME", config.path().string()};
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<DataStore> store;
+    std::optional<AutostartSwitch> autostart;
 };
 
 TEST_F(Autostart, SwitchingOnWritesAnEntryThatStartsTheRunningProgram) {
-    MainWindow& w = open("market");
+    AutostartSwitch& w = open("market");
     EXPECT_FALSE(w._autostart_get());
     EXPECT_EQ(w._autostart_cmd(), "\"" + self_exe() + "\"");
     ASSERT_TRUE(w._autostart_set(true));
@@ -113,7 +111,7 @@ TEST_F(Autostart, EachEditionHasAnEntryOfItsOwn) {
                                      {"telefon", "Varokan Telefon", "varokan-telefon.desktop"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        MainWindow& w = open(c.mode);
+        AutostartSwitch& w = open(c.mode);
         EXPECT_EQ(w._autostart_name(), c.name);
         ASSERT_TRUE(w._autostart_set(true));
         EXPECT_TRUE(fs::exists(entry(c.file)));
@@ -122,13 +120,13 @@ TEST_F(Autostart, EachEditionHasAnEntryOfItsOwn) {
     // The restaurant edition switched off leaves the retail edition's entry alone.
     const std::string market = read_file(entry("varokan-market.desktop"));
     ASSERT_TRUE(open("restoran")._autostart_set(false));
-    EXPECT_FALSE(window->_autostart_get());
+    EXPECT_FALSE(autostart->_autostart_get());
     EXPECT_EQ(read_file(entry("varokan-market.desktop")), market);
     EXPECT_TRUE(open("market")._autostart_get());
 }
 
 TEST_F(Autostart, AnUnknownEditionIsTheCallersErrorAndChangesNothing) {
-    MainWindow& w = open("kitabxana");
+    AutostartSwitch& w = open("kitabxana");
     EXPECT_THROW(w._autostart_name(), std::out_of_range);
     EXPECT_THROW(w._autostart_get(), std::out_of_range);
     EXPECT_FALSE(w._autostart_set(true));
@@ -136,7 +134,7 @@ TEST_F(Autostart, AnUnknownEditionIsTheCallersErrorAndChangesNothing) {
 }
 
 TEST_F(Autostart, AnEntryOfTheSameNameCountsUnlessTheSessionWasToldToSkipIt) {
-    MainWindow& w = open("market");
+    AutostartSwitch& w = open("market");
     fs::create_directories(config.path() / "autostart");
     struct Case {
         std::string text;
@@ -213,7 +211,7 @@ TEST_F(Autostart, WithoutAnAbsoluteXdgConfigHomeTheEntryGoesToDotConfig) {
 }
 
 TEST_F(Autostart, AChangeThatFailsReturnsFalseAndIsNotAudited) {
-    MainWindow& w = open("market");
+    AutostartSwitch& w = open("market");
     // The autostart folder's place is taken by a file: nothing can be written or removed.
     std::ofstream(config.path() / "autostart") << "fayl";
     EXPECT_FALSE(w._autostart_set(true));
@@ -222,9 +220,27 @@ TEST_F(Autostart, AChangeThatFailsReturnsFalseAndIsNotAudited) {
     EXPECT_TRUE(audit_rows().empty());
     // Without a store nothing is changed either: the change could not be audited.
     fs::remove(config.path() / "autostart");
-    window->store.reset();
-    EXPECT_FALSE(window->_autostart_set(true));
+    AutostartSwitch without_store("market", *platform::system_platform().autostart, nullptr);
+    EXPECT_FALSE(without_store._autostart_set(true));
     EXPECT_FALSE(fs::exists(config.path() / "autostart"));
+}
+
+TEST_F(Autostart, TheSwitchKeepsItsEntryWhereThePlatformSays) {
+    // Another platform's way of keeping the entry takes the place of the XDG file.
+    testing::FakeAutostart os;
+    open("market");
+    AutostartSwitch w("market", os, store.get());
+    EXPECT_EQ(w._autostart_cmd(), "/opt/varokan/market");
+    ASSERT_TRUE(w._autostart_set(true));
+    EXPECT_EQ(os.entries,
+              (std::map<std::string, std::string>{{"Varokan Market", "/opt/varokan/market"}}));
+    EXPECT_TRUE(w._autostart_get());
+    EXPECT_FALSE(fs::exists(config.path() / "autostart"));
+    // A change the platform refuses is reported and not audited.
+    os.broken = true;
+    EXPECT_FALSE(w._autostart_set(false));
+    EXPECT_TRUE(w._autostart_get());
+    EXPECT_EQ(audit_rows(), Texts{"açıq"});
 }
 
 }  // namespace

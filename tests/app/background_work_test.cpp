@@ -11,14 +11,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/window.h"
 
 namespace varokan::app {
 namespace {
 
-using testing::DialogWindowTest;
+using testing::DialogKitTest;
 using Clock = std::chrono::steady_clock;
 
 TEST(BackgroundWorkOutcome, AValueOrTheErrorsMessage) {
@@ -56,7 +55,7 @@ class Gate {
     bool open_ = false;
 };
 
-class BackgroundWork : public DialogWindowTest {
+class BackgroundWork : public DialogKitTest {
   protected:
     // One run's observations, all made on the window thread in `done`.
     struct Seen {
@@ -66,9 +65,9 @@ class BackgroundWork : public DialogWindowTest {
         bool busy_gone = false;
         double after_ms = 0;
     };
-    void run(const std::string& text, MainWindow::BackgroundWork work, Seen& seen) {
+    void run(const std::string& text, DialogKit::BackgroundWork work, Seen& seen) {
         const auto start = Clock::now();
-        window->_busy_run(text, std::move(work), [this, &seen, start](const Record& r) {
+        kit->_busy_run(text, std::move(work), [this, &seen, start](const Record& r) {
             ++seen.calls;
             seen.result = r;
             seen.done_thread = std::this_thread::get_id();
@@ -108,7 +107,7 @@ TEST_F(BackgroundWork, TheResultComesBackOnTheWindowThreadAfterTheBusyWindowIsGo
     EXPECT_EQ(seen.done_thread, window_thread);
     EXPECT_EQ(seen.result, (Record{{"code", "482913"}}));
     EXPECT_TRUE(seen.busy_gone);
-    EXPECT_GE(seen.after_ms, MainWindow::BUSY_POLL_MS);  // never before the first look
+    EXPECT_GE(seen.after_ms, DialogKit::BUSY_POLL_MS);  // never before the first look
     wait(400);
     EXPECT_EQ(seen.calls, 1);  // and only once
 }

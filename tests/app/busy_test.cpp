@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -13,9 +12,9 @@
 namespace varokan::app {
 namespace {
 
-using testing::DialogWindowTest;
+using testing::DialogKitTest;
 
-class BusyWindow : public DialogWindowTest {
+class BusyWindow : public DialogKitTest {
   protected:
     // The labels of a busy window: title and waiting line.
     std::pair<ui::Label*, ui::Label*> labels(ui::Toplevel* busy) {
@@ -34,7 +33,7 @@ class BusyWindow : public DialogWindowTest {
 };
 
 TEST_F(BusyWindow, AShortTitleGivesTheSmallestCardInTheMiddleOfTheMainWindow) {
-    ui::Toplevel* busy = window->_busy_win("QR kod hazırlanır…");
+    ui::Toplevel* busy = kit->_busy_win("QR kod hazırlanır…");
     // Already drawn when it returns: no event loop has run since.
     EXPECT_EQ(tk({"winfo", "ismapped", busy->path()}), "1");
     EXPECT_EQ(wm_geometry(busy->path()), "360x110+520+395");
@@ -47,7 +46,7 @@ TEST_F(BusyWindow, AShortTitleGivesTheSmallestCardInTheMiddleOfTheMainWindow) {
     EXPECT_EQ(title->cget("text"), "QR kod hazırlanır…");
     EXPECT_EQ(title->cget("font"), (Record{{"size", 16}, {"weight", "bold"}}));
     EXPECT_EQ(line->cget("text"), "⏳  Zəhmət olmasa gözləyin…");
-    EXPECT_EQ(line->cget("text_color"), window->_muted());
+    EXPECT_EQ(line->cget("text_color"), look._muted());
     EXPECT_EQ(busy->children().front()->cget("border_color"), COLOR_EMERALD);
     shoot("", "busy_window");
     busy->destroy();
@@ -57,9 +56,9 @@ TEST_F(BusyWindow, AShortTitleGivesTheSmallestCardInTheMiddleOfTheMainWindow) {
 
 TEST_F(BusyWindow, ALongTextWidensTheWindowWithoutWrapping) {
     ui::Toplevel* busy =
-        window->_busy_win("📥  Excel faylı hazırlanır…",
-                          "Bütün məhsullar cədvələ yazılır, bu bir neçə dəqiqə çəkə bilər, "
-                          "zəhmət olmasa gözləyin");
+        kit->_busy_win("📥  Excel faylı hazırlanır…",
+                       "Bütün məhsullar cədvələ yazılır, bu bir neçə dəqiqə çəkə bilər, "
+                       "zəhmət olmasa gözləyin");
     const Rect r = screen_rect(busy->path());
     EXPECT_GT(r.w, 360);
     EXPECT_EQ(r.w, tk_int({"winfo", "reqwidth", busy->path()}));
@@ -81,7 +80,7 @@ TEST_F(BusyWindow, ItStandsOverTheMiddleOfTheMainWindowWhereverItIsAndAtEverySca
         window->set_scaling(c.factor);
         window->geometry(c.geometry);
         settle();
-        ui::Toplevel* busy = window->_busy_win("Telefon ayrılır…");
+        ui::Toplevel* busy = kit->_busy_win("Telefon ayrılır…");
         // Same room on both sides, also beyond the edges of a main window smaller than it.
         const Gaps g = gaps(busy);
         EXPECT_LE(std::abs(g.left - g.right), 1);

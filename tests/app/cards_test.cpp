@@ -12,13 +12,13 @@
 namespace varokan::app {
 namespace {
 
-class CardsTest : public testing::WidgetKitTest {
+class CardsTest : public testing::KitTest {
   protected:
     // A summary card as the list screens build it: a title and a value on a card.
     ui::Frame* card(const std::string& title, const std::string& value,
                     ui::Widget* parent = nullptr) {
         auto* c = (parent ? parent : row)
-                      ->make<ui::Frame>(Record{{"fg_color", window->_card()},
+                      ->make<ui::Frame>(Record{{"fg_color", look._card()},
                                                {"corner_radius", 12},
                                                {"width", 180},
                                                {"height", 90}});
@@ -26,11 +26,11 @@ class CardsTest : public testing::WidgetKitTest {
         c->pack_propagate(false);
         labels.clear();
         labels.push_back(
-            c->make<ui::Label>(Record{{"text", title}, {"text_color", window->_muted()}}));
+            c->make<ui::Label>(Record{{"text", title}, {"text_color", look._muted()}}));
         labels.push_back(
             c->make<ui::Label>(Record{{"text", value},
                                       {"font", Record{{"size", 20}, {"weight", "bold"}}},
-                                      {"text_color", window->_text()}}));
+                                      {"text_color", look._text()}}));
         labels[0]->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({12, 2})}});
         labels[1]->pack(Record{{"anchor", "w"}, {"padx", 16}});
         return c;
@@ -51,7 +51,7 @@ TEST_F(CardsTest, ACardMadeClickableTakesPressesOnItsWidgets) {
     auto* outsider = c->make<ui::Label>(Record{{"text", "qeyd"}});
     outsider->pack(Record{{"anchor", "w"}, {"padx", 16}});
     loop::settle();
-    window->_make_clickable(c, {c, labels[0], labels[1]}, [this] { ++clicks; });
+    _make_clickable(look, c, {c, labels[0], labels[1]}, [this] { ++clicks; });
     for (ui::Widget* w : std::vector<ui::Widget*>{c, labels[0], labels[1]}) {
         SCOPED_TRACE(w->path());
         EXPECT_EQ(cursor(w), "hand2");
@@ -84,20 +84,20 @@ TEST_F(CardsTest, ACardMadeClickableTakesPressesOnItsWidgets) {
 TEST_F(CardsTest, TheCardsBorderLightsUpWhileThePointerIsOverIt) {
     auto* c = card("Xərclər", "320,00 ₼");
     loop::settle();
-    window->_make_clickable(c, {c, labels[0], labels[1]}, [this] { ++clicks; });
+    _make_clickable(look, c, {c, labels[0], labels[1]}, [this] { ++clicks; });
     loop::settle();
     EXPECT_EQ(c->cget("border_width"), 1);
-    EXPECT_EQ(border(c), window->_card());  // invisible on the card
+    EXPECT_EQ(border(c), look._card());  // invisible on the card
     pointer_to(c->root_x() + c->width() - 6, c->root_y() + c->height() - 6);
     EXPECT_EQ(border(c), COLOR_EMERALD);
     pointer_over(labels[1]);  // onto a label of the card: still over the card
     EXPECT_EQ(border(c), COLOR_EMERALD);
     pointer_to(c->root_x() + c->width() + 60, c->root_y() + c->height() + 60);
-    EXPECT_EQ(border(c), window->_card());
+    EXPECT_EQ(border(c), look._card());
     pointer_over(labels[0]);  // straight onto a label and out again
     EXPECT_EQ(border(c), COLOR_EMERALD);
     pointer_to(5, 5);
-    EXPECT_EQ(border(c), window->_card());
+    EXPECT_EQ(border(c), look._card());
     EXPECT_EQ(clicks, 0);
 }
 
@@ -107,7 +107,7 @@ TEST_F(CardsTest, ACardWithoutABorderStillTakesClicks) {
         "frame", ui::Words{"-width", 80, "-height", 40, "-background", "#dddddd"});
     plain->pack(Record{{"side", "left"}});
     loop::settle();
-    window->_make_clickable(plain, {plain}, [this] { ++clicks; });
+    _make_clickable(look, plain, {plain}, [this] { ++clicks; });
     EXPECT_EQ(cursor(plain), "hand2");
     click(plain->path());
     EXPECT_EQ(clicks, 1);
@@ -120,12 +120,11 @@ TEST_F(CardsTest, TilesTakeTheClickAndHoverOfEverythingBoundToThem) {
         int width;
         std::string color;
     };
-    const std::string fg = window->_card(), hover = window->_tint(COLOR_EMERALD, 0.15);
-    for (const Case& c :
-         {Case{std::nullopt, 0, fg}, Case{window->_border(), 1, window->_border()}}) {
+    const std::string fg = look._card(), hover = look._tint(COLOR_EMERALD, 0.15);
+    for (const Case& c : {Case{std::nullopt, 0, fg}, Case{look._border(), 1, look._border()}}) {
         SCOPED_TRACE(c.width);
         clicks = 0;
-        auto* tile = window->_click_tile(
+        auto* tile = _click_tile(
             row, [this] { ++clicks; }, fg, hover, c.border, 14,
             Record{{"height", 92}, {"width", 160}});
         tile->pack(Record{{"side", "left"}, {"padx", 8}});
@@ -176,13 +175,12 @@ TEST_F(CardsTest, TheSecondaryButton) {
     };
     auto cmd = [this] { ++clicks; };
     const std::vector<Case> cases = {
-        {"defaults", [&] { return window->_btn2(row, "Bağla", cmd); }, 44, 10, window->_text(),
-         "bold"},
-        {"red, 40 high", [&] { return window->_btn2(row, "🗑  Sil", cmd, 40, 10, COLOR_RED); },
-         40, 10, COLOR_RED, "bold"},
+        {"defaults", [&] { return _btn2(look, row, "Bağla", cmd); }, 44, 10, look._text(), "bold"},
+        {"red, 40 high", [&] { return _btn2(look, row, "🗑  Sil", cmd, 40, 10, COLOR_RED); }, 40,
+         10, COLOR_RED, "bold"},
         {"normal weight, wide",
-         [&] { return window->_btn2(row, "Standart", cmd, 38, 160, std::nullopt, false); }, 38, 160,
-         window->_text(), "normal"},
+         [&] { return _btn2(look, row, "Standart", cmd, 38, 160, std::nullopt, false); }, 38, 160,
+         look._text(), "normal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,17 +188,17 @@ TEST_F(CardsTest, TheSecondaryButton) {
         EXPECT_EQ(b->manager(), "");  // the caller places it
         b->pack(Record{{"side", "left"}, {"padx", 6}});
         loop::settle();
-        const std::vector<std::pair<std::string, Record>> look = {
+        const std::vector<std::pair<std::string, Record>> options = {
             {"height", c.height},
             {"width", c.width},
             {"corner_radius", 12},
-            {"fg_color", window->_card()},
-            {"hover_color", window->_bg()},
+            {"fg_color", look._card()},
+            {"hover_color", look._bg()},
             {"text_color", c.color},
             {"border_width", 1},
-            {"border_color", window->_border()},
+            {"border_color", look._border()},
             {"font", Record{{"size", 13}, {"weight", c.weight}}}};
-        for (const auto& [key, want] : look) EXPECT_EQ(b->cget(key), want) << key;
+        for (const auto& [key, want] : options) EXPECT_EQ(b->cget(key), want) << key;
         EXPECT_EQ(b->height(), c.height);
         if (c.width == 10) {  // as narrow as the text allows
             EXPECT_GT(b->width(), 10);
@@ -218,23 +216,23 @@ TEST_F(CardsTest, ScreenshotOfACardRow) {
     for (const std::string mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
         ui::set_appearance_mode(mode);
-        window->configure(Record{{"fg_color", window->_bg()}});
-        row->configure(Record{{"fg_color", window->_bg()}});
+        window->configure(Record{{"fg_color", look._bg()}});
+        row->configure(Record{{"fg_color", look._bg()}});
         std::vector<ui::Frame*> cards;
         for (const auto& [title, value] : std::vector<std::pair<std::string, std::string>>{
                  {"Bu gün satış", "1 250,00 ₼"}, {"Çeklər", "48"}, {"Borclar", "320,00 ₼"}}) {
             cards.push_back(card(title, value));
-            window->_make_clickable(cards.back(), {cards.back(), labels[0], labels[1]},
-                                    [this] { ++clicks; });
+            _make_clickable(look, cards.back(), {cards.back(), labels[0], labels[1]},
+                            [this] { ++clicks; });
         }
         auto* tiles =
             window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         tiles->pack(Record{{"fill", "x"}, {"padx", 20}});
         for (const auto& [icon, text] : std::vector<std::pair<std::string, std::string>>{
                  {"🛒", "Satış"}, {"📦", "Mal qəbulu"}, {"📊", "Hesabatlar"}}) {
-            auto* tile = window->_click_tile(
-                tiles, [] {}, window->_card(), window->_tint(window->_accent(), 0.12),
-                window->_border(), 14, Record{{"height", 92}, {"width", 150}});
+            auto* tile = _click_tile(
+                tiles, [] {}, look._card(), look._tint(look._accent(), 0.12), look._border(), 14,
+                Record{{"height", 92}, {"width", 150}});
             tile->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
             tile->pack_propagate(false);
             for (const std::string& t : {icon, text}) {
@@ -248,14 +246,12 @@ TEST_F(CardsTest, ScreenshotOfACardRow) {
         auto* buttons =
             window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         buttons->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
-        window->_btn2(buttons, "Bağla", [] {})->pack(Record{{"side", "left"}});
-        window
-            ->_btn2(
-                buttons, "🗑  Sil", [] {}, 40, 10, COLOR_RED)
+        _btn2(look, buttons, "Bağla", [] {})->pack(Record{{"side", "left"}});
+        _btn2(
+            look, buttons, "🗑  Sil", [] {}, 40, 10, COLOR_RED)
             ->pack(Record{{"side", "left"}, {"padx", 10}});
-        window
-            ->_btn2(
-                buttons, "Standart", [] {}, 38, 10, std::nullopt, false)
+        _btn2(
+            look, buttons, "Standart", [] {}, 38, 10, std::nullopt, false)
             ->pack(Record{{"side", "left"}});
         wait(30);
         pointer_over(cards[1]);

@@ -28,18 +28,19 @@ class CodeRows : public testing::SettingsPage {
         varokan::testing::init_store_module(false);
         set_data_dir(dir.path().string());
         SettingsPage::SetUp();
-        window->store = window->open_local_store("market");
-        card = window->_s_card(body, 0, 0, "Kodlar",
-                               "Kassada icazə tələb edən əməliyyatların kodları.");
+        store = open_store("market");
+        card =
+            page->_s_card(body, 0, 0, "Kodlar", "Kassada icazə tələb edən əməliyyatların kodları.");
         msg = body->make<ui::Label>(Record{{"text", ""}, {"font", Record{{"size", 13}}}});
         msg->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}});
-        window->_set_msg = MainWindow::CachedPage{msg, msg->path()};
+        page->_set_msg = WidgetRef{msg, msg->path()};
     }
     void TearDown() override {
         SettingsPage::TearDown();
+        store.reset();
         varokan::testing::init_store_module(true);
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return *store; }
 
     // The parts of a code row: the entry, the pill and the clear button.
     struct Parts {
@@ -47,7 +48,7 @@ class CodeRows : public testing::SettingsPage {
         ui::Label* pill = nullptr;
         ui::Button* clear = nullptr;
     };
-    Parts parts(MainWindow::SettingsRow* row) {
+    Parts parts(SettingsRow* row) {
         Parts p;
         for (const auto& c : row->children()) {
             if (auto* e = dynamic_cast<ui::Entry*>(c.get()))
@@ -61,12 +62,11 @@ class CodeRows : public testing::SettingsPage {
     }
     // The till's rows, in their order: return, cart-delete, credit.
     std::vector<Parts> till_rows() {
-        window->_s_till_code_rows(card);
+        page->_s_till_code_rows(card, *store);
         settle();
         std::vector<Parts> out;
         for (const auto& c : card->children())
-            if (auto* row = dynamic_cast<MainWindow::SettingsRow*>(c.get()))
-                out.push_back(parts(row));
+            if (auto* row = dynamic_cast<SettingsRow*>(c.get())) out.push_back(parts(row));
         return out;
     }
     void type(const Parts& p, const std::string& text) {
@@ -74,7 +74,7 @@ class CodeRows : public testing::SettingsPage {
         p.entry->insert("0", text);
     }
     void save() {
-        window->_set_save();
+        page->_set_save();
         settle();
     }
     std::string pill_text(const Parts& p) { return text_of_widget(p.pill); }
@@ -96,7 +96,8 @@ class CodeRows : public testing::SettingsPage {
     }
 
     varokan::testing::TempDir dir;
-    MainWindow::SettingsCard* card = nullptr;
+    std::unique_ptr<DataStore> store;
+    SettingsCard* card = nullptr;
     ui::Label* msg = nullptr;
 };
 
@@ -207,7 +208,7 @@ TEST_F(CodeRows, TheCodeRuleAndItsTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code + " / " + std::to_string(c.maxlen));
-        EXPECT_EQ(MainWindow::code_rule_error("Silmə kodu", c.code, c.maxlen), c.error);
+        EXPECT_EQ(SettingsPageKit::code_rule_error("Silmə kodu", c.code, c.maxlen), c.error);
     }
 
     // A refused code: the error on the status line, nothing stored, the entry as typed.
@@ -228,7 +229,7 @@ TEST_F(CodeRows, EveryValidRowIsSavedAndTheFirstErrorShows) {
     type(rows[1], "2222");
     type(rows[2], "33x3");
     // Two rows may share a code: nothing is compared across rows.
-    MainWindow::SettingsRow* extra = window->_s_code_row(
+    SettingsRow* extra = page->_s_code_row(
         card, "Əlavə kod", [] { return false; },
         [this](const std::string& c) { db().set_pos_code("credit", c); }, "kod");
     settle();
@@ -245,7 +246,7 @@ TEST_F(CodeRows, EveryValidRowIsSavedAndTheFirstErrorShows) {
 
 TEST_F(CodeRows, ASetterFailureIsThatRowsErrorAndATkErrorEndsTheSave) {
     // The store refuses an unknown kind: its message is the row's error, nothing changes.
-    auto* row = window->_s_code_row(
+    auto* row = page->_s_code_row(
         card, "Başqa kod", [] { return false; },
         [this](const std::string& c) { db().set_pos_code("discount", c); }, "kod");
     settle();
@@ -258,9 +259,9 @@ TEST_F(CodeRows, ASetterFailureIsThatRowsErrorAndATkErrorEndsTheSave) {
 
     // A saver that meets a Tk error stops the save: later savers do not run, the line stays.
     bool later_ran = false;
-    window->_set_savers.insert(window->_set_savers.begin(),
-                               []() -> std::string { throw ui::TclError("gone"); });
-    window->_set_savers.push_back([&] {
+    page->_set_savers.insert(page->_set_savers.begin(),
+                             []() -> std::string { throw ui::TclError("gone"); });
+    page->_set_savers.push_back([&] {
         later_ran = true;
         return std::string();
     });
@@ -273,7 +274,7 @@ TEST_F(CodeRows, ASetterFailureIsThatRowsErrorAndATkErrorEndsTheSave) {
 // till keeps a salted hash; this stand-in setter does the same.
 TEST_F(CodeRows, APhonePinRowTakesFourToSixDigits) {
     std::string stored;
-    auto* row = window->_s_code_row(
+    auto* row = page->_s_code_row(
         card, "Kassir Bir", [&] { return !stored.empty(); },
         [&](const std::string& pin) {
             if (pin.empty()) return stored.clear();
@@ -302,9 +303,9 @@ TEST_F(CodeRows, APhonePinRowTakesFourToSixDigits) {
 TEST_F(CodeRows, CodeRowsOnScreen) {
     db().set_pos_code("cartdel", "1234");
     const auto rows = till_rows();
-    window->_s_code_row(
+    page->_s_code_row(
         card, "Kassir Bir", [] { return true; }, [](const std::string&) {}, "PIN", "yoxdur", 6);
-    window->_s_code_row(
+    page->_s_code_row(
         card, "Operator Bir", [] { return false; }, [](const std::string&) {}, "PIN", "yoxdur", 6);
     type(rows[2], "12");
     save();

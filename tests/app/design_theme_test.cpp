@@ -1,4 +1,4 @@
-// The light/dark switch, the title-bar hook, fonts for plain Tk widgets, change-only
+// The light/dark switch and the title bar that follows it, fonts for plain Tk widgets, change-only
 // configuration, and pictures of the designs on a window.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_platform.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
@@ -39,9 +40,8 @@ class ThemeWindow : public MainWindow {
     }
     void _set_meta(const std::string& key, const Record& value) override { meta[key] = value; }
     void _rebuild_shell_and_view() override { rebuilt.push_back(ui::appearance_mode()); }
-    void _windows_set_titlebar_color(const std::string& mode) override { titlebar.push_back(mode); }
     std::map<std::string, Record> meta;
-    std::vector<std::string> rebuilt, titlebar;
+    std::vector<std::string> rebuilt;
 };
 
 class WindowTest : public ::testing::Test {
@@ -56,6 +56,7 @@ class WindowTest : public ::testing::Test {
         ui::set_appearance_mode("light");
         apply_design("");
     }
+    testing::FakePlatform os;
     std::unique_ptr<ThemeWindow> window;
 };
 
@@ -69,14 +70,14 @@ TEST_F(WindowTest, SetUpLeavesTheLightGreenLook) {
 
 TEST_F(WindowTest, ToggleFlipsStoresRepaintsAndRebuilds) {
     window = std::make_unique<ThemeWindow>();
-    window->titlebar.clear();
+    window->set_os(os.bundle());
     window->_toggle_theme();
     EXPECT_TRUE(window->_is_dark());
     EXPECT_EQ(window->meta["ui_theme"], "dark");
     EXPECT_EQ(window->cget("fg_color"), "#0b0f0d");
     EXPECT_EQ(window->rebuilt, std::vector<std::string>{"dark"});
-    ASSERT_FALSE(window->titlebar.empty());
-    EXPECT_EQ(window->titlebar.back(), "dark");
+    ASSERT_FALSE(os.title_bar.modes.empty());
+    EXPECT_EQ(os.title_bar.modes.back(), "dark");
     EXPECT_EQ(Tk::get().call({".", "cget", "-background"}), "#0b0f0d");
 
     window->_toggle_theme();
@@ -84,7 +85,7 @@ TEST_F(WindowTest, ToggleFlipsStoresRepaintsAndRebuilds) {
     EXPECT_EQ(window->meta["ui_theme"], "light");
     EXPECT_EQ(window->cget("fg_color"), "#f3f6f4");
     EXPECT_EQ(window->rebuilt, (std::vector<std::string>{"dark", "light"}));
-    EXPECT_EQ(window->titlebar.back(), "light");
+    EXPECT_EQ(os.title_bar.modes.back(), "light");
 }
 
 TEST_F(WindowTest, ToggleTakesTheDesignInForce) {
@@ -92,36 +93,6 @@ TEST_F(WindowTest, ToggleTakesTheDesignInForce) {
     window = std::make_unique<ThemeWindow>();
     window->_toggle_theme();
     EXPECT_EQ(window->cget("fg_color"), "#0A1220");
-}
-
-TEST(TitleBar, DarkValueForTheDarkModeInAnyCase) {
-    const std::pair<const char*, int> cases[] = {
-        {"Dark", 1}, {"DARK", 1}, {"dark", 1}, {"light", 0}, {"system", 0}, {"", 0}, {"darker", 0},
-    };
-    for (const auto& [mode, value] : cases)
-        EXPECT_EQ(MainWindow::titlebar_value(mode), value) << mode;
-}
-
-TEST(TitleBar, OlderAttributeNumberWhenTheNewOneIsRefused) {
-    struct Case {
-        std::vector<int> accepted;
-        int answer;
-        std::vector<int> tried;
-    };
-    const Case cases[] = {
-        {{20, 19}, 20, {20}},
-        {{19}, 19, {20, 19}},
-        {{}, 0, {20, 19}},
-    };
-    for (const auto& c : cases) {
-        std::vector<int> tried;
-        const int answer = MainWindow::set_dark_titlebar_attribute([&](int attribute) {
-            tried.push_back(attribute);
-            return std::find(c.accepted.begin(), c.accepted.end(), attribute) != c.accepted.end();
-        });
-        EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(tried, c.tried);
-    }
 }
 
 TEST(TkFont, PixelsScaleRoundHalvesToEvenAndStayReadable) {

@@ -1,5 +1,7 @@
-// A main window for the tests of the shared dialogs, prompts, form keys and busy window,
-// and the helpers that drive a modal dialog while its caller waits.
+// Fixtures of the tests of the shared dialogs, prompts, form keys and busy window, and
+// the helpers that drive a modal dialog while its caller waits: `DialogKitTest` builds
+// the dialog kit on a bare window with a fake look, `DialogWindowTest` opens the main
+// window for what goes through it (its prompts, messages and closing).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,31 +15,38 @@
 #include <thread>
 
 #include "app/colors.h"
+#include "app/dialog_kit.h"
 #include "app/main_window.h"
+#include "app/widget_dialogs.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_look.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 #include "ui/window.h"
 
 namespace varokan::app::testing {
 
-class DialogWindowTest : public ::testing::Test {
+template <class Window>
+class DialogFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         apply_design("");
         ui::set_appearance_mode("light");
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<Window>();
         window->geometry("1200x800+100+50");
         settle();
     }
     void TearDown() override {
         EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+        before_window_ends();
         window.reset();
         ui::Tk::shutdown();
         ui::set_appearance_mode("light");
         apply_design("");
     }
+
+    virtual void before_window_ends() {}
 
     static std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     static int tk_int(const ui::Words& words) { return std::atoi(tk(words).c_str()); }
@@ -101,7 +110,33 @@ class DialogWindowTest : public ::testing::Test {
         return loop::screenshot(name, path);
     }
 
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Window> window;
+};
+
+// The main window, for what goes through it.
+using DialogWindowTest = DialogFixture<MainWindow>;
+
+// The dialog kit of a bare window, painted with a fake look; `dialogs` are the widget
+// layer's dialogs over that window, asking the kit's prompt window.
+class DialogKitTest : public DialogFixture<ui::RootWindow> {
+  protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        kit = std::make_unique<DialogKit>(*window, look);
+        dialogs = std::make_unique<WidgetDialogs>(
+            *window, [this](const std::string& title, const std::string& prompt,
+                            const std::string& show, const std::string& initial) {
+                return kit->_prompt_window(title, prompt, show, initial);
+            });
+    }
+    void before_window_ends() override {
+        dialogs.reset();
+        kit.reset();
+    }
+
+    varokan::testing::FakeLook look;
+    std::unique_ptr<DialogKit> kit;
+    std::unique_ptr<WidgetDialogs> dialogs;
 };
 
 }  // namespace varokan::app::testing

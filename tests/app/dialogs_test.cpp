@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -14,20 +13,20 @@
 namespace varokan::app {
 namespace {
 
-using testing::DialogWindowTest;
+using testing::DialogKitTest;
 
 // The test screen of the virtual display, in screen pixels.
 constexpr int SCREEN_W = 1600;
 constexpr int SCREEN_H = 1000;
 
-class DialogPlace : public DialogWindowTest {
+class DialogPlace : public DialogKitTest {
   protected:
     // A dialog holding a card that asks for `card_h` logical pixels.
     ui::Toplevel* dialog(double factor, int card_h = 100) {
         window->set_scaling(factor);
         auto* win = window->make<ui::Toplevel>();
         card = win->make<ui::Frame>(
-            Record{{"fg_color", window->_card()}, {"width", 300}, {"height", card_h}});
+            Record{{"fg_color", look._card()}, {"width", 300}, {"height", card_h}});
         card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
         settle();
         return win;
@@ -49,7 +48,7 @@ TEST_F(DialogPlace, AtFactorOneTheDialogStandsInTheMiddleTwentyAboveIt) {
     ui::Toplevel* win = dialog(1.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        window->_center_dialog(win, c.width, c.height);
+        kit->_center_dialog(win, c.width, c.height);
         settle();
         EXPECT_EQ(wm_geometry(win->path()), c.geometry);
     }
@@ -62,7 +61,7 @@ TEST_F(DialogPlace, AtEveryScalingTheDialogIsCentredAndStaysOnTheScreen) {
             SCOPED_TRACE(std::to_string(f) + " " + std::to_string(width) + "x" +
                          std::to_string(height));
             ui::Toplevel* win = dialog(f);
-            window->_center_dialog(win, width, height);
+            kit->_center_dialog(win, width, height);
             const Rect r = screen_rect(win->path());
             const int sw = static_cast<int>(SCREEN_W / f), sh = static_cast<int>(SCREEN_H / f);
             // The size is logical: the window takes it times the factor.
@@ -90,7 +89,7 @@ TEST_F(DialogPlace, FittingGivesTheCardsHeightPlusThirtyFourAtEveryScaling) {
         ui::Toplevel* win = dialog(c.factor, c.card_h);
         const int req = card->req_height();  // screen pixels
         EXPECT_EQ(req, static_cast<int>(c.card_h * c.factor));
-        window->_fit_dialog(win, card, 580);
+        kit->_fit_dialog(win, card, 580);
         const Rect r = screen_rect(win->path());
         const int logical_h = static_cast<int>(req / c.factor) + 34;
         EXPECT_EQ(r.w, std::lround(580 * c.factor));
@@ -102,50 +101,50 @@ TEST_F(DialogPlace, FittingGivesTheCardsHeightPlusThirtyFourAtEveryScaling) {
     }
     // At 150 % a card asking for 600 pixels gives 434 units, 651 pixels.
     ui::Toplevel* win = dialog(1.5, 400);
-    window->_fit_dialog(win, card, 580);
+    kit->_fit_dialog(win, card, 580);
     EXPECT_EQ(screen_rect(win->path()).h, 651);
 }
 
 TEST_F(DialogPlace, ACardTallerThanTheScreenGetsTheScreenLessNinety) {
     ui::Toplevel* win = dialog(1.0, 1400);
-    window->_fit_dialog(win, card, 580);
+    kit->_fit_dialog(win, card, 580);
     settle();
     EXPECT_EQ(wm_geometry(win->path()), "580x910+510+25");
 }
 
 TEST_F(DialogPlace, AWindowThatIsGoneIsLeftAloneWithoutAnError) {
     ui::Toplevel* win = dialog(1.0);
-    window->_center_dialog(win, 400, 300);
+    kit->_center_dialog(win, 400, 300);
     const std::string before = wm_geometry(win->path());
     // Its Tk window is destroyed behind the widget's back.
     tk({"destroy", card->path()});
-    window->_fit_dialog(win, card, 500);  // the card cannot be measured
+    kit->_fit_dialog(win, card, 500);  // the card cannot be measured
     EXPECT_EQ(wm_geometry(win->path()), before);
     tk({"destroy", win->path()});
-    EXPECT_NO_THROW(window->_center_dialog(win, 400, 300));
-    EXPECT_NO_THROW(window->_fit_dialog(win, card, 500));
+    EXPECT_NO_THROW(kit->_center_dialog(win, 400, 300));
+    EXPECT_NO_THROW(kit->_fit_dialog(win, card, 500));
 }
 
 // ---- the choice dialog ----
 
-const std::vector<MainWindow::ChoiceOption> PAY = {
+const std::vector<DialogKit::ChoiceOption> PAY = {
     {"Nağd", "💵  Nağd", "Kassadan nağd pul ilə ödənildi", COLOR_EMERALD, COLOR_EMERALD_HOVER},
     {"Kart", "💳  Kart", "Bank kartı ilə POS terminaldan ödənildi", "#6366f1", "#4f46e5"},
     {"Köçürmə", "🏦  Köçürmə", "Bank hesabına köçürmə ilə ödənildi; qəbz sonra əlavə olunacaq",
      "#0ea5e9", "#0284c7"},
 };
 
-class ChoiceDialog : public DialogWindowTest {
+class ChoiceDialog : public DialogKitTest {
   protected:
     // Opens the dialog with `options` and runs `steps` while it waits; its answer.
-    std::optional<Record> ask(const std::vector<MainWindow::ChoiceOption>& options,
+    std::optional<Record> ask(const std::vector<DialogKit::ChoiceOption>& options,
                               std::function<void()> steps, int width = 580) {
         while_open(
-            steps, [this] { return window->_choice_dlg.win != nullptr; },
-            [this] { window->_choice_dlg.win->destroy(); });
-        return window->_choice_dialog("Ödəniş", "Borc necə ödənildi?", options, width);
+            steps, [this] { return kit->_choice_dlg.win != nullptr; },
+            [this] { kit->_choice_dlg.win->destroy(); });
+        return kit->_choice_dialog("Ödəniş", "Borc necə ödənildi?", options, width);
     }
-    MainWindow::ChoiceDialog& d() { return window->_choice_dlg; }
+    DialogKit::ChoiceDialog& d() { return kit->_choice_dlg; }
 };
 
 TEST_F(ChoiceDialog, EachButtonGivesItsOwnOptionsValue) {
@@ -164,7 +163,7 @@ TEST_F(ChoiceDialog, EachButtonGivesItsOwnOptionsValue) {
 TEST_F(ChoiceDialog, ValuesThatLookLikeNothingAreStillAnswers) {
     for (const Record& val : {Record(0), Record(""), Record(false), Record(nullptr)}) {
         SCOPED_TRACE(val.dump());
-        const std::vector<MainWindow::ChoiceOption> options = {
+        const std::vector<DialogKit::ChoiceOption> options = {
             {val, "1  Birinci", "", "#6366f1", "#4f46e5"},
             {"x", "2  İkinci", "", "#6366f1", "#4f46e5"}};
         const auto answer = ask(options, [this] { d().options[0]->invoke(); });
@@ -174,12 +173,12 @@ TEST_F(ChoiceDialog, ValuesThatLookLikeNothingAreStillAnswers) {
 }
 
 TEST_F(ChoiceDialog, CancelEscapeAndTheCloseBoxGiveNoAnswer) {
-    const std::vector<std::pair<std::string, std::function<void(MainWindow::ChoiceDialog&)>>> ways =
+    const std::vector<std::pair<std::string, std::function<void(DialogKit::ChoiceDialog&)>>> ways =
         {
-            {"İmtina", [](MainWindow::ChoiceDialog& dlg) { dlg.cancel->invoke(); }},
+            {"İmtina", [](DialogKit::ChoiceDialog& dlg) { dlg.cancel->invoke(); }},
             {"Escape on a button",
-             [](MainWindow::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
-            {"close box", [](MainWindow::ChoiceDialog& dlg) { close_box(dlg.win->path()); }},
+             [](DialogKit::ChoiceDialog& dlg) { key(dlg.options[1]->path(), "Escape"); }},
+            {"close box", [](DialogKit::ChoiceDialog& dlg) { close_box(dlg.win->path()); }},
         };
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
@@ -205,12 +204,12 @@ TEST_F(ChoiceDialog, TheDialogIsModalAndLaidOutAsACardOfRows) {
         EXPECT_EQ(b->cget("hover_color"), "#4f46e5");
         EXPECT_EQ(b->cget("anchor"), "w");
         EXPECT_EQ(b->cget("height"), 42);
-        EXPECT_EQ(b->parent()->cget("fg_color"), window->_bg());
+        EXPECT_EQ(b->parent()->cget("fg_color"), look._bg());
         auto* desc = dynamic_cast<ui::Label*>(b->parent()->children().back().get());
         ASSERT_NE(desc, nullptr);
         EXPECT_EQ(desc->cget("text"), PAY[1].desc);
         EXPECT_EQ(desc->cget("wraplength"), 500);  // the width less 80
-        EXPECT_EQ(desc->cget("text_color"), window->_muted());
+        EXPECT_EQ(desc->cget("text_color"), look._muted());
         EXPECT_EQ(d().cancel->cget("text"), "İmtina");
         // The window is as tall as its card plus 34 and stands in the middle of the screen.
         const Rect r = screen_rect(d().win->path());
@@ -250,7 +249,7 @@ TEST_F(ChoiceDialog, WithoutOptionsOnlyTheHeadingAndCancelShow) {
 }
 
 TEST_F(ChoiceDialog, SoManyOptionsThatTheCardIsTooTallGetTheScreenLessNinety) {
-    std::vector<MainWindow::ChoiceOption> many;
+    std::vector<DialogKit::ChoiceOption> many;
     for (int i = 0; i < 14; ++i)
         many.push_back(
             {i, std::to_string(i + 1) + "  Seçim", "Uzun izah sətri", "#6366f1", "#4f46e5"});

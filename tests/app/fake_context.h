@@ -1,13 +1,16 @@
 // A context for building one screen or kit without the main window: the store the test
-// opened, a signed-in user it sets, the edition's login colours, fixed light colours and
-// the dialogs fake. Navigation requests are only noted.
+// opened, a signed-in user it sets, the edition's values, this computer's facilities,
+// fixed light colours and the dialogs fake. Navigation requests are only noted.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/edition.h"
 #include "app/look.h"
+#include "platform/platform.h"
 #include "store/store_interface.h"
 #include "tests/app/fake_dialogs.h"
 
@@ -18,8 +21,9 @@ class FakeContext final : public app::AppContext, public app::Look {
     // ----- What the test sets -----
     StoreInterface* store = nullptr;
     Record user;  // null: nobody signed in
-    std::string edition = "market";
-    Record login_style;  // null: the login panel's built-in look
+    std::string edition_mode = "market";
+    app::Edition edition_values;  // its LOGIN_STYLE null: the login panel's built-in look
+    platform::Platform platform_parts = platform::system_platform();
     FakeDialogs fake_dialogs;
     Record ui_state = Record::object();
     std::vector<std::string> navigated;
@@ -41,15 +45,15 @@ class FakeContext final : public app::AppContext, public app::Look {
     bool _is_service() const override { return false; }
     std::vector<std::string> _allowed_views() const override { return {}; }
     bool _may_open(const std::string&) const override { return false; }
-    const std::string& mode() const override { return edition; }
-    const Record& LOGIN_STYLE() const override { return login_style; }
-    std::string SETUP_NAME_HINT() const override { return ""; }
-    const app::TextTable& VIEW_LABELS() const override {
-        static const app::TextTable none;
-        return none;
-    }
+    const std::string& mode() const override { return edition_mode; }
+    const app::Edition& edition() const override { return edition_values; }
     app::Look& look() override { return *this; }
+    // The window's table and widget kits need the window: a test that reaches them builds
+    // on the window instead.
+    app::TableKit& tables() override { throw std::logic_error("no table kit without a window"); }
     app::Dialogs& dialogs() override { return fake_dialogs; }
+    const platform::Platform& os() const override { return platform_parts; }
+    app::WindowKits& kits() override { throw std::logic_error("no window kits without a window"); }
     Record& _ui_state() override { return ui_state; }
     void _ui_state_save() override {}
     void _navigate(const std::string& view) override { navigated.push_back(view); }

@@ -1,11 +1,12 @@
 // Typing into forms: Enter moving through the fields, selecting on focus, the standard
 // form entry and the number reader.
+#include "app/form_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "app/main_window.h"
 #include "tests/app/dialog_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -14,7 +15,7 @@
 namespace varokan::app {
 namespace {
 
-using testing::DialogWindowTest;
+using testing::DialogKitTest;
 
 // ---- the number reader ----
 
@@ -73,7 +74,7 @@ TEST(FormKeysNum, ReadsOnePlainDecimalNumberAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
-        const auto got = MainWindow::_num(c.text);
+        const auto got = _num(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value());
         if (got) {
             EXPECT_DOUBLE_EQ(*got, *c.value);
@@ -82,28 +83,28 @@ TEST(FormKeysNum, ReadsOnePlainDecimalNumberAndNothingElse) {
 }
 
 TEST(FormKeysNum, EmptyTextGivesTheDefault) {
-    EXPECT_EQ(MainWindow::_num(""), 0.0);
-    EXPECT_EQ(MainWindow::_num("   "), 0.0);
-    EXPECT_EQ(MainWindow::_num(std::nullopt), 0.0);
-    EXPECT_EQ(MainWindow::_num(" ", 1.0), 1.0);
-    EXPECT_EQ(MainWindow::_num("", std::nullopt), std::nullopt);
-    EXPECT_EQ(MainWindow::_num(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(_num(""), 0.0);
+    EXPECT_EQ(_num("   "), 0.0);
+    EXPECT_EQ(_num(std::nullopt), 0.0);
+    EXPECT_EQ(_num(" ", 1.0), 1.0);
+    EXPECT_EQ(_num("", std::nullopt), std::nullopt);
+    EXPECT_EQ(_num(std::nullopt, std::nullopt), std::nullopt);
     // A default is only for the empty text.
-    EXPECT_EQ(MainWindow::_num("x", 5.0), std::nullopt);
-    EXPECT_EQ(MainWindow::_num("2", std::nullopt), 2.0);
+    EXPECT_EQ(_num("x", 5.0), std::nullopt);
+    EXPECT_EQ(_num("2", std::nullopt), 2.0);
 }
 
 // ---- Enter through a form ----
 
-class FormKeys : public DialogWindowTest {
+class FormKeys : public DialogKitTest {
   protected:
     void SetUp() override {
-        DialogWindowTest::SetUp();
-        form = window->make<ui::Frame>(Record{{"fg_color", window->_card()}});
+        DialogKitTest::SetUp();
+        form = window->make<ui::Frame>(Record{{"fg_color", look._card()}});
         form->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 20}, {"pady", 20}});
     }
     ui::Entry* field(ui::Widget* parent, const std::string& text = "") {
-        auto* e = window->_field_entry(parent, Record{{"width", 200}, {"placeholder_text", "0"}});
+        auto* e = _field_entry(look, parent, Record{{"width", 200}, {"placeholder_text", "0"}});
         e->pack(Record{{"pady", 4}});
         if (!text.empty()) e->insert("0", text);
         return e;
@@ -127,7 +128,7 @@ TEST_F(FormKeys, EnterFollowsCreationOrderNotScreenOrderAndStopsAtTheLast) {
     ui::Entry* a2 = field(a, "2");
     form->make<ui::Button>(Record{{"text", "Saxla"}})->pack();  // buttons take no part
     ui::Entry* b1 = field(b, "3");
-    window->_enter_next(form);
+    _enter_next(form);
     settle();
     ASSERT_LT(screen_rect(b1->path()).y, screen_rect(a1->path()).y);
     EXPECT_EQ(enter(a1), a2->entry_path());
@@ -147,7 +148,7 @@ TEST_F(FormKeys, DisabledAndHiddenFieldsArePassedOverReadOnlyOnesAreNot) {
     ui::Entry* read_only = field(form, "12");
     read_only->configure(Record{{"state", "readonly"}});
     ui::Entry* last = field(form);
-    window->_enter_next(form);
+    _enter_next(form);
     settle();
     hidden_box->pack_forget();  // shown once, hidden later: its field stays flagged as mapped
     settle();
@@ -167,7 +168,7 @@ TEST_F(FormKeys, SkippedFieldsAndFieldsThatHandleEnterThemselvesKeepTheFocus) {
         ++lookups;
         return ui::Flow::Break;
     });
-    window->_enter_next(form, {scanned});
+    _enter_next(form, {scanned});
     scanned->bind(
         "<Return>",
         [&adds](const ui::Event&) {
@@ -187,7 +188,7 @@ TEST_F(FormKeys, AFieldDestroyedAfterTheFlowWasSetUpIsPassedOver) {
     ui::Entry* first = field(form);
     ui::Entry* gone = field(form);
     ui::Entry* last = field(form);
-    window->_enter_next(form);
+    _enter_next(form);
     gone->destroy();
     EXPECT_EQ(enter(first), last->entry_path());
 }
@@ -195,7 +196,7 @@ TEST_F(FormKeys, AFieldDestroyedAfterTheFlowWasSetUpIsPassedOver) {
 TEST_F(FormKeys, AfterEnterTypingReplacesTheOldValue) {
     ui::Entry* qty = field(form, "1");
     ui::Entry* price = field(form, "0");
-    window->_enter_next(form);
+    _enter_next(form);
     enter(qty);
     key(price->entry_path(), "5");
     EXPECT_EQ(price->get(), "5");
@@ -204,7 +205,7 @@ TEST_F(FormKeys, AfterEnterTypingReplacesTheOldValue) {
 TEST_F(FormKeys, SelectOnFocusSelectsTheWholeTextEachTimeTheFieldGetsTheFocus) {
     ui::Entry* other = field(form, "x");
     ui::Entry* cost = field(form, "12,50");
-    MainWindow::_select_on_focus(cost);
+    _select_on_focus(cost);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         tk({"focus", "-force", other->entry_path()});
@@ -227,21 +228,21 @@ TEST_F(FormKeys, SelectOnFocusSelectsTheWholeTextEachTimeTheFieldGetsTheFocus) {
 
 TEST_F(FormKeys, TheStandardEntryTakesThePalettesLookAndRefusesItsPresets) {
     ui::Entry* e =
-        window->_field_entry(form, Record{{"width", 220}, {"placeholder_text", "Firma adı"}});
-    const std::vector<std::pair<std::string, Record>> look = {{"height", 40},
-                                                              {"corner_radius", 10},
-                                                              {"fg_color", window->_bg()},
-                                                              {"border_color", window->_border()},
-                                                              {"text_color", window->_text()},
-                                                              {"font", Record{{"size", 13}}},
-                                                              {"width", 220},
-                                                              {"placeholder_text", "Firma adı"}};
-    for (const auto& [k, want] : look) EXPECT_EQ(e->cget(k), want) << k;
+        _field_entry(look, form, Record{{"width", 220}, {"placeholder_text", "Firma adı"}});
+    const std::vector<std::pair<std::string, Record>> options = {{"height", 40},
+                                                                 {"corner_radius", 10},
+                                                                 {"fg_color", look._bg()},
+                                                                 {"border_color", look._border()},
+                                                                 {"text_color", look._text()},
+                                                                 {"font", Record{{"size", 13}}},
+                                                                 {"width", 220},
+                                                                 {"placeholder_text", "Firma adı"}};
+    for (const auto& [k, want] : options) EXPECT_EQ(e->cget(k), want) << k;
     EXPECT_EQ(e->manager(), "");  // the caller places it
     for (const std::string preset :
          {"height", "corner_radius", "fg_color", "border_color", "text_color", "font"}) {
         SCOPED_TRACE(preset);
-        EXPECT_THROW(window->_field_entry(form, Record{{preset, 1}}), std::invalid_argument);
+        EXPECT_THROW(_field_entry(look, form, Record{{preset, 1}}), std::invalid_argument);
     }
 }
 

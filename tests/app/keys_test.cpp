@@ -7,6 +7,7 @@
 #include "app/module_setup.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -365,6 +366,22 @@ TEST_F(Keys, BindingsAreInstalledOnceAndSurviveARebuiltShell) {
     window->live = true;
     EXPECT_EQ(press("<KeyPress-F10>"), (Calls{"payout"}));
     EXPECT_EQ(press("<KeyPress-a>"), (Calls{"key:a"}));  // once, not once per installation
+}
+
+// The keyboard fix on a platform whose toolkit loses no letters (X11): no binding is
+// added to the input fields, however often the login panel asks for it.
+using KeyboardFix = testing::WindowFixture<MainWindow>;
+
+TEST_F(KeyboardFix, NothingIsInstalledWhereNoLettersAreLost) {
+    auto bound = [] {
+        return Tk::get().call({"bind", "Entry", "<KeyPress>"}) + "|" +
+               Tk::get().call({"bind", "Text", "<KeyPress>"});
+    };
+    const std::string before = bound();
+    window->_az_input_fix();
+    window->_az_input_fix();
+    EXPECT_FALSE(window->_az_fix_on);
+    EXPECT_EQ(bound(), before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
+#include "tests/app/fake_links.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -24,7 +25,10 @@ struct Quit {};
 
 class TestWindow : public MainWindow {
   public:
-    using MainWindow::MainWindow;
+    // No server answers.
+    explicit TestWindow(const std::string& mode) : MainWindow(mode) {
+        testing::install_fake_links(servers);
+    }
     Record _load_config() const override { return cfg; }
     bool _confirm(const std::string& title, const std::string& message) override {
         asked.push_back(title);
@@ -45,9 +49,6 @@ class TestWindow : public MainWindow {
     std::unique_ptr<StoreInterface> _pick_store(const std::string&, Record&) override {
         asked.push_back("picker");
         return nullptr;  // the user chose this computer's own database
-    }
-    std::unique_ptr<StoreInterface> _remote_open(const net::RemoteTarget& target) override {
-        throw net::ServerUnavailable("açılışda server cavab vermədi: " + target.host);
     }
     void _start_server(StoreInterface&, const Record&) override { started.push_back("server"); }
     void _start_mobile(StoreInterface&) override { started.push_back("mobile"); }

@@ -3,26 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
 
-class AppWindow : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-    }
-    std::unique_ptr<MainWindow> window;
-};
-
-// An edition that changes only an edition value, as the restaurant window does.
-class OtherEdition : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    std::string RECV_TITLE() const override { return "Qəbul"; }
-};
+using AppWindow = testing::MadeWindowFixture<MainWindow>;
 
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
     window = std::make_unique<MainWindow>();
@@ -34,29 +21,34 @@ TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
     EXPECT_TRUE(window->state.cart_gift.is_null());
     EXPECT_FALSE(window->state.pal.has_value());
     EXPECT_FALSE(window->state.wh_cache.has_value());
-    EXPECT_EQ(window->DEFAULT_THEME(), "dark");
-    EXPECT_TRUE(window->LOGIN_STYLE().is_null());
-    EXPECT_TRUE(window->HAS_SCALE());
-    EXPECT_EQ(window->RECV_TITLE(), "Mal qəbulu");
+    EXPECT_EQ(window->edition().DEFAULT_THEME, "dark");
+    EXPECT_TRUE(window->edition().LOGIN_STYLE.is_null());
+    EXPECT_TRUE(window->edition().HAS_SCALE);
+    EXPECT_EQ(window->edition().RECV_TITLE, "Mal qəbulu");
 }
 
 TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
     window = std::make_unique<MainWindow>();
+    const Edition& edition = window->edition();
     Record line{{"pid", "p1"}, {"qty", 2}}, item{{"name", "Çay"}};
     const Record line0 = line, item0 = item;
-    window->_recv_line_extra(line, item);
-    window->_recv_item_extra(line, item);
+    edition._recv_line_extra(line, item);
+    edition._recv_item_extra(line, item);
     EXPECT_EQ(line, line0);
     EXPECT_EQ(item, item0);
-    EXPECT_EQ(window->_recv_sig_extra(line), Record::array());
-    EXPECT_EQ(window->_label_old_price(Record{{"price", 5}}), "");
+    EXPECT_EQ(edition._recv_sig_extra(line), Record::array());
+    EXPECT_EQ(edition._label_old_price(Record{{"price", 5}}), "");
     EXPECT_NO_THROW(window->_recv_flash("✓ Qəbul edildi", "#16a34a"));
 }
 
+// An edition that changes only an edition value, as the restaurant edition may: the
+// window made with it answers it to every reader, the context included.
 TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
-    window = std::make_unique<OtherEdition>("restoran");
-    const MainWindow& base = *window;
-    EXPECT_EQ(base.RECV_TITLE(), "Qəbul");
+    Edition other = retail_edition();
+    other.RECV_TITLE = "Qəbul";
+    window = std::make_unique<MainWindow>("restoran", other);
+    const AppContext& base = *window;
+    EXPECT_EQ(base.edition().RECV_TITLE, "Qəbul");
     EXPECT_EQ(base.mode(), "restoran");
 }
 

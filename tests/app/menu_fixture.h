@@ -26,9 +26,37 @@
 
 namespace varokan::app::menu_test {
 
+// One popup menu as it would have opened.
+struct Popup {
+    ui::Widget* anchor;
+    size_t items;
+    int width;
+    Texts texts;  // "" for a separator line
+};
+
+// Popup menus that record what they were asked to open and open nothing.
+class RecordedPopups final : public PopupMenus {
+  public:
+    RecordedPopups(ui::Widget& owner, Look& look, std::vector<Popup>& out)
+        : PopupMenus(owner, look, {}), out_(out) {}
+    ui::Toplevel* _popup_menu(ui::Widget* anchor,
+                              const std::vector<std::optional<PopupItem>>& items,
+                              int width) override {
+        Texts texts;
+        for (const auto& item : items) texts.push_back(item ? item->text : "");
+        out_.push_back({anchor, items.size(), width, texts});
+        return nullptr;
+    }
+
+  private:
+    std::vector<Popup>& out_;
+};
+
 class MenuWindow : public MainWindow {
   public:
-    using MainWindow::MainWindow;
+    explicit MenuWindow(const std::string& mode = "market") : MainWindow(mode) {
+        kits().set_popups(std::make_unique<RecordedPopups>(*this, *this, popups));
+    }
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
     void _inform(const std::string& title, const std::string& message) override {
@@ -43,21 +71,7 @@ class MenuWindow : public MainWindow {
     // The window system of the tests keeps no full screen: the test says what it is.
     bool _is_fullscreen() override { return full_screen.value_or(MainWindow::_is_fullscreen()); }
     std::optional<bool> full_screen;
-    ui::Toplevel* _popup_menu(ui::Widget* anchor,
-                              const std::vector<std::optional<PopupItem>>& items,
-                              int width) override {
-        Texts texts;  // "" for a separator line
-        for (const auto& item : items) texts.push_back(item ? item->text : "");
-        popups.push_back({anchor, items.size(), width, texts});
-        return nullptr;
-    }
     void _change_own_password(bool forced) override { password_changes.push_back(forced); }
-    struct Popup {
-        ui::Widget* anchor;
-        size_t items;
-        int width;
-        Texts texts;
-    };
     std::vector<bool> password_changes;
     Texts allowed;
     Record debt;

@@ -12,6 +12,7 @@
 #include "app/module_setup.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_platform.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -464,6 +465,35 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
         EXPECT_FALSE(window->_freeze_cov.has_value());
         EXPECT_EQ(tk({".", "cget", "-cursor"}), "");
     }
+}
+
+TEST_F(Navigation, TheCoverIsHandedToTheWindowSystemAtOnceAndARefusalLeavesItUp) {
+    shell("");
+    run_for(50);
+    testing::FakePlatform os;
+    window->set_os(os.bundle());
+    auto id_of = [&](const std::string& path) {
+        return std::stoull(tk({"winfo", "id", path}), nullptr, 16);
+    };
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "taken");
+        os.paint.flushed.clear();
+        os.paint.refuse = refuse;
+        window->_freeze_slow = true;
+        window->_freeze(true);
+        ASSERT_TRUE(window->_freeze_cov.has_value());
+        const std::uint64_t dim = id_of(window->_freeze_cov->first.path);
+        const std::uint64_t pill = id_of(window->_freeze_cov->second.path);
+        // Both parts of the cover, twice over; a refusal ends that pass, not the cover.
+        const std::vector<std::uint64_t> want =
+            refuse ? std::vector<std::uint64_t>{dim, dim}
+                   : std::vector<std::uint64_t>{dim, pill, dim, pill};
+        EXPECT_EQ(os.paint.flushed, want);
+        window->_freeze(false);
+        window->_freeze_reset();
+        EXPECT_FALSE(window->_freeze_cov.has_value());
+    }
+    window->set_os(platform::system_platform());  // the fakes end with this test
 }
 
 TEST_F(Navigation, TheCoverLiesOverThePageAreaAndStaysAtLeast150Ms) {

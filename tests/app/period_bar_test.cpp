@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/calendar_kit.h"
 #include "app/colors.h"
-#include "app/main_window.h"
 #include "app/range_calendar.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "tests/app/days.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -25,6 +26,7 @@
 #include "ui/label.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 namespace {
@@ -33,32 +35,25 @@ using loop::settle;
 using std::nullopt;
 using std::optional;
 
-class PeriodBarTest : public ::testing::Test {
+class PeriodBarTest : public testing::BareWindowFixture {
   protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        apply_design("");
-        ui::set_appearance_mode("light");
+        BareWindowFixture::SetUp();
         // Noon of a Wednesday in the middle of a month.
         set_fake_now(local_time(2026, 12, 16, 12, 0, 0));
-        window = std::make_unique<MainWindow>();
+        kit = std::make_unique<CalendarKit>(*window, look);
         window->geometry("1000x300+0+0");
-        row = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
+        row = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
         settle();
     }
-    void TearDown() override {
-        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+    void before_window_ends() override {
         set_fake_now(nullopt);
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
-        apply_design("");
+        kit.reset();
     }
 
     PeriodBar* make_bar(const std::string& default_ = "all", const std::string& key = "") {
-        PeriodBar* bar = window->_date_range_bar(
+        PeriodBar* bar = kit->_date_range_bar(
             row, [this] { ++changes; }, default_, key);
         bar->pack(Record{{"side", "left"}});
         settle();
@@ -89,8 +84,8 @@ class PeriodBarTest : public ::testing::Test {
                 EXPECT_TRUE(on.empty()) << "two marked buttons";
                 on = key;
             } else {
-                EXPECT_EQ(b->cget("fg_color"), window->_card()) << key;
-                EXPECT_EQ(b->cget("text_color"), window->_text()) << key;
+                EXPECT_EQ(b->cget("fg_color"), look._card()) << key;
+                EXPECT_EQ(b->cget("text_color"), look._text()) << key;
             }
         }
         return on;
@@ -102,8 +97,7 @@ class PeriodBarTest : public ::testing::Test {
     }
     std::string shot(const std::string& name) { return loop::screenshot(name); }
 
-    testing::TempDir dir;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<CalendarKit> kit;  // the window's period kit
     ui::Frame* row = nullptr;
     int changes = 0;
 };
@@ -258,9 +252,9 @@ TEST_F(PeriodBarTest, EnterAndShowUnmarkThePresetAndTellTheScreen) {
 
 TEST_F(PeriodBarTest, AKeyedBarStartsOnThePresetLastChosenUnderItsKey) {
     PeriodBar* bar = make_bar("all", "suppliers");
-    EXPECT_TRUE(window->_drb_mem.empty());
+    EXPECT_TRUE(kit->_drb_mem.empty());
     press(bar->presets[1].second);  // "Bu ay"
-    EXPECT_EQ(window->_drb_mem.at("suppliers"), "month");
+    EXPECT_EQ(kit->_drb_mem.at("suppliers"), "month");
     bar->destroy();
     bar = make_bar("all", "suppliers");
     EXPECT_EQ(marked(bar), "month");
@@ -280,10 +274,10 @@ TEST_F(PeriodBarTest, AKeyedBarStartsOnThePresetLastChosenUnderItsKey) {
     EXPECT_EQ(marked(other), "today");
     PeriodBar* plain = make_bar("all");
     press(plain->presets[0].second);
-    EXPECT_EQ(window->_drb_mem.size(), 1u);
+    EXPECT_EQ(kit->_drb_mem.size(), 1u);
     press(other->presets[2].second);
-    EXPECT_EQ(window->_drb_mem.at("reports"), "all");
-    EXPECT_EQ(window->_drb_mem.at("suppliers"), "month");
+    EXPECT_EQ(kit->_drb_mem.at("reports"), "all");
+    EXPECT_EQ(kit->_drb_mem.at("suppliers"), "month");
 }
 
 TEST_F(PeriodBarTest, AnUnknownDefaultMarksNothing) {
@@ -292,14 +286,14 @@ TEST_F(PeriodBarTest, AnUnknownDefaultMarksNothing) {
     EXPECT_EQ(bar->e1->get(), "");
     EXPECT_EQ(bar->get_range(), (DayRange{}));
     // A remembered empty value counts as nothing remembered.
-    window->_drb_mem["k"] = "";
+    kit->_drb_mem["k"] = "";
     EXPECT_EQ(marked(make_bar("today", "k")), "today");
 }
 
 TEST_F(PeriodBarTest, TheCalendarButtonWritesItsPickAndUnmarksThePresets) {
     PeriodBar* bar = make_bar("today");
     press(bar->calendar);
-    RangeCalendar* cal = window->_cal_open();
+    RangeCalendar* cal = kit->_cal_open();
     ASSERT_NE(cal, nullptr);
     EXPECT_EQ(cal->st.a, ymd(2026, 12, 16));
     // "Dünən" from the calendar.
@@ -309,17 +303,17 @@ TEST_F(PeriodBarTest, TheCalendarButtonWritesItsPickAndUnmarksThePresets) {
     EXPECT_EQ(marked(bar), "");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(bar->get_range(), range(ymd(2026, 12, 15), ymd(2026, 12, 16)));
-    EXPECT_TRUE(window->_drb_mem.empty());
+    EXPECT_TRUE(kit->_drb_mem.empty());
     // "Hamısı" from the calendar: both sides open.
     press(bar->calendar);
-    press(window->_cal_open()->presets.back());
+    press(kit->_cal_open()->presets.back());
     EXPECT_EQ(bar->e1->get(), "");
     EXPECT_EQ(bar->get_range(), (DayRange{}));
     EXPECT_EQ(changes, 2);
     // Two days picked on the grid.
     press(bar->presets[0].second);
     press(bar->calendar);
-    cal = window->_cal_open();
+    cal = kit->_cal_open();
     press(cal->cells[0]);
     press(cal->cells[20]);
     const Day a = cal->grid[0], b = cal->grid[20];
@@ -329,7 +323,7 @@ TEST_F(PeriodBarTest, TheCalendarButtonWritesItsPickAndUnmarksThePresets) {
     // Closed without a pick: entries, mark and screen untouched.
     press(bar->presets[1].second);
     press(bar->calendar);
-    press(window->_cal_open()->cancel);
+    press(kit->_cal_open()->cancel);
     EXPECT_EQ(marked(bar), "month");
     EXPECT_EQ(bar->e1->get(), "01.12.2026");
     EXPECT_EQ(changes, 5);
@@ -337,18 +331,18 @@ TEST_F(PeriodBarTest, TheCalendarButtonWritesItsPickAndUnmarksThePresets) {
 
 TEST_F(PeriodBarTest, RangeCaptionsKnowToday) {
     const Day today = ymd(2026, 12, 16);
-    EXPECT_EQ(window->_date_range_text({today, today}), "16 dekabr 2026, çərşənbə  —  bu gün");
-    EXPECT_EQ(window->_date_range_text({add_days(today, -1), add_days(today, -1)}),
+    EXPECT_EQ(kit->_date_range_text({today, today}), "16 dekabr 2026, çərşənbə  —  bu gün");
+    EXPECT_EQ(kit->_date_range_text({add_days(today, -1), add_days(today, -1)}),
               "15 dekabr 2026, çərşənbə axşamı  —  dünən");
-    EXPECT_EQ(window->_date_range_text({ymd(2026, 12, 1), today}), "1 – 16 dekabr 2026");
-    EXPECT_EQ(window->_date_range_text({nullopt, nullopt}), "Bütün tarixlər");
+    EXPECT_EQ(kit->_date_range_text({ymd(2026, 12, 1), today}), "1 – 16 dekabr 2026");
+    EXPECT_EQ(kit->_date_range_text({nullopt, nullopt}), "Bütün tarixlər");
 }
 
 TEST_F(PeriodBarTest, Screenshots) {
     for (const std::string mode : {"light", "dark"}) {
         ui::set_appearance_mode(mode);
-        window->configure(Record{{"fg_color", window->_bg()}});
-        row->configure(Record{{"fg_color", window->_bg()}});
+        window->configure(Record{{"fg_color", look._bg()}});
+        row->configure(Record{{"fg_color", look._bg()}});
         PeriodBar* good = make_bar("month");
         PeriodBar* bad = make_bar("all");
         bad->pack_forget();

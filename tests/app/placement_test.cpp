@@ -18,6 +18,7 @@
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/fake_platform.h"
 #include "tests/store/store_fixture.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -294,6 +295,26 @@ TEST_F(Placement, ARememberedPlaceIsUsedOnlyWhileItLiesOnTheScreen) {
         }
         top->destroy();
     }
+}
+
+TEST_F(Placement, TheScreenIsThePlatformsScreenOfTheWindow) {
+    // The platform reports a smaller screen than the virtual display's: a place that
+    // would lie on the display but not on that screen is not used.
+    testing::FakePlatform os;
+    os.monitors.size = {1000, 700};
+    window->set_os(os.bundle());
+    const std::pair<std::string, bool> cases[] = {{"800x600+919+50", true},
+                                                  {"800x600+920+50", false},
+                                                  {"800x600+100+619", true},
+                                                  {"800x600+100+620", false}};
+    for (const auto& [value, used] : cases) {
+        SCOPED_TRACE(value);
+        window->_ui_state()["win"]["br_tr"] = value;
+        auto* top = dialog();
+        EXPECT_EQ(window->_win_remember(top, "br_tr", "760x620"), used);
+        top->destroy();
+    }
+    window->set_os(platform::system_platform());  // the fakes end with this test
 }
 
 TEST_F(Placement, ADamagedStateFileReadsAsEmptyAndIsReplacedOnSave) {

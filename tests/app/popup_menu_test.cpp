@@ -15,15 +15,15 @@
 namespace varokan::app {
 namespace {
 
-using Items = std::vector<std::optional<MainWindow::PopupItem>>;
+using Items = std::vector<std::optional<PopupItem>>;
 
-class PopupMenuTest : public testing::WidgetKitTest {
+class PopupMenuTest : public testing::KitTest {
   protected:
     void SetUp() override {
-        WidgetKitTest::SetUp();
+        KitTest::SetUp();
         anchor =
             row->make<ui::Button>(Record{{"text", "Menyu  ▾"}, {"width", 120}, {"height", 40}});
-        anchor->set_command([this] { window->_popup_menu(anchor, items(), 240); });
+        anchor->set_command([this] { popups()._popup_menu(anchor, items(), 240); });
         anchor->pack(Record{{"side", "left"}});
         other = row->make<ui::Label>(Record{{"text", "Başqa yer"}});
         other->pack(Record{{"side", "left"}, {"padx", 40}});
@@ -32,7 +32,7 @@ class PopupMenuTest : public testing::WidgetKitTest {
     // Two rows with icons, a line, a row without icon; each records its text when chosen.
     Items items() {
         auto row_item = [this](const std::string& text, const std::string& icon) {
-            return MainWindow::PopupItem{text, [this, text] { chosen.push_back(text); }, icon};
+            return PopupItem{text, [this, text] { chosen.push_back(text); }, icon};
         };
         return Items{row_item("Satış", "pos"), row_item("Ayarlar", "settings"), std::nullopt,
                      row_item("Çıxış", "")};
@@ -40,11 +40,11 @@ class PopupMenuTest : public testing::WidgetKitTest {
     // Opens the menu as the anchor's release does.
     ui::Toplevel* open() {
         click(anchor->path(), 10, 10);
-        ui::Toplevel* m = window->_popup_window();
+        ui::Toplevel* m = popups()._popup_window();
         EXPECT_NE(m, nullptr);
         return m;
     }
-    bool is_open() { return window->_popup_window() != nullptr; }
+    bool is_open() { return popups()._popup_window() != nullptr; }
     bool exists(const std::string& path) { return tk({"winfo", "exists", path}) == "1"; }
     // The row buttons and lines of an open menu, in order.
     std::vector<ui::Widget*> parts(ui::Toplevel* m) {
@@ -54,6 +54,14 @@ class PopupMenuTest : public testing::WidgetKitTest {
     }
     ui::Button* row_button(ui::Toplevel* m, size_t i) {
         return dynamic_cast<ui::Button*>(parts(m).at(i));
+    }
+
+    PopupMenus& popups() { return kits->popups(); }
+    // Ends everything in the window, as a logout clears it.
+    void clear_window() {
+        std::vector<ui::Widget*> doomed;
+        for (const auto& child : window->children()) doomed.push_back(child.get());
+        for (ui::Widget* w : doomed) w->destroy();
     }
 
     ui::Button* anchor = nullptr;
@@ -66,11 +74,11 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
     ASSERT_NE(m, nullptr);
     const std::string pop = m->path();
     EXPECT_EQ(m->parent(), window.get());
-    EXPECT_EQ(window->_popup.path, pop);
-    EXPECT_TRUE(window->_popup_click_bound);
+    EXPECT_EQ(popups()._popup.path, pop);
+    EXPECT_TRUE(popups()._popup_click_bound);
     EXPECT_EQ(tk({"wm", "overrideredirect", pop}), "1");
     EXPECT_EQ(tk({"wm", "attributes", pop, "-topmost"}), "1");
-    EXPECT_EQ(tk({pop, "cget", "-background"}), window->_border());
+    EXPECT_EQ(tk({pop, "cget", "-background"}), look._border());
     EXPECT_EQ(tk({"focus"}), pop);
     // Under the button, 4 px down, as wide as asked and as high as its rows.
     EXPECT_EQ(m->root_x(), anchor->root_x());
@@ -80,7 +88,7 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
 
     ASSERT_EQ(m->children().size(), 1u);
     ui::Widget* card = m->children().front().get();
-    EXPECT_EQ(card->cget("fg_color"), window->_card());
+    EXPECT_EQ(card->cget("fg_color"), look._card());
     EXPECT_EQ(card->cget("corner_radius"), 0);
     EXPECT_EQ(
         tk({"pack", "info", card->path()}),
@@ -100,20 +108,20 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->cget("text"), r.text);
         EXPECT_EQ(!b->cget("image").is_null(), r.icon);
-        const std::vector<std::pair<std::string, Record>> look = {{"height", 36},
-                                                                  {"corner_radius", 8},
-                                                                  {"font", Record{{"size", 13}}},
-                                                                  {"fg_color", "transparent"},
-                                                                  {"hover_color", window->_bg()},
-                                                                  {"text_color", window->_text()},
-                                                                  {"width", 228},
-                                                                  {"anchor", "w"},
-                                                                  {"compound", "left"}};
-        for (const auto& [key, want] : look) EXPECT_EQ(b->cget(key), want) << key;
+        const std::vector<std::pair<std::string, Record>> options = {{"height", 36},
+                                                                     {"corner_radius", 8},
+                                                                     {"font", Record{{"size", 13}}},
+                                                                     {"fg_color", "transparent"},
+                                                                     {"hover_color", look._bg()},
+                                                                     {"text_color", look._text()},
+                                                                     {"width", 228},
+                                                                     {"anchor", "w"},
+                                                                     {"compound", "left"}};
+        for (const auto& [key, want] : options) EXPECT_EQ(b->cget(key), want) << key;
         EXPECT_EQ(b->width(), card->width() - 12);  // across the card, 6 px from each side
     }
     ui::Widget* line = p[2];
-    EXPECT_EQ(line->cget("fg_color"), window->_border());
+    EXPECT_EQ(line->cget("fg_color"), look._border());
     EXPECT_EQ(line->height(), 1);
     EXPECT_EQ(tk({"pack", "info", line->path()}),
               "-in " + card->path() +
@@ -124,8 +132,7 @@ TEST_F(PopupMenuTest, AMenuOpensUnderItsButtonWithRowsLinesAndIcons) {
 
 TEST_F(PopupMenuTest, IconKindsThatDrawNothingAndEmptyMenus) {
     // An icon kind without a picture gives a row without icon and without the two spaces.
-    auto* m = window->_popup_menu(
-        anchor, Items{MainWindow::PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
+    auto* m = popups()._popup_menu(anchor, Items{PopupItem{"Naməlum", [] {}, "no-such-icon-kind"}});
     loop::settle();
     auto* b = row_button(m, 0);
     ASSERT_NE(b, nullptr);
@@ -134,7 +141,7 @@ TEST_F(PopupMenuTest, IconKindsThatDrawNothingAndEmptyMenus) {
     else
         EXPECT_EQ(b->cget("text"), "  Naməlum");
     // No items: only the bottom margin inside the 1 px border.
-    m = window->_popup_menu(anchor, Items{});
+    m = popups()._popup_menu(anchor, Items{});
     loop::settle();
     ASSERT_EQ(parts(m).size(), 1u);
     EXPECT_EQ(m->height(), 6 + 2);
@@ -146,16 +153,15 @@ TEST_F(PopupMenuTest, ChoosingARowClosesTheMenuBeforeItsCommandRuns) {
     // A second menu whose row notes whether its menu had gone when the row's command ran.
     bool gone_first = false;
     std::string second;
-    m = window->_popup_menu(
-        anchor, Items{MainWindow::PopupItem{"Ayarlar",
-                                            [&] {
-                                                gone_first =
-                                                    window->_popup_window() == nullptr &&
-                                                    !window->_popup.page &&
-                                                    tk({"winfo", "ismapped", second}) == "0";
-                                                chosen.push_back("Ayarlar");
-                                            },
-                                            ""}});
+    m = popups()._popup_menu(
+        anchor, Items{PopupItem{"Ayarlar",
+                                [&] {
+                                    gone_first = popups()._popup_window() == nullptr &&
+                                                 !popups()._popup.page &&
+                                                 tk({"winfo", "ismapped", second}) == "0";
+                                    chosen.push_back("Ayarlar");
+                                },
+                                ""}});
     loop::settle();
     EXPECT_FALSE(exists(pop));  // the first menu went when the second opened
     second = m->path();
@@ -229,7 +235,7 @@ TEST_F(PopupMenuTest, APressOutsideClosesItAMillisecondLaterAndAPressOnItDoesNot
         EXPECT_EQ(is_open(), !c.closes);
         EXPECT_EQ(exists(pop), !c.closes);
         if (!c.closes) {
-            window->_popup_close(window->_popup);
+            popups()._popup_close(popups()._popup);
             loop::settle();
             EXPECT_FALSE(exists(pop));
         }
@@ -259,7 +265,7 @@ TEST_F(PopupMenuTest, APressOnItsButtonClosesItAndTheReleaseOpensItAgain) {
     release(anchor->path(), 10, 10);
     loop::settle();
     ASSERT_TRUE(is_open());
-    EXPECT_NE(window->_popup.path, first);
+    EXPECT_NE(popups()._popup.path, first);
     EXPECT_FALSE(exists(first));
 }
 
@@ -268,12 +274,12 @@ TEST_F(PopupMenuTest, AnotherMenuClosesTheFirstAndALateCloserLeavesItAlone) {
     const std::string first_path = first->path();
     // The press outside schedules the first menu's closing; a second menu opens before it.
     press(other->path());
-    ui::Toplevel* second = window->_popup_menu(other, items(), 230);
+    ui::Toplevel* second = popups()._popup_menu(other, items(), 230);
     const std::string second_path = second->path();
     wait(20);
     EXPECT_FALSE(exists(first_path));
     ASSERT_TRUE(is_open());
-    EXPECT_EQ(window->_popup.path, second_path);
+    EXPECT_EQ(popups()._popup.path, second_path);
     EXPECT_EQ(second->width(), 230);
     int menus = 0;
     for (const auto& child : window->children())
@@ -294,19 +300,19 @@ TEST_F(PopupMenuTest, AMenuDestroyedElsewhereIsForgottenAtTheNextPress) {
         else
             m->destroy();
         loop::settle();
-        ASSERT_TRUE(window->_popup.page);  // not known yet
+        ASSERT_TRUE(popups()._popup.page);  // not known yet
         click(other->path());
         wait(10);
-        EXPECT_FALSE(window->_popup.page);
+        EXPECT_FALSE(popups()._popup.page);
         EXPECT_FALSE(is_open());
     }
     // Clearing the window (a logout) takes an open menu with it.
     open();
-    window->_reset_window();
+    clear_window();
     loop::settle();
     press(".");
     wait(10);
-    EXPECT_FALSE(window->_popup.page);
+    EXPECT_FALSE(popups()._popup.page);
 }
 
 TEST_F(PopupMenuTest, ARowCommandMayWaitEndTheWindowsContentsOrFail) {
@@ -321,12 +327,12 @@ TEST_F(PopupMenuTest, ARowCommandMayWaitEndTheWindowsContentsOrFail) {
         // A modal dialog runs the event loop inside the command: the menu's widgets stay
         // until the command is over.
         {"waits", [this] { wait(60); }, 0},
-        {"clears the window", [this] { window->_reset_window(); }, 0},
+        {"clears the window", [this] { clear_window(); }, 0},
         {"throws", [] { throw std::runtime_error("sınaq xətası"); }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* m = window->_popup_menu(anchor, Items{MainWindow::PopupItem{"Sətir", c.command, ""}});
+        auto* m = popups()._popup_menu(anchor, Items{PopupItem{"Sətir", c.command, ""}});
         loop::settle();
         const std::string pop = m->path();
         click(row_button(m, 0)->path(), 10, 10);
@@ -375,18 +381,49 @@ TEST_F(PopupMenuTest, TheMenuStaysOnTheScreen) {
         EXPECT_EQ(m->root_y(), y);
         EXPECT_LE(m->root_x() + w, screen_w - 8);
         EXPECT_LE(m->root_y() + h, screen_h);
-        window->_popup_close(window->_popup);
+        popups()._popup_close(popups()._popup);
         loop::settle();
     }
 }
 
-TEST_F(PopupMenuTest, TheUserChipOpensTheUserMenu) {
+TEST_F(PopupMenuTest, ScreenshotsOfAnOpenMenu) {
+    for (const std::string mode : {"light", "dark"}) {
+        SCOPED_TRACE(mode);
+        ui::set_appearance_mode(mode);
+        window->configure(Record{{"fg_color", look._bg()}});
+        row->configure(Record{{"fg_color", look._bg()}});
+        row->redraw_tree();  // its labels show the new fill behind them
+        ui::Toplevel* m = open();
+        pointer_to(row_button(m, 1)->root_x() + 40,
+                   row_button(m, 1)->root_y() + 10);  // hover on a row
+        screenshot("popup_menu_" + mode);
+        popups()._popup_close(popups()._popup);
+        loop::settle();
+    }
+}
+
+// The window's own menus go through the window's kits, and clearing the window for a
+// logout takes an open one with it.
+class WindowPopupMenuTest : public testing::WidgetKitTest {
+  protected:
+    std::vector<ui::Widget*> parts(ui::Toplevel* m) {
+        std::vector<ui::Widget*> out;
+        for (const auto& child : m->children().front()->children()) out.push_back(child.get());
+        return out;
+    }
+    ui::Button* row_button(ui::Toplevel* m, size_t i) {
+        return dynamic_cast<ui::Button*>(parts(m).at(i));
+    }
+    bool is_open() { return window->kits().popups()._popup_window() != nullptr; }
+};
+
+TEST_F(WindowPopupMenuTest, TheUserChipOpensTheUserMenu) {
     window->current_user = Record{{"username", "aysel"}, {"full_name", "Aysel Quliyeva"}};
     ui::Widget* chip = window->_user_chip(row);
     chip->pack(Record{{"side", "right"}});
     loop::settle();
     click(chip->path(), 10, 10);
-    ui::Toplevel* m = window->_popup_window();
+    ui::Toplevel* m = window->kits().popups()._popup_window();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->width(), 250);
     EXPECT_EQ(m->root_y(), chip->root_y() + chip->height() + 4);
@@ -403,30 +440,30 @@ TEST_F(PopupMenuTest, TheUserChipOpensTheUserMenu) {
     // An administrator's menu, as it opens under the chip.
     window->current_user["role"] = "Admin";
     click(chip->path(), 10, 10);
-    m = window->_popup_window();
+    m = window->kits().popups()._popup_window();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(parts(m).size(), 9u);
     EXPECT_EQ(row_button(m, 4)->cget("text"), "🔑  Şifrəmi dəyiş");
     EXPECT_EQ(row_button(m, 5)->cget("text"), "💾  Nüsxə al");
     screenshot("user_menu_admin");
-    window->_popup_close(window->_popup);
+    window->kits().popups()._popup_close(window->kits().popups()._popup);
     loop::settle();
 }
 
-TEST_F(PopupMenuTest, ScreenshotsOfAnOpenMenu) {
-    for (const std::string mode : {"light", "dark"}) {
-        SCOPED_TRACE(mode);
-        ui::set_appearance_mode(mode);
-        window->configure(Record{{"fg_color", window->_bg()}});
-        row->configure(Record{{"fg_color", window->_bg()}});
-        row->redraw_tree();  // its labels show the new fill behind them
-        ui::Toplevel* m = open();
-        pointer_to(row_button(m, 1)->root_x() + 40,
-                   row_button(m, 1)->root_y() + 10);  // hover on a row
-        screenshot("popup_menu_" + mode);
-        window->_popup_close(window->_popup);
-        loop::settle();
-    }
+TEST_F(WindowPopupMenuTest, ResettingTheWindowTakesAnOpenMenuWithIt) {
+    auto* anchor = row->make<ui::Button>(Record{{"text", "Menyu"}});
+    anchor->pack();
+    loop::settle();
+    PopupMenus& popups = window->kits().popups();
+    popups._popup_menu(anchor, {PopupItem{"Sətir", [] {}, ""}});
+    loop::settle();
+    ASSERT_TRUE(is_open());
+    window->_reset_window();
+    loop::settle();
+    press(".");
+    wait(10);
+    EXPECT_FALSE(popups._popup.page);
+    EXPECT_FALSE(is_open());
 }
 
 }  // namespace

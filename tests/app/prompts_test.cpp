@@ -18,11 +18,12 @@
 namespace varokan::app {
 namespace {
 
+using testing::DialogKitTest;
 using testing::DialogWindowTest;
 
-class Prompt : public DialogWindowTest {
+class Prompt : public DialogKitTest {
   protected:
-    MainWindow::PromptDialog& d() { return window->_prompt_dlg; }
+    DialogKit::PromptDialog& d() { return kit->_prompt_dlg; }
     // Schedules `steps` for the prompt that the test opens next.
     void then(std::function<void()> steps) {
         while_open(
@@ -30,7 +31,7 @@ class Prompt : public DialogWindowTest {
     }
     std::optional<std::string> value(std::function<void()> steps, const std::string& initial = "") {
         then(steps);
-        return window->_ask_value("Seyf", "Məbləğ (₼):", initial);
+        return dialogs->ask_value("Seyf", "Məbləğ (₼):", initial);
     }
     // Types `text` into the prompt's entry key by key, as the keyboard would.
     void type(const std::string& keysyms) {
@@ -45,21 +46,21 @@ class Prompt : public DialogWindowTest {
 TEST_F(Prompt, ConfirmingGivesTheTextExactlyAndEveryOtherWayGivesNone) {
     struct Case {
         std::string name, typed;
-        std::function<void(MainWindow::PromptDialog&)> end;
+        std::function<void(DialogKit::PromptDialog&)> end;
         std::optional<std::string> answer;
     };
     const std::vector<Case> cases = {
         {"Enter", "125,50",
-         [](MainWindow::PromptDialog& p) { key(p.entry->entry_path(), "Return"); }, "125,50"},
-        {"Təsdiq", "  40 ", [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, "  40 "},
-        {"Təsdiq on an empty entry", "", [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, ""},
-        {"Ləğv et", "99", [](MainWindow::PromptDialog& p) { p.cancel->invoke(); }, std::nullopt},
-        {"Escape", "99", [](MainWindow::PromptDialog& p) { key(p.entry->entry_path(), "Escape"); },
+         [](DialogKit::PromptDialog& p) { key(p.entry->entry_path(), "Return"); }, "125,50"},
+        {"Təsdiq", "  40 ", [](DialogKit::PromptDialog& p) { p.ok->invoke(); }, "  40 "},
+        {"Təsdiq on an empty entry", "", [](DialogKit::PromptDialog& p) { p.ok->invoke(); }, ""},
+        {"Ləğv et", "99", [](DialogKit::PromptDialog& p) { p.cancel->invoke(); }, std::nullopt},
+        {"Escape", "99", [](DialogKit::PromptDialog& p) { key(p.entry->entry_path(), "Escape"); },
          std::nullopt},
-        {"the close box", "99", [](MainWindow::PromptDialog& p) { close_box(p.win->path()); },
+        {"the close box", "99", [](DialogKit::PromptDialog& p) { close_box(p.win->path()); },
          std::nullopt},
         {"text that Tcl would run", "[exit] $x {",
-         [](MainWindow::PromptDialog& p) { p.ok->invoke(); }, "[exit] $x {"},
+         [](DialogKit::PromptDialog& p) { p.ok->invoke(); }, "[exit] $x {"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +107,7 @@ TEST_F(Prompt, TheWindowIsModalFocusedAndLaidOutAsOneColumn) {
         EXPECT_EQ(d().entry->cget("width"), 260);
         EXPECT_EQ(d().entry->cget("height"), 38);
         EXPECT_EQ(d().cancel->cget("text"), "Ləğv et");
-        EXPECT_EQ(d().cancel->cget("fg_color"), window->_bg());
+        EXPECT_EQ(d().cancel->cget("fg_color"), look._bg());
         EXPECT_EQ(d().ok->cget("text"), "Təsdiq");
         EXPECT_EQ(d().ok->cget("fg_color"), COLOR_EMERALD);
         // The cancel button at the left, the confirm button at the right.
@@ -131,7 +132,7 @@ TEST_F(Prompt, ALongPromptMakesTheWindowTallerAndWraps) {
         EXPECT_EQ(screen_rect(d().win->path()).h, req + 10);
         d().ok->invoke();
     });
-    EXPECT_EQ(window->_ask_value("Kredit limiti", text), "");
+    EXPECT_EQ(dialogs->ask_value("Kredit limiti", text), "");
 }
 
 TEST_F(Prompt, AtEveryScalingThePromptFitsItsContent) {
@@ -164,13 +165,13 @@ TEST_F(Prompt, TheCodePromptHidesTheCodeAndGivesTheRealCharacters) {
         shoot(d().win->path(), "code_prompt");
         key(inner, "Return");
     });
-    EXPECT_EQ(window->_ask_secret("Admin təsdiqi", "Admin kodunu yazın:", "•", "4321"), "98");
+    EXPECT_EQ(dialogs->ask_secret("Admin təsdiqi", "Admin kodunu yazın:", "•", "4321"), "98");
     // With an empty hiding character the prompt shows the text.
     then([this] {
         EXPECT_EQ(tk({d().entry->entry_path(), "cget", "-show"}), "");
         d().ok->invoke();
     });
-    EXPECT_EQ(window->_ask_secret("Kateqoriya", "Yeni ad:", "", "İçkilər"), "İçkilər");
+    EXPECT_EQ(dialogs->ask_secret("Kateqoriya", "Yeni ad:", "", "İçkilər"), "İçkilər");
 }
 
 TEST_F(Prompt, APromptAskedFromAnotherPromptsCallerLeavesTheOuterOneDrivable) {
@@ -181,12 +182,12 @@ TEST_F(Prompt, APromptAskedFromAnotherPromptsCallerLeavesTheOuterOneDrivable) {
             put("ikinci");
             d().ok->invoke();
         });
-        inner = window->_ask_value("İkinci", "Ad:");
+        inner = dialogs->ask_value("İkinci", "Ad:");
         EXPECT_EQ(d().win, outer);
         put("birinci");
         d().ok->invoke();
     });
-    EXPECT_EQ(window->_ask_value("Birinci", "Ad:"), "birinci");
+    EXPECT_EQ(dialogs->ask_value("Birinci", "Ad:"), "birinci");
     EXPECT_EQ(inner, "ikinci");
 }
 
@@ -208,13 +209,13 @@ class AdminCodePrompt : public DialogWindowTest {
     bool ask_with(const std::string& code) {
         while_open(
             [this, code] {
-                MainWindow::PromptDialog& d = window->_prompt_dlg;
+                DialogKit::PromptDialog& d = window->kits().dialog_kit()._prompt_dlg;
                 EXPECT_EQ(tk({d.entry->entry_path(), "cget", "-show"}), "•");
                 d.entry->insert("0", code);
                 key(d.entry->entry_path(), "Return");
             },
-            [this] { return window->_prompt_dlg.win != nullptr; },
-            [this] { window->_prompt_dlg.win->destroy(); }, 300);
+            [this] { return window->kits().dialog_kit()._prompt_dlg.win != nullptr; },
+            [this] { window->kits().dialog_kit()._prompt_dlg.win->destroy(); }, 300);
         return AdminPrompt(*window)._admin_perm("Nisyə satış", "Bu satış nisyədir.", nullptr,
                                                 "credit");
     }

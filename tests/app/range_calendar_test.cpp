@@ -14,13 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/calendar_kit.h"
 #include "app/colors.h"
-#include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "tests/app/days.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -28,6 +29,7 @@
 #include "ui/label.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 namespace {
@@ -41,28 +43,21 @@ struct Picked {
     bool closed_first = false;  // the calendar was gone from the screen when on_pick ran
 };
 
-class RangeCalendarTest : public ::testing::Test {
+class RangeCalendarTest : public testing::BareWindowFixture {
   protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        apply_design("");
-        ui::set_appearance_mode("light");
-        window = std::make_unique<MainWindow>();
+        BareWindowFixture::SetUp();
+        kit = std::make_unique<CalendarKit>(*window, look);
         window->geometry("900x600+0+0");
-        bar = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
+        bar = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         bar->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
         anchor = bar->make<ui::Button>(Record{{"text", "Tarix"}, {"width", 120}});
         anchor->pack(Record{{"side", "right"}});
         settle();
     }
-    void TearDown() override {
-        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+    void before_window_ends() override {
         set_fake_now(nullopt);
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
-        apply_design("");
+        kit.reset();
     }
 
     void wait(int ms) { loop::wait(ms); }
@@ -71,11 +66,11 @@ class RangeCalendarTest : public ::testing::Test {
 
     // Opens a calendar under the anchor that records what it hands back.
     RangeCalendar* open(optional<Day> d1 = nullopt, optional<Day> d2 = nullopt) {
-        window->_date_range_pick(anchor, d1, d2, [this](optional<Day> a, optional<Day> b) {
-            picks.push_back({a, b, window->_cal_open() == nullptr && !shown(last_cal)});
+        kit->_date_range_pick(anchor, d1, d2, [this](optional<Day> a, optional<Day> b) {
+            picks.push_back({a, b, kit->_cal_open() == nullptr && !shown(last_cal)});
         });
         settle();
-        last_cal = track(window->_cal_open());
+        last_cal = track(kit->_cal_open());
         return last_cal;
     }
     // Closed calendars end on the next idle pass: the tests know them by their paths.
@@ -110,8 +105,7 @@ class RangeCalendarTest : public ::testing::Test {
     std::string text_of(ui::Widget* w) { return w->cget("text").get<std::string>(); }
     std::string shot(const std::string& name) { return loop::screenshot(name, ""); }
 
-    testing::TempDir dir;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<CalendarKit> kit;  // the window's period kit
     ui::Frame* bar = nullptr;
     ui::Button* anchor = nullptr;
     RangeCalendar* last_cal = nullptr;
@@ -126,8 +120,8 @@ TEST_F(RangeCalendarTest, OpensOnTodayWithTheStartActive) {
     EXPECT_TRUE(shown(cal));
     EXPECT_EQ(tk({"wm", "overrideredirect", cal->path()}), "1");
     EXPECT_EQ(tk({"wm", "attributes", cal->path(), "-topmost"}), "1");
-    EXPECT_EQ(window->_cal_win.page, cal);
-    EXPECT_TRUE(window->_cal_click_bound);
+    EXPECT_EQ(kit->_cal_win.page, cal);
+    EXPECT_TRUE(kit->_cal_click_bound);
     EXPECT_EQ(cal->st.a, today);
     EXPECT_EQ(cal->st.b, today);
     EXPECT_EQ(cal->st.f, 'a');
@@ -137,7 +131,7 @@ TEST_F(RangeCalendarTest, OpensOnTodayWithTheStartActive) {
     EXPECT_EQ(cal->fields[0].caption->cget("text_color"), COLOR_EMERALD);
     EXPECT_EQ(cal->fields[0].box->cget("border_width"), 2);
     EXPECT_EQ(text_of(cal->fields[1].caption), "SON");
-    EXPECT_EQ(cal->fields[1].caption->cget("text_color"), window->_muted());
+    EXPECT_EQ(cal->fields[1].caption->cget("text_color"), look._muted());
     EXPECT_EQ(cal->fields[1].box->cget("border_width"), 1);
     for (const auto& f : cal->fields) EXPECT_EQ(text_of(f.value), day_text(today));
     // Today's cell is both ends of the range and framed in the accent colour.
@@ -145,7 +139,7 @@ TEST_F(RangeCalendarTest, OpensOnTodayWithTheStartActive) {
     EXPECT_EQ(t->cget("fg_color"), COLOR_EMERALD);
     EXPECT_EQ(t->cget("text_color"), "white");
     EXPECT_EQ(t->cget("border_width"), 2);
-    EXPECT_EQ(t->cget("border_color"), window->_accent());
+    EXPECT_EQ(t->cget("border_color"), look._accent());
     EXPECT_EQ(t->cget("font")["weight"], "bold");
     EXPECT_EQ(text_of(t), std::to_string(static_cast<unsigned>(today.day())));
     ASSERT_EQ(cal->cells.size(), 42u);
@@ -183,10 +177,10 @@ TEST_F(RangeCalendarTest, PickingTwoDaysGivesTheRange) {
     EXPECT_EQ(picks[0].b, ymd(2026, 3, 20));
     EXPECT_TRUE(picks[0].closed_first);
     wait(10);
-    EXPECT_EQ(window->_cal_open(), nullptr);
+    EXPECT_EQ(kit->_cal_open(), nullptr);
     // The next press anywhere forgets the closed calendar.
     press(bar->path());
-    EXPECT_EQ(window->_cal_win.page, nullptr);
+    EXPECT_EQ(kit->_cal_win.page, nullptr);
     EXPECT_EQ(picks.size(), 1u);
 }
 
@@ -201,8 +195,8 @@ TEST_F(RangeCalendarTest, AnEndBeforeTheStartSwapsAndDaysOfOtherMonthsCount) {
     // A day of the shown month is in the text colour, one of a neighbouring month muted,
     // unless it lies inside the range.
     EXPECT_EQ(cell(cal, ymd(2026, 2, 27))->cget("text_color"), "white");
-    EXPECT_EQ(cell(cal, ymd(2026, 2, 23))->cget("text_color"), window->_muted());
-    EXPECT_EQ(cell(cal, ymd(2026, 3, 25))->cget("text_color"), window->_text());
+    EXPECT_EQ(cell(cal, ymd(2026, 2, 23))->cget("text_color"), look._muted());
+    EXPECT_EQ(cell(cal, ymd(2026, 3, 25))->cget("text_color"), look._text());
     // A press on the start box makes the next day press set the start.
     press(cal->fields[0].caption->path(), false);
     EXPECT_EQ(cal->st.f, 'a');
@@ -272,7 +266,7 @@ TEST_F(RangeCalendarTest, ClosingWithoutAPickNeverCallsBack) {
     cal = open();
     press(bar->path());
     EXPECT_FALSE(shown(cal));
-    EXPECT_EQ(window->_cal_win.page, nullptr);
+    EXPECT_EQ(kit->_cal_win.page, nullptr);
     // A newer calendar closes the one still open.
     RangeCalendar* first = open();
     RangeCalendar* second = open(ymd(2026, 1, 1));
@@ -311,9 +305,9 @@ TEST_F(RangeCalendarTest, OpensUnderTheAnchorRightAligned) {
     auto* left = bar->make<ui::Button>(Record{{"text", "📅"}, {"width", 40}});
     left->pack(Record{{"side", "left"}});
     settle();
-    window->_date_range_pick(left, nullopt, nullopt, [](optional<Day>, optional<Day>) {});
+    kit->_date_range_pick(left, nullopt, nullopt, [](optional<Day>, optional<Day>) {});
     settle();
-    cal = window->_cal_open();
+    cal = kit->_cal_open();
     ASSERT_NE(cal, nullptr);
     EXPECT_EQ(cal->root_x(), window->root_x());
 }
@@ -321,8 +315,8 @@ TEST_F(RangeCalendarTest, OpensUnderTheAnchorRightAligned) {
 TEST_F(RangeCalendarTest, Screenshots) {
     for (const std::string mode : {"light", "dark"}) {
         ui::set_appearance_mode(mode);
-        window->configure(Record{{"fg_color", window->_bg()}});
-        bar->configure(Record{{"fg_color", window->_bg()}});
+        window->configure(Record{{"fg_color", look._bg()}});
+        bar->configure(Record{{"fg_color", look._bg()}});
         const Day today = local_today();
         RangeCalendar* cal = open(add_days(today, -12), add_days(today, -3));
         press(cell(cal, add_days(today, -9))->path());
@@ -343,8 +337,8 @@ class CalendarButtonTest : public RangeCalendarTest {
         const Record look{{"width", 104}, {"height", 32}, {"placeholder_text", "gg.aa.iiii"}};
         e1 = bar->make<ui::Entry>(look);
         e2 = bar->make<ui::Entry>(look);
-        button = window->_cal_button(bar, e1, e2,
-                                     [this] { applied.push_back(e1->get() + "|" + e2->get()); });
+        button = kit->_cal_button(bar, e1, e2,
+                                  [this] { applied.push_back(e1->get() + "|" + e2->get()); });
         e1->pack(Record{{"side", "left"}});
         e2->pack(Record{{"side", "left"}});
         button->pack(Record{{"side", "left"}});
@@ -353,7 +347,7 @@ class CalendarButtonTest : public RangeCalendarTest {
     // Presses the button and answers the calendar it opened.
     RangeCalendar* press_button() {
         press(button->path());
-        RangeCalendar* cal = track(window->_cal_open());
+        RangeCalendar* cal = track(kit->_cal_open());
         EXPECT_NE(cal, nullptr);
         return cal;
     }
@@ -373,11 +367,11 @@ TEST_F(CalendarButtonTest, LooksLikeASmallCardButton) {
     EXPECT_EQ(button->cget("width"), 40);
     EXPECT_EQ(button->cget("height"), 34);
     EXPECT_EQ(button->cget("corner_radius"), 8);
-    EXPECT_EQ(button->cget("fg_color"), window->_card());
-    EXPECT_EQ(button->cget("hover_color"), window->_border());
-    EXPECT_EQ(button->cget("text_color"), window->_text());
+    EXPECT_EQ(button->cget("fg_color"), look._card());
+    EXPECT_EQ(button->cget("hover_color"), look._border());
+    EXPECT_EQ(button->cget("text_color"), look._text());
     EXPECT_EQ(button->cget("font"), 16);
-    EXPECT_EQ(window->_cal_button(bar, e1, e2, {}, 32)->cget("width"), 38);
+    EXPECT_EQ(kit->_cal_button(bar, e1, e2, {}, 32)->cget("width"), 38);
 }
 
 TEST_F(CalendarButtonTest, OpensOnTheTypedDaysAndFillsBothEntries) {
@@ -458,7 +452,7 @@ TEST_F(CalendarButtonTest, ClosingWithoutAPickLeavesTheEntries) {
     key(press_button(), "Escape");
     press_button();
     press(anchor->path(), false);  // a press outside
-    EXPECT_EQ(window->_cal_open(), nullptr);
+    EXPECT_EQ(kit->_cal_open(), nullptr);
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(e1->get(), "01.03.2026");
     EXPECT_EQ(e2->get(), "31.03.2026");
@@ -483,12 +477,12 @@ TEST_F(RangeCalendarTest, WorksFromADialogThatHoldsTheInputGrab) {
     inside->pack(Record{{"pady", 20}});
     settle();
     dialog->grab_set();
-    window->_date_range_pick(inside, ymd(2026, 3, 1), ymd(2026, 3, 31),
-                             [this](optional<Day> a, optional<Day> b) {
-                                 picks.push_back({a, b});
-                             });
+    kit->_date_range_pick(inside, ymd(2026, 3, 1), ymd(2026, 3, 31),
+                          [this](optional<Day> a, optional<Day> b) {
+                              picks.push_back({a, b});
+                          });
     settle();
-    RangeCalendar* cal = track(window->_cal_open());
+    RangeCalendar* cal = track(kit->_cal_open());
     ASSERT_NE(cal, nullptr);
     press(cell(cal, ymd(2026, 3, 10))->path());
     press(cell(cal, ymd(2026, 3, 12))->path());
@@ -499,11 +493,11 @@ TEST_F(RangeCalendarTest, WorksFromADialogThatHoldsTheInputGrab) {
     EXPECT_EQ(picks[0].b, ymd(2026, 3, 12));
     EXPECT_EQ(ui::grab_current(), dialog->path()) << "the dialog has its grab back";
     // A press on the dialog outside the calendar closes it, and the grab goes back.
-    window->_date_range_pick(inside, nullopt, nullopt, [this](optional<Day> a, optional<Day> b) {
+    kit->_date_range_pick(inside, nullopt, nullopt, [this](optional<Day> a, optional<Day> b) {
         picks.push_back({a, b});
     });
     settle();
-    cal = track(window->_cal_open());
+    cal = track(kit->_cal_open());
     ASSERT_NE(cal, nullptr);
     press(dialog->path(), false);
     EXPECT_FALSE(shown(cal));

@@ -11,10 +11,11 @@
 #include <thread>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/search_menu.h"
 #include "platform/screen_capture.h"
 #include "store/text_fold.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/window_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -44,25 +45,16 @@ const Texts CATS = {ALL,
                     "Isti içkilər",
                     "Kart [POS] $x {1}"};
 
-class SearchMenuTest : public ::testing::Test {
+class SearchMenuTest : public testing::BareWindowFixture {
   protected:
     void SetUp() override {
-        apply_design("");
-        ui::set_appearance_mode("light");
-        window = std::make_unique<MainWindow>();
+        BareWindowFixture::SetUp();
         window->geometry("900x600+0+0");
-        row = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
+        row = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 20}});
         settle();
     }
-    void TearDown() override {
-        EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
-        var.reset();
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
-        apply_design("");
-    }
+    void before_window_ends() override { var.reset(); }
 
     // Runs the event loop for `ms` milliseconds (the widget's timers fire meanwhile).
     void wait(int ms) { loop::wait(ms); }
@@ -75,7 +67,7 @@ class SearchMenuTest : public ::testing::Test {
                      Record options = Record::object()) {
         var = std::make_unique<ui::Variable>(value);
         auto* m = row->make<SearchMenu>(
-            *window, var->name(), std::move(values),
+            look, var->name(), std::move(values),
             [this](const std::string& v) { calls.push_back(v); }, width, 34, options);
         m->pack(Record{{"side", "left"}});
         wait(30);
@@ -150,7 +142,6 @@ class SearchMenuTest : public ::testing::Test {
         return n;
     }
 
-    std::unique_ptr<MainWindow> window;
     ui::Frame* row = nullptr;
     std::unique_ptr<ui::Variable> var;
     Texts calls;
@@ -161,7 +152,7 @@ class SearchMenuTest : public ::testing::Test {
 
 TEST_F(SearchMenuTest, AFaceStartsAtItsDefaultSizeAndLook) {
     var = std::make_unique<ui::Variable>(ALL);
-    auto* m = row->make<SearchMenu>(*window, var->name(), CATS);  // no command
+    auto* m = row->make<SearchMenu>(look, var->name(), CATS);  // no command
     m->pack(Record{{"side", "left"}});
     wait(30);
     EXPECT_EQ(m->req_width(), 180);
@@ -173,12 +164,12 @@ TEST_F(SearchMenuTest, AFaceStartsAtItsDefaultSizeAndLook) {
     EXPECT_EQ(m->_sm_var, var->name());
     EXPECT_EQ(m->_sm_pop, nullptr);
     EXPECT_EQ(m->popup(), nullptr);
-    EXPECT_EQ(&m->_sm_app, window.get());
-    const std::vector<std::pair<std::string, Record>> face = {{"fg_color", window->_card()},
-                                                              {"hover_color", window->_bg()},
-                                                              {"text_color", window->_text()},
+    EXPECT_EQ(&m->_sm_look, &look);
+    const std::vector<std::pair<std::string, Record>> face = {{"fg_color", look._card()},
+                                                              {"hover_color", look._bg()},
+                                                              {"text_color", look._text()},
                                                               {"border_width", 1},
-                                                              {"border_color", window->_border()},
+                                                              {"border_color", look._border()},
                                                               {"corner_radius", 10},
                                                               {"anchor", "w"},
                                                               {"font", 12}};
@@ -189,18 +180,18 @@ TEST_F(SearchMenuTest, AFaceStartsAtItsDefaultSizeAndLook) {
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(clear->parent(), row);
     EXPECT_FALSE(clear_shown(m));
-    const std::vector<std::pair<std::string, Record>> look = {
+    const std::vector<std::pair<std::string, Record>> options = {
         {"text", "✕"},
         {"width", 30},
         {"height", 34},
         {"corner_radius", 10},
         {"text_color", COLOR_RED},
-        {"fg_color", window->_card()},
-        {"hover_color", window->_bg()},
+        {"fg_color", look._card()},
+        {"hover_color", look._bg()},
         {"border_width", 1},
-        {"border_color", window->_border()},
+        {"border_color", look._border()},
         {"font", Record{{"size", 13}, {"weight", "bold"}}}};
-    for (const auto& [key, want] : look) EXPECT_EQ(clear->cget(key), want) << key;
+    for (const auto& [key, want] : options) EXPECT_EQ(clear->cget(key), want) << key;
     // A press on the clear button of a face at its default changes nothing.
     clear->invoke();
     EXPECT_EQ(var->get(), ALL);
@@ -211,7 +202,7 @@ TEST_F(SearchMenuTest, FurtherOptionsReachTheButton) {
     EXPECT_EQ(m->req_width(), 240);
     EXPECT_EQ(m->cget("corner_radius"), 6);
     EXPECT_EQ(m->cget("text_color"), "#123456");
-    EXPECT_EQ(m->cget("fg_color"), window->_card());
+    EXPECT_EQ(m->cget("fg_color"), look._card());
 }
 
 TEST_F(SearchMenuTest, TheFaceShowsTheValueCutToItsWidth) {
@@ -300,7 +291,7 @@ TEST_F(SearchMenuTest, TheBorderAndTheClearButtonFollowEveryWrite) {
         c.write();
         settle();
         EXPECT_EQ(face_text(m), c.face + "  ▾");
-        EXPECT_EQ(border(m), c.differs ? COLOR_EMERALD : window->_border());
+        EXPECT_EQ(border(m), c.differs ? COLOR_EMERALD : look._border());
         EXPECT_EQ(clear_shown(m), c.differs);
         if (c.differs) {  // right after the face, before what was packed later
             auto order = ui::split_list(tk({"pack", "slaves", row->path()}));
@@ -321,7 +312,7 @@ TEST_F(SearchMenuTest, AFaceMadeWithAnotherValueGetsTheClearButtonOncePacked) {
     auto* grid_box = window->make<ui::Frame>();
     grid_box->pack();
     ui::Variable other("Şirniyyat");
-    auto* gridded = grid_box->make<SearchMenu>(*window, other.name(), CATS);
+    auto* gridded = grid_box->make<SearchMenu>(look, other.name(), CATS);
     gridded->grid(Record{{"row", 0}, {"column", 0}});
     wait(30);
     EXPECT_EQ(border(gridded), COLOR_EMERALD);
@@ -338,7 +329,7 @@ TEST_F(SearchMenuTest, TheClearButtonResetsOnceAndOnlyAwayFromTheDefault) {
     EXPECT_EQ(calls, Texts{ALL});
     EXPECT_EQ(*n, 1);
     EXPECT_FALSE(clear_shown(m));
-    EXPECT_EQ(border(m), window->_border());
+    EXPECT_EQ(border(m), look._border());
     m->_sm_reset();  // at the default already: nothing
     EXPECT_EQ(calls, Texts{ALL});
     EXPECT_EQ(*n, 1);
@@ -360,7 +351,7 @@ TEST_F(SearchMenuTest, ValuesAreCopiedReplacedAndLeaveTheChoiceAlone) {
     EXPECT_EQ(m->_sm_default, "Bütün firmalar");
     EXPECT_EQ(m->cget("values"), Record::array({"Bütün firmalar", "Azərsun", "Sevimli Dad"}));
     m->set("Bütün firmalar");
-    EXPECT_EQ(border(m), window->_border());
+    EXPECT_EQ(border(m), look._border());
     EXPECT_FALSE(clear_shown(m));
 
     // An empty list keeps the default; other options go on to the button.
@@ -389,13 +380,13 @@ TEST_F(SearchMenuTest, ThePopupOpensUnderTheFaceWithEveryValue) {
     EXPECT_EQ(tk_int({"winfo", "rooty", pop}), m->root_y() + m->height() + 2);
     EXPECT_EQ(tk_int({"winfo", "width", pop}), 300);
     EXPECT_EQ(tk_int({"winfo", "height", pop}), 380);
-    EXPECT_EQ(tk({pop, "cget", "-background"}), window->_border());
+    EXPECT_EQ(tk({pop, "cget", "-background"}), look._border());
     const std::string lb = p.lb->path();
     const std::vector<std::pair<std::string, std::string>> list = {
-        {"-activestyle", "none"},         {"-borderwidth", "0"},
-        {"-highlightthickness", "0"},     {"-background", window->_card()},
-        {"-foreground", window->_text()}, {"-selectbackground", COLOR_EMERALD},
-        {"-selectforeground", "white"},   {"-exportselection", "0"}};
+        {"-activestyle", "none"},       {"-borderwidth", "0"},
+        {"-highlightthickness", "0"},   {"-background", look._card()},
+        {"-foreground", look._text()},  {"-selectbackground", COLOR_EMERALD},
+        {"-selectforeground", "white"}, {"-exportselection", "0"}};
     for (const auto& [option, want] : list) EXPECT_EQ(tk({lb, "cget", option}), want) << option;
     EXPECT_EQ(p.q->placeholder(), "Axtar…");
     EXPECT_EQ(rows(m), CATS);  // special characters arrive as plain text
@@ -698,7 +689,7 @@ TEST_F(SearchMenuTest, InADialogTheGrabGoesBackAndACommandMayEndTheWidget) {
     dialog->geometry("400x300+100+100");
     ui::Variable choice(ALL);
     SearchMenu* m = nullptr;
-    m = dialog->make<SearchMenu>(*window, choice.name(), CATS,
+    m = dialog->make<SearchMenu>(look, choice.name(), CATS,
                                  [&](const std::string&) { m->destroy(); });
     m->pack(Record{{"pady", 20}});
     wait(30);
@@ -723,7 +714,7 @@ TEST_F(SearchMenuTest, AnEmptyListShowsOnlyTheMarkAndAPopupWithoutRows) {
     auto* m = menu("", Texts{});
     EXPECT_EQ(m->_sm_default, "");
     EXPECT_EQ(face_text(m), "  ▾");
-    EXPECT_EQ(border(m), window->_border());
+    EXPECT_EQ(border(m), look._border());
     EXPECT_FALSE(clear_shown(m));
     open(m);
     EXPECT_TRUE(rows(m).empty());
@@ -780,12 +771,12 @@ TEST_F(SearchMenuTest, ScreenshotsOfTheFaceAndThePopup) {
     for (const std::string mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
         ui::set_appearance_mode(mode);
-        window->configure(Record{{"fg_color", window->_bg()}});
-        row->configure(Record{{"fg_color", window->_bg()}});
+        window->configure(Record{{"fg_color", look._bg()}});
+        row->configure(Record{{"fg_color", look._bg()}});
         auto* plain = menu(ALL, CATS, 170);
         ui::Variable firm("Azərsun Holdinq MMC — Bakı filialı");
         auto* chosen = row->make<SearchMenu>(
-            *window, firm.name(), Texts{"Bütün firmalar", "Azərsun Holdinq MMC — Bakı filialı"},
+            look, firm.name(), Texts{"Bütün firmalar", "Azərsun Holdinq MMC — Bakı filialı"},
             SearchMenu::Command{}, 160);
         chosen->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
         wait(40);

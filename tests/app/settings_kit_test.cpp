@@ -37,7 +37,7 @@ class SettingsKit : public SettingsPage {
     void resize_card(ui::Widget* card, int w) {
         tk({"event", "generate", card->path(), "<Configure>", "-width", w, "-height", 200});
     }
-    ui::Label* description(MainWindow::SettingsCard* card) {
+    ui::Label* description(SettingsCard* card) {
         for (const auto& c : card->children())
             if (auto* l = dynamic_cast<ui::Label*>(c.get());
                 l && l->cget("font").value("size", 0) == 12)
@@ -47,16 +47,15 @@ class SettingsKit : public SettingsPage {
 };
 
 TEST_F(SettingsKit, CardsTakeTheirCellsAndMargins) {
-    auto* left =
-        window->_s_card(body, 0, 0, "Biznes məlumatları", "Qəbzdə və hesabatlarda görünür.");
-    auto* right = window->_s_card(body, 0, 1, "Görünüş");
-    auto* wide = window->_s_card(body, 1, 0, "Qəbz və printerlər", "İki sütunu tutan kart.", 2, 1);
+    auto* left = page->_s_card(body, 0, 0, "Biznes məlumatları", "Qəbzdə və hesabatlarda görünür.");
+    auto* right = page->_s_card(body, 0, 1, "Görünüş");
+    auto* wide = page->_s_card(body, 1, 0, "Qəbz və printerlər", "İki sütunu tutan kart.", 2, 1);
     // The description starts at 320 px a column, until the card is first laid out.
     EXPECT_EQ(wrap_of(description(left)), 320);
     EXPECT_EQ(wrap_of(description(wide)), 640);
     settle();
     struct Case {
-        MainWindow::SettingsCard* card;
+        SettingsCard* card;
         std::string row, column, span, padx;
     } cases[] = {
         {left, "0", "0", "1", "0 7"}, {right, "0", "1", "1", "7 0"}, {wide, "1", "0", "2", "0"}};
@@ -69,8 +68,8 @@ TEST_F(SettingsKit, CardsTakeTheirCellsAndMargins) {
         EXPECT_EQ(grid_opt(c.card, "-pady"), "0 14");
         EXPECT_EQ(grid_opt(c.card, "-sticky"), "nesw");
         EXPECT_EQ(c.card->_vr_rows, 0);
-        EXPECT_EQ(c.card->cget("fg_color"), Record(window->_card()));
-        EXPECT_EQ(c.card->cget("border_color"), Record(window->_border()));
+        EXPECT_EQ(c.card->cget("fg_color"), Record(look._card()));
+        EXPECT_EQ(c.card->cget("border_color"), Record(look._border()));
     }
     // A card without a description has a 4 px spacer under the title instead (the first
     // slave is the foot spacer, 10 px with the border's line).
@@ -83,16 +82,16 @@ TEST_F(SettingsKit, CardsTakeTheirCellsAndMargins) {
 }
 
 TEST_F(SettingsKit, RowsGetSeparatorsAndSecondLines) {
-    auto* card = window->_s_card(body, 0, 0, "Satış qaydaları");
-    auto* first = window->_s_row(card, "Mənfi stokla satış");
-    auto* second = window->_s_row(card, "Endirim limiti", "Kassir bundan çox endirim edə bilməz");
-    auto* third = window->_s_row(card, "Qəbz çapı");
+    auto* card = page->_s_card(body, 0, 0, "Satış qaydaları");
+    auto* first = page->_s_row(card, "Mənfi stokla satış");
+    auto* second = page->_s_row(card, "Endirim limiti", "Kassir bundan çox endirim edə bilməz");
+    auto* third = page->_s_row(card, "Qəbz çapı");
     settle();
     EXPECT_EQ(card->_vr_rows, 3);
     EXPECT_EQ(first->_vr_sub, nullptr);
     ASSERT_NE(second->_vr_sub, nullptr);
     EXPECT_EQ(text_of_widget(second->_vr_sub), "Kassir bundan çox endirim edə bilməz");
-    EXPECT_EQ(second->_vr_sub->cget("text_color"), Record(window->_muted()));
+    EXPECT_EQ(second->_vr_sub->cget("text_color"), Record(look._muted()));
     // foot spacer, title, spacer, row 1, line, row 2, line, row 3: no line above the first.
     std::vector<std::string> kinds;
     for (const std::string& p : packed(card)) {
@@ -108,13 +107,13 @@ TEST_F(SettingsKit, RowsGetSeparatorsAndSecondLines) {
                                                "line", "row"}));
     // A page that packs its own content may reset the counter: the next row has no line.
     card->_vr_rows = 0;
-    window->_s_row(card, "Yeni qrup");
+    page->_s_row(card, "Yeni qrup");
     EXPECT_EQ(packed(card).size(), kinds.size() + 1);
 }
 
 TEST_F(SettingsKit, EntriesAndFieldsShowTheirValues) {
-    auto* card = window->_s_card(body, 0, 0, "Məhsul forması");
-    auto* row = window->_s_row(card, "Endirim %");
+    auto* card = page->_s_card(body, 0, 0, "Məhsul forması");
+    auto* row = page->_s_row(card, "Endirim %");
     struct EntryCase {
         Record value;
         std::string show, ph, text;
@@ -125,7 +124,7 @@ TEST_F(SettingsKit, EntriesAndFieldsShowTheirValues) {
     };
     for (const EntryCase& c : entries) {
         SCOPED_TRACE(c.value.dump() + " show=" + c.show);
-        ui::Entry* e = window->_s_entry(row, 90, c.value, c.show, c.ph, "center");
+        ui::Entry* e = page->_s_entry(row, 90, c.value, c.show, c.ph, "center");
         settle();
         EXPECT_EQ(e->get(), c.text);
         EXPECT_EQ(e->placeholder_showing(), c.placeholder);
@@ -135,7 +134,7 @@ TEST_F(SettingsKit, EntriesAndFieldsShowTheirValues) {
         e->insert("end", "7");
         EXPECT_EQ(tk({e->entry_path(), "get"}), c.text + "7");  // "" shows in the clear
     }
-    EXPECT_EQ(window->_s_entry(row, 90, "x", "", "", "left", false)->manager(), "");
+    EXPECT_EQ(page->_s_entry(row, 90, "x", "", "", "left", false)->manager(), "");
 
     struct FieldCase {
         Record value;
@@ -145,20 +144,20 @@ TEST_F(SettingsKit, EntriesAndFieldsShowTheirValues) {
         {7, "7"}};
     for (const FieldCase& c : fields) {
         SCOPED_TRACE(c.value.dump());
-        EXPECT_EQ(window->_s_field(card, "Mağazanın adı", c.value)->get(), c.text);
+        EXPECT_EQ(page->_s_field(card, "Mağazanın adı", c.value)->get(), c.text);
     }
 }
 
 TEST_F(SettingsKit, SwitchesWriteTheirVariableAndRunTheirCommand) {
-    auto* card = window->_s_card(body, 0, 0, "Bonus");
+    auto* card = page->_s_card(body, 0, 0, "Bonus");
     ui::Variable on("0"), dependent("1");
     // Pages write the setting at once or enable a dependent switch: the variable holds
     // the new value when the command runs.
     std::vector<std::string> seen;
-    ui::Switch* sw = window->_s_switch(window->_s_row(card, "Bonus sistemi"), on.name(),
-                                       [&] { seen.push_back(on.get()); });
+    ui::Switch* sw = page->_s_switch(page->_s_row(card, "Bonus sistemi"), on.name(),
+                                     [&] { seen.push_back(on.get()); });
     ui::Switch* locked =
-        window->_s_switch(window->_s_row(card, "Bonusla ödəniş"), dependent.name(), {}, "disabled");
+        page->_s_switch(page->_s_row(card, "Bonusla ödəniş"), dependent.name(), {}, "disabled");
     settle();
     EXPECT_EQ(sw->cget("fg_color"), Record("#cbd5d0"));
     EXPECT_EQ(sw->cget("progress_color"), Record(COLOR_EMERALD));
@@ -185,46 +184,46 @@ TEST_F(SettingsKit, SwitchesWriteTheirVariableAndRunTheirCommand) {
 
     open_window("dark");
     ui::Variable v("0");
-    auto* dark_card = window->_s_card(body, 0, 0, "Bonus");
-    EXPECT_EQ(window->_s_switch(window->_s_row(dark_card, "Bonus"), v.name())->cget("fg_color"),
+    auto* dark_card = page->_s_card(body, 0, 0, "Bonus");
+    EXPECT_EQ(page->_s_switch(page->_s_row(dark_card, "Bonus"), v.name())->cget("fg_color"),
               Record("#2b3730"));
 }
 
 TEST_F(SettingsKit, PillsPaintTheirTwoStatesInTheColoursOfTheMoment) {
-    auto* card = window->_s_card(body, 0, 0, "Şəbəkə");
-    auto pill = window->_s_pill(window->_s_row(card, "Server"), "qoşulub", "qoşulmayıb");
+    auto* card = page->_s_card(body, 0, 0, "Şəbəkə");
+    auto pill = page->_s_pill(page->_s_row(card, "Server"), "qoşulub", "qoşulmayıb");
     settle();
     EXPECT_EQ(text_of_widget(pill.label), "");
     pill.paint(true);
     EXPECT_EQ(text_of_widget(pill.label), "  qoşulub  ");
     EXPECT_EQ(pill.label->cget("fg_color"), Record("#dcfce7"));
-    EXPECT_EQ(pill.label->cget("text_color"), Record(window->_accent()));
+    EXPECT_EQ(pill.label->cget("text_color"), Record(look._accent()));
     pill.paint(false);
     EXPECT_EQ(text_of_widget(pill.label), "  qoşulmayıb  ");
-    EXPECT_EQ(pill.label->cget("fg_color"), Record(window->_bg()));
-    EXPECT_EQ(pill.label->cget("text_color"), Record(window->_muted()));
+    EXPECT_EQ(pill.label->cget("fg_color"), Record(look._bg()));
+    EXPECT_EQ(pill.label->cget("text_color"), Record(look._muted()));
     // Each paint asks the appearance anew.
     ui::set_appearance_mode("dark");
     pill.paint(true);
     EXPECT_EQ(pill.label->cget("fg_color"), Record("#173726"));
-    EXPECT_EQ(pill.label->cget("text_color"), Record(window->_accent()));
+    EXPECT_EQ(pill.label->cget("text_color"), Record(look._accent()));
     // A paint after the page went does nothing.
     card->destroy();
     pill.paint(false);
 }
 
 TEST_F(SettingsKit, DescriptionsRewrapToTheCardsWidth) {
-    auto* card = window->_s_card(body, 0, 0, "Ehtiyat nüsxələr",
-                                 "Gündəlik nüsxələr kompüterdə və seçdiyiniz qovluqda saxlanılır; "
-                                 "ən son 30 nüsxə qalır.");
+    auto* card = page->_s_card(body, 0, 0, "Ehtiyat nüsxələr",
+                               "Gündəlik nüsxələr kompüterdə və seçdiyiniz qovluqda saxlanılır; "
+                               "ən son 30 nüsxə qalır.");
     ui::Label* about = description(card);
     auto* note =
         card->make<ui::Label>(Record{{"text", "Qeyd: nüsxələr şifrələnir."}, {"wraplength", 300}});
     note->pack(Record{{"anchor", "w"}});
     auto* gone = card->make<ui::Label>(Record{{"text", "silinəcək"}});
     gone->pack();
-    window->_s_wrap(card, {note, gone});
-    window->_s_wrap(card, {});  // binds a handler that changes nothing
+    page->_s_wrap(card, {note, gone});
+    page->_s_wrap(card, {});  // binds a handler that changes nothing
     settle();
     // Laid out in its column: the wrap follows the card's real width.
     const int laid = card->width();
@@ -261,30 +260,29 @@ TEST_F(SettingsKit, EveryRowKindOnACard) {
         open_window(mode);
         ui::Variable bonus("1"), print("0"), locked("1");
         auto* card =
-            window->_s_card(body, 0, 0, "Satış qaydaları və kodlar",
-                            "Kassada hansı əməliyyatların icazə tələb etdiyini seçin. Kodlar heç "
-                            "vaxt göstərilmir — yalnız təyin olunub-olunmadığı.");
-        window->_s_switch(
-            window->_s_row(card, "Bonus sistemi", "Hər satışdan müştəriyə bonus yazılır"),
-            bonus.name());
-        window->_s_switch(window->_s_row(card, "Qəbzi avtomatik çap et"), print.name());
-        window->_s_switch(window->_s_row(card, "Bonusla ödəniş", "Bonus sistemi açıq olanda"),
-                          locked.name(), {}, "disabled");
-        window->_s_entry(window->_s_row(card, "Maksimal endirim, %"), 80, 15, "", "", "center");
-        auto pill = window->_s_pill(window->_s_row(card, "Fiskal kassa"), "qoşulub", "qoşulmayıb");
+            page->_s_card(body, 0, 0, "Satış qaydaları və kodlar",
+                          "Kassada hansı əməliyyatların icazə tələb etdiyini seçin. Kodlar heç "
+                          "vaxt göstərilmir — yalnız təyin olunub-olunmadığı.");
+        page->_s_switch(page->_s_row(card, "Bonus sistemi", "Hər satışdan müştəriyə bonus yazılır"),
+                        bonus.name());
+        page->_s_switch(page->_s_row(card, "Qəbzi avtomatik çap et"), print.name());
+        page->_s_switch(page->_s_row(card, "Bonusla ödəniş", "Bonus sistemi açıq olanda"),
+                        locked.name(), {}, "disabled");
+        page->_s_entry(page->_s_row(card, "Maksimal endirim, %"), 80, 15, "", "", "center");
+        auto pill = page->_s_pill(page->_s_row(card, "Fiskal kassa"), "qoşulub", "qoşulmayıb");
         pill.paint(true);
-        window->_s_pill(window->_s_row(card, "Tərəzi"), "qoşulub", "qoşulmayıb").paint(false);
-        window->_s_code_row(
+        page->_s_pill(page->_s_row(card, "Tərəzi"), "qoşulub", "qoşulmayıb").paint(false);
+        page->_s_code_row(
             card, "Silmə kodu", [] { return true; }, [](const std::string&) {}, "məs. 1234");
-        window->_s_code_row(
+        page->_s_code_row(
             card, "Qaytarma kodu", [] { return false; }, [](const std::string&) {}, "məs. 4521",
             "bağlı");
         auto* other =
-            window->_s_card(body, 0, 1, "Biznes məlumatları", "Qəbzin başlığında çap olunur.");
-        window->_s_field(other, "Mağazanın adı", "Bərəkət Market");
-        window->_s_field(other, "Ünvan", "Bakı, Nizami küçəsi 12");
-        window->_s_label(other, "VÖEN");
-        window->_s_entry(other, 200, "", "", "10 rəqəm", "left", false)
+            page->_s_card(body, 0, 1, "Biznes məlumatları", "Qəbzin başlığında çap olunur.");
+        page->_s_field(other, "Mağazanın adı", "Bərəkət Market");
+        page->_s_field(other, "Ünvan", "Bakı, Nizami küçəsi 12");
+        page->_s_label(other, "VÖEN");
+        page->_s_entry(other, 200, "", "", "10 rəqəm", "left", false)
             ->pack(Record{{"anchor", "w"}, {"padx", 18}});
         const std::string file = screenshot("settings_card_" + mode);
         EXPECT_TRUE(std::filesystem::exists(file));

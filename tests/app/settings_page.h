@@ -1,5 +1,6 @@
-// A main window with an empty settings page (a two-column grid on the page colour) for
-// the tests of the settings-card kit, the code rows and the statistic tiles.
+// A bare window with an empty settings page (a two-column grid on the page colour), a fake
+// look, dialogs that the test answers and the page's kit, for the tests of the
+// settings-card kit, the code rows and the statistic tiles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,14 +12,15 @@
 #include <vector>
 
 #include "app/colors.h"
-#include "app/main_window.h"
 #include "app/settings_kit.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_look.h"
 #include "ui/frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
+#include "ui/window.h"
 
 namespace varokan::app::testing {
 
@@ -27,6 +29,7 @@ class SettingsPage : public ::testing::Test {
     void SetUp() override { open_window("light"); }
     void TearDown() override {
         EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+        page.reset();
         window.reset();
         ui::Tk::shutdown();
         ui::set_appearance_mode("light");
@@ -36,16 +39,17 @@ class SettingsPage : public ::testing::Test {
     void open_window(const std::string& mode) {
         if (window) {
             EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+            page.reset();
             window.reset();
             ui::Tk::shutdown();
         }
         apply_design("");
         ui::set_appearance_mode(mode);
-        window = std::make_unique<MainWindow>();
-        dialogs =
-            &varokan::testing::install_fake_dialogs(*window);  // questions answered by the test
+        window = std::make_unique<ui::RootWindow>();
+        fake_dialogs = varokan::testing::FakeDialogs{};  // questions answered by the test
+        page = std::make_unique<SettingsPageKit>(*window, look, fake_dialogs);
         window->geometry("1000x700+0+0");
-        window->configure(Record{{"fg_color", window->_bg()}});
+        window->configure(Record{{"fg_color", look._bg()}});
         body = window->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 24}, {"pady", 24}});
         body->columnconfigure(0, Record{{"weight", 1}, {"uniform", "c"}});
@@ -54,7 +58,7 @@ class SettingsPage : public ::testing::Test {
     }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     std::string text_of_widget(ui::Widget* w) { return text_of(w->cget("text")); }
-    // A PNG of the main window in /tmp/varokan-screens (or VAROKAN_SCREENSHOTS).
+    // A PNG of the window in /tmp/varokan-screens (or VAROKAN_SCREENSHOTS).
     std::string screenshot(const std::string& name) {
         loop::run_for(150);
         return loop::screenshot(name);
@@ -73,8 +77,11 @@ class SettingsPage : public ::testing::Test {
         loop::settle();
     }
 
-    std::unique_ptr<MainWindow> window;
-    varokan::testing::FakeDialogs* dialogs = nullptr;
+    varokan::testing::FakeLook look;
+    varokan::testing::FakeDialogs fake_dialogs;
+    varokan::testing::FakeDialogs* dialogs = &fake_dialogs;
+    std::unique_ptr<ui::RootWindow> window;
+    std::unique_ptr<SettingsPageKit> page;  // the page's kit: cards, rows, savers and save
     ui::Frame* body = nullptr;
 };
 

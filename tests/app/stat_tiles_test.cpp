@@ -1,5 +1,7 @@
 // Statistic tiles: their place in the strip, the figure with or without a caption, and
 // clicks with their hover border.
+#include "app/stat_tiles.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -44,11 +46,11 @@ class StatTiles : public testing::SettingsPage {
     }
     // The strip a list screen shows over its sales list.
     void sales_strip(const ui::Callback& on_debts = {}) {
-        window->_mini_stat(strip, 0, "Bu gün satış", "1 245.50 ₼");
-        window->_mini_stat(strip, 1, "Çeklər", Record::array({"38", "orta çek 32.78 ₼"}));
-        window->_mini_stat(strip, 2, "Qaytarma", Record::array({"2", ""}), COLOR_RED);
-        window->_mini_stat(strip, 3, "Nisyə borclar", Record::array({"640.00 ₼", "7 müştəri"}),
-                           COLOR_AMBER, on_debts);
+        _mini_stat(look, strip, 0, "Bu gün satış", "1 245.50 ₼");
+        _mini_stat(look, strip, 1, "Çeklər", Record::array({"38", "orta çek 32.78 ₼"}));
+        _mini_stat(look, strip, 2, "Qaytarma", Record::array({"2", ""}), COLOR_RED);
+        _mini_stat(look, strip, 3, "Nisyə borclar", Record::array({"640.00 ₼", "7 müştəri"}),
+                   COLOR_AMBER, on_debts);
         settle();
     }
     ui::Frame* strip = nullptr;
@@ -59,7 +61,7 @@ TEST_F(StatTiles, TilesLineUpAndShowFigureAndCaption) {
     ASSERT_EQ(strip->children().size(), 4u);
     EXPECT_EQ(padx_in_grid(tile(0)), "0");
     for (int n = 1; n < 4; ++n) EXPECT_EQ(padx_in_grid(tile(n)), "10 0");
-    EXPECT_EQ(tile(0)->cget("fg_color"), Record(window->_card()));
+    EXPECT_EQ(tile(0)->cget("fg_color"), Record(look._card()));
     // Tiles touch the strip's left edge and stand 10 px apart.
     EXPECT_EQ(tile(0)->root_x(), strip->root_x());
     EXPECT_EQ(tile(1)->root_x() - (tile(0)->root_x() + tile(0)->width()), 10);
@@ -68,8 +70,8 @@ TEST_F(StatTiles, TilesLineUpAndShowFigureAndCaption) {
         int tile;
         std::string figure, caption, color, figure_pady;
     } cases[] = {
-        {0, "1 245.50 ₼", "", window->_text(), "0 12"},
-        {1, "38", "orta çek 32.78 ₼", window->_text(), "0 2"},
+        {0, "1 245.50 ₼", "", look._text(), "0 12"},
+        {1, "38", "orta çek 32.78 ₼", look._text(), "0 2"},
         {2, "2", "", COLOR_RED, "0 12"},  // an empty caption is no caption
         {3, "640.00 ₼", "7 müştəri", COLOR_AMBER, "0 2"},
     };
@@ -77,7 +79,7 @@ TEST_F(StatTiles, TilesLineUpAndShowFigureAndCaption) {
         SCOPED_TRACE(c.tile);
         const auto parts = labels(tile(c.tile));
         ASSERT_EQ(parts.size(), c.caption.empty() ? 2u : 3u);
-        EXPECT_EQ(parts[0]->cget("text_color"), Record(window->_muted()));
+        EXPECT_EQ(parts[0]->cget("text_color"), Record(look._muted()));
         EXPECT_EQ(text_of_widget(parts[1]), c.figure);
         EXPECT_EQ(parts[1]->cget("text_color"), Record(c.color));
         EXPECT_EQ(parts[1]->cget("font"), (Record{{"size", 20}, {"weight", "bold"}}));
@@ -86,7 +88,7 @@ TEST_F(StatTiles, TilesLineUpAndShowFigureAndCaption) {
             EXPECT_EQ(text_of_widget(parts[2]), c.caption);
         }
     }
-    EXPECT_THROW(window->_mini_stat(strip, 4, "x", Record::array({"1", "2", "3"})),
+    EXPECT_THROW(_mini_stat(look, strip, 4, "x", Record::array({"1", "2", "3"})),
                  std::invalid_argument);
 }
 
@@ -116,13 +118,13 @@ TEST_F(StatTiles, ATileWithACommandTakesClicksEverywhere) {
         settle();
     };
     at("<Leave>", debts, -6, -6);
-    EXPECT_EQ(debts->cget("border_color"), Record(window->_card()));
+    EXPECT_EQ(debts->cget("border_color"), Record(look._card()));
     at("<Enter>", debts, 4, 4);
     EXPECT_EQ(debts->cget("border_color"), Record(COLOR_EMERALD));
     at("<Leave>", labels(debts)[1], 3, 3);  // onto the figure
     EXPECT_EQ(debts->cget("border_color"), Record(COLOR_EMERALD));
     at("<Leave>", debts, -6, -6);  // out of the tile
-    EXPECT_EQ(debts->cget("border_color"), Record(window->_card()));
+    EXPECT_EQ(debts->cget("border_color"), Record(look._card()));
 }
 
 TEST_F(StatTiles, AClickMayRefreshTheStripItCameFrom) {

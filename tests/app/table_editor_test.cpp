@@ -10,23 +10,23 @@ class Editor : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         t = table();
-        MainWindow::_tree_fill(*t, goods(60));
+        TableKit::_tree_fill(*t, goods(60));
         settle();
     }
     // Opens the editor on (iid, col) recording what the callbacks get.
     void open(const std::string& iid, const std::string& col = "say", bool nav = false,
               bool accept = true) {
-        window->_tree_edit_cell(
+        kit->_tree_edit_cell(
             *t, iid, col, t->values(iid)[3],
             [this, accept](const std::string& text) {
                 commits.push_back(text);
                 return accept && text != "x";
             },
             [this](const std::string& id, int step) { moves.emplace_back(id, step); },
-            nav ? MainWindow::CellNav([this](const std::string& id, int r, int c) {
+            nav ? TableKit::CellNav([this](const std::string& id, int r, int c) {
                 navs.emplace_back(id, r * 10 + c);
             })
-                : MainWindow::CellNav());
+                : TableKit::CellNav());
         settle();
     }
     ui::Widget* field() { return t->live_editor(); }
@@ -62,7 +62,7 @@ TEST_F(Editor, RowOutOfViewIsScrolledInFirst) {
 }
 
 TEST_F(Editor, HiddenColumnOpensNothing) {
-    MainWindow::_col_set_display(*t, {"n", "ad"});
+    TableKit::_col_set_display(*t, {"n", "ad"});
     settle();
     open("p1", "say");
     EXPECT_EQ(field(), nullptr);
@@ -93,7 +93,7 @@ TEST_F(Editor, EnterTabAndArrowsWithoutNavigation) {
 }
 
 TEST_F(Editor, EnterWithoutMoveGivesTheFocusBackToTheTable) {
-    window->_tree_edit_cell(*t, "p1", "say", "5", [](const std::string&) { return true; });
+    kit->_tree_edit_cell(*t, "p1", "say", "5", [](const std::string&) { return true; });
     settle();
     key(fpath(), "Return");
     EXPECT_EQ(field(), nullptr);
@@ -147,11 +147,11 @@ TEST_F(Editor, RejectedValueTurnsRedAndFocusLossCommitsOnceMore) {
     key(fpath(), "Return");
     ASSERT_NE(field(), nullptr);
     EXPECT_EQ(commits, Texts{"x"});
-    EXPECT_EQ(window->bells, 1);
+    EXPECT_EQ(host.bells, 1);
     EXPECT_EQ(field()->call("cget", {"-highlightcolor"}), COLOR_RED);
     EXPECT_EQ(field()->call("cget", {"-highlightbackground"}), COLOR_RED);
     key(fpath(), "Return");
-    EXPECT_EQ(window->bells, 2);
+    EXPECT_EQ(host.bells, 2);
 
     // A click elsewhere: on_commit once more with the same text, the field closes anyway.
     auto* other = page->make<ui::TkWidget>("entry");
@@ -185,10 +185,10 @@ TEST_F(Editor, SecondEditorReplacesTheFirstWithoutStoringIt) {
 }
 
 TEST_F(Editor, CommitThatRebuildsTheTableDoesNotTouchTheOldField) {
-    window->_tree_edit_cell(
+    kit->_tree_edit_cell(
         *t, "p1", "say", "5",
         [this](const std::string&) {
-            MainWindow::_tree_fill(*t, goods(10));
+            TableKit::_tree_fill(*t, goods(10));
             t->parent()->destroy();  // the screen was rebuilt
             t = nullptr;
             return true;
@@ -208,10 +208,10 @@ class Scanner : public Editor {
     // Types `text` with `gap` seconds between the characters, then Enter after `last`.
     void scan_keys(const std::string& text, double gap, double last) {
         for (char c : text) {
-            window->now += gap;
+            host.now += gap;
             key(fpath(), std::string(1, c));
         }
-        window->now += last;
+        host.now += last;
         key(fpath(), "Return");
     }
     Texts scans;
@@ -245,7 +245,7 @@ TEST_F(Scanner, ShortSlowOrLateRunsAreOrdinaryValues) {
     open("p1");
     field()->call("delete", {0, "end"});
     key(fpath(), "7");
-    window->now += 1;
+    host.now += 1;
     scan_keys("12345", 0.01, 0.01);
     EXPECT_EQ(scans, Texts{"12345"});
 }

@@ -1,5 +1,6 @@
-// A main window with one list table on a page, a temporary data folder, a clock the test
-// moves by hand, and recorded message boxes, save dialogs, menu popups and bells.
+// The list-table kit on a bare root window with a fake look and host: one list table on a
+// page, a temporary data folder, a clock the test moves by hand, and recorded message
+// boxes, save dialogs, menu popups, bells and cell cursor requests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,24 +13,29 @@
 #include <vector>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/list_tables.h"
 #include "app/table_tree.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_look.h"
 #include "tests/store/store_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
+#include "ui/window.h"
 
 namespace varokan::app::testing {
 
-class TableWindow : public MainWindow {
+// The kit's host: a clock the test moves by hand, recorded message boxes, save dialogs,
+// menu popups and bells.
+class FakeTableHost : public TableHost {
   public:
-    using MainWindow::MainWindow;
-    double monotonic_seconds() const override { return now; }
-    void _bell() override { ++bells; }
+    std::string table_mode() const override { return mode; }
+    std::string table_view() const override { return view; }
+    double table_clock() const override { return now; }
+    void table_bell() override { ++bells; }
     void _table_box(const ui::Widget*, bool error, const std::string& title,
                     const std::string& message) override {
         boxes.emplace_back(error, title, message);
@@ -40,13 +46,13 @@ class TableWindow : public MainWindow {
     }
     void _table_popup(ui::Widget* menu, int x, int y) override {
         popups.push_back(menu->path());
-        if (real_popups) MainWindow::_table_popup(menu, x, y);
+        if (real_popups) TableHost::_table_popup(menu, x, y);
     }
-    void _recv_cur_place() override { ++cur_placed; }
 
-    mutable double now = 1000.0;
+    std::string mode = "market";
+    std::string view = "dashboard";
+    double now = 1000.0;
     int bells = 0;
-    int cur_placed = 0;
     bool real_popups = false;
     std::vector<std::tuple<bool, std::string, std::string>> boxes;
     std::vector<ui::FileDialog> dialogs;
@@ -60,15 +66,18 @@ class TableTest : public ::testing::Test {
         set_data_dir(dir.path().string());
         apply_design("");
         ui::set_appearance_mode("light");
-        window = std::make_unique<TableWindow>();
+        window = std::make_unique<ui::RootWindow>();
         window->geometry("900x600+0+0");
-        page = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
+        kit = std::make_unique<TableKit>(*window, look, host);
+        kit->_recv_cur_place = [this] { ++cur_placed; };
+        page = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         page->pack(Record{{"fill", "both"}, {"expand", true}});
         settle();
         tk({"focus", "-force", window->path()});
     }
     void TearDown() override {
         EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+        kit.reset();
         window.reset();
         ui::Tk::shutdown();
         ui::set_appearance_mode("light");
@@ -83,7 +92,7 @@ class TableTest : public ::testing::Test {
     }
     // A table packed to fill the page.
     ListTable* table(const ColumnDefs& cols = goods_columns(), const std::string& mode = "browse") {
-        auto [frame, tree] = window->_fast_table(page, cols, mode);
+        auto [frame, tree] = kit->_fast_table(page, cols, mode);
         frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
         settle();
         return tree;
@@ -136,7 +145,11 @@ class TableTest : public ::testing::Test {
     }
 
     varokan::testing::TempDir dir;
-    std::unique_ptr<TableWindow> window;
+    varokan::testing::FakeLook look;
+    FakeTableHost host;
+    std::unique_ptr<ui::RootWindow> window;
+    std::unique_ptr<TableKit> kit;
+    int cur_placed = 0;
     ui::Frame* page = nullptr;
 };
 

@@ -24,10 +24,10 @@ class Rows : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         t = table();
-        MainWindow::_tree_fill(*t, goods(30));
+        TableKit::_tree_fill(*t, goods(30));
         settle();
     }
-    std::vector<MainWindow::RowAction> actions() {
+    std::vector<TableKit::RowAction> actions() {
         return {{"Aç", [this](const std::string& id) { ran.push_back("aç " + id); }, {}},
                 {"Qaytar", [this](const std::string& id) { ran.push_back("qaytar " + id); },
                  [](const std::string& id) { return id != "p2"; }}};
@@ -53,14 +53,14 @@ class Rows : public TableTest {
 };
 
 TEST_F(Rows, RightClickSelectsTheRowAndOffersItsActions) {
-    window->_tree_actions(*t, actions());
+    kit->_tree_actions(*t, actions());
     t->select_only("p7");
     auto [x, y] = cell_mid(t, "p1", "ad");
     mouse(t->path(), "<Button-3>", x, y);
     EXPECT_EQ(t->selection(), Texts{"p1"});
     EXPECT_EQ(t->focus_item(), "p1");
     EXPECT_EQ(menu_labels(), (Texts{"Aç", "Qaytar"}));
-    ASSERT_EQ(window->popups.size(), 1u);
+    ASSERT_EQ(host.popups.size(), 1u);
     tk({t->row_menu->path(), "invoke", 1});
     EXPECT_EQ(ran, Texts{"qaytar p1"});
 
@@ -71,25 +71,25 @@ TEST_F(Rows, RightClickSelectsTheRowAndOffersItsActions) {
     EXPECT_EQ(ran, (Texts{"qaytar p1", "aç p2"}));
 
     // Below the last row and on the heading: no menu, no change of selection.
-    MainWindow::_tree_fill(*t, goods(3));
+    TableKit::_tree_fill(*t, goods(3));
     settle();
     mouse(t->path(), "<Button-3>", 100, t->height() - 10);
-    EXPECT_EQ(window->popups.size(), 2u);
+    EXPECT_EQ(host.popups.size(), 2u);
     EXPECT_EQ(t->selection(), Texts{"p2"});
 }
 
 TEST_F(Rows, NoEntryLeftOpensNoMenu) {
-    window->_tree_actions(
+    kit->_tree_actions(
         *t, {{"Qaytar", [](const std::string&) {}, [](const std::string&) { return false; }}});
     auto [x, y] = cell_mid(t, "p4", "ad");
     mouse(t->path(), "<Button-3>", x, y);
     EXPECT_EQ(t->selection(), Texts{"p4"});
-    EXPECT_TRUE(window->popups.empty());
+    EXPECT_TRUE(host.popups.empty());
 }
 
 TEST_F(Rows, DoubleClickOnACellAndEnterRunTheDefault) {
     Texts opened;
-    window->_tree_actions(*t, actions(), [&](const std::string& id) {
+    kit->_tree_actions(*t, actions(), [&](const std::string& id) {
         opened.push_back(id);
         return ui::Flow::Break;
     });
@@ -106,7 +106,7 @@ TEST_F(Rows, DoubleClickOnACellAndEnterRunTheDefault) {
 }
 
 TEST_F(Rows, WithoutDefaultDoubleClickAndEnterDoNothingHere) {
-    window->_tree_actions(*t, actions());
+    kit->_tree_actions(*t, actions());
     t->call("focus", {"p9"});
     key(t->path(), "Return");
     EXPECT_TRUE(ran.empty());
@@ -115,11 +115,10 @@ TEST_F(Rows, WithoutDefaultDoubleClickAndEnterDoNothingHere) {
 TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
     auto* bar = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     bar->pack(Record{{"fill", "x"}});
-    window->_tree_buttons(
-        bar, *t,
-        {{"A", [&](const std::string& id) { ran.push_back("A " + id); }, ""},
-         {"B", [&](const std::string& id) { ran.push_back("B " + id); }, COLOR_RED},
-         {"C", [&](const std::string& id) { ran.push_back("C " + id); }, ""}});
+    kit->_tree_buttons(bar, *t,
+                       {{"A", [&](const std::string& id) { ran.push_back("A " + id); }, ""},
+                        {"B", [&](const std::string& id) { ran.push_back("B " + id); }, COLOR_RED},
+                        {"C", [&](const std::string& id) { ran.push_back("C " + id); }, ""}});
     settle();
     std::vector<ui::Button*> buttons;
     ui::Label* hint = nullptr;
@@ -134,16 +133,16 @@ TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
     for (auto* b : buttons) captions.push_back(text_of(b->cget("text")));
     EXPECT_EQ(captions, (Texts{"📥  Excel", "A", "B", "C"}));
     EXPECT_EQ(text_of(buttons[2]->cget("text_color")), COLOR_RED);
-    EXPECT_EQ(text_of(buttons[1]->cget("text_color")), window->_text());
+    EXPECT_EQ(text_of(buttons[1]->cget("text_color")), look._text());
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(text_of(hint->cget("text")), "İki klik / Enter — aç  •  sağ klik — əməliyyatlar");
     EXPECT_LT(hint->root_x(), buttons[0]->root_x());
 
     buttons[1]->invoke();
     EXPECT_TRUE(ran.empty());
-    ASSERT_EQ(window->boxes.size(), 1u);
-    EXPECT_EQ(window->boxes[0], std::make_tuple(false, std::string("Seçim"),
-                                                std::string("Əvvəlcə cədvəldə sətri seçin.")));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0], std::make_tuple(false, std::string("Seçim"),
+                                             std::string("Əvvəlcə cədvəldə sətri seçin.")));
 
     t->call("selection", {"set", Texts{"p3", "p4"}});
     buttons[3]->invoke();
@@ -151,9 +150,9 @@ TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
     buttons[2]->invoke();
     EXPECT_EQ(ran, (Texts{"C p3", "B p8"}));
 
-    window->save_answer.clear();
+    host.save_answer.clear();
     buttons[0]->invoke();  // the export asks where to save
-    EXPECT_EQ(window->dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs.size(), 1u);
 }
 
 // ---- type-ahead ----
@@ -163,19 +162,19 @@ TEST_F(Rows, TypeAheadJumpsToTheFirstMatchingRow) {
     key(t->path(), "o");
     key(t->path(), "l");
     EXPECT_EQ(t->selection(), Texts{"p0"});  // Coca-Cola
-    window->now += 1.0;
+    host.now += 1.0;
     key(t->path(), "b");  // "colb": Kolbasa is spelt with K, no match, nothing moves
     EXPECT_EQ(t->selection(), Texts{"p0"});
-    window->now += 1.3;  // a pause starts a new word
+    host.now += 1.3;  // a pause starts a new word
     key(t->path(), "k");
     key(t->path(), "o");
     key(t->path(), "l");
     EXPECT_EQ(t->selection(), Texts{"p1"});  // Şokolad holds "kol" too, and comes first
-    window->now += 2;
+    host.now += 2;
     for (const char* c : {"p", "e", "n", "d"}) key(t->path(), c);  // "pen" would find Alpen first
     EXPECT_EQ(t->selection(), Texts{"p6"});
     EXPECT_EQ(t->focus_item(), "p6");
-    window->now += 2;
+    host.now += 2;
     key(t->path(), "3");  // "Süd 3.2%" holds 3; the bare numbers of other rows never match
     EXPECT_EQ(t->selection(), Texts{"p4"});
 }
@@ -225,12 +224,12 @@ TEST_F(Rows, HiddenDisabledAndFarAwayEntriesAreNotTaken) {
     auto* main_q = page->make<ui::Entry>(Record{{"placeholder_text", "Axtar"}});
     main_q->pack();
     auto* dialog = window->make<ui::Toplevel>();
-    auto [frame, inner] = window->_fast_table(dialog, goods_columns());
+    auto [frame, inner] = kit->_fast_table(dialog, goods_columns());
     frame->pack(Record{{"fill", "both"}, {"expand", true}});
-    MainWindow::_tree_fill(*inner, goods(5));
+    TableKit::_tree_fill(*inner, goods(5));
     settle();
-    EXPECT_EQ(window->_tree_find_search(*inner), nullptr);
-    EXPECT_EQ(window->_tree_find_search(*t), main_q);
+    EXPECT_EQ(kit->_tree_find_search(*inner), nullptr);
+    EXPECT_EQ(kit->_tree_find_search(*t), main_q);
 }
 
 TEST_F(Rows, HandLinkedEntryWinsWhateverItsPlaceholder) {
@@ -247,13 +246,13 @@ TEST_F(Rows, HandLinkedEntryWinsWhateverItsPlaceholder) {
 }
 
 TEST_F(Rows, EmptyTableConsumesTheKey) {
-    MainWindow::_tree_fill(*t, {});
+    TableKit::_tree_fill(*t, {});
     ui::Event e;
     e.keysym = e.text = "a";
-    EXPECT_EQ(window->_tree_typeahead(*t, e), ui::Flow::Break);
+    EXPECT_EQ(kit->_tree_typeahead(*t, e), ui::Flow::Break);
     e.keysym = "Return";
     e.text = "\r";
-    EXPECT_EQ(window->_tree_typeahead(*t, e), ui::Flow::Go);
+    EXPECT_EQ(kit->_tree_typeahead(*t, e), ui::Flow::Go);
 }
 
 // ---- export ----
@@ -264,25 +263,25 @@ TEST_F(Rows, ExportsVisibleColumnsInShownOrderAndAllRows) {
     std::vector<TableRow> rows = goods(25);
     rows[0].values = Record::array({1, "=HYPERLINK(\"http://x\")", "İçkilər"});  // fewer values
     rows[1].values[4] = "-5";
-    MainWindow::_tree_fill(*t, rows);
+    TableKit::_tree_fill(*t, rows);
     t->call("insert",
             {"p3", "end", "-id", "p3a", "-values", Texts{"", "Alt sətir", "", "", "2.00"}});
     t->call("item", {"p3", "-open", 0});
-    window->current_view = "history";
+    host.view = "history";
     const std::string path = dir.file("cedvel.csv");
-    window->save_answer = path;
-    window->_tree_excel(*t);
+    host.save_answer = path;
+    kit->_tree_excel(*t);
 
-    ASSERT_EQ(window->dialogs.size(), 1u);
-    const ui::FileDialog& d = window->dialogs[0];
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    const ui::FileDialog& d = host.dialogs[0];
     EXPECT_EQ(d.initialfile.substr(0, 24), "Varokan_satis_tarixcesi_");
     EXPECT_EQ(d.initialfile.size(), 24u + 8u + 5u);
     EXPECT_EQ(d.defaultextension, ".xlsx");
     ASSERT_EQ(d.filetypes.size(), 2u);
     EXPECT_EQ(d.filetypes[0].label, "Excel faylı");
     EXPECT_EQ(d.filetypes[1].label, "CSV faylı");
-    ASSERT_EQ(window->boxes.size(), 1u);
-    EXPECT_EQ(std::get<2>(window->boxes[0]), "26 sətir yadda saxlandı:\n" + path);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(std::get<2>(host.boxes[0]), "26 sətir yadda saxlandı:\n" + path);
 
     const std::string csv = slurp(path);
     const std::string want_start =
@@ -297,54 +296,53 @@ TEST_F(Rows, ExportsVisibleColumnsInShownOrderAndAllRows) {
 }
 
 TEST_F(Rows, ExportNamesEmptyTablesCancelAndFailures) {
-    window->current_view = "products";
-    window->_tree_excel(*t, "Müştəri sorğuları");
-    EXPECT_EQ(window->dialogs.back().initialfile.rfind("Varokan_Müştəri sorğuları_", 0), 0u);
-    window->_tree_excel(*t);
-    EXPECT_EQ(window->dialogs.back().initialfile.substr(0, 15), "Varokan_cedvel_");
-    EXPECT_TRUE(window->boxes.empty()) << "cancelled: nothing shown";
+    host.view = "products";
+    kit->_tree_excel(*t, "Müştəri sorğuları");
+    EXPECT_EQ(host.dialogs.back().initialfile.rfind("Varokan_Müştəri sorğuları_", 0), 0u);
+    kit->_tree_excel(*t);
+    EXPECT_EQ(host.dialogs.back().initialfile.substr(0, 15), "Varokan_cedvel_");
+    EXPECT_TRUE(host.boxes.empty()) << "cancelled: nothing shown";
 
-    window->save_answer = dir.file("yox/qovluq/a.XLSX");
-    window->_tree_excel(*t);
-    ASSERT_EQ(window->boxes.size(), 1u);
-    EXPECT_TRUE(std::get<0>(window->boxes[0]));
-    EXPECT_EQ(std::get<2>(window->boxes[0]).rfind("Alınmadı: ", 0), 0u);
+    host.save_answer = dir.file("yox/qovluq/a.XLSX");
+    kit->_tree_excel(*t);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_TRUE(std::get<0>(host.boxes[0]));
+    EXPECT_EQ(std::get<2>(host.boxes[0]).rfind("Alınmadı: ", 0), 0u);
 
-    window->save_answer = dir.file("a.XLSX");
-    window->_tree_excel(*t);
+    host.save_answer = dir.file("a.XLSX");
+    kit->_tree_excel(*t);
     EXPECT_EQ(slurp(dir.file("a.XLSX")).substr(0, 2), "PK") << "upper-case ending: a spreadsheet";
 
-    MainWindow::_tree_fill(*t, {});
-    const size_t asked = window->dialogs.size();
-    window->_tree_excel(*t);
-    EXPECT_EQ(window->dialogs.size(), asked);
-    EXPECT_EQ(window->boxes.back(),
+    TableKit::_tree_fill(*t, {});
+    const size_t asked = host.dialogs.size();
+    kit->_tree_excel(*t);
+    EXPECT_EQ(host.dialogs.size(), asked);
+    EXPECT_EQ(host.boxes.back(),
               std::make_tuple(false, std::string("Excel"), std::string("Cədvəl boşdur.")));
 }
 
 TEST_F(Rows, SaveRowsChoosesTheFormatByTheEnding) {
-    MainWindow::_save_rows(dir.file("a.txt"), {"Ad"}, {{"Çay"}});
+    TableKit::_save_rows(dir.file("a.txt"), {"Ad"}, {{"Çay"}});
     EXPECT_EQ(slurp(dir.file("a.txt")),
               "\xEF\xBB\xBF"
               "Ad\r\nÇay\r\n");
-    MainWindow::_save_rows(dir.file("b.xlsx"), {"Ad"}, {{"Çay"}});
+    TableKit::_save_rows(dir.file("b.xlsx"), {"Ad"}, {{"Çay"}});
     EXPECT_EQ(slurp(dir.file("b.xlsx")).substr(0, 2), "PK");
 }
 
 TEST_F(Rows, TextFileIsSavedWithCrLf) {
-    window->save_answer = dir.file("hesabat.txt");
-    window->_save_text_file("Növbə\nCəmi: 12.50\n", "Novbe.txt", page);
+    host.save_answer = dir.file("hesabat.txt");
+    kit->_save_text_file("Növbə\nCəmi: 12.50\n", "Novbe.txt", page);
     EXPECT_EQ(slurp(dir.file("hesabat.txt")), "Növbə\r\nCəmi: 12.50\r\n");
-    EXPECT_EQ(window->dialogs.back().initialfile, "Novbe.txt");
-    EXPECT_EQ(window->dialogs.back().filetypes[0].label, "Mətn faylı");
-    EXPECT_EQ(window->boxes.back(),
-              std::make_tuple(false, std::string("Saxlanıldı"),
-                              "Fayl saxlanıldı:\n" + dir.file("hesabat.txt")));
+    EXPECT_EQ(host.dialogs.back().initialfile, "Novbe.txt");
+    EXPECT_EQ(host.dialogs.back().filetypes[0].label, "Mətn faylı");
+    EXPECT_EQ(host.boxes.back(), std::make_tuple(false, std::string("Saxlanıldı"),
+                                                 "Fayl saxlanıldı:\n" + dir.file("hesabat.txt")));
 
-    window->save_answer = dir.file("yox/h.txt");
-    window->_save_text_file("x", "h.txt", page);
-    EXPECT_EQ(std::get<1>(window->boxes.back()), "Xəta");
-    EXPECT_EQ(std::get<2>(window->boxes.back()).rfind("Saxlamaq alınmadı:\n", 0), 0u);
+    host.save_answer = dir.file("yox/h.txt");
+    kit->_save_text_file("x", "h.txt", page);
+    EXPECT_EQ(std::get<1>(host.boxes.back()), "Xəta");
+    EXPECT_EQ(std::get<2>(host.boxes.back()).rfind("Saxlamaq alınmadı:\n", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir.file("yox")));
 }
 

@@ -43,19 +43,19 @@ TEST_F(TableTest, SharedStylesFollowTheNewestBuildButZebraStaysPerTable) {
     ListTable* light = table();
     ui::set_appearance_mode("dark");
     ListTable* dark = table();
-    EXPECT_EQ(tk({"ttk::style", "configure", "VR.Treeview", "-background"}), window->_card());
-    EXPECT_EQ(tk({"ttk::style", "configure", "VR.Treeview.Heading", "-background"}), window->_bg());
+    EXPECT_EQ(tk({"ttk::style", "configure", "VR.Treeview", "-background"}), look._card());
+    EXPECT_EQ(tk({"ttk::style", "configure", "VR.Treeview.Heading", "-background"}), look._bg());
     EXPECT_EQ(light->call("tag", {"configure", "odd", "-background"}), "#f6f9f7");
     EXPECT_EQ(dark->call("tag", {"configure", "odd", "-background"}), "#19211c");
 }
 
 TEST_F(TableTest, RememberedWidthsAndOrderApply) {
     const ColumnDefs cols = goods_columns();
-    const std::string key = window->_col_key(cols);
+    const std::string key = kit->layouts()._col_key(cols);
     Record file = Record::object();
     file[key] = Record{{"ad", 400}, {"say", 5000}};
     file[key + "|order"] = Record::array({"qiy", "n", "ad", "kat", "say"});
-    std::ofstream(MainWindow::col_layout_path()) << json_line(file);
+    std::ofstream(ColumnLayouts::col_layout_path()) << json_line(file);
     ListTable* t = table(cols);
     EXPECT_EQ(col_opt(t, "ad", "-width"), "400");
     EXPECT_EQ(col_opt(t, "ad", "-stretch"), "0");  // a remembered width no longer stretches
@@ -67,7 +67,7 @@ TEST_F(TableTest, RememberedWidthsAndOrderApply) {
 }
 
 TEST_F(TableTest, DamagedLayoutFileIsIgnored) {
-    std::ofstream(MainWindow::col_layout_path()) << "{\"market:n,ad";
+    std::ofstream(ColumnLayouts::col_layout_path()) << "{\"market:n,ad";
     ListTable* t = table();
     EXPECT_EQ(col_opt(t, "kat", "-width"), "150");
     EXPECT_EQ(col_opt(t, "ad", "-stretch"), "1");
@@ -80,7 +80,7 @@ TEST_F(TableTest, FillKeepsSelectionScrollAndStripes) {
     auto rows = goods(10000);
     rows[3].tags = {"red"};
     rows[0].tags = {"red"};
-    MainWindow::_tree_fill(*t, rows);
+    TableKit::_tree_fill(*t, rows);
     EXPECT_EQ(t->items().size(), 10000u);
     EXPECT_EQ(list({t->path(), "item", "p3", "-tags"}), (Texts{"red", "odd"}));
     EXPECT_EQ(list({t->path(), "item", "p0", "-tags"}), (Texts{"red"}));
@@ -97,16 +97,16 @@ TEST_F(TableTest, FillKeepsSelectionScrollAndStripes) {
     std::vector<TableRow> again = goods(10000);
     std::swap(again[5000], again[5002]);
     again.erase(again.begin() + 9000, again.end());
-    MainWindow::_tree_fill(*t, again);
+    TableKit::_tree_fill(*t, again);
     settle();
     EXPECT_EQ(t->selection(), (Texts{"p5002", "p5000"}));
     EXPECT_NEAR(std::stod(list({t->path(), "yview"})[0]), top, 0.001);
     EXPECT_EQ(t->items().size(), 9000u);
 
-    MainWindow::_tree_fill(*t, {});
+    TableKit::_tree_fill(*t, {});
     EXPECT_TRUE(t->items().empty());
     EXPECT_TRUE(t->selection().empty());
-    MainWindow::_tree_fill(*t, goods(5));
+    TableKit::_tree_fill(*t, goods(5));
     EXPECT_EQ(list({t->path(), "yview"})[0], "0.0");
 }
 
@@ -114,7 +114,7 @@ TEST_F(TableTest, RepeatedRowIdReachesTheCaller) {
     ListTable* t = table();
     std::vector<TableRow> rows = goods(3);
     rows[2].iid = "p0";
-    EXPECT_THROW(MainWindow::_tree_fill(*t, rows), ui::TclError);
+    EXPECT_THROW(TableKit::_tree_fill(*t, rows), ui::TclError);
 }
 
 TEST_F(TableTest, AutofitFitsTheTableWidthAndAsksForTheCellCursor) {
@@ -128,21 +128,21 @@ TEST_F(TableTest, AutofitFitsTheTableWidthAndAsksForTheCellCursor) {
     const int w = t->width();
     const auto plan = fit_columns(cols, w, 1.0);
     ASSERT_TRUE(plan);
-    window->_tree_autofit(*t, cols);
+    kit->_tree_autofit(*t, cols);
     for (const auto& f : *plan)
         EXPECT_EQ(col_opt(t, f.id, "-width"), std::to_string(f.width)) << f.id;
-    EXPECT_EQ(window->cur_placed, 0);
+    EXPECT_EQ(cur_placed, 0);
     settle();
-    EXPECT_EQ(window->cur_placed, 1);
+    EXPECT_EQ(cur_placed, 1);
 }
 
 TEST_F(TableTest, DebounceRunsOnceAfterTheTypingPauses) {
     int hist = 0, exp = 0;
     for (int i = 0; i < 6; ++i) {
-        window->_debounced(
+        kit->_debounced(
             "hist", [&] { ++hist; }, 80);
         if (i == 2)
-            window->_debounced(
+            kit->_debounced(
                 "exp", [&] { ++exp; }, 80);
         wait(30);
     }
@@ -161,7 +161,7 @@ class Tracker : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         t = table();
-        MainWindow::_tree_fill(*t, goods(20));
+        TableKit::_tree_fill(*t, goods(20));
         settle();
     }
     int border(int n) {  // right border of the n-th displayed column
@@ -170,7 +170,7 @@ class Tracker : public TableTest {
         for (int i = 0; i <= n; ++i) sum += t->column_width(shown[static_cast<size_t>(i)]);
         return sum;
     }
-    Record stored() { return read_layout_file(MainWindow::col_layout_path()); }
+    Record stored() { return read_layout_file(ColumnLayouts::col_layout_path()); }
     ListTable* t = nullptr;
 };
 
@@ -231,9 +231,9 @@ TEST_F(Tracker, HeadingDragMovesTheColumnAndSkipsTheHeadingCommand) {
     // The first defined column is still known after it has been moved to the middle.
     drag_heading(t, 20, border(2) - 20);
     EXPECT_EQ(t->displayed(), (Texts{"ad", "say", "n", "kat", "qiy"}));
-    EXPECT_TRUE(MainWindow::_is_first_col(*t, border(1) + 10));
-    EXPECT_FALSE(MainWindow::_is_first_col(*t, 20));
-    EXPECT_FALSE(MainWindow::_is_first_col(*t, border(4) + 30));
+    EXPECT_TRUE(TableKit::_is_first_col(*t, border(1) + 10));
+    EXPECT_FALSE(TableKit::_is_first_col(*t, 20));
+    EXPECT_FALSE(TableKit::_is_first_col(*t, border(4) + 30));
 
     // Right to left: before it; back to the definition order removes the entry.
     drag_heading(t, border(1) + 20, 20);
@@ -243,12 +243,12 @@ TEST_F(Tracker, HeadingDragMovesTheColumnAndSkipsTheHeadingCommand) {
 }
 
 TEST_F(Tracker, HiddenColumnsKeepTheirPlaces) {
-    MainWindow::_col_set_display(*t, {"n", "ad", "say", "qiy"});
+    TableKit::_col_set_display(*t, {"n", "ad", "say", "qiy"});
     EXPECT_EQ(t->displayed(), (Texts{"n", "ad", "say", "qiy"}));
     drag_heading(t, border(3) - 20, 20);  // qiy before n
     EXPECT_EQ(t->displayed(), (Texts{"qiy", "n", "ad", "say"}));
     EXPECT_EQ(t->_vr_order, (Texts{"qiy", "n", "ad", "kat", "say"}));
-    MainWindow::_col_set_display(*t, column_ids(goods_columns()));
+    TableKit::_col_set_display(*t, column_ids(goods_columns()));
     EXPECT_EQ(t->displayed(), (Texts{"qiy", "n", "ad", "kat", "say"}));
 }
 
@@ -260,9 +260,9 @@ TEST_F(Tracker, HeadingMenuResetsWidthsAndOrder) {
     // A right click on the rows opens no heading menu.
     const auto [rx, ry] = cell_mid(t, "p2", "kat");
     mouse(t->path(), "<Button-3>", rx, ry);
-    EXPECT_TRUE(window->popups.empty());
+    EXPECT_TRUE(host.popups.empty());
     mouse(t->path(), "<Button-3>", 30, 10);
-    ASSERT_EQ(window->popups.size(), 1u);
+    ASSERT_EQ(host.popups.size(), 1u);
     ASSERT_NE(t->head_menu, nullptr);
     const std::string menu = t->head_menu->path();
     EXPECT_EQ(tk({menu, "entrycget", 0, "-label"}), "↺  Sütun enlərini əvvəlki halına qaytar");
@@ -280,11 +280,11 @@ TEST_F(Tracker, HeadingMenuResetsWidthsAndOrder) {
 }
 
 TEST_F(Tracker, LayoutIsKeptWhenTheFileCannotBeWritten) {
-    std::filesystem::create_directory(MainWindow::col_layout_path() +
+    std::filesystem::create_directory(ColumnLayouts::col_layout_path() +
                                       ".tmp");  // the temporary cannot be made
     drag_heading(t, border(0), border(0) + 30);
-    EXPECT_EQ(window->_col_store()[t->table_key]["n"], 80);
-    EXPECT_FALSE(std::filesystem::exists(MainWindow::col_layout_path()));
+    EXPECT_EQ(kit->layouts()._col_store()[t->table_key]["n"], 80);
+    EXPECT_FALSE(std::filesystem::exists(ColumnLayouts::col_layout_path()));
     // The next table of the same columns opens with the width held in memory.
     ListTable* again = table();
     EXPECT_EQ(again->column_width("n"), 80);
@@ -295,30 +295,30 @@ TEST_F(Tracker, LayoutIsKeptWhenTheFileCannotBeWritten) {
 TEST_F(TableTest, ScreenshotsOfAFilledTableWithButtonBarAndHeadingMenu) {
     for (const char* mode : {"light", "dark"}) {
         ui::set_appearance_mode(mode);
-        page->configure(Record{{"fg_color", window->_bg()}});
+        page->configure(Record{{"fg_color", look._bg()}});
         ListTable* t = table();
         auto rows = goods(40);
         rows[2].tags = {"red"};
         rows[4].tags = {"amber"};
-        MainWindow::_tree_fill(*t, rows);
+        TableKit::_tree_fill(*t, rows);
         t->select_only("p1");
         auto* bar =
             page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         bar->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({0, 10})}});
-        window->_tree_buttons(
+        kit->_tree_buttons(
             bar, *t,
             {{"Aç", [](const std::string&) {}, ""}, {"Sil", [](const std::string&) {}, COLOR_RED}});
         settle();
         const std::string path = shot(std::string("table_filled_") + mode);
         EXPECT_TRUE(std::filesystem::exists(path));
         if (std::string(mode) == "light") {
-            window->real_popups = true;
+            host.real_popups = true;
             tk({"event", "generate", t->path(), "<Button-3>", "-x", 120, "-y", 10, "-rootx",
                 t->root_x() + 120, "-rooty", t->root_y() + 10});
             settle();
             shot("table_heading_menu", true);
             tk({t->head_menu->path(), "unpost"});
-            window->real_popups = false;
+            host.real_popups = false;
         }
         for (auto* w : std::vector<ui::Widget*>{t->parent(), bar}) w->destroy();
     }

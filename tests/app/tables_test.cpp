@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/installation.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 
@@ -156,8 +157,8 @@ TEST(TablesNavigation, OperatorMenuFollowsTheSideMenuOrder) {
 TEST(TablesNavigation, RightsListsCoverTheMasterList) {
     const Texts admin = *lookup(ROLE_VIEWS(), "Admin");
     EXPECT_EQ(keys_of(VIEW_LABELS()), admin);
-    EXPECT_EQ(view_title(VIEW_LABELS(), "receiving"), "Mal Qəbulu");
-    EXPECT_EQ(view_title(VIEW_LABELS(), "service"), "service");
+    EXPECT_EQ(retail_edition().view_title("receiving"), "Mal Qəbulu");
+    EXPECT_EQ(retail_edition().view_title("service"), "service");
     for (const auto& v : SERVICE_LOCKED_VIEWS()) EXPECT_TRUE(contains(admin, v)) << v;
     EXPECT_TRUE(keeps_order(MUHASIB_VIEWS(), admin));
     const Texts op = *lookup(ROLE_VIEWS(), "Operator");
@@ -287,7 +288,7 @@ int sample(const std::string& b, std::size_t i) {
 }
 
 TEST(TablesSale, AlertWavHasAMonoSixteenBitHeaderAndTheStepsLength) {
-    const std::string& wav = alert_wav("1");
+    const std::string& wav = _alert_wav("1");
     // Whole parts of 22050 x 0.16, 22050 x 0.05 (1102.5) and 22050 x 0.3.
     const std::size_t samples = 3528 + 1102 + 6615;
     ASSERT_EQ(wav.size(), 44 + 2 * samples);
@@ -314,12 +315,12 @@ TEST(TablesSale, AlertWavHasAMonoSixteenBitHeaderAndTheStepsLength) {
 }
 
 TEST(TablesSale, AlertWavIsBuiltOncePerChoiceAndUnknownChoicesPlayTheFirst) {
-    const std::string& first = alert_wav("4");
-    EXPECT_EQ(&alert_wav("4"), &first);
+    const std::string& first = _alert_wav("4");
+    EXPECT_EQ(&_alert_wav("4"), &first);
     EXPECT_EQ(first.size(), 44u + 2 * 14332);  // whole part of 22050 x 0.65
     const std::size_t cached = alert_wavs_cached();
-    EXPECT_EQ(&alert_wav("7"), &alert_wav("1"));
-    EXPECT_EQ(&MainWindow::_alert_wav(), &alert_wav("1"));
+    EXPECT_EQ(&_alert_wav("7"), &_alert_wav("1"));
+    EXPECT_EQ(&_alert_wav(), &_alert_wav("1"));
     EXPECT_LE(alert_wavs_cached(), cached + 1);
     EXPECT_EQ(tone_wav({}).size(), 44u);
 }
@@ -714,40 +715,30 @@ TEST(TablesHome, MakerLinks) {
     EXPECT_EQ(EKRAN_PATHS().size(), 1u);
 }
 
-// ----- The window reads the tables an edition replaces through itself -----
+// ----- The window reads the tables an edition replaces from its edition -----
 
-class KeyedEdition : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    const std::vector<NavGroup>& NAV_GROUPS() const override {
-        static const std::vector<NavGroup> groups = {
-            {"ZAL", "Zal", {{"pos", "P"}, {"history", "H"}}}};
-        return groups;
-    }
-    const TextTable& VIEW_LABELS() const override {
-        static const TextTable labels = {{"pos", "Zal"}};
-        return labels;
-    }
-};
+// An edition whose groups are keyed, so that they fold, and whose labels are its own.
+Edition keyed_edition() {
+    Edition edition = retail_edition();
+    edition.NAV_GROUPS = {{"ZAL", "Zal", {{"pos", "P"}, {"history", "H"}}}};
+    edition.VIEW_LABELS = {{"pos", "Zal"}};
+    return edition;
+}
 
-class TablesWindow : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-    }
-    std::unique_ptr<MainWindow> window;
-};
+using TablesWindow = testing::MadeWindowFixture<MainWindow>;
 
 TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
     window = std::make_unique<MainWindow>();
+    const Edition& edition = window->edition();
     EXPECT_FALSE(window->_group_of("pos"));
-    EXPECT_EQ(&window->VIEW_LABELS(), &VIEW_LABELS());
-    EXPECT_EQ(&window->ROLE_VIEWS(), &ROLE_VIEWS());
-    EXPECT_EQ(&window->SD_KINDS(), &SD_KINDS());
-    EXPECT_EQ(&window->SET_TABS(), &SET_TABS());
-    EXPECT_EQ(&window->SET_DESC(), &SET_DESC());
-    EXPECT_EQ(&window->SERVICE_LOCKED_VIEWS(), &SERVICE_LOCKED_VIEWS());
+    EXPECT_EQ(edition.VIEW_LABELS, VIEW_LABELS());
+    EXPECT_EQ(edition.ROLE_VIEWS, ROLE_VIEWS());
+    EXPECT_EQ(edition.SD_KINDS, SD_KINDS());
+    EXPECT_EQ(edition.SET_TABS, SET_TABS());
+    EXPECT_EQ(edition.SET_DESC, SET_DESC());
+    EXPECT_EQ(edition.SERVICE_LOCKED_VIEWS, SERVICE_LOCKED_VIEWS());
+    EXPECT_EQ(edition.NAV_SECTIONS, NAV_SECTIONS());
+    EXPECT_EQ(edition.NAV_GROUPS, NAV_GROUPS());
     EXPECT_EQ(window->TILE_W(), 200);  // no kept choice: "M"
     window->_tile_key = "L";
     EXPECT_EQ(window->TILE_W(), 260);
@@ -757,11 +748,11 @@ TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
 }
 
 TEST_F(TablesWindow, AnEditionsTablesReachEveryReader) {
-    window = std::make_unique<KeyedEdition>("restoran");
+    window = std::make_unique<MainWindow>("restoran", keyed_edition());
     const MainWindow& base = *window;
     EXPECT_EQ(base._group_of("history"), "ZAL");
     EXPECT_FALSE(base._group_of("reports"));
-    EXPECT_EQ(view_title(base.VIEW_LABELS(), "pos"), "Zal");
+    EXPECT_EQ(base.edition().view_title("pos"), "Zal");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace varokan::app {
 namespace {
 
-class TouchScrollTest : public testing::WidgetKitTest {
+class TouchScrollTest : public testing::KitTest {
   protected:
     // A scrollable list far taller than its 200 px.
     ui::ScrollableFrame* list(const std::string& side = "left") {
@@ -41,13 +41,13 @@ class TouchScrollTest : public testing::WidgetKitTest {
 
 TEST_F(TouchScrollTest, ADragFollowsTheFingerInHalfSteps) {
     auto* f = list();
-    window->_enable_touch_scroll(f);
-    EXPECT_EQ(window->_touch_canvas, f->canvas_path());
+    kits->touch()._enable_touch_scroll(f);
+    EXPECT_EQ(kits->touch()._touch_canvas, f->canvas_path());
     const std::string canvas = f->canvas_path();
     const int y0 = f->root_y() + 150;
     finger_down(canvas, y0);
-    EXPECT_EQ(window->_touch_y, y0);
-    EXPECT_FALSE(window->_touch_dragged);
+    EXPECT_EQ(kits->touch()._touch_y, y0);
+    EXPECT_FALSE(kits->touch()._touch_dragged);
     struct Step {
         int to;        // the finger's screen y, relative to the press
         int scrolled;  // the content's scroll afterwards
@@ -66,16 +66,16 @@ TEST_F(TouchScrollTest, ADragFollowsTheFingerInHalfSteps) {
         SCOPED_TRACE(s.to);
         finger_to(canvas, y0 + s.to);
         EXPECT_EQ(top(f), s.scrolled);
-        EXPECT_EQ(window->_touch_y, y0 + s.last);
-        EXPECT_EQ(window->_touch_dragged, s.dragged);
+        EXPECT_EQ(kits->touch()._touch_y, y0 + s.last);
+        EXPECT_EQ(kits->touch()._touch_dragged, s.dragged);
     }
     // The scroll bar follows the canvas.
     EXPECT_GT(f->view().first, 0.0);
     // A new press starts afresh: without movement nothing counts as dragged.
     finger_down(f->path(), y0);
-    EXPECT_FALSE(window->_touch_dragged);
+    EXPECT_FALSE(kits->touch()._touch_dragged);
     release(f->path());
-    EXPECT_FALSE(window->_touch_dragged);
+    EXPECT_FALSE(kits->touch()._touch_dragged);
     EXPECT_EQ(top(f), 20);
 }
 
@@ -86,12 +86,12 @@ TEST_F(TouchScrollTest, TheFrameItselfTakesTheDragToo) {
         ++own;
         return ui::Flow::Go;
     });
-    window->_enable_touch_scroll(f);
-    window->_enable_touch_scroll(f);  // twice: each step still scrolls once
+    kits->touch()._enable_touch_scroll(f);
+    kits->touch()._enable_touch_scroll(f);  // twice: each step still scrolls once
     const int y0 = f->root_y() + 100;
     finger_down(f->path(), y0);
     EXPECT_EQ(own, 1);
-    EXPECT_EQ(window->_touch_y, y0);
+    EXPECT_EQ(kits->touch()._touch_y, y0);
     finger_to(f->path(), y0 - 30);
     EXPECT_EQ(top(f), 15);
 }
@@ -99,9 +99,9 @@ TEST_F(TouchScrollTest, TheFrameItselfTakesTheDragToo) {
 TEST_F(TouchScrollTest, TheLastFrameWiredIsTheOneDragsScroll) {
     auto* first = list();
     auto* second = list();
-    window->_enable_touch_scroll(first);
-    window->_enable_touch_scroll(second);
-    EXPECT_EQ(window->_touch_canvas, second->canvas_path());
+    kits->touch()._enable_touch_scroll(first);
+    kits->touch()._enable_touch_scroll(second);
+    EXPECT_EQ(kits->touch()._touch_canvas, second->canvas_path());
     const int y0 = first->root_y() + 150;
     finger_down(first->canvas_path(), y0);
     finger_to(first->canvas_path(), y0 - 20);
@@ -111,22 +111,22 @@ TEST_F(TouchScrollTest, TheLastFrameWiredIsTheOneDragsScroll) {
 
 TEST_F(TouchScrollTest, WhatIsNoScrollableFrameIsLeftAlone) {
     auto* f = list();
-    window->_enable_touch_scroll(f);
+    kits->touch()._enable_touch_scroll(f);
     auto* plain = row->make<ui::Frame>(Record{{"width", 100}, {"height", 100}});
     plain->pack(Record{{"side", "left"}});
     loop::settle();
-    window->_enable_touch_scroll(plain);
-    window->_enable_touch_scroll(nullptr);
-    EXPECT_EQ(window->_touch_canvas, f->canvas_path());
+    kits->touch()._enable_touch_scroll(plain);
+    kits->touch()._enable_touch_scroll(nullptr);
+    EXPECT_EQ(kits->touch()._touch_canvas, f->canvas_path());
     EXPECT_EQ(tk({"bind", plain->path(), "<B1-Motion>"}), "");
     // A canvas that has gone: a drag does nothing.
     f->destroy();
     loop::settle();
-    window->_touch_press(ui::Event{});
+    kits->touch()._touch_press(ui::Event{});
     ui::Event move;
     move.y_root = -30;
-    window->_touch_move(move);
-    EXPECT_TRUE(window->_touch_dragged);
+    kits->touch()._touch_move(move);
+    EXPECT_TRUE(kits->touch()._touch_dragged);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "store/clock.h"
 #include "store/errors.h"
+#include "store/gift_card_use.h"
 #include "store/text_fold.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -348,8 +349,7 @@ TEST_F(AddSaleGiftCard, UsabilityIsJudgedInOrder) {
         {{{"status", "sold"}, {"balance", 5}, {"expires", "2025-02-28"}},
          "Kartın müddəti bitib (28.02.2025)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(store->_gift_usable_error(c.card), c.reason) << c.card.dump();
+    for (const Case& c : cases) EXPECT_EQ(gift_usable_error(c.card), c.reason) << c.card.dump();
 }
 
 TEST_F(AddSaleGiftCard, FoundByTheCodeAsTheCashierTypesIt) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/data_store_internals.h"
 #include "store/errors.h"
+#include "store/meta_table.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -58,7 +60,7 @@ TEST_F(AuditJournal, RowNamesTheActorAndCutsLongDetails) {
 TEST_F(AuditJournal, PurgeKeepsSevenCalendarDays) {
     row("2024-05-03T23:59:59", "A", "old");
     row("2024-05-04T00:00:00", "A", "kept");
-    store->_purge_audit();
+    DataStoreInternals::purge_audit(*store);
     EXPECT_EQ(details(store->list_audit()), Texts{"kept"});
 }
 
@@ -135,7 +137,7 @@ TEST_F(AuditJournal, ServiceTogglesAreStoredSortedAndAudited) {
 }
 
 TEST_F(AuditJournal, UnreadableTogglesSwitchNothingOff) {
-    store->_set_meta("service_off", "abc");
+    write_meta(store->conn(), "service_off", "abc");
     EXPECT_EQ(store->service_toggles(),
               Record({{"views", Record::array()}, {"features", Record::array()}}));
     EXPECT_TRUE(store->feature("credit"));

@@ -15,6 +15,7 @@
 #include "store/clock.h"
 #include "store/data_store_internals.h"
 #include "store/db_files.h"
+#include "store/meta_table.h"
 #include "tests/store/store_fixture.h"
 
 namespace fs = std::filesystem;
@@ -82,7 +83,7 @@ TEST_F(BackupTest, NameCarriesLabelShopWordDateAndTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " / " + c.business);
         if (!store || store->mode() != c.mode) open(c.mode);
-        store->_set_meta("business_name", c.business);
+        write_meta(store->conn(), "business_name", c.business);
         const std::string name =
             DataStoreInternals::backup_name(*store, "2026-12-16T09:05:03", c.force);
         EXPECT_EQ(name, c.expected);
@@ -118,7 +119,7 @@ TEST_F(BackupTest, OpeningMakesTheDayCopyOnce) {
 
 TEST_F(BackupTest, ForcedCopyIsAWholeNewDatabase) {
     open();
-    store->_set_meta("business_name", "Lalə");
+    write_meta(store->conn(), "business_name", "Lalə");
     const std::string path = store->backup(true);
     EXPECT_EQ(fs::path(path), backups() / "Baza Lalə 16.12.2026 09-05-03.db");
     auto copy = db_connect(path);
@@ -382,8 +383,8 @@ TEST_F(BackupTest, RecoveryNoteToleratesBadFilesAndFolders) {
 
 TEST_F(BackupTest, OpeningRecordsTheShopInTheNote) {
     open();
-    store->_set_meta("business_name", "Lale");
-    store->_set_meta("backup_extra_dir", "  /media/usb  ");
+    write_meta(store->conn(), "business_name", "Lale");
+    write_meta(store->conn(), "backup_extra_dir", "  /media/usb  ");
     EXPECT_EQ(store->extra_backup_dir(), "/media/usb");
     reopen();
     Record note = recovery_note("market");
@@ -395,7 +396,7 @@ TEST_F(BackupTest, OpeningRecordsTheShopInTheNote) {
 TEST_F(BackupTest, ExtraDirIsEmptyWhenUnset) {
     open();
     EXPECT_EQ(store->extra_backup_dir(), "");
-    store->_set_meta("backup_extra_dir", " \t ");
+    write_meta(store->conn(), "backup_extra_dir", " \t ");
     EXPECT_EQ(store->extra_backup_dir(), "");
 }
 
@@ -408,10 +409,10 @@ TEST_F(BackupTest, OldPlainCopiesAreEncryptedOnce) {
     write_plain_db(own);
     write_plain_db(far);
     write_file(backups() / "broken.db", std::string(SQLITE_MAGIC, 16) + "garbage");
-    store->_set_meta("backup_extra_dir", extra.string());
-    store->_set_meta("backups_encrypted", "0");
+    write_meta(store->conn(), "backup_extra_dir", extra.string());
+    write_meta(store->conn(), "backups_encrypted", "0");
 
-    store->_encrypt_old_backups();
+    DataStoreInternals::encrypt_old_backups(*store);
     EXPECT_FALSE(db_is_plain(own.string()));
     EXPECT_FALSE(db_is_plain(far.string()));
     EXPECT_EQ(text_of(db_connect(own.string())->scalar("SELECT x FROM t")), "1");
@@ -420,7 +421,7 @@ TEST_F(BackupTest, OldPlainCopiesAreEncryptedOnce) {
 
     const fs::path later = backups() / "later.db";
     write_plain_db(later);
-    store->_encrypt_old_backups();
+    DataStoreInternals::encrypt_old_backups(*store);
     EXPECT_TRUE(db_is_plain(later.string()));
 }
 
@@ -429,7 +430,7 @@ TEST_F(BackupTest, PlainInstallationLeavesCopiesPlain) {
     open();
     const fs::path old_copy = backups() / "Baza Lale 01.12.2026.db";
     write_plain_db(old_copy);
-    store->_encrypt_old_backups();
+    DataStoreInternals::encrypt_old_backups(*store);
     EXPECT_TRUE(db_is_plain(old_copy.string()));
     EXPECT_TRUE(store->get_meta("backups_encrypted").is_null());
     EXPECT_TRUE(db_is_plain(store->backup(true)));

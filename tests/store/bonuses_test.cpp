@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "store/data_store_internals.h"
 #include "store/json_text.h"
 #include "tests/store/store_fixture.h"
 
@@ -166,24 +167,29 @@ TEST_F(Bonus, KeptSellerBonusFollowsTheKeptLinesShare) {
     const Record half_water = Record::array({item(plain, 25, 5)});
     const Record everything = sale["items"];
 
-    EXPECT_DOUBLE_EQ(store->_kept_seller_bonus(sale, water, 50, 50.0 / 150), 1.0);
-    EXPECT_DOUBLE_EQ(store->_kept_seller_bonus(sale, half_water, 25, 25.0 / 150), 0.5);
-    EXPECT_DOUBLE_EQ(store->_kept_seller_bonus(sale, everything, 150, 1.0), 11.0);
+    EXPECT_DOUBLE_EQ(DataStoreInternals::kept_seller_bonus(*store, sale, water, 50, 50.0 / 150),
+                     1.0);
+    EXPECT_DOUBLE_EQ(
+        DataStoreInternals::kept_seller_bonus(*store, sale, half_water, 25, 25.0 / 150), 0.5);
+    EXPECT_DOUBLE_EQ(DataStoreInternals::kept_seller_bonus(*store, sale, everything, 150, 1.0),
+                     11.0);
 
     // Recorded under higher rates than today's: the recorded bonus is shared out.
     sale["cashier_bonus"] = 22.0;
-    EXPECT_DOUBLE_EQ(store->_kept_seller_bonus(sale, water, 50, 50.0 / 150), 2.0);
+    EXPECT_DOUBLE_EQ(DataStoreInternals::kept_seller_bonus(*store, sale, water, 50, 50.0 / 150),
+                     2.0);
 
     // No bonus recorded: none is kept.
     sale["cashier_bonus"] = 0.0;
-    EXPECT_EQ(store->_kept_seller_bonus(sale, water, 50, 50.0 / 150), 0.0);
+    EXPECT_EQ(DataStoreInternals::kept_seller_bonus(*store, sale, water, 50, 50.0 / 150), 0.0);
 
     // Today's rules give the sale nothing: the money share decides, held within 0..1.
     sale["cashier_bonus"] = 11.0;
     switch_off("cashier_bonus");
-    EXPECT_DOUBLE_EQ(store->_kept_seller_bonus(sale, water, 50, 50.0 / 150), 3.67);
-    EXPECT_DOUBLE_EQ(store->_kept_seller_bonus(sale, water, 50, 1.5), 11.0);
-    EXPECT_EQ(store->_kept_seller_bonus(sale, water, 50, std::nan("")), 0.0);
+    EXPECT_DOUBLE_EQ(DataStoreInternals::kept_seller_bonus(*store, sale, water, 50, 50.0 / 150),
+                     3.67);
+    EXPECT_DOUBLE_EQ(DataStoreInternals::kept_seller_bonus(*store, sale, water, 50, 1.5), 11.0);
+    EXPECT_EQ(DataStoreInternals::kept_seller_bonus(*store, sale, water, 50, std::nan("")), 0.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/errors.h"
+#include "store/meta_table.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -19,7 +20,9 @@ class CategoryTest : public StoreTest {
     std::string add(const std::string& name, const std::string& category) {
         return store->add_product(varokan::testing::product(name, 1.0, category));
     }
-    void store_list(const std::string& text) { store->_set_meta("product_categories", text); }
+    void store_list(const std::string& text) {
+        write_meta(store->conn(), "product_categories", text);
+    }
     std::string stored_text() { return text_of(store->get_meta("product_categories", "")); }
     std::string category_of(const std::string& id) {
         return text_of(store->conn().scalar("SELECT category FROM products WHERE id = ?", {id}));
@@ -27,7 +30,7 @@ class CategoryTest : public StoreTest {
     void archive(const std::string& id) {
         store->conn().transaction(
             [&] { store->conn().run("UPDATE products SET archived = 1 WHERE id = ?", {id}); });
-        store->_reload_products();
+        store->reload_products();
     }
     // The newest audit row as "action | details".
     std::string last_audit() {
@@ -191,7 +194,7 @@ TEST_F(CategoryTest, BulkMoveOfNoActiveProductWritesNothing) {
 
 TEST_F(CategoryTest, RenameMovesProductsRuleAndStoredName) {
     store_list("[\"Süd\", \"Ət\", \"Qatıq\"]");
-    store->_set_meta("cat_rules", R"({"Süd": {"percent": 5}, "Çay": {"percent": 2}})");
+    write_meta(store->conn(), "cat_rules", R"({"Süd": {"percent": 5}, "Çay": {"percent": 2}})");
     const std::string a = add("Ayran", "Süd"), b = add("Kefir", "Süd"), c = add("Çay", "Çay");
     archive(b);
     EXPECT_EQ(store->rename_category(" Süd ", " Qatıq "), 2);
@@ -206,7 +209,7 @@ TEST_F(CategoryTest, RenameMovesProductsRuleAndStoredName) {
 }
 
 TEST_F(CategoryTest, RenameKeepsTheNewNamesOwnRuleAndStoresAnUnstoredOldName) {
-    store->_set_meta("cat_rules", R"({"A": {"percent": 1}, "B": {"percent": 9}})");
+    write_meta(store->conn(), "cat_rules", R"({"A": {"percent": 1}, "B": {"percent": 9}})");
     add("x", "A");
     EXPECT_EQ(store->rename_category("A", "B"), 1);
     EXPECT_EQ(Record::parse(text_of(store->get_meta("cat_rules"))),

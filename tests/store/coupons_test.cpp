@@ -4,8 +4,10 @@
 #include <set>
 
 #include "store/clock.h"
+#include "store/coupon_book.h"
 #include "store/data_store_internals.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -23,10 +25,11 @@ class Coupons : public varokan::testing::StoreTest {
     }
     static void today(int y, int m, int d) { set_fake_now(local_time(y, m, d, 12, 0, 0)); }
     std::string stored() { return text_of(store->get_meta("bday_coupons", "")); }
-    void store_map(const Record& map) { store->_set_meta("bday_coupons", json_line(map)); }
+    void store_map(const Record& map) { write_meta(store->conn(), "bday_coupons", json_line(map)); }
     std::string make(const Record& pct = 10, const Record& days = 7,
                      const std::string& prefix = "AD", const Record& cid = "c1") {
-        return store->_new_coupon(prefix, cid, "Əli Həsənov", pct, days, "discount")[0];
+        return CouponBook(store->conn())
+            .create(prefix, cid, "Əli Həsənov", pct, days, "discount")[0];
     }
     static Record coupon(const std::string& cid, const std::string& created,
                          const std::string& until, const std::string& used = "") {
@@ -36,12 +39,13 @@ class Coupons : public varokan::testing::StoreTest {
 };
 
 TEST_F(Coupons, WinbackCouponStoredWholeAsOneJsonLine) {
-    const Record pair = store->_new_coupon("GD", "c7", "Əli Həsənov", "15", 30, "winback");
+    const Record pair =
+        CouponBook(store->conn()).create("GD", "c7", "Əli Həsənov", "15", 30, "winback");
     ASSERT_EQ(pair.size(), 2u);
     const std::string code = pair[0];
     EXPECT_TRUE(std::regex_match(code, std::regex("GD[0-9]{6}"))) << code;
     EXPECT_EQ(pair[1], "2025-04-14");
-    const Record saved = store->_coupons()[code];
+    const Record saved = CouponBook(store->conn()).all()[code];
     EXPECT_EQ(saved, (Record{{"cid", "c7"},
                              {"name", "Əli Həsənov"},
                              {"pct", 15.0},
@@ -61,7 +65,7 @@ TEST_F(Coupons, BirthdayCouponsGetAdCodesAndTheGivenKind) {
     const Record discount = store->create_bday_coupon("c1", "Aygün", 10, 3);
     EXPECT_TRUE(std::regex_match(gift[0].get<std::string>(), std::regex("AD[0-9]{6}")));
     EXPECT_EQ(gift[1], "2025-03-24");  // the fraction of the days is dropped
-    const Record map = store->_coupons();
+    const Record map = CouponBook(store->conn()).all();
     EXPECT_EQ(map[gift[0].get<std::string>()]["kind"], "gift");
     EXPECT_EQ(map[discount[0].get<std::string>()]["kind"], "discount");
     // A new coupon goes last.
@@ -72,7 +76,7 @@ TEST_F(Coupons, ManyCouponsGetDistinctCodesAndNoneIsReplaced) {
     std::set<std::string> codes;
     for (int i = 0; i < 300; ++i) codes.insert(make(10, 7, "AD", "c" + std::to_string(i)));
     EXPECT_EQ(codes.size(), 300u);
-    const Record map = store->_coupons();
+    const Record map = CouponBook(store->conn()).all();
     EXPECT_EQ(map.size(), 300u);
     for (const std::string& code : codes) EXPECT_TRUE(map.contains(code)) << code;
 }
@@ -104,7 +108,7 @@ TEST_F(Coupons, CreationPrunesCouponsEndedMoreThanSixtyDaysAgo) {
     no_until.erase("until");
     store_map({{"AD000001", old}, {"AD000002", older}, {"GD000003", no_until}});
     const std::string code = make();
-    const Record map = store->_coupons();
+    const Record map = CouponBook(store->conn()).all();
     EXPECT_EQ(map.size(), 2u);
     EXPECT_EQ(map["AD000001"], old);
     EXPECT_TRUE(map.contains(code));
@@ -113,13 +117,13 @@ TEST_F(Coupons, CreationPrunesCouponsEndedMoreThanSixtyDaysAgo) {
 TEST_F(Coupons, UnreadableMapReadsEmptyAndIsReplacedByTheNextCoupon) {
     for (const char* text : {"", "{not json", "[1, 2]", "\"text\""}) {
         SCOPED_TRACE(text);
-        store->_set_meta("bday_coupons", text);
-        EXPECT_EQ(store->_coupons(), Record::object());
+        write_meta(store->conn(), "bday_coupons", text);
+        EXPECT_EQ(CouponBook(store->conn()).all(), Record::object());
         EXPECT_EQ(store->find_coupon("AD123456"), Record::array({nullptr, "Belə kupon yoxdur"}));
     }
     const std::string code = make();
-    EXPECT_EQ(store->_coupons().size(), 1u);
-    EXPECT_TRUE(store->_coupons().contains(code));
+    EXPECT_EQ(CouponBook(store->conn()).all().size(), 1u);
+    EXPECT_TRUE(CouponBook(store->conn()).all().contains(code));
 }
 
 TEST_F(Coupons, FindNormalisesTheTypedCodeButUseTakesItExactly) {
@@ -136,7 +140,7 @@ TEST_F(Coupons, FindNormalisesTheTypedCodeButUseTakesItExactly) {
     store->use_coupon(" " + code, "sale-1");
     EXPECT_EQ(stored(), before);
     store->use_coupon(code, "sale-1");
-    EXPECT_EQ(store->_coupons()[code]["used"], "sale-1");
+    EXPECT_EQ(CouponBook(store->conn()).all()[code]["used"], "sale-1");
     EXPECT_EQ(store->find_coupon(code), Record::array({nullptr, "Bu kupon artıq istifadə olunub"}));
     EXPECT_EQ(store->find_coupon(nullptr), Record::array({nullptr, "Belə kupon yoxdur"}));
 }
@@ -146,9 +150,9 @@ TEST_F(Coupons, UsedCouponStaysWithTheSaleThatUsedItFirst) {
     store->use_coupon(code, "sale-1");
     store->use_coupon(code, "sale-2");
     store->use_coupon(code, "hediyye");
-    EXPECT_EQ(store->_coupons()[code]["used"], "sale-1");
+    EXPECT_EQ(CouponBook(store->conn()).all()[code]["used"], "sale-1");
     store->use_coupon("AD999999x", "sale-3");  // unknown: ignored
-    EXPECT_EQ(store->_coupons().size(), 1u);
+    EXPECT_EQ(CouponBook(store->conn()).all().size(), 1u);
 }
 
 TEST_F(Coupons, ValidThroughItsLastDayThenExpired) {
@@ -301,7 +305,7 @@ TEST_F(CouponsBirthdays, GreetingCountsFromSevenDaysBeforeTheBirthday) {
 }
 
 TEST_F(CouponsBirthdays, UnreadableGreetingMapIsEmptyAndReplacedByTheNextMark) {
-    store->_set_meta("bday_sent", "{oops");
+    write_meta(store->conn(), "bday_sent", "{oops");
     EXPECT_EQ(DataStoreInternals::bday_sent(*store), Record::object());
     EXPECT_EQ(store->bday_sent_on("c1", "2025-03-15"), "");
     store->bday_mark_sent("c2");
@@ -320,7 +324,7 @@ TEST_F(CouponsBirthdays, CouponOfABirthdayIsTheLatestEndingOneSinceTheDate) {
               Record::array({"GD000002", coupon("c1", "2025-03-09", "2025-03-22")}));
     EXPECT_EQ(store->bday_coupon_of("c9", "2025-03-08"), Record::array({nullptr, nullptr}));
     // Without `created` the last day stands in for it.
-    Record map = store->_coupons();
+    Record map = CouponBook(store->conn()).all();
     map["AD000006"] = no_created;
     store_map(map);
     EXPECT_EQ(store->bday_coupon_of("c1", "2025-03-24")[0], "AD000006");
@@ -333,8 +337,8 @@ TEST_F(CouponsBirthdays, MonthResultsCountGreetingsUsedCouponsAndTheirSales) {
             store->conn().run("INSERT INTO sales(id, created_at, total) VALUES (?, ?, ?)",
                               {id, "2025-03-10T10:00:00", total});
     });
-    store->_set_meta("bday_sent",
-                     json_line({{"a", "2025-03-02"}, {"b", "2025-02-27"}, {"c", "2025-04-01"}}));
+    write_meta(store->conn(), "bday_sent",
+               json_line({{"a", "2025-03-02"}, {"b", "2025-02-27"}, {"c", "2025-04-01"}}));
     Record winback = coupon("c4", "2025-03-05", "2025-04-05", "s2");
     winback["kind"] = "winback";
     store_map({{"AD000001", coupon("c1", "2025-03-03", "2025-03-20", "s1")},

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/data_store_internals.h"
 #include "store/json_text.h"
+#include "store/meta_table.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -42,7 +44,7 @@ class CustomerStats : public testing::StoreTest {
             {sale, "p-" + name, name, qty});
     }
     Record visit_row(const std::string& cid) {
-        for (const Record& r : store->_visit_rows())
+        for (const Record& r : DataStoreInternals::visit_rows(*store))
             if (r["id"] == cid) return r;
         return nullptr;
     }
@@ -119,7 +121,7 @@ TEST_F(CustomerStats, LatestSalesAreTheNewestUpToTheLimit) {
 TEST_F(CustomerStats, MarksGoToTheMapOfTheirKind) {
     EXPECT_EQ(store->winback_sent_map(), Record::object());
     for (const char* garbage : {"", "{bad", "[1, 2]"}) {
-        store->_set_meta("winback_sent", garbage);
+        write_meta(store->conn(), "winback_sent", garbage);
         EXPECT_EQ(store->winback_sent_map(), Record::object()) << garbage;
     }
     store->winback_mark_sent("c1");
@@ -220,10 +222,11 @@ TEST_F(CustomerStats, LapsedCutOffKeepsTheTimeOfDay) {
 
 TEST_F(CustomerStats, WinbackResultsCountMarksSinceTheDate) {
     for (const char* id : {"c1", "c2", "c3", "c4"}) customer(id, id);
-    store->_set_meta("winback_sent", json_line({{"c1", "2024-05-02T10:00:00"},
-                                                {"c2", "2024-04-20T10:00:00"},
-                                                {"c3", "2024-05-03T10:00:00"}}));
-    store->_set_meta("bonus_remind_sent", json_line({{"c4", "2024-05-05T00:00:00"}}));
+    write_meta(store->conn(), "winback_sent",
+               json_line({{"c1", "2024-05-02T10:00:00"},
+                          {"c2", "2024-04-20T10:00:00"},
+                          {"c3", "2024-05-03T10:00:00"}}));
+    write_meta(store->conn(), "bonus_remind_sent", json_line({{"c4", "2024-05-05T00:00:00"}}));
     sale("s1", "c1", "2024-05-01T09:00:00", 99);  // before the mark
     sale("s2", "c1", "2024-05-02T10:00:00.5", 10.1);
     sale("s3", "c1", "2024-05-04T10:00:00", 5.2);
@@ -235,12 +238,12 @@ TEST_F(CustomerStats, WinbackResultsCountMarksSinceTheDate) {
         if (!created.is_null()) c["created"] = created;
         return c;
     };
-    store->_set_meta("bday_coupons",
-                     json_line({{"GD000001", coupon("winback", "2024-05-02", "s2")},
-                                {"GD000002", coupon("winback", "2024-04-30", "s3")},
-                                {"GD000003", coupon("winback", "2024-05-03", "")},
-                                {"GD000004", coupon("winback", nullptr, "s3")},
-                                {"AD000005", coupon("discount", "2024-05-03", "s3")}}));
+    write_meta(store->conn(), "bday_coupons",
+               json_line({{"GD000001", coupon("winback", "2024-05-02", "s2")},
+                          {"GD000002", coupon("winback", "2024-04-30", "s3")},
+                          {"GD000003", coupon("winback", "2024-05-03", "")},
+                          {"GD000004", coupon("winback", nullptr, "s3")},
+                          {"AD000005", coupon("discount", "2024-05-03", "s3")}}));
 
     const Record r = store->winback_stats("2024-05-01");
     EXPECT_EQ(r, (Record{{"lapsed", {{"sent", 2}, {"back", 1}, {"sales", 15.3}}},

@@ -54,5 +54,15 @@ TEST_F(DemoStoreTest, TheBuildGivesASampleShopWithTheSharedPassword) {
     EXPECT_EQ(text_of(demo->get_meta("business_name", "")), "Demo mağaza");
 }
 
+TEST_F(DemoStoreTest, EachStoreTellsWhetherItIsTheDemoAndOfThisComputer) {
+    DataStore& own = open("market");
+    EXPECT_TRUE(own.is_local());
+    EXPECT_FALSE(own.is_demo());
+    DemoStore demo("market");
+    const StoreInterface& asked = demo;
+    EXPECT_TRUE(asked.is_local());
+    EXPECT_TRUE(asked.is_demo());
+}
+
 }  // namespace
 }  // namespace varokan::testing

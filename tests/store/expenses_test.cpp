@@ -2,6 +2,7 @@
 
 #include "store/cash_tables.h"
 #include "store/clock.h"
+#include "store/safe_book.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -179,8 +180,9 @@ TEST_F(Expenses, ChangesTouchOnlyTheExpensesOwnMove) {
     const std::string a = safe_paid("İcarə", 10);
     const std::string b = safe_paid("Reklam", 20);
     // A move of another kind that happens to carry the same reference.
-    store->conn().transaction(
-        [&] { store->_safe_insert("supplier", 5, "", "", "", nullptr, a, nullptr, "sup"); });
+    store->conn().transaction([&] {
+        SafeBook(store->conn()).insert({"supplier", 5, "", "", "", nullptr, a, "", "sup"});
+    });
 
     store->update_expense(a, "İcarə", 15);
     EXPECT_EQ(move_of(b)["amount"], 20.0);

@@ -24,7 +24,7 @@ class ExpiryTest : public StoreTest {
             store->conn().run("UPDATE products SET expiry = ?, stock = ? WHERE id = ?",
                               {expiry, stock, id});
         });
-        store->_reload_products();
+        store->reload_products();
         return id;
     }
     // "name:left" of every listed product, in list order.

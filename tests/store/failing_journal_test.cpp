@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/data_store_internals.h"
 #include "store/db_files.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -89,7 +90,7 @@ TEST_F(FailingJournal, AuditedOperationsReturnWhatTheyReturnAndTheirChangesStand
         EXPECT_EQ(store->get_sale(sale["id"])["status"], "refunded");
         EXPECT_EQ(store->get_sale(kept[0]["id"])["total"], 1.3);
 
-        store->_purge_audit();  // returns normally
+        DataStoreInternals::purge_audit(*store);  // returns normally
         EXPECT_EQ(journal_exists(), b.table_left);
         if (b.table_left) {
             EXPECT_EQ(journal_rows(), 0);
@@ -114,7 +115,7 @@ TEST_F(FailingJournal, APurgeThatCannotDeleteKeepsTheRowsAndTheStoreOpens) {
         "VALUES ('2025-01-01T10:00:00', '', '', 'Köhnə', '')");
     sql("CREATE TRIGGER journal_kept BEFORE DELETE ON audit_log "
         "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
-    store->_purge_audit();
+    DataStoreInternals::purge_audit(*store);
     EXPECT_EQ(count("audit_log WHERE action = 'Köhnə'"), 1);
 
     reopen();  // the opening purges too
@@ -137,7 +138,7 @@ TEST_F(FailingJournal, AFileLockedByAnotherProgramLosesTheRowAndNothingElse) {
         std::unique_ptr<Database> other = db_connect(db_file());
         other->exec("BEGIN EXCLUSIVE");
         store->audit("Sınaq", "kilidli");
-        store->_purge_audit();
+        DataStoreInternals::purge_audit(*store);
         other->exec("ROLLBACK");
     }
     EXPECT_EQ(count("audit_log WHERE action = 'Sınaq'"), 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/gift_card_use.h"
 #include "store/text_fold.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -107,11 +108,10 @@ TEST_F(GiftCards, UsableCheckTakesTheFirstReasonThatHolds) {
         {{{"status", "sold"}, {"balance", 5}, {"expires", "2025-02-28"}},
          "Kartın müddəti bitib (28.02.2025)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(store->_gift_usable_error(c.card), c.reason) << c.card;
+    for (const auto& c : cases) EXPECT_EQ(gift_usable_error(c.card), c.reason) << c.card;
     today(2025, 3, 2);
-    EXPECT_EQ(
-        store->_gift_usable_error({{"status", "sold"}, {"balance", 5}, {"expires", "2025-03-01"}}),
-        "Kartın müddəti bitib (01.03.2025)");
+    EXPECT_EQ(gift_usable_error({{"status", "sold"}, {"balance", 5}, {"expires", "2025-03-01"}}),
+              "Kartın müddəti bitib (01.03.2025)");
 }
 
 // ---- issuing ----
@@ -464,7 +464,7 @@ TEST_F(GiftCardsList, SearchMatchesCodeNameOrPhone) {
 TEST_F(GiftCards, HistoryAndLastUseFollowTheSaleAndItsRefund) {
     const std::string bread = store->add_product(product("Çörək", 2.0));
     sql("UPDATE products SET stock = 10 WHERE id = ?", {bread});
-    store->_reload_products();
+    store->reload_products();
     const std::string code = sold();
     today(2025, 3, 15, 13);
     const Record items = Record::array(

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/money.h"
+#include "store/sale_writer.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan {
@@ -24,7 +25,7 @@ class InsertSaleTest : public StoreTest {
         });
     }
     void insert(const Record& sale, bool adjust_stock = true) {
-        store->conn().transaction([&] { store->_insert_sale(sale, adjust_stock); });
+        store->conn().transaction([&] { write_sale(store->conn(), sale, adjust_stock); });
     }
     Record sale_row(const std::string& id) {
         return store->conn().query_one("SELECT * FROM sales WHERE id = ?", {id});
@@ -220,8 +221,8 @@ TEST_F(InsertSaleTest, BadRecordsRaiseAndTheCallerRollsBack) {
     };
     for (const Record& sale : bad) {
         EXPECT_ANY_THROW(store->conn().transaction([&] {
-            store->_insert_sale(minimal_sale("first", 1), true);
-            store->_insert_sale(sale, true);
+            write_sale(store->conn(), minimal_sale("first", 1), true);
+            write_sale(store->conn(), sale, true);
         })) << sale.dump();
         EXPECT_EQ(count("sales"), 0) << sale.dump();
         EXPECT_EQ(count("sale_items"), 0) << sale.dump();

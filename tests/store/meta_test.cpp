@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "store/meta_table.h"
 #include "store/scale_barcodes.h"
 #include "tests/store/store_fixture.h"
 
@@ -25,7 +26,7 @@ TEST_F(StoreTest, SetMetaOfScaleKeysAppliesTheFormat) {
     store->set_meta("scale_code_len", 6);
     EXPECT_EQ(store->get_meta("scale_code_len"), "6");
     EXPECT_EQ(current_scale_format().code_len, 6);
-    store->_set_meta("scale_code_len", "4");  // the internal writer does not re-apply
+    write_meta(store->conn(), "scale_code_len", "4");  // the internal writer does not re-apply
     EXPECT_EQ(current_scale_format().code_len, 6);
     store->set_meta("scale_code_len", "5");
     EXPECT_EQ(current_scale_format().code_len, 5);

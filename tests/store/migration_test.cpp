@@ -4,6 +4,7 @@
 
 #include "store/db_files.h"
 #include "store/errors.h"
+#include "store/meta_table.h"
 #include "store/users_audit.h"
 #include "tests/store/store_fixture.h"
 
@@ -121,7 +122,7 @@ TEST_F(StoreTest, MigrationRepairsPaymentPartsAtEveryOpening) {
 
 TEST_F(StoreTest, NewerStoredVersionOpensAndIsStamped17) {
     open("market");
-    store->_set_meta("schema_version", "25");
+    write_meta(store->conn(), "schema_version", "25");
     reopen();
     EXPECT_EQ(text_of(store->get_meta("schema_version")), "17");
 }

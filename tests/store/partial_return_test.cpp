@@ -25,7 +25,7 @@ class PartialReturn : public varokan::testing::StoreTest {
         shirt = store->add_product(product("Köynək", 10));
         socks = store->add_product(product("Corab", 4));
         sql("UPDATE products SET stock = 20");
-        store->_reload_products();
+        store->reload_products();
         insert_shift(*store, "s1");
     }
 

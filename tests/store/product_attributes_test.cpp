@@ -26,7 +26,7 @@ class ProductAttrTest : public StoreTest {
     // Writes one column of a product behind the store's back and reloads the list.
     void set_column(const std::string& id, const std::string& column, const Record& value) {
         sql("UPDATE products SET " + column + " = ? WHERE id = ?", {value, id});
-        store->_reload_products();
+        store->reload_products();
     }
     Record column_of(const std::string& id, const std::string& column) {
         return store->conn().scalar("SELECT " + column + " FROM products WHERE id = ?", {id});

@@ -137,7 +137,7 @@ TEST_F(ProductUseTest, DeletingAProductKeepsItsDocumentLinesAndIsAudited) {
     Record p = product("Çay", 3.5);
     std::string id = store->add_product(p);
     sql("UPDATE products SET stock = 4 WHERE id = ?", {id});
-    store->_reload_products();
+    store->reload_products();
     sale_line("s1", id);
     store->delete_product(id);
     EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM products"), 0);

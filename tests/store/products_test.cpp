@@ -10,6 +10,7 @@
 #include "store/data_store_internals.h"
 #include "store/demo_data.h"
 #include "store/editions.h"
+#include "store/product_cache.h"
 #include "store/product_fields.h"
 #include "tests/store/store_fixture.h"
 
@@ -74,17 +75,19 @@ TEST_F(ProductListTest, FirstReloadStartsAtVersionOneWithoutHistory) {
 }
 
 TEST_F(ProductListTest, ReloadInBatchChangesNothing) {
-    std::string id = add("Çay");
-    const int64_t ver = store->products_ver();
-    store->_bulk = true;
-    sql("UPDATE products SET name = 'Qəhvə' WHERE id = ?", {id});
-    store->_reload_products();
-    EXPECT_EQ(store->products_ver(), ver);
-    EXPECT_EQ((*store->products())[0]["name"], "Çay");
-    store->_bulk = false;
-    store->_reload_products();
-    EXPECT_EQ(store->products_ver(), ver + 1);
-    EXPECT_EQ((*store->products())[0]["name"], "Qəhvə");
+    add("Çay");
+    ProductCache cache;
+    cache.reload(store->conn());
+    const int64_t ver = cache.version();
+    cache.bulk = true;
+    sql("UPDATE products SET name = 'Qəhvə'");
+    cache.reload(store->conn());
+    EXPECT_EQ(cache.version(), ver);
+    EXPECT_EQ((*cache.list())[0]["name"], "Çay");
+    cache.bulk = false;
+    cache.reload(store->conn());
+    EXPECT_EQ(cache.version(), ver + 1);
+    EXPECT_EQ((*cache.list())[0]["name"], "Qəhvə");
 }
 
 TEST_F(ProductListTest, ReloadRepairsTheWarehousePart) {
@@ -99,7 +102,7 @@ TEST_F(ProductListTest, ReloadRepairsTheWarehousePart) {
         sql("INSERT INTO products(id, name, stock, wh_stock) VALUES (?, 'x', ?, ?)",
             {ids.back(), c.stock, c.wh_stock});
     }
-    store->_reload_products();
+    store->reload_products();
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_DOUBLE_EQ(row(ids[i])["wh_stock"].get<double>(), cases[i].expected) << i;
         EXPECT_DOUBLE_EQ(store->product_by_id(ids[i])->at("wh_stock").get<double>(),
@@ -114,14 +117,14 @@ TEST_F(ProductListTest, AFailingRepairDoesNotStopTheReload) {
         "CREATE TRIGGER no_wh BEFORE UPDATE OF wh_stock ON products "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const int64_t ver = store->products_ver();
-    store->_reload_products();
+    store->reload_products();
     EXPECT_EQ(store->products_ver(), ver + 1);
     EXPECT_EQ(store->product_by_id("p1")->at("wh_stock"), 3.0);
 }
 
 TEST_F(ProductListTest, ArchivedRowsAreRepairedToo) {
     sql("INSERT INTO products(id, name, stock, wh_stock, archived) VALUES ('p1', 'x', 1, 3, 1)");
-    store->_reload_products();
+    store->reload_products();
     EXPECT_EQ(row("p1")["wh_stock"], 1.0);
 }
 
@@ -150,7 +153,7 @@ TEST_F(ProductListTest, AKeptListStaysAsItWasWhileTheNewOneFollowsTheDatabase) {
     kept.reset();
     store->update_product(ids[7], {{"name", "Yeni ad"}});
     sql("INSERT INTO products(id, name) VALUES ('raw1', 'Birbaşa')");
-    store->_reload_products();
+    store->reload_products();
     auto all = DataStoreInternals::all_products_by_id(*store);
     auto list = store->products();
     ASSERT_EQ(list->size(), 21u);
@@ -173,14 +176,14 @@ TEST_F(ProductListTest, AReadFailingHalfwayLeavesThePreviousListInForce) {
         return ++c->calls == c->stop_at ? 1 : 0;
     };
     sqlite3_progress_handler(store->conn().handle(), 50, tick, &counter);
-    store->_reload_products();
+    store->reload_products();
     counter.stop_at = counter.calls / 2;
     counter.calls = 0;
-    EXPECT_ANY_THROW(store->_reload_products());
+    EXPECT_ANY_THROW(store->reload_products());
     sqlite3_progress_handler(store->conn().handle(), 0, nullptr, nullptr);
     EXPECT_EQ(store->products_ver(), ver + 1);
     EXPECT_EQ(*store->products(), before);
-    store->_reload_products();
+    store->reload_products();
     EXPECT_EQ(*store->products(), before);
 }
 
@@ -250,7 +253,7 @@ TEST_F(ProductDeltaTest, FullListWhenTheHistoryCannotAnswer) {
 TEST_F(ProductDeltaTest, HistoryKeepsTheLastVersionsOnly) {
     std::string id = add("Alma");
     const int64_t since = store->products_ver();
-    for (int i = 0; i < DataStore::PDELTA_KEEP; ++i) store->_reload_products();
+    for (int i = 0; i < DataStore::PDELTA_KEEP; ++i) store->reload_products();
     // A reload that changed nothing still has its (empty) entry.
     EXPECT_EQ(store->product_delta(store->products_ver() - 1)["delta"], Record::array());
     EXPECT_TRUE(store->product_delta(since).contains("delta"));
@@ -263,15 +266,18 @@ TEST_F(ProductDeltaTest, NotedRowsAreComparedByTheirValues) {
     add("Ərik");
     add("Heyva");
     add("Nar");
+    ProductCache cache;
+    cache.reload(store->conn());
+    cache.reload(store->conn());
     Records rows = store->conn().query("SELECT * FROM products WHERE archived = 0 ORDER BY rowid");
     // The same rows as the last reload read: nothing changed.
-    DataStoreInternals::note_product_delta(*store, rows);
-    const int64_t ver = store->products_ver();
-    Record reply = store->product_delta(ver - 1);
+    cache.note_delta(rows);
+    const int64_t ver = cache.version();
+    Record reply = cache.delta(ver - 1);
     EXPECT_EQ(reply["delta"], Record::array()) << reply.dump();
     rows[1]["price"] = 99.0;
-    DataStoreInternals::note_product_delta(*store, rows);
-    reply = store->product_delta(ver - 1);
+    cache.note_delta(rows);
+    reply = cache.delta(ver - 1);
     EXPECT_EQ(ids_of(reply["delta"]), (Texts{b}));
 }
 
@@ -313,13 +319,16 @@ TEST_F(ProductAddTest, AFailedInsertLeavesListAndVersion) {
 }
 
 TEST_F(ProductAddTest, InsertNeedsAnIdAndJoinsTheCallersTransaction) {
-    EXPECT_ANY_THROW(store->conn().transaction([&] { store->_insert_product(product("x")); }));
+    EXPECT_ANY_THROW(
+        store->conn().transaction([&] { write_product_row(store->conn(), product("x")); }));
     EXPECT_ANY_THROW(store->conn().transaction([&] {
-        store->_insert_product({{"id", "p1"}, {"name", "Birinci"}});
+        write_product_row(store->conn(), {{"id", "p1"}, {"name", "Birinci"}});
         throw std::runtime_error("later step failed");
     }));
     EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM products"), 0);
-    store->conn().transaction([&] { store->_insert_product({{"id", "p1"}, {"name", "Birinci"}}); });
+    store->conn().transaction([&] {
+        write_product_row(store->conn(), {{"id", "p1"}, {"name", "Birinci"}});
+    });
     EXPECT_EQ(row("p1")["discount_eligible"], 0);
 }
 
@@ -328,7 +337,7 @@ TEST_F(ProductAddTest, InsertNeedsAnIdAndJoinsTheCallersTransaction) {
 TEST_F(ProductEditTest, WritesOnlyEditableFields) {
     std::string id = add("Çay", {{"price", 3.5}});
     sql("UPDATE products SET stock = 4 WHERE id = ?", {id});
-    store->_reload_products();
+    store->reload_products();
     const int64_t ver = store->products_ver();
     store->update_product(id, {{"stock", 100}, {"type", "restoran"}, {"unit", "kq"}});
     EXPECT_EQ(store->products_ver(), ver);  // nothing writable: no reload

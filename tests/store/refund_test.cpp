@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/sale_writer.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -139,12 +140,13 @@ TEST_F(Refund, ReversesTheCustomersBonusButNeverBelowZero) {
 
 TEST_F(Refund, OnlyASuccessfulRefundIsAudited) {
     store->conn().transaction([&] {
-        store->_insert_sale({{"id", "abcdef0123456789"},
-                             {"created_at", "2025-03-01T10:00:00"},
-                             {"total", 12.5},
-                             {"payment_method", "Nəğd"},
-                             {"items", Record::array({line(bread, "Çörək", 0.7, 1)})}},
-                            false);
+        write_sale(store->conn(),
+                   {{"id", "abcdef0123456789"},
+                    {"created_at", "2025-03-01T10:00:00"},
+                    {"total", 12.5},
+                    {"payment_method", "Nəğd"},
+                    {"items", Record::array({line(bread, "Çörək", 0.7, 1)})}},
+                   false);
     });
     const Record plain = sell();
     ASSERT_TRUE(store->refund_sale("abcdef0123456789", "Administrator", "Müştəri imtina etdi"));

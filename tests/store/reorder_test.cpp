@@ -85,7 +85,7 @@ TEST_F(ReorderTest, SuggestsEnoughToReachTwiceTheMinimum) {
 TEST_F(ReorderTest, RowCarriesTheProductAndItsLastCompletedReceipt) {
     const std::string id = add("Ayran", 3, 10);
     sql("UPDATE products SET barcode = '4760001' WHERE id = ?", {id});
-    store->_reload_products();
+    store->reload_products();
     receipt("r1", "2026-10-01T10:00:00", "Alfa", id, 1.25);
     receipt("r2", "2026-11-01T10:00:00.250000", "Beta", id, 1.5);
     receipt("r3", "2026-12-01T10:00:00", "Qamma", id, 9, "cancelled");
@@ -145,7 +145,7 @@ TEST_F(ReorderTest, LeavesOutStockedArchivedAndOtherEditionProducts) {
     const std::string restaurant = add("restaurant", 0, 5), kept = add("kept", 5, 5);
     sql("UPDATE products SET archived = 1 WHERE id = ?", {archived});
     sql("UPDATE products SET type = 'restaurant' WHERE id = ?", {restaurant});
-    store->_reload_products();
+    store->reload_products();
     const Record list = store->reorder_list();
     EXPECT_EQ(group_names(list), (Texts{UNKNOWN}));
     ASSERT_EQ(list[UNKNOWN].size(), 1u);

@@ -48,7 +48,7 @@ class Reservations : public varokan::testing::StoreTest {
 
 TEST_F(Reservations, CreateRefusalsComeInOrderAndWriteNothing) {
     sql("UPDATE products SET archived = 1 WHERE id = ?", {cay});
-    store->_reload_products();
+    store->reload_products();
     struct Case {
         Record pid, qty, name, deposit, shift_id, until;
         std::string message;
@@ -310,7 +310,7 @@ TEST_F(Reservations, ReservedMapGroupsHeldGoodsOldestFirst) {
 
     // The product goes out of the catalogue; its reservations stay, with the stored name.
     sql("UPDATE products SET archived = 1 WHERE id = ?", {su});
-    store->_reload_products();
+    store->reload_products();
 
     const Record map = store->reserved_map();
     ASSERT_EQ(map.size(), 2u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/meta_table.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -64,7 +65,7 @@ TEST_F(Roles, StoredSettingsAreReadDefensively) {
              R"({"Anbar": {"base": "Operator", "views": "pos"}, "Boss": {"base": "Super"}, "X": []})")},
     };
     for (const Case& c : cases) {
-        store->_set_meta("roles_config", c.stored);
+        write_meta(store->conn(), "roles_config", c.stored);
         EXPECT_EQ(store->roles_config(), c.config) << c.stored;
     }
     EXPECT_EQ(store->role_base("Anbar"), "Operator");
@@ -204,14 +205,14 @@ TEST_F(Roles, TheTablesScreensReadAreTheOnesTheStoreKeeps) {
 }
 
 TEST_F(Roles, StaleOrUnreadableRightsAreLeftOutOfTheAnswer) {
-    store->_set_meta("user_perms",
-                     R"({"kassir1": ["old_right", "product_edit"], "x": "recv_edit"})");
+    write_meta(store->conn(), "user_perms",
+               R"({"kassir1": ["old_right", "product_edit"], "x": "recv_edit"})");
     EXPECT_EQ(store->user_perms("kassir1"), Record::array({"product_edit"}));
     EXPECT_EQ(store->user_perms("x"), Record::array());
     EXPECT_EQ(meta("user_perms"),
               R"({"kassir1": ["old_right", "product_edit"], "x": "recv_edit"})");
 
-    store->_set_meta("user_perms", "{broken");
+    write_meta(store->conn(), "user_perms", "{broken");
     EXPECT_EQ(store->user_perms("kassir1"), Record::array());
     store->set_user_perms("operator1", Record::array({"recv_edit"}));
     EXPECT_EQ(meta("user_perms"), R"({"operator1": ["recv_edit"]})");

@@ -2,6 +2,7 @@
 
 #include "store/clock.h"
 #include "store/errors.h"
+#include "store/safe_book.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -23,10 +24,10 @@ class Safe : public varokan::testing::StoreTest {
     // A move written the way other records write theirs, at a chosen time.
     std::string move(const std::string& kind, double amount, const std::string& at,
                      const Record& ref = nullptr, const Record& id = nullptr) {
-        Record out;
-        store->conn().transaction(
-            [&] { out = store->_safe_insert(kind, amount, "", "", "", nullptr, ref, at, id); });
-        return out.get<std::string>();
+        const SafeMove m{kind, amount, "", "", "", nullptr, ref, at, text_of(id)};
+        std::string out;
+        store->conn().transaction([&] { out = SafeBook(store->conn()).insert(m); });
+        return out;
     }
     void closed_shift(const std::string& id, const std::string& closed_at) {
         insert_shift(*store, id,
@@ -101,9 +102,9 @@ TEST_F(Safe, ManualMovesRoundStoreAndAudit) {
 
 TEST_F(Safe, CheckOutAllowsFloatingNoiseOnly) {
     store->safe_add("in", 10, "", "", "");
-    EXPECT_NO_THROW(store->_safe_check_out(10.004));
+    EXPECT_NO_THROW(SafeBook(store->conn()).check_out(10.004));
     try {
-        store->_safe_check_out(10.01);
+        SafeBook(store->conn()).check_out(10.01);
         ADD_FAILURE() << "10.01 left a safe of 10.00";
     } catch (const ValidationError& e) {
         EXPECT_STREQ(e.what(), "Seyfdə kifayət qədər pul yoxdur (qalıq 10.00 ₼)");

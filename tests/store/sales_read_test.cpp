@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "store/sale_writer.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -32,7 +33,7 @@ class SalesRead : public varokan::testing::StoreTest {
     }
     void insert(const Records& sales) {
         store->conn().transaction([&] {
-            for (const Record& s : sales) store->_insert_sale(s, false);
+            for (const Record& s : sales) write_sale(store->conn(), s, false);
         });
     }
     // Three sales over two days, of different methods, states and cashiers.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "store/meta_table.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -44,8 +45,8 @@ TEST_F(SalesSettings, PromoSettingsReadTheStoredSwitchAndPercent) {
                                            {"yes", "", false, 0.0},
                                            {"1", "abc", true, 0.0},
                                            {"1", "nan", true, 0.0}}) {
-        store->_set_meta("promo_active", c.active);
-        store->_set_meta("promo_pct", c.pct);
+        write_meta(store->conn(), "promo_active", c.active);
+        write_meta(store->conn(), "promo_pct", c.pct);
         EXPECT_EQ(store->promo_settings(), (Record{{"active", c.want_active}, {"pct", c.want_pct}}))
             << c.active << " / " << c.pct;
     }
@@ -69,8 +70,8 @@ TEST_F(SalesSettings, SavePromoChecksThePercentAndStoresItInGeneralForm) {
         {true, "0", kPromoNeedsPct, nullptr},    {true, "", kPromoNeedsPct, nullptr},
     };
     for (const Case& c : cases) {
-        store->_set_meta("promo_active", "prior");
-        store->_set_meta("promo_pct", "prior");
+        write_meta(store->conn(), "promo_active", "prior");
+        write_meta(store->conn(), "promo_pct", "prior");
         EXPECT_EQ(store->save_promo(c.active, c.pct), c.result) << c.pct;
         const bool written = c.stored_pct != nullptr;
         EXPECT_EQ(meta("promo_pct"), written ? c.stored_pct : "prior") << c.pct;
@@ -83,7 +84,7 @@ TEST_F(SalesSettings, PromoPercentIsZeroUnlessActivePositiveAndSwitchedOn) {
     EXPECT_EQ(store->promo_pct(), 0.0);
     ASSERT_EQ(store->save_promo(true, "10"), std::nullopt);
     EXPECT_EQ(store->promo_pct(), 10.0);
-    store->_set_meta("promo_pct", "-5");
+    write_meta(store->conn(), "promo_pct", "-5");
     EXPECT_EQ(store->promo_pct(), 0.0);
     ASSERT_EQ(store->save_promo(false, "10"), std::nullopt);
     EXPECT_EQ(store->promo_pct(), 0.0);
@@ -96,9 +97,9 @@ TEST_F(SalesSettings, PromoPercentIsZeroUnlessActivePositiveAndSwitchedOn) {
 TEST_F(SalesSettings, BonusSettingsReadThreeNumbers) {
     EXPECT_EQ(store->bonus_settings(),
               (Record{{"customer_pct", 0.0}, {"customer_min", 0.0}, {"cashier_pct", 0.0}}));
-    store->_set_meta("customer_bonus_pct", "2.5");
-    store->_set_meta("customer_bonus_min", "");
-    store->_set_meta("cashier_bonus_pct", "beş");
+    write_meta(store->conn(), "customer_bonus_pct", "2.5");
+    write_meta(store->conn(), "customer_bonus_min", "");
+    write_meta(store->conn(), "cashier_bonus_pct", "beş");
     EXPECT_EQ(store->bonus_settings(),
               (Record{{"customer_pct", 2.5}, {"customer_min", 0.0}, {"cashier_pct", 0.0}}));
 }
@@ -128,7 +129,7 @@ TEST_F(SalesSettings, SaveBonusSettingsWritesAllOrNothing) {
     const std::vector<std::string> keys = {"customer_bonus_pct", "customer_bonus_min",
                                            "cashier_bonus_pct"};
     for (const Case& c : cases) {
-        for (const auto& key : keys) store->_set_meta(key, "prior");
+        for (const auto& key : keys) write_meta(store->conn(), key, "prior");
         EXPECT_EQ(store->save_bonus_settings(c.customer_pct, c.customer_min, c.cashier_pct),
                   c.result)
             << c.customer_pct << " " << c.customer_min << " " << c.cashier_pct;
@@ -154,7 +155,7 @@ TEST_F(SalesSettings, BonusPercentsAreZeroWhileTheirFeatureIsSwitchedOff) {
 
 TEST_F(SalesSettings, CategoryRulesAreReadClampedAndWithoutEmptyEntries) {
     EXPECT_EQ(store->cat_rules(), Record::object());
-    store->_set_meta("cat_rules", R"({"Süd": {"disc": 5, "bonus": 2},
+    write_meta(store->conn(), "cat_rules", R"({"Süd": {"disc": 5, "bonus": 2},
         "Çay": {"disc": 150, "bonus": 80}, "Su": {"disc": -3, "bonus": "4"},
         "Boş": {"disc": 0, "bonus": 0}, "Yarım": {"bonus": 1.5},
         "Pis": {"disc": "x", "bonus": 3}, "Köhnə": {"percent": 5}, "Rəqəm": 7})");
@@ -162,7 +163,7 @@ TEST_F(SalesSettings, CategoryRulesAreReadClampedAndWithoutEmptyEntries) {
         "Çay": {"disc": 100.0, "bonus": 50.0}, "Su": {"disc": 0.0, "bonus": 4.0},
         "Yarım": {"disc": 0.0, "bonus": 1.5}})"));
     for (const char* raw : {"", "{bad", "[1, 2]", "5"}) {
-        store->_set_meta("cat_rules", raw);
+        write_meta(store->conn(), "cat_rules", raw);
         EXPECT_EQ(store->cat_rules(), Record::object()) << raw;
     }
 }
@@ -195,7 +196,7 @@ TEST_F(SalesSettings, SetCategoryRuleRefusesBadInputAndWritesNothing) {
         {"Süd", -1, 0, "Endirim 0–100%, bonus 0–50% ola bilər"},
         {"Süd", 0, 51, "Endirim 0–100%, bonus 0–50% ola bilər"},
     };
-    store->_set_meta("cat_rules", "prior");
+    write_meta(store->conn(), "cat_rules", "prior");
     for (const Case& c : cases) {
         EXPECT_EQ(refusal_or([&] { store->set_cat_rule(c.cat, c.disc, c.bonus); }, "<no error>"),
                   c.message)
@@ -207,13 +208,13 @@ TEST_F(SalesSettings, SetCategoryRuleRefusesBadInputAndWritesNothing) {
 
 TEST_F(SalesSettings, SellerBonusItemsReadOneRulePerProduct) {
     EXPECT_EQ(store->seller_bonus_items(), Record::object());
-    store->_set_meta("seller_bonus_items", R"({"7": {"amt": 1.005}, "3": {"pct": 150},
+    write_meta(store->conn(), "seller_bonus_items", R"({"7": {"amt": 1.005}, "3": {"pct": 150},
         "9": {"amt": 0, "pct": "2.5"}, "4": {"amt": "x", "pct": 5}, "5": {"pct": 0},
         "6": 12, "8": {"amt": 2, "pct": 3}, "10": {"pct": "y"}})");
     EXPECT_EQ(store->seller_bonus_items(), Record::parse(R"({"7": {"amt": 1.01},
         "3": {"pct": 100.0}, "9": {"pct": 2.5}, "8": {"amt": 2.0}})"));
     for (const char* raw : {"", "not json", "[]"}) {
-        store->_set_meta("seller_bonus_items", raw);
+        write_meta(store->conn(), "seller_bonus_items", raw);
         EXPECT_EQ(store->seller_bonus_items(), Record::object()) << raw;
     }
 }
@@ -241,7 +242,7 @@ TEST_F(SalesSettings, SetSellerBonusItemRefusesBadValues) {
         {"pct", -1, "Səhv dəyər"},     {"pct", 100.01, "Səhv dəyər"},
         {"other", 150, "Səhv dəyər"},  {"amt", 100000.5, "Səhv dəyər"},
     };
-    store->_set_meta("seller_bonus_items", "prior");
+    write_meta(store->conn(), "seller_bonus_items", "prior");
     for (const Case& c : cases) {
         EXPECT_EQ(
             refusal_or([&] { store->set_seller_bonus_item("p1", c.kind, c.value); }, "<no error>"),
@@ -260,13 +261,13 @@ TEST_F(SalesSettings, CreditAtTheTillFollowsTheSwitchOrTheSalesHistory) {
     store->conn().run(
         "INSERT INTO sales(id, created_at, total, credit_part) VALUES ('s2', '2024-01-02', 10, 4)");
     EXPECT_TRUE(store->pos_credit_on());
-    store->_set_meta("pos_credit", "0");
+    write_meta(store->conn(), "pos_credit", "0");
     EXPECT_FALSE(store->pos_credit_on());
-    store->_set_meta("pos_credit", "yes");
+    write_meta(store->conn(), "pos_credit", "yes");
     EXPECT_TRUE(store->pos_credit_on());
     store->conn().exec("ALTER TABLE sales RENAME TO sales_moved");
     EXPECT_FALSE(store->pos_credit_on());  // the look-up fails
-    store->_set_meta("pos_credit", "1");
+    write_meta(store->conn(), "pos_credit", "1");
     EXPECT_TRUE(store->pos_credit_on());
 }
 
@@ -274,7 +275,7 @@ TEST_F(SalesSettings, TillSwitchesReadTheirMetaKeys) {
     EXPECT_FALSE(store->allow_negative_stock());
     for (const auto& [value, want] : std::vector<std::pair<std::string, bool>>{
              {"1", true}, {"0", false}, {"", false}, {"true", false}}) {
-        store->_set_meta("allow_negative_stock", value);
+        write_meta(store->conn(), "allow_negative_stock", value);
         EXPECT_EQ(store->allow_negative_stock(), want) << value;
     }
 
@@ -286,8 +287,8 @@ TEST_F(SalesSettings, TillSwitchesReadTheirMetaKeys) {
     };
     for (const Case& c : std::vector<Case>{
              {"", "", false}, {"h1", "", true}, {"", "h2", true}, {"h1", "h2", true}}) {
-        store->_set_meta("return_code_hash", c.code);
-        store->_set_meta("return_card_hash", c.card);
+        write_meta(store->conn(), "return_code_hash", c.code);
+        write_meta(store->conn(), "return_card_hash", c.card);
         EXPECT_EQ(store->return_enabled(), c.want) << c.code << "/" << c.card;
     }
 }

@@ -2,6 +2,7 @@
 // format set from the shop's settings, and the comparable form of PLU numbers.
 #include <gtest/gtest.h>
 
+#include "store/meta_table.h"
 #include "store/scale_barcodes.h"
 #include "tests/store/store_fixture.h"
 
@@ -88,8 +89,8 @@ TEST_F(ScaleFormatTest, ShopSettingsBecomeTheProgramFormat) {
 
 TEST_F(ScaleFormatTest, BadStoredValuesFallBackWithoutError) {
     open();
-    store->_set_meta("scale_prefixes", "9x;;");
-    store->_set_meta("scale_code_len", "lots");
+    write_meta(store->conn(), "scale_prefixes", "9x;;");
+    write_meta(store->conn(), "scale_code_len", "lots");
     EXPECT_EQ(store->apply_scale_format(), Record::parse(R"([["22"], 5])"));
     EXPECT_EQ(current_scale_format().code_len, 5);
     EXPECT_EQ(store->scale_mode(), "weight");

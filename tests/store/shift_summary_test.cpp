@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/clock.h"
+#include "store/sale_writer.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -69,7 +70,7 @@ class ShiftSummary : public varokan::testing::StoreTest {
                     {"shift_id", shift_id},
                     {"items", Record::array()}};
         s.update(fields);
-        store->conn().transaction([&] { store->_insert_sale(s, false); });
+        store->conn().transaction([&] { write_sale(store->conn(), s, false); });
     }
     // The sale refunded in `shift_id`, as the refund leaves it.
     void refunded_in(const std::string& sale_id, const std::string& shift_id) {

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "store/clock.h"
+#include "store/data_store_internals.h"
 #include "store/errors.h"
+#include "store/sale_writer.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -194,16 +196,17 @@ TEST_F(Shifts, ClosingWithACountThatIsNoNumberLeavesTheShiftOpen) {
 TEST_F(Shifts, StoredSummaryIsJsonInKeyOrderWithLettersUnescaped) {
     const Record s = open_for("kassir1", 5);
     store->conn().transaction([&] {
-        store->_insert_sale({{"id", "sale00000001"},
-                             {"created_at", "2026-03-15T12:10:00"},
-                             {"total", 3},
-                             {"payment_method", "Nəğd"},
-                             {"shift_id", s["id"]},
-                             {"cashier", "Kassir"},
-                             {"seller", "Ləman"},
-                             {"cashier_bonus", 0.3},
-                             {"items", Record::array()}},
-                            false);
+        write_sale(store->conn(),
+                   {{"id", "sale00000001"},
+                    {"created_at", "2026-03-15T12:10:00"},
+                    {"total", 3},
+                    {"payment_method", "Nəğd"},
+                    {"shift_id", s["id"]},
+                    {"cashier", "Kassir"},
+                    {"seller", "Ləman"},
+                    {"cashier_bonus", 0.3},
+                    {"items", Record::array()}},
+                   false);
     });
     store->close_shift(s["id"], 8, nullptr);
     const std::string text =
@@ -229,7 +232,7 @@ TEST_F(Shifts, ShiftRecordIsACopyAndAcceptsAnExtendedSummary) {
     EXPECT_EQ(store->shifts()[0]["summary"], Record({{"total", 7.0}, {"rs_tables", 3}}));
     sql("UPDATE shifts SET summary = '' WHERE id = ?", {s["id"]});
     EXPECT_TRUE(store->shifts()[0]["summary"].is_null());
-    EXPECT_TRUE(store->_row_to_shift(nullptr).is_null());
+    EXPECT_TRUE(DataStoreInternals::row_to_shift(*store, nullptr).is_null());
 }
 
 // ---- listing ----

@@ -87,7 +87,7 @@ void BreadAndWaterTest::SetUp() {
     water = store->add_product(product("Su", 0.6));
     set_stock(*store, bread, 10);
     set_stock(*store, water, 100);
-    store->_reload_products();
+    store->reload_products();
 }
 
 Record product(const std::string& name, double price, const std::string& category) {

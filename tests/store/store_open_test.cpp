@@ -7,6 +7,7 @@
 #include "store/clock.h"
 #include "store/db_files.h"
 #include "store/errors.h"
+#include "store/meta_table.h"
 #include "store/users_audit.h"
 #include "tests/store/store_fixture.h"
 
@@ -132,7 +133,7 @@ TEST_F(StoreTest, PylowerFollowsFullUnicodeLowerCase) {
 
 TEST_F(StoreTest, SafetyCopyOnlyBeforeAnUpgrade) {
     open("market");
-    store->_set_meta("schema_version", "16");
+    write_meta(store->conn(), "schema_version", "16");
     reopen();
     int copies = 0;
     for (const auto& e : fs::directory_iterator(dir.path() / "backups"))
@@ -147,7 +148,7 @@ TEST_F(StoreTest, SafetyCopyOnlyBeforeAnUpgrade) {
 
 TEST_F(StoreTest, NonNumericStoredVersionMakesNoCopyAndFailsInTheMigration) {
     open("market");
-    store->_set_meta("schema_version", "16a");
+    write_meta(store->conn(), "schema_version", "16a");
     store->close();
     store.reset();
     EXPECT_ANY_THROW(open("market"));
@@ -167,7 +168,7 @@ TEST_F(StoreTest, AuditWrappersAreInPlaceOnEveryStore) {
             "INSERT INTO products(id, name, price, stock, unit) VALUES ('p1', 'Çay', 3.5, 4, "
             "'ədəd')");
     });
-    store->_reload_products();
+    store->reload_products();
     store->delete_product("p1");
     Records rows = store->conn().query("SELECT action, details FROM audit_log");
     ASSERT_EQ(rows.size(), 1u);

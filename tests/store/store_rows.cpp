@@ -92,7 +92,7 @@ std::string add_product_with(DataStore& store, const Record& product, const Reco
     }
     values.push_back(id);
     run_sql(store, "UPDATE products SET " + assignments + " WHERE id = ?", values);
-    store._reload_products();
+    store.reload_products();
     return id;
 }
 

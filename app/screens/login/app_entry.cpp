@@ -7,6 +7,7 @@
 
 #include "app/colors.h"
 #include "app/dialogs_service.h"
+#include "app/edition.h"
 #include "app/look.h"
 #include "net/client_store.h"
 #include "splash/splash.h"
@@ -130,7 +131,8 @@ void AppEntry::build_program(splash::Splash* curtain) {
     host_.clear_window();
     host_.set_fullscreen(text_of(store.get_meta("ui_fullscreen", "1")) != "0");
     ui::set_appearance_mode(
-        text_of(store.get_meta("ui_theme", host_.default_theme())) == "light" ? "light" : "dark");
+        text_of(store.get_meta("ui_theme", ctx_.edition().DEFAULT_THEME)) == "light" ? "light"
+                                                                                     : "dark");
     if (ctx_.mode() == "market") apply_design(text_of(store.get_meta("ui_design", "")));
     host_.login_window().configure(Record{{"fg_color", ctx_.look()._bg()}});
     try {

@@ -47,8 +47,6 @@ class LoginHost {
     virtual ui::ThemedImage arrow_icon(const std::string& color, int size) = 0;
     // This computer's till name (a LAN client tells it to the server).
     virtual std::string till_name() const = 0;
-    // Appearance after login when the computer has no stored choice.
-    virtual std::string default_theme() const = 0;
 
     // ----- The demo shop -----
     virtual bool demo_shop_open() const = 0;

@@ -7,11 +7,11 @@
 
 #include "app/colors.h"
 #include "app/dialogs_service.h"
+#include "app/edition.h"
 #include "app/main_window.h"  // the window's shared static helpers: day names, _cset
 #include "app/start_focus.h"
 #include "app/text_format.h"
 #include "store/clock.h"
-#include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "store/store_interface.h"
@@ -90,7 +90,7 @@ void set_cursor(ui::Widget* w, const char* cursor) {
 }  // namespace
 
 LoginPanel::LoginLook LoginPanel::_login_look(const AppContext& ctx) {
-    const Record& style = ctx.LOGIN_STYLE();
+    const Record& style = ctx.edition().LOGIN_STYLE;
     if (style.is_object() && !style.empty())
         return {text_of(style.value("mode", Record("dark"))),
                 text_of(style.at("left")),
@@ -163,7 +163,8 @@ void LoginPanel::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(10, 0)}});
         return;
     }
-    if (ctx_.mode() != "market" || !dynamic_cast<DataStore*>(ctx_.shop_store())) return;
+    StoreInterface* store = ctx_.shop_store();
+    if (ctx_.mode() != "market" || !store || !store->is_local()) return;
     form->make<ui::Button>(
             Record{{"text", "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar"},
                    {"width", 360},

@@ -4,8 +4,8 @@
 
 #include "app/colors.h"
 #include "app/dialogs_service.h"
+#include "app/form_keys.h"
 #include "app/look.h"
-#include "app/main_window.h"  // the window's shared static helper _tab_order
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
@@ -123,7 +123,7 @@ void PasswordChange::build_dialog(bool forced, const std::function<void()>& subm
         win->destroy();
         return ui::Flow::Break;
     });
-    MainWindow::_tab_order({_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again});
+    _tab_order({_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again});
 }
 
 std::string PasswordChange::save(const PasswordDialog& parts, const Record& user, bool forced,

@@ -1,5 +1,6 @@
 #include "app/screens/placeholder/placeholder_screen.h"
 
+#include "app/edition.h"
 #include "app/look.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -10,7 +11,7 @@ void PlaceholderScreen::build(ui::Widget* parent) {
     if (!parent) return;
     auto* page = parent->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
     page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-    page->make<ui::Label>(Record{{"text", view_title(ctx_.VIEW_LABELS(), view_)},
+    page->make<ui::Label>(Record{{"text", ctx_.edition().view_title(view_)},
                                  {"font", Record{{"size", 22}, {"weight", "bold"}}},
                                  {"text_color", ctx_.look()._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 28}, {"pady", Record::array({24, 12})}});

@@ -1,6 +1,7 @@
 #include "app/screens/setup/setup_screen.h"
 
 #include "app/colors.h"
+#include "app/edition.h"
 #include "app/restaurant_palette.h"
 #include "app/start_focus.h"
 #include "store/editions.h"
@@ -119,7 +120,7 @@ SetupForm* retail_card(AppContext& ctx, const SetupHost& host) {
             {"text_color", COLOR_TEXT_MUTED_DARK}})
         ->pack(Record{{"pady", 12}});
 
-    const std::string name_hint = ctx.SETUP_NAME_HINT();
+    const std::string name_hint = ctx.edition().SETUP_NAME_HINT;
     const FieldText texts[] = {{"Biznesin adı *", name_hint.c_str()},
                                {"Ünvan", "məs. Bakı, Nizami küç. 5"},
                                {"Telefon", "məs. +994 50 123 45 67"}};

@@ -35,7 +35,6 @@ class FakeLoginHost final : public app::LoginHost {
     ui::ThemedImage shop_logo(int) override { return {}; }
     ui::ThemedImage arrow_icon(const std::string&, int) override { return {}; }
     std::string till_name() const override { return "Kassa 1"; }
-    std::string default_theme() const override { return "dark"; }
     bool demo_shop_open() const override { return demo; }
     void enter_demo() override { steps.push_back("enter_demo"); }
     void leave_demo() override { steps.push_back("leave_demo"); }

@@ -250,8 +250,8 @@ TEST_F(LoginPanel, TheWindowButtonsAndTheDemoLinesAskTheWindow) {
 class StyledWindow : public app::MainWindow {
   public:
     using MainWindow::MainWindow;
-    const Record& LOGIN_STYLE() const override { return style; }
-    Record style;
+    // The edition's login colours for the next panel.
+    void use_login_style(const Record& style) { edition_.LOGIN_STYLE = style; }
 };
 
 class LoginPanelWindow : public WindowFixture<StyledWindow> {
@@ -302,7 +302,7 @@ TEST_F(LoginPanelWindow, LooksCleanInDarkAndLight) {
                        {"line", "#dde5e0"},      {"text", "#122019"}, {"muted", "#6b7c73"},
                        {"acc", app::COLOR_BRAND}};
     for (const auto& [name, style] : {std::pair{"dark", Record()}, std::pair{"light", light}}) {
-        window->style = style;
+        window->use_login_style(style);
         window->show_login_panel();
         window->login_panel()->login_error->configure(
             Record{{"text", "İstifadəçi adı və ya şifrə yanlışdır!"}});

@@ -1,17 +1,16 @@
-// The shop chooser of a network till that works with several shops: it lists the shops,
-// connects to the one the user picks, adds a shop after a connection test, removes one, or
-// lets the user open this computer's own database. It draws its own dark slate look
-// whatever the theme, while the main window is still transparent behind it.
+// The shop chooser's dialog, its shop rows and the add dialog; every change is written to
+// this computer's network file at once.
+#include "app/screens/shop_chooser/shop_chooser.h"
+
 #include <algorithm>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/known_servers.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
-#include "ui/dialogs.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -61,23 +60,24 @@ void flush_drawing() {
 
 }  // namespace
 
-std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode, Record&) {
-    _chooser_open(mode);
-    _chooser->win->wait_window();
-    std::unique_ptr<StoreInterface> chosen = std::move(_chooser->result);
-    _chooser.reset();
-    return chosen;
+ShopChooser::ShopChooser(ui::Widget& parent, KnownServers& servers, std::string mode,
+                         ChooserHost host)
+    : parent_(parent), servers_(servers), mode_(std::move(mode)), host_(std::move(host)) {}
+
+ShopChooser::~ShopChooser() = default;
+
+std::unique_ptr<StoreInterface> ShopChooser::choose() {
+    _chooser_open();
+    win->wait_window();
+    return std::move(result);
 }
 
-void MainWindow::_chooser_open(const std::string& mode) {
-    _chooser = std::make_unique<ShopChooser>();
-    _chooser->mode = mode;
-    auto* win = make<ui::Toplevel>(Record{{"fg_color", SLATE}});
-    _chooser->win = win;
+void ShopChooser::_chooser_open() {
+    win = parent_.make<ui::Toplevel>(Record{{"fg_color", SLATE}});
     win->title("Varokan — Mağaza seçin");
     win->resizable(false, false);
     // Closing the chooser with the close box ends the program; nothing is written.
-    win->protocol_close([this] { _quit_start(); });
+    win->protocol_close([this] { host_.quit(); });
 
     auto* body = win->make<ui::Frame>(Record{{"fg_color", SLATE}, {"corner_radius", 16}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
@@ -91,17 +91,17 @@ void MainWindow::_chooser_open(const std::string& mode) {
                                  {"text_color", MUTED_TEXT},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({0, 10})}});
-    _chooser->list = body->make<ui::Frame>(plain_frame());
-    _chooser->list->pack(Record{{"fill", "x"}, {"padx", 20}});
+    list = body->make<ui::Frame>(plain_frame());
+    list->pack(Record{{"fill", "x"}, {"padx", 20}});
     _chooser_draw();
 
-    _chooser->status = body->make<ui::Label>(Record{{"text", ""},
-                                                    {"font", font(12)},
-                                                    {"text_color", COLOR_RED},
-                                                    {"wraplength", 420},
-                                                    {"justify", "left"},
-                                                    {"anchor", "w"}});
-    _chooser->status->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
+    status = body->make<ui::Label>(Record{{"text", ""},
+                                          {"font", font(12)},
+                                          {"text_color", COLOR_RED},
+                                          {"wraplength", 420},
+                                          {"justify", "left"},
+                                          {"anchor", "w"}});
+    status->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
     auto* bar = body->make<ui::Frame>(plain_frame());
     bar->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({10, 18})}});
     bar->make<ui::Button>(bar_button("＋  Mağaza əlavə et"), [this] { _chooser_add(); })
@@ -109,16 +109,16 @@ void MainWindow::_chooser_open(const std::string& mode) {
     bar->make<ui::Button>(bar_button("💻  Bu kompüterin öz bazası"), [this] { _chooser_local(); })
         ->pack(Record{{"side", "right"}});
 
-    _center_dialog(win, CHOOSER_W, CHOOSER_H);
-    win->after(GRAB_DELAY_MS, [win] { win->grab_set(); });
+    host_.center(win, CHOOSER_W, CHOOSER_H);
+    ui::Toplevel* dialog = win;
+    win->after(GRAB_DELAY_MS, [dialog] { dialog->grab_set(); });
 }
 
-void MainWindow::_chooser_draw() {
-    ui::Widget* list = _chooser->list;
+void ShopChooser::_chooser_draw() {
     std::vector<ui::Widget*> rows;
     for (const auto& row : list->children()) rows.push_back(row.get());
     for (ui::Widget* row : rows) row->destroy();
-    const Records shops = _client_stores(net::load_config());
+    const Records shops = KnownServers::_client_stores(net::load_config());
     const std::string last = cfg_text(net::load_config(), "last_store");
     for (const Record& shop : shops) {
         const bool is_last = !last.empty() && cfg_text(shop, "host") == last;
@@ -152,18 +152,17 @@ void MainWindow::_chooser_draw() {
     }
 }
 
-void MainWindow::_chooser_connect(const Record& shop) {
+void ShopChooser::_chooser_connect(const Record& shop) {
     const std::string name = cfg_text(shop, "name"), host = cfg_text(shop, "host");
-    _chooser->status->configure(
-        Record{{"text", name + " — qoşulur..."}, {"text_color", MUTED_TEXT}});
+    status->configure(Record{{"text", name + " — qoşulur..."}, {"text_color", MUTED_TEXT}});
     flush_drawing();
     std::unique_ptr<StoreInterface> opened;
     try {
-        opened = _plain_remote_open(net::RemoteTarget{_chooser->mode, host, cfg_port(shop),
-                                                      cfg_text(shop, "token"), 15, false});
+        opened = servers_.links()._plain_remote_open(
+            net::RemoteTarget{mode_, host, cfg_port(shop), cfg_text(shop, "token"), 15, false});
         if (!opened) throw std::runtime_error("server cavab vermədi");
     } catch (const std::exception& e) {
-        _chooser->status->configure(
+        status->configure(
             Record{{"text", "✗ " + name + " (" + host + "): qoşulmaq alınmadı.\n" + e.what() +
                                 "\nMağaza kompüteri açıqdır, Varokan işləyir, Tailscale "
                                 "qoşuludur?"},
@@ -173,31 +172,30 @@ void MainWindow::_chooser_connect(const Record& shop) {
     Record cfg = net::load_config();
     cfg["last_store"] = host;
     net::save_config(cfg);  // a failure is a callback error; the chooser stays open
-    auto title = APP_TITLES.find(_chooser->mode);
-    this->title("Varokan " + (title == APP_TITLES.end() ? _chooser->mode : title->second) + " — " +
-                name + " (" + host + ")");
-    _chooser->result = std::move(opened);
-    _chooser->win->destroy();
+    auto title = APP_TITLES.find(mode_);
+    host_.set_title("Varokan " + (title == APP_TITLES.end() ? mode_ : title->second) + " — " +
+                    name + " (" + host + ")");
+    result = std::move(opened);
+    win->destroy();
 }
 
-void MainWindow::_chooser_remove(const Record& shop) {
-    if (!_ask_over(*_chooser->win, "Mağaza",
-                   "\"" + cfg_text(shop, "name") + "\" siyahıdan silinsin?"))
+void ShopChooser::_chooser_remove(const Record& shop) {
+    if (!host_.ask_over(*win, "Mağaza", "\"" + cfg_text(shop, "name") + "\" siyahıdan silinsin?"))
         return;
     Records kept;
-    for (const Record& s : _client_stores(net::load_config()))
+    for (const Record& s : KnownServers::_client_stores(net::load_config()))
         if (cfg_text(s, "host") != cfg_text(shop, "host")) kept.push_back(s);
     _chooser_save_list(kept);
     _chooser_draw();
 }
 
-void MainWindow::_chooser_add() {
-    auto* dlg = _chooser->win->make<ui::Toplevel>(Record{{"fg_color", SLATE}});
-    _chooser->add_win = dlg;
-    _chooser->fields.clear();
+void ShopChooser::_chooser_add() {
+    auto* dlg = win->make<ui::Toplevel>(Record{{"fg_color", SLATE}});
+    add_win = dlg;
+    fields.clear();
     dlg->title("Mağaza əlavə et");
     dlg->resizable(false, false);
-    dlg->transient(*_chooser->win);
+    dlg->transient(*win);
     auto* body = dlg->make<ui::Frame>(Record{{"fg_color", SLATE}, {"corner_radius", 14}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
     struct Field {
@@ -220,15 +218,15 @@ void MainWindow::_chooser_add() {
         auto* entry = body->make<ui::Entry>(
             Record{{"width", 300}, {"height", 34}, {"placeholder_text", f.placeholder}});
         entry->pack(Record{{"padx", 16}});
-        _chooser->fields[f.key] = entry;
+        fields[f.key] = entry;
     }
-    _chooser->fields["port"]->insert("0", std::to_string(net::DEFAULT_PORT));
-    _chooser->add_msg = body->make<ui::Label>(Record{{"text", ""},
-                                                     {"font", font(12)},
-                                                     {"wraplength", 300},
-                                                     {"justify", "left"},
-                                                     {"anchor", "w"}});
-    _chooser->add_msg->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({6, 0})}});
+    fields["port"]->insert("0", std::to_string(net::DEFAULT_PORT));
+    add_msg = body->make<ui::Label>(Record{{"text", ""},
+                                           {"font", font(12)},
+                                           {"wraplength", 300},
+                                           {"justify", "left"},
+                                           {"anchor", "w"}});
+    add_msg->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({6, 0})}});
     body->make<ui::Button>(Record{{"text", "Yoxla və əlavə et"},
                                   {"height", 38},
                                   {"fg_color", COLOR_EMERALD},
@@ -238,10 +236,10 @@ void MainWindow::_chooser_add() {
     dlg->after(GRAB_DELAY_MS, [dlg] { dlg->grab_set(); });
 }
 
-void MainWindow::_chooser_add_ok() {
-    auto value = [this](const char* key) { return trim(_chooser->fields.at(key)->get()); };
+void ShopChooser::_chooser_add_ok() {
+    auto value = [this](const char* key) { return trim(fields.at(key)->get()); };
     auto say = [this](const std::string& text, const std::string& color) {
-        _chooser->add_msg->configure(Record{{"text", text}, {"text_color", color}});
+        add_msg->configure(Record{{"text", text}, {"text_color", color}});
     };
     const std::string name = value("name"), host = value("host"), port_text = value("port"),
                       token = value("token");
@@ -256,34 +254,29 @@ void MainWindow::_chooser_add_ok() {
     }
     say("Yoxlanılır...", MUTED_TEXT);
     flush_drawing();
-    const auto [ok, message] = _test_connection(host, port, token);
+    const auto [ok, message] = servers_.links()._test_connection(host, port, token);
     if (!ok) return say(message, COLOR_RED);
     Records shops;
-    for (const Record& s : _client_stores(net::load_config()))
+    for (const Record& s : KnownServers::_client_stores(net::load_config()))
         if (cfg_text(s, "host") != host) shops.push_back(s);
-    if (shops.size() >= static_cast<size_t>(MAX_STORES))
-        return say("Ən çox " + std::to_string(MAX_STORES) +
+    if (shops.size() >= static_cast<size_t>(KnownServers::MAX_STORES))
+        return say("Ən çox " + std::to_string(KnownServers::MAX_STORES) +
                        " mağaza əlavə etmək olar. Əvvəlcə birini siyahıdan silin.",
                    COLOR_RED);
     shops.push_back(Record{{"name", name}, {"host", host}, {"port", port}, {"token", token}});
     _chooser_save_list(shops);
-    _chooser->add_win->destroy();
-    _chooser->add_win = nullptr;
+    add_win->destroy();
+    add_win = nullptr;
     _chooser_draw();
 }
 
-void MainWindow::_chooser_local() { _chooser->win->destroy(); }
+void ShopChooser::_chooser_local() { win->destroy(); }
 
-void MainWindow::_chooser_save_list(const Records& shops) {
+void ShopChooser::_chooser_save_list(const Records& shops) {
     Record cfg = net::load_config();
     cfg["stores"] = shops;
     cfg.erase("host");
     net::save_config(cfg);
-}
-
-bool MainWindow::_ask_over(const ui::Widget& owner, const std::string& title,
-                           const std::string& message) {
-    return ui::ask_yes_no(&owner, title, message);
 }
 
 }  // namespace varokan::app

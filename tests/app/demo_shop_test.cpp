@@ -1,5 +1,7 @@
 // The demo shop in the main window: entering builds or reuses the demo database and signs
 // in its administrator, the badge leads back, and leaving restores the shop's own store.
+#include "app/demo_shop.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "store/editions.h"
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
@@ -24,23 +27,21 @@ using ui::Tk;
 class DemoWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
-    bool _confirm(const std::string& title, const std::string&) override {
-        asked.push_back(title);
-        return answer;
-    }
-    void _inform(const std::string&, const std::string&) override {}
-    void _warn(const std::string&, const std::string&) override {}
     void _change_own_password(bool) override {}
+};
+
+// The demo shop of the window, counting the progress steps of its builds.
+class CountingDemo : public DemoShop {
+  public:
+    using DemoShop::DemoShop;
     std::unique_ptr<StoreInterface> _demo_open(
         const std::function<void(double, const std::string&)>& progress) override {
         ++opens;
-        return MainWindow::_demo_open([&](double f, const std::string& t) {
+        return DemoShop::_demo_open([&](double f, const std::string& t) {
             ++steps;
             progress(f, t);
         });
     }
-    std::vector<std::string> asked;
-    bool answer = true;
     int opens = 0, steps = 0;
 };
 
@@ -61,6 +62,10 @@ class DemoMode : public testing::WindowFixture<DemoWindow> {
         window->store = window->open_local_store("market");
         own = window->store.get();
         own->set_meta("business_name", "Günəş Market");
+        dialogs = &testing::install_fake_dialogs(*window);
+        auto counting = std::make_unique<CountingDemo>(*window, *window, *window);
+        demo = counting.get();
+        window->demo = std::move(counting);
     }
     Texts buttons() {
         Texts out;
@@ -77,6 +82,8 @@ class DemoMode : public testing::WindowFixture<DemoWindow> {
     }
     std::string built() { return text_of(DemoStore("market").get_meta("demo_built", "")); }
     StoreInterface* own = nullptr;
+    testing::FakeDialogs* dialogs = nullptr;
+    CountingDemo* demo = nullptr;
 };
 
 const char* const OFFER = "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar";
@@ -85,34 +92,34 @@ const char* const BACK = "◀  Demo-dan çıx — öz bazama qayıt";
 TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     window->show_login_panel();
     EXPECT_TRUE(has_button(OFFER));
-    window->_demo_enter();
-    EXPECT_GT(window->steps, 0);  // a first entry builds, with progress
+    demo->_demo_enter();
+    EXPECT_GT(demo->steps, 0);  // a first entry builds, with progress
     EXPECT_TRUE(window->_is_demo());
-    EXPECT_EQ(window->_demo_real.get(), own);
+    EXPECT_EQ(demo->_demo_real.get(), own);
     EXPECT_EQ(text_of(window->current_user["username"]), "admin1");
     EXPECT_NE(Tk::get().call({"wm", "title", "."}).find("Demo mağaza"), std::string::npos);
     loop::run_for(1700);
-    ASSERT_NE(window->_live_child(window.get(), window->_demo_badge_w), nullptr);
-    window->_demo_badge();  // a second call only raises the one badge
+    ASSERT_NE(demo->badge(), nullptr);
+    demo->_demo_badge();  // a second call only raises the one badge
     picture("demo_badge");
     EXPECT_TRUE(has_button("Öz bazama qayıt"));
 
     // No keeps the demo and its cart; yes empties the cart and goes back.
     window->cart = Record::array({Record{{"name", "Çörək"}}});
-    window->answer = false;
-    window->_demo_exit_ask();
+    dialogs->answer = false;
+    demo->_demo_exit_ask();
     EXPECT_TRUE(window->_is_demo());
     EXPECT_EQ(window->cart.size(), 1u);
-    window->answer = true;
-    window->_demo_exit_ask();
+    dialogs->answer = true;
+    demo->_demo_exit_ask();
     EXPECT_FALSE(window->_is_demo());
     EXPECT_EQ(window->store.get(), own);
-    EXPECT_EQ(window->_demo_real, nullptr);
+    EXPECT_EQ(demo->_demo_real, nullptr);
     EXPECT_TRUE(window->cart.empty());
-    EXPECT_EQ(window->_live_child(window.get(), window->_demo_badge_w), nullptr);
+    EXPECT_EQ(demo->badge(), nullptr);
     EXPECT_EQ(text_of(own->get_meta("business_name", "")), "Günəş Market");
     EXPECT_TRUE(has_button(OFFER));
-    window->_demo_exit();  // outside the demo: nothing
+    demo->_demo_exit();  // outside the demo: nothing
     EXPECT_EQ(window->store.get(), own);
 }
 
@@ -120,32 +127,32 @@ TEST_F(DemoMode, ARecentDemoIsReusedAndAnOldOneBuiltAgain) {
     build_demo_db("market", demo_db_path("market")).reset();
     const std::string fresh = iso_seconds(now() - std::chrono::hours(24 * 6));
     DemoStore("market").set_meta("demo_built", fresh);
-    window->_demo_enter();
-    EXPECT_EQ(window->steps, 0);
+    demo->_demo_enter();
+    EXPECT_EQ(demo->steps, 0);
     EXPECT_EQ(built(), fresh);
-    window->_demo_exit();
+    demo->_demo_exit();
 
     DemoStore("market").set_meta("demo_built", iso_seconds(now() - std::chrono::hours(24 * 8)));
-    window->_demo_enter();
-    EXPECT_GT(window->steps, 0);
+    demo->_demo_enter();
+    EXPECT_GT(demo->steps, 0);
     EXPECT_GT(built(), fresh);
-    window->_demo_exit();
+    demo->_demo_exit();
 
     // A damaged file is built anew too.
     std::filesystem::resize_file(demo_db_path("market"), 100);
-    window->steps = 0;
-    window->_demo_enter();
-    EXPECT_GT(window->steps, 0);
+    demo->steps = 0;
+    demo->_demo_enter();
+    EXPECT_GT(demo->steps, 0);
     EXPECT_TRUE(window->_is_demo());
 }
 
 TEST_F(DemoMode, TheLoginPanelOffersTheDemoOnlyWhereItCanOpen) {
-    window->_demo_enter();
+    demo->_demo_enter();
     window->show_login_panel();  // logging out inside the demo
     EXPECT_TRUE(has_button(BACK));
     picture("demo_login_panel");
     EXPECT_FALSE(has_button(OFFER));
-    window->_demo_exit();
+    demo->_demo_exit();
     EXPECT_TRUE(has_button(OFFER));
     EXPECT_FALSE(has_button(BACK));
 

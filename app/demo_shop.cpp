@@ -1,17 +1,16 @@
-// The demo shop in the main window: from the login panel the window builds the demo
-// database (or reuses one built in the last 7 days), puts it in the place of the shop's
-// own store, which stays open aside, signs in the demo administrator and shows a badge
-// that leads back. Nothing done in the demo reaches the shop's own database.
+// The demo shop: the progress window of its build, the switch of stores in both
+// directions and the badge that leads back.
+#include "app/demo_shop.h"
+
 #include <filesystem>
 
+#include "app/app_context.h"
 #include "app/colors.h"
-#include "app/main_window.h"
-#include "app/screens/login/app_entry.h"
+#include "app/dialogs_service.h"
 #include "store/clock.h"
 #include "store/demo_store.h"
 #include "store/installation.h"
 #include "ui/button.h"
-#include "ui/dialogs.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
@@ -20,13 +19,32 @@
 
 namespace varokan::app {
 
-std::unique_ptr<StoreInterface> MainWindow::_demo_open(
+DemoShop::DemoShop(ui::Widget& window, AppContext& ctx, DemoHost& host)
+    : window_(window), ctx_(ctx), host_(host) {}
+
+DemoShop::~DemoShop() = default;
+
+bool DemoShop::in_demo() const {
+    const StoreInterface* store = ctx_.shop_store();
+    return store && store->is_demo();
+}
+
+ui::Widget* DemoShop::badge() const {
+    if (!badge_) return nullptr;
+    for (const auto& child : window_.children())
+        if (child.get() == badge_ && child->path() == badge_path_)
+            return child->exists() ? badge_ : nullptr;
+    return nullptr;
+}
+
+std::unique_ptr<StoreInterface> DemoShop::_demo_open(
     const std::function<void(double, const std::string&)>& progress) {
-    const std::string path = demo_db_path(mode_);
+    const std::string& mode = ctx_.mode();
+    const std::string path = demo_db_path(mode);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         try {
-            auto existing = std::make_unique<DemoStore>(mode_, path);
+            auto existing = std::make_unique<DemoStore>(mode, path);
             const std::string built = text_of(existing->get_meta("demo_built", ""));
             const std::string limit = iso_seconds(now() - std::chrono::hours(24 * DEMO_KEEP_DAYS));
             if (!built.empty() && built >= limit) return existing;
@@ -35,15 +53,15 @@ std::unique_ptr<StoreInterface> MainWindow::_demo_open(
             // A damaged demo file is built anew.
         }
     }
-    return build_demo_db(mode_, path, progress);
+    return build_demo_db(mode, path, progress);
 }
 
-void MainWindow::_demo_enter() {
-    if (_demo_opening || _is_demo()) return;
+void DemoShop::_demo_enter() {
+    if (_demo_opening || in_demo()) return;
     _demo_opening = true;
-    auto* win = make<ui::Toplevel>(Record{{"fg_color", "#111713"}});
+    auto* win = window_.make<ui::Toplevel>(Record{{"fg_color", "#111713"}});
     win->title("Demo mağaza");
-    win->transient(*this);
+    win->transient(window_);
     win->resizable(false, false);
     auto* body = win->make<ui::Frame>(Record{{"fg_color", "#111713"}, {"corner_radius", 16}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
@@ -62,7 +80,7 @@ void MainWindow::_demo_enter() {
         body->make<ui::ProgressBar>(Record{{"width", 380}, {"progress_color", COLOR_EMERALD}});
     bar->set(0);
     bar->pack(Record{{"padx", 20}, {"pady", Record::array({14, 20})}});
-    _center_dialog(win, 440, 160);
+    host_.demo_center(win, 440, 160);
     ui::Tk::get().try_call({"update"});
 
     auto progress = [bar, line](double f, const std::string& text) {
@@ -84,38 +102,34 @@ void MainWindow::_demo_enter() {
     win->destroy();
     _demo_opening = false;
     if (!demo) {
-        ui::show_error(this, "Demo",
-                       "Demo mağaza açılmadı:\n" + (error.empty() ? "baza yaradılmadı" : error));
+        ctx_.dialogs().error(
+            "Demo", "Demo mağaza açılmadı:\n" + (error.empty() ? "baza yaradılmadı" : error));
         return;
     }
-    _demo_real = std::move(store);
-    store = std::move(demo);
-    settings = store->get_settings();
-    _apply_scale_fmt();
-    _invalidate_views();
-    _update_title();
+    StoreInterface& opened = *demo;
+    _demo_real = host_.demo_swap_store(std::move(demo));
     Record user;
     try {
-        user = store->authenticate("admin1", DEMO_PASSWORD());
+        user = opened.authenticate("admin1", DEMO_PASSWORD());
     } catch (const std::exception&) {
         user = nullptr;  // locked out inside the demo: its login panel instead
     }
     if (user.is_object() && !user.empty())
-        app_entry()._enter_app(user);
+        host_.demo_sign_in(user);
     else
-        show_login_panel();
+        host_.demo_show_login();
 }
 
-void MainWindow::_demo_badge() {
-    if (!_is_demo()) return;
-    if (ui::Widget* badge = _live_child(this, _demo_badge_w)) {
-        badge->lift();
+void DemoShop::_demo_badge() {
+    if (!in_demo()) return;
+    if (ui::Widget* shown = badge()) {
+        shown->lift();
         return;
     }
-    auto* badge = make<ui::Frame>(Record{{"fg_color", "#7c2d12"},
-                                         {"corner_radius", 14},
-                                         {"border_width", 1},
-                                         {"border_color", "#fb923c"}});
+    auto* badge = window_.make<ui::Frame>(Record{{"fg_color", "#7c2d12"},
+                                                 {"corner_radius", 14},
+                                                 {"border_width", 1},
+                                                 {"border_color", "#fb923c"}});
     badge
         ->make<ui::Label>(Record{{"text", "🎬  DEMO — nümunə məlumatlar"},
                                  {"font", Record{{"size", 13}, {"weight", "bold"}}},
@@ -131,41 +145,39 @@ void MainWindow::_demo_badge() {
                            [this] { _demo_exit_ask(); })
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}, {"pady", 8}});
     badge->place(Record{{"relx", 1.0}, {"rely", 1.0}, {"x", -18}, {"y", -18}, {"anchor", "se"}});
-    _demo_badge_w = CachedPage{badge, badge->path()};
+    badge_ = badge;
+    badge_path_ = badge->path();
     _demo_badge_raise();
 }
 
-void MainWindow::_demo_badge_raise() {
-    ui::Widget* badge = _live_child(this, _demo_badge_w);
-    if (!badge || !_is_demo()) return;
-    badge->lift();
-    badge->after(DEMO_RAISE_MS, [this] { _demo_badge_raise(); });
+void DemoShop::_demo_badge_raise() {
+    ui::Widget* shown = badge();
+    if (!shown || !in_demo()) return;
+    shown->lift();
+    shown->after(DEMO_RAISE_MS, [this] { _demo_badge_raise(); });
 }
 
-void MainWindow::_demo_exit_ask() {
-    if (!_confirm("Demo",
-                  "Demo mağazadan çıxıb öz bazanıza qayıdırsınız?\n\nDemo-da etdiyiniz "
-                  "dəyişikliklər öz bazanıza "
-                  "düşmür."))
+void DemoShop::_demo_exit_ask() {
+    if (!ctx_.dialogs().ask_yes_no("Demo",
+                                   "Demo mağazadan çıxıb öz bazanıza qayıdırsınız?\n\nDemo-da "
+                                   "etdiyiniz dəyişikliklər öz bazanıza düşmür."))
         return;
-    if (!cart.empty()) cart = Record::array();
+    host_.demo_clear_cart();
     _demo_exit();
 }
 
-void MainWindow::_demo_exit() {
-    if (!_demo_real || !_is_demo()) return;
+void DemoShop::_demo_exit() {
+    if (!_demo_real || !in_demo()) return;
     try {
-        store->close();
+        ctx_.shop_store()->close();
     } catch (const std::exception&) {
     }
-    store = std::move(_demo_real);
+    // The demo store ends here; the shop's own store is back in force.
+    host_.demo_swap_store(std::move(_demo_real));
     _demo_real.reset();
-    settings = store->get_settings();
-    _apply_scale_fmt();
-    _invalidate_views();
-    _update_title();
-    if (ui::Widget* badge = _live_child(this, _demo_badge_w)) badge->destroy();
-    show_login_panel();
+    if (ui::Widget* shown = badge()) shown->destroy();
+    badge_ = nullptr;
+    host_.demo_show_login();
 }
 
 }  // namespace varokan::app

@@ -1,0 +1,56 @@
+// The retail edition's value and its screen table, and the one title lookup of a view.
+#include "app/edition.h"
+
+#include "app/screens/dashboard/dashboard_screen.h"
+
+namespace varokan::app {
+
+std::string Edition::view_title(const std::string& view) const {
+    const auto* title = lookup(VIEW_LABELS, view);
+    return title ? *title : view;
+}
+
+std::vector<ScreenRoute> retail_view_routes() {
+    // Each screen's module puts its factory here; a row without one shows the placeholder.
+    return {
+        {"dashboard", false,
+         [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
+        {"pos", false, {}},
+        {"history", false, {}},
+        {"shifts", false, {}},
+        {"receiving", false, {}},
+        {"suppliers", false, {}},
+        {"expenses", false, {}},
+        {"safe", false, {}},
+        {"documents", false, {}},
+        {"inventory", false, {}},
+        {"stockdocs", false, {}},
+        {"whmove", false, {}},
+        {"customers", false, {}},
+        {"gift_cards", false, {}},
+        {"audit", false, {}},
+        {"labelprint", false, {}},
+        {"products", false, {}},
+        {"users", true, {}},
+        {"reports", true, {}},
+        {"settings", true, {}},
+        {"service", true, {}},
+    };
+}
+
+Edition retail_edition() {
+    Edition edition;
+    edition.SETUP_NAME_HINT = "məs. Bərəkət Market";
+    edition.VIEW_LABELS = VIEW_LABELS();
+    edition.SERVICE_LOCKED_VIEWS = SERVICE_LOCKED_VIEWS();
+    edition.NAV_SECTIONS = NAV_SECTIONS();
+    edition.NAV_GROUPS = NAV_GROUPS();
+    edition.SD_KINDS = SD_KINDS();
+    edition.SET_TABS = SET_TABS();
+    edition.SET_DESC = SET_DESC();
+    edition.ROLE_VIEWS = ROLE_VIEWS();
+    edition.VIEW_ROUTES = retail_view_routes();
+    return edition;
+}
+
+}  // namespace varokan::app

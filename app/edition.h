@@ -1,0 +1,93 @@
+// What an edition of the program changes, as one value: its constants, the tables it
+// replaces, its screen table and the hooks of the receiving and label screens. Each
+// edition has one function that builds its value: the retail edition's is
+// `retail_edition` (from the tables of app/tables.h), the restaurant edition's lives in
+// restaurant/. The main window is made with the value of its edition and hands it to the
+// screens through AppContext::edition().
+//
+// The fields keep the names the tables have everywhere else (`edition.VIEW_LABELS`
+// beside the retail `VIEW_LABELS()` of app/tables.h), so that a reader who knows a
+// table's name finds it here, and an upper-case name still says "constant of the edition".
+// Only values are fields; what an edition does differently in its behaviour stays a
+// virtual method of the window it derives.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/screen.h"
+#include "app/tables.h"
+#include "store/record.h"
+
+namespace varokan::app {
+
+struct Edition {
+    // ----- Values -----
+    // Null: the login panel's built-in dark look; otherwise a record with mode, left,
+    // right, line, text, muted and acc.
+    Record LOGIN_STYLE;
+    // Appearance after login when the computer has no stored choice.
+    std::string DEFAULT_THEME = "dark";
+    // The example in the business-name field of first-run setup.
+    std::string SETUP_NAME_HINT;
+    // The edition works with label scales (upload buttons, the scale-barcode card).
+    bool HAS_SCALE = true;
+    // The receiving line table works cell by cell (false: line by line).
+    bool RECV_CELL_MODE = true;
+    // The heading of the goods-receiving screen.
+    std::string RECV_TITLE = "Mal qəbulu";
+
+    // ----- Tables -----
+    // View id -> title in the rights lists and on a page without its screen yet.
+    TextTable VIEW_LABELS;
+    // Views the technician's menu toggles cannot hide.
+    Texts SERVICE_LOCKED_VIEWS;
+    // The menu sections, and the groups of the grouped navigation (Ctrl+digit order).
+    std::vector<NavSection> NAV_SECTIONS;
+    std::vector<NavGroup> NAV_GROUPS;
+    // Kinds of stock document the editor makes, in offer order.
+    std::vector<SdKind> SD_KINDS;
+    // The settings pages in list order, and page key -> subtitle.
+    std::vector<SetTab> SET_TABS;
+    TextTable SET_DESC;
+    // Role -> default views. The role table is one for the whole process: a process runs
+    // one window of one edition, and every reader takes the table from that edition.
+    RoleViews ROLE_VIEWS;
+    // The screens navigation opens, in dispatch order, each with the factory of its
+    // screen (an empty factory shows the placeholder page).
+    std::vector<ScreenRoute> VIEW_ROUTES;
+
+    // ----- Hooks of the receiving and label screens -----
+    // What an edition that records more per receiving line (a batch series, an expiry
+    // date) adds; the retail edition adds nothing. They are functions of the value, not
+    // window methods, because no screen owns them yet and an edition sets only the ones it
+    // needs while keeping the others.
+    // Copies the extra fields of the picked item `it` into the new line `ln`.
+    std::function<void(Record& ln, const Record& it)> _recv_line_extra = [](Record&,
+                                                                            const Record&) {};
+    // Copies the extra fields of `line` into the item written to the store.
+    std::function<void(const Record& line, Record& item)> _recv_item_extra = [](const Record&,
+                                                                                Record&) {};
+    // Values added to a receiving line's change signature, so that a change of only those
+    // values also counts as a change; an empty list adds nothing.
+    std::function<Record(const Record& line)> _recv_sig_extra = [](const Record&) {
+        return Record::array();
+    };
+    // The old price a label or price tag prints struck through ("45.00"); "": none.
+    std::function<std::string(const Record& p)> _label_old_price = [](const Record&) {
+        return std::string();
+    };
+
+    // The title of `view` in VIEW_LABELS, or the id itself when the table has no entry.
+    std::string view_title(const std::string& view) const;
+};
+
+// The retail edition: the tables of app/tables.h and the retail screen table. The other
+// retail-family modes (clothing, pharmacy, phones) run with it too.
+Edition retail_edition();
+
+// The retail screen table: every screen with its factory where the screen exists.
+std::vector<ScreenRoute> retail_view_routes();
+
+}  // namespace varokan::app

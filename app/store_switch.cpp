@@ -1,0 +1,31 @@
+// Putting another store in force from the window: the shop chooser's pick at start-up and
+// the demo shop's swap in both directions.
+#include "app/main_window.h"
+#include "app/screens/shop_chooser/shop_chooser.h"
+#include "store/store_interface.h"
+#include "ui/dialogs.h"
+
+namespace varokan::app {
+
+std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode, Record&) {
+    ChooserHost host{
+        [this] { _quit_start(); },
+        [this](ui::Window* win, int width, int height) { DialogKit::_center_dialog(win, width, height); },
+        [this](const std::string& text) { title(text); },
+        [](const ui::Widget& owner, const std::string& title, const std::string& message) {
+            return ui::ask_yes_no(&owner, title, message);
+        }};
+    return ShopChooser(*this, servers, mode, std::move(host)).choose();
+}
+
+std::unique_ptr<StoreInterface> MainWindow::demo_swap_store(std::unique_ptr<StoreInterface> next) {
+    std::unique_ptr<StoreInterface> before = std::move(store);
+    store = std::move(next);
+    settings = store->get_settings();
+    _apply_scale_fmt();
+    _invalidate_views();
+    _update_title();
+    return before;
+}
+
+}  // namespace varokan::app

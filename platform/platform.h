@@ -1,0 +1,27 @@
+// The operating-system facilities the program uses, as one bundle of interfaces. The
+// window takes it once; tests put fakes in where they watch or stop a facility.
+#pragma once
+
+namespace varokan::platform {
+
+class Autostart;
+class Browser;
+class KeyboardLayout;
+class Monitors;
+class TitleBar;
+class WindowPaint;
+
+struct Platform {
+    Autostart* autostart = nullptr;
+    Browser* browser = nullptr;
+    KeyboardLayout* keyboard = nullptr;
+    Monitors* monitors = nullptr;
+    TitleBar* title_bar = nullptr;
+    WindowPaint* paint = nullptr;
+};
+
+// The facilities of the system this program runs on, made once for the process; every
+// member is set.
+const Platform& system_platform();
+
+}  // namespace varokan::platform

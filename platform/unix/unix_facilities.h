@@ -1,0 +1,23 @@
+// The Linux implementations of the facility interfaces, one process-wide object each,
+// gathered by system_platform().
+#pragma once
+
+namespace varokan::platform {
+class Autostart;
+class Browser;
+class KeyboardLayout;
+class Monitors;
+class TitleBar;
+class WindowPaint;
+}  // namespace varokan::platform
+
+namespace varokan::platform::unix_os {
+
+Autostart& autostart();
+Browser& browser();
+KeyboardLayout& keyboard_layout();
+Monitors& monitors();
+TitleBar& title_bar();
+WindowPaint& window_paint();
+
+}  // namespace varokan::platform::unix_os

@@ -1,0 +1,97 @@
+// Operating-system facilities that touch nothing outside the test: each records what it was
+// asked and answers from the test's settings. `bundle()` gives the system's own bundle
+// with the fakes in place; a test hands it to the window with set_os.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/autostart.h"
+#include "platform/browser.h"
+#include "platform/monitors.h"
+#include "platform/platform.h"
+#include "platform/title_bar.h"
+#include "platform/window_paint.h"
+
+namespace varokan::testing {
+
+class FakeTitleBar final : public platform::TitleBar {
+  public:
+    void _windows_set_titlebar_color(const platform::NativeWindow&,
+                                     const std::string& color_mode) override {
+        modes.push_back(color_mode);
+    }
+    std::vector<std::string> modes;
+};
+
+// Notes the id of every window handed to the window system; `refuse` makes it fail.
+class FakeWindowPaint final : public platform::WindowPaint {
+  public:
+    void flush(const platform::NativeWindow& window) override {
+        flushed.push_back(window.id());
+        if (refuse) throw std::runtime_error("çəkilmədi");
+    }
+    std::vector<std::uint64_t> flushed;
+    bool refuse = false;
+};
+
+class FakeMonitors final : public platform::Monitors {
+  public:
+    platform::ScreenSize screen_size(const platform::NativeWindow&) override { return size; }
+    platform::ScreenSize size{1600, 1000};
+};
+
+class FakeBrowser final : public platform::Browser {
+  public:
+    bool open_url(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// Entries kept in memory under their names; `broken` makes every change fail.
+class FakeAutostart final : public platform::Autostart {
+  public:
+    std::string running_program() const override { return program; }
+    std::string command(const std::vector<std::string>& argv) const override {
+        std::string line;
+        for (const auto& word : argv) line += (line.empty() ? "" : " ") + word;
+        return line;
+    }
+    bool enabled(const std::string& name) const override { return entries.count(name) > 0; }
+    void enable(const std::string& name, const std::vector<std::string>& argv) override {
+        if (broken) throw std::runtime_error("yazılmadı");
+        entries[name] = command(argv);
+    }
+    void disable(const std::string& name) override {
+        if (broken) throw std::runtime_error("silinmədi");
+        entries.erase(name);
+    }
+    std::string program = "/opt/varokan/market";
+    std::map<std::string, std::string> entries;
+    bool broken = false;
+};
+
+class FakePlatform {
+  public:
+    platform::Platform bundle() {
+        platform::Platform os = platform::system_platform();
+        os.autostart = &autostart;
+        os.browser = &browser;
+        os.monitors = &monitors;
+        os.title_bar = &title_bar;
+        os.paint = &paint;
+        return os;
+    }
+    FakeAutostart autostart;
+    FakeBrowser browser;
+    FakeMonitors monitors;
+    FakeTitleBar title_bar;
+    FakeWindowPaint paint;
+};
+
+}  // namespace varokan::testing
