@@ -40,13 +40,9 @@ class DataStore;
 class StoreInterface;
 }  // namespace varokan
 
-namespace varokan::splash {
-class Splash;
-}
 namespace varokan::ui {
 struct FileDialog;
 class Button;
-class ComboBox;
 class Entry;
 class Label;
 class Switch;
@@ -55,7 +51,11 @@ class Toplevel;
 
 namespace varokan::app {
 
+class AppEntry;
 class ListTable;
+class LoginHost;
+class LoginPanel;
+class PasswordChange;
 
 class MainWindow : public ui::RootWindow,
                    public AppContext,
@@ -268,8 +268,7 @@ class MainWindow : public ui::RootWindow,
     virtual void _navigate(const std::string& view);
     // Builds the shell (menu and content area) of the logged-in user; sets `_shell`.
     virtual void _build_layout();
-    std::string _shell;      // "" side menu, "top", "rail" or "tiles"
-    bool _entering = false;  // a login is being entered; further attempts wait
+    std::string _shell;  // "" side menu, "top", "rail" or "tiles"
 
     // ===== Window placement, periodic checks and autostart =====
     // -- The operating-system facilities (title bar, drawing, monitors, keyboard, browser,
@@ -648,7 +647,7 @@ class MainWindow : public ui::RootWindow,
     void _demo_enter() { demo->_demo_enter(); }
     void _demo_exit() { demo->_demo_exit(); }
     std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
-    void demo_sign_in(const Record& user) override { _enter_app(user); }
+    void demo_sign_in(const Record& user) override;  // enters the program (app/login_window.cpp)
     void demo_show_login() override { show_login_panel(); }
     void demo_clear_cart() override { cart = Record::array(); }
     void demo_center(ui::Window* win, int width, int height) override {
@@ -661,87 +660,20 @@ class MainWindow : public ui::RootWindow,
     // false when the store cannot answer.
     virtual bool _wh_on() const;
 
-    // --- Login panel (show_login_panel is declared with the start-up) ---
-    // Created by the panel; null while it is not shown (clearing the window forgets them).
-    ui::ComboBox* username_entry = nullptr;
-    ui::Entry* password_entry = nullptr;
-    ui::Label* login_error = nullptr;
-    ui::Label* _login_upd = nullptr;  // the new-version notice in the footer, not packed
-    TextTable _login_users;           // shown label -> login name, in user-list order
-    ui::ThemedImage _login_logo;      // the shop logo as the panel shows it
-    // The labels of the active users of `users` (the store's list, in its order): the full
-    // name, or the login name when it has none, trimmed; a label already taken gets
-    // " (login name)" after it.
-    static TextTable login_user_labels(const Record& users);
-    // The first-login line under the login button while the installation's first
-    // administrator has never logged in; "" otherwise. It names the login, never the
-    // starting password.
-    std::string _first_login_hint();
-    // The panel's six colours and appearance: LOGIN_STYLE, or the built-in dark look.
-    struct LoginLook {
-        std::string mode, pane, bg, line, text, muted, acc;
-    };
-    LoginLook _login_look() const;
-    // Below the login button: in the demo its password and the way back, otherwise the
-    // demo offer (retail edition, this computer's own database only).
-    void _login_demo_lines(ui::Widget* form, const LoginLook& look);
-    // The clock: "%H:%M", and the date as "Çərşənbə, 7 yanvar 2026"; the next tick comes at
-    // the next full minute (after 1 s at second 59).
-    static std::string login_date_text(int weekday_monday0, int day, int month1, int year);
-    static int login_tick_delay_ms(int seconds);
-    // Shows or hides the new-version notice after asking the store for the maker's
-    // announcement (app/update_notice.cpp); a failing store hides it.
-    virtual void _login_update_refresh();
-    // The announcement's details in a box; its download page opens after the box closes.
-    void _login_update_info();
-    // Opens an http or https address in the system's browser; anything else is ignored.
-    virtual void _open_url(const std::string& url);
-
-    // --- Login attempt and entering the program ---
-    // Reads the form and asks the store; a wrong login or a locked name shows its message
-    // and empties the password. A user who must change the password does so before the
-    // program is built (cancelling returns to the login panel).
-    void _login_attempt();
-    // Enters the program for `user` behind the curtain: audit row, last_username (not for
-    // the service login), theme and design, shell and first screen. `_entering` is released
-    // also when the build fails; the error then leaves this call.
-    void _enter_app(const Record& user);
-    // The greeting name of the curtain: the first word of the full name (else of the login
-    // name); "" for the service login or when there is no word.
-    static std::string greeting_name(const Record& user);
-    // Opens the after-login curtain with `text`; null when it cannot be made.
-    virtual splash::Splash* _curtain_open(const std::string& text);
-    splash::Splash* _curtain = nullptr;  // the curtain of the login being entered
-    std::vector<std::shared_ptr<splash::Splash>> _curtains;  // kept until they have faded
-    // The damaged-database warning after an administrator's login.
-    virtual void _db_damage_warning();
-
-    // --- Own password ---
-    // The password dialog for the signed-in user; `forced`: cancelling shows the login panel.
+    // --- Login panel, entering the program and the own password (app/screens/login/) ---
+    // show_login_panel (declared with the start-up) logs out and builds the panel over the
+    // window. The panel shown now, or null.
+    LoginPanel* login_panel() const;
+    // What the login screens ask of the window, entering the program and the password
+    // dialog: made on first use, kept for the window's life.
+    LoginHost& login_host();
+    AppEntry& app_entry();
+    PasswordChange& password_change();
+    // The own-password change of the signed-in user (the user menu; the forced change after
+    // a login); `forced`: cancelling shows the login panel.
     virtual void _change_own_password(bool forced = false);
-    // New password twice (and, unless forced, the current one), stored through the store;
-    // true when it was changed. A new password equal to `old` (the one just used to log in,
-    // when known) is refused. Modal over the window.
-    bool _password_dialog(const Record& user, bool forced, const std::string& old = "");
-    struct PasswordDialog {  // the open dialog's parts (tests drive them), all null when closed
-        ui::Toplevel* win = nullptr;
-        ui::Entry* current = nullptr;  // null in the forced form
-        ui::Entry* fresh = nullptr;
-        ui::Entry* again = nullptr;
-        ui::Label* error = nullptr;
-        ui::Button* ok = nullptr;
-        ui::Button* cancel = nullptr;
-    };
-    PasswordDialog _pw_dialog;
 
-    // --- Admin permission prompt ---
-    // Asks before a guarded action. An administrator (or the service login) confirms it;
-    // anybody else must present the Admin card or the till code of `kind`, the action asked
-    // for ("cartdel", "credit", "return"; "" for an action without a code of its own, which
-    // only the card authorises). A wrong code is audited and rings the bell.
-    bool _admin_perm(const std::string& title, const std::string& text,
-                     ui::Widget* parent = nullptr, const std::string& kind = "");
-    // The code is asked with _ask_secret (declared with the prompts).
+    // --- The bell of a refused value or code (the admin prompt is app/admin_prompt.h) ---
     virtual void _bell();
 
     // ===== Side menu, icon rail and menu line icons =====
@@ -871,6 +803,9 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;
     std::unique_ptr<TableKit> tables_;
+    std::shared_ptr<LoginHost> login_host_;
+    std::shared_ptr<AppEntry> app_entry_;
+    std::shared_ptr<PasswordChange> password_change_;
 };
 
 }  // namespace varokan::app

@@ -1,5 +1,4 @@
-// Who may open which screen, the other questions about the signed-in user, and the
-// administrator's consent before a guarded action.
+// Who may open which screen, and the other questions about the signed-in user.
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
@@ -28,17 +27,9 @@ class TestWindow : public MainWindow {
     void _warn(const std::string& title, const std::string& message) override {
         warned.push_back(title + "|" + message);
     }
-    std::optional<std::string> _ask_secret(const std::string& title, const std::string& prompt,
-                                           const std::string&, const std::string&) override {
-        secrets_asked.push_back(title + "|" + prompt);
-        return secret;
-    }
-    void _bell() override { ++bells; }
     double monotonic_seconds() const override { return clock; }
-    std::vector<std::string> asked, informed, warned, secrets_asked;
-    std::optional<std::string> secret;
+    std::vector<std::string> asked, informed, warned;
     bool answer = true;
-    int bells = 0;
     double clock = 1000;
 };
 
@@ -228,107 +219,6 @@ TEST_F(Access, ExtraRightsAndTheOpenShift) {
     window->store->close();  // the rights cannot be read: no right
     window->current_user = user("kassir1", "Kassir", "Kassir");
     EXPECT_FALSE(window->_perm("recv_edit"));
-}
-
-// ---- the administrator's consent ----
-
-class Admin : public Access {
-  protected:
-    void SetUp() override {
-        Access::SetUp();
-        window->current_user = user("kassir1", "Kassir", "Kassir");
-    }
-    Texts wrong_code_rows(const std::string& title) {
-        return testing::audit_details(db(), title + ": kod səhv");
-    }
-};
-
-const char* const PROMPT_TAIL = "\n\nAdmin kartını oxudun və ya Admin kodunu yazın:";
-
-TEST_F(Admin, AnAdministratorOnlyConfirms) {
-    db().set_pos_code("cartdel", "1111");
-    for (const Record& u : {user("admin1", "Admin", "Admin"), user("SV", "Super")}) {
-        window->current_user = u;
-        window->asked.clear();
-        window->answer = false;
-        EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?"));
-        window->answer = true;
-        EXPECT_TRUE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
-        EXPECT_EQ(window->asked, (std::vector<std::string>{"Sil|Silinsin?", "Sil|Silinsin?"}));
-        EXPECT_TRUE(window->secrets_asked.empty());
-    }
-}
-
-TEST_F(Admin, NothingSetMeansOnlyAnAdministrator) {
-    EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?", nullptr, "return"));
-    EXPECT_EQ(window->warned,
-              std::vector<std::string>{"Vergi kassası — silmək|Admin kartı / kodu təyin olunmayıb "
-                                       "— bunu yalnız Admin edə bilər."});
-    EXPECT_TRUE(window->secrets_asked.empty());
-}
-
-TEST_F(Admin, ACodeAuthorisesOnlyTheActionItWasSetFor) {
-    db().set_pos_code("cartdel", "1111");
-    db().set_pos_code("credit", "2222");
-    db().set_return_code("3333");
-    const std::string card = text_of(db().new_admin_card());
-    struct Case {
-        std::string kind, typed;
-        bool ok;
-    } cases[] = {
-        {"cartdel", "1111", true}, {"cartdel", "2222", false}, {"cartdel", "3333", false},
-        {"cartdel", card, true},   {"credit", " 2222 ", true}, {"credit", "1111", false},
-        {"return", "3333", true},  {"return", "1111", false},  {"return", card, true},
-    };
-    int wrong = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind + " " + c.typed);
-        window->secret = c.typed;
-        EXPECT_EQ(window->_admin_perm("Əməliyyat", "Davam edilsin?", nullptr, c.kind), c.ok);
-        if (!c.ok) ++wrong;
-        EXPECT_EQ(window->bells, wrong);
-    }
-    EXPECT_EQ(window->secrets_asked.back(), std::string("Əməliyyat|Davam edilsin?") + PROMPT_TAIL);
-    EXPECT_EQ(wrong_code_rows("Əməliyyat"), Texts(wrong, "kassir1"));
-    // An action without a code of its own is not opened by a till code; with every kind
-    // holding a code the card cannot be told apart, so only an administrator may.
-    window->secrets_asked.clear();
-    EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
-    EXPECT_TRUE(window->secrets_asked.empty());
-    EXPECT_EQ(window->warned.back(), "Vergi kassası — silmək|Bunu yalnız Admin edə bilər.");
-}
-
-TEST_F(Admin, AnActionWithoutACodeOfItsOwnTakesTheCardOnly) {
-    db().set_pos_code("cartdel", "1111");
-    const std::string card = text_of(db().new_admin_card());
-    window->secret = "1111";
-    EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
-    EXPECT_EQ(wrong_code_rows("Vergi kassası — silmək"), Texts{"kassir1"});
-    window->secret = card;
-    EXPECT_TRUE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
-    // A kind whose code is not set takes the card as well, and nothing else.
-    window->secret = "1111";
-    EXPECT_FALSE(window->_admin_perm("Nisyə", "Nisyə satılsın?", nullptr, "credit"));
-    window->secret = card;
-    EXPECT_TRUE(window->_admin_perm("Nisyə", "Nisyə satılsın?", nullptr, "credit"));
-}
-
-TEST_F(Admin, CancelWritesNothingAndTooManyWrongCodesLock) {
-    db().set_pos_code("cartdel", "1111");
-    window->secret.reset();
-    EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
-    EXPECT_TRUE(wrong_code_rows("Sil").empty());
-    EXPECT_EQ(window->bells, 0);
-    window->secret = "0000";
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
-    EXPECT_EQ(wrong_code_rows("Sil").size(), 5u);
-    // Locked now: even the right code is refused, with the store's message.
-    window->secret = "1111";
-    window->warned.clear();
-    EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
-    ASSERT_EQ(window->warned.size(), 1u);
-    EXPECT_NE(window->warned[0].find("Çox səhv cəhd"), std::string::npos);
 }
 
 }  // namespace

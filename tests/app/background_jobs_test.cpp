@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/main_window.h"
+#include "app/screens/login/app_entry.h"
 #include "app/tables.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
@@ -64,7 +65,6 @@ class JobWindow : public MainWindow {
     void _server_older_notice() override { work("_server_older_notice"); }
     void _extra_backup_async() override { work("_extra_backup_async"); }
     void _change_own_password(bool forced) override { work(forced ? "forced" : "plain"); }
-    void _db_damage_warning() override { work("_db_damage_warning"); }
     bool _confirm(const std::string&, const std::string&) override { return true; }
     void _inform(const std::string&, const std::string&) override {}
 
@@ -232,7 +232,7 @@ TEST_F(BackgroundJobs, ALoginSetsItsJobsBeforeTheShellIsBuilt) {
         else
             use_local_store();
         window->scheduled.clear();
-        window->_enter_app(c.user);
+        window->app_entry()._enter_app(c.user);
         auto jobs = window->scheduled;
         std::erase_if(jobs, [](const Scheduled& s) { return s.job == "_ext_sync"; });
         EXPECT_EQ(jobs, c.jobs);
@@ -243,7 +243,8 @@ TEST_F(BackgroundJobs, TheJobsOfALoginRunOnTimeBehindTheWindow) {
     use_local_store();
     window->live = true;
     const auto entered = Clock::now();
-    window->_enter_app(Record{{"username", "k1"}, {"full_name", "Kassir"}, {"role", "Kassir"}});
+    window->app_entry()._enter_app(
+        Record{{"username", "k1"}, {"full_name", "Kassir"}, {"role", "Kassir"}});
     loop::wait(5400);
     auto after_ms = [&](const std::string& name) {
         for (const auto& [n, at] : window->ran)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,9 +48,11 @@ class FakeDialogs final : public app::Dialogs {
     std::deque<bool> answers;            // the next yes/no answers
     bool answer = true;                  // the answer once `answers` is used up
     std::deque<std::optional<std::string>> values;  // the next prompt answers; used up: none
+    std::function<void()> on_message;  // runs while each message is up, before it is noted
 
   private:
     void note(const char* kind, const std::string& title, const std::string& message) {
+        if (on_message) on_message();
         messages.push_back(std::string(kind) + "|" + title + "|" + message);
     }
     std::optional<std::string> typed(const std::string& title, const std::string& prompt,

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/admin_prompt.h"
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -215,7 +216,8 @@ class AdminCodePrompt : public DialogWindowTest {
             },
             [this] { return window->kits().dialog_kit()._prompt_dlg.win != nullptr; },
             [this] { window->kits().dialog_kit()._prompt_dlg.win->destroy(); }, 300);
-        return window->_admin_perm("Nisyə satış", "Bu satış nisyədir.", nullptr, "credit");
+        return AdminPrompt(*window)._admin_perm("Nisyə satış", "Bu satış nisyədir.", nullptr,
+                                                "credit");
     }
     varokan::testing::TempDir dir;
 };

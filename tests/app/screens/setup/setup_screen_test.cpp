@@ -11,6 +11,8 @@
 #include "app/colors.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "app/screens/login/login_panel.h"
+#include "app/screens/login/password_change.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -326,19 +328,22 @@ TEST_F(SetupStart, AFreshRestaurantGoesFromTheFormThroughTheLoginToItsFirstScree
         notice.substr(at + mark.size(), notice.find('"', at + mark.size()) - at - mark.size());
     ASSERT_FALSE(password.empty());
 
-    EXPECT_EQ(window->username_entry->get(), "Administrator");
+    LoginPanel* panel = window->login_panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->username_entry->get(), "Administrator");
     // The first login asks for a new password before the program is built.
     bool asked = false;
     Tk::get().after(300, [&] {
-        MainWindow::PasswordDialog d = window->_pw_dialog;
+        PasswordChange::PasswordDialog d = window->password_change()._pw_dialog;
         if (!d.win) return;
         asked = true;
         type(d.fresh, "Cinar-2025");
         type(d.again, "Cinar-2025");
         d.ok->invoke();
     });
-    type(window->password_entry, password);
-    press_return(window->password_entry);
+    ui::Entry* password_field = panel->password_entry;  // the panel ends with the login
+    type(password_field, password);
+    press_return(password_field);
     EXPECT_TRUE(asked);
     ASSERT_TRUE(window->current_user.is_object());
     EXPECT_EQ(window->current_user["username"], "admin1");

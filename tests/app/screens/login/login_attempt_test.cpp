@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "app/main_window.h"
+#include "app/screens/login/app_entry.h"
+#include "app/screens/login/login_panel.h"
+#include "app/screens/login/password_change.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -42,6 +45,12 @@ class LoginAttempt : public testing::WindowFixture<MainWindow> {
         settle();
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    // The panel the window shows now; the test fails when there is none.
+    LoginPanel& panel() {
+        LoginPanel* shown = window->login_panel();
+        if (!shown) throw std::logic_error("no login panel is shown");
+        return *shown;
+    }
     testing::FakeDialogs* dialogs = nullptr;
     void settle(int ms = 100) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -50,8 +59,8 @@ class LoginAttempt : public testing::WindowFixture<MainWindow> {
     std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     // Fills the form as typed: the user field's text and the password.
     void type(const std::string& user, const std::string& password) {
-        const std::string u = window->username_entry->entry_path();
-        const std::string p = window->password_entry->entry_path();
+        const std::string u = panel().username_entry->entry_path();
+        const std::string p = panel().password_entry->entry_path();
         tk({u, "delete", "0", "end"});
         tk({u, "insert", "0", user});
         tk({p, "delete", "0", "end"});
@@ -60,7 +69,7 @@ class LoginAttempt : public testing::WindowFixture<MainWindow> {
     }
     // Enter in the password field.
     void press_enter() {
-        const std::string p = window->password_entry->entry_path();
+        const std::string p = panel().password_entry->entry_path();
         tk({"focus", "-force", p});
         tk({"update"});
         tk({"event", "generate", p, "<KeyPress-Return>", "-when", "now"});
@@ -81,7 +90,7 @@ class LoginAttempt : public testing::WindowFixture<MainWindow> {
         tk({"event", "generate", button->path(), "<ButtonPress-1>", "-x", "20", "-y", "20"});
         tk({"event", "generate", button->path(), "<ButtonRelease-1>", "-x", "20", "-y", "20"});
     }
-    std::string error_text() { return text_of(window->login_error->cget("text")); }
+    std::string error_text() { return text_of(panel().login_error->cget("text")); }
 };
 
 TEST_F(LoginAttempt, WrongLoginsGiveOneMessageAndKeepTheUserField) {
@@ -90,12 +99,12 @@ TEST_F(LoginAttempt, WrongLoginsGiveOneMessageAndKeepTheUserField) {
     } cases[] = {{"kassir1", "999"}, {"Kassir Bir", "45678"}, {"heç kim", "4567"}, {"", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user + "/" + c.password);
-        window->login_error->configure(Record{{"text", ""}});
+        panel().login_error->configure(Record{{"text", ""}});
         type(c.user, c.password);
         click_login();
         EXPECT_EQ(error_text(), WRONG);
-        EXPECT_EQ(window->password_entry->get(), "");
-        EXPECT_EQ(window->username_entry->get(), c.user);
+        EXPECT_EQ(panel().password_entry->get(), "");
+        EXPECT_EQ(panel().username_entry->get(), c.user);
         EXPECT_TRUE(window->current_user.is_null());
     }
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
@@ -111,7 +120,7 @@ TEST_F(LoginAttempt, TooManyWrongPasswordsLockTheName) {
     type("kassir1", "4567");
     press_enter();
     EXPECT_EQ(error_text().rfind("Çox səhv cəhd: ", 0), 0u) << error_text();
-    EXPECT_EQ(window->password_entry->get(), "");
+    EXPECT_EQ(panel().password_entry->get(), "");
     EXPECT_TRUE(window->current_user.is_null());
     EXPECT_EQ(testing::audit_details(db(), "Giriş bloklandı").size(), 1u);
     // Another user is not affected.
@@ -123,19 +132,19 @@ TEST_F(LoginAttempt, TooManyWrongPasswordsLockTheName) {
 TEST_F(LoginAttempt, AFullLoginThroughThePanel) {
     // The label chosen from the list stands for its login name; the password is trimmed.
     type("Kassir Bir", "  4567 ");
-    EXPECT_EQ(window->username_entry->values().size(), 3u);
+    EXPECT_EQ(panel().username_entry->values().size(), 3u);
     press_enter();
     ASSERT_TRUE(window->current_user.is_object());
     EXPECT_EQ(window->current_user["username"], "kassir1");
-    EXPECT_FALSE(window->_entering);
+    EXPECT_FALSE(window->app_entry()._entering);
     EXPECT_EQ(window->login_frame, nullptr);
-    EXPECT_EQ(window->username_entry, nullptr);
+    EXPECT_EQ(window->login_panel(), nullptr);
     EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Kassir"});
     EXPECT_EQ(text_of(db().get_meta("last_username", "")), "kassir1");
     EXPECT_EQ(window->current_view, "pos");  // a till user starts on the sale screen
     // Logging out brings the panel back with the same user preset.
     window->show_login_panel();
-    EXPECT_EQ(window->username_entry->get(), "Kassir Bir");
+    EXPECT_EQ(panel().username_entry->get(), "Kassir Bir");
     // Blanks inside a password reach the store unchanged.
     ASSERT_TRUE(db().add_user("bosluq", "a b c d", "Operator", "Boşluq").is_null());
     type("bosluq", " a b c d ");
@@ -144,24 +153,24 @@ TEST_F(LoginAttempt, AFullLoginThroughThePanel) {
 }
 
 TEST_F(LoginAttempt, NothingHappensWhileALoginIsBeingEntered) {
-    window->_entering = true;
+    window->app_entry()._entering = true;
     type("kassir1", "4567");
     press_enter();
     EXPECT_TRUE(window->current_user.is_null());
     EXPECT_EQ(error_text(), "");
-    EXPECT_EQ(window->password_entry->get(), "4567");
+    EXPECT_EQ(panel().password_entry->get(), "4567");
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
 }
 
 // The password dialog opens modal on the login; `steps` run while it waits. A dialog that
 // the steps leave open is closed, so that a failing test does not wait for ever.
-void while_dialog_open(MainWindow& w, std::function<void(MainWindow::PasswordDialog&)> steps) {
+void while_dialog_open(MainWindow& w, std::function<void(PasswordChange::PasswordDialog&)> steps) {
     Tk::get().after(300, [&w, steps] {
-        MainWindow::PasswordDialog d = w._pw_dialog;
+        PasswordChange::PasswordDialog d = w.password_change()._pw_dialog;
         ASSERT_NE(d.win, nullptr);
         steps(d);
         Tk::get().after(3000, [&w, win = d.win] {
-            if (w._pw_dialog.win == win) {
+            if (w.password_change()._pw_dialog.win == win) {
                 ADD_FAILURE() << "the password dialog stayed open";
                 win->destroy();
             }
@@ -178,7 +187,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     // A new installation's administrator still has the starting password.
     ASSERT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
     std::vector<std::string> seen;
-    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
+    while_dialog_open(*window, [&](PasswordChange::PasswordDialog& d) {
         seen.push_back(Tk::get().call({"wm", "title", d.win->path()}));
         EXPECT_EQ(d.current, nullptr);  // the forced form does not ask the old one again
         put(d.fresh, "abcd");
@@ -208,7 +217,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
 
-    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
+    while_dialog_open(*window, [&](PasswordChange::PasswordDialog& d) {
         put(d.fresh, "yeni-parol");
         put(d.again, "yeni-parol");
         tk({"focus", "-force", d.again->entry_path()});
@@ -248,7 +257,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
     settle(200);
     std::pair<int, int> dialog_middle, window_middle;
     Texts forced_walk;
-    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
+    while_dialog_open(*window, [&](PasswordChange::PasswordDialog& d) {
         settle(100);
         dialog_middle = middle_of(d.win->path());
         window_middle = middle_of(".");
@@ -273,7 +282,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
     // The plain change asks the current password first; Tab goes round all three.
     window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
     Texts walk;
-    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
+    while_dialog_open(*window, [&](PasswordChange::PasswordDialog& d) {
         const std::string current = d.current->entry_path(), fresh = d.fresh->entry_path(),
                           again = d.again->entry_path();
         auto name = [&](const std::string& p) {
@@ -284,7 +293,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
                 name(tab_from(again, true))};
         d.cancel->invoke();
     });
-    EXPECT_FALSE(window->_password_dialog(window->current_user, false));
+    EXPECT_FALSE(window->password_change()._password_dialog(window->current_user, false));
     EXPECT_EQ(walk, (Texts{"fresh", "again", "current", "again", "fresh"}));
 }
 
@@ -292,7 +301,7 @@ TEST_F(LoginAttempt, TheNewPasswordMustDifferFromTheOneJustUsed) {
     ASSERT_TRUE(db().add_user("boss", "parol1", "Admin", "Baş Müdir").is_null());
     ASSERT_TRUE(truth_of(db().change_password("boss", "parol1", true)));
     std::string refused;
-    while_dialog_open(*window, [&](MainWindow::PasswordDialog& d) {
+    while_dialog_open(*window, [&](PasswordChange::PasswordDialog& d) {
         put(d.fresh, "parol1");
         put(d.again, "parol1");
         d.ok->invoke();

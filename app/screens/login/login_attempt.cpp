@@ -1,7 +1,9 @@
 // The login attempt: the form of the login panel checked by the store, its one error line,
 // the password change a user owes before working, and the hand-over to entering the
 // program.
-#include "app/main_window.h"
+#include "app/screens/login/app_entry.h"
+#include "app/screens/login/login_panel.h"
+#include "app/screens/login/password_change.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -17,8 +19,9 @@ const char* const WRONG_LOGIN = "İstifadəçi adı və ya şifrə yanlışdır!
 
 }  // namespace
 
-void MainWindow::_login_attempt() {
-    if (_entering) return;  // the program is being built for a login already
+void LoginPanel::_login_attempt() {
+    AppEntry& entry = host_.app_entry();
+    if (entry._entering) return;  // the program is being built for a login already
     if (!username_entry || !password_entry) return;
     const std::string shown = trim(username_entry->get());
     const std::string* login = lookup(_login_users, shown);
@@ -31,7 +34,7 @@ void MainWindow::_login_attempt() {
     };
     Record user;
     try {
-        user = store->authenticate(name, password);
+        user = ctx_.shop_store()->authenticate(name, password);
     } catch (const ValidationError& e) {
         // The name is locked after too many wrong passwords: the store says for how long.
         refuse(e.what());
@@ -41,24 +44,26 @@ void MainWindow::_login_attempt() {
         refuse(WRONG_LOGIN);
         return;
     }
+    // From here on this panel ends: the program or a new panel takes the window.
+    LoginHost& host = host_;
     if (truth_of(user.value("must_change", Record(false)))) {
         // A starting password never opens the program: the new one comes first.
         bool changed = false;
-        _entering = true;
+        entry._entering = true;
         try {
-            changed = _password_dialog(user, true, password);
+            changed = host.password_change()._password_dialog(user, true, password);
         } catch (...) {
-            _entering = false;
+            entry._entering = false;
             throw;
         }
-        _entering = false;
+        entry._entering = false;
         if (!changed) {
-            show_login_panel();
+            host.back_to_login_panel();
             return;
         }
         user["must_change"] = false;
     }
-    _enter_app(user);
+    entry._enter_app(user);
 }
 
 }  // namespace varokan::app

@@ -1,5 +1,7 @@
 // Entering the program after a login: what is written, the greeting on the curtain, the
 // appearance and first screen for the user, and a failing build that still lets go.
+#include "app/screens/login/app_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,23 +37,20 @@ class TestWindow : public MainWindow {
     }
     void _show_home() override { screens.push_back("home-tiles"); }
     void _change_own_password(bool forced) override { forced_changes.push_back(forced); }
-    splash::Splash* _curtain_open(const std::string& text) override {
-        splash::Splash* c = MainWindow::_curtain_open(text);
-        // What the curtain says, read back from its canvas.
-        std::string shown;
-        if (c)
-            for (const std::string& item :
-                 ui::split_list(Tk::get().call({c->canvas(), "find", "all"})))
-                if (Tk::get().call({c->canvas(), "type", item}) == "text" &&
-                    Tk::get().call({c->canvas(), "itemcget", item, "-text"}) == text)
-                    shown = text;
-        curtains.push_back(shown);
-        return c;
-    }
-    std::vector<std::string> warned, screens, curtains;
+    std::vector<std::string> warned, screens;
     std::vector<bool> forced_changes;
     bool fail_build = false;
 };
+
+// `text` when the canvas of `curtain` shows it, else "".
+std::string shown_on(const splash::Splash& curtain, const std::string& text) {
+    for (const std::string& item :
+         ui::split_list(Tk::get().call({curtain.canvas(), "find", "all"})))
+        if (Tk::get().call({curtain.canvas(), "type", item}) == "text" &&
+            Tk::get().call({curtain.canvas(), "itemcget", item, "-text"}) == text)
+            return text;
+    return "";
+}
 
 Record user(const std::string& username, const std::string& full_name, const std::string& role,
             const std::string& role_name) {
@@ -105,27 +104,38 @@ TEST_F(Enter, TheLoginIsJournaledRememberedAndGreeted) {
         // The service login leaves no name behind and is not greeted by name.
         {user("SV", "Servis", "Super", ""), "Super", "kassa7", "Açılır…"},
     };
+    AppEntry& entry = window->app_entry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user.dump());
-        window->_enter_app(c.user);
+        const std::string before = entry._curtains.empty() ? "" : entry._curtains.back()->win();
+        entry._enter_app(c.user);
         EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş").back(), c.audit);
         EXPECT_EQ(
             testing::count_rows(db(), "audit_log WHERE action = 'Sistemə giriş' AND username = ?",
                                 {c.user["username"].get<std::string>()}),
             1);
         EXPECT_EQ(text_of(db().get_meta("last_username", "")), c.last_username);
-        EXPECT_EQ(window->curtains.back(), c.curtain);
-        EXPECT_FALSE(window->_entering);
-        EXPECT_EQ(window->_curtain, nullptr);
+        // A new curtain, still fading, with the greeting it opened with.
+        ASSERT_FALSE(entry._curtains.empty());
+        EXPECT_NE(entry._curtains.back()->win(), before);
+        EXPECT_TRUE(entry._curtains.back()->alive());
+        EXPECT_EQ(AppEntry::curtain_greeting(c.user), c.curtain);
+        EXPECT_FALSE(entry._entering);
+        EXPECT_EQ(entry._curtain, nullptr);
         window->show_login_panel();
     }
-    EXPECT_EQ(MainWindow::greeting_name(Record{{"username", "x"}, {"full_name", "   "}}), "");
+    EXPECT_EQ(AppEntry::greeting_name(Record{{"username", "x"}, {"full_name", "   "}}), "");
+    // The curtain shows the text it is opened with.
+    splash::Splash* curtain = entry._curtain_open("Xoş gəldiniz, Administrator…");
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(shown_on(*curtain, "Xoş gəldiniz, Administrator…"), "Xoş gəldiniz, Administrator…");
+    curtain->close(false);
 }
 
 TEST_F(Enter, TheCurtainLiftsAfterTheFirstScreenStands) {
-    window->_enter_app(user("kassir1", "Kassir Bir", "Kassir", "Kassir"));
-    ASSERT_FALSE(window->_curtains.empty());
-    std::shared_ptr<splash::Splash> curtain = window->_curtains.back();
+    window->app_entry()._enter_app(user("kassir1", "Kassir Bir", "Kassir", "Kassir"));
+    ASSERT_FALSE(window->app_entry()._curtains.empty());
+    std::shared_ptr<splash::Splash> curtain = window->app_entry()._curtains.back();
     EXPECT_TRUE(curtain->alive());  // still there: it fades out 250 ms later
     EXPECT_EQ(window->current_view, "pos");
     wait(1500);
@@ -137,16 +147,16 @@ TEST_F(Enter, AFailingBuildStillReleasesTheLoginAndTheCurtain) {
     window->fail_build = true;
     Record u = user("admin1", "Administrator", "Admin", "Admin");
     u["must_change"] = true;
-    EXPECT_THROW(window->_enter_app(u), BuildFailed);
-    EXPECT_FALSE(window->_entering);
-    EXPECT_EQ(window->_curtain, nullptr);
-    std::shared_ptr<splash::Splash> curtain = window->_curtains.back();
+    EXPECT_THROW(window->app_entry()._enter_app(u), BuildFailed);
+    EXPECT_FALSE(window->app_entry()._entering);
+    EXPECT_EQ(window->app_entry()._curtain, nullptr);
+    std::shared_ptr<splash::Splash> curtain = window->app_entry()._curtains.back();
     wait(1500);
     EXPECT_FALSE(curtain->alive());
     EXPECT_TRUE(window->forced_changes.empty());  // a failed entry asks for no password
     // The next login is not blocked.
     window->fail_build = false;
-    window->_enter_app(u);
+    window->app_entry()._enter_app(u);
     wait(400);
     EXPECT_EQ(window->forced_changes, std::vector<bool>{true});
 }
@@ -167,7 +177,7 @@ TEST_F(Enter, AppearanceAndFirstScreenFollowTheComputerAndTheUser) {
             db().conn().run("DELETE FROM meta WHERE key = 'ui_theme'");
         else
             db().set_meta("ui_theme", c.theme);
-        window->_enter_app(c.user);
+        window->app_entry()._enter_app(c.user);
         EXPECT_EQ(ui::appearance_mode(), c.mode);
         EXPECT_EQ(window->current_view, c.first);
         window->show_login_panel();
@@ -176,7 +186,7 @@ TEST_F(Enter, AppearanceAndFirstScreenFollowTheComputerAndTheUser) {
     // The tiles shell opens its home page for a user who may see the dashboard.
     std::ofstream(dir.file("network.json")) << R"({"admin_layout": "tiles"})";
     window->_lay_cache.reset();
-    window->_enter_app(user("admin1", "A", "Admin", "Admin"));
+    window->app_entry()._enter_app(user("admin1", "A", "Admin", "Admin"));
     EXPECT_EQ(window->_shell, "tiles");
     EXPECT_EQ(window->screens, std::vector<std::string>{"home-tiles"});
 }

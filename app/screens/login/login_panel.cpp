@@ -1,17 +1,17 @@
-// The login panel: the start screen of the window. A brand pane on the left (shop logo,
-// name, address and phone, a large clock) and the login form on the right (user list,
-// password, login button, the first-login line), with a footer and two window buttons.
-// Opening it logs the current user out.
+// The login panel: the brand pane, the form, the footer with the new-version notice, and
+// the user preset in the form.
+#include "app/screens/login/login_panel.h"
+
 #include <algorithm>
 #include <ctime>
 
 #include "app/colors.h"
-#include "app/main_window.h"
+#include "app/dialogs_service.h"
+#include "app/edition.h"
+#include "app/main_window.h"  // the window's shared static helpers: day names, _cset
 #include "app/start_focus.h"
 #include "app/text_format.h"
-#include "platform/browser.h"
 #include "store/clock.h"
-#include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "store/store_interface.h"
@@ -19,10 +19,9 @@
 #include "ui/button.h"
 #include "ui/combo_box.h"
 #include "ui/entry.h"
-#include "ui/frame.h"
-#include "ui/images.h"
 #include "ui/label.h"
 #include "ui/theme.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 
@@ -32,7 +31,7 @@ constexpr int FORM_W = 360;
 constexpr int BRAND_X = 48;  // the left margin of the brand pane
 constexpr int LOGO_BOX = 170;
 
-Record font(int size, bool bold = false) {
+Record login_font(int size, bool bold = false) {
     Record f{{"size", size}};
     if (bold) f["weight"] = "bold";
     return f;
@@ -78,9 +77,9 @@ void login_clock_tick(ui::Label* time_lbl, ui::Label* date_lbl) {
     localtime_r(&tt, &lt);
     time_lbl->configure(Record{{"text", format_local(t, "%H:%M")}});
     date_lbl->configure(
-        Record{{"text", MainWindow::login_date_text((lt.tm_wday + 6) % 7, lt.tm_mday, lt.tm_mon + 1,
+        Record{{"text", LoginPanel::login_date_text((lt.tm_wday + 6) % 7, lt.tm_mday, lt.tm_mon + 1,
                                                     lt.tm_year + 1900)}});
-    time_lbl->after(MainWindow::login_tick_delay_ms(lt.tm_sec),
+    time_lbl->after(LoginPanel::login_tick_delay_ms(lt.tm_sec),
                     [time_lbl, date_lbl] { login_clock_tick(time_lbl, date_lbl); });
 }
 
@@ -90,8 +89,8 @@ void set_cursor(ui::Widget* w, const char* cursor) {
 
 }  // namespace
 
-MainWindow::LoginLook MainWindow::_login_look() const {
-    const Record& style = edition_.LOGIN_STYLE;
+LoginPanel::LoginLook LoginPanel::_login_look(const AppContext& ctx) {
+    const Record& style = ctx.edition().LOGIN_STYLE;
     if (style.is_object() && !style.empty())
         return {text_of(style.value("mode", Record("dark"))),
                 text_of(style.at("left")),
@@ -103,7 +102,7 @@ MainWindow::LoginLook MainWindow::_login_look() const {
     return {"dark", "#0a0d0b", "#111713", "#26322b", "#e9f0ec", "#8da096", COLOR_BRAND_LIGHT};
 }
 
-TextTable MainWindow::login_user_labels(const Record& users) {
+TextTable LoginPanel::login_user_labels(const Record& users) {
     TextTable out;
     if (!users.is_array()) return out;
     for (const Record& u : users) {
@@ -117,7 +116,7 @@ TextTable MainWindow::login_user_labels(const Record& users) {
     return out;
 }
 
-std::string MainWindow::_first_login_hint() {
+std::string LoginPanel::_first_login_hint() {
     const StartingUser* first_admin = nullptr;
     for (const StartingUser& u : DEFAULT_USERS())
         if (u.role == "Admin") {
@@ -125,8 +124,8 @@ std::string MainWindow::_first_login_hint() {
             break;
         }
     if (!first_admin) return "";
-    const Record account = store->get_user(first_admin->username);
-    if (_is_demo() || !account.is_object() ||
+    const Record account = ctx_.shop_store()->get_user(first_admin->username);
+    if (host_.demo_shop_open() || !account.is_object() ||
         !text_of(account.value("last_login", Record(""))).empty())
         return "";
     // The starting password is a secret of the installation: it is never shown here.
@@ -134,20 +133,20 @@ std::string MainWindow::_first_login_hint() {
            " — quraşdırmanın başlanğıc şifrəsi ilə; girişdən sonra şifrəni dəyişməlisiniz.";
 }
 
-std::string MainWindow::login_date_text(int weekday_monday0, int day, int month1, int year) {
-    return AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " +
-           AZ_MONTHS().at(month1 - 1) + " " + std::to_string(year);
+std::string LoginPanel::login_date_text(int weekday_monday0, int day, int month1, int year) {
+    return MainWindow::AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " +
+           MainWindow::AZ_MONTHS().at(month1 - 1) + " " + std::to_string(year);
 }
 
-int MainWindow::login_tick_delay_ms(int seconds) {
+int LoginPanel::login_tick_delay_ms(int seconds) {
     return seconds < 59 ? (60 - seconds) * 1000 : 1000;
 }
 
-void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
-    if (_is_demo()) {
+void LoginPanel::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
+    if (host_.demo_shop_open()) {
         form->make<ui::Label>(
                 Record{{"text", "🎬 Demo mağaza — hər istifadəçinin şifrəsi: " + DEMO_PASSWORD()},
-                       {"font", font(12, true)},
+                       {"font", login_font(12, true)},
                        {"text_color", COLOR_AMBER},
                        {"anchor", "w"}})
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(12, 0)}});
@@ -160,11 +159,12 @@ void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
                                       {"border_color", look.line},
                                       {"hover_color", look.line},
                                       {"text_color", look.text}},
-                               [this] { _demo_exit(); })
+                               [this] { host_.leave_demo(); })
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(10, 0)}});
         return;
     }
-    if (mode_ != "market" || !store || !store->is_local()) return;
+    StoreInterface* store = ctx_.shop_store();
+    if (ctx_.mode() != "market" || !store || !store->is_local()) return;
     form->make<ui::Button>(
             Record{{"text", "🎬  Demo mağazaya bax — hazır mallar, satışlar, hesabatlar"},
                    {"width", 360},
@@ -175,67 +175,60 @@ void MainWindow::_login_demo_lines(ui::Widget* form, const LoginLook& look) {
                    {"border_color", look.acc},
                    {"hover_color", look.line},
                    {"text_color", look.acc},
-                   {"font", font(13, true)}},
-            [this] { _demo_enter(); })
+                   {"font", login_font(13, true)}},
+            [this] { host_.enter_demo(); })
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(14, 0)}});
 }
 
-void MainWindow::_open_url(const std::string& url) { os_.browser->open_url(url); }
-
-void MainWindow::show_login_panel() {
-    // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
-    _reset_window();
-    username_entry = nullptr;
-    password_entry = nullptr;
-    login_error = nullptr;
-    _login_upd = nullptr;
-    current_user = nullptr;
-    store->set_actor("", "");
-    cart = Record::array();
-    held_sales = Record::array();
-
-    const LoginLook look = _login_look();
-    ui::set_appearance_mode(look.mode);
-    configure(Record{{"fg_color", look.bg}});
-    _set_icon();
-    _az_input_fix();
-    _set_fullscreen(true);
-
-    auto* frame = make<ui::Frame>(Record{{"fg_color", look.bg}, {"corner_radius", 0}});
-    frame->place(Record{{"relx", 0}, {"rely", 0}, {"relwidth", 1}, {"relheight", 1}});
-    login_frame = frame;
-    auto* pane = frame->make<ui::Frame>(Record{{"fg_color", look.pane}, {"corner_radius", 0}});
+LoginPanel::LoginPanel(ui::Widget* parent, AppContext& ctx, LoginHost& host)
+    : ui::Frame(parent, Record{{"fg_color", _login_look(ctx).bg}, {"corner_radius", 0}}),
+      ctx_(ctx),
+      host_(host) {
+    const LoginLook look = _login_look(ctx);
+    place(Record{{"relx", 0}, {"rely", 0}, {"relwidth", 1}, {"relheight", 1}});
+    auto* pane = make<ui::Frame>(Record{{"fg_color", look.pane}, {"corner_radius", 0}});
     pane->place(Record{{"relx", 0}, {"rely", 0}, {"relwidth", 0.42}, {"relheight", 1}});
-    frame->make<ui::Frame>(Record{{"fg_color", look.line}, {"corner_radius", 0}, {"width", 1}})
+    make<ui::Frame>(Record{{"fg_color", look.line}, {"corner_radius", 0}, {"width", 1}})
         ->place(Record{{"relx", 0.42}, {"rely", 0}, {"relheight", 1}});
+    build_brand_pane(pane, look);
+    build_window_buttons(look);
+    build_form(look);
+    build_footer(look);
+    preset_user();
+    focus_at_start(password_entry);
+}
 
+void LoginPanel::build_brand_pane(ui::Widget* pane, const LoginLook& look) {
+    const std::string mode = ctx_.mode();
     // Brand line.
     auto* brand = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     brand->place(Record{{"x", BRAND_X}, {"y", 40}});
-    brand->make<ui::Label>(Record{{"text", "●"}, {"font", font(12)}, {"text_color", look.acc}})
+    brand
+        ->make<ui::Label>(Record{{"text", "●"}, {"font", login_font(12)}, {"text_color", look.acc}})
         ->pack(Record{{"side", "left"}});
     brand
-        ->make<ui::Label>(Record{{"text", "  Varokan  ·  " + edition_title(mode_)},
-                                 {"font", font(13)},
+        ->make<ui::Label>(Record{{"text", "  Varokan  ·  " + edition_title(mode)},
+                                 {"font", login_font(13)},
                                  {"text_color", look.muted}})
         ->pack(Record{{"side", "left"}});
 
     // The shop: logo, name, accent bar, address and phone.
     auto* shop = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     shop->place(Record{{"x", BRAND_X}, {"rely", 0.46}, {"anchor", "w"}});
-    _login_logo = _shop_logo(LOGO_BOX);
+    _login_logo = host_.shop_logo(LOGO_BOX);
     if (!_login_logo.empty())
         shop->make<ui::Label>(Record{{"text", ""}, {"image", _login_logo.option_for(*shop)}})
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(0, 18)}});
+    const Record& settings = host_.shop_settings();
     auto setting = [&](const char* key) {
         return settings.is_object() ? trim(text_of(settings.value(key, Record(""))))
                                     : std::string();
     };
     std::string name = setting("business_name");
-    if (name.empty()) name = edition_title(mode_);
+    if (name.empty()) name = edition_title(mode);
     std::vector<ui::Label*> wrapped;
     wrapped.push_back(shop->make<ui::Label>(Record{{"text", az_upper(name)},
-                                                   {"font", font(40, true)},
+                                                   {"font", login_font(40, true)},
                                                    {"text_color", look.text},
                                                    {"wraplength", 520},
                                                    {"justify", "left"},
@@ -248,7 +241,7 @@ void MainWindow::show_login_panel() {
         const std::string line = setting(key);
         if (line.empty()) continue;
         wrapped.push_back(shop->make<ui::Label>(Record{{"text", line},
-                                                       {"font", font(15)},
+                                                       {"font", login_font(15)},
                                                        {"text_color", look.muted},
                                                        {"wraplength", 520},
                                                        {"justify", "left"},
@@ -262,7 +255,7 @@ void MainWindow::show_login_panel() {
         [pane, wrapped](const ui::Event& e) {
             const int room = static_cast<int>(e.width / pane->scaling()) - 2 * BRAND_X;
             for (ui::Label* l : wrapped)
-                _cset(l, Record{{"wraplength", std::clamp(room, 120, 520)}});
+                MainWindow::_cset(l, Record{{"wraplength", std::clamp(room, 120, 520)}});
             return ui::Flow::Go;
         },
         true);
@@ -270,48 +263,52 @@ void MainWindow::show_login_panel() {
     // The clock.
     auto* clock = pane->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     clock->place(Record{{"x", BRAND_X}, {"rely", 1.0}, {"y", -40}, {"anchor", "sw"}});
-    auto* time_lbl =
-        clock->make<ui::Label>(Record{{"text", ""}, {"font", font(56)}, {"text_color", look.text}});
+    auto* time_lbl = clock->make<ui::Label>(
+        Record{{"text", ""}, {"font", login_font(56)}, {"text_color", look.text}});
     time_lbl->pack(Record{{"anchor", "w"}});
     auto* date_lbl = clock->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(14)}, {"text_color", look.muted}});
+        Record{{"text", ""}, {"font", login_font(14)}, {"text_color", look.muted}});
     date_lbl->pack(Record{{"anchor", "w"}});
     login_clock_tick(time_lbl, date_lbl);
+}
 
-    // Window buttons.
-    auto* wbtn = frame->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+void LoginPanel::build_window_buttons(const LoginLook& look) {
+    auto* wbtn = make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     wbtn->place(Record{{"relx", 1.0}, {"x", -16}, {"y", 12}, {"anchor", "ne"}});
     Record glyph{{"width", 40},
                  {"height", 32},
                  {"corner_radius", 8},
                  {"fg_color", "transparent"},
                  {"text_color", look.muted},
-                 {"font", font(14)}};
+                 {"font", login_font(14)}};
     Record minimise = glyph;
     minimise["text"] = "—";
     minimise["hover_color"] = look.line;
-    wbtn->make<ui::Button>(minimise, [this] { _minimize(); })->pack(Record{{"side", "left"}});
+    wbtn->make<ui::Button>(minimise, [this] { host_.minimise_window(); })
+        ->pack(Record{{"side", "left"}});
     Record close = glyph;
     close["text"] = "✕";
     close["hover_color"] = "#7f1d1d";
-    wbtn->make<ui::Button>(close, [this] { _on_close(); })
+    wbtn->make<ui::Button>(close, [this] { host_.close_window(); })
         ->pack(Record{{"side", "left"}, {"padx", pad_y(4, 0)}});
+}
 
-    // The form.
-    auto* form = frame->make<ui::Frame>(
+void LoginPanel::build_form(const LoginLook& look) {
+    auto* form = make<ui::Frame>(
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"width", FORM_W}});
     form->place(Record{{"relx", 0.71}, {"rely", 0.47}, {"anchor", "center"}});
-    form->make<ui::Label>(
-            Record{{"text", "Xoş gəlmisiniz"}, {"font", font(32, true)}, {"text_color", look.text}})
+    form
+        ->make<ui::Label>(Record{
+            {"text", "Xoş gəlmisiniz"}, {"font", login_font(32, true)}, {"text_color", look.text}})
         ->pack(Record{{"anchor", "w"}});
     form->make<ui::Label>(Record{{"text", "Davam etmək üçün daxil olun"},
-                                 {"font", font(14)},
+                                 {"font", login_font(14)},
                                  {"text_color", look.muted}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad_y(4, 26)}});
 
     Record users = Record::array();
     try {
-        users = store->list_users();
+        users = ctx_.shop_store()->list_users();
     } catch (const std::exception&) {
         users = Record::array();  // a login name can still be typed
     }
@@ -320,15 +317,16 @@ void MainWindow::show_login_panel() {
     for (const auto& [label, login] : _login_users) labels.push_back(label);
     if (labels.empty()) labels.push_back("");
 
-    form->make<ui::Label>(
-            Record{{"text", "İSTİFADƏÇİ"}, {"font", font(11, true)}, {"text_color", look.muted}})
+    form
+        ->make<ui::Label>(Record{
+            {"text", "İSTİFADƏÇİ"}, {"font", login_font(11, true)}, {"text_color", look.muted}})
         ->pack(Record{{"anchor", "w"}});
     username_entry = form->make<ui::ComboBox>(Record{{"values", labels},
                                                      {"width", FORM_W},
                                                      {"height", 46},
                                                      {"corner_radius", 10},
-                                                     {"font", font(15)},
-                                                     {"dropdown_font", font(14)},
+                                                     {"font", login_font(15)},
+                                                     {"dropdown_font", login_font(14)},
                                                      {"fg_color", look.pane},
                                                      {"border_color", look.line},
                                                      {"button_color", look.line},
@@ -341,26 +339,26 @@ void MainWindow::show_login_panel() {
     username_entry->pack(Record{{"anchor", "w"}, {"pady", pad_y(6, 16)}});
 
     form->make<ui::Label>(
-            Record{{"text", "ŞİFRƏ"}, {"font", font(11, true)}, {"text_color", look.muted}})
+            Record{{"text", "ŞİFRƏ"}, {"font", login_font(11, true)}, {"text_color", look.muted}})
         ->pack(Record{{"anchor", "w"}});
     password_entry = form->make<ui::Entry>(Record{{"show", "•"},
                                                   {"width", FORM_W},
                                                   {"height", 46},
                                                   {"corner_radius", 10},
-                                                  {"font", font(16)},
+                                                  {"font", login_font(16)},
                                                   {"fg_color", look.pane},
                                                   {"border_color", look.line},
                                                   {"text_color", look.text}});
     password_entry->pack(Record{{"anchor", "w"}, {"pady", pad_y(6, 4)}});
-    login_error =
-        form->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"font", font(12)}});
+    login_error = form->make<ui::Label>(
+        Record{{"text", ""}, {"text_color", COLOR_RED}, {"font", login_font(12)}});
     login_error->pack(Record{{"anchor", "w"}, {"pady", pad_y(2, 8)}});
 
-    Record login_btn{{"text", "Daxil ol  "},      {"font", font(15, true)},
+    Record login_btn{{"text", "Daxil ol  "},      {"font", login_font(15, true)},
                      {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER},
                      {"width", FORM_W},           {"height", 50},
                      {"corner_radius", 10},       {"text_color", "#FFFFFF"}};
-    const ui::ThemedImage arrow = _arrow("#FFFFFF", 17);
+    const ui::ThemedImage arrow = host_.arrow_icon("#FFFFFF", 17);
     if (!arrow.empty()) {
         login_btn["image"] = arrow.option_for(*form);
         login_btn["compound"] = "right";
@@ -371,7 +369,7 @@ void MainWindow::show_login_panel() {
 
     if (const std::string hint = _first_login_hint(); !hint.empty())
         form->make<ui::Label>(Record{{"text", hint},
-                                     {"font", font(12)},
+                                     {"font", login_font(12)},
                                      {"text_color", COLOR_AMBER},
                                      {"wraplength", FORM_W},
                                      {"justify", "left"},
@@ -379,39 +377,44 @@ void MainWindow::show_login_panel() {
             ->pack(Record{{"anchor", "w"}, {"pady", pad_y(12, 0)}});
 
     _login_demo_lines(form, look);
+}
 
-    // Footer: edition and version, the maker's site, the new-version notice.
-    auto* foot = frame->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+void LoginPanel::build_footer(const LoginLook& look) {
+    // Edition and version, the maker's site, the new-version notice.
+    const std::string mode = ctx_.mode();
+    auto* foot = make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     foot->place(Record{{"relx", 0.71}, {"rely", 1.0}, {"y", -28}, {"anchor", "s"}});
     auto* row = foot->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     row->pack();
     row->make<ui::Label>(
-           Record{{"text", edition_title(mode_) + "  " + app_version(mode_) + "   ·   "},
-                  {"font", font(12)},
+           Record{{"text", edition_title(mode) + "  " + app_version(mode) + "   ·   "},
+                  {"font", login_font(12)},
                   {"text_color", look.muted}})
         ->pack(Record{{"side", "left"}});
     auto* site = row->make<ui::Label>(Record{{"text", site_without_scheme(VR_SITE_DEFAULT)},
-                                             {"font", font(12, true)},
+                                             {"font", login_font(12, true)},
                                              {"text_color", look.acc}});
     site->pack(Record{{"side", "left"}});
     set_cursor(site, "hand2");
     site->bind("<Button-1>", [this](const ui::Event&) {
-        _open_url(std::string(VR_SITE_DEFAULT));
+        host_.open_url(std::string(VR_SITE_DEFAULT));
         return ui::Flow::Go;
     });
     _login_upd = foot->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(12, true)}, {"text_color", COLOR_AMBER}});
+        Record{{"text", ""}, {"font", login_font(12, true)}, {"text_color", COLOR_AMBER}});
     set_cursor(_login_upd, "hand2");
     _login_upd->bind("<Button-1>", [this](const ui::Event&) {
         _login_update_info();
         return ui::Flow::Go;
     });
     _login_update_refresh();
+}
 
-    // The remembered user, else the first of the list.
-    const std::string last = text_of(store->get_meta("last_username", ""));
+void LoginPanel::preset_user() {
+    StoreInterface& store = *ctx_.shop_store();
+    const std::string last = text_of(store.get_meta("last_username", ""));
     std::string preset;
-    if (!last.empty() && store->get_user(last).is_object()) {
+    if (!last.empty() && store.get_user(last).is_object()) {
         preset = last;
         for (const auto& [label, login] : _login_users)
             if (login == last) {
@@ -431,8 +434,39 @@ void MainWindow::show_login_panel() {
         _login_attempt();
         return ui::Flow::Break;
     });
+}
 
-    focus_at_start(password_entry);
+void LoginPanel::_login_update_refresh() {
+    if (!_login_upd || !_login_upd->exists()) return;
+    Record info;
+    try {
+        StoreInterface* store = ctx_.shop_store();
+        info = store ? store->update_available() : Record();
+    } catch (const std::exception&) {
+        info = nullptr;  // no announcement
+    }
+    if (info.is_object()) {
+        _login_upd->configure(
+            Record{{"text", "🔔  Yeni versiya " + text_of(member(info, "version")) +
+                                " mövcuddur — ətraflı"}});
+        if (_login_upd->manager().empty())
+            _login_upd->pack(Record{{"pady", Record::array({6, 0})}});
+    } else if (!_login_upd->manager().empty()) {
+        _login_upd->pack_forget();  // kept for a later announcement
+    }
+}
+
+void LoginPanel::_login_update_info() {
+    const Record info = ctx_.shop_store()->update_available();
+    if (!info.is_object()) return;
+    const std::string message = text_of(member(info, "message")),
+                      url = text_of(member(info, "url"));
+    std::string text = "Varokan-nun yeni versiyası: " + text_of(member(info, "version")) +
+                       " (sizdə " + app_version(ctx_.mode()) + ").\n\n";
+    if (!message.empty()) text += message + "\n\n";
+    if (!url.empty()) text += "Yükləmək üçün: " + url + "\n\n";
+    ctx_.dialogs().info("Yeni versiya", text);
+    if (!url.empty()) host_.open_url(url);
 }
 
 }  // namespace varokan::app

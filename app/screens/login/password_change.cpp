@@ -1,10 +1,11 @@
-// A user's own new password: the forced change of a user who still has a starting or
-// reset password (the installation's first administrator among them), and the plain
-// change an administrator asks for. The new password is typed twice and stored through
-// the store, which hashes it and clears the must-change flag.
+// The own-password dialog: its fields, the checks of what was typed and the change stored
+// through the store under the user who makes it.
+#include "app/screens/login/password_change.h"
+
 #include "app/colors.h"
+#include "app/dialogs_service.h"
 #include "app/form_keys.h"
-#include "app/main_window.h"
+#include "app/look.h"
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
@@ -30,34 +31,37 @@ const char* const CHANGED = "Şifrəniz dəyişdirildi.";
 
 }  // namespace
 
-void MainWindow::_change_own_password(bool forced) {
-    if (!current_user.is_object() || current_user.empty()) return;
+void PasswordChange::_change_own_password(bool forced) {
+    const Record& user = ctx_.signed_in_user();
+    if (!user.is_object() || user.empty()) return;
     // The plain change is an administrator's; the service login has no password of its own.
-    if (!forced && _role() != "Admin") return;
-    if (_password_dialog(current_user, forced)) {
-        current_user["must_change"] = false;
+    if (!forced && ctx_._role() != "Admin") return;
+    if (_password_dialog(user, forced)) {
+        Record changed = ctx_.signed_in_user();
+        changed["must_change"] = false;
+        host_.set_signed_in(changed);
     } else if (forced) {
-        show_login_panel();
+        host_.back_to_login_panel();
     }
 }
 
-bool MainWindow::_password_dialog(const Record& user, bool forced, const std::string& old) {
-    const std::string username = text_of(user.value("username", Record("")));
-    auto* win = make<ui::Toplevel>(Record{{"fg_color", _card()}});
+void PasswordChange::build_dialog(bool forced, const std::function<void()>& submit) {
+    Look& look = ctx_.look();
+    ui::RootWindow& window = host_.login_window();
+    auto* win = window.make<ui::Toplevel>(Record{{"fg_color", look._card()}});
     win->title(forced ? FORCED_TITLE : PLAIN_TITLE);
     win->resizable(false, false);
-    win->transient(*this);
-    bool changed = false;
+    win->transient(window);
 
     auto* body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 26}, {"pady", 22}});
     body->make<ui::Label>(Record{{"text", forced ? FORCED_TITLE : PLAIN_TITLE},
                                  {"font", Record{{"size", 18}, {"weight", "bold"}}},
-                                 {"text_color", _text()}})
+                                 {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}});
     if (forced)
         body->make<ui::Label>(Record{{"text", FORCED_NOTE},
-                                     {"text_color", _muted()},
+                                     {"text_color", look._muted()},
                                      {"wraplength", 320},
                                      {"justify", "left"},
                                      {"anchor", "w"}})
@@ -65,13 +69,13 @@ bool MainWindow::_password_dialog(const Record& user, bool forced, const std::st
     auto field = [&](const std::string& caption) {
         body->make<ui::Label>(Record{{"text", caption},
                                      {"font", Record{{"size", 11}, {"weight", "bold"}}},
-                                     {"text_color", _muted()}})
+                                     {"text_color", look._muted()}})
             ->pack(Record{{"anchor", "w"}, {"pady", Record::array({12, 4})}});
         auto* e = body->make<ui::Entry>(Record{{"show", "•"},
                                                {"width", 320},
                                                {"height", 40},
                                                {"corner_radius", 10},
-                                               {"border_color", _border()},
+                                               {"border_color", look._border()},
                                                {"font", Record{{"size", 15}}}});
         e->pack(Record{{"anchor", "w"}});
         return e;
@@ -88,51 +92,12 @@ bool MainWindow::_password_dialog(const Record& user, bool forced, const std::st
     auto* buttons =
         body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     buttons->pack(Record{{"fill", "x"}, {"pady", Record::array({14, 0})}});
-    const PasswordDialog parts = _pw_dialog;
-    auto say = [parts](const std::string& message) {
-        parts.error->configure(Record{{"text", message}});
-    };
-    auto save = [this, parts, say, username, user, forced, old, win, &changed] {
-        const std::string fresh = parts.fresh->get();
-        if (!forced) {
-            try {
-                if (!truth_of(store->verify_user_password(username, parts.current->get()))) {
-                    say(WRONG_CURRENT);
-                    return;
-                }
-            } catch (const ValidationError& e) {
-                say(e.what());  // locked after too many wrong passwords
-                return;
-            }
-        }
-        if (const Record problem = DataStore::validate_password(fresh); !problem.is_null()) {
-            say(text_of(problem));
-            return;
-        }
-        if (fresh != parts.again->get()) {
-            say(NOT_SAME);
-            return;
-        }
-        const std::string before = forced ? old : parts.current->get();
-        if (!before.empty() && fresh == before) {
-            say(NOT_OLD);
-            return;
-        }
-        // The change is journaled under the user who makes it, also before entering.
-        store->set_actor(username, text_of(user.value("full_name", Record(""))));
-        if (!truth_of(store->change_password(username, fresh, false))) {
-            say(NOT_SAVED);
-            return;
-        }
-        changed = true;
-        win->destroy();
-    };
     _pw_dialog.cancel = buttons->make<ui::Button>(Record{{"text", "Ləğv et"},
                                                          {"fg_color", "transparent"},
                                                          {"border_width", 1},
-                                                         {"border_color", _border()},
-                                                         {"text_color", _text()},
-                                                         {"hover_color", _border()},
+                                                         {"border_color", look._border()},
+                                                         {"text_color", look._text()},
+                                                         {"hover_color", look._border()},
                                                          {"width", 120},
                                                          {"height", 40},
                                                          {"corner_radius", 10}},
@@ -146,27 +111,68 @@ bool MainWindow::_password_dialog(const Record& user, bool forced, const std::st
                                          {"height", 40},
                                          {"corner_radius", 10},
                                          {"font", Record{{"size", 14}, {"weight", "bold"}}}},
-                                  save);
+                                  submit);
     _pw_dialog.ok->pack(Record{{"side", "right"}});
-    for (ui::Entry* e : {parts.current, parts.fresh, parts.again})
+    for (ui::Entry* e : {_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again})
         if (e)
-            e->bind("<Return>", [save](const ui::Event&) {
-                save();
+            e->bind("<Return>", [submit](const ui::Event&) {
+                submit();
                 return ui::Flow::Break;
             });
     win->bind("<Escape>", [win](const ui::Event&) {
         win->destroy();
         return ui::Flow::Break;
     });
+    _tab_order({_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again});
+}
 
-    _tab_order({parts.current, parts.fresh, parts.again});
+std::string PasswordChange::save(const PasswordDialog& parts, const Record& user, bool forced,
+                                 const std::string& old) {
+    StoreInterface& store = *ctx_.shop_store();
+    const std::string username = text_of(user.value("username", Record("")));
+    const std::string fresh = parts.fresh->get();
+    if (!forced) {
+        try {
+            if (!truth_of(store.verify_user_password(username, parts.current->get())))
+                return WRONG_CURRENT;
+        } catch (const ValidationError& e) {
+            return e.what();  // locked after too many wrong passwords
+        }
+    }
+    if (const Record problem = DataStore::validate_password(fresh); !problem.is_null())
+        return text_of(problem);
+    if (fresh != parts.again->get()) return NOT_SAME;
+    const std::string before = forced ? old : parts.current->get();
+    if (!before.empty() && fresh == before) return NOT_OLD;
+    // The change is journaled under the user who makes it, also before entering.
+    store.set_actor(username, text_of(user.value("full_name", Record(""))));
+    if (!truth_of(store.change_password(username, fresh, false))) return NOT_SAVED;
+    return "";
+}
+
+bool PasswordChange::_password_dialog(const Record& user, bool forced, const std::string& old) {
+    // The user's record is kept whole: the caller's may change while the dialog waits.
+    const Record who = user;
+    bool changed = false;
+    PasswordDialog parts;
+    build_dialog(forced, [this, &parts, &changed, who, forced, old] {
+        const std::string problem = save(parts, who, forced, old);
+        if (!problem.empty()) {
+            parts.error->configure(Record{{"text", problem}});
+            return;
+        }
+        changed = true;
+        parts.win->destroy();
+    });
+    parts = _pw_dialog;
     // Over the window it belongs to: the login panel or the screen the user works on.
-    kits().dialog_kit()._center_on_window(win);
+    host_.center_on_window(parts.win);
     (parts.current ? parts.current : parts.fresh)->focus();
+    ui::Toplevel* win = parts.win;
     win->after(50, [win] { win->grab_set(); });
     win->wait_window();
     _pw_dialog = PasswordDialog{};
-    if (changed) _inform(forced ? FORCED_TITLE : PLAIN_TITLE, CHANGED);
+    if (changed) ctx_.dialogs().info(forced ? FORCED_TITLE : PLAIN_TITLE, CHANGED);
     return changed;
 }
 
