@@ -7,6 +7,7 @@
 
 #include "app/colors.h"
 #include "app/main_window.h"
+#include "tests/app/window_fixture.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 
@@ -26,21 +27,17 @@ class PaletteWindow : public MainWindow {
     int meta_reads = 0;
 };
 
-class Palette : public ::testing::Test {
+class Palette : public testing::WindowFixture<PaletteWindow> {
   protected:
-    void SetUp() override {
+    void before_window() override {
         apply_design("");
         ui::set_appearance_mode("light");
-        window = std::make_unique<PaletteWindow>();
     }
     void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
+        WindowFixture::TearDown();
         apply_design("");
     }
     void set_dark(bool dark) { ui::set_appearance_mode(dark ? "dark" : "light"); }
-    std::unique_ptr<PaletteWindow> window;
 };
 
 using Accessor = std::function<std::string(const MainWindow&)>;
@@ -105,7 +102,7 @@ TEST_F(Palette, AnOverrideAnswersEveryRoleButTheSidebar) {
 
 TEST_F(Palette, ReceiptPaperThemeStaysLightInTheDarkAppearance) {
     set_dark(true);
-    window->state.pal = MainWindow::cart_pal_map("C", window->_is_dark());
+    window->state.pal = cart_pal_map("C", window->_is_dark());
     EXPECT_EQ(window->_card(), "#F7F4EC");
     EXPECT_EQ(window->_text(), "#2B2A26");
     EXPECT_EQ(window->_sidebar_bg(), "#0f1512");
@@ -161,69 +158,68 @@ TEST_F(Palette, CanvasColoursAreAlwaysSingleHexColours) {
     for (bool dark : {false, true}) {
         set_dark(dark);
         for (const auto& c : cases)
-            EXPECT_EQ(window->_bg_hex(c.color), dark ? c.dark : c.light) << c.color.dump();
+            EXPECT_EQ(window->look()._bg_hex(c.color), dark ? c.dark : c.light) << c.color.dump();
     }
 }
 
 TEST_F(Palette, CartThemesAreListedInOrder) {
     std::vector<std::string> keys;
-    for (auto it = MainWindow::CART_THEMES().begin(); it != MainWindow::CART_THEMES().end(); ++it)
-        keys.push_back(it.key());
+    for (auto it = CART_THEMES().begin(); it != CART_THEMES().end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"", "A", "B", "C", "D", "E", "F"}));
-    EXPECT_EQ(MainWindow::CART_THEMES()[""], "Hazırkı");
-    EXPECT_EQ(MainWindow::CART_THEMES()["C"], "C · Çek kağızı (açıq)");
-    EXPECT_EQ(MainWindow::CART_THEMES()["F"], "F · Dəniz firuzəyi");
-    EXPECT_FALSE(MainWindow::CART_PAL().contains(""));
+    EXPECT_EQ(CART_THEMES()[""], "Hazırkı");
+    EXPECT_EQ(CART_THEMES()["C"], "C · Çek kağızı (açıq)");
+    EXPECT_EQ(CART_THEMES()["F"], "F · Dəniz firuzəyi");
+    EXPECT_FALSE(CART_PAL().contains(""));
     for (const char* k : {"A", "B", "C", "D", "E", "F"}) {
-        ASSERT_EQ(MainWindow::CART_PAL()[k].size(), 2u) << k;
-        for (const auto& variant : MainWindow::CART_PAL()[k]) EXPECT_EQ(variant.size(), 6u) << k;
+        ASSERT_EQ(CART_PAL()[k].size(), 2u) << k;
+        for (const auto& variant : CART_PAL()[k]) EXPECT_EQ(variant.size(), 6u) << k;
     }
 }
 
 TEST_F(Palette, ThemeMapsTakeTheVariantOfTheAppearance) {
-    EXPECT_EQ(MainWindow::cart_pal_map("E", true), (Record{{"card", "#1B1828"},
-                                                           {"bg", "#15121F"},
-                                                           {"border", "#2E2944"},
-                                                           {"text", "#ECE8F7"},
-                                                           {"muted", "#9C95B5"},
-                                                           {"acc", "#a78bfa"}}));
-    EXPECT_EQ(MainWindow::cart_pal_map("F", false), (Record{{"card", "#EDF6F7"},
-                                                            {"bg", "#E0EEF0"},
-                                                            {"border", "#CCE1E4"},
-                                                            {"text", "#12292D"},
-                                                            {"muted", "#577276"},
-                                                            {"acc", "#0f766e"}}));
-    EXPECT_TRUE(MainWindow::cart_pal_map("", true).is_null());
-    EXPECT_TRUE(MainWindow::cart_pal_map("Z", false).is_null());
+    EXPECT_EQ(cart_pal_map("E", true), (Record{{"card", "#1B1828"},
+                                               {"bg", "#15121F"},
+                                               {"border", "#2E2944"},
+                                               {"text", "#ECE8F7"},
+                                               {"muted", "#9C95B5"},
+                                               {"acc", "#a78bfa"}}));
+    EXPECT_EQ(cart_pal_map("F", false), (Record{{"card", "#EDF6F7"},
+                                                {"bg", "#E0EEF0"},
+                                                {"border", "#CCE1E4"},
+                                                {"text", "#12292D"},
+                                                {"muted", "#577276"},
+                                                {"acc", "#0f766e"}}));
+    EXPECT_TRUE(cart_pal_map("", true).is_null());
+    EXPECT_TRUE(cart_pal_map("Z", false).is_null());
 }
 
 TEST_F(Palette, CartAndGridKeysAreReadOnceFromTheSettings) {
     window->meta["cart_theme"] = "A";
     window->meta["grid_theme"] = "";
     set_dark(true);
-    ASSERT_TRUE(window->_cart_palette().has_value());
-    EXPECT_EQ((*window->_cart_palette())["card"], "#141C26");
-    EXPECT_EQ(window->state.cart_theme_key, "A");
-    EXPECT_FALSE(window->_grid_palette().has_value());
-    EXPECT_EQ(window->state.grid_theme_key, "");
+    ASSERT_TRUE(window->look()._cart_palette().has_value());
+    EXPECT_EQ((*window->look()._cart_palette())["card"], "#141C26");
+    EXPECT_EQ(window->look().cart_theme_key, "A");
+    EXPECT_FALSE(window->look()._grid_palette().has_value());
+    EXPECT_EQ(window->look().grid_theme_key, "");
     const int reads = window->meta_reads;
 
     // The kept key spares the settings; the appearance is taken at each call.
     window->meta["cart_theme"] = "B";
     set_dark(false);
-    EXPECT_EQ((*window->_cart_palette())["card"], "#EEF3F9");
-    EXPECT_FALSE(window->_grid_palette().has_value());
+    EXPECT_EQ((*window->look()._cart_palette())["card"], "#EEF3F9");
+    EXPECT_FALSE(window->look()._grid_palette().has_value());
     EXPECT_EQ(window->meta_reads, reads);
 
     // A missing setting, a key without a theme and a stored non-text all mean none.
     PaletteWindow* w = window.get();
     for (const Record& stored : {Record(), Record("Z"), Record(5)}) {
-        w->state.cart_theme_key.reset();
+        w->look().cart_theme_key.reset();
         if (stored.is_null())
             w->meta.erase("cart_theme");
         else
             w->meta["cart_theme"] = stored;
-        EXPECT_FALSE(w->_cart_palette().has_value()) << stored.dump();
+        EXPECT_FALSE(w->look()._cart_palette().has_value()) << stored.dump();
     }
 }
 
@@ -233,7 +229,7 @@ TEST_F(Palette, WithoutAStoreTheSettingsGiveTheirDefaults) {
     MainWindow plain;
     EXPECT_EQ(plain._get_meta("cart_theme", "x"), "x");
     EXPECT_NO_THROW(plain._set_meta("ui_theme", "dark"));
-    EXPECT_FALSE(plain._cart_palette().has_value());
+    EXPECT_FALSE(plain.look()._cart_palette().has_value());
 }
 
 }  // namespace
