@@ -4,40 +4,19 @@
 
 #include "app/main_window.h"
 #include "store/data_store.h"
-#include "store/editions.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
-#include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
-#include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
 
-using ui::Tk;
-
+// A window whose bell is counted and whose clock the test sets.
 class TestWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
-    bool _confirm(const std::string& title, const std::string& message) override {
-        asked.push_back(title + "|" + message);
-        return answer;
-    }
-    void _inform(const std::string& title, const std::string&) override {
-        informed.push_back(title);
-    }
-    void _warn(const std::string& title, const std::string& message) override {
-        warned.push_back(title + "|" + message);
-    }
-    std::optional<std::string> _ask_secret(const std::string& title, const std::string& prompt,
-                                           const std::string&, const std::string&) override {
-        secrets_asked.push_back(title + "|" + prompt);
-        return secret;
-    }
     void _bell() override { ++bells; }
     double monotonic_seconds() const override { return clock; }
-    std::vector<std::string> asked, informed, warned, secrets_asked;
-    std::optional<std::string> secret;
-    bool answer = true;
     int bells = 0;
     double clock = 1000;
 };
@@ -53,12 +32,32 @@ Record user(const std::string& username, const std::string& role,
     return u;
 }
 
+// Questions, warnings and the code typed at a prompt go through the fake dialogs.
 class Access : public testing::WindowFixture<TestWindow> {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        window->store = window->open_local_store("market");
+        dialogs = &testing::install_fake_dialogs(*window);
+        open_own_store();
     }
+    // The code typed at the next `times` prompts; none: the prompt is cancelled.
+    void type_secret(const std::optional<std::string>& code, size_t times = 1) {
+        dialogs->values.assign(times, code);
+    }
+    // The warnings shown, "title|message".
+    Texts warned() const {
+        Texts out;
+        for (const std::string& m : dialogs->messages)
+            if (m.rfind("warning|", 0) == 0) out.push_back(m.substr(8));
+        return out;
+    }
+    // The prompts for a code, "title|prompt".
+    Texts secrets_asked() const {
+        Texts out;
+        for (const std::string& p : dialogs->prompts) out.push_back(p.substr(0, p.rfind('|')));
+        return out;
+    }
+    testing::FakeDialogs* dialogs = nullptr;
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     Texts allowed_for(const Record& u) {
         window->current_user = u;
@@ -202,9 +201,9 @@ TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
     window->current_view = "pos";
     for (const std::string view : {"users", "settings", "audit", "reports", "home", "service"}) {
         SCOPED_TRACE(view);
-        window->warned.clear();
+        dialogs->messages.clear();
         window->_navigate(view);
-        EXPECT_EQ(window->warned,
+        EXPECT_EQ(warned(),
                   std::vector<std::string>{"İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur."});
         EXPECT_EQ(window->current_view, "pos");
     }
@@ -249,22 +248,22 @@ TEST_F(Admin, AnAdministratorOnlyConfirms) {
     db().set_pos_code("cartdel", "1111");
     for (const Record& u : {user("admin1", "Admin", "Admin"), user("SV", "Super")}) {
         window->current_user = u;
-        window->asked.clear();
-        window->answer = false;
+        dialogs->questions.clear();
+        dialogs->answer = false;
         EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?"));
-        window->answer = true;
+        dialogs->answer = true;
         EXPECT_TRUE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
-        EXPECT_EQ(window->asked, (std::vector<std::string>{"Sil|Silinsin?", "Sil|Silinsin?"}));
-        EXPECT_TRUE(window->secrets_asked.empty());
+        EXPECT_EQ(dialogs->questions, (std::vector<std::string>{"Sil|Silinsin?", "Sil|Silinsin?"}));
+        EXPECT_TRUE(secrets_asked().empty());
     }
 }
 
 TEST_F(Admin, NothingSetMeansOnlyAnAdministrator) {
     EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?", nullptr, "return"));
-    EXPECT_EQ(window->warned,
+    EXPECT_EQ(warned(),
               std::vector<std::string>{"Vergi kassası — silmək|Admin kartı / kodu təyin olunmayıb "
                                        "— bunu yalnız Admin edə bilər."});
-    EXPECT_TRUE(window->secrets_asked.empty());
+    EXPECT_TRUE(secrets_asked().empty());
 }
 
 TEST_F(Admin, ACodeAuthorisesOnlyTheActionItWasSetFor) {
@@ -283,52 +282,52 @@ TEST_F(Admin, ACodeAuthorisesOnlyTheActionItWasSetFor) {
     int wrong = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind + " " + c.typed);
-        window->secret = c.typed;
+        type_secret(c.typed);
         EXPECT_EQ(window->_admin_perm("Əməliyyat", "Davam edilsin?", nullptr, c.kind), c.ok);
         if (!c.ok) ++wrong;
         EXPECT_EQ(window->bells, wrong);
     }
-    EXPECT_EQ(window->secrets_asked.back(), std::string("Əməliyyat|Davam edilsin?") + PROMPT_TAIL);
+    EXPECT_EQ(secrets_asked().back(), std::string("Əməliyyat|Davam edilsin?") + PROMPT_TAIL);
     EXPECT_EQ(wrong_code_rows("Əməliyyat"), Texts(wrong, "kassir1"));
     // An action without a code of its own is not opened by a till code; with every kind
     // holding a code the card cannot be told apart, so only an administrator may.
-    window->secrets_asked.clear();
+    dialogs->prompts.clear();
     EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
-    EXPECT_TRUE(window->secrets_asked.empty());
-    EXPECT_EQ(window->warned.back(), "Vergi kassası — silmək|Bunu yalnız Admin edə bilər.");
+    EXPECT_TRUE(secrets_asked().empty());
+    EXPECT_EQ(warned().back(), "Vergi kassası — silmək|Bunu yalnız Admin edə bilər.");
 }
 
 TEST_F(Admin, AnActionWithoutACodeOfItsOwnTakesTheCardOnly) {
     db().set_pos_code("cartdel", "1111");
     const std::string card = text_of(db().new_admin_card());
-    window->secret = "1111";
+    type_secret("1111");
     EXPECT_FALSE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
     EXPECT_EQ(wrong_code_rows("Vergi kassası — silmək"), Texts{"kassir1"});
-    window->secret = card;
+    type_secret(card);
     EXPECT_TRUE(window->_admin_perm("Vergi kassası — silmək", "Silinsin?"));
     // A kind whose code is not set takes the card as well, and nothing else.
-    window->secret = "1111";
+    type_secret("1111");
     EXPECT_FALSE(window->_admin_perm("Nisyə", "Nisyə satılsın?", nullptr, "credit"));
-    window->secret = card;
+    type_secret(card);
     EXPECT_TRUE(window->_admin_perm("Nisyə", "Nisyə satılsın?", nullptr, "credit"));
 }
 
 TEST_F(Admin, CancelWritesNothingAndTooManyWrongCodesLock) {
     db().set_pos_code("cartdel", "1111");
-    window->secret.reset();
+    type_secret(std::nullopt);
     EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
     EXPECT_TRUE(wrong_code_rows("Sil").empty());
     EXPECT_EQ(window->bells, 0);
-    window->secret = "0000";
+    type_secret("0000", 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
     EXPECT_EQ(wrong_code_rows("Sil").size(), 5u);
     // Locked now: even the right code is refused, with the store's message.
-    window->secret = "1111";
-    window->warned.clear();
+    type_secret("1111");
+    dialogs->messages.clear();
     EXPECT_FALSE(window->_admin_perm("Sil", "Silinsin?", nullptr, "cartdel"));
-    ASSERT_EQ(window->warned.size(), 1u);
-    EXPECT_NE(window->warned[0].find("Çox səhv cəhd"), std::string::npos);
+    ASSERT_EQ(warned().size(), 1u);
+    EXPECT_NE(warned()[0].find("Çox səhv cəhd"), std::string::npos);
 }
 
 }  // namespace

@@ -12,11 +12,10 @@
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/demo_store.h"
-#include "store/editions.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_client.h"
-#include "tests/store/store_fixture.h"
-#include "ui/tcl.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 
 namespace varokan::app {
 namespace {
@@ -65,8 +64,6 @@ class JobWindow : public MainWindow {
     void _extra_backup_async() override { work("_extra_backup_async"); }
     void _change_own_password(bool forced) override { work(forced ? "forced" : "plain"); }
     void _db_damage_warning() override { work("_db_damage_warning"); }
-    bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string&, const std::string&) override {}
 
     // The scheduled entries of `job`, in order.
     std::vector<Scheduled> of(const std::string& job) const {
@@ -97,26 +94,23 @@ class JobWindow : public MainWindow {
     bool live = false, failing = false;
 };
 
-class BackgroundJobs : public ::testing::Test {
+// Every question is answered yes and every message is only noted.
+class BackgroundJobs : public testing::WindowFixture<JobWindow> {
   protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<JobWindow>("market");
+        WindowFixture::SetUp();
+        testing::install_fake_dialogs(*window);
         window->geometry("1000x700+0+0");
     }
     void TearDown() override {
         splash::close_launch();
-        window.reset();
-        Tk::shutdown();
+        WindowFixture::TearDown();
     }
-    void use_local_store() { window->store = window->open_local_store("market"); }
+    void use_local_store() { open_own_store(); }
     void use_client_store() {
         window->store =
             std::make_unique<testing::FakeClient>(net::RemoteTarget{"market", "10.0.0.5"});
     }
-    testing::TempDir dir;
-    std::unique_ptr<JobWindow> window;
 };
 
 const std::vector<Scheduled> SERVICES = {{"_panel_ping", 3000},

@@ -3,22 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/fake_dialogs.h"
-#include "ui/tcl.h"
+#include "tests/app/window_fixture.h"
 
 namespace varokan::app {
 namespace {
 
-class AppWindow : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-    }
-    std::unique_ptr<MainWindow> window;
-};
+using AppWindow = testing::WindowFixture<MainWindow>;
 
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
-    window = std::make_unique<MainWindow>();
     EXPECT_EQ(window->mode(), "market");
     EXPECT_EQ(window->state.whm_dir, "out");
     EXPECT_EQ(window->state.recv_loc_last, "Anbar");
@@ -34,7 +26,6 @@ TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
 }
 
 TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
-    window = std::make_unique<MainWindow>();
     const Edition& edition = window->edition();
     Record line{{"pid", "p1"}, {"qty", 2}}, item{{"name", "Çay"}};
     const Record line0 = line, item0 = item;
@@ -52,6 +43,7 @@ TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
 TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
     Edition other = retail_edition();
     other.RECV_TITLE = "Qəbul";
+    window.reset();
     window = std::make_unique<MainWindow>("restoran", other);
     const AppContext& base = *window;
     EXPECT_EQ(base.edition().RECV_TITLE, "Qəbul");
@@ -61,7 +53,6 @@ TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
 // The window's own messages and prompts and what a screen asks through its context all
 // reach the dialogs put in place, in the order asked, with the script's answers.
 TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
-    window = std::make_unique<MainWindow>();
     testing::FakeDialogs& fake = testing::install_fake_dialogs(*window);
     fake.answers = {false};
     fake.values = {"12,5", std::nullopt};

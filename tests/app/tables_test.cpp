@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/installation.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
-#include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
@@ -724,17 +724,9 @@ Edition keyed_edition() {
     return edition;
 }
 
-class TablesWindow : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-    }
-    std::unique_ptr<MainWindow> window;
-};
+using TablesWindow = testing::WindowFixture<MainWindow>;
 
 TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
-    window = std::make_unique<MainWindow>();
     const Edition& edition = window->edition();
     EXPECT_FALSE(window->_group_of("pos"));
     EXPECT_EQ(edition.VIEW_LABELS, VIEW_LABELS());
@@ -754,6 +746,7 @@ TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
 }
 
 TEST_F(TablesWindow, AnEditionsTablesReachEveryReader) {
+    window.reset();
     window = std::make_unique<MainWindow>("restoran", keyed_edition());
     const MainWindow& base = *window;
     EXPECT_EQ(base._group_of("history"), "ZAL");
