@@ -39,7 +39,7 @@ bool read_point(std::string_view s, size_t& pos) {
     return true;
 }
 
-std::string month_name(Day d) { return MainWindow::AZ_MONTHS().at(month_of(d) - 1); }
+std::string month_name(Day d) { return AZ_MONTHS().at(month_of(d) - 1); }
 
 }  // namespace
 
@@ -192,7 +192,7 @@ std::string range_text(const DaySpan& span, Day today) {
     if (!last) return long_day(*first) + " –";
     const Day a = *first, b = *last;
     if (a == b) {
-        std::string text = long_day(a) + ", " + pylower(MainWindow::AZ_DAYS().at(weekday_index(a)));
+        std::string text = long_day(a) + ", " + pylower(AZ_DAYS().at(weekday_index(a)));
         const auto ago = (sys_days{today} - sys_days{a}).count();
         if (ago == 0)
             text += "  —  bu gün";

@@ -2,12 +2,13 @@
 
 #include "app/dialogs_service.h"
 #include "store/data_store.h"
+#include "store/store_interface.h"
 
 namespace varokan::app {
 
 MainWindow::MainWindow(const std::string& mode, Edition edition)
     : ui::RootWindow(), mode_(mode), edition_(std::move(edition)) {
-    tables_ = std::make_unique<TableKit>(*this, *this, *this);
+    tables_ = std::make_unique<TableKit>(*this, look(), *this);
 }
 
 MainWindow::~MainWindow() {
@@ -16,6 +17,14 @@ MainWindow::~MainWindow() {
 
 std::unique_ptr<DataStore> MainWindow::open_local_store(const std::string& mode) const {
     return open_store(mode);
+}
+
+Record MainWindow::_get_meta(const std::string& key, const Record& default_) {
+    return store ? store->get_meta(key, default_) : default_;
+}
+
+void MainWindow::_set_meta(const std::string& key, const Record& value) {
+    if (store) store->set_meta(key, value);
 }
 
 void MainWindow::_recv_flash(const std::string&, const std::string&, int) {}

@@ -29,6 +29,7 @@
 #include "app/screen.h"
 #include "app/tables.h"
 #include "app/window_kits.h"
+#include "app/window_look.h"
 #include "net/client_store.h"
 #include "platform/platform.h"
 #include "store/record.h"
@@ -59,9 +60,9 @@ class PasswordChange;
 
 class MainWindow : public ui::RootWindow,
                    public AppContext,
-                   public Look,
                    public DemoHost,
-                   public TableHost {
+                   public TableHost,
+                   private LookSource {
   public:
     // Builds the window of the mode `mode` ("market" for the retail edition) with the
     // values and tables of `edition`.
@@ -81,8 +82,8 @@ class MainWindow : public ui::RootWindow,
     // in a fake that answers from a script). The window's own message and prompt methods
     // below ask them too.
     Dialogs& dialogs() override;
-    // The window's own look (the design system section below).
-    Look& look() override { return *this; }
+    // The window's look (the design system section below).
+    WindowLook& look() override { return *look_; }
     void set_dialogs(std::unique_ptr<Dialogs> dialogs);
 
     // ===== Edition (its values and tables are `edition()`; a derived window opens its own
@@ -109,39 +110,19 @@ class MainWindow : public ui::RootWindow,
     State state;
 
     // ===== Design system =====
-    // Palette: every screen takes its surface and text colours from these, never from the
-    // light or dark COLOR_ values itself, so that an edition's palette (the restaurant
-    // window replaces them), a colour design and the light/dark switch all reach it. While
-    // `state.pal` holds a non-empty map (the cart panel and the product grid build in a
-    // theme of their own) they answer from it; the sidebar never does.
-    bool _is_dark() const override;
-    std::string _bg() const override;
-    std::string _card() const override;
-    std::string _sidebar_bg() const override;
-    std::string _text() const override;
-    std::string _muted() const override;
-    std::string _border() const override;
-    std::string _accent() const override;
-    // `color` mixed into the card colour: t 0 gives the card, 1 the colour; lower-case
-    // "#rrggbb". Throws std::invalid_argument for a colour without six hex digits.
-    std::string _tint(const std::string& color, double t) const override;
-    // One "#rrggbb" for a plain Tk canvas: a [light, dark] pair gives the member of the
-    // present appearance; anything that is not a "#" colour gives "#1f2937".
-    std::string _bg_hex(const Record& color) const override;
-
-    // The cart panel's and product grid's colour themes: key -> title, in the order the
-    // look settings list them ("" is the present design, no theme of its own).
-    static const Record& CART_THEMES();
-    // key -> [dark six, light six], each card, bg, border, text, muted, acc; no row for "".
-    static const Record& CART_PAL();
-    // The palette map (card, bg, border, text, muted, acc) of a theme key for the dark or
-    // the light appearance; null for a key without a row.
-    static Record cart_pal_map(const std::string& key, bool dark);
-    // The palette of the cart panel / product grid for the present appearance, from the
-    // theme key kept in `state` (read from the meta keys cart_theme / grid_theme on first
-    // use); none when the key has no theme.
-    std::optional<Record> _cart_palette();
-    std::optional<Record> _grid_palette();
+    // The window's look (app/window_look.h) holds the palette, the cart and grid themes
+    // and the fonts; it reads the palette override `state.pal` and the meta settings
+    // through the window. The colour accessors below only forward to it, for the many
+    // window methods that paint with them.
+    bool _is_dark() const { return look_->_is_dark(); }
+    std::string _bg() const { return look_->_bg(); }
+    std::string _card() const { return look_->_card(); }
+    std::string _sidebar_bg() const { return look_->_sidebar_bg(); }
+    std::string _text() const { return look_->_text(); }
+    std::string _muted() const { return look_->_muted(); }
+    std::string _border() const { return look_->_border(); }
+    std::string _accent() const { return look_->_accent(); }
+    std::string _tint(const std::string& color, double t) const { return look_->_tint(color, t); }
 
     // The shop's meta settings as the window reaches them: through `store` when it is
     // open; before that a read gives `default_` and a write keeps nothing.
@@ -158,25 +139,6 @@ class MainWindow : public ui::RootWindow,
     // Keeps the system title bar in step with the appearance, through the platform's title
     // bar (`os().title_bar`). Never fails.
     void set_titlebar_color(const std::string& mode) override;
-
-    // A plain Tk font description that looks like the themed font of `size`: [family,
-    // -pixels] or [family, -pixels, "bold"], pixels = size x the window's scaling, halves
-    // to even, at least 8. Made once per (size, bold) for the window's life.
-    Record _tkfont(double size, bool bold = false) override;
-    // The description for a family and scaling; none for either (it could not be read)
-    // gives the default Windows family as this machine draws it and the scaling 1.0.
-    static Record tkfont_description(double size, bool bold,
-                                     const std::optional<std::string>& family,
-                                     std::optional<double> scaling);
-    std::map<std::pair<double, bool>, Record> _tkfont_cache;
-    // Configures `w` with only those options whose value differs from what the widget
-    // holds now (read with cget), in one configure call; nothing when none differs or when
-    // `w` is null. Configuring a themed widget redraws it, which flickers on Windows.
-    static void _cset(ui::Widget* w, const Record& options);
-
-    // Weekday names (0 = Monday) and month names in lower case (0 = January).
-    static const std::vector<std::string>& AZ_DAYS();
-    static const std::vector<std::string>& AZ_MONTHS();
 
     // ===== Start-up: building, titling and revealing the window =====
     // Runs the start-up of the window: opens the store for this computer, reads the
@@ -806,6 +768,11 @@ class MainWindow : public ui::RootWindow,
     std::shared_ptr<LoginHost> login_host_;
     std::shared_ptr<AppEntry> app_entry_;
     std::shared_ptr<PasswordChange> password_change_;
+    // What the look reads of the window: the palette override in `state` and the scaling.
+    const std::optional<Record>& palette_override() const override { return state.pal; }
+    double font_scaling() const override { return scaling_factor(); }
+    std::unique_ptr<WindowLook> look_ =
+        std::make_unique<WindowLook>(static_cast<LookSource&>(*this));
 };
 
 }  // namespace varokan::app

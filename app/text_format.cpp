@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/main_window.h"
-
 namespace varokan::app {
 
 namespace {
@@ -256,19 +254,6 @@ std::string az_cap(const Record& t) {
     else
         append_utf8(out, upper_of(c));
     return out + text.substr(len);
-}
-
-const std::vector<std::string>& MainWindow::AZ_DAYS() {
-    static const std::vector<std::string> days = {
-        "Bazar ertəsi", "Çərşənbə axşamı", "Çərşənbə", "Cümə axşamı", "Cümə", "Şənbə", "Bazar"};
-    return days;
-}
-
-const std::vector<std::string>& MainWindow::AZ_MONTHS() {
-    static const std::vector<std::string> months = {"yanvar",   "fevral",  "mart",   "aprel",
-                                                    "may",      "iyun",    "iyul",   "avqust",
-                                                    "sentyabr", "oktyabr", "noyabr", "dekabr"};
-    return months;
 }
 
 }  // namespace varokan::app

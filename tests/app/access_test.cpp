@@ -3,33 +3,20 @@
 
 #include "app/main_window.h"
 #include "store/data_store.h"
-#include "store/editions.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
-#include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
-#include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
 
-using ui::Tk;
-
+// A window whose bell is counted and whose clock the test sets.
 class TestWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
-    bool _confirm(const std::string& title, const std::string& message) override {
-        asked.push_back(title + "|" + message);
-        return answer;
-    }
-    void _inform(const std::string& title, const std::string&) override {
-        informed.push_back(title);
-    }
-    void _warn(const std::string& title, const std::string& message) override {
-        warned.push_back(title + "|" + message);
-    }
+    void _bell() override { ++bells; }
     double monotonic_seconds() const override { return clock; }
-    std::vector<std::string> asked, informed, warned;
-    bool answer = true;
+    int bells = 0;
     double clock = 1000;
 };
 
@@ -44,12 +31,32 @@ Record user(const std::string& username, const std::string& role,
     return u;
 }
 
+// Questions, warnings and the code typed at a prompt go through the fake dialogs.
 class Access : public testing::WindowFixture<TestWindow> {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        window->store = window->open_local_store("market");
+        dialogs = &testing::install_fake_dialogs(*window);
+        open_own_store();
     }
+    // The code typed at the next `times` prompts; none: the prompt is cancelled.
+    void type_secret(const std::optional<std::string>& code, size_t times = 1) {
+        dialogs->values.assign(times, code);
+    }
+    // The warnings shown, "title|message".
+    Texts warned() const {
+        Texts out;
+        for (const std::string& m : dialogs->messages)
+            if (m.rfind("warning|", 0) == 0) out.push_back(m.substr(8));
+        return out;
+    }
+    // The prompts for a code, "title|prompt".
+    Texts secrets_asked() const {
+        Texts out;
+        for (const std::string& p : dialogs->prompts) out.push_back(p.substr(0, p.rfind('|')));
+        return out;
+    }
+    testing::FakeDialogs* dialogs = nullptr;
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     Texts allowed_for(const Record& u) {
         window->current_user = u;
@@ -193,9 +200,9 @@ TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
     window->current_view = "pos";
     for (const std::string view : {"users", "settings", "audit", "reports", "home", "service"}) {
         SCOPED_TRACE(view);
-        window->warned.clear();
+        dialogs->messages.clear();
         window->_navigate(view);
-        EXPECT_EQ(window->warned,
+        EXPECT_EQ(warned(),
                   std::vector<std::string>{"İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur."});
         EXPECT_EQ(window->current_view, "pos");
     }

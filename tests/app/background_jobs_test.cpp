@@ -13,11 +13,10 @@
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/demo_store.h"
-#include "store/editions.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_client.h"
-#include "tests/store/store_fixture.h"
-#include "ui/tcl.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 
 namespace varokan::app {
 namespace {
@@ -97,26 +96,23 @@ class JobWindow : public MainWindow {
     bool live = false, failing = false;
 };
 
-class BackgroundJobs : public ::testing::Test {
+// Every question is answered yes and every message is only noted.
+class BackgroundJobs : public testing::WindowFixture<JobWindow> {
   protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<JobWindow>("market");
+        WindowFixture::SetUp();
+        testing::install_fake_dialogs(*window);
         window->geometry("1000x700+0+0");
     }
     void TearDown() override {
         splash::close_launch();
-        window.reset();
-        Tk::shutdown();
+        WindowFixture::TearDown();
     }
-    void use_local_store() { window->store = window->open_local_store("market"); }
+    void use_local_store() { open_own_store(); }
     void use_client_store() {
         window->store =
             std::make_unique<testing::FakeClient>(net::RemoteTarget{"market", "10.0.0.5"});
     }
-    testing::TempDir dir;
-    std::unique_ptr<JobWindow> window;
 };
 
 const std::vector<Scheduled> SERVICES = {{"_panel_ping", 3000},

@@ -11,12 +11,10 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/digest.h"
-#include "store/editions.h"
 #include "store/file_bytes.h"
 #include "tests/app/event_loop.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
-#include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
@@ -42,20 +40,16 @@ class StartWindow : public MainWindow {
     std::vector<std::string> reasons;
 };
 
-class DamagedStart : public ::testing::Test {
+class DamagedStart : public testing::WindowFixture<StartWindow> {
   protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
+    void before_window() override {
         set_fake_now(local_time(2026, 12, 16, 9, 30, 5));
         open_store("market")->close();  // a sound shop database with its daily backup
         backup = (dir.path() / "backups" / "Baza Varokan 16.12.2026.db").string();
         ASSERT_TRUE(fs::exists(backup));
-        window = std::make_unique<StartWindow>("market");
     }
     void TearDown() override {
-        window.reset();
-        Tk::shutdown();
+        WindowFixture::TearDown();
         set_fake_now(std::nullopt);
     }
     std::string db() const { return db_main_path("market"); }
@@ -66,9 +60,7 @@ class DamagedStart : public ::testing::Test {
         for (int i = 0; i < 8192; ++i) out.put(static_cast<char>(i * 131 % 251));
     }
 
-    testing::TempDir dir;
     std::string backup;
-    std::unique_ptr<StartWindow> window;
 };
 
 TEST_F(DamagedStart, TheRecoveryCentreIsToldAndTheStoreOpensOnTheCopyPutInPlace) {

@@ -12,6 +12,7 @@
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_platform.h"
+#include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
@@ -44,20 +45,17 @@ class ThemeWindow : public MainWindow {
     std::vector<std::string> rebuilt;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing::WindowFixture<ThemeWindow> {
   protected:
-    void SetUp() override {
+    void before_window() override {
         module_setup();
         apply_design("");
     }
     void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-        ui::set_appearance_mode("light");
+        WindowFixture::TearDown();
         apply_design("");
     }
     testing::FakePlatform os;
-    std::unique_ptr<ThemeWindow> window;
 };
 
 TEST_F(WindowTest, SetUpLeavesTheLightGreenLook) {
@@ -69,7 +67,6 @@ TEST_F(WindowTest, SetUpLeavesTheLightGreenLook) {
 }
 
 TEST_F(WindowTest, ToggleFlipsStoresRepaintsAndRebuilds) {
-    window = std::make_unique<ThemeWindow>();
     window->set_os(os.bundle());
     window->_toggle_theme();
     EXPECT_TRUE(window->_is_dark());
@@ -90,7 +87,7 @@ TEST_F(WindowTest, ToggleFlipsStoresRepaintsAndRebuilds) {
 
 TEST_F(WindowTest, ToggleTakesTheDesignInForce) {
     apply_design("okean");
-    window = std::make_unique<ThemeWindow>();
+    make_window("market");
     window->_toggle_theme();
     EXPECT_EQ(window->cget("fg_color"), "#0A1220");
 }
@@ -111,28 +108,23 @@ TEST(TkFont, PixelsScaleRoundHalvesToEvenAndStayReadable) {
         {5, false, 1.0, Record::array({"Fam", -8})},    // never below 8
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MainWindow::tkfont_description(c.size, c.bold, "Fam", c.scaling), c.want)
-            << c.size;
+        EXPECT_EQ(tkfont_description(c.size, c.bold, "Fam", c.scaling), c.want) << c.size;
     const std::string fallback = ui::machine_family("Segoe UI");
-    EXPECT_EQ(MainWindow::tkfont_description(12, false, "Fam", std::nullopt),
-              Record::array({fallback, -12}));
-    EXPECT_EQ(MainWindow::tkfont_description(13, false, std::nullopt, 1.5),
-              Record::array({fallback, -13}));
-    EXPECT_EQ(MainWindow::tkfont_description(12, false, "Fam", 0.0),
-              Record::array({fallback, -12}));
+    EXPECT_EQ(tkfont_description(12, false, "Fam", std::nullopt), Record::array({fallback, -12}));
+    EXPECT_EQ(tkfont_description(13, false, std::nullopt, 1.5), Record::array({fallback, -13}));
+    EXPECT_EQ(tkfont_description(12, false, "Fam", 0.0), Record::array({fallback, -12}));
 }
 
 TEST_F(WindowTest, TkFontTakesTheThemedFamilyAndIsMadeOncePerWindow) {
-    window = std::make_unique<ThemeWindow>();
     const std::string family = ui::default_family();
-    EXPECT_EQ(window->_tkfont(12), Record::array({family, -12}));
-    EXPECT_EQ(window->_tkfont(12, true), Record::array({family, -12, "bold"}));
-    EXPECT_EQ(window->_tkfont(5), Record::array({family, -8}));
-    EXPECT_EQ(window->_tkfont_cache.size(), 3u);
+    EXPECT_EQ(window->look()._tkfont(12), Record::array({family, -12}));
+    EXPECT_EQ(window->look()._tkfont(12, true), Record::array({family, -12, "bold"}));
+    EXPECT_EQ(window->look()._tkfont(5), Record::array({family, -8}));
+    EXPECT_EQ(window->look()._tkfont_cache.size(), 3u);
     // A later change of scaling leaves a description already made.
     window->set_scaling(1.5);
-    EXPECT_EQ(window->_tkfont(12), Record::array({family, -12}));
-    EXPECT_EQ(window->_tkfont(13), Record::array({family, -20}));
+    EXPECT_EQ(window->look()._tkfont(12), Record::array({family, -12}));
+    EXPECT_EQ(window->look()._tkfont(13), Record::array({family, -20}));
     // Tk takes the description as it is, in a family this machine has.
     const std::vector<std::string> description = {family, "-20"};
     EXPECT_EQ(Tk::get().call({"font", "actual", description, "-family"}), family);
@@ -160,8 +152,7 @@ class CountingTk : public ui::TkWidget {
 };
 
 TEST_F(WindowTest, ChangeOnlyConfigureTouchesOnlyWhatDiffers) {
-    window = std::make_unique<ThemeWindow>();
-    EXPECT_NO_THROW(MainWindow::_cset(nullptr, Record{{"text", "a"}}));
+    EXPECT_NO_THROW(_cset(nullptr, Record{{"text", "a"}}));
 
     auto* label = window->make<CountingLabel>(Record{{"text", "x"}, {"text_color", "#111111"}});
     struct Step {
@@ -181,7 +172,7 @@ TEST_F(WindowTest, ChangeOnlyConfigureTouchesOnlyWhatDiffers) {
     };
     for (const auto& s : steps) {
         label->calls.clear();
-        MainWindow::_cset(label, s.options);
+        _cset(label, s.options);
         if (s.configured.is_null())
             EXPECT_TRUE(label->calls.empty()) << s.options.dump();
         else {
@@ -192,22 +183,22 @@ TEST_F(WindowTest, ChangeOnlyConfigureTouchesOnlyWhatDiffers) {
     // A direct configure is seen: setting the old value back configures again.
     label->ui::Label::configure(Record{{"text", "z"}});
     label->calls.clear();
-    MainWindow::_cset(label, Record{{"text", "b"}});
+    _cset(label, Record{{"text", "b"}});
     EXPECT_EQ(label->calls.size(), 1u);
     EXPECT_EQ(label->cget("text"), "b");
 
     // A plain Tk widget answers in Tk's text; numbers and truth values compare to it.
     auto* plain = window->make<CountingTk>("label", ui::Words{"-text", "a", "-width", 5});
-    MainWindow::_cset(plain, Record{{"text", "a"}, {"width", 5}});
+    _cset(plain, Record{{"text", "a"}, {"width", 5}});
     EXPECT_TRUE(plain->calls.empty());
-    MainWindow::_cset(plain, Record{{"text", "a"}, {"width", 6}});
+    _cset(plain, Record{{"text", "a"}, {"width", 6}});
     ASSERT_EQ(plain->calls.size(), 1u);
     EXPECT_EQ(plain->calls[0], (Record{{"width", 6}}));
 
     // A failing configure reaches the caller and is tried again next time.
     plain->calls.clear();
-    EXPECT_THROW(MainWindow::_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
-    EXPECT_THROW(MainWindow::_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
+    EXPECT_THROW(_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
+    EXPECT_THROW(_cset(plain, Record{{"nosuch", 1}}), ui::TclError);
     EXPECT_EQ(plain->calls.size(), 2u);
 }
 
@@ -300,12 +291,15 @@ TEST_F(WindowTest, DesignsOnAWindowInLightAndDark) {
     const char* dir = std::getenv("VAROKAN_SCREENSHOTS");
     const std::filesystem::path out = dir ? dir : "/tmp/varokan-screens";
     std::filesystem::create_directories(out);
+    // Each design and appearance is drawn on a window of its own.
+    window.reset();
+    Tk::shutdown();
     for (auto it = DESIGNS().begin(); it != DESIGNS().end(); ++it) {
         for (const char* mode : {"light", "dark"}) {
             const std::string key = it.key();
             apply_design(key);
             ui::set_appearance_mode(mode);
-            window = std::make_unique<ThemeWindow>();
+            make_window("market");
             window->geometry("640x300+0+0");
             const Sample s =
                 build_sample(*window, it.value()["title"].get<std::string>() + " · " + mode);

@@ -6,10 +6,9 @@
 
 #include "app/main_window.h"
 #include "store/clock.h"
-#include "store/editions.h"
 #include "store/errors.h"
-#include "tests/store/store_fixture.h"
-#include "ui/tcl.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 
 namespace varokan::app {
 namespace {
@@ -21,25 +20,21 @@ class LoggingWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     double monotonic_seconds() const override { return clock; }
-    void _show_error(const std::string& title, const std::string& message) override {
-        dialogs.push_back(title + "|" + message);
-    }
     void _net_lost(const std::string& why) override { lost.push_back(why); }
     double clock = 1000;
-    std::vector<std::string> dialogs, lost;
+    std::vector<std::string> lost;
 };
 
-class ErrorLog : public ::testing::Test {
+class ErrorLog : public testing::WindowFixture<LoggingWindow> {
   protected:
+    void before_window() override { set_fake_now(local_time(2025, 3, 7, 14, 5, 9)); }
     void SetUp() override {
-        set_data_dir(dir.path().string());
-        set_fake_now(local_time(2025, 3, 7, 14, 5, 9));
-        window = std::make_unique<LoggingWindow>("market");
+        WindowFixture::SetUp();
+        dialogs = &testing::install_fake_dialogs(*window).messages;
         window->current_view = "pos";
     }
     void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
+        WindowFixture::TearDown();
         set_fake_now(std::nullopt);
     }
     std::string log() {
@@ -48,8 +43,7 @@ class ErrorLog : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
-    testing::TempDir dir;
-    std::unique_ptr<LoggingWindow> window;
+    std::vector<std::string>* dialogs = nullptr;  // "error|title|message"
 };
 
 TEST_F(ErrorLog, RecordStartsWithAnEmptyLineThenTimeVersionAndView) {
@@ -58,11 +52,12 @@ TEST_F(ErrorLog, RecordStartsWithAnEmptyLineThenTimeVersionAndView) {
     const std::string head = "\n2025-03-07 14:05:09  " + app_version("market") + "  pos\n";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_NE(text.find("std::runtime_error: Səbət boşdur\n"), std::string::npos);
-    ASSERT_EQ(window->dialogs.size(), 1u);
-    EXPECT_EQ(window->dialogs[0],
-              "Xəta|Gözlənilməz xəta baş verdi:\n\nstd::runtime_error: Səbət boşdur\n::vr_cb7\n\n"
-              "Bu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " +
-                  MainWindow::error_log_path());
+    ASSERT_EQ(dialogs->size(), 1u);
+    EXPECT_EQ(
+        (*dialogs)[0],
+        "error|Xəta|Gözlənilməz xəta baş verdi:\n\nstd::runtime_error: Səbət boşdur\n::vr_cb7\n\n"
+        "Bu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " +
+            MainWindow::error_log_path());
 }
 
 TEST_F(ErrorLog, AtMostOneDialogInFifteenSeconds) {
@@ -77,7 +72,7 @@ TEST_F(ErrorLog, AtMostOneDialogInFifteenSeconds) {
         window->clock = c.at;
         window->report_callback_exception({"cb", "std::runtime_error", "x"});
         if (c.dialog) ++expected;
-        EXPECT_EQ(window->dialogs.size(), expected) << c.at;
+        EXPECT_EQ(dialogs->size(), expected) << c.at;
     }
     // Every error was logged all the same.
     size_t records = 0;
@@ -99,10 +94,10 @@ TEST_F(ErrorLog, LateTkErrorsAreLoggedButNotShown) {
         {{"cb", "std::runtime_error", "invalid command name"}, true},
     };
     for (const auto& c : cases) {
-        window->dialogs.clear();
+        dialogs->clear();
         window->_err_shown_at = 0;
         window->report_callback_exception(c.e);
-        EXPECT_EQ(!window->dialogs.empty(), c.shown) << c.e.where << " " << c.e.what;
+        EXPECT_EQ(!dialogs->empty(), c.shown) << c.e.where << " " << c.e.what;
     }
     EXPECT_NE(log().find("invalid command name \"::vr_cb3\""), std::string::npos);
 }
@@ -110,7 +105,7 @@ TEST_F(ErrorLog, LateTkErrorsAreLoggedButNotShown) {
 TEST_F(ErrorLog, LostServerShowsOnlyTheBanner) {
     window->report_callback_exception({"cb", "ServerUnavailable", "Server cavab vermir"});
     EXPECT_EQ(window->lost, std::vector<std::string>{"Server cavab vermir"});
-    EXPECT_TRUE(window->dialogs.empty());
+    EXPECT_TRUE(dialogs->empty());
     EXPECT_FALSE(fs::exists(MainWindow::error_log_path()));
 }
 
@@ -122,9 +117,9 @@ TEST_F(ErrorLog, LongMessagesAreCutInTheDialogOnly) {
     };
     const std::string long_text = letters(1000);
     window->report_callback_exception({"cb", "std::runtime_error", long_text});
-    ASSERT_EQ(window->dialogs.size(), 1u);
-    EXPECT_NE(window->dialogs[0].find(": " + letters(300) + "\n"), std::string::npos);
-    EXPECT_EQ(window->dialogs[0].find(letters(301)), std::string::npos);
+    ASSERT_EQ(dialogs->size(), 1u);
+    EXPECT_NE((*dialogs)[0].find(": " + letters(300) + "\n"), std::string::npos);
+    EXPECT_EQ((*dialogs)[0].find(letters(301)), std::string::npos);
     EXPECT_NE(log().find(long_text), std::string::npos);
 }
 
@@ -140,7 +135,7 @@ TEST_F(ErrorLog, LogMovesAsideInsteadOfGrowingWithoutBound) {
 TEST_F(ErrorLog, AnUnwritableLogShowsNothingAndDoesNotThrow) {
     set_data_dir((dir.path() / "yoxdur" / "qovluq").string());
     EXPECT_NO_THROW(window->report_callback_exception({"cb", "std::runtime_error", "x"}));
-    EXPECT_TRUE(window->dialogs.empty());
+    EXPECT_TRUE(dialogs->empty());
 }
 
 TEST_F(ErrorLog, CallbackFailuresReachTheWindowThroughTk) {
@@ -149,8 +144,8 @@ TEST_F(ErrorLog, CallbackFailuresReachTheWindowThroughTk) {
     const std::string cmd =
         ui::Tk::get().command([] { throw std::invalid_argument("Yanlış say"); });
     ui::Tk::get().call({cmd});
-    ASSERT_EQ(window->dialogs.size(), 1u);
-    EXPECT_NE(window->dialogs[0].find("std::invalid_argument: Yanlış say"), std::string::npos);
+    ASSERT_EQ(dialogs->size(), 1u);
+    EXPECT_NE((*dialogs)[0].find("std::invalid_argument: Yanlış say"), std::string::npos);
 }
 
 TEST_F(ErrorLog, ADatabaseFailureIsShownInAzerbaijaniAndTheLibrarysTextIsOnlyLogged) {
@@ -159,12 +154,11 @@ TEST_F(ErrorLog, ADatabaseFailureIsShownInAzerbaijaniAndTheLibrarysTextIsOnlyLog
     const std::string cmd = ui::Tk::get().command(
         [] { throw db_library_error(11, "database disk image is malformed"); });
     ui::Tk::get().call({cmd});
-    ASSERT_EQ(window->dialogs.size(), 1u);
-    EXPECT_NE(
-        window->dialogs[0].find("varokan::DbError: Baza faylı zədələnib: məlumat oxunmadı.\n"),
-        std::string::npos)
-        << window->dialogs[0];
-    EXPECT_EQ(window->dialogs[0].find("malformed"), std::string::npos);
+    ASSERT_EQ(dialogs->size(), 1u);
+    EXPECT_NE((*dialogs)[0].find("varokan::DbError: Baza faylı zədələnib: məlumat oxunmadı.\n"),
+              std::string::npos)
+        << (*dialogs)[0];
+    EXPECT_EQ((*dialogs)[0].find("malformed"), std::string::npos);
     EXPECT_NE(log().find("varokan::DbError: Baza faylı zədələnib: məlumat oxunmadı.\n"
                          "SQLite: database disk image is malformed\n"),
               std::string::npos)

@@ -5,10 +5,9 @@
 
 #include "app/main_window.h"
 #include "app/module_setup.h"
-#include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
-#include "tests/store/store_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/tcl.h"
@@ -29,7 +28,6 @@ class KeyWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _warn(const std::string&, const std::string&) override { calls.push_back("warn"); }
     bool _pos_alive() const override { return live && current_view == "pos"; }
     void _select_search() override { calls.push_back("search"); }
     void _checkout(bool) override { calls.push_back("checkout"); }
@@ -85,22 +83,21 @@ class NotedDashboard : public Screen {
     KeyWindow& window_;
 };
 
-class Keys : public ::testing::Test {
+// Warnings go to the fake dialogs.
+class Keys : public testing::WindowFixture<KeyWindow> {
   protected:
+    Keys() : WindowFixture("market", false) {}
+    void before_window() override { module_setup(); }
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        module_setup();
+        WindowFixture::SetUp();
         make("market");
     }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-    }
+    // A window of `mode` on a fresh interpreter, with the shell built.
     void make(const std::string& mode) {
         window.reset();
         if (Tk::exists()) Tk::shutdown();
-        window = std::make_unique<KeyWindow>(mode);
+        make_window(mode);
+        testing::install_fake_dialogs(*window);
         window->geometry("1000x700");
         window->current_user =
             Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
@@ -121,8 +118,6 @@ class Keys : public ::testing::Test {
         settle();
         return window->calls;
     }
-    testing::TempDir dir;
-    std::unique_ptr<KeyWindow> window;
 };
 
 using Calls = std::vector<std::string>;

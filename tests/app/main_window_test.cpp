@@ -9,10 +9,9 @@
 namespace varokan::app {
 namespace {
 
-using AppWindow = testing::MadeWindowFixture<MainWindow>;
+using AppWindow = testing::WindowFixture<MainWindow>;
 
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
-    window = std::make_unique<MainWindow>();
     EXPECT_EQ(window->mode(), "market");
     EXPECT_EQ(window->state.whm_dir, "out");
     EXPECT_EQ(window->state.recv_loc_last, "Anbar");
@@ -28,7 +27,6 @@ TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
 }
 
 TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
-    window = std::make_unique<MainWindow>();
     const Edition& edition = window->edition();
     Record line{{"pid", "p1"}, {"qty", 2}}, item{{"name", "Çay"}};
     const Record line0 = line, item0 = item;
@@ -46,6 +44,7 @@ TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
 TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
     Edition other = retail_edition();
     other.RECV_TITLE = "Qəbul";
+    window.reset();
     window = std::make_unique<MainWindow>("restoran", other);
     const AppContext& base = *window;
     EXPECT_EQ(base.edition().RECV_TITLE, "Qəbul");
@@ -55,7 +54,6 @@ TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
 // The window's own messages and prompts and what a screen asks through its context all
 // reach the dialogs put in place, in the order asked, with the script's answers.
 TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
-    window = std::make_unique<MainWindow>();
     testing::FakeDialogs& fake = testing::install_fake_dialogs(*window);
     fake.answers = {false};
     fake.values = {"12,5", std::nullopt};

@@ -1,6 +1,7 @@
 // A main window with the side menu or the icon rail built, for the menu tests: the rights,
 // the maker's panel, remote help, the backup and the popup menu are recorded instead of
-// opened; the store is a real one in a temporary data folder.
+// opened, the messages by the fake dialogs; the store is a real one in a temporary data
+// folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"
-#include "store/editions.h"
 #include "store/store_interface.h"
 #include "tests/app/event_loop.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
@@ -58,10 +59,6 @@ class MenuWindow : public MainWindow {
         kits().set_popups(std::make_unique<RecordedPopups>(*this, *this, popups));
     }
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
-    void _inform(const std::string& title, const std::string& message) override {
-        informs.push_back(title + "|" + message);
-    }
     void _vr_panel(const std::optional<std::string>&) override { ++panels; }
     void _vr_blink(int phase) override { blinks.push_back(phase); }
     Record _vr_debt_shown() override { return debt; }
@@ -75,7 +72,6 @@ class MenuWindow : public MainWindow {
     std::vector<bool> password_changes;
     Texts allowed;
     Record debt;
-    std::vector<std::string> warnings, informs;
     std::vector<int> blinks;
     std::vector<Popup> popups;
     int panels = 0, remote_helps = 0, backups = 0, login_panels = 0;
@@ -83,16 +79,14 @@ class MenuWindow : public MainWindow {
 
 inline Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
-class MenuTest : public ::testing::Test {
+// Messages go to the fake dialogs, "info|title|message" and "warning|title|message".
+class MenuTest : public varokan::testing::ShellFixture<MenuWindow> {
   protected:
+    MenuTest() : ShellFixture("1280x800") {}
     void SetUp() override {
-        varokan::testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        module_setup();
-        apply_design("");
-        window = std::make_unique<MenuWindow>("market");
-        window->store = window->open_local_store("market");
-        window->geometry("1280x800");
+        ShellFixture::SetUp();
+        dialogs = &varokan::testing::install_fake_dialogs(*window);
+        open_own_store();
         window->current_user = Record{{"username", "admin1"},
                                       {"role", "Admin"},
                                       {"role_name", "Admin"},
@@ -101,11 +95,6 @@ class MenuTest : public ::testing::Test {
         window->settings = Record{{"business_name", "Bərəkət Market"}};
         loop::settle();
     }
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
-        ui::set_appearance_mode("light");
-    }
     // Builds the shell `key` ("" side menu, "rail") from scratch.
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
@@ -113,7 +102,6 @@ class MenuTest : public ::testing::Test {
         window->_rebuild_shell();
         loop::settle();
     }
-    std::string tk(const ui::Words& w) { return ui::Tk::get().call(w); }
     int winfo(const char* what, const ui::Widget* w) {
         return std::stoi(tk({"winfo", what, w->path()}));
     }
@@ -175,8 +163,7 @@ class MenuTest : public ::testing::Test {
                 }
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
-    varokan::testing::TempDir dir;
-    std::unique_ptr<MenuWindow> window;
+    varokan::testing::FakeDialogs* dialogs = nullptr;
 };
 
 }  // namespace varokan::app::menu_test

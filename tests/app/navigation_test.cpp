@@ -10,10 +10,10 @@
 #include "app/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
-#include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_platform.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -28,17 +28,13 @@ using loop::settle;
 
 using ui::Tk;
 
-// A window whose rights and warnings the test decides and records.
+// A window whose rights the test decides.
 class NavWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _warn(const std::string& title, const std::string& message) override {
-        warnings.push_back(title + "|" + message);
-    }
     bool _pos_alive() const override { return pos_alive; }
     Texts allowed;
-    std::vector<std::string> warnings;
     bool pos_alive = false;
 };
 
@@ -59,24 +55,14 @@ ScreenFactory window_screen(WindowScreen::Build build) {
     return [build](AppContext& ctx) { return std::make_unique<WindowScreen>(ctx, build); };
 }
 
-class Navigation : public ::testing::Test {
+// The warnings go to the fake dialogs, "warning|title|message".
+class Navigation : public testing::ShellFixture<NavWindow> {
   protected:
+    Navigation() : ShellFixture("1200x750") {}
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        module_setup();
-        apply_design("");
-        window = std::make_unique<NavWindow>("market");
-        window->geometry("1200x750");
-        window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        ShellFixture::SetUp();
+        warnings = &testing::install_fake_dialogs(*window).messages;
         window->allowed = admin_views();
-        settle();
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-        ui::set_appearance_mode("light");
     }
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
@@ -84,7 +70,6 @@ class Navigation : public ::testing::Test {
         window->_build_layout();
         settle();
     }
-    std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     // A builder like the sale screen's: the page is shown again from the cache while it lives.
     ScreenFactory cached_builder(const std::string& view, int& builds, int rows = 1) {
         return window_screen([view, &builds, rows](MainWindow& a) {
@@ -106,8 +91,7 @@ class Navigation : public ::testing::Test {
             ++builds;
         });
     }
-    testing::TempDir dir;
-    std::unique_ptr<NavWindow> window;
+    std::vector<std::string>* warnings = nullptr;
 };
 
 // The menu model and its highlight, on the same window.
@@ -301,7 +285,7 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
     shell("top");
     window->_navigate("products");
     const auto before = window->content->children().size();
-    const std::string warning = "İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.";
+    const std::string warning = "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.";
     // The menus were built while more was allowed; the rights change under them.
     ui::Button* quick_new_product = nullptr;
     for (const auto& bar : window->sidebar->children())
@@ -322,9 +306,9 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
         {"unknown id", [&] { window->_navigate("nowhere"); }},
     };
     for (const auto& p : paths) {
-        window->warnings.clear();
+        warnings->clear();
         p.ask();
-        EXPECT_EQ(window->warnings, std::vector<std::string>{warning}) << p.name;
+        EXPECT_EQ(*warnings, std::vector<std::string>{warning}) << p.name;
         EXPECT_EQ(window->current_view, "products") << p.name;
         EXPECT_EQ(window->content->children().size(), before) << p.name;
     }
@@ -335,17 +319,17 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
     window->_build_sidebar();
     ui::Widget* reports = window->nav_buttons.at("reports");
     window->allowed = {"pos"};
-    window->warnings.clear();
+    warnings->clear();
     static_cast<ui::Button*>(reports)->invoke();
-    EXPECT_EQ(window->warnings, std::vector<std::string>{warning});
+    EXPECT_EQ(*warnings, std::vector<std::string>{warning});
     // The keys number only allowed screens: Ctrl+2 cannot reach a screen taken away.
     window->allowed = {"pos", "reports"};
     window->_nav_hotkey(2);
     EXPECT_EQ(window->current_view, "reports");
     window->allowed = {"pos"};
-    window->warnings.clear();
+    warnings->clear();
     window->_nav_hotkey(2);
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(warnings->empty());
     EXPECT_EQ(window->current_view, "reports");
 }
 
@@ -362,7 +346,7 @@ TEST_F(Navigation, StartScreensNeedNoRightsAndHomeFollowsTheShell) {
     window->allowed = {};
     window->_navigate("blank");
     EXPECT_EQ(window->current_view, "blank");
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(warnings->empty());
     window->allowed = {"reports"};
     shell("tiles");
     for (const std::string view : {"home", "blank"}) {
@@ -370,7 +354,7 @@ TEST_F(Navigation, StartScreensNeedNoRightsAndHomeFollowsTheShell) {
         window->_navigate(view);
         EXPECT_EQ(window->current_view, "home") << view;
     }
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(warnings->empty());
 }
 
 TEST_F(Navigation, MenuIsRebuiltOnEverySwitchOnlyInTheHorizontalShells) {

@@ -8,8 +8,7 @@
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
-#include "store/editions.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
 
@@ -60,17 +59,12 @@ class WatchWindow : public MainWindow {
     std::vector<std::string> refreshed, lost, flashes;
 };
 
-class Periodic : public ::testing::Test {
+class Periodic : public testing::WindowFixture<WatchWindow> {
   protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<WatchWindow>("market");
-    }
     void TearDown() override {
         window.reset();
         other.reset();
-        Tk::shutdown();
+        WindowFixture::TearDown();
     }
     void log_in(const std::string& view) {
         window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
@@ -81,18 +75,12 @@ class Periodic : public ::testing::Test {
         if (!other) other = open_store("market");
         other->set_meta("başqa_proqram", uid());
     }
+    // The watch's timers run meanwhile; the loop rests a little between passes.
     bool run_until(const std::function<bool()>& done, int ms) {
-        auto end = Clock::now() + std::chrono::milliseconds(ms);
-        while (!done() && Clock::now() < end) {
-            Tk::get().update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return WindowFixture::run_until(done, ms, 5);
     }
     size_t pending_timers() { return ui::split_list(Tk::get().call({"after", "info"})).size(); }
 
-    testing::TempDir dir;
-    std::unique_ptr<WatchWindow> window;
     std::unique_ptr<DataStore> other;
 };
 

@@ -17,9 +17,8 @@
 #include "platform/screen_capture.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
-#include "store/editions.h"
 #include "tests/app/fake_platform.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
@@ -153,33 +152,25 @@ class PlacementWindow : public MainWindow {
     std::string curtain;
 };
 
-class Placement : public ::testing::Test {
+class Placement : public testing::WindowFixture<PlacementWindow> {
   protected:
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        window = std::make_unique<PlacementWindow>("market");
+        WindowFixture::SetUp();
         settle();
     }
     void TearDown() override {
         wm.stop();
         splash::close_launch();
-        window.reset();
-        Tk::shutdown();
+        WindowFixture::TearDown();
     }
     void settle() { Tk::get().update(); }
+    // The window manager answers meanwhile; the loop rests a little between passes.
     bool run_until(const std::function<bool()>& done, int ms = 3000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return WindowFixture::run_until(done, ms, 5);
     }
     void run_for(int ms) {
         run_until([] { return false; }, ms);
     }
-    std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     std::string file_text() {
         std::ifstream in(MainWindow::ui_state_path(), std::ios::binary);
         std::stringstream ss;
@@ -215,9 +206,7 @@ class Placement : public ::testing::Test {
         return g.substr(0, g.find('+'));
     }
 
-    testing::TempDir dir;
     TestWindowManager wm;
-    std::unique_ptr<PlacementWindow> window;
 };
 
 TEST_F(Placement, AWindowIsRememberedOnceItRestsAndReopensThere) {

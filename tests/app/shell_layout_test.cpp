@@ -11,9 +11,9 @@
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
-#include "store/editions.h"
 #include "tests/app/event_loop.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
@@ -32,33 +32,22 @@ class ShellWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _warn(const std::string& title, const std::string&) override { warnings.push_back(title); }
     void _open_product_form(const Record&) override { forms.push_back(current_view); }
     Texts allowed;
-    std::vector<std::string> warnings, forms;
+    std::vector<std::string> forms;
 };
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
-class Shell : public ::testing::Test {
+// Warnings go to the fake dialogs.
+class Shell : public testing::ShellFixture<ShellWindow> {
   protected:
+    Shell() : ShellFixture("1280x800") {}
     void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-        module_setup();
-        apply_design("");
-        window = std::make_unique<ShellWindow>("market");
-        window->geometry("1280x800");
-        window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        ShellFixture::SetUp();
+        testing::install_fake_dialogs(*window);
         window->allowed = admin_views();
         window->settings = Record{{"business_name", "Bərəkət Market"}};
-        settle();
-    }
-    void TearDown() override {
-        window.reset();
-        Tk::shutdown();
-        ui::set_appearance_mode("light");
     }
     void write_config(const std::string& json) {
         std::ofstream(dir.path() / "network.json") << json;
@@ -69,7 +58,6 @@ class Shell : public ::testing::Test {
         window->_rebuild_shell();
         settle();
     }
-    std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     int winfo(const char* what, ui::Widget* w) { return std::stoi(tk({"winfo", what, w->path()})); }
     // Texts of the buttons anywhere under `w`, in building order.
     std::vector<std::string> button_texts(ui::Widget* w) {
@@ -92,8 +80,6 @@ class Shell : public ::testing::Test {
     std::string picture(const std::string& name, bool whole_screen = false) {
         return loop::screenshot(name, whole_screen ? "" : ".");
     }
-    testing::TempDir dir;
-    std::unique_ptr<ShellWindow> window;
 };
 
 TEST_F(Shell, TheShellChoiceIsReadFromThisComputersNetworkFile) {

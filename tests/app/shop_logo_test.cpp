@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "store/editions.h"
 #include "store/logo_image.h"
-#include "tests/store/store_fixture.h"
-#include "ui/tcl.h"
+#include "tests/app/window_fixture.h"
 
 namespace varokan::app {
 namespace {
@@ -22,35 +20,30 @@ std::string png_of(int w, int h) {
     return bytes;
 }
 
-TEST(ShopLogo, FitsItsBoxAndNeverFails) {
-    testing::init_store_module(true);
-    testing::TempDir dir;
-    set_data_dir(dir.path().string());
-    {
-        MainWindow window("market");
-        window.store = window.open_local_store("market");
-        EXPECT_TRUE(window._shop_logo().empty());  // no setting
-        struct Case {
-            std::string stored;
-            int box, w, h;  // 0 × 0: no picture
-        } cases[] = {
-            {"", 160, 0, 0},
-            {"%%% not base64 %%%", 160, 0, 0},
-            {base64_encode("just some text"), 160, 0, 0},
-            {base64_encode(png_of(1000, 500)), 160, 160, 80},
-            {base64_encode(png_of(100, 50)), 160, 100, 50},
-            {base64_encode(png_of(1, 3000)), 160, 1, 160},
-            {base64_encode(png_of(400, 400)), 170, 170, 170},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.stored.substr(0, 20));
-            window.store->set_meta("shop_logo", c.stored);
-            const ui::ThemedImage logo = window._shop_logo(c.box);
-            EXPECT_EQ(logo.width(), c.w);
-            EXPECT_EQ(logo.height(), c.h);
-        }
+using ShopLogo = testing::WindowFixture<MainWindow>;
+
+TEST_F(ShopLogo, FitsItsBoxAndNeverFails) {
+    open_own_store();
+    EXPECT_TRUE(window->_shop_logo().empty());  // no setting
+    struct Case {
+        std::string stored;
+        int box, w, h;  // 0 × 0: no picture
+    } cases[] = {
+        {"", 160, 0, 0},
+        {"%%% not base64 %%%", 160, 0, 0},
+        {base64_encode("just some text"), 160, 0, 0},
+        {base64_encode(png_of(1000, 500)), 160, 160, 80},
+        {base64_encode(png_of(100, 50)), 160, 100, 50},
+        {base64_encode(png_of(1, 3000)), 160, 1, 160},
+        {base64_encode(png_of(400, 400)), 170, 170, 170},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 20));
+        window->store->set_meta("shop_logo", c.stored);
+        const ui::ThemedImage logo = window->_shop_logo(c.box);
+        EXPECT_EQ(logo.width(), c.w);
+        EXPECT_EQ(logo.height(), c.h);
     }
-    ui::Tk::shutdown();
 }
 
 }  // namespace

@@ -211,15 +211,16 @@ TEST_F(SideMenu, ToolAndWindowRowsShowWhatTheButtonsDoNext) {
 }
 
 TEST_F(SideMenu, TheBackupButtonsServiceSaysWhereTheCopyWentOrWhyNot) {
+    const std::vector<std::string>& shown = dialogs->messages;
     window->MainWindow::_manual_backup();
-    ASSERT_EQ(window->informs.size(), 1u);
-    const std::string prefix = "Nüsxə|Nüsxə saxlanıldı:\n";
-    ASSERT_EQ(window->informs[0].rfind(prefix, 0), 0u) << window->informs[0];
-    EXPECT_TRUE(std::filesystem::exists(window->informs[0].substr(prefix.size())));
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string prefix = "info|Nüsxə|Nüsxə saxlanıldı:\n";
+    ASSERT_EQ(shown[0].rfind(prefix, 0), 0u) << shown[0];
+    EXPECT_TRUE(std::filesystem::exists(shown[0].substr(prefix.size())));
     window->store.reset();
     window->MainWindow::_manual_backup();
-    EXPECT_EQ(window->warnings, Texts{"Nüsxə"});
-    EXPECT_EQ(window->informs.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u);  // one warning, no second notice
+    EXPECT_EQ(shown[1].rfind("warning|Nüsxə|", 0), 0u) << shown[1];
 }
 
 TEST_F(SideMenu, IsRebuiltWholeOnAThemeChange) {

@@ -6,8 +6,8 @@
 #include "platform/screen_capture.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
-#include "store/editions.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -15,47 +15,31 @@ namespace {
 
 using ui::Tk;
 
-// A window whose questions are answered by the test.
+// A window that is a server used by other tills when the test says so.
 class TestWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
-    bool _confirm(const std::string& title, const std::string& message) override {
-        asked.push_back(title + "|" + message);
-        return answer;
-    }
-    void _inform(const std::string& title, const std::string&) override {
-        informed.push_back(title);
-    }
     bool _is_server() const override { return server; }
     bool _recent_clients() const override { return recent; }
-    std::vector<std::string> asked, informed;
-    bool answer = true, server = false, recent = false;
+    bool server = false, recent = false;
 };
 
-class Startup : public ::testing::Test {
+// The window is made by `start`, after the launch splash; its questions are answered
+// from the fake dialogs' script.
+class Startup : public testing::WindowFixture<TestWindow> {
   protected:
-    void SetUp() override {
-        testing::init_store_module(true);
-        set_data_dir(dir.path().string());
-    }
+    Startup() : WindowFixture("restoran", false) {}
     void TearDown() override {
         splash::close_launch();
-        window.reset();
-        Tk::shutdown();
+        WindowFixture::TearDown();
     }
     void start(const std::string& mode = "restoran") {
         splash::show_launch(mode);
-        window = std::make_unique<TestWindow>(mode);
+        make_window(mode);
+        dialogs = &testing::install_fake_dialogs(*window);
         window->start();
     }
-    bool run_until(const std::function<bool()>& done, int ms = 3000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done() && std::chrono::steady_clock::now() < end) Tk::get().update();
-        return done();
-    }
-    std::string tk(const ui::Words& w) { return Tk::get().call(w); }
-    testing::TempDir dir;
-    std::unique_ptr<TestWindow> window;
+    testing::FakeDialogs* dialogs = nullptr;
 };
 
 TEST_F(Startup, WindowIsBuiltUnseenThenRevealedAndTheSplashCloses) {
@@ -105,13 +89,13 @@ TEST_F(Startup, ClosingAsksWithWhatWouldBeLeftThenClosesTheStore) {
     start();
     run_until([] { return splash::launch_splash() == nullptr; });
     window->cart = Record::array({Record{{"pid", "p1"}}, Record{{"pid", "p2"}}});
-    window->answer = false;
+    dialogs->answer = false;
     window->_on_close();
-    ASSERT_EQ(window->asked.size(), 1u);
-    EXPECT_NE(window->asked[0].find("• Səbətdə 2 mal var"), std::string::npos);
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("• Səbətdə 2 mal var"), std::string::npos);
     EXPECT_FALSE(window->closed());
     EXPECT_EQ(tk({"winfo", "exists", "."}), "1");
-    window->answer = true;
+    dialogs->answer = true;
     window->_on_close();
     EXPECT_TRUE(window->closed());
     EXPECT_FALSE(Tk::get().main_window_alive());
@@ -124,27 +108,28 @@ TEST_F(Startup, ServerUsedByOtherTillsOnlyMinimisesForANonAdmin) {
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
     window->_on_close();
     EXPECT_FALSE(window->closed());
-    EXPECT_TRUE(window->asked.empty());
-    EXPECT_EQ(window->informed, std::vector<std::string>{"Varokan işləməyə davam edir"});
+    EXPECT_TRUE(dialogs->questions.empty());
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].rfind("info|Varokan işləməyə davam edir|", 0), 0u);
     window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
     window->_on_close();
     EXPECT_TRUE(window->closed());
-    ASSERT_EQ(window->asked.size(), 1u);
-    EXPECT_NE(window->asked[0].find("serveridir"), std::string::npos);
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("serveridir"), std::string::npos);
 }
 
 TEST_F(Startup, LogoutAsksOnlyWhenGoodsWouldBeDropped) {
     start();
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
     window->_logout();
-    EXPECT_TRUE(window->asked.empty());
+    EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_TRUE(window->current_user.is_null());
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
     window->held_sales = Record::array({Record{{"id", 1}}});
-    window->answer = false;
+    dialogs->answer = false;
     window->_logout();
-    ASSERT_EQ(window->asked.size(), 1u);
-    EXPECT_NE(window->asked[0].find("• Gözləyən 1 satış var"), std::string::npos);
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("• Gözləyən 1 satış var"), std::string::npos);
     EXPECT_FALSE(window->current_user.is_null());  // stayed logged in, nothing dropped
     EXPECT_EQ(window->held_sales.size(), 1u);
 }

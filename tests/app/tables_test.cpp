@@ -16,7 +16,6 @@
 #include "store/installation.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
-#include "ui/tcl.h"
 
 namespace varokan::app {
 namespace {
@@ -725,10 +724,9 @@ Edition keyed_edition() {
     return edition;
 }
 
-using TablesWindow = testing::MadeWindowFixture<MainWindow>;
+using TablesWindow = testing::WindowFixture<MainWindow>;
 
 TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
-    window = std::make_unique<MainWindow>();
     const Edition& edition = window->edition();
     EXPECT_FALSE(window->_group_of("pos"));
     EXPECT_EQ(edition.VIEW_LABELS, VIEW_LABELS());
@@ -748,6 +746,7 @@ TEST_F(TablesWindow, RetailWindowAnswersTheRetailTables) {
 }
 
 TEST_F(TablesWindow, AnEditionsTablesReachEveryReader) {
+    window.reset();
     window = std::make_unique<MainWindow>("restoran", keyed_edition());
     const MainWindow& base = *window;
     EXPECT_EQ(base._group_of("history"), "ZAL");

@@ -145,15 +145,15 @@ TEST(TextFormat, CapitalsTheAzerbaijaniWay) {
 TEST(TextFormat, CalendarNames) {
     const std::vector<std::string> days = {
         "Bazar ertəsi", "Çərşənbə axşamı", "Çərşənbə", "Cümə axşamı", "Cümə", "Şənbə", "Bazar"};
-    EXPECT_EQ(MainWindow::AZ_DAYS(), days);
+    EXPECT_EQ(AZ_DAYS(), days);
     const std::vector<std::string> months = {"yanvar",   "fevral",  "mart",   "aprel",
                                              "may",      "iyun",    "iyul",   "avqust",
                                              "sentyabr", "oktyabr", "noyabr", "dekabr"};
-    EXPECT_EQ(MainWindow::AZ_MONTHS(), months);
+    EXPECT_EQ(AZ_MONTHS(), months);
     using namespace std::chrono;
     const weekday sunday{sys_days{2024y / January / 7}};
-    EXPECT_EQ(MainWindow::AZ_DAYS()[sunday.iso_encoding() - 1], "Bazar");
-    EXPECT_EQ(MainWindow::AZ_MONTHS()[12 - 1], "dekabr");
+    EXPECT_EQ(AZ_DAYS()[sunday.iso_encoding() - 1], "Bazar");
+    EXPECT_EQ(AZ_MONTHS()[12 - 1], "dekabr");
 }
 
 }  // namespace

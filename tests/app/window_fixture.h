@@ -1,17 +1,24 @@
-// The common frames of the window tests. `WindowFixture`: the store module, a temporary
-// data folder and the window of the edition `mode` (the test's own window class);
-// afterwards the window goes and the interpreter shuts down, so that the next test starts
-// on a fresh one. `BareWindowFixture`: the same frame around a bare window and a fake
-// look, for the tests of one widget kit without the main window.
+// The common frame of the window tests: the store module, a temporary data folder and the
+// window of the edition `mode` (the test's own window class); afterwards the window goes,
+// the interpreter shuts down and the appearance is light again, so that the next test
+// starts on a fresh one. `ShellFixture` adds what the tests of the shell share: the widget
+// modules, the classic design, a window size and a signed-in administrator.
+// `BareWindowFixture`: the same frame around a bare window and a fake look, for the tests
+// of one widget kit without the main window.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/colors.h"
+#include "app/module_setup.h"
 #include "store/editions.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/fake_look.h"
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
@@ -23,33 +30,67 @@ namespace varokan::testing {
 template <class Window>
 class WindowFixture : public ::testing::Test {
   protected:
-    explicit WindowFixture(std::string mode = "market") : mode_(std::move(mode)) {}
+    // `at_set_up` false: the test makes the window itself (make_window) when it needs it.
+    explicit WindowFixture(std::string mode = "market", bool at_set_up = true)
+        : mode_(std::move(mode)), at_set_up_(at_set_up) {}
     void SetUp() override {
         init_store_module(true);
         set_data_dir(dir.path().string());
-        window = std::make_unique<Window>(mode_);
+        before_window();
+        if (at_set_up_) make_window(mode_);
     }
     void TearDown() override {
         window.reset();
         ui::Tk::shutdown();
+        ui::set_appearance_mode("light");
+    }
+    // What must stand before the window is made (widget modules, a design); nothing here.
+    virtual void before_window() {}
+    // A fresh window of `mode` in place of the one there is.
+    void make_window(const std::string& mode) {
+        window.reset();
+        window = std::make_unique<Window>(mode);
+    }
+    // The window's store opened on this computer's own database.
+    void open_own_store() { window->store = window->open_local_store(mode_); }
+    std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
+    // Runs the event loop until `done` holds or `ms` milliseconds have passed, resting
+    // `rest_ms` between passes; `done` then.
+    bool run_until(const std::function<bool()>& done, int ms = 3000, int rest_ms = 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            ui::Tk::get().update();
+            if (rest_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(rest_ms));
+        }
+        return done();
     }
     TempDir dir;
     std::unique_ptr<Window> window;
 
   private:
     std::string mode_;
+    bool at_set_up_;
 };
 
-// A window test whose tests make the window themselves (each with its own mode or
-// edition); afterwards the window goes and the interpreter shuts down.
 template <class Window>
-class MadeWindowFixture : public ::testing::Test {
+class ShellFixture : public WindowFixture<Window> {
   protected:
-    void TearDown() override {
-        window.reset();
-        ui::Tk::shutdown();
+    explicit ShellFixture(std::string geometry, std::string mode = "market")
+        : WindowFixture<Window>(std::move(mode)), geometry_(std::move(geometry)) {}
+    void SetUp() override {
+        WindowFixture<Window>::SetUp();
+        this->window->geometry(geometry_);
+        this->window->current_user =
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        app::loop::settle();
     }
-    std::unique_ptr<Window> window;
+    void before_window() override {
+        app::module_setup();
+        app::apply_design("");
+    }
+
+  private:
+    std::string geometry_;
 };
 
 // A bare window in the classic design and the light appearance; afterwards the kit's own

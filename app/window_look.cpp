@@ -1,16 +1,21 @@
-// The window's palette: surface, text and accent colours for the present design and
-// appearance, the palette override of the cart panel and product grid, tints and canvas
-// colours.
+// The window's look: surface, text and accent colours for the present design and
+// appearance, the palette override of the cart panel and product grid, tints, canvas
+// colours and fonts for plain Tk widgets; configuring live widgets only where a value
+// really changes; the names of days and months.
+#include "app/window_look.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 
 #include "app/colors.h"
-#include "app/main_window.h"
-#include "store/store_interface.h"
+#include "ui/fonts.h"
+#include "ui/tcl.h"
 #include "ui/theme.h"
+#include "ui/themed.h"
 
 namespace varokan::app {
 
@@ -47,43 +52,43 @@ std::array<int, 3> channels(const std::string& color) {
 
 }  // namespace
 
-bool MainWindow::_is_dark() const { return ui::is_dark(); }
+bool WindowLook::_is_dark() const { return ui::is_dark(); }
 
-std::string MainWindow::_bg() const {
-    if (const Record* p = override_of(state.pal)) return from_pal(*p, "bg");
+std::string WindowLook::_bg() const {
+    if (const Record* p = override_of(source_.palette_override())) return from_pal(*p, "bg");
     return _is_dark() ? COLOR_BG_DARK : COLOR_BG_LIGHT;
 }
 
-std::string MainWindow::_card() const {
-    if (const Record* p = override_of(state.pal)) return from_pal(*p, "card");
+std::string WindowLook::_card() const {
+    if (const Record* p = override_of(source_.palette_override())) return from_pal(*p, "card");
     return _is_dark() ? COLOR_CARD_DARK : COLOR_CARD_LIGHT;
 }
 
-std::string MainWindow::_sidebar_bg() const {
+std::string WindowLook::_sidebar_bg() const {
     return _is_dark() ? COLOR_SIDEBAR_DARK : COLOR_SIDEBAR_LIGHT;
 }
 
-std::string MainWindow::_text() const {
-    if (const Record* p = override_of(state.pal)) return from_pal(*p, "text");
+std::string WindowLook::_text() const {
+    if (const Record* p = override_of(source_.palette_override())) return from_pal(*p, "text");
     return _is_dark() ? COLOR_TEXT_DARK : COLOR_TEXT_LIGHT;
 }
 
-std::string MainWindow::_muted() const {
-    if (const Record* p = override_of(state.pal)) return from_pal(*p, "muted");
+std::string WindowLook::_muted() const {
+    if (const Record* p = override_of(source_.palette_override())) return from_pal(*p, "muted");
     return _is_dark() ? COLOR_TEXT_MUTED_DARK : COLOR_TEXT_MUTED_LIGHT;
 }
 
-std::string MainWindow::_border() const {
-    if (const Record* p = override_of(state.pal)) return from_pal(*p, "border");
+std::string WindowLook::_border() const {
+    if (const Record* p = override_of(source_.palette_override())) return from_pal(*p, "border");
     return _is_dark() ? COLOR_BORDER_DARK : COLOR_BORDER_LIGHT;
 }
 
-std::string MainWindow::_accent() const {
-    if (const Record* p = override_of(state.pal)) return from_pal(*p, "acc");
+std::string WindowLook::_accent() const {
+    if (const Record* p = override_of(source_.palette_override())) return from_pal(*p, "acc");
     return _is_dark() ? COLOR_BRAND_LIGHT : COLOR_BRAND;
 }
 
-std::string MainWindow::_tint(const std::string& color, double t) const {
+std::string WindowLook::_tint(const std::string& color, double t) const {
     const auto card = channels(_card());
     const auto c = channels(color);
     char out[8];
@@ -98,7 +103,7 @@ std::string MainWindow::_tint(const std::string& color, double t) const {
     return out;
 }
 
-std::string MainWindow::_bg_hex(const Record& color) const {
+std::string WindowLook::_bg_hex(const Record& color) const {
     const Record* value = &color;
     if (color.is_array()) {
         if (color.empty()) return "#1f2937";
@@ -112,7 +117,7 @@ std::string MainWindow::_bg_hex(const Record& color) const {
     return "#1f2937";
 }
 
-const Record& MainWindow::CART_THEMES() {
+const Record& CART_THEMES() {
     static const Record themes = [] {
         Record t = Record::object();
         t[""] = "Hazırkı";
@@ -127,7 +132,7 @@ const Record& MainWindow::CART_THEMES() {
     return themes;
 }
 
-const Record& MainWindow::CART_PAL() {
+const Record& CART_PAL() {
     static const Record pal = [] {
         Record p = Record::object();
         p["A"] = Record::array(
@@ -153,7 +158,7 @@ const Record& MainWindow::CART_PAL() {
     return pal;
 }
 
-Record MainWindow::cart_pal_map(const std::string& key, bool dark) {
+Record cart_pal_map(const std::string& key, bool dark) {
     const Record& table = CART_PAL();
     auto row = table.find(key);
     if (row == table.end()) return nullptr;
@@ -166,12 +171,12 @@ Record MainWindow::cart_pal_map(const std::string& key, bool dark) {
 
 namespace {
 
-// The theme key kept on the window, read from the meta store on first use; a missing
-// or empty value is "".
-std::string theme_key(MainWindow& app, std::optional<std::string>& kept,
+// The theme key kept by the look, read from the meta store on first use; a missing or
+// empty value is "".
+std::string theme_key(LookSource& source, std::optional<std::string>& kept,
                       const std::string& meta_key) {
     if (!kept) {
-        const Record v = app._get_meta(meta_key, "");
+        const Record v = source._get_meta(meta_key, "");
         kept = v.is_string() ? v.get<std::string>() : std::string();
     }
     return *kept;
@@ -179,24 +184,97 @@ std::string theme_key(MainWindow& app, std::optional<std::string>& kept,
 
 }  // namespace
 
-std::optional<Record> MainWindow::_cart_palette() {
-    Record map = cart_pal_map(theme_key(*this, state.cart_theme_key, "cart_theme"), _is_dark());
+std::optional<Record> WindowLook::_cart_palette() {
+    Record map = cart_pal_map(theme_key(source_, cart_theme_key, "cart_theme"), _is_dark());
     if (map.is_null()) return std::nullopt;
     return map;
 }
 
-std::optional<Record> MainWindow::_grid_palette() {
-    Record map = cart_pal_map(theme_key(*this, state.grid_theme_key, "grid_theme"), _is_dark());
+std::optional<Record> WindowLook::_grid_palette() {
+    Record map = cart_pal_map(theme_key(source_, grid_theme_key, "grid_theme"), _is_dark());
     if (map.is_null()) return std::nullopt;
     return map;
 }
 
-Record MainWindow::_get_meta(const std::string& key, const Record& default_) {
-    return store ? store->get_meta(key, default_) : default_;
+Record tkfont_description(double size, bool bold, const std::optional<std::string>& family,
+                          std::optional<double> scaling) {
+    std::string fam;
+    double f = 1.0;
+    if (family && !family->empty() && scaling && std::isfinite(*scaling) && *scaling > 0) {
+        fam = *family;
+        f = *scaling;
+    } else {
+        fam = ui::machine_family("Segoe UI");
+    }
+    // Halves go to the even neighbour (the default rounding mode); a negative size
+    // counts pixels in Tk.
+    const long pixels = std::max(8L, std::lround(std::nearbyint(size * f)));
+    Record d = Record::array({fam, -pixels});
+    if (bold) d.push_back("bold");
+    return d;
 }
 
-void MainWindow::_set_meta(const std::string& key, const Record& value) {
-    if (store) store->set_meta(key, value);
+Record WindowLook::_tkfont(double size, bool bold) {
+    const auto key = std::make_pair(size, bold);
+    if (auto hit = _tkfont_cache.find(key); hit != _tkfont_cache.end()) return hit->second;
+    std::optional<std::string> family;
+    std::optional<double> scaling;
+    try {
+        // The family of the themed font of this size, as the shared font cache made it.
+        ui::FontSpec themed;
+        themed.size = size;
+        family = ui::Tk::get().call({"font", "configure", ui::tk_font(themed, 1.0), "-family"});
+        scaling = source_.font_scaling();
+    } catch (const std::exception&) {
+        family.reset();
+    }
+    Record d = tkfont_description(size, bold, family, scaling);
+    _tkfont_cache.emplace(key, d);
+    return d;
+}
+
+namespace {
+
+// Whether the widget already holds `want`. Plain Tk widgets answer cget with Tk's text,
+// so a number or a truth value is compared in the form Tk gives back.
+bool holds(const Record& now, const Record& want, bool themed) {
+    if (now == want) return true;
+    if (themed || !now.is_string()) return false;
+    const std::string& text = now.get_ref<const std::string&>();
+    if (want.is_boolean()) return text == (want.get<bool>() ? "1" : "0");
+    if (want.is_number_integer()) return text == std::to_string(want.get<long long>());
+    return false;
+}
+
+}  // namespace
+
+void _cset(ui::Widget* w, const Record& options) {
+    if (w == nullptr) return;
+    const bool themed = dynamic_cast<ui::Themed*>(w) != nullptr;
+    Record changed = Record::object();
+    for (auto it = options.begin(); it != options.end(); ++it) {
+        bool same = false;
+        try {
+            same = holds(w->cget(it.key()), it.value(), themed);
+        } catch (const std::exception&) {
+            // An option the widget cannot report is set; configure tells what is wrong.
+        }
+        if (!same) changed[it.key()] = it.value();
+    }
+    if (!changed.empty()) w->configure(changed);
+}
+
+const std::vector<std::string>& AZ_DAYS() {
+    static const std::vector<std::string> days = {
+        "Bazar ertəsi", "Çərşənbə axşamı", "Çərşənbə", "Cümə axşamı", "Cümə", "Şənbə", "Bazar"};
+    return days;
+}
+
+const std::vector<std::string>& AZ_MONTHS() {
+    static const std::vector<std::string> months = {"yanvar",   "fevral",  "mart",   "aprel",
+                                                    "may",      "iyun",    "iyul",   "avqust",
+                                                    "sentyabr", "oktyabr", "noyabr", "dekabr"};
+    return months;
 }
 
 }  // namespace varokan::app
