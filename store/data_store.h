@@ -144,16 +144,7 @@ class DataStore : public StoreInterface {
     // the win-back messages already sent, by customer, as kept under meta key `key`
     Record _wb_sent(const std::string& key);
 
-    // opening: the schema brought up to date, the first filling of a new file (taken over
-    // from the common file, imported from the old data file, or sample data), the starting
-    // accounts, and the clean-ups of the audit log and of old plain backups
-    void _migrate();
-    Record _split_legacy_db();
-    void _seed();
-    Record _import_json(const std::string& path);
-    void _ensure_users();
-    void _purge_audit();
-    void _encrypt_old_backups();
+    // opening (its steps on the database are the store opening's)
     void open_connection();
     // Opens a file that failed its integrity check: sets it aside, opens it for reading only
     // and reads what can be read. Nothing is written to it.
