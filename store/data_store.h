@@ -94,11 +94,12 @@ class DataStore : public StoreInterface {
     const std::string& actor_full_name() const { return actor_full_name_; }
 
   protected:
-    // The stock change of a sold line, and of a line given back or deleted: the line's
-    // product (by id, else by name) gains `delta`, never going below 0 unless the shop
-    // allows negative stock. Called inside the caller's transaction. A store whose goods
-    // are made of others (the restaurant's recipes) changes their stock instead.
-    virtual void change_stock(const SaleItem& line, double delta);
+    // The stock change of the lines of a sale (`sign` -1), or of lines given back or
+    // deleted (+1): each line's product (by id, else by name) gains `sign` × the line's
+    // quantity, never going below 0 unless the shop allows negative stock. Called inside the
+    // caller's transaction. A store whose goods are made of others (the restaurant's
+    // recipes) changes their stock instead.
+    virtual void change_stock(const SaleItems& lines, double sign);
 
   private:
     // Helpers of one area each that tests also check on their own (through

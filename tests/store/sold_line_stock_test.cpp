@@ -16,8 +16,8 @@ namespace {
 
 using testing::StoreTest;
 
-// Notes every stock change it is asked for, then lets the plain store make it, or fails
-// as a recipe with a missing good would.
+// Notes the stock change of every line it is asked for, then lets the plain store make it,
+// or fails as a recipe with a missing good would.
 class NotingStore : public DataStore {
   public:
     using DataStore::DataStore;
@@ -25,10 +25,10 @@ class NotingStore : public DataStore {
     bool fail = false;
 
   protected:
-    void change_stock(const SaleItem& line, double delta) override {
+    void change_stock(const SaleItems& lines, double sign) override {
         if (fail) throw std::runtime_error("no recipe");
-        changes.emplace_back(line, delta);
-        DataStore::change_stock(line, delta);
+        for (const SaleItem& line : lines) changes.emplace_back(line, sign * line.quantity);
+        DataStore::change_stock(lines, sign);
     }
 };
 
