@@ -21,6 +21,7 @@
 #include "store/file_bytes.h"
 #include "store/json_text.h"
 #include "store/meta_table.h"
+#include "store/store_opening.h"
 #include "store/text_fold.h"
 
 namespace fs = std::filesystem;
@@ -355,11 +356,12 @@ void DataStore::_prune_backups(const std::string& folder, int days) {
     keep_newest(safety, SAFETY_KEEP);
 }
 
-void DataStore::_encrypt_old_backups() {
-    if (!db_encrypted() || text_of(get_meta("backups_encrypted", "")) == "1") return;
-    Texts folders{backup_dir_};
+void StoreOpening::encrypt_old_backups() {
+    Database& db = store_.conn();
+    if (!db_encrypted() || text_of(read_meta(db, "backups_encrypted", "")) == "1") return;
+    Texts folders{store_.backup_dir()};
     try {
-        std::string extra = extra_backup_dir();
+        std::string extra = store_.extra_backup_dir();
         if (!extra.empty()) folders.push_back(extra);
     } catch (...) {
         // Without the extra folder the store's own copies are still converted.
@@ -373,7 +375,7 @@ void DataStore::_encrypt_old_backups() {
             }
         }
     }
-    write_meta(conn(), "backups_encrypted", "1");
+    write_meta(db, "backups_encrypted", "1");
 }
 
 }  // namespace varokan

@@ -127,9 +127,12 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
             "user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, customer["id"], at, amt, how, trim(text_of(note)), text_of(user),
              text_of(username), into_safe ? Record() : optional_text(shift_id)});
-        if (into_safe && how == CASH)
-            SafeBook(conn()).insert({SAFE_IN_KIND, amt, "Borc ödənişi: " + name, text_of(user),
-                                     text_of(username), nullptr, id});
+        if (into_safe && how == CASH) {
+            SafeMove move(SAFE_IN_KIND, amt, "Borc ödənişi: " + name, text_of(user),
+                          text_of(username));
+            move.ref = id;
+            SafeBook(conn()).insert(move);
+        }
     });
     audit("Borc ödənişi", name + ": " + amount_text(amt) + " ₼ • " + how);
     return id;

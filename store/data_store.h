@@ -96,11 +96,12 @@ class DataStore : public StoreInterface {
     const std::string& actor_full_name() const { return actor_full_name_; }
 
   protected:
-    // The stock change of a sold line, and of a line given back or deleted: the line's
-    // product (by id, else by name) gains `delta`, never going below 0 unless the shop
-    // allows negative stock. Called inside the caller's transaction. A store whose goods
-    // are made of others (the restaurant's recipes) changes their stock instead.
-    virtual void change_stock(const SaleItem& line, double delta);
+    // The stock change of the lines of a sale (`sign` -1), or of lines given back or
+    // deleted (+1): each line's product (by id, else by name) gains `sign` × the line's
+    // quantity, never going below 0 unless the shop allows negative stock. Called inside the
+    // caller's transaction. A store whose goods are made of others (the restaurant's
+    // recipes) changes their stock instead.
+    virtual void change_stock(const SaleItems& lines, double sign);
 
   private:
     // Helpers of one area each that tests also check on their own (through
@@ -146,16 +147,7 @@ class DataStore : public StoreInterface {
     // the win-back messages already sent, by customer, as kept under meta key `key`
     Record _wb_sent(const std::string& key);
 
-    // opening: the schema brought up to date, the first filling of a new file (taken over
-    // from the common file, imported from the old data file, or sample data), the starting
-    // accounts, and the clean-ups of the audit log and of old plain backups
-    void _migrate();
-    Record _split_legacy_db();
-    void _seed();
-    Record _import_json(const std::string& path);
-    void _ensure_users();
-    void _purge_audit();
-    void _encrypt_old_backups();
+    // opening (its steps on the database are the store opening's)
     void open_connection();
     // Opens a file that failed its integrity check: sets it aside, opens it for reading only
     // and reads what can be read. Nothing is written to it.

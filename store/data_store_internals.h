@@ -35,8 +35,6 @@ struct DataStoreInternals {
     }
     static Record row_to_shift(DataStore& s, const Record& row) { return s._row_to_shift(row); }
     static Records visit_rows(DataStore& s) { return s._visit_rows(); }
-    static void purge_audit(DataStore& s) { s._purge_audit(); }
-    static void encrypt_old_backups(DataStore& s) { s._encrypt_old_backups(); }
 };
 
 }  // namespace varokan

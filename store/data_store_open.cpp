@@ -13,6 +13,7 @@
 #include "store/errors.h"
 #include "store/installation.h"
 #include "store/schema.h"
+#include "store/store_opening.h"
 #include "store/text_fold.h"
 
 namespace fs = std::filesystem;
@@ -185,27 +186,28 @@ void DataStore::opening_sequence(bool fresh, bool taken_over) {
     safety_copy_before_upgrade();
     // One transaction: a till opening the same file meanwhile sees the whole schema or none.
     conn().transaction([&] { conn().exec(SCHEMA); });
-    _migrate();
+    StoreOpening opening(*this);
+    opening.migrate();
     try {
         apply_scale_format();
     } catch (...) {
     }
-    _encrypt_old_backups();
-    _purge_audit();
+    opening.encrypt_old_backups();
+    opening.purge_audit();
     write_recovery_note();
     import_report_ = nullptr;
     if (fresh) {
         const fs::path legacy_json = fs::path(base_dir_) / "data.json";
         std::error_code ec;
         if (taken_over) {
-            import_report_ = _split_legacy_db();
+            import_report_ = opening.split_legacy_db();
         } else if (fs::exists(legacy_json, ec) && (mode_ == "market" || mode_ == "restoran")) {
-            import_report_ = _import_json(legacy_json.string());
+            import_report_ = opening.import_json(legacy_json.string());
         } else {
-            _seed();
+            opening.seed();
         }
     }
-    _ensure_users();
+    opening.ensure_users();
     reload_products();
     try {
         if (daily_backup_) backup(false);

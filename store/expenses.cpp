@@ -78,9 +78,13 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
             "INSERT INTO expenses(id, created_at, category, amount, method, note, user, "
             "username, party, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, at, cat, amt, how, what, user, username, whom, shift});
-        if (from_safe)
-            SafeBook(conn()).insert({"expense", amt, safe_move_note(cat, whom, what), text_of(user),
-                                     text_of(username), nullptr, id, at});
+        if (from_safe) {
+            SafeMove move("expense", amt, safe_move_note(cat, whom, what), text_of(user),
+                          text_of(username));
+            move.ref = id;
+            move.created_at = at;
+            SafeBook(conn()).insert(move);
+        }
     });
     return id;
 }

@@ -8,6 +8,7 @@
 #include "store/json_text.h"
 #include "store/product_fields.h"
 #include "store/sale_writer.h"
+#include "store/store_opening.h"
 
 namespace varokan {
 
@@ -88,19 +89,21 @@ Record completed_sale(Record sale, const NameMap& names) {
 
 }  // namespace
 
-Record DataStore::_split_legacy_db() {
+Record StoreOpening::split_legacy_db() {
+    Database& db = store_.conn();
     int64_t removed = 0;
-    conn().transaction(
-        [&] { removed = conn().run("DELETE FROM products WHERE type != ?", {product_type_}); });
+    db.transaction(
+        [&] { removed = db.run("DELETE FROM products WHERE type != ?", {store_.product_type()}); });
     Record report = {{"source", "varokan.db"}};
-    report["products"] = count_rows(conn(), "products");
+    report["products"] = count_rows(db, "products");
     report["removed"] = removed;
-    report["sales"] = count_rows(conn(), "sales");
-    report["shifts"] = count_rows(conn(), "shifts");
+    report["sales"] = count_rows(db, "sales");
+    report["shifts"] = count_rows(db, "shifts");
     return report;
 }
 
-Record DataStore::_import_json(const std::string& path) {
+Record StoreOpening::import_json(const std::string& path) {
+    Database& db = store_.conn();
     const Record data = Record::parse(read_file_bytes(path));
     if (!data.is_object()) bad_file(path, "faylın quruluşu tanınmadı");
     const Records products = list_of(data, "products", path);
@@ -109,20 +112,20 @@ Record DataStore::_import_json(const std::string& path) {
     const NameMap names = product_names(products, path);
 
     int64_t imported = 0;
-    conn().transaction([&] {
+    db.transaction([&] {
         for (const Record& p : products) {
-            if (!of_type(p, product_type_)) continue;
+            if (!of_type(p, store_.product_type())) continue;
             Record row = p;
             if (!row.contains("barcode")) row["barcode"] = "";
-            write_product_row(conn(), row);
+            write_product_row(db, row);
             ++imported;
         }
         for (const Record& sh : shifts)
-            conn().run(
+            db.run(
                 "INSERT INTO shifts(id, username, full_name, opened_at, opening_cash, "
                 "closed_at, counted_cash, status, summary) VALUES (?,?,?,?,?,?,?,?,?)",
                 shift_row(sh, path));
-        for (const Record& sale : sales) write_sale(conn(), completed_sale(sale, names));
+        for (const Record& sale : sales) write_sale(db, completed_sale(sale, names));
     });
     Record report = {{"source", "data.json"}};
     report["products"] = imported;

@@ -8,6 +8,7 @@
 #include "store/installation.h"
 #include "store/meta_table.h"
 #include "store/schema.h"
+#include "store/store_opening.h"
 #include "store/users_audit.h"
 
 namespace varokan {
@@ -86,24 +87,24 @@ long stored_schema_version(Database& db) {
     return n;
 }
 
-void DataStore::_migrate() {
-    const long version = stored_schema_version(conn());
-    conn().query("PRAGMA table_info(users)");
-    conn().transaction([&] { add_missing_columns(conn()); });
+void StoreOpening::migrate() {
+    Database& db = store_.conn();
+    const long version = stored_schema_version(db);
+    db.query("PRAGMA table_info(users)");
+    db.transaction([&] { add_missing_columns(db); });
     if (version < 2) {
         for (const StartingUser& u : DEFAULT_USERS()) {
-            Record row = conn().query_one(
-                "SELECT salt, password_hash FROM users WHERE username = ?", {u.username});
+            Record row = db.query_one("SELECT salt, password_hash FROM users WHERE username = ?",
+                                      {u.username});
             if (row.is_null()) continue;
             if (verify_password(u.password, text_of(row["salt"]), text_of(row["password_hash"])))
-                conn().transaction([&] {
-                    conn().run("UPDATE users SET must_change = 1 WHERE username = ?", {u.username});
+                db.transaction([&] {
+                    db.run("UPDATE users SET must_change = 1 WHERE username = ?", {u.username});
                 });
         }
     }
-    conn().transaction(
-        [&] { conn().run("UPDATE users SET must_change = 0 WHERE role != 'Admin'"); });
-    write_meta(conn(), "schema_version", std::to_string(SCHEMA_VERSION));
+    db.transaction([&] { db.run("UPDATE users SET must_change = 0 WHERE role != 'Admin'"); });
+    write_meta(db, "schema_version", std::to_string(SCHEMA_VERSION));
 }
 
 }  // namespace varokan

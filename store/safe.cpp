@@ -73,7 +73,7 @@ Record DataStore::safe_add(const Record& kind, const Record& amount, const Recor
     }
     Record id;
     conn().transaction([&] {
-        id = SafeBook(conn()).insert({k, amt, text, text_of(user), text_of(username)});
+        id = SafeBook(conn()).insert(SafeMove(k, amt, text, text_of(user), text_of(username)));
     });
     std::string details = safe_kind_name(k) + ": " + amount_text(amt) + " ₼";
     if (!text.empty()) details += " • " + text;
@@ -102,8 +102,10 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
                                                    cut_chars(text_of(shift["opened_at"]), 10) + ")";
     Record id;
     conn().transaction([&] {
-        id = SafeBook(conn()).insert(
-            {"z_in", amt, note, text_of(user), text_of(username), sid, nullptr, when});
+        SafeMove move("z_in", amt, note, text_of(user), text_of(username));
+        move.shift_id = sid;
+        move.created_at = when;
+        id = SafeBook(conn()).insert(move);
     });
     audit("Seyf", "Növbədən: " + amount_text(amt) + " ₼ • " + note);
     return id;

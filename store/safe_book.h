@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "store/database.h"
 #include "store/record.h"
@@ -12,6 +13,14 @@ namespace varokan {
 
 // One entry or exit of the safe.
 struct SafeMove {
+    SafeMove(std::string kind, double amount, std::string note = {}, std::string user = {},
+             std::string username = {})
+        : kind(std::move(kind)),
+          amount(amount),
+          note(std::move(note)),
+          user(std::move(user)),
+          username(std::move(username)) {}
+
     std::string kind;   // "in" and "z_in" (from a shift) enter; every other kind leaves
     double amount = 0;  // kept rounded to 0.01
     std::string note;   // kept without blanks around it

@@ -68,6 +68,8 @@ void check_sale_line(const Record& line, size_t index) {
     if (!line.is_object()) refuse_line(index, "sətir ad–dəyər yazısı olmalıdır");
     for (const char* key : {"name", "price", "quantity"})
         if (!line.contains(key)) refuse_line(index, line_label(key) + " yoxdur");
+    // A line is kept under its name: a null one is no name.
+    if (line["name"].is_null()) refuse_line(index, line_label("name") + " yoxdur");
     check_scalars(line, LINE_TEXTS, std::size(LINE_TEXTS), "Satışın sətri");
     checked_amount(round2(line_number(line, "price", index)));
     checked_quantity(py_round(line_number(line, "quantity", index), 3));

@@ -230,18 +230,21 @@ void settle_card_and_bonus(Database& db, const Record& s, const CheckedSale& che
 
 }  // namespace
 
-void DataStore::change_stock(const SaleItem& line, double delta) {
+void DataStore::change_stock(const SaleItems& lines, double sign) {
+    if (lines.empty()) return;
     const std::string change = allow_negative_stock() ? "stock + ?" : "MAX(0, stock + ?)";
-    if (line.product_id && !line.product_id->empty())
-        conn().run("UPDATE products SET stock = " + change + " WHERE id = ?",
-                   {delta, *line.product_id});
-    else
-        conn().run("UPDATE products SET stock = " + change + " WHERE name = ?", {delta, line.name});
+    const std::string by_id = "UPDATE products SET stock = " + change + " WHERE id = ?";
+    const std::string by_name = "UPDATE products SET stock = " + change + " WHERE name = ?";
+    for (const SaleItem& line : lines) {
+        const double delta = sign * line.quantity;
+        if (line.product_id && !line.product_id->empty())
+            conn().run(by_id, {delta, *line.product_id});
+        else
+            conn().run(by_name, {delta, line.name});
+    }
 }
 
-void DataStore::restock_lines(const Record& items) {
-    for (const SaleItem& line : sale_items_of(items)) change_stock(line, line.quantity);
-}
+void DataStore::restock_lines(const Record& items) { change_stock(sale_items_of(items), 1); }
 
 Record DataStore::add_sale(const Record& items, const Record& total,
                            const std::string& payment_method, const Record& cashier,
@@ -264,7 +267,7 @@ Record DataStore::add_sale(const Record& items, const Record& total,
         lines = sale_lines_of(s);
         const CheckedSale checked = checked_sale(*this, s, offline);
         write_sale(conn(), s, lines, checked.parts);
-        for (const SaleItem& line : lines) change_stock(line, -line.quantity);
+        change_stock(lines, -1);
         settle_card_and_bonus(conn(), s, checked);
     });
     if (!stored.is_null()) return stored;

@@ -18,6 +18,7 @@
 #include "store/installation.h"
 #include "store/json_text.h"
 #include "store/meta_table.h"
+#include "store/store_opening.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -140,16 +141,17 @@ std::string too_many_tries_message(int minutes) {
     return "Çox səhv cəhd: " + std::to_string(minutes) + " dəqiqə sonra yenidən yoxlayın";
 }
 
-void DataStore::_ensure_users() {
-    if (conn().scalar("SELECT COUNT(*) FROM users").get<int64_t>() > 0) return;
+void StoreOpening::ensure_users() {
+    Database& db = store_.conn();
+    if (db.scalar("SELECT COUNT(*) FROM users").get<int64_t>() > 0) return;
     if (DEFAULT_USERS().empty())
         throw std::runtime_error("Quraşdırmada başlanğıc istifadəçi yoxdur");
     const StartingUser& first = DEFAULT_USERS().front();
     auto [salt, hash] = hash_password(first.password);
-    conn().transaction([&] {
+    db.transaction([&] {
         // Another till opening the same new file may have made the account meanwhile.
-        if (conn().scalar("SELECT COUNT(*) FROM users").get<int64_t>() > 0) return;
-        conn().run(
+        if (db.scalar("SELECT COUNT(*) FROM users").get<int64_t>() > 0) return;
+        db.run(
             "INSERT INTO users(username, salt, password_hash, role, full_name, must_change) "
             "VALUES (?,?,?,?,?,?)",
             {first.username, salt, hash, first.role, first.full_name,
@@ -157,7 +159,8 @@ void DataStore::_ensure_users() {
     });
 }
 
-void DataStore::_purge_audit() {
+void StoreOpening::purge_audit() {
+    Database& db = store_.conn();
     int y, m, d;
     long today = days_from_civil(std::stoi(iso_date(now()).substr(0, 4)),
                                  std::stoi(iso_date(now()).substr(5, 2)),
@@ -168,9 +171,8 @@ void DataStore::_purge_audit() {
     // Trimming old rows is housekeeping: a locked or damaged journal must not stop the store
     // from opening, so a failure here is left for the next opening to retry.
     try {
-        conn().transaction([&] {
-            conn().run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)});
-        });
+        db.transaction(
+            [&] { db.run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)}); });
     } catch (const std::exception&) {
     }
 }

@@ -9,6 +9,7 @@
 #include "store/data_store_internals.h"
 #include "store/errors.h"
 #include "store/meta_table.h"
+#include "store/store_opening.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -60,7 +61,7 @@ TEST_F(AuditJournal, RowNamesTheActorAndCutsLongDetails) {
 TEST_F(AuditJournal, PurgeKeepsSevenCalendarDays) {
     row("2024-05-03T23:59:59", "A", "old");
     row("2024-05-04T00:00:00", "A", "kept");
-    DataStoreInternals::purge_audit(*store);
+    StoreOpening(*store).purge_audit();
     EXPECT_EQ(details(store->list_audit()), Texts{"kept"});
 }
 

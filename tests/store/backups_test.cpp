@@ -16,6 +16,7 @@
 #include "store/data_store_internals.h"
 #include "store/db_files.h"
 #include "store/meta_table.h"
+#include "store/store_opening.h"
 #include "tests/store/store_fixture.h"
 
 namespace fs = std::filesystem;
@@ -412,7 +413,7 @@ TEST_F(BackupTest, OldPlainCopiesAreEncryptedOnce) {
     write_meta(store->conn(), "backup_extra_dir", extra.string());
     write_meta(store->conn(), "backups_encrypted", "0");
 
-    DataStoreInternals::encrypt_old_backups(*store);
+    StoreOpening(*store).encrypt_old_backups();
     EXPECT_FALSE(db_is_plain(own.string()));
     EXPECT_FALSE(db_is_plain(far.string()));
     EXPECT_EQ(text_of(db_connect(own.string())->scalar("SELECT x FROM t")), "1");
@@ -421,7 +422,7 @@ TEST_F(BackupTest, OldPlainCopiesAreEncryptedOnce) {
 
     const fs::path later = backups() / "later.db";
     write_plain_db(later);
-    DataStoreInternals::encrypt_old_backups(*store);
+    StoreOpening(*store).encrypt_old_backups();
     EXPECT_TRUE(db_is_plain(later.string()));
 }
 
@@ -430,7 +431,7 @@ TEST_F(BackupTest, PlainInstallationLeavesCopiesPlain) {
     open();
     const fs::path old_copy = backups() / "Baza Lale 01.12.2026.db";
     write_plain_db(old_copy);
-    DataStoreInternals::encrypt_old_backups(*store);
+    StoreOpening(*store).encrypt_old_backups();
     EXPECT_TRUE(db_is_plain(old_copy.string()));
     EXPECT_TRUE(store->get_meta("backups_encrypted").is_null());
     EXPECT_TRUE(db_is_plain(store->backup(true)));

@@ -181,7 +181,10 @@ TEST_F(Expenses, ChangesTouchOnlyTheExpensesOwnMove) {
     const std::string b = safe_paid("Reklam", 20);
     // A move of another kind that happens to carry the same reference.
     store->conn().transaction([&] {
-        SafeBook(store->conn()).insert({"supplier", 5, "", "", "", nullptr, a, "", "sup"});
+        SafeMove move("supplier", 5);
+        move.ref = a;
+        move.id = "sup";
+        SafeBook(store->conn()).insert(move);
     });
 
     store->update_expense(a, "İcarə", 15);

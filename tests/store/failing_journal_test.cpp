@@ -11,6 +11,7 @@
 #include "store/clock.h"
 #include "store/data_store_internals.h"
 #include "store/db_files.h"
+#include "store/store_opening.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -90,7 +91,7 @@ TEST_F(FailingJournal, AuditedOperationsReturnWhatTheyReturnAndTheirChangesStand
         EXPECT_EQ(store->get_sale(sale["id"])["status"], "refunded");
         EXPECT_EQ(store->get_sale(kept[0]["id"])["total"], 1.3);
 
-        DataStoreInternals::purge_audit(*store);  // returns normally
+        StoreOpening(*store).purge_audit();  // returns normally
         EXPECT_EQ(journal_exists(), b.table_left);
         if (b.table_left) {
             EXPECT_EQ(journal_rows(), 0);
@@ -115,7 +116,7 @@ TEST_F(FailingJournal, APurgeThatCannotDeleteKeepsTheRowsAndTheStoreOpens) {
         "VALUES ('2025-01-01T10:00:00', '', '', 'Köhnə', '')");
     sql("CREATE TRIGGER journal_kept BEFORE DELETE ON audit_log "
         "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
-    DataStoreInternals::purge_audit(*store);
+    StoreOpening(*store).purge_audit();
     EXPECT_EQ(count("audit_log WHERE action = 'Köhnə'"), 1);
 
     reopen();  // the opening purges too
@@ -138,7 +139,7 @@ TEST_F(FailingJournal, AFileLockedByAnotherProgramLosesTheRowAndNothingElse) {
         std::unique_ptr<Database> other = db_connect(db_file());
         other->exec("BEGIN EXCLUSIVE");
         store->audit("Sınaq", "kilidli");
-        DataStoreInternals::purge_audit(*store);
+        StoreOpening(*store).purge_audit();
         other->exec("ROLLBACK");
     }
     EXPECT_EQ(count("audit_log WHERE action = 'Sınaq'"), 0);

@@ -172,6 +172,39 @@ TEST_F(InsertSaleTest, LineCostComesFromTheProductWhenNotGiven) {
     EXPECT_EQ(items[3]["product_id"], "gone");
 }
 
+TEST_F(InsertSaleTest, LinesAreReadOnceWithEmptyTextsAsNotGiven) {
+    Record sale = minimal_sale("s1", 2);
+    sale["items"] = Record::array({
+        {{"product_id", "p1"},
+         {"name", "Çörək"},
+         {"price", "0.35"},
+         {"quantity", 3},
+         {"net", nullptr},
+         {"cost", ""}},
+        {{"name", "Paket"}, {"price", 0.1}, {"quantity", 2}, {"net", ""}, {"discount", nullptr}},
+    });
+    insert(sale);
+    const Records items = item_rows("s1");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]["price"], 0.35);
+    EXPECT_EQ(items[0]["net"], 1.05);
+    EXPECT_EQ(items[0]["cost"], 0.45);
+    EXPECT_EQ(items[1]["net"], 0.2);
+    EXPECT_EQ(items[1]["discount"], 0);
+    EXPECT_TRUE(items[1]["cost"].is_null());
+
+    // A line without a name, or with a price or quantity that is no number, is refused.
+    for (const Record& bad : {Record({{"name", nullptr}, {"price", 1}, {"quantity", 1}}),
+                              Record({{"name", "Su"}, {"price", "ucuz"}, {"quantity", 1}}),
+                              Record({{"name", "Su"}, {"price", 1}, {"quantity", nullptr}})}) {
+        Record refused = minimal_sale("s2", 1);
+        refused["items"].push_back(bad);
+        EXPECT_ANY_THROW(insert(refused)) << bad.dump();
+    }
+    EXPECT_EQ(count("sales"), 1);
+    EXPECT_EQ(count("sale_items"), 2);
+}
+
 TEST_F(InsertSaleTest, StockIsLoweredOnlyWhenAsked) {
     Record sale = minimal_sale("s1", 5);
     sale["items"] = Record::array({

@@ -24,7 +24,10 @@ class Safe : public varokan::testing::StoreTest {
     // A move written the way other records write theirs, at a chosen time.
     std::string move(const std::string& kind, double amount, const std::string& at,
                      const Record& ref = nullptr, const Record& id = nullptr) {
-        const SafeMove m{kind, amount, "", "", "", nullptr, ref, at, text_of(id)};
+        SafeMove m(kind, amount);
+        m.ref = ref;
+        m.created_at = at;
+        m.id = text_of(id);
         std::string out;
         store->conn().transaction([&] { out = SafeBook(store->conn()).insert(m); });
         return out;

@@ -152,6 +152,8 @@ TEST_F(SaleInput, MisshapenLinesAndFieldsAreRefusedWithTheirPlace) {
          "Satışın sətri №1: sayı yoxdur"},
         {Record::array({{{"price", 0.7}, {"quantity", 1}}}), nullptr,
          "Satışın sətri №1: adı yoxdur"},
+        {Record::array({line(), with(line(), {{"name", nullptr}})}), nullptr,
+         "Satışın sətri №2: adı yoxdur"},
         {Record::array({with(line(), {{"price", "ucuz"}})}), nullptr,
          "Satışın sətri №1: qiyməti rəqəm olmalıdır"},
         {Record::array({with(line(), {{"quantity", Record::array()}})}), nullptr,
