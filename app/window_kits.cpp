@@ -9,7 +9,7 @@ namespace varokan::app {
 WindowKits& MainWindow::kits() {
     if (!kits_)
         kits_ = std::make_unique<WindowKits>(
-            *this, *this, [this](const std::string& kind, const std::string& color, int size) {
+            *this, look(), [this](const std::string& kind, const std::string& color, int size) {
                 return _ico(kind, color, size);
             });
     return *kits_;

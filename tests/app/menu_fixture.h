@@ -56,7 +56,7 @@ class RecordedPopups final : public PopupMenus {
 class MenuWindow : public MainWindow {
   public:
     explicit MenuWindow(const std::string& mode = "market") : MainWindow(mode) {
-        kits().set_popups(std::make_unique<RecordedPopups>(*this, *this, popups));
+        kits().set_popups(std::make_unique<RecordedPopups>(*this, look(), popups));
     }
     std::vector<std::string> _allowed_views() const override { return allowed; }
     void _vr_panel(const std::optional<std::string>&) override { ++panels; }

@@ -121,7 +121,7 @@ class WidgetKitTest : public KitFixture<MainWindow> {
     void SetUp() override {
         KitFixture::SetUp();
         window = std::make_unique<MainWindow>();
-        lay_out(*window);
+        lay_out(window->look());
     }
 };
 

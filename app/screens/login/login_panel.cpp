@@ -8,7 +8,7 @@
 #include "app/colors.h"
 #include "app/dialogs_service.h"
 #include "app/edition.h"
-#include "app/main_window.h"  // the window's shared static helpers: day names, _cset
+#include "app/window_look.h"
 #include "app/start_focus.h"
 #include "app/text_format.h"
 #include "store/clock.h"
@@ -134,8 +134,8 @@ std::string LoginPanel::_first_login_hint() {
 }
 
 std::string LoginPanel::login_date_text(int weekday_monday0, int day, int month1, int year) {
-    return MainWindow::AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " +
-           MainWindow::AZ_MONTHS().at(month1 - 1) + " " + std::to_string(year);
+    return AZ_DAYS().at(weekday_monday0) + ", " + std::to_string(day) + " " +
+           AZ_MONTHS().at(month1 - 1) + " " + std::to_string(year);
 }
 
 int LoginPanel::login_tick_delay_ms(int seconds) {
@@ -255,7 +255,7 @@ void LoginPanel::build_brand_pane(ui::Widget* pane, const LoginLook& look) {
         [pane, wrapped](const ui::Event& e) {
             const int room = static_cast<int>(e.width / pane->scaling()) - 2 * BRAND_X;
             for (ui::Label* l : wrapped)
-                MainWindow::_cset(l, Record{{"wraplength", std::clamp(room, 120, 520)}});
+                _cset(l, Record{{"wraplength", std::clamp(room, 120, 520)}});
             return ui::Flow::Go;
         },
         true);
