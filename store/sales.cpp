@@ -239,6 +239,8 @@ void DataStore::change_stock(const SaleItem& line, double delta) {
         conn().run("UPDATE products SET stock = " + change + " WHERE name = ?", {delta, line.name});
 }
 
+void DataStore::reload_products_of(const Texts& ids) { product_cache_.reload_of(conn(), ids); }
+
 void DataStore::restock_lines(const Record& items) {
     for (const SaleItem& line : sale_items_of(items)) change_stock(line, line.quantity);
 }
