@@ -17,24 +17,24 @@ RestoranInterface& restaurant_of(StoreInterface& store) {
 template <class R, class... A>
 ops::OpSpec make_rs_op(const char* name, Access acc, R (RestoranInterface::*m)(A...),
                        std::vector<ops::ParamSpec> params) {
-    return ops::OpSpec{
-        name, acc, false, ops::with_kinds<A...>(name, std::move(params)),
-        [m](StoreInterface& s, const Records& a) {
-            RestoranInterface& rs = restaurant_of(s);
-            return [&]<size_t... I>(std::index_sequence<I...>) -> Record {
-                if constexpr (std::is_void_v<R>) {
-                    (rs.*m)(from_wire<std::decay_t<A>>(a[I])...);
-                    return nullptr;
-                } else {
-                    return to_wire((rs.*m)(from_wire<std::decay_t<A>>(a[I])...));
-                }
-            }(std::index_sequence_for<A...>{});
-        }};
+    return ops::OpSpec{name, acc, false, ops::with_kinds<A...>(name, std::move(params)),
+                       [m](StoreInterface& s, const Records& a) {
+                           RestoranInterface& rs = restaurant_of(s);
+                           return [&]<size_t... I>(std::index_sequence<I...>)->Record {
+                               if constexpr (std::is_void_v<R>) {
+                                   (rs.*m)(from_wire<std::decay_t<A>>(a[I])...);
+                                   return nullptr;
+                               } else {
+                                   return to_wire((rs.*m)(from_wire<std::decay_t<A>>(a[I])...));
+                               }
+                           }
+                           (std::index_sequence_for<A...>{});
+                       }};
 }
 
 #define VR_RS_TABLE_OP(ret, name, acc, ...) \
     t.push_back(make_rs_op(#name, acc, &RestoranInterface::name, {VR_PARAM_SPECS(__VA_ARGS__)}));
-#define VR_RS_TABLE_SOP(ret, name, acc, ...)                                   \
+#define VR_RS_TABLE_SOP(ret, name, acc, ...)                                     \
     t.push_back(::varokan::ops::make_static_op(#name, acc, &RestoranStore::name, \
                                                {VR_PARAM_SPECS(__VA_ARGS__)}));
 

@@ -53,8 +53,9 @@ std::string RestoranStore::rs_remove_product(const std::string& pid) {
     if (const Texts owners = rs_used_in(pid); !owners.empty())
         throw ValidationError(used_in_refusal(owners));
     if (has_history(conn(), pid)) {
-        conn().transaction(
-            [&] { conn().run("UPDATE products SET archived = 1, rs_menu = 0 WHERE id = ?", {pid}); });
+        conn().transaction([&] {
+            conn().run("UPDATE products SET archived = 1, rs_menu = 0 WHERE id = ?", {pid});
+        });
         audit("Məhsul arxivə köçürüldü", name);
         reload_products();
         return "archived";

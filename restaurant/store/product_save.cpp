@@ -146,8 +146,8 @@ std::string RestoranStore::rs_save_product(const Record& data, const Record& pid
         const Record* current = product_by_id(pid);
         if (!current) throw ValidationError("Məhsul tapılmadı");
         if (rs_kind_of(*current) != kind && kind == "dish" &&
-            !conn().query_one("SELECT 1 FROM rs_recipe_items WHERE ingredient_id = ? LIMIT 1",
-                              {pid})
+            !conn()
+                 .query_one("SELECT 1 FROM rs_recipe_items WHERE ingredient_id = ? LIMIT 1", {pid})
                  .is_null())
             throw ValidationError(
                 "Bu məhsul başqa reseptlərdə tərkib kimi işlənir — onu yeməyə çevirmək olmaz");

@@ -101,7 +101,8 @@ RecipeMap RestoranStore::_rs_recipe_rows() {
 }
 
 bool RestoranStore::rs_has_recipe(const std::string& pid) {
-    return !conn().query_one("SELECT 1 FROM rs_recipe_items WHERE product_id = ? LIMIT 1", {pid})
+    return !conn()
+                .query_one("SELECT 1 FROM rs_recipe_items WHERE product_id = ? LIMIT 1", {pid})
                 .is_null();
 }
 

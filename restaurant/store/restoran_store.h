@@ -67,6 +67,8 @@ class RestoranStore : public DataStore, public RestoranInterface {
                      const Record& shift_id, const Record& at) override;
     // A removed receipt gives back the costs it brought: the recipe costs follow.
     Record delete_receipt(const Record& rid, const Record& restore_stock) override;
+    // The service wipe of a group also clears the restaurant tables of that group.
+    Record wipe(const Record& target, const Record& restore_stock) override;
 
     const ops::OpSpec* edition_operation(const std::string& name) const override;
 

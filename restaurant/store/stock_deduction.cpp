@@ -90,8 +90,8 @@ void RestoranStore::change_stock_of(const SaleItem& line, double delta, int dept
 Record RestoranStore::add_sale(const Record& items, const Record& total,
                                const std::string& payment_method, const Record& cashier,
                                const Record& cashier_username, const Record& shift_id,
-                               const Record& extra, const Record& sale_id,
-                               const Record& created_at, bool offline) {
+                               const Record& extra, const Record& sale_id, const Record& created_at,
+                               bool offline) {
     MoveTimeScope stamp(move_time_, given_moment(created_at));
     moved_products_.clear();
     Record sale = DataStore::add_sale(items, total, payment_method, cashier, cashier_username,
@@ -103,8 +103,8 @@ Record RestoranStore::add_sale(const Record& items, const Record& total,
     return sale;
 }
 
-bool RestoranStore::refund_sale(const Record& sale_id, const Record& by_user,
-                                const Record& reason, const Record& shift_id, const Record& at) {
+bool RestoranStore::refund_sale(const Record& sale_id, const Record& by_user, const Record& reason,
+                                const Record& shift_id, const Record& at) {
     MoveTimeScope stamp(move_time_, given_moment(at));
     return DataStore::refund_sale(sale_id, by_user, reason, shift_id, at);
 }

@@ -1,6 +1,7 @@
+#include "restaurant/store/product_kinds.h"
+
 #include <gtest/gtest.h>
 
-#include "restaurant/store/product_kinds.h"
 #include "tests/restaurant/store/restoran_fixture.h"
 
 using namespace varokan;
@@ -16,9 +17,9 @@ Record with_kind(const Record& kind) {
 
 TEST(ProductKinds, KindRuleReadsOnlyTheFourExactKeys) {
     const std::vector<std::pair<Record, std::string>> cases = {
-        {"dish", "dish"},   {"goods", "goods"}, {"raw", "raw"},     {"semi", "semi"},
-        {nullptr, "dish"},  {"", "dish"},       {"Raw", "dish"},    {" raw", "dish"},
-        {"drink", "dish"},  {5, "dish"},
+        {"dish", "dish"},  {"goods", "goods"}, {"raw", "raw"},  {"semi", "semi"},
+        {nullptr, "dish"}, {"", "dish"},       {"Raw", "dish"}, {" raw", "dish"},
+        {"drink", "dish"}, {5, "dish"},
     };
     for (const auto& [kind, want] : cases) EXPECT_EQ(rs_kind_of(with_kind(kind)), want) << kind;
     EXPECT_EQ(rs_kind_of(nullptr), "dish");

@@ -22,8 +22,8 @@ class ProductRemoval : public RestoranTest {
 
 TEST_F(ProductRemoval, AnIngredientIsRefusedWithItsRecipesInByteOrder) {
     const std::string salt = make("Duz", "raw");
-    const Texts owners = {"Şorba", "Ayran", "Çorba", "ayran", "Bozbaş", "Cız", "Dolma",
-                          "Ərişte", "Fəsəli", "Gürzə"};
+    const Texts owners = {"Şorba", "Ayran", "Çorba",  "ayran",  "Bozbaş",
+                          "Cız",   "Dolma", "Ərişte", "Fəsəli", "Gürzə"};
     for (const std::string& owner : owners) line(make(owner, "dish"), salt, 0.01);
     EXPECT_EQ(refusal(salt),
               "Bu məhsul reseptlərdə tərkib kimi işlənir:\n• Ayran\n• Bozbaş\n• Cız\n• Dolma\n"
@@ -39,8 +39,9 @@ TEST_F(ProductRemoval, OwnersAreNamedOnceAndAlsoWhenArchived) {
     line(b, salt, 1);
     store->archive_products(Record::array({a, b}));
     EXPECT_EQ(rs().rs_used_in(salt), (Texts{"Plov"}));
-    EXPECT_EQ(refusal(salt),
-              "Bu məhsul reseptlərdə tərkib kimi işlənir:\n• Plov\n\nƏvvəlcə reseptlərdən çıxarın.");
+    EXPECT_EQ(
+        refusal(salt),
+        "Bu məhsul reseptlərdə tərkib kimi işlənir:\n• Plov\n\nƏvvəlcə reseptlərdən çıxarın.");
 }
 
 TEST_F(ProductRemoval, SoldDishIsArchivedWithItsRecipeKept) {
@@ -74,8 +75,10 @@ TEST_F(ProductRemoval, UnusedDishIsDeletedWithItsRecipe) {
 TEST_F(ProductRemoval, ProductOnAnOpenOrderIsNotDeleted) {
     const std::string tea = make("Çay", "dish");
     const std::string coffee = make("Qəhvə", "dish");
-    sql("INSERT INTO rs_orders(id, status, opened_at) VALUES ('o1', 'open', '2025-03-01T12:00:00')");
-    sql("INSERT INTO rs_orders(id, status, opened_at) VALUES ('o2', 'paid', '2025-03-01T11:00:00')");
+    sql("INSERT INTO rs_orders(id, status, opened_at) VALUES ('o1', 'open', "
+        "'2025-03-01T12:00:00')");
+    sql("INSERT INTO rs_orders(id, status, opened_at) VALUES ('o2', 'paid', "
+        "'2025-03-01T11:00:00')");
     sql("INSERT INTO rs_order_items(order_id, product_id, name) VALUES ('o1', ?, 'Çay')", {tea});
     sql("INSERT INTO rs_order_items(order_id, product_id, name) VALUES ('o2', ?, 'Qəhvə')",
         {coffee});

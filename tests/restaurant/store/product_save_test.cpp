@@ -39,8 +39,12 @@ TEST_F(ProductSave, NewProductGetsItsKindRulesAndOneAuditEntry) {
     EXPECT_EQ(r["stock"], 0.0);
     EXPECT_EQ(audit_details("Məhsul əlavə edildi"), (Texts{"Plov (Menyu yeməyi)"}));
 
-    const std::string raw = save({{"name", "Un"}, {"rs_kind", "raw"}, {"price", 5},
-                                  {"rs_menu", 1}, {"cost", "1.23456"}, {"stock", 50}});
+    const std::string raw = save({{"name", "Un"},
+                                  {"rs_kind", "raw"},
+                                  {"price", 5},
+                                  {"rs_menu", 1},
+                                  {"cost", "1.23456"},
+                                  {"stock", 50}});
     r = row(raw);
     EXPECT_EQ(r["price"], 0.0);
     EXPECT_EQ(r["rs_menu"], 0);
@@ -76,8 +80,12 @@ TEST_F(ProductSave, RefusalsComeBeforeAnyWrite) {
 }
 
 TEST_F(ProductSave, EditKeepsWhatTheFormDidNotSend) {
-    const std::string cola = save({{"name", "Kola"}, {"rs_kind", "goods"}, {"barcode", "48"},
-                                   {"category", "İçki"}, {"unit", "şüşə"}, {"rs_station", "bar"},
+    const std::string cola = save({{"name", "Kola"},
+                                   {"rs_kind", "goods"},
+                                   {"barcode", "48"},
+                                   {"category", "İçki"},
+                                   {"unit", "şüşə"},
+                                   {"rs_station", "bar"},
                                    {"rs_yield", 1}});
     save({{"name", "Kola"}, {"rs_kind", "goods"}, {"price", 1.5}, {"unit", "kq"}}, cola);
     Record r = row(cola);

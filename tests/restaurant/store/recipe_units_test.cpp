@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "restaurant/store/recipe_units.h"
+
+#include <gtest/gtest.h>
 
 using namespace varokan;
 using namespace varokan::restaurant;
@@ -9,9 +9,9 @@ namespace {
 
 TEST(RecipeUnits, InputUnitOfKqAndLIgnoresCaseAndBlanks) {
     const std::vector<std::pair<Record, UnitFactor>> cases = {
-        {"kq", {"q", 1000.0}},       {" KQ ", {"q", 1000.0}},  {"Kq", {"q", 1000.0}},
-        {"L", {"ml", 1000.0}},       {"ədəd", {"ədəd", 1.0}},  {nullptr, {"", 1.0}},
-        {"", {"", 1.0}},             {"kg", {"kg", 1.0}},      {" Paket ", {" Paket ", 1.0}},
+        {"kq", {"q", 1000.0}}, {" KQ ", {"q", 1000.0}}, {"Kq", {"q", 1000.0}},
+        {"L", {"ml", 1000.0}}, {"ədəd", {"ədəd", 1.0}}, {nullptr, {"", 1.0}},
+        {"", {"", 1.0}},       {"kg", {"kg", 1.0}},     {" Paket ", {" Paket ", 1.0}},
     };
     for (const auto& [unit, want] : cases) EXPECT_EQ(rs_input_unit(unit), want) << unit;
 }
@@ -27,9 +27,9 @@ TEST(RecipeUnits, LineUnitsListTheIngredientsOwnUnitFirst) {
 
 TEST(RecipeUnits, LineFactorComparesTheLineUnitExactly) {
     const std::vector<std::tuple<Record, Record, double>> cases = {
-        {"kq", "q", 1000.0}, {"KQ", "q", 1000.0}, {"l", "ml", 1000.0}, {"kq", "Q", 1.0},
-        {"kq", "kq", 1.0},   {"kq", "ml", 1.0},   {"ədəd", "ədəd", 1.0}, {"ədəd", "q", 1.0},
-        {"", "", 1.0},
+        {"kq", "q", 1000.0},   {"KQ", "q", 1000.0}, {"l", "ml", 1000.0},
+        {"kq", "Q", 1.0},      {"kq", "kq", 1.0},   {"kq", "ml", 1.0},
+        {"ədəd", "ədəd", 1.0}, {"ədəd", "q", 1.0},  {"", "", 1.0},
     };
     for (const auto& [ing, line, want] : cases)
         EXPECT_EQ(rs_line_factor(ing, line), want) << ing << " " << line;

@@ -43,8 +43,8 @@ class Recipes : public RestoranTest {
 };
 
 TEST_F(Recipes, SaveStoresLinesInOrderAndReturnsTheUnitCost) {
-    const double cost = save(plov,
-                             Record::array({item(rice, "0.2"), item(butter, 0.05, 0.04)}), "2,5");
+    const double cost =
+        save(plov, Record::array({item(rice, "0.2"), item(butter, 0.05, 0.04)}), "2,5");
     EXPECT_DOUBLE_EQ(cost, (0.2 * 2.0 + 0.05 * 12.0) / 2.5);
     EXPECT_TRUE(rs().rs_has_recipe(plov));
     const RecipeMap map = rs()._rs_recipe_rows();

@@ -56,15 +56,16 @@ TEST_F(RestaurantSettings, SaveChecksEverythingFirstAndAuditsRealChanges) {
     EXPECT_EQ(store->get_meta("allow_negative_stock"), "0");
     rs().rs_save_settings("", false, "5");
     EXPECT_EQ(store->get_meta("rs_service_pct"), "0");
-    EXPECT_EQ(audit_details("Restoran qaydaları"),
-              (Texts{"xidmət haqqı 12.5%, mənfi stok icazəli", "xidmət haqqı 30%, mənfi stok qadağan",
-                     "xidmət haqqı 0%, mənfi stok qadağan"}));
+    EXPECT_EQ(audit_details("Restoran qaydaları"), (Texts{"xidmət haqqı 12.5%, mənfi stok icazəli",
+                                                          "xidmət haqqı 30%, mənfi stok qadağan",
+                                                          "xidmət haqqı 0%, mənfi stok qadağan"}));
 }
 
 TEST_F(RestaurantSettings, SavingIsForAdministratorsOverTheNetwork) {
     const Record args = Record::array({"10", true});
-    EXPECT_THROW(call_operation(*store, Caller{"kassir1", false}, "rs_save_settings", args, nullptr),
-                 PermissionError);
+    EXPECT_THROW(
+        call_operation(*store, Caller{"kassir1", false}, "rs_save_settings", args, nullptr),
+        PermissionError);
     call_operation(*store, Caller{"admin1", true}, "rs_save_settings", args, nullptr);
     EXPECT_EQ(store->get_meta("rs_service_pct"), "10");
 }

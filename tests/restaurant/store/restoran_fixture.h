@@ -19,8 +19,7 @@ class RestoranTest : public StoreTest {
                      const std::string& unit = "ədəd", double cost = 0.0, double stock = 0.0,
                      double yield = 1.0);
     // One recipe line of `owner`, written as a save would.
-    void line(const std::string& owner, const std::string& ingredient, double gross,
-              int sort = 0);
+    void line(const std::string& owner, const std::string& ingredient, double gross, int sort = 0);
     // A sale of `qty` of product `pid`, as the till records it.
     Record sell(const std::string& pid, double qty, const Record& created_at = nullptr);
     double stock(const std::string& pid);

@@ -36,7 +36,8 @@ class RestoranSchema : public RestoranTest {
     void open_older(const std::vector<std::string>& units, const std::string& extra_sql = "") {
         store->close();
         store.reset();
-        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db_file("restoran") + end);
+        for (const char* end : {"", "-wal", "-shm"})
+            std::filesystem::remove(db_file("restoran") + end);
         {
             Audited<DataStore> plain("restoran", db_file("restoran"));
             for (size_t i = 0; i < units.size(); ++i)
@@ -86,8 +87,8 @@ TEST_F(RestoranSchema, ProductListCarriesTheRestaurantFieldsWithTheirDefaults) {
 
 TEST_F(RestoranSchema, OlderProductsAreSortedByTheirUnitOnce) {
     open_older({"porsiya", "stəkan", "ədəd", "kq", "l", "", "Porsiya"});
-    const Records rows =
-        store->conn().query("SELECT rs_kind, rs_station, rs_menu, rs_yield FROM products ORDER BY rowid");
+    const Records rows = store->conn().query(
+        "SELECT rs_kind, rs_station, rs_menu, rs_yield FROM products ORDER BY rowid");
     const Texts want = {"dish", "dish", "goods", "goods", "goods", "goods", "goods"};
     ASSERT_EQ(rows.size(), want.size());
     for (size_t i = 0; i < rows.size(); ++i) {

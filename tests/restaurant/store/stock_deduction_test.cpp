@@ -22,7 +22,8 @@ class StockDeduction : public RestoranTest {
     }
     // A dish with the given yield whose recipe is 0.2 flour and 0.05 butter.
     std::string pastry(double yield) {
-        const std::string id = make("Qutab " + std::to_string(yield), "dish", "porsiya", 0, 0, yield);
+        const std::string id =
+            make("Qutab " + std::to_string(yield), "dish", "porsiya", 0, 0, yield);
         line(id, flour, 0.2);
         line(id, butter, 0.05, 1);
         return id;

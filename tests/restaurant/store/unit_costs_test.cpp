@@ -76,4 +76,24 @@ TEST_F(UnitCosts, SavingARecipeBringsEveryUserOfItUpToDate) {
     EXPECT_DOUBLE_EQ(number_of(sale["items"][0]["cost"]), 2);
 }
 
+TEST_F(UnitCosts, RemovingAReceiptBringsRecipeCostsBack) {
+    const std::string salad = make("Salat", "dish", "porsiya");
+    line(salad, tomato, 0.5);
+    EXPECT_EQ(rs().rs_recalc_costs(), 1);
+    // A receipt that raised the tomato's cost from 2 to 3 (and its stock by 10).
+    sql("INSERT INTO receipts(id, created_at, status) VALUES ('r1', '2025-03-01T10:00:00', "
+        "'completed')");
+    sql("INSERT INTO receipt_items(receipt_id, product_id, name, quantity, cost, old_cost, "
+        "new_cost) VALUES ('r1', ?, 'Pomidor', 10, 4, 2, 3)",
+        {tomato});
+    sql("UPDATE products SET cost = 3, stock = 10 WHERE id = ?", {tomato});
+    rs().rs_recalc_costs();
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 1.5);
+    EXPECT_TRUE(store->delete_receipt("r1", true).is_null());
+    EXPECT_DOUBLE_EQ(listed_cost(tomato), 2);
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 1);
+    // A refused removal changes nothing and still leaves the costs current.
+    EXPECT_EQ(store->delete_receipt("r1", true), "Qaimə tapılmadı");
+}
+
 }  // namespace
