@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,6 +103,9 @@ class DataStore : public StoreInterface {
     // caller's transaction. A store whose goods are made of others (the restaurant's
     // recipes) changes their stock instead.
     virtual void change_stock(const SaleItems& lines, double sign);
+    // Refreshes only these products in the in-memory list after this store changed them
+    // (stock a sale moved); the whole list is read again when that cannot be told apart.
+    void reload_products_of(const Texts& ids);
 
   private:
     // Helpers of one area each that tests also check on their own (through
@@ -180,8 +184,15 @@ class DataStore : public StoreInterface {
     std::string actor_full_name_;
 };
 
-// Opens a store of the edition with the audit wrappers installed.
+// Opens a store of the edition with the audit wrappers installed: the store an edition
+// registered for its mode (set_store_opener), the retail store for every other mode.
 std::unique_ptr<DataStore> open_store(const std::string& mode = "market",
                                       const std::optional<std::string>& db_path = std::nullopt);
+
+// How an edition whose store extends DataStore (the restaurant's) opens it. Registered once,
+// at the start of the program, before any store is opened.
+using StoreOpener = std::function<std::unique_ptr<DataStore>(
+    const std::string& mode, const std::optional<std::string>& db_path)>;
+void set_store_opener(const std::string& mode, StoreOpener opener);
 
 }  // namespace varokan

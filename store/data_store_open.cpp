@@ -238,8 +238,23 @@ void DataStore::reload_if_changed() {
     if (external_change()) reload_products();
 }
 
+namespace {
+
+std::map<std::string, StoreOpener>& store_openers() {
+    static std::map<std::string, StoreOpener> openers;
+    return openers;
+}
+
+}  // namespace
+
+void set_store_opener(const std::string& mode, StoreOpener opener) {
+    store_openers()[mode] = std::move(opener);
+}
+
 std::unique_ptr<DataStore> open_store(const std::string& mode,
                                       const std::optional<std::string>& db_path) {
+    if (auto it = store_openers().find(mode); it != store_openers().end() && it->second)
+        return it->second(mode, db_path);
     return std::make_unique<Audited<DataStore>>(mode, db_path);
 }
 

@@ -179,6 +179,7 @@ Record call_operation(StoreInterface& store, const Caller& caller, const std::st
                       const Record& args, const Record& kwargs) {
     if (name.empty() || name[0] == '_') ops::refuse(name);
     const ops::OpSpec* entry = find_operation(name);
+    if (!entry) entry = store.edition_operation(name);
     if (!entry || entry->access == Access::ServerOnly) ops::refuse(name);
     // Who may call is known before the arguments are looked at, except for the self test.
     const bool self_test = entry->access == Access::SelfOrAdmin;

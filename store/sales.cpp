@@ -244,6 +244,8 @@ void DataStore::change_stock(const SaleItems& lines, double sign) {
     }
 }
 
+void DataStore::reload_products_of(const Texts& ids) { product_cache_.reload_of(conn(), ids); }
+
 void DataStore::restock_lines(const Record& items) { change_stock(sale_items_of(items), 1); }
 
 Record DataStore::add_sale(const Record& items, const Record& total,

@@ -17,6 +17,10 @@ namespace varokan {
 
 using ProductList = std::shared_ptr<const Records>;
 
+namespace ops {
+struct OpSpec;
+}
+
 class StoreInterface {
   public:
     virtual ~StoreInterface() = default;
@@ -36,6 +40,9 @@ class StoreInterface {
     // wrote to it since the last look (one version query); a store that follows changes
     // its own way (the LAN client store pulls them from its server) does nothing here.
     virtual void reload_if_changed() {}
+    // An operation of the edition's own list (the restaurant's) that the LAN server runs on
+    // this store besides the common ones; null when the store has no such operation.
+    virtual const ops::OpSpec* edition_operation(const std::string&) const { return nullptr; }
 
     // The active products (an immutable list: a reader may keep it) and its version.
     virtual ProductList products() const = 0;

@@ -1,0 +1,116 @@
+// RestoranStore: the store of the restaurant edition. It is the retail store (users,
+// receiving, suppliers, stock documents, shifts, backups) plus the restaurant's own tables
+// and product columns, product kinds, recipes and their costs, and stock that a sold dish
+// takes from its ingredients.
+//
+// Open it with `open_restoran_store` (or `open_store("restoran")` once
+// `register_restoran_store` ran) so that the audit wrappers are in place. Like DataStore it
+// lives on the window thread that owns its one connection.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "restaurant/store/restoran_interface.h"
+#include "store/data_store.h"
+
+namespace varokan::ops {
+struct OpSpec;
+}
+
+namespace varokan::restaurant {
+
+// Version of the restaurant edition (the edition table's value for "restoran").
+extern const std::string RS_VERSION;
+// Number of the restaurant schema, written under the meta key `rs_schema` and never compared.
+inline constexpr int RS_SCHEMA = 5;
+// The columns the restaurant adds to `products`, in order, with their definitions.
+extern const std::vector<std::pair<std::string, std::string>> RS_PRODUCT_COLUMNS;
+// Their names, in the same order.
+extern const Texts RS_FIELDS;
+// The lock columns the restaurant adds to `rs_orders`.
+extern const std::vector<std::pair<std::string, std::string>> RS_ORDER_COLUMNS;
+// Creates the restaurant tables and their indexes, each only when missing.
+extern const char* const RS_SCHEMA_SQL;
+// The default preparation stations: id → name, in order.
+extern const std::vector<std::pair<std::string, std::string>> RS_STATIONS;
+
+// The target food cost, in percent, when none is stored.
+extern const double RS_TARGET_FC;
+
+// Owner id → its recipe lines (records of every rs_recipe_items column), ordered by `sort`,
+// then `id`. Owners without lines are absent.
+using RecipeMap = std::unordered_map<std::string, Records>;
+
+class RestoranStore : public DataStore, public RestoranInterface {
+  public:
+    explicit RestoranStore(const std::string& mode = "restoran",
+                           const std::optional<std::string>& db_path = std::nullopt);
+
+#define VR_RS_OP(ret, name, acc, ...) ret name(VR_PARAM_DECLS(__VA_ARGS__)) override;
+#define VR_RS_SOP(ret, name, acc, ...) static ret name(VR_PARAM_DECLS(__VA_ARGS__));
+    VAROKAN_RESTAURANT_OPERATIONS(VR_RS_OP, VR_RS_SOP)
+#undef VR_RS_OP
+#undef VR_RS_SOP
+
+    // Replaced common operations; each runs the retail one inside.
+    Record add_sale(const Record& items, const Record& total, const std::string& payment_method,
+                    const Record& cashier, const Record& cashier_username, const Record& shift_id,
+                    const Record& extra, const Record& sale_id, const Record& created_at,
+                    bool offline) override;
+    bool refund_sale(const Record& sale_id, const Record& by_user, const Record& reason,
+                     const Record& shift_id, const Record& at) override;
+    // A removed receipt gives back the costs it brought: the recipe costs follow.
+    Record delete_receipt(const Record& rid, const Record& restore_stock) override;
+    // The service wipe of a group also clears the restaurant tables of that group.
+    Record wipe(const Record& target, const Record& restore_stock) override;
+
+    const ops::OpSpec* edition_operation(const std::string& name) const override;
+
+    // ---- internal operations: never reachable over the LAN ----
+    // Brings the restaurant tables and product columns up to date; every opening runs it.
+    void _rs_migrate();
+    // Every recipe, read in one query.
+    RecipeMap _rs_recipe_rows();
+    // Does the recipe of `pid`, directly or through nested recipes, use `target`? Every
+    // product is expanded at most once, so a stored cycle cannot make it loop.
+    static bool _rs_uses(const std::string& pid, const std::string& target,
+                         const RecipeMap& recipes, std::set<std::string>* seen = nullptr);
+
+  protected:
+    // A sold dish (and a semi-finished product with a recipe) takes its ingredients' stock,
+    // through nested recipes; every stock change it makes is logged in rs_stock_moves.
+    void change_stock(const SaleItems& lines, double sign) override;
+
+  private:
+    // The base store's stock change of this one line's product by `delta`.
+    void change_own_stock(const SaleItem& line, double delta);
+    // One stock change of a product and of what it is made of, `depth` levels below the
+    // sale line that named `source`.
+    void change_stock_of(const SaleItem& line, double delta, int depth, const std::string& source);
+    // The time stock moves are stamped with: the moment of the sale or refund under way.
+    std::string move_time() const;
+
+    // Set while a sale or a refund is being written: its own time, to the second, so that
+    // a sale replayed later from an offline till lands its moves in its own period.
+    std::optional<std::string> move_time_;
+    // Products whose stock the current sale changed through recipes; the sale refreshes them
+    // in the product list with its own lines.
+    std::set<std::string> moved_products_;
+};
+
+// Opens the restaurant store of `mode` (normally "restoran") with the audit wrappers.
+std::unique_ptr<DataStore> open_restoran_store(
+    const std::string& mode = "restoran", const std::optional<std::string>& db_path = std::nullopt);
+// From now on `open_store("restoran")` opens a RestoranStore.
+void register_restoran_store();
+
+// The LAN dispatch entries of the restaurant's own operations.
+const std::vector<ops::OpSpec>& restaurant_operation_table();
+
+}  // namespace varokan::restaurant

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "store/errors.h"
+#include "tests/restaurant/store/restoran_fixture.h"
+
+using namespace varokan;
+using namespace varokan::testing;
+
+namespace {
+
+class ProductSave : public RestoranTest {
+  protected:
+    std::string save(Record data, const Record& pid = nullptr) {
+        return rs().rs_save_product(data, pid);
+    }
+    Record row(const std::string& id) {
+        return store->conn().query_one("SELECT * FROM products WHERE id = ?", {id});
+    }
+    std::string refusal(Record data, const Record& pid = nullptr) {
+        try {
+            save(data, pid);
+        } catch (const ValidationError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(ProductSave, NewProductGetsItsKindRulesAndOneAuditEntry) {
+    const std::string dish = save({{"name", "  Plov "}, {"price", "12,5"}, {"min_stock", 3}});
+    Record r = row(dish);
+    EXPECT_EQ(r["name"], "Plov");
+    EXPECT_EQ(r["price"], 12.5);
+    EXPECT_EQ(r["min_stock"], 0.0);
+    EXPECT_EQ(r["rs_kind"], "dish");
+    EXPECT_EQ(r["rs_station"], "kitchen");
+    EXPECT_EQ(r["rs_menu"], 1);
+    EXPECT_EQ(r["category"], "Digər");
+    EXPECT_EQ(r["stock"], 0.0);
+    EXPECT_EQ(audit_details("Məhsul əlavə edildi"), (Texts{"Plov (Menyu yeməyi)"}));
+
+    const std::string raw = save({{"name", "Un"},
+                                  {"rs_kind", "raw"},
+                                  {"price", 5},
+                                  {"rs_menu", 1},
+                                  {"cost", "1.23456"},
+                                  {"stock", 50}});
+    r = row(raw);
+    EXPECT_EQ(r["price"], 0.0);
+    EXPECT_EQ(r["rs_menu"], 0);
+    EXPECT_EQ(r["cost"], 1.2346);
+    EXPECT_EQ(r["stock"], 0.0);
+    EXPECT_EQ(row(save({{"name", "Sous"}, {"rs_kind", "semi"}, {"price", 5}}))["price"], 5.0);
+    EXPECT_EQ(row(save({{"name", "Xəmir"}, {"rs_kind", "semi"}}))["price"], 0.0);
+    // The list carries the restaurant columns at once.
+    EXPECT_EQ((*store->product_by_id(raw))["rs_kind"], "raw");
+}
+
+TEST_F(ProductSave, RefusalsComeBeforeAnyWrite) {
+    const std::string plov = save({{"name", "Plov"}, {"barcode", "123"}});
+    const std::string old = save({{"name", "Köhnə"}, {"barcode", "999"}});
+    store->archive_products(Record::array({old}));
+    const std::vector<std::pair<Record, std::string>> cases = {
+        {{{"name", "   "}}, "Məhsulun adını yazın"},
+        {{{"name", "Çay"}, {"rs_kind", "Dish"}}, "Məhsulun növü düzgün deyil"},
+        {{{"name", " PLOV"}}, "\"Plov\" adlı məhsul artıq var"},
+        {{{"name", "Çay"}, {"barcode", " 123 "}}, "Bu barkod artıq \"Plov\" məhsuluna aiddir"},
+        {{{"name", "Çay"}, {"price", "1.234,5"}}, "Satış qiyməti rəqəm olmalıdır"},
+        {{{"name", "Çay"}, {"cost", "abc"}}, "Maya rəqəm olmalıdır"},
+        {{{"name", "Çay"}, {"min_stock", "x"}}, "Min. stok rəqəm olmalıdır"},
+        {{{"name", "Çay"}, {"price", -0.005}}, "Mənfi dəyər ola bilməz"},
+    };
+    for (const auto& [data, message] : cases) EXPECT_EQ(refusal(data), message) << message;
+    EXPECT_EQ(refusal({{"name", "Çay"}}, old), "Məhsul tapılmadı");
+    EXPECT_EQ(refusal({{"name", ""}}, old), "Məhsulun adını yazın");
+    EXPECT_EQ(count("products"), 2);
+    // What an archived product held may be taken again, and a tiny minus rounds to zero.
+    const std::string again = save({{"name", "Köhnə"}, {"barcode", "999"}, {"price", -0.004}});
+    EXPECT_EQ(row(again)["price"], 0.0);
+}
+
+TEST_F(ProductSave, EditKeepsWhatTheFormDidNotSend) {
+    const std::string cola = save({{"name", "Kola"},
+                                   {"rs_kind", "goods"},
+                                   {"barcode", "48"},
+                                   {"category", "İçki"},
+                                   {"unit", "şüşə"},
+                                   {"rs_station", "bar"},
+                                   {"rs_yield", 1}});
+    save({{"name", "Kola"}, {"rs_kind", "goods"}, {"price", 1.5}, {"unit", "kq"}}, cola);
+    Record r = row(cola);
+    EXPECT_EQ(r["barcode"], "48");
+    EXPECT_EQ(r["category"], "İçki");
+    EXPECT_EQ(r["unit"], "şüşə");
+    EXPECT_EQ(r["rs_station"], "bar");
+    EXPECT_EQ(r["price"], 1.5);
+    // An empty barcode or category clears it.
+    save({{"name", "Kola"}, {"rs_kind", "goods"}, {"barcode", " "}, {"category", ""}}, cola);
+    r = row(cola);
+    EXPECT_EQ(r["barcode"], "");
+    EXPECT_EQ(r["category"], "Digər");
+    // Changing only restaurant columns writes no audit entry.
+    const size_t changes = audit_details("Məhsul dəyişdirildi").size();
+    save({{"name", "Kola"}, {"rs_kind", "goods"}, {"rs_menu", 0}, {"rs_station", "pizza"}}, cola);
+    EXPECT_EQ(row(cola)["rs_menu"], 0);
+    EXPECT_EQ(row(cola)["rs_station"], "kitchen");  // not configured: the first station
+    EXPECT_EQ(audit_details("Məhsul dəyişdirildi").size(), changes);
+}
+
+TEST_F(ProductSave, AnIngredientCannotBecomeADish) {
+    const std::string flour = save({{"name", "Un"}, {"rs_kind", "raw"}});
+    const std::string pastry = save({{"name", "Qutab"}});
+    line(pastry, flour, 0.2);
+    EXPECT_EQ(refusal({{"name", "Un"}}, flour),
+              "Bu məhsul başqa reseptlərdə tərkib kimi işlənir — onu yeməyə çevirmək olmaz");
+    EXPECT_NO_THROW(save({{"name", "Un"}, {"rs_kind", "semi"}}, flour));
+    EXPECT_NO_THROW(save({{"name", "Qutab"}, {"rs_kind", "goods"}}, pastry));
+    EXPECT_EQ(count("rs_recipe_items"), 1);
+}
+
+TEST_F(ProductSave, ConfiguredStationsDecideTheFallback) {
+    store->set_meta("rs_stations",
+                    R"([{"id": "grill", "name": "Manqal"}, {"id": "bar", "name": "Bar"}])");
+    const std::string kebab = save({{"name", "Kabab"}, {"rs_station", "kitchen"}});
+    EXPECT_EQ(row(kebab)["rs_station"], "grill");
+    EXPECT_EQ(row(save({{"name", "Ayran"}, {"rs_station", "bar"}}))["rs_station"], "bar");
+    EXPECT_EQ(row(save({{"name", "Dolma"}}))["rs_station"], "kitchen");  // the column default
+}
+
+}  // namespace

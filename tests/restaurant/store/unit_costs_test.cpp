@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "tests/restaurant/store/restoran_fixture.h"
+
+using namespace varokan;
+using namespace varokan::testing;
+
+namespace {
+
+class UnitCosts : public RestoranTest {
+  protected:
+    void SetUp() override {
+        RestoranTest::SetUp();
+        flour = make("Un", "raw", "kq", 1.5);
+        butter = make("Kərə yağı", "raw", "kq", 12);
+        tomato = make("Pomidor", "raw", "kq", 2);
+    }
+    double unit_cost(const std::string& pid) { return number_of(rs().rs_unit_costs()[pid]); }
+    double listed_cost(const std::string& pid) {
+        return number_of((*store->product_by_id(pid))["cost"]);
+    }
+    std::string flour, butter, tomato;
+};
+
+TEST_F(UnitCosts, RecipeCostIsNestedAndDividedByTheYield) {
+    const std::string pastry = make("Qutab", "dish", "porsiya");
+    line(pastry, flour, 0.2);
+    line(pastry, butter, 0.05, 1);
+    EXPECT_DOUBLE_EQ(unit_cost(pastry), 0.9);
+    sql("UPDATE products SET rs_yield = 4 WHERE id = ?", {pastry});
+    EXPECT_DOUBLE_EQ(unit_cost(pastry), 0.225);
+
+    const std::string sauce = make("Sous", "semi", "l", 7, 0, 2);
+    const std::string pasta = make("Makaron", "dish", "porsiya");
+    line(sauce, tomato, 1);
+    line(pasta, sauce, 0.5);
+    line(pasta, "yoxdur", 3, 1);  // an ingredient that no longer exists adds nothing
+    EXPECT_DOUBLE_EQ(unit_cost(sauce), 1);
+    EXPECT_DOUBLE_EQ(unit_cost(pasta), 0.5);
+    // Without a recipe: the stored cost.
+    EXPECT_DOUBLE_EQ(unit_cost(tomato), 2);
+}
+
+TEST_F(UnitCosts, RecalculationWritesOnlyCostsThatMovedThroughTheAuditedUpdate) {
+    EXPECT_EQ(rs().rs_recalc_costs(), 0);  // no recipe at all
+    const std::string dish = make("Salat", "dish", "porsiya", 0.1235);
+    line(dish, tomato, 0.061728);  // 0.123456: rounds to the stored 0.1235
+    EXPECT_EQ(rs().rs_recalc_costs(), 0);
+    sql("UPDATE products SET cost = 0.1234 WHERE id = ?", {dish});
+    store->reload_products();
+    sql("UPDATE rs_recipe_items SET qty_gross = 0.06173 WHERE product_id = ?", {dish});
+    EXPECT_EQ(rs().rs_recalc_costs(), 1);  // 0.12346 → 0.1235
+    EXPECT_DOUBLE_EQ(listed_cost(dish), 0.1235);
+    EXPECT_EQ(audit_details("Məhsul dəyişdirildi"), (Texts{"Salat — maya: 0.1234 → 0.1235"}));
+    line("yoxdur", tomato, 1);  // lines of an owner that is gone are skipped
+    EXPECT_EQ(rs().rs_recalc_costs(), 0);
+}
+
+TEST_F(UnitCosts, ArchivedOwnerIsWrittenOnEveryRecalculation) {
+    const std::string dish = make("Köhnə", "dish", "porsiya");
+    line(dish, tomato, 1);
+    store->archive_products(Record::array({dish}));
+    EXPECT_EQ(rs().rs_recalc_costs(), 1);
+    EXPECT_EQ(rs().rs_recalc_costs(), 1);
+}
+
+TEST_F(UnitCosts, SavingARecipeBringsEveryUserOfItUpToDate) {
+    const std::string sauce = make("Sous", "semi", "l");
+    const std::string pasta = make("Makaron", "dish", "porsiya");
+    rs().rs_save_recipe(pasta, Record::array({{{"ingredient_id", sauce}, {"qty_gross", 0.5}}}), 1);
+    rs().rs_save_recipe(sauce, Record::array({{{"ingredient_id", tomato}, {"qty_gross", 2}}}), 1);
+    EXPECT_DOUBLE_EQ(listed_cost(sauce), 4);
+    EXPECT_DOUBLE_EQ(listed_cost(pasta), 2);
+    // A sale line takes the dish's cost of the moment.
+    const Record sale = sell(pasta, 1);
+    EXPECT_DOUBLE_EQ(number_of(sale["items"][0]["cost"]), 2);
+}
+
+TEST_F(UnitCosts, RemovingAReceiptBringsRecipeCostsBack) {
+    const std::string salad = make("Salat", "dish", "porsiya");
+    line(salad, tomato, 0.5);
+    EXPECT_EQ(rs().rs_recalc_costs(), 1);
+    // A receipt that raised the tomato's cost from 2 to 3 (and its stock by 10).
+    sql("INSERT INTO receipts(id, created_at, status) VALUES ('r1', '2025-03-01T10:00:00', "
+        "'completed')");
+    sql("INSERT INTO receipt_items(receipt_id, product_id, name, quantity, cost, old_cost, "
+        "new_cost) VALUES ('r1', ?, 'Pomidor', 10, 4, 2, 3)",
+        {tomato});
+    sql("UPDATE products SET cost = 3, stock = 10 WHERE id = ?", {tomato});
+    rs().rs_recalc_costs();
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 1.5);
+    EXPECT_TRUE(store->delete_receipt("r1", true).is_null());
+    EXPECT_DOUBLE_EQ(listed_cost(tomato), 2);
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 1);
+    // A refused removal changes nothing and still leaves the costs current.
+    EXPECT_EQ(store->delete_receipt("r1", true), "Qaimə tapılmadı");
+}
+
+}  // namespace
