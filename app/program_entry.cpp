@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/main_window.h"
 #include "app/module_setup.h"
@@ -73,12 +74,22 @@ void tell_new_installation(const Installation& inst, std::ostream& out) {
     std::fflush(stdout);
 }
 
+// The data folder named on the command line, made when it does not exist yet, so that a
+// new shop can start on a folder of its own choosing.
+void use_data_folder(const std::string& arg) {
+    const fs::path folder = fs::absolute(arg);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw std::runtime_error("Məlumat qovluğu yaradıla bilmədi: " + folder.string());
+    set_data_dir(folder.string());
+}
+
 int run_program(const std::string& mode, Edition edition, int argc, char** argv) {
     splash::show_launch(mode);
     milestone("splash");
     int status = 0;
     try {
-        if (argc > 1) set_data_dir(fs::absolute(argv[1]).string());
+        if (argc > 1) use_data_folder(argv[1]);
         bool created = false;
         Installation inst = load_or_create_installation(data_dir(), &created);
         store_module_init(inst);

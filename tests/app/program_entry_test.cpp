@@ -100,30 +100,35 @@ std::string after_mark(const std::string& text, const std::string& mark, char st
 }
 
 TEST(ProgramEntry, ANewInstallationsNoticeReachesAPipeOrAFileWhileTheProgramRuns) {
+    // A data folder that does not exist yet is made (the last case).
     struct Case {
         std::string edition, exe;
         bool to_file;
+        std::string sub = "";
     } cases[] = {{"restoran", VAROKAN_RESTORAN_EXE, false},
                  {"restoran", VAROKAN_RESTORAN_EXE, true},
                  {"market", VAROKAN_MARKET_EXE, false},
-                 {"market", VAROKAN_MARKET_EXE, true}};
+                 {"market", VAROKAN_MARKET_EXE, true},
+                 {"restoran", VAROKAN_RESTORAN_EXE, false, "yeni/qovluq"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.edition + (c.to_file ? " > file" : " | pipe"));
-        testing::TempDir folder;
+        SCOPED_TRACE(c.edition + (c.to_file ? " > file" : " | pipe") + " " + c.sub);
+        testing::TempDir top;
+        const std::string folder_path =
+            c.sub.empty() ? top.path().string() : (top.path() / c.sub).string();
         std::string out;
         {
             Child child;
             if (c.to_file) {
-                const std::string log = folder.file("out.txt");
+                const std::string log = top.file("out.txt");
                 const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 ASSERT_GE(fd, 0);
-                spawn(child, c.exe, folder.path().string(), fd);
+                spawn(child, c.exe, folder_path, fd);
                 close(fd);
                 out = read_file(log, 30);
             } else {
                 int fds[2];
                 ASSERT_EQ(pipe(fds), 0);
-                spawn(child, c.exe, folder.path().string(), fds[1]);
+                spawn(child, c.exe, folder_path, fds[1]);
                 close(fds[1]);
                 out = read_pipe(fds[0], 30);
                 close(fds[0]);
@@ -133,7 +138,7 @@ TEST(ProgramEntry, ANewInstallationsNoticeReachesAPipeOrAFileWhileTheProgramRuns
         }
         ASSERT_TRUE(complete(out)) << "arrived: '" << out << "'";
 
-        const Record inst = Record::parse(file_text(folder.file("varokan_install.json")));
+        const Record inst = Record::parse(file_text(folder_path + "/varokan_install.json"));
         const Record& admin = inst["starting_users"][0];
         EXPECT_EQ(after_mark(out, "İlk giriş: istifadəçi \"", '"'), text_of(admin["username"]));
         EXPECT_EQ(after_mark(out, "başlanğıc şifrə \"", '"'), text_of(admin["password"]));
