@@ -74,6 +74,8 @@ void tell_new_installation(const Installation& inst, std::ostream& out) {
     std::fflush(stdout);
 }
 
+namespace {
+
 // The data folder named on the command line, made when it does not exist yet, so that a
 // new shop can start on a folder of its own choosing.
 void use_data_folder(const std::string& arg) {
@@ -83,6 +85,8 @@ void use_data_folder(const std::string& arg) {
     if (ec) throw std::runtime_error("Məlumat qovluğu yaradıla bilmədi: " + folder.string());
     set_data_dir(folder.string());
 }
+
+}  // namespace
 
 int run_program(const std::string& mode, Edition edition, int argc, char** argv) {
     splash::show_launch(mode);
