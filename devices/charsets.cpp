@@ -107,9 +107,9 @@ char page_byte(const CodePage& page, char32_t cp) {
     return found == page.end() ? '?' : found->second;
 }
 
-}  // namespace
-
-std::string ascii_text(std::string_view text) {
+// The text with every letter of the transliteration table in its Latin form and every
+// other ASCII character as it is; any other character becomes `other` ('\0': left out).
+std::string transliterated(std::string_view text, char other) {
     std::string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
@@ -118,10 +118,17 @@ std::string ascii_text(std::string_view text) {
             continue;
         }
         const char32_t cp = next_char(text, at);
-        if (cp < 0x80) out += static_cast<char>(cp);
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else if (other != '\0')
+            out += other;
     }
     return out;
 }
+
+}  // namespace
+
+std::string ascii_text(std::string_view text) { return transliterated(text, '\0'); }
 
 std::string encode_code_page(std::string_view text, const std::string& name) {
     const CodePage& page = code_page(name);
@@ -132,19 +139,7 @@ std::string encode_code_page(std::string_view text, const std::string& name) {
 }
 
 std::string encode_receipt(std::string_view text, std::string_view charset) {
-    if (charset != "cp857") {
-        std::string out;
-        out.reserve(text.size());
-        for (size_t at = 0; at < text.size();) {
-            if (const std::string_view* latin = translit_at(text, at)) {
-                out += *latin;
-                continue;
-            }
-            const char32_t cp = next_char(text, at);
-            out += cp < 0x80 ? static_cast<char>(cp) : '?';
-        }
-        return out;
-    }
+    if (charset != "cp857") return transliterated(text, '?');
     // Code page 857 has every Azerbaijani letter except the schwa.
     std::string prepared;
     prepared.reserve(text.size());
