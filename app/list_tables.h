@@ -6,18 +6,21 @@
 //
 // The kit is built on a root widget (the main window: timers, the widget search and the
 // default parent of its boxes), the look it paints with and a host for the little else
-// (app/table_host.h). Screens reach it through their context's tables().
+// (app/table_host.h); its save dialog, boxes and popups go through `dialogs()`, which a
+// test replaces. Screens reach the kit through their context's tables().
 //
 // Everything here runs on the window thread.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/column_layouts.h"
+#include "app/table_dialogs.h"
 #include "app/table_host.h"
 #include "app/table_kit.h"
 #include "ui/tcl.h"
@@ -41,6 +44,10 @@ class TableKit {
     ui::Widget& root() const { return root_; }
     TableHost& host() const { return host_; }
     ColumnLayouts& layouts() { return layouts_; }
+    // The save dialog, message boxes and popups: Tk's own unless others were put in place
+    // (the kit owns them; null puts Tk's own back).
+    TableDialogs& dialogs() { return *dialogs_; }
+    void set_dialogs(std::unique_ptr<TableDialogs> dialogs);
 
     // --- Fast table: a ttk Treeview in the shared VR.Treeview style with a themed
     // scrollbar, inside a transparent frame the caller places; remembered widths and
@@ -137,6 +144,7 @@ class TableKit {
     Look& look_;
     TableHost& host_;
     ColumnLayouts layouts_;
+    std::unique_ptr<TableDialogs> dialogs_;
     std::map<std::string, std::string> deb_jobs_;  // key -> waiting timer id
 };
 

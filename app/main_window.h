@@ -720,9 +720,8 @@ class MainWindow : public ui::RootWindow,
 
     // ===== Tables of the list screens =====
     // The list-table kit (app/list_tables.h) built on this window, which is its host: the
-    // edition mode, the view, the clock and the bell below, and Tk's own save dialog,
-    // message boxes and popups. A derived window restyles every fast table through
-    // _fast_table_look.
+    // edition mode, the view, the clock and the bell below. A derived window restyles
+    // every fast table through _fast_table_look.
     TableKit& tables() override { return *tables_; }
     std::string table_mode() const override { return mode_; }
     std::string table_view() const override { return current_view; }

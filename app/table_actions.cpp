@@ -49,7 +49,7 @@ void TableKit::_tree_actions(ListTable& tree, const std::vector<RowAction>& acti
                                    run_entry + " " + std::to_string(entries->size() - 1)});
             }
             if (menu->call("index", {"end"}) != "none")
-                host_._table_popup(menu, e.x_root, e.y_root);
+                dialogs_->_table_popup(menu, e.x_root, e.y_root);
             return Flow::Go;
         },
         true);
@@ -100,7 +100,7 @@ void TableKit::_tree_buttons(ui::Widget* bar, ListTable& tree,
         make_button(it->text, it->color, [this, fn, current_row] {
             const std::string iid = current_row();
             if (iid.empty()) {
-                host_._table_box(&root_, false, "Seçim", "Əvvəlcə cədvəldə sətri seçin.");
+                dialogs_->_table_box(&root_, false, "Seçim", "Əvvəlcə cədvəldə sətri seçin.");
                 return;
             }
             fn(iid);

@@ -222,7 +222,7 @@ void TableKit::_col_widths_track(ListTable& tree, const ColumnDefs& columns, dou
                                "-state", "disabled"});
             t->head_menu = menu;
         }
-        host_._table_popup(t->head_menu, e.x_root, e.y_root);
+        dialogs_->_table_popup(t->head_menu, e.x_root, e.y_root);
         return Flow::Go;
     };
 

@@ -73,7 +73,7 @@ void TableKit::_tree_excel(ListTable& tree, const std::string& name, ui::Widget*
     std::vector<Cells> rows;
     collect_rows(tree, "", at, rows);
     if (rows.empty()) {
-        host_._table_box(over, false, "Excel", "Cədvəl boşdur.");
+        dialogs_->_table_box(over, false, "Excel", "Cədvəl boşdur.");
         return;
     }
 
@@ -83,7 +83,7 @@ void TableKit::_tree_excel(ListTable& tree, const std::string& name, ui::Widget*
     dialog.defaultextension = ".xlsx";
     dialog.initialfile = "Varokan_" + word + "_" + today_digits() + ".xlsx";
     dialog.filetypes = {{"Excel faylı", {".xlsx"}}, {"CSV faylı", {".csv"}}};
-    const std::string path = host_._table_save_dialog(dialog);
+    const std::string path = dialogs_->_table_save_dialog(dialog);
     if (path.empty()) return;
     // Tk holds every cell as text. A spreadsheet gets the plain numbers as numbers (so
     // that they add up); a CSV keeps each text exactly as the table shows it.
@@ -96,17 +96,17 @@ void TableKit::_tree_excel(ListTable& tree, const std::string& name, ui::Widget*
         if (e.code() == std::errc::permission_denied ||
             e.code() == std::errc::operation_not_permitted ||
             e.code() == std::errc::read_only_file_system)
-            host_._table_box(over, true, "Excel",
-                             "Fayla yazmaq olmadı — Excel-də açıqdırsa, bağlayın.");
+            dialogs_->_table_box(over, true, "Excel",
+                                 "Fayla yazmaq olmadı — Excel-də açıqdırsa, bağlayın.");
         else
-            host_._table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
+            dialogs_->_table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
         return;
     } catch (const std::exception& e) {
-        host_._table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
+        dialogs_->_table_box(over, true, "Excel", std::string("Alınmadı: ") + e.what());
         return;
     }
-    host_._table_box(over, false, "Excel",
-                     std::to_string(rows.size()) + " sətir yadda saxlandı:\n" + path);
+    dialogs_->_table_box(over, false, "Excel",
+                         std::to_string(rows.size()) + " sətir yadda saxlandı:\n" + path);
 }
 
 void TableKit::_save_text_file(const std::string& text, const std::string& default_name,
@@ -116,14 +116,14 @@ void TableKit::_save_text_file(const std::string& text, const std::string& defau
     dialog.defaultextension = ".txt";
     dialog.initialfile = default_name;
     dialog.filetypes = {{"Mətn faylı", {".txt"}}, {"Bütün fayllar", {}}};
-    const std::string path = host_._table_save_dialog(dialog);
+    const std::string path = dialogs_->_table_save_dialog(dialog);
     if (path.empty()) return;
     const ui::Widget* over = parent ? parent : &root_;
     try {
         write_file_replacing(path, crlf_text(text));
-        host_._table_box(over, false, "Saxlanıldı", "Fayl saxlanıldı:\n" + path);
+        dialogs_->_table_box(over, false, "Saxlanıldı", "Fayl saxlanıldı:\n" + path);
     } catch (const std::exception& e) {
-        host_._table_box(over, true, "Xəta", std::string("Saxlamaq alınmadı:\n") + e.what());
+        dialogs_->_table_box(over, true, "Xəta", std::string("Saxlamaq alınmadı:\n") + e.what());
     }
 }
 

@@ -42,7 +42,15 @@ void style_tables(const Look& look, double s) {
 }  // namespace
 
 TableKit::TableKit(ui::Widget& root, Look& look, TableHost& host)
-    : root_(root), look_(look), host_(host), layouts_(host.table_mode()) {}
+    : root_(root),
+      look_(look),
+      host_(host),
+      layouts_(host.table_mode()),
+      dialogs_(std::make_unique<TableDialogs>()) {}
+
+void TableKit::set_dialogs(std::unique_ptr<TableDialogs> dialogs) {
+    dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<TableDialogs>();
+}
 
 ListTable* TableKit::table_at(const std::string& path) const {
     return dynamic_cast<ListTable*>(ui::find_widget(root_, path));

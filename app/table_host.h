@@ -1,8 +1,7 @@
-// What the list-table kit needs from the program around it, besides a parent widget and
+// What the list-table kit needs from the program around it, besides a root widget and
 // the look: the edition mode its column layouts are kept under, the view that names an
-// exported file, a clock, the bell, and the save dialog, message boxes and popup menus
-// (Tk's own unless a host replaces them; tests answer them from a script). A derived
-// host may also restyle every fast table once it is built.
+// exported file, a clock and the bell. A derived host may also restyle every fast table
+// once it is built.
 //
 // Everything here runs on the window thread.
 #pragma once
@@ -10,7 +9,6 @@
 #include <string>
 
 namespace varokan::ui {
-struct FileDialog;
 class Widget;
 }  // namespace varokan::ui
 
@@ -31,16 +29,12 @@ class TableHost {
     // Rings the bell (a rejected cell value).
     virtual void table_bell() = 0;
 
-    // The path the user chose to save to, "" when the dialog was cancelled.
-    virtual std::string _table_save_dialog(const ui::FileDialog& dialog);
-    // An information or error box over `parent` (the main window when null), waiting for OK.
-    virtual void _table_box(const ui::Widget* parent, bool error, const std::string& title,
-                            const std::string& message);
-    // Pops `menu` up at a screen position and releases its grab afterwards.
-    virtual void _table_popup(ui::Widget* menu, int x_root, int y_root);
     // Runs after every fast table is built and styled, with its frame and table: an
     // edition with a look of its own recolours the rows here. Nothing by default.
-    virtual void _fast_table_look(ui::Widget* frame, ListTable& tree);
+    virtual void _fast_table_look(ui::Widget* frame, ListTable& tree) {
+        (void)frame;
+        (void)tree;
+    }
 };
 
 }  // namespace varokan::app

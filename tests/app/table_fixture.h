@@ -19,8 +19,8 @@
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_look.h"
+#include "tests/app/fake_table_dialogs.h"
 #include "tests/store/store_fixture.h"
-#include "ui/dialogs.h"
 #include "ui/frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
@@ -28,36 +28,18 @@
 
 namespace varokan::app::testing {
 
-// The kit's host: a clock the test moves by hand, recorded message boxes, save dialogs,
-// menu popups and bells.
+// The kit's host: a clock the test moves by hand and counted bells.
 class FakeTableHost : public TableHost {
   public:
     std::string table_mode() const override { return mode; }
     std::string table_view() const override { return view; }
     double table_clock() const override { return now; }
     void table_bell() override { ++bells; }
-    void _table_box(const ui::Widget*, bool error, const std::string& title,
-                    const std::string& message) override {
-        boxes.emplace_back(error, title, message);
-    }
-    std::string _table_save_dialog(const ui::FileDialog& d) override {
-        dialogs.push_back(d);
-        return save_answer;
-    }
-    void _table_popup(ui::Widget* menu, int x, int y) override {
-        popups.push_back(menu->path());
-        if (real_popups) TableHost::_table_popup(menu, x, y);
-    }
 
     std::string mode = "market";
     std::string view = "dashboard";
     double now = 1000.0;
     int bells = 0;
-    bool real_popups = false;
-    std::vector<std::tuple<bool, std::string, std::string>> boxes;
-    std::vector<ui::FileDialog> dialogs;
-    std::string save_answer;
-    std::vector<std::string> popups;
 };
 
 class TableTest : public ::testing::Test {
@@ -70,6 +52,7 @@ class TableTest : public ::testing::Test {
         window->geometry("900x600+0+0");
         kit = std::make_unique<TableKit>(*window, look, host);
         kit->_recv_cur_place = [this] { ++cur_placed; };
+        fake = &varokan::testing::install_fake_table_dialogs(*kit);
         page = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         page->pack(Record{{"fill", "both"}, {"expand", true}});
         settle();
@@ -149,6 +132,7 @@ class TableTest : public ::testing::Test {
     FakeTableHost host;
     std::unique_ptr<ui::RootWindow> window;
     std::unique_ptr<TableKit> kit;
+    varokan::testing::FakeTableDialogs* fake = nullptr;  // owned by the kit
     int cur_placed = 0;
     ui::Frame* page = nullptr;
 };

@@ -60,7 +60,7 @@ TEST_F(Rows, RightClickSelectsTheRowAndOffersItsActions) {
     EXPECT_EQ(t->selection(), Texts{"p1"});
     EXPECT_EQ(t->focus_item(), "p1");
     EXPECT_EQ(menu_labels(), (Texts{"Aç", "Qaytar"}));
-    ASSERT_EQ(host.popups.size(), 1u);
+    ASSERT_EQ(fake->popups.size(), 1u);
     tk({t->row_menu->path(), "invoke", 1});
     EXPECT_EQ(ran, Texts{"qaytar p1"});
 
@@ -74,7 +74,7 @@ TEST_F(Rows, RightClickSelectsTheRowAndOffersItsActions) {
     TableKit::_tree_fill(*t, goods(3));
     settle();
     mouse(t->path(), "<Button-3>", 100, t->height() - 10);
-    EXPECT_EQ(host.popups.size(), 2u);
+    EXPECT_EQ(fake->popups.size(), 2u);
     EXPECT_EQ(t->selection(), Texts{"p2"});
 }
 
@@ -84,7 +84,7 @@ TEST_F(Rows, NoEntryLeftOpensNoMenu) {
     auto [x, y] = cell_mid(t, "p4", "ad");
     mouse(t->path(), "<Button-3>", x, y);
     EXPECT_EQ(t->selection(), Texts{"p4"});
-    EXPECT_TRUE(host.popups.empty());
+    EXPECT_TRUE(fake->popups.empty());
 }
 
 TEST_F(Rows, DoubleClickOnACellAndEnterRunTheDefault) {
@@ -140,9 +140,9 @@ TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
 
     buttons[1]->invoke();
     EXPECT_TRUE(ran.empty());
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0], std::make_tuple(false, std::string("Seçim"),
-                                             std::string("Əvvəlcə cədvəldə sətri seçin.")));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0], std::make_tuple(false, std::string("Seçim"),
+                                              std::string("Əvvəlcə cədvəldə sətri seçin.")));
 
     t->call("selection", {"set", Texts{"p3", "p4"}});
     buttons[3]->invoke();
@@ -150,9 +150,9 @@ TEST_F(Rows, ButtonBarActsOnTheCurrentRow) {
     buttons[2]->invoke();
     EXPECT_EQ(ran, (Texts{"C p3", "B p8"}));
 
-    host.save_answer.clear();
+    fake->save_answer.clear();
     buttons[0]->invoke();  // the export asks where to save
-    EXPECT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(fake->dialogs.size(), 1u);
 }
 
 // ---- type-ahead ----
@@ -269,19 +269,19 @@ TEST_F(Rows, ExportsVisibleColumnsInShownOrderAndAllRows) {
     t->call("item", {"p3", "-open", 0});
     host.view = "history";
     const std::string path = dir.file("cedvel.csv");
-    host.save_answer = path;
+    fake->save_answer = path;
     kit->_tree_excel(*t);
 
-    ASSERT_EQ(host.dialogs.size(), 1u);
-    const ui::FileDialog& d = host.dialogs[0];
+    ASSERT_EQ(fake->dialogs.size(), 1u);
+    const ui::FileDialog& d = fake->dialogs[0];
     EXPECT_EQ(d.initialfile.substr(0, 24), "Varokan_satis_tarixcesi_");
     EXPECT_EQ(d.initialfile.size(), 24u + 8u + 5u);
     EXPECT_EQ(d.defaultextension, ".xlsx");
     ASSERT_EQ(d.filetypes.size(), 2u);
     EXPECT_EQ(d.filetypes[0].label, "Excel faylı");
     EXPECT_EQ(d.filetypes[1].label, "CSV faylı");
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(std::get<2>(host.boxes[0]), "26 sətir yadda saxlandı:\n" + path);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(std::get<2>(fake->boxes[0]), "26 sətir yadda saxlandı:\n" + path);
 
     const std::string csv = slurp(path);
     const std::string want_start =
@@ -298,26 +298,26 @@ TEST_F(Rows, ExportsVisibleColumnsInShownOrderAndAllRows) {
 TEST_F(Rows, ExportNamesEmptyTablesCancelAndFailures) {
     host.view = "products";
     kit->_tree_excel(*t, "Müştəri sorğuları");
-    EXPECT_EQ(host.dialogs.back().initialfile.rfind("Varokan_Müştəri sorğuları_", 0), 0u);
+    EXPECT_EQ(fake->dialogs.back().initialfile.rfind("Varokan_Müştəri sorğuları_", 0), 0u);
     kit->_tree_excel(*t);
-    EXPECT_EQ(host.dialogs.back().initialfile.substr(0, 15), "Varokan_cedvel_");
-    EXPECT_TRUE(host.boxes.empty()) << "cancelled: nothing shown";
+    EXPECT_EQ(fake->dialogs.back().initialfile.substr(0, 15), "Varokan_cedvel_");
+    EXPECT_TRUE(fake->boxes.empty()) << "cancelled: nothing shown";
 
-    host.save_answer = dir.file("yox/qovluq/a.XLSX");
+    fake->save_answer = dir.file("yox/qovluq/a.XLSX");
     kit->_tree_excel(*t);
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_TRUE(std::get<0>(host.boxes[0]));
-    EXPECT_EQ(std::get<2>(host.boxes[0]).rfind("Alınmadı: ", 0), 0u);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(std::get<0>(fake->boxes[0]));
+    EXPECT_EQ(std::get<2>(fake->boxes[0]).rfind("Alınmadı: ", 0), 0u);
 
-    host.save_answer = dir.file("a.XLSX");
+    fake->save_answer = dir.file("a.XLSX");
     kit->_tree_excel(*t);
     EXPECT_EQ(slurp(dir.file("a.XLSX")).substr(0, 2), "PK") << "upper-case ending: a spreadsheet";
 
     TableKit::_tree_fill(*t, {});
-    const size_t asked = host.dialogs.size();
+    const size_t asked = fake->dialogs.size();
     kit->_tree_excel(*t);
-    EXPECT_EQ(host.dialogs.size(), asked);
-    EXPECT_EQ(host.boxes.back(),
+    EXPECT_EQ(fake->dialogs.size(), asked);
+    EXPECT_EQ(fake->boxes.back(),
               std::make_tuple(false, std::string("Excel"), std::string("Cədvəl boşdur.")));
 }
 
@@ -331,18 +331,18 @@ TEST_F(Rows, SaveRowsChoosesTheFormatByTheEnding) {
 }
 
 TEST_F(Rows, TextFileIsSavedWithCrLf) {
-    host.save_answer = dir.file("hesabat.txt");
+    fake->save_answer = dir.file("hesabat.txt");
     kit->_save_text_file("Növbə\nCəmi: 12.50\n", "Novbe.txt", page);
     EXPECT_EQ(slurp(dir.file("hesabat.txt")), "Növbə\r\nCəmi: 12.50\r\n");
-    EXPECT_EQ(host.dialogs.back().initialfile, "Novbe.txt");
-    EXPECT_EQ(host.dialogs.back().filetypes[0].label, "Mətn faylı");
-    EXPECT_EQ(host.boxes.back(), std::make_tuple(false, std::string("Saxlanıldı"),
-                                                 "Fayl saxlanıldı:\n" + dir.file("hesabat.txt")));
+    EXPECT_EQ(fake->dialogs.back().initialfile, "Novbe.txt");
+    EXPECT_EQ(fake->dialogs.back().filetypes[0].label, "Mətn faylı");
+    EXPECT_EQ(fake->boxes.back(), std::make_tuple(false, std::string("Saxlanıldı"),
+                                                  "Fayl saxlanıldı:\n" + dir.file("hesabat.txt")));
 
-    host.save_answer = dir.file("yox/h.txt");
+    fake->save_answer = dir.file("yox/h.txt");
     kit->_save_text_file("x", "h.txt", page);
-    EXPECT_EQ(std::get<1>(host.boxes.back()), "Xəta");
-    EXPECT_EQ(std::get<2>(host.boxes.back()).rfind("Saxlamaq alınmadı:\n", 0), 0u);
+    EXPECT_EQ(std::get<1>(fake->boxes.back()), "Xəta");
+    EXPECT_EQ(std::get<2>(fake->boxes.back()).rfind("Saxlamaq alınmadı:\n", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir.file("yox")));
 }
 

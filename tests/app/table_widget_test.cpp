@@ -260,9 +260,9 @@ TEST_F(Tracker, HeadingMenuResetsWidthsAndOrder) {
     // A right click on the rows opens no heading menu.
     const auto [rx, ry] = cell_mid(t, "p2", "kat");
     mouse(t->path(), "<Button-3>", rx, ry);
-    EXPECT_TRUE(host.popups.empty());
+    EXPECT_TRUE(fake->popups.empty());
     mouse(t->path(), "<Button-3>", 30, 10);
-    ASSERT_EQ(host.popups.size(), 1u);
+    ASSERT_EQ(fake->popups.size(), 1u);
     ASSERT_NE(t->head_menu, nullptr);
     const std::string menu = t->head_menu->path();
     EXPECT_EQ(tk({menu, "entrycget", 0, "-label"}), "↺  Sütun enlərini əvvəlki halına qaytar");
@@ -312,13 +312,13 @@ TEST_F(TableTest, ScreenshotsOfAFilledTableWithButtonBarAndHeadingMenu) {
         const std::string path = shot(std::string("table_filled_") + mode);
         EXPECT_TRUE(std::filesystem::exists(path));
         if (std::string(mode) == "light") {
-            host.real_popups = true;
+            fake->real_popups = true;
             tk({"event", "generate", t->path(), "<Button-3>", "-x", 120, "-y", 10, "-rootx",
                 t->root_x() + 120, "-rooty", t->root_y() + 10});
             settle();
             shot("table_heading_menu", true);
             tk({t->head_menu->path(), "unpost"});
-            host.real_popups = false;
+            fake->real_popups = false;
         }
         for (auto* w : std::vector<ui::Widget*>{t->parent(), bar}) w->destroy();
     }

@@ -3,10 +3,13 @@
 // edition window restyles every fast table after it is built.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "app/colors.h"
 #include "app/main_window.h"
 #include "app/table_tree.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_table_dialogs.h"
 #include "tests/app/window_fixture.h"
 #include "ui/frame.h"
 
@@ -37,8 +40,6 @@ TEST_F(TableWindow, ScreensReachTheKitThroughTheirContext) {
     EXPECT_EQ(&kit, &window->tables());
     EXPECT_EQ(&kit.root(), static_cast<ui::Widget*>(window.get()));
     EXPECT_EQ(kit.layouts()._col_key(columns()), "restoran:n,ad");
-    window->current_view = "suppliers";
-    EXPECT_EQ(kit.host().table_view(), "suppliers");
     EXPECT_EQ(kit.host().table_mode(), "restoran");
 }
 
@@ -53,6 +54,22 @@ TEST_F(TableWindow, EditionLookIsAppliedAfterEveryBuild) {
     EXPECT_EQ(tree->call("tag", {"configure", "red", "-foreground"}), COLOR_RED);
     window->tables()._fast_table(window.get(), columns());
     EXPECT_EQ(window->looked.size(), 2u);
+}
+
+TEST_F(TableWindow, ExportIsNamedForTheWindowsViewAndAsksThroughTheKitsDialogs) {
+    TableKit& kit = window->tables();
+    EXPECT_EQ(typeid(kit.dialogs()), typeid(TableDialogs));  // Tk's own
+    auto& fake = varokan::testing::install_fake_table_dialogs(kit);
+    auto [frame, tree] = kit._fast_table(window.get(), columns());
+    TableKit::_tree_fill(*tree, {{"r1", Record::array({1, "Çay"}), {}}});
+    window->current_view = "customers";
+    kit._tree_excel(*tree);
+    ASSERT_EQ(fake.dialogs.size(), 1u);
+    EXPECT_EQ(fake.dialogs[0].initialfile.rfind("Varokan_musteriler_", 0), 0u);
+    EXPECT_EQ(fake.dialogs[0].parent, static_cast<ui::Widget*>(window.get()));
+    EXPECT_TRUE(fake.boxes.empty()) << "cancelled: nothing shown";
+    kit.set_dialogs(nullptr);
+    EXPECT_EQ(typeid(kit.dialogs()), typeid(TableDialogs));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The list tables' dialogs and popups as Tk shows them.
-#include "app/table_host.h"
+#include "app/table_dialogs.h"
 
 #include "ui/dialogs.h"
 #include "ui/tcl.h"
@@ -7,19 +7,19 @@
 
 namespace varokan::app {
 
-std::string TableHost::_table_save_dialog(const ui::FileDialog& dialog) {
+std::string TableDialogs::_table_save_dialog(const ui::FileDialog& dialog) {
     return ui::ask_save_file(dialog);
 }
 
-void TableHost::_table_box(const ui::Widget* parent, bool error, const std::string& title,
-                           const std::string& message) {
+void TableDialogs::_table_box(const ui::Widget* parent, bool error, const std::string& title,
+                              const std::string& message) {
     if (error)
         ui::show_error(parent, title, message);
     else
         ui::show_info(parent, title, message);
 }
 
-void TableHost::_table_popup(ui::Widget* menu, int x_root, int y_root) {
+void TableDialogs::_table_popup(ui::Widget* menu, int x_root, int y_root) {
     ui::Tk& tk = ui::Tk::get();
     try {
         tk.call({"tk_popup", menu->path(), x_root, y_root});
@@ -31,7 +31,5 @@ void TableHost::_table_popup(ui::Widget* menu, int x_root, int y_root) {
     } catch (const ui::TclError&) {
     }
 }
-
-void TableHost::_fast_table_look(ui::Widget*, ListTable&) {}
 
 }  // namespace varokan::app

@@ -1,0 +1,29 @@
+// The save dialog, message boxes and popup menus of the list tables. This class shows
+// Tk's own; tests put in one that answers from a script (tests/app/fake_table_dialogs.h)
+// through TableKit::set_dialogs.
+//
+// Everything here runs on the window thread.
+#pragma once
+
+#include <string>
+
+namespace varokan::ui {
+struct FileDialog;
+class Widget;
+}  // namespace varokan::ui
+
+namespace varokan::app {
+
+class TableDialogs {
+  public:
+    virtual ~TableDialogs() = default;
+    // The path the user chose to save to, "" when the dialog was cancelled.
+    virtual std::string _table_save_dialog(const ui::FileDialog& dialog);
+    // An information or error box over `parent` (the main window when null), waiting for OK.
+    virtual void _table_box(const ui::Widget* parent, bool error, const std::string& title,
+                            const std::string& message);
+    // Pops `menu` up at a screen position and releases its grab afterwards.
+    virtual void _table_popup(ui::Widget* menu, int x_root, int y_root);
+};
+
+}  // namespace varokan::app
