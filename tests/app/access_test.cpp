@@ -4,32 +4,22 @@
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/user_record.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
 
 namespace varokan::app {
 namespace {
 
-// A window whose bell is counted and whose clock the test sets.
+// A window whose clock the test sets.
 class TestWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
-    void _bell() override { ++bells; }
     double monotonic_seconds() const override { return clock; }
-    int bells = 0;
     double clock = 1000;
 };
 
-Record user(const std::string& username, const std::string& role,
-            const std::string& role_name = "") {
-    Record u{{"username", username},
-             {"full_name", username},
-             {"role", role},
-             {"role_name", role_name},
-             {"must_change", false}};
-    if (role == "Super") u["service"] = true;
-    return u;
-}
+using varokan::testing::user_record;
 
 // Questions, warnings and the code typed at a prompt go through the fake dialogs.
 class Access : public testing::WindowFixture<TestWindow> {
@@ -80,16 +70,20 @@ TEST_F(Access, EachBaseRoleSeesItsRowInOrder) {
         bool admin, service, kiosk;
     } cases[] = {
         {nullptr, {}, false, false, false},
-        {user("admin1", "Admin", "Admin"), ADMIN_VIEWS, true, false, false},
-        {user("SV", "Super"), super, true, true, false},
-        {user("operator1", "Operator", "Operator"),
+        {user_record("admin1", "Admin", "Admin"), ADMIN_VIEWS, true, false, false},
+        {user_record("SV", "Super"), super, true, true, false},
+        {user_record("operator1", "Operator", "Operator"),
          {"pos", "history", "shifts", "receiving", "suppliers", "documents", "inventory",
           "stockdocs", "customers", "labelprint", "products"},
          false,
          false,
          false},
-        {user("kassir1", "Kassir", "Kassir"), {"pos", "history", "shifts"}, false, false, true},
-        {user("x", "Naməlum"), {"pos"}, false, false, true},
+        {user_record("kassir1", "Kassir", "Kassir"),
+         {"pos", "history", "shifts"},
+         false,
+         false,
+         true},
+        {user_record("x", "Naməlum"), {"pos"}, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user.dump());
@@ -103,21 +97,21 @@ TEST_F(Access, EachBaseRoleSeesItsRowInOrder) {
 TEST_F(Access, GiftCardsAndWarehouseModeAdjustTheList) {
     db().set_meta("gift_cards", "1");
     db().set_meta("warehouse_on", "1");
-    Texts admin = allowed_for(user("admin1", "Admin", "Admin"));
+    Texts admin = allowed_for(user_record("admin1", "Admin", "Admin"));
     EXPECT_TRUE(contains(admin, "gift_cards"));
     EXPECT_EQ(*(std::find(admin.begin(), admin.end(), "receiving") + 1), "whmove");
     // A custom list with receiving but no move gets the move right after receiving.
     ASSERT_TRUE(
         db().save_role("Qəbulçu", "Operator", Record::array({"pos", "receiving"})).is_null());
-    EXPECT_EQ(allowed_for(user("q1", "Operator", "Qəbulçu")),
+    EXPECT_EQ(allowed_for(user_record("q1", "Operator", "Qəbulçu")),
               (Texts{"pos", "receiving", "whmove"}));
     // Switched off on the service page, gift cards leave every list, the service login's too.
     db().set_service_toggles(Record::array(), Record::array({"gift_cards"}));
-    EXPECT_FALSE(contains(allowed_for(user("SV", "Super")), "gift_cards"));
+    EXPECT_FALSE(contains(allowed_for(user_record("SV", "Super")), "gift_cards"));
 }
 
 TEST_F(Access, WarehouseFlagIsKeptForThirtySeconds) {
-    window->current_user = user("operator1", "Operator", "Operator");
+    window->current_user = user_record("operator1", "Operator", "Operator");
     EXPECT_FALSE(contains(window->_allowed_views(), "whmove"));
     db().set_meta("warehouse_on", "1");
     window->clock += 29;
@@ -163,24 +157,25 @@ TEST_F(Access, CustomRolesFollowTheAdminRowOrder) {
         SCOPED_TRACE(name + " " + c.base + " " + c.views.dump());
         ASSERT_TRUE(db().save_role(name, c.base, c.views).is_null());
         db().set_service_toggles(c.hidden, Record::array());
-        EXPECT_EQ(allowed_for(user("u" + std::to_string(n), c.base, name)), c.expected);
+        EXPECT_EQ(allowed_for(user_record("u" + std::to_string(n), c.base, name)), c.expected);
     }
     // The custom list of a built-in role name applies to its users without a custom role.
     db().set_service_toggles(Record::array(), Record::array());
     ASSERT_TRUE(db().save_role("Kassir", "Kassir", Record::array({"customers", "pos"})).is_null());
-    EXPECT_EQ(allowed_for(user("kassir1", "Kassir")), (Texts{"pos", "customers"}));
+    EXPECT_EQ(allowed_for(user_record("kassir1", "Kassir")), (Texts{"pos", "customers"}));
     EXPECT_FALSE(window->_kiosk());
     // The service login takes its whole row, whatever lists and toggles say.
     db().set_service_toggles(Record::array({"dashboard", "reports"}), Record::array());
-    const Texts super = allowed_for(user("SV", "Super", "Rol1"));
+    const Texts super = allowed_for(user_record("SV", "Super", "Rol1"));
     EXPECT_EQ(super.front(), "dashboard");
     EXPECT_TRUE(contains(super, "service"));
 }
 
 TEST_F(Access, EveryViewIdIsAnsweredByTheRulesForEveryRole) {
-    const Record users[] = {nullptr, user("admin1", "Admin", "Admin"), user("SV", "Super"),
-                            user("operator1", "Operator", "Operator"),
-                            user("kassir1", "Kassir", "Kassir")};
+    const Record users[] = {nullptr, user_record("admin1", "Admin", "Admin"),
+                            user_record("SV", "Super"),
+                            user_record("operator1", "Operator", "Operator"),
+                            user_record("kassir1", "Kassir", "Kassir")};
     for (const Record& u : users) {
         SCOPED_TRACE(u.dump());
         const Texts allowed = allowed_for(u);
@@ -190,13 +185,13 @@ TEST_F(Access, EveryViewIdIsAnsweredByTheRulesForEveryRole) {
         EXPECT_EQ(window->_may_open("home"), contains(allowed, "dashboard"));
         EXPECT_FALSE(window->_may_open("no_such_screen"));
     }
-    window->current_user = user("kassir1", "Kassir", "Kassir");
+    window->current_user = user_record("kassir1", "Kassir", "Kassir");
     window->_shell = "tiles";
     EXPECT_TRUE(window->_may_open("home"));  // the tile page lists only what the user may open
 }
 
 TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
-    window->current_user = user("kassir1", "Kassir", "Kassir");
+    window->current_user = user_record("kassir1", "Kassir", "Kassir");
     window->current_view = "pos";
     for (const std::string view : {"users", "settings", "audit", "reports", "home", "service"}) {
         SCOPED_TRACE(view);
@@ -209,9 +204,9 @@ TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
 }
 
 TEST_F(Access, ExtraRightsAndTheOpenShift) {
-    window->current_user = user("admin1", "Admin", "Admin");
+    window->current_user = user_record("admin1", "Admin", "Admin");
     EXPECT_TRUE(window->_perm("recv_edit"));  // an administrator needs no grant
-    window->current_user = user("kassir1", "Kassir", "Kassir");
+    window->current_user = user_record("kassir1", "Kassir", "Kassir");
     EXPECT_FALSE(window->_perm("recv_edit"));
     db().set_user_perms("kassir1", Record::array({"recv_edit"}));
     EXPECT_TRUE(window->_perm("recv_edit"));
@@ -224,7 +219,7 @@ TEST_F(Access, ExtraRightsAndTheOpenShift) {
     EXPECT_EQ(window->_role(), "");
     EXPECT_FALSE(window->_is_demo());
     window->store->close();  // the rights cannot be read: no right
-    window->current_user = user("kassir1", "Kassir", "Kassir");
+    window->current_user = user_record("kassir1", "Kassir", "Kassir");
     EXPECT_FALSE(window->_perm("recv_edit"));
 }
 

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/user_record.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -14,16 +15,7 @@
 namespace varokan::app {
 namespace {
 
-Record user(const std::string& username, const std::string& role,
-            const std::string& role_name = "") {
-    Record u{{"username", username},
-             {"full_name", username},
-             {"role", role},
-             {"role_name", role_name},
-             {"must_change", false}};
-    if (role == "Super") u["service"] = true;
-    return u;
-}
+using varokan::testing::user_record;
 
 const char* const PROMPT_TAIL = "\n\nAdmin kartını oxudun və ya Admin kodunu yazın:";
 
@@ -33,7 +25,7 @@ class Admin : public testing::WindowFixture<MainWindow> {
         WindowFixture::SetUp();
         dialogs = &testing::install_fake_dialogs(*window);
         window->store = window->open_local_store("market");
-        window->current_user = user("kassir1", "Kassir", "Kassir");
+        window->current_user = user_record("kassir1", "Kassir", "Kassir");
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     // Asks for the action `kind`; a code prompt is answered with `typed` (none: closed).
@@ -52,7 +44,7 @@ class Admin : public testing::WindowFixture<MainWindow> {
 
 TEST_F(Admin, AnAdministratorOnlyConfirms) {
     db().set_pos_code("cartdel", "1111");
-    for (const Record& u : {user("admin1", "Admin", "Admin"), user("SV", "Super")}) {
+    for (const Record& u : {user_record("admin1", "Admin", "Admin"), user_record("SV", "Super")}) {
         window->current_user = u;
         dialogs->questions.clear();
         dialogs->answer = false;

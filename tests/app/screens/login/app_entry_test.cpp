@@ -11,6 +11,7 @@
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/user_record.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/tcl.h"
@@ -54,13 +55,7 @@ std::string shown_on(const splash::Splash& curtain, const std::string& text) {
 
 Record user(const std::string& username, const std::string& full_name, const std::string& role,
             const std::string& role_name) {
-    Record u{{"username", username},
-             {"full_name", full_name},
-             {"role", role},
-             {"role_name", role_name},
-             {"must_change", false}};
-    if (role == "Super") u["service"] = true;
-    return u;
+    return varokan::testing::user_record(username, role, role_name, full_name);
 }
 
 class Enter : public ::testing::Test {
