@@ -24,6 +24,10 @@
     OP(Texts, rs_used_in, ACC_ANY, (R, const std::string&, pid))                                 \
     OP(std::string, rs_remove_product, ACC_ANY, (R, const std::string&, pid))                    \
     OP(int64_t, rs_make_goods, ACC_ANY, (R, const Record&, pids))                                \
+    /* the staff member working on a terminal: the PIN login gives the staff record that the */ \
+    /* order operations act for, with a session token the store checks at every use */         \
+    OP(Record, rs_staff_login, ACC_ANY, (R, const Record&, pin))                                 \
+    OP(void, rs_staff_logout, ACC_ANY, (R, const Record&, staff))                                \
     /* the restaurant's rules; changing them is the administrator's, like the shop settings */   \
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \

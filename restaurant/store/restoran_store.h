@@ -81,6 +81,11 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // product is expanded at most once, so a stored cycle cannot make it loop.
     static bool _rs_uses(const std::string& pid, const std::string& target,
                          const RecipeMap& recipes, std::set<std::string>* seen = nullptr);
+    // The staff member an order operation acts for: the one whose PIN login gave the
+    // session token in `staff`, as the staff table holds them now ({id, name, role}). A
+    // missing, unknown or logged-out token, or a member no longer active, is refused with
+    // PermissionError; the name and role written in `staff` are never used.
+    Record _rs_acting_staff(const Record& staff);
 
   protected:
     // A sold dish (and a semi-finished product with a recipe) takes its ingredients' stock,
