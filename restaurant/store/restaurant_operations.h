@@ -32,4 +32,11 @@
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \
     OP(void, rs_save_settings, ACC_ADMIN, (R, const Record&, service_pct),                       \
-       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))
+       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))              \
+    /* bills: their money (computed anywhere, also on a terminal's copy), a table's open */     \
+    /* bill, and a bill read back with its lines, live totals and unsent count */               \
+    SOP(Record, rs_totals, ACC_ANY, (R, double, subtotal), (D, const Record&, discount_pct, nullptr), \
+        (D, const Record&, service_pct, nullptr))                                                \
+    SOP(Record, rs_charge, ACC_ANY, (R, const Record&, order))                                   \
+    OP(Record, rs_open_order_of, ACC_ANY, (R, const std::string&, table_id))                     \
+    OP(Record, rs_order, ACC_ANY, (R, const std::string&, oid))
