@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "store/clock.h"
+#include "store/dispatch.h"
 #include "store/errors.h"
 #include "tests/restaurant/store/fo_evening.h"
 #include "tests/store/store_rows.h"
@@ -215,6 +216,30 @@ TEST_F(FoShift, TodaysPaidBillsStartAtLocalMidnight) {
     EXPECT_EQ(notes, (Texts{"after midnight", "half a minute in", "at midnight"}));
     set_fake_now(local_time(2025, 3, 2, 0, 0, 0));
     EXPECT_TRUE(rs().rs_today_paid().empty());
+}
+
+TEST_F(FoShift, TerminalsReachTheShiftByNameWithTheDefaults) {
+    const Caller terminal{"kassir1", false};
+    auto call = [&](const std::string& name, const Record& kwargs) {
+        return call_operation(*store, terminal, name, nullptr, kwargs);
+    };
+    Record forged = leyla;
+    forged["name"] = "Kamran";
+    EXPECT_TRUE(call("rs_fo_shift", nullptr).is_null());
+    const Record opened = call("rs_open_fo_shift", {{"staff", forged}});
+    EXPECT_EQ(opened["opening_cash"], 0.0);
+    EXPECT_EQ(opened["full_name"], "Leyla");
+    EXPECT_EQ(call("rs_shift_report", nullptr)["opened_by"], "Leyla");
+    at(20, 0);
+    const Record closed = call("rs_close_fo_shift", {{"staff", forged}, {"counted_cash", "0,5"}});
+    EXPECT_EQ(closed["summary"]["closed_by"], "Leyla");
+    EXPECT_EQ(closed["summary"]["difference"], 0.5);
+    EXPECT_EQ(call("rs_z_list", {{"start", "2025-03-01T20:00:00"}}).size(), 1u);
+    EXPECT_EQ(call("rs_today_paid", nullptr), Record::array());
+    // Without a session there is no shift work, and the helpers are no operations.
+    EXPECT_THROW(call("rs_open_fo_shift", {{"staff", {{"name", "Leyla"}}}}), PermissionError);
+    for (const char* inner : {"_rs_open_bill_count", "_rs_stored_shift"})
+        EXPECT_THROW(call(inner, nullptr), PermissionError) << inner;
 }
 
 }  // namespace
