@@ -49,4 +49,15 @@
        (R, const Record&, staff), (D, const Record&, guests, 1), (D, const Record&, oid, nullptr), \
        (D, const Record&, at, nullptr), (D, const Record&, number, nullptr),                     \
        (D, const Record&, service_pct, nullptr))                                                 \
-    OP(Records, rs_floor, ACC_ANY, (D, const Record&, hall_id, nullptr))
+    OP(Records, rs_floor, ACC_ANY, (D, const Record&, hall_id, nullptr))                         \
+    /* the front-office shift: opening it, the Z, the closed shifts of a period, the bills */    \
+    /* paid today, and its X/Z report */                                                         \
+    OP(Record, rs_fo_shift, ACC_ANY)                                                             \
+    OP(Record, rs_open_fo_shift, ACC_ANY, (R, const Record&, staff),                             \
+       (D, const Record&, opening_cash, 0))                                                      \
+    OP(Record, rs_close_fo_shift, ACC_ANY, (R, const Record&, staff),                            \
+       (R, const Record&, counted_cash))                                                         \
+    OP(Records, rs_z_list, ACC_ANY, (D, const Record&, start, nullptr),                          \
+       (D, const Record&, end, nullptr))                                                         \
+    OP(Records, rs_today_paid, ACC_ANY)                                                          \
+    OP(Record, rs_shift_report, ACC_ANY, (D, const Record&, shift, nullptr))

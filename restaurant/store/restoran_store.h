@@ -86,6 +86,12 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // missing, unknown or logged-out token, or a member no longer active, is refused with
     // PermissionError; the name and role written in `staff` are never used.
     Record _rs_acting_staff(const Record& staff);
+    // Open bills, in every hall and of every shift, that hold at least one line not voided:
+    // while there are any the front-office shift cannot be closed.
+    int64_t _rs_open_bill_count();
+    // The stored row of the shift whose id `shift` carries, summary decoded; null when the
+    // record names no stored shift.
+    Record _rs_stored_shift(const Record& shift);
 
     // ---- bills: lookups every order operation is built from ----
     // Where a bill id leads after merges: the end of its alias chain, at most 6 hops away
