@@ -32,4 +32,10 @@
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \
     OP(void, rs_save_settings, ACC_ADMIN, (R, const Record&, service_pct),                       \
-       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))
+       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))               \
+    /* terminal locks on bills: one terminal at a time works on a bill; taking a fresh */        \
+    /* lock from another terminal by force needs a manager's staff session */                    \
+    OP(Record, rs_lock_order, ACC_ANY, (R, const std::string&, oid),                             \
+       (R, const std::string&, term), (R, const Record&, name), (D, bool, force, false),         \
+       (D, const Record&, staff, nullptr))                                                       \
+    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid), (R, const std::string&, term))
