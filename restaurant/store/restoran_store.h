@@ -94,6 +94,23 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // pass. A manager takes a held bill over with `rs_lock_order(..., force = true)`.
     void _rs_lock_guard(const std::string& order_id, const Record& terminal);
 
+    // ---- bills: lookups every order operation is built from ----
+    // Where a bill id leads after merges: the end of its alias chain, at most 6 hops away
+    // (a longer chain, or a loop, stops there).
+    std::string _rs_resolve(const std::string& oid);
+    // The bill (after merges) if it is open; "Hesab tapılmadı" when there is none, "Bu hesab
+    // artıq bağlanıb" when it is paid or void. Writes on a bill go on with the record's id.
+    Record _rs_open(const std::string& oid);
+    // One line, by its uid text or its integer row number, with `order_status` (its own bill,
+    // no alias followed); "Sətir tapılmadı" when missing, "Bu hesab artıq bağlanıb" when the
+    // bill is closed. Here `id` is the row number and `uid` the text id.
+    Record _rs_item(const Record& item_id);
+    // Does a terminal's late write concern a bill that is closed already? By the line's uid
+    // when `item_id` is given, else by the bill `oid` after merges; false when neither exists.
+    bool _rs_closed_late(const Record& oid = nullptr, const Record& item_id = nullptr);
+    // The next bill number of the day: the highest number opened since local midnight, + 1.
+    int64_t _rs_next_number();
+
   protected:
     // A sold dish (and a semi-finished product with a recipe) takes its ingredients' stock,
     // through nested recipes; every stock change it makes is logged in rs_stock_moves.
