@@ -60,4 +60,10 @@
     OP(Records, rs_z_list, ACC_ANY, (D, const Record&, start, nullptr),                          \
        (D, const Record&, end, nullptr))                                                         \
     OP(Records, rs_today_paid, ACC_ANY)                                                          \
-    OP(Record, rs_shift_report, ACC_ANY, (D, const Record&, shift, nullptr))
+    OP(Record, rs_shift_report, ACC_ANY, (D, const Record&, shift, nullptr))                     \
+    /* terminal locks on bills: one terminal at a time works on a bill; taking a fresh */        \
+    /* lock from another terminal by force needs a manager's staff session */                    \
+    OP(Record, rs_lock_order, ACC_ANY, (R, const std::string&, oid),                             \
+       (R, const std::string&, term), (R, const Record&, name), (D, bool, force, false),         \
+       (D, const Record&, staff, nullptr))                                                       \
+    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid), (R, const std::string&, term))
