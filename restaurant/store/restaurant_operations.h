@@ -65,4 +65,11 @@
     OP(void, rs_set_item_qty, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty),     \
        (D, const Record&, at, nullptr))                                                          \
     OP(void, rs_set_item_note, ACC_ANY, (R, const Record&, item_id), (R, const Record&, note),   \
+       (D, const Record&, at, nullptr))                                                          \
+    /* sending unsent lines to their stations (a terminal names the lines it printed), and */  \
+    /* voiding a line wholly or in part; a void obeys rs_can */                                 \
+    OP(Record, rs_send, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),        \
+       (D, const Record&, item_uids, nullptr), (D, const Record&, at, nullptr))                  \
+    OP(std::string, rs_void_item, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty), \
+       (R, const Record&, reason), (R, const Record&, staff), (D, const Record&, void_uid, nullptr), \
        (D, const Record&, at, nullptr))

@@ -109,6 +109,8 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // nowhere is sold only by such a member, at their price or 0.
     double _rs_line_price(const Record& who, const Record* product, const std::string& product_id,
                           const Record& item_uid, const Record& price);
+    // Is there a line with this uid (a void one when `voided_only`)?
+    bool _rs_line_exists(const std::string& line_uid, bool voided_only = false);
 
   protected:
     // A sold dish (and a semi-finished product with a recipe) takes its ingredients' stock,
