@@ -116,6 +116,14 @@ class RestoranStore : public DataStore, public RestoranInterface {
     bool _rs_closed_late(const Record& oid = nullptr, const Record& item_id = nullptr);
     // The next bill number of the day: the highest number opened since local midnight, + 1.
     int64_t _rs_next_number();
+    // The unit price of a new bill line: the catalogue's for a product on sale (the last
+    // stored one for a product taken off sale). Only a terminal's line of a staff member
+    // with the price right (`rs_can` "price") carries a price of its own; a product found
+    // nowhere is sold only by such a member, at their price or 0.
+    double _rs_line_price(const Record& who, const Record* product, const std::string& product_id,
+                          const Record& item_uid, const Record& price);
+    // Is there a line with this uid (a void one when `voided_only`)?
+    bool _rs_line_exists(const std::string& line_uid, bool voided_only = false);
 
   protected:
     // A sold dish (and a semi-finished product with a recipe) takes its ingredients' stock,

@@ -37,6 +37,14 @@ std::string OrderTest::table(const std::string& hall_id, const std::string& name
     return id;
 }
 
+std::string OrderTest::dish(const std::string& name, double price, const std::string& station,
+                            const std::string& kind) {
+    const std::string id = make(name, kind, "porsiya");
+    sql("UPDATE products SET price = ?, rs_station = ? WHERE id = ?", {price, station, id});
+    store->reload_products();
+    return id;
+}
+
 std::string OrderTest::bill(const Record& fields) {
     const Record row = over({{"id", uid()}, {"opened_at", "2025-03-01T12:00:00"}}, fields);
     insert("rs_orders", row);

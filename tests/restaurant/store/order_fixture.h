@@ -13,6 +13,9 @@ class OrderTest : public RestoranTest {
     // A hall, and a table in it; both return the new id.
     std::string hall(const std::string& name, int sort = 0);
     std::string table(const std::string& hall_id, const std::string& name, int sort = 0);
+    // A product on the menu with its price and station (kind "dish" unless named).
+    std::string dish(const std::string& name, double price, const std::string& station = "kitchen",
+                     const std::string& kind = "dish");
     // A bill row: `fields` over the defaults (a new id, open, opened at 12:00 today).
     std::string bill(const Record& fields = Record::object());
     // A line row of bill `oid`: `fields` over the defaults (Plov at 5 × 1, a new uid).
