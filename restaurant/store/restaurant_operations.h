@@ -66,7 +66,8 @@
     OP(Record, rs_lock_order, ACC_ANY, (R, const std::string&, oid),                             \
        (R, const std::string&, term), (R, const Record&, name), (D, bool, force, false),         \
        (D, const Record&, staff, nullptr))                                                       \
-    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid), (R, const std::string&, term)) \
+    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid),                             \
+       (R, const std::string&, term))                                                            \
     /* who of the staff may do what ("pay", "discount", "void", "shift", "move", "others", */  \
     /* "price"), and the front-office rules it reads */                                        \
     SOP(bool, rs_can, ACC_ANY, (R, const Record&, staff), (R, const std::string&, action),       \
@@ -89,4 +90,12 @@
        (D, const Record&, item_uids, nullptr), (D, const Record&, at, nullptr))                  \
     OP(std::string, rs_void_item, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty), \
        (R, const Record&, reason), (R, const Record&, staff), (D, const Record&, void_uid, nullptr), \
-       (D, const Record&, at, nullptr))
+       (D, const Record&, at, nullptr))                                                          \
+    /* a bill as a whole: guests, note, discount (a right of the acting staff) and the */        \
+    /* printed mark; closing a bill without live lines */                                        \
+    OP(void, rs_set_order, ACC_ANY, (R, const std::string&, oid),                                \
+       (D, const Record&, guests, nullptr),                                                      \
+       (D, const Record&, note, nullptr), (D, const Record&, discount_pct, nullptr),             \
+       (D, const Record&, bill_printed, nullptr), (D, const Record&, at, nullptr),               \
+       (D, const Record&, staff, nullptr))                                                       \
+    OP(void, rs_close_empty, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff))
