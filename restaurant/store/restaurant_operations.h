@@ -28,4 +28,16 @@
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \
     OP(void, rs_save_settings, ACC_ADMIN, (R, const Record&, service_pct),                       \
-       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))
+       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))                \
+    VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
+
+// The restaurant's reports: stock movement and a product's history, sales, cash shifts and
+// the home page figures. They only read; like the retail reports, any logged-in user may
+// ask for them.
+#define VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)                                            \
+    OP(Records, rs_report_stock, ACC_ANY, (R, const Record&, start), (R, const Record&, end))    \
+    OP(Records, rs_stock_history, ACC_ANY, (R, const std::string&, pid),                         \
+       (R, const Record&, start), (R, const Record&, end))                                       \
+    OP(Record, rs_report_sales, ACC_ANY, (R, const Record&, start), (R, const Record&, end))     \
+    OP(Records, rs_report_cash, ACC_ANY, (R, const Record&, start), (R, const Record&, end))     \
+    OP(Record, rs_overview, ACC_ANY)

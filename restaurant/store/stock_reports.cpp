@@ -1,0 +1,134 @@
+// The restaurant's stock reports: what moved each stocked product's stock over a period
+// (receipts, sales through recipes, write-offs, supplier returns, counts), with the balances
+// at both ends, and the list of one product's stock events. Nothing is stored: the balances
+// are taken back from the current stock by what moved after the period.
+#include <algorithm>
+
+#include "restaurant/store/product_kinds.h"
+#include "restaurant/store/report_periods.h"
+#include "restaurant/store/restoran_store.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
+namespace varokan::restaurant {
+
+namespace {
+
+constexpr double MOVED_EPSILON = 1e-9;
+
+// The total a stock document of `kind` adds to: counts, transfers and warehouse moves all
+// go to `inventory`.
+double& document_total(RsMoveTotals& t, const std::string& kind) {
+    if (kind == "writeoff") return t.writeoff;
+    if (kind == "supplier_return") return t.supplier_return;
+    return t.inventory;
+}
+
+// Adds each (product, sum) row of `sql` to `field` of that product's totals, times `sign`.
+template <class Field>
+void add_sums(Database& db, const std::string& sql, const Params& params, double sign,
+              RsMoveMap& totals, Field field) {
+    for (const Record& row : db.query(sql, params)) {
+        const std::string pid = text_of(row["pid"]);
+        if (pid.empty()) continue;
+        field(totals[pid], text_of(member(row, "kind"))) += sign * number_of(row["qty"]);
+    }
+}
+
+// The receipt pass by `time_column` ("created_at", or "cancelled_at" of cancelled receipts).
+std::string receipt_sums_sql(const std::string& time_column, const std::string& range) {
+    return "SELECT ri.product_id AS pid, SUM(ri.quantity) AS qty FROM receipt_items ri "
+           "JOIN receipts r ON r.id = ri.receipt_id WHERE 1" +
+           std::string(time_column == "cancelled_at" ? " AND r.status = 'cancelled'" : "") +
+           range + " GROUP BY ri.product_id";
+}
+
+std::string document_sums_sql(const std::string& time_column, const std::string& range) {
+    return "SELECT d.kind AS kind, i.product_id AS pid, SUM(i.delta) AS qty "
+           "FROM stock_doc_items i JOIN stock_docs d ON d.id = i.doc_id WHERE 1" +
+           std::string(time_column == "cancelled_at" ? " AND d.status = 'cancelled'" : "") +
+           range + " GROUP BY d.kind, i.product_id";
+}
+
+double round3(double v) { return py_round(v, 3); }
+
+bool moved(const Record& row) {
+    for (const char* key : {"in", "sale", "writeoff", "return", "inventory"})
+        if (std::abs(row[key].get<double>()) > MOVED_EPSILON) return true;
+    return false;
+}
+
+Record stock_row(const Record& p, const RsMoveTotals& period, const RsMoveTotals& later) {
+    const double close = number_of(member(p, "stock")) - later.sum();
+    const double cost = number_of(member(p, "cost"));
+    Record row = {{"id", member(p, "id")},
+                  {"name", text_of(member(p, "name"))},
+                  {"category", text_of(member(p, "category"))},
+                  {"unit", text_of(member(p, "unit"))},
+                  {"kind", rs_kind_of(p)},
+                  {"cost", cost},
+                  {"open", round3(close - period.sum())},
+                  {"in", round3(period.in)},
+                  {"sale", round3(period.sale)},
+                  {"writeoff", round3(period.writeoff)},
+                  {"return", round3(period.supplier_return)},
+                  {"inventory", round3(period.inventory)},
+                  {"close", round3(close)}};
+    row["value"] = py_round(std::max(row["close"].get<double>(), 0.0) * cost, 2);
+    row["moved"] = moved(row);
+    return row;
+}
+
+const RsMoveTotals& totals_of(const RsMoveMap& map, const std::string& pid) {
+    static const RsMoveTotals none;
+    auto it = map.find(pid);
+    return it == map.end() ? none : it->second;
+}
+
+}  // namespace
+
+RsMoveMap RestoranStore::_rs_moves(const std::string& start,
+                                   const std::optional<std::string>& end) {
+    const ReportPeriod period{start, end};
+    RsMoveMap totals;
+    auto in = [](RsMoveTotals& t, const std::string&) -> double& { return t.in; };
+    auto sale = [](RsMoveTotals& t, const std::string&) -> double& { return t.sale; };
+    for (const auto& [column, sign] : {std::pair{"created_at", 1.0}, {"cancelled_at", -1.0}}) {
+        Params params;
+        const std::string range = period_condition(std::string("r.") + column, period, params);
+        add_sums(conn(), receipt_sums_sql(column, range), params, sign, totals, in);
+    }
+    for (const auto& [column, sign] : {std::pair{"created_at", 1.0}, {"cancelled_at", -1.0}}) {
+        Params params;
+        const std::string range = period_condition(std::string("d.") + column, period, params);
+        add_sums(conn(), document_sums_sql(column, range), params, sign, totals, document_total);
+    }
+    Params params;
+    const std::string range = period_condition("created_at", period, params);
+    add_sums(conn(),
+             "SELECT product_id AS pid, SUM(delta) AS qty FROM rs_stock_moves WHERE 1" + range +
+                 " GROUP BY product_id",
+             params, 1.0, totals, sale);
+    return totals;
+}
+
+Records RestoranStore::rs_report_stock(const Record& start, const Record& end) {
+    const ReportPeriod period = required_period(start, end);
+    const RsMoveMap in_period = _rs_moves(*period.start, period.end);
+    const RsMoveMap later = _rs_moves(*period.end, std::nullopt);
+    std::vector<std::pair<std::pair<std::string, std::string>, Record>> keyed;
+    for (const Record& p : rs_products(Record(RS_STOCKED))) {
+        const std::string pid = text_of(member(p, "id"));
+        Record row = stock_row(p, totals_of(in_period, pid), totals_of(later, pid));
+        keyed.push_back({{pylower(text_of(row["category"])), pylower(text_of(row["name"]))},
+                         std::move(row)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Records rows;
+    rows.reserve(keyed.size());
+    for (auto& [key, row] : keyed) rows.push_back(std::move(row));
+    return rows;
+}
+
+}  // namespace varokan::restaurant
