@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "store/dispatch.h"
+#include "store/errors.h"
 #include "tests/restaurant/store/stock_day_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -175,6 +177,27 @@ TEST_F(StockReport, BadPeriodIsRefused) {
                        "Hesabat dövrünün tarixi düzgün deyil");
     // A plain date stands for its 00:00.
     EXPECT_EQ(rs().rs_report_stock("2025-02-27", "2025-02-28"), rs().rs_report_stock(DAY, NEXT_DAY));
+}
+
+TEST_F(StockReport, ReportsAreServedByNameToAnyLoggedInUser) {
+    const Caller kassir{"kassir1", false};
+    const Record period = Record::array({DAY, NEXT_DAY});
+    EXPECT_EQ(call_operation(*store, kassir, "rs_report_stock", period, nullptr),
+              Record(rs().rs_report_stock(DAY, NEXT_DAY)));
+    const Record named = {{"pid", flour}, {"start", DAY}, {"end", NEXT_DAY}};
+    EXPECT_EQ(call_operation(*store, kassir, "rs_stock_history", nullptr, named),
+              Record(rs().rs_stock_history(flour, DAY, NEXT_DAY)));
+    // Four sales on the day, one of them refunded the same day.
+    const Record sales = call_operation(*store, kassir, "rs_report_sales", period, nullptr);
+    EXPECT_EQ(sales["orders"], 3);
+    EXPECT_EQ(sales["refund_count"], 1);
+    EXPECT_TRUE(call_operation(*store, kassir, "rs_report_cash", Record::array({nullptr, nullptr}),
+                               nullptr)
+                    .empty());
+    EXPECT_EQ(call_operation(*store, kassir, "rs_overview", nullptr, nullptr)["raw"], 3);
+    for (const char* name : {"rs_report_stock", "rs_report_sales", "rs_overview"})
+        EXPECT_THROW(call_operation(*store, Caller{}, name, period, nullptr), PermissionError)
+            << name;
 }
 
 }  // namespace
