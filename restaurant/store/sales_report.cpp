@@ -197,8 +197,8 @@ Record RestoranStore::rs_report_sales(const Record& start, const Record& end) {
     const Products products = all_products(conn());
     Params item_params;
     const Records items = conn().query(
-        "SELECT i.product_id, i.name, i.quantity, i.price, i.net, i.cost FROM sale_items i "
-        "JOIN sales s ON s.id = i.sale_id WHERE s.status = 'completed'" +
+        "SELECT i.product_id, i.name, i.quantity, i.price, i.net, i.cost FROM sales s "
+        "CROSS JOIN sale_items i ON i.sale_id = s.id WHERE s.status = 'completed'" +
             period_condition("s.created_at", period, item_params),
         item_params);
     DishTables tables;

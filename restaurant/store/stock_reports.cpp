@@ -3,6 +3,7 @@
 // at both ends, and the list of one product's stock events. Nothing is stored: the balances
 // are taken back from the current stock by what moved after the period.
 #include <algorithm>
+#include <unordered_map>
 
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/report_periods.h"
@@ -15,6 +16,7 @@ namespace varokan::restaurant {
 namespace {
 
 constexpr double MOVED_EPSILON = 1e-9;
+constexpr size_t STOCK_ROW_FIELDS = 15;
 
 // The total a stock document of `kind` adds to: counts, transfers and warehouse moves all
 // go to `inventory`.
@@ -35,17 +37,21 @@ void add_sums(Database& db, const std::string& sql, const Params& params, double
     }
 }
 
+// The sums are driven by the documents' times: the documents of the range are found first
+// and their lines through their own index, never by scanning every line in product order
+// (which the grouping alone would tempt the planner into).
+
 // The receipt pass by `time_column` ("created_at", or "cancelled_at" of cancelled receipts).
 std::string receipt_sums_sql(const std::string& time_column, const std::string& range) {
-    return "SELECT ri.product_id AS pid, SUM(ri.quantity) AS qty FROM receipt_items ri "
-           "JOIN receipts r ON r.id = ri.receipt_id WHERE 1" +
+    return "SELECT ri.product_id AS pid, SUM(ri.quantity) AS qty FROM receipts r "
+           "CROSS JOIN receipt_items ri ON ri.receipt_id = r.id WHERE 1" +
            std::string(time_column == "cancelled_at" ? " AND r.status = 'cancelled'" : "") +
            range + " GROUP BY ri.product_id";
 }
 
 std::string document_sums_sql(const std::string& time_column, const std::string& range) {
     return "SELECT d.kind AS kind, i.product_id AS pid, SUM(i.delta) AS qty "
-           "FROM stock_doc_items i JOIN stock_docs d ON d.id = i.doc_id WHERE 1" +
+           "FROM stock_docs d CROSS JOIN stock_doc_items i ON i.doc_id = d.id WHERE 1" +
            std::string(time_column == "cancelled_at" ? " AND d.status = 'cancelled'" : "") +
            range + " GROUP BY d.kind, i.product_id";
 }
@@ -61,20 +67,25 @@ bool moved(const Record& row) {
 Record stock_row(const Record& p, const RsMoveTotals& period, const RsMoveTotals& later) {
     const double close = number_of(member(p, "stock")) - later.sum();
     const double cost = number_of(member(p, "cost"));
-    Record row = {{"id", member(p, "id")},
-                  {"name", text_of(member(p, "name"))},
-                  {"category", text_of(member(p, "category"))},
-                  {"unit", text_of(member(p, "unit"))},
-                  {"kind", rs_kind_of(p)},
-                  {"cost", cost},
-                  {"open", round3(close - period.sum())},
-                  {"in", round3(period.in)},
-                  {"sale", round3(period.sale)},
-                  {"writeoff", round3(period.writeoff)},
-                  {"return", round3(period.supplier_return)},
-                  {"inventory", round3(period.inventory)},
-                  {"close", round3(close)}};
-    row["value"] = py_round(std::max(row["close"].get<double>(), 0.0) * cost, 2);
+    const double close3 = round3(close);
+    // Filled key by key into room made for all fields: a report of many thousand rows is
+    // built noticeably faster so than from nested initialiser lists.
+    Record row = Record::object();
+    row.get_ref<Record::object_t&>().reserve(STOCK_ROW_FIELDS);
+    row["id"] = member(p, "id");
+    row["name"] = text_of(member(p, "name"));
+    row["category"] = text_of(member(p, "category"));
+    row["unit"] = text_of(member(p, "unit"));
+    row["kind"] = rs_kind_of(p);
+    row["cost"] = cost;
+    row["open"] = round3(close - period.sum());
+    row["in"] = round3(period.in);
+    row["sale"] = round3(period.sale);
+    row["writeoff"] = round3(period.writeoff);
+    row["return"] = round3(period.supplier_return);
+    row["inventory"] = round3(period.inventory);
+    row["close"] = close3;
+    row["value"] = py_round(std::max(close3, 0.0) * cost, 2);
     row["moved"] = moved(row);
     return row;
 }
@@ -106,7 +117,9 @@ RsMoveMap RestoranStore::_rs_moves(const std::string& start,
     Params params;
     const std::string range = period_condition("created_at", period, params);
     add_sums(conn(),
-             "SELECT product_id AS pid, SUM(delta) AS qty FROM rs_stock_moves WHERE 1" + range +
+             "SELECT product_id AS pid, SUM(delta) AS qty FROM rs_stock_moves "
+             "INDEXED BY idx_rs_moves WHERE 1" +
+                 range +
                  " GROUP BY product_id",
              params, 1.0, totals, sale);
     return totals;
@@ -116,11 +129,20 @@ Records RestoranStore::rs_report_stock(const Record& start, const Record& end) {
     const ReportPeriod period = required_period(start, end);
     const RsMoveMap in_period = _rs_moves(*period.start, period.end);
     const RsMoveMap later = _rs_moves(*period.end, std::nullopt);
+    // The stocked products of the in-memory list, read in place rather than copied.
+    const ProductList list = products();
+    std::unordered_map<std::string, std::string> lower_categories;
     std::vector<std::pair<std::pair<std::string, std::string>, Record>> keyed;
-    for (const Record& p : rs_products(Record(RS_STOCKED))) {
+    for (const Record& p : *list) {
+        const std::string kind = rs_kind_of(p);
+        if (std::find(RS_STOCKED.begin(), RS_STOCKED.end(), kind) == RS_STOCKED.end()) continue;
         const std::string pid = text_of(member(p, "id"));
         Record row = stock_row(p, totals_of(in_period, pid), totals_of(later, pid));
-        keyed.push_back({{pylower(text_of(row["category"])), pylower(text_of(row["name"]))},
+        const std::string& category = row["category"].get_ref<const std::string&>();
+        auto cat = lower_categories.find(category);
+        if (cat == lower_categories.end())
+            cat = lower_categories.emplace(category, pylower(category)).first;
+        keyed.push_back({{cat->second, pylower(row["name"].get_ref<const std::string&>())},
                          std::move(row)});
     }
     std::stable_sort(keyed.begin(), keyed.end(),
