@@ -45,8 +45,8 @@ struct Sequence {
 };
 
 std::string moment(int day, int second_of_day) {
-    const TimePoint t = local_time(2025, 1, 1) + std::chrono::hours(24 * day) +
-                        std::chrono::seconds(second_of_day);
+    const TimePoint t =
+        local_time(2025, 1, 1) + std::chrono::hours(24 * day) + std::chrono::seconds(second_of_day);
     return iso_seconds(t);
 }
 
@@ -76,7 +76,9 @@ struct History {
         fs::remove_all(dir);
     }
 
-    const std::string& stocked() { return ids[static_cast<size_t>(DISHES + seq.next(PRODUCTS - DISHES))]; }
+    const std::string& stocked() {
+        return ids[static_cast<size_t>(DISHES + seq.next(PRODUCTS - DISHES))];
+    }
 
     void add_products() {
         const char* kinds[] = {"raw", "raw", "raw", "goods", "semi"};

@@ -39,11 +39,11 @@ void add_order_figures(Database& db, const std::string& shift_id, Record& report
     report["avg_check"] =
         orders ? r2(number_of(member(report, "total")) / static_cast<double>(orders)) : 0.0;
     Record waiters = Record::array();
-    for (const Record& w : db.query(
-             "SELECT waiter_name AS name, COUNT(*) AS orders, ROUND(SUM(total), 2) AS total, "
-             "SUM(guests) AS guests FROM rs_orders WHERE shift_id = ? AND status = 'paid' "
-             "GROUP BY waiter_name ORDER BY SUM(total) DESC",
-             {shift_id}))
+    for (const Record& w :
+         db.query("SELECT waiter_name AS name, COUNT(*) AS orders, SUM(total) AS total, "
+                  "SUM(guests) AS guests FROM rs_orders WHERE shift_id = ? AND status = 'paid' "
+                  "GROUP BY waiter_name ORDER BY SUM(total) DESC",
+                  {shift_id}))
         waiters.push_back({{"name", text_of(w["name"])},
                            {"orders", w["orders"]},
                            {"total", r2(number_of(w["total"]))},
@@ -55,11 +55,11 @@ void add_order_figures(Database& db, const std::string& shift_id, Record& report
 void add_voids(Database& db, const std::string& from, const std::string& until, Record& report) {
     Record voids = Record::array();
     double total = 0;
-    for (const Record& v : db.query(
-             "SELECT name, SUM(qty) AS qty, SUM(price * qty) AS sum FROM rs_order_items "
-             "WHERE void = 1 AND substr(void_at, 1, 19) >= ? AND substr(void_at, 1, 19) <= ? "
-             "GROUP BY name ORDER BY SUM(price * qty) DESC",
-             {from, until})) {
+    for (const Record& v :
+         db.query("SELECT name, SUM(qty) AS qty, SUM(price * qty) AS sum FROM rs_order_items "
+                  "WHERE void = 1 AND substr(void_at, 1, 19) >= ? AND substr(void_at, 1, 19) <= ? "
+                  "GROUP BY name ORDER BY SUM(price * qty) DESC",
+                  {from, until})) {
         const double sum = r2(number_of(v["sum"]));
         total += sum;
         voids.push_back({{"name", text_of(v["name"])}, {"qty", number_of(v["qty"])}, {"sum", sum}});

@@ -27,7 +27,6 @@ ReportPeriod required_period(const Record& start, const Record& end);
 
 // " AND column >= ? AND column < ?" for the bounds that are given, and their values
 // appended to `params` in the same order.
-std::string period_condition(const std::string& column, const ReportPeriod& period,
-                             Params& params);
+std::string period_condition(const std::string& column, const ReportPeriod& period, Params& params);
 
 }  // namespace varokan::restaurant

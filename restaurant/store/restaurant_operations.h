@@ -28,7 +28,7 @@
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \
     OP(void, rs_save_settings, ACC_ADMIN, (R, const Record&, service_pct),                       \
-       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))                \
+       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))               \
     VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
 
 // The restaurant's reports: stock movement and a product's history, sales, cash shifts and

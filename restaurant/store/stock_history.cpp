@@ -51,8 +51,8 @@ void receipt_events(const HistoryQuery& q, Records& out) {
         "SELECT r.created_at, r.cancelled_at, r.supplier, r.invoice_no, ri.quantity "
         "FROM receipt_items ri JOIN receipts r ON r.id = ri.receipt_id WHERE ri.product_id = ?";
     for (const Record& r : q.rows(select, "r.created_at", " ORDER BY r.created_at, ri.id"))
-        out.push_back(event(r["created_at"], "Mal qəbulu", receipt_doc(r),
-                            number_of(r["quantity"])));
+        out.push_back(
+            event(r["created_at"], "Mal qəbulu", receipt_doc(r), number_of(r["quantity"])));
     for (const Record& r : q.rows(select + " AND r.status = 'cancelled'", "r.cancelled_at",
                                   " ORDER BY r.cancelled_at, ri.id"))
         out.push_back(event(r["cancelled_at"], "Qaimə ləğv edildi", receipt_doc(r),
@@ -68,7 +68,8 @@ void document_events(const HistoryQuery& q, Records& out) {
                             text_of(r["doc_no"]), number_of(r["delta"])));
     for (const Record& r : q.rows(select + " AND d.status = 'cancelled'", "d.cancelled_at",
                                   " ORDER BY d.cancelled_at, i.id"))
-        out.push_back(event(r["cancelled_at"], document_label(text_of(r["kind"])) + CANCELLED_SUFFIX,
+        out.push_back(event(r["cancelled_at"],
+                            document_label(text_of(r["kind"])) + CANCELLED_SUFFIX,
                             text_of(r["doc_no"]), -number_of(r["delta"])));
 }
 

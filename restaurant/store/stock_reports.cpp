@@ -37,23 +37,34 @@ void add_sums(Database& db, const std::string& sql, const Params& params, double
     }
 }
 
+// One pass over the documents of a kind: by their creation, or by their cancellation
+// (cancelled documents only), which takes back what the creation gave.
+struct Pass {
+    const char* time_column;
+    double sign;
+    bool cancelled_only;
+};
+constexpr Pass PASSES[] = {{"created_at", 1.0, false}, {"cancelled_at", -1.0, true}};
+
 // The sums are driven by the documents' times: the documents of the range are found first
 // and their lines through their own index, never by scanning every line in product order
 // (which the grouping alone would tempt the planner into).
-
-// The receipt pass by `time_column` ("created_at", or "cancelled_at" of cancelled receipts).
-std::string receipt_sums_sql(const std::string& time_column, const std::string& range) {
-    return "SELECT ri.product_id AS pid, SUM(ri.quantity) AS qty FROM receipts r "
-           "CROSS JOIN receipt_items ri ON ri.receipt_id = r.id WHERE 1" +
-           std::string(time_column == "cancelled_at" ? " AND r.status = 'cancelled'" : "") +
-           range + " GROUP BY ri.product_id";
+std::string pass_condition(const std::string& alias, const Pass& pass, const ReportPeriod& period,
+                           Params& params) {
+    std::string sql = pass.cancelled_only ? " AND " + alias + ".status = 'cancelled'" : "";
+    return sql + period_condition(alias + "." + pass.time_column, period, params);
 }
 
-std::string document_sums_sql(const std::string& time_column, const std::string& range) {
+std::string receipt_sums_sql(const Pass& pass, const ReportPeriod& period, Params& params) {
+    return "SELECT ri.product_id AS pid, SUM(ri.quantity) AS qty FROM receipts r "
+           "CROSS JOIN receipt_items ri ON ri.receipt_id = r.id WHERE 1" +
+           pass_condition("r", pass, period, params) + " GROUP BY ri.product_id";
+}
+
+std::string document_sums_sql(const Pass& pass, const ReportPeriod& period, Params& params) {
     return "SELECT d.kind AS kind, i.product_id AS pid, SUM(i.delta) AS qty "
            "FROM stock_docs d CROSS JOIN stock_doc_items i ON i.doc_id = d.id WHERE 1" +
-           std::string(time_column == "cancelled_at" ? " AND d.status = 'cancelled'" : "") +
-           range + " GROUP BY d.kind, i.product_id";
+           pass_condition("d", pass, period, params) + " GROUP BY d.kind, i.product_id";
 }
 
 double round3(double v) { return py_round(v, 3); }
@@ -104,24 +115,22 @@ RsMoveMap RestoranStore::_rs_moves(const std::string& start,
     RsMoveMap totals;
     auto in = [](RsMoveTotals& t, const std::string&) -> double& { return t.in; };
     auto sale = [](RsMoveTotals& t, const std::string&) -> double& { return t.sale; };
-    for (const auto& [column, sign] : {std::pair{"created_at", 1.0}, {"cancelled_at", -1.0}}) {
+    for (const Pass& pass : PASSES) {
         Params params;
-        const std::string range = period_condition(std::string("r.") + column, period, params);
-        add_sums(conn(), receipt_sums_sql(column, range), params, sign, totals, in);
+        const std::string sql = receipt_sums_sql(pass, period, params);
+        add_sums(conn(), sql, params, pass.sign, totals, in);
     }
-    for (const auto& [column, sign] : {std::pair{"created_at", 1.0}, {"cancelled_at", -1.0}}) {
+    for (const Pass& pass : PASSES) {
         Params params;
-        const std::string range = period_condition(std::string("d.") + column, period, params);
-        add_sums(conn(), document_sums_sql(column, range), params, sign, totals, document_total);
+        const std::string sql = document_sums_sql(pass, period, params);
+        add_sums(conn(), sql, params, pass.sign, totals, document_total);
     }
     Params params;
-    const std::string range = period_condition("created_at", period, params);
-    add_sums(conn(),
-             "SELECT product_id AS pid, SUM(delta) AS qty FROM rs_stock_moves "
-             "INDEXED BY idx_rs_moves WHERE 1" +
-                 range +
-                 " GROUP BY product_id",
-             params, 1.0, totals, sale);
+    const std::string sql =
+        "SELECT product_id AS pid, SUM(delta) AS qty FROM rs_stock_moves INDEXED BY idx_rs_moves "
+        "WHERE 1" +
+        period_condition("created_at", period, params) + " GROUP BY product_id";
+    add_sums(conn(), sql, params, 1.0, totals, sale);
     return totals;
 }
 
@@ -142,8 +151,8 @@ Records RestoranStore::rs_report_stock(const Record& start, const Record& end) {
         auto cat = lower_categories.find(category);
         if (cat == lower_categories.end())
             cat = lower_categories.emplace(category, pylower(category)).first;
-        keyed.push_back({{cat->second, pylower(row["name"].get_ref<const std::string&>())},
-                         std::move(row)});
+        keyed.push_back(
+            {{cat->second, pylower(row["name"].get_ref<const std::string&>())}, std::move(row)});
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -22,16 +22,24 @@ class CashReport : public RestoranTest {
                       {"summary", R"({"total": 120.0, "cash": 80.0, "card": 40.0})"}});
     }
     void open_front_office() {
-        insert_shift(*store, "x", {{"username", "rs_frontoffice"},
-                                   {"full_name", "Ön kassa"},
-                                   {"opened_at", "2025-03-01T09:00:00"}});
+        insert_shift(*store, "x",
+                     {{"username", "rs_frontoffice"},
+                      {"full_name", "Ön kassa"},
+                      {"opened_at", "2025-03-01T09:00:00"}});
     }
     void paid_order(const std::string& id, const std::string& shift, const std::string& waiter,
                     int guests, double total) {
         insert_row(*store, "rs_orders",
-                   {{"id", id}, {"opened_at", "2025-02-10T12:00:00"}, {"status", "paid"},
-                    {"shift_id", shift}, {"waiter_name", waiter}, {"guests", guests},
-                    {"total", total}, {"subtotal", total}, {"service", 1}, {"discount", 0.5}});
+                   {{"id", id},
+                    {"opened_at", "2025-02-10T12:00:00"},
+                    {"status", "paid"},
+                    {"shift_id", shift},
+                    {"waiter_name", waiter},
+                    {"guests", guests},
+                    {"total", total},
+                    {"subtotal", total},
+                    {"service", 1},
+                    {"discount", 0.5}});
     }
     Texts ids(const Record& start, const Record& end) {
         Texts out;
@@ -55,7 +63,9 @@ TEST_F(CashReport, WhichShiftsAreListed) {
     };
     const Case cases[] = {
         {"February: closed at 00:00 of the first day in, of the day after out",
-         "2025-02-01T00:00:00", "2025-03-01T00:00:00", {"z3", "z2", "z1"}},
+         "2025-02-01T00:00:00",
+         "2025-03-01T00:00:00",
+         {"z3", "z2", "z1"}},
         {"no start", nullptr, "2025-02-10T23:00:00", {"z2", "z1"}},
         {"no bound", nullptr, nullptr, {"z4", "z3", "z2", "z1"}},
         {"nothing closed", "2025-02-11T00:00:00", "2025-02-12T00:00:00", {}},
@@ -82,7 +92,11 @@ TEST_F(CashReport, EntriesCarryTheShiftAndItsReport) {
                                    {"Çay", "2025-02-11T14:00:00"},
                                    {"Plov", "2025-02-12T12:00:00"}})
         insert_row(*store, "rs_order_items",
-                   {{"order_id", "o1"}, {"name", name}, {"price", 6}, {"qty", 1}, {"void", 1},
+                   {{"order_id", "o1"},
+                    {"name", name},
+                    {"price", 6},
+                    {"qty", 1},
+                    {"void", 1},
                     {"void_at", at}});
     open_front_office();
     const Records entries = rs().rs_report_cash("2025-02-11T00:00:00", "2025-02-12T00:00:00");
@@ -109,10 +123,10 @@ TEST_F(CashReport, EntriesCarryTheShiftAndItsReport) {
     EXPECT_DOUBLE_EQ(s["rs_discount"].get<double>(), 1.5);
     EXPECT_DOUBLE_EQ(s["gross"].get<double>(), 90);
     EXPECT_DOUBLE_EQ(s["avg_check"].get<double>(), 40);
-    EXPECT_EQ(s["waiters"], (Record::array({{{"name", "Rauf"}, {"orders", 1}, {"total", 50.0},
-                                             {"guests", 4}},
-                                            {{"name", "Aysel"}, {"orders", 2}, {"total", 40.0},
-                                             {"guests", 3}}})));
+    EXPECT_EQ(
+        s["waiters"],
+        (Record::array({{{"name", "Rauf"}, {"orders", 1}, {"total", 50.0}, {"guests", 4}},
+                        {{"name", "Aysel"}, {"orders", 2}, {"total", 40.0}, {"guests", 3}}})));
     EXPECT_EQ(s["voids"], (Record::array({{{"name", "Plov"}, {"qty", 2.0}, {"sum", 12.0}},
                                           {{"name", "Çay"}, {"qty", 1.0}, {"sum", 6.0}}})));
     EXPECT_DOUBLE_EQ(s["void_total"].get<double>(), 18);

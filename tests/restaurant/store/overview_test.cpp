@@ -48,14 +48,15 @@ struct LowCase {
 
 TEST_F(Overview, LowIsAtOrBelowTheMinimum) {
     const LowCase cases[] = {
-        {"used up, no minimum", 0, 0, true},     {"some left, no minimum", 0.5, 0, false},
-        {"below the minimum", 3, 5, true},        {"at the minimum", 5, 5, true},
+        {"used up, no minimum", 0, 0, true},         {"some left, no minimum", 0.5, 0, false},
+        {"below the minimum", 3, 5, true},           {"at the minimum", 5, 5, true},
         {"just above the minimum", 5.001, 5, false}, {"negative", -1, 0, true},
     };
     const std::string id = stocked("Un", "raw", 0, 0);
     for (const LowCase& c : cases) {
         SCOPED_TRACE(c.what);
-        sql("UPDATE products SET stock = ?, min_stock = ? WHERE id = ?", {c.stock, c.min_stock, id});
+        sql("UPDATE products SET stock = ?, min_stock = ? WHERE id = ?",
+            {c.stock, c.min_stock, id});
         store->reload_products();
         EXPECT_EQ(low_names(), c.low ? Texts{"Un"} : Texts{});
     }

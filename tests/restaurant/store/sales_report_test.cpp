@@ -60,13 +60,22 @@ class SalesReport : public RestoranTest {
     void item(const std::string& sale_id, const Record& pid, const std::string& name, double qty,
               double price, const Record& net, const Record& cost) {
         insert_row(*store, "sale_items",
-                   {{"sale_id", sale_id}, {"product_id", pid}, {"name", name}, {"price", price},
-                    {"quantity", qty}, {"net", net}, {"cost", cost}});
+                   {{"sale_id", sale_id},
+                    {"product_id", pid},
+                    {"name", name},
+                    {"price", price},
+                    {"quantity", qty},
+                    {"net", net},
+                    {"cost", cost}});
     }
     void order(const std::string& sale_id, int guests, double service, const std::string& hall) {
         insert_row(*store, "rs_orders",
-                   {{"id", "o-" + sale_id}, {"opened_at", DAY}, {"status", "paid"},
-                    {"guests", guests}, {"service", service}, {"hall_name", hall},
+                   {{"id", "o-" + sale_id},
+                    {"opened_at", DAY},
+                    {"status", "paid"},
+                    {"guests", guests},
+                    {"service", service},
+                    {"hall_name", hall},
                     {"sale_id", sale_id}});
     }
     Record report(const std::string& start = DAY, const std::string& end = NEXT_DAY) {
@@ -120,10 +129,10 @@ void expect_groups(const Record& got, const std::vector<GroupRow>& expected) {
 
 TEST_F(SalesReport, HeadlineFiguresOfTheDay) {
     const Record r = report();
-    const Record expected = {{"total", 42.0},    {"net", 36.0},        {"cost", 11.5},
-                             {"profit", 24.5},   {"fc", 31.9},         {"orders", 4},
-                             {"guests", 5},      {"avg", 10.5},        {"discount", 1.0},
-                             {"service", 2.0},   {"cash", 28.0},       {"card", 10.0},
+    const Record expected = {{"total", 42.0},     {"net", 36.0},         {"cost", 11.5},
+                             {"profit", 24.5},    {"fc", 31.9},          {"orders", 4},
+                             {"guests", 5},       {"avg", 10.5},         {"discount", 1.0},
+                             {"service", 2.0},    {"cash", 28.0},        {"card", 10.0},
                              {"refund_count", 1}, {"refund_total", 12.0}};
     for (const auto& [key, value] : expected.items()) {
         SCOPED_TRACE(key);
@@ -132,8 +141,8 @@ TEST_F(SalesReport, HeadlineFiguresOfTheDay) {
     Texts keys;
     for (const auto& [key, value] : r.items()) keys.push_back(key);
     EXPECT_EQ(keys, (Texts{"total", "net", "cost", "profit", "fc", "orders", "guests", "avg",
-                           "discount", "service", "cash", "card", "refund_count",
-                           "refund_total", "dishes", "categories", "waiters", "halls", "hours"}));
+                           "discount", "service", "cash", "card", "refund_count", "refund_total",
+                           "dishes", "categories", "waiters", "halls", "hours"}));
 }
 
 TEST_F(SalesReport, BreakdownsOfTheDay) {
@@ -151,12 +160,12 @@ TEST_F(SalesReport, BreakdownsOfTheDay) {
                                   {"İçki", 4, 14, 4, 10, 28.6},
                                   {"—", 4, 5, 0, 5, -1}});
     EXPECT_FALSE(r["categories"][0].contains("category"));
-    expect_groups(r["waiters"], {{"Aysel", 1, 3, 23, 23}, {"Rauf", 1, 2, 10, 10},
-                                 {"—", 2, 0, 9, 4.5}});
-    expect_groups(r["halls"], {{"Zal 1", 1, 3, 23, 23}, {"Teras", 1, 2, 10, 10},
-                               {"—", 2, 0, 9, 4.5}});
-    expect_groups(r["hours"], {{"00:00", 1, 0, 5, 5}, {"09:00", 1, 3, 23, 23},
-                               {"12:00", 2, 2, 14, 7}});
+    expect_groups(r["waiters"],
+                  {{"Aysel", 1, 3, 23, 23}, {"Rauf", 1, 2, 10, 10}, {"—", 2, 0, 9, 4.5}});
+    expect_groups(r["halls"],
+                  {{"Zal 1", 1, 3, 23, 23}, {"Teras", 1, 2, 10, 10}, {"—", 2, 0, 9, 4.5}});
+    expect_groups(r["hours"],
+                  {{"00:00", 1, 0, 5, 5}, {"09:00", 1, 3, 23, 23}, {"12:00", 2, 2, 14, 7}});
 }
 
 TEST_F(SalesReport, PeriodsAndRefunds) {
@@ -167,8 +176,8 @@ TEST_F(SalesReport, PeriodsAndRefunds) {
     EXPECT_DOUBLE_EQ(next["refund_total"].get<double>(), 50);
 
     const Record empty = report("2025-01-01T00:00:00", "2025-01-02T00:00:00");
-    for (const char* key : {"total", "net", "cost", "profit", "discount", "service", "cash",
-                            "card", "refund_total", "orders", "guests", "avg", "refund_count"}) {
+    for (const char* key : {"total", "net", "cost", "profit", "discount", "service", "cash", "card",
+                            "refund_total", "orders", "guests", "avg", "refund_count"}) {
         SCOPED_TRACE(key);
         EXPECT_DOUBLE_EQ(empty[key].get<double>(), 0);
     }
@@ -179,8 +188,7 @@ TEST_F(SalesReport, PeriodsAndRefunds) {
 
 TEST_F(SalesReport, DishRowsFollowTheCatalogueOfNow) {
     // Renamed and moved after the sale: reported as it is now.
-    sql("UPDATE products SET name = 'Coca-Cola', category = 'Sərinləşdirici' WHERE id = ?",
-        {cola});
+    sql("UPDATE products SET name = 'Coca-Cola', category = 'Sərinləşdirici' WHERE id = ?", {cola});
     // Deleted: the line's own name, under "—".
     sql("DELETE FROM products WHERE id = ?", {khachapuri});
     // A second product of the same name keeps a row of its own; a line given away in full

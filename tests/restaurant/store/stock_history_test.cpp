@@ -89,6 +89,16 @@ TEST_F(StockHistory, SalesCombinePerMinuteAndDish) {
                    {"2025-03-01T09:20", "Qaytarma (çek)", "Qutab", 0}});
 }
 
+TEST_F(StockHistory, ThroughASemiFinishedProductTheDishSoldIsNamed) {
+    const std::string dough = make("Xəmir", "semi", "kq");
+    line(dough, flour, 0.5);
+    const std::string pide = make("Pide", "dish", "porsiya");
+    line(pide, dough, 0.4);
+    sell_at(pide, 2, "2025-03-01T10:00:00");
+    expect_events(history(flour, "2025-03-01T00:00:00", "2025-03-02T00:00:00"),
+                  {{"2025-03-01T10:00", "Satış", "Pide", -0.4}});
+}
+
 TEST_F(StockHistory, BoundsAndLimit) {
     // 09:00:00 exactly: in the period that starts then, not in the one that ends then.
     EXPECT_EQ(history(flour, "2025-02-27T09:00:00", NEXT_DAY).size(), 3u);

@@ -97,9 +97,9 @@ struct DocumentCase {
 
 TEST_F(StockReport, DocumentKindsGoToTheirColumns) {
     const DocumentCase cases[] = {
-        {"writeoff", -2, "writeoff"},      {"supplier_return", -3, "return"},
-        {"inventory", 1.5, "inventory"},   {"transfer_out", -4, "inventory"},
-        {"transfer_in", 2, "inventory"},   {"wh_out", 0, "inventory"},
+        {"writeoff", -2, "writeoff"},    {"supplier_return", -3, "return"},
+        {"inventory", 1.5, "inventory"}, {"transfer_out", -4, "inventory"},
+        {"transfer_in", 2, "inventory"}, {"wh_out", 0, "inventory"},
     };
     for (const DocumentCase& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -176,7 +176,8 @@ TEST_F(StockReport, BadPeriodIsRefused) {
         expect_refused([&] { rs().rs_report_stock(bad, NEXT_DAY); },
                        "Hesabat dövrünün tarixi düzgün deyil");
     // A plain date stands for its 00:00.
-    EXPECT_EQ(rs().rs_report_stock("2025-02-27", "2025-02-28"), rs().rs_report_stock(DAY, NEXT_DAY));
+    EXPECT_EQ(rs().rs_report_stock("2025-02-27", "2025-02-28"),
+              rs().rs_report_stock(DAY, NEXT_DAY));
 }
 
 TEST_F(StockReport, ReportsAreServedByNameToAnyLoggedInUser) {
@@ -191,9 +192,9 @@ TEST_F(StockReport, ReportsAreServedByNameToAnyLoggedInUser) {
     const Record sales = call_operation(*store, kassir, "rs_report_sales", period, nullptr);
     EXPECT_EQ(sales["orders"], 3);
     EXPECT_EQ(sales["refund_count"], 1);
-    EXPECT_TRUE(call_operation(*store, kassir, "rs_report_cash", Record::array({nullptr, nullptr}),
-                               nullptr)
-                    .empty());
+    EXPECT_TRUE(
+        call_operation(*store, kassir, "rs_report_cash", Record::array({nullptr, nullptr}), nullptr)
+            .empty());
     EXPECT_EQ(call_operation(*store, kassir, "rs_overview", nullptr, nullptr)["raw"], 3);
     for (const char* name : {"rs_report_stock", "rs_report_sales", "rs_overview"})
         EXPECT_THROW(call_operation(*store, Caller{}, name, period, nullptr), PermissionError)
