@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "restaurant/store/product_kinds.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/clock.h"
 #include "store/editions.h"
@@ -167,7 +166,7 @@ void BM_StockReportOfAMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_StockReportOfAMonth)->Unit(benchmark::kMillisecond);
 
-// Its parts: the month's totals, what moved after the month, the stocked products.
+// Its two reads of the movements: the month's totals and what moved after the month.
 void BM_PartMonthTotals(benchmark::State& state) {
     auto& rs = dynamic_cast<restaurant::RestoranStore&>(*history().store);
     for (auto _ : state) benchmark::DoNotOptimize(rs._rs_moves(MONTH_START, MONTH_END));
@@ -180,11 +179,6 @@ void BM_PartLaterTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_PartLaterTotals)->Unit(benchmark::kMillisecond);
 
-void BM_PartStockedProducts(benchmark::State& state) {
-    auto& rs = dynamic_cast<restaurant::RestoranStore&>(*history().store);
-    for (auto _ : state) benchmark::DoNotOptimize(rs.rs_products(Record(restaurant::RS_STOCKED)));
-}
-BENCHMARK(BM_PartStockedProducts)->Unit(benchmark::kMillisecond);
 
 // Every source's movements from the period's start on, summed per product into the period's
 // five totals and what moved after it, joined to the stocked products in the report's order.
