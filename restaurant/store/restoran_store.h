@@ -86,6 +86,19 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // missing, unknown or logged-out token, or a member no longer active, is refused with
     // PermissionError; the name and role written in `staff` are never used.
     Record _rs_acting_staff(const Record& staff);
+    // Open bills, in every hall and of every shift, that hold at least one line not voided:
+    // while there are any the front-office shift cannot be closed.
+    int64_t _rs_open_bill_count();
+    // The stored row of the shift whose id `shift` carries, summary decoded; null when the
+    // record names no stored shift.
+    Record _rs_stored_shift(const Record& shift);
+    // The terminal lock check that every write on a bill makes first. `terminal` is the
+    // staff record the caller passed, carrying its terminal's id under `term` (the id it
+    // locks bills with). A bill that another terminal holds by a fresh lock is refused with
+    // a ValidationError that names the holder and how long ago it last renewed the lock;
+    // a free bill, an expired or released lock, the caller's own lock or a missing bill
+    // pass. A manager takes a held bill over with `rs_lock_order(..., force = true)`.
+    void _rs_lock_guard(const std::string& order_id, const Record& terminal);
 
     // ---- bills: lookups every order operation is built from ----
     // Where a bill id leads after merges: the end of its alias chain, at most 6 hops away
