@@ -18,14 +18,6 @@ constexpr size_t REASON_CHARS = 100;
 
 }  // namespace
 
-bool RestoranStore::_rs_line_exists(const std::string& line_uid, bool voided_only) {
-    return !conn()
-                .scalar(std::string("SELECT 1 FROM rs_order_items WHERE uid = ?") +
-                            (voided_only ? " AND void = 1" : ""),
-                        {line_uid})
-                .is_null();
-}
-
 std::string RestoranStore::rs_void_item(const Record& item_id, const Record& qty,
                                         const Record& reason, const Record& staff,
                                         const Record& void_uid, const Record& at) {
