@@ -35,8 +35,8 @@
        (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))              \
     /* bills: their money (computed anywhere, also on a terminal's copy), a table's open */     \
     /* bill, and a bill read back with its lines, live totals and unsent count */               \
-    SOP(Record, rs_totals, ACC_ANY, (R, double, subtotal),                                       \
-        (D, const Record&, discount_pct, nullptr), (D, const Record&, service_pct, nullptr))     \
+    SOP(Record, rs_totals, ACC_ANY, (R, double, subtotal), (D, const Record&, discount_pct, nullptr), \
+        (D, const Record&, service_pct, nullptr))                                                \
     SOP(Record, rs_charge, ACC_ANY, (R, const Record&, order))                                   \
     OP(Record, rs_open_order_of, ACC_ANY, (R, const std::string&, table_id))                     \
     OP(Record, rs_order, ACC_ANY, (R, const std::string&, oid))                                  \
@@ -50,29 +50,6 @@
        (D, const Record&, at, nullptr), (D, const Record&, number, nullptr),                     \
        (D, const Record&, service_pct, nullptr))                                                 \
     OP(Records, rs_floor, ACC_ANY, (D, const Record&, hall_id, nullptr))                         \
-    /* who of the staff may do what ("pay", "discount", "void", "shift", "move", "others", */    \
-    /* "price"), and the front-office rules it reads */                                          \
-    SOP(bool, rs_can, ACC_ANY, (R, const Record&, staff), (R, const std::string&, action),       \
-        (D, const Record&, fo, nullptr))                                                         \
-    OP(Record, rs_fo_settings, ACC_ANY)                                                          \
-    /* the lines of an open bill: adding (a terminal passes its own line id, time, price, */     \
-    /* name and station), and quantity and note until the line is sent */                        \
-    OP(std::string, rs_add_item, ACC_ANY, (R, const std::string&, oid),                          \
-       (R, const std::string&, product_id), (R, const Record&, staff),                           \
-       (D, const Record&, qty, 1), (D, const Record&, item_uid, nullptr),                        \
-       (D, const Record&, at, nullptr), (D, const Record&, price, nullptr),                      \
-       (D, const Record&, name, nullptr), (D, const Record&, station, nullptr))                  \
-    OP(void, rs_set_item_qty, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty),     \
-       (D, const Record&, at, nullptr))                                                          \
-    OP(void, rs_set_item_note, ACC_ANY, (R, const Record&, item_id), (R, const Record&, note),   \
-       (D, const Record&, at, nullptr))                                                          \
-    /* sending unsent lines to their stations (a terminal names the lines it printed), and */    \
-    /* voiding a line wholly or in part; a void obeys rs_can */                                  \
-    OP(Record, rs_send, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),        \
-       (D, const Record&, item_uids, nullptr), (D, const Record&, at, nullptr))                  \
-    OP(std::string, rs_void_item, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty), \
-       (R, const Record&, reason), (R, const Record&, staff),                                    \
-       (D, const Record&, void_uid, nullptr), (D, const Record&, at, nullptr))                   \
     /* the front-office shift: opening it, the Z, the closed shifts of a period, the bills */    \
     /* paid today, and its X/Z report */                                                         \
     OP(Record, rs_fo_shift, ACC_ANY)                                                             \
@@ -89,4 +66,27 @@
     OP(Record, rs_lock_order, ACC_ANY, (R, const std::string&, oid),                             \
        (R, const std::string&, term), (R, const Record&, name), (D, bool, force, false),         \
        (D, const Record&, staff, nullptr))                                                       \
-    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid), (R, const std::string&, term))
+    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid), (R, const std::string&, term)) \
+    /* who of the staff may do what ("pay", "discount", "void", "shift", "move", "others", */  \
+    /* "price"), and the front-office rules it reads */                                        \
+    SOP(bool, rs_can, ACC_ANY, (R, const Record&, staff), (R, const std::string&, action),       \
+        (D, const Record&, fo, nullptr))                                                         \
+    OP(Record, rs_fo_settings, ACC_ANY)                                                          \
+    /* the lines of an open bill: adding (a terminal passes its own line id, time, price, */   \
+    /* name and station), and quantity and note until the line is sent */                      \
+    OP(std::string, rs_add_item, ACC_ANY, (R, const std::string&, oid),                          \
+       (R, const std::string&, product_id), (R, const Record&, staff), (D, const Record&, qty, 1), \
+       (D, const Record&, item_uid, nullptr), (D, const Record&, at, nullptr),                   \
+       (D, const Record&, price, nullptr), (D, const Record&, name, nullptr),                    \
+       (D, const Record&, station, nullptr))                                                     \
+    OP(void, rs_set_item_qty, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty),     \
+       (D, const Record&, at, nullptr))                                                          \
+    OP(void, rs_set_item_note, ACC_ANY, (R, const Record&, item_id), (R, const Record&, note),   \
+       (D, const Record&, at, nullptr))                                                          \
+    /* sending unsent lines to their stations (a terminal names the lines it printed), and */  \
+    /* voiding a line wholly or in part; a void obeys rs_can */                                 \
+    OP(Record, rs_send, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),        \
+       (D, const Record&, item_uids, nullptr), (D, const Record&, at, nullptr))                  \
+    OP(std::string, rs_void_item, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty), \
+       (R, const Record&, reason), (R, const Record&, staff), (D, const Record&, void_uid, nullptr), \
+       (D, const Record&, at, nullptr))
