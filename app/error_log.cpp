@@ -63,7 +63,7 @@ std::string MainWindow::error_dialog_text(const ui::CallbackError& error) {
 
 void MainWindow::report_callback_exception(const ui::CallbackError& error) {
     if (error.kind == "ServerUnavailable" || error.kind == "varokan::ServerUnavailable") {
-        _net_lost(error.what);
+        net_->_net_lost(error.what);
         return;
     }
     try {

@@ -8,6 +8,7 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_net.h"
 #include "tests/app/window_fixture.h"
 
 namespace varokan::app {
@@ -20,9 +21,7 @@ class LoggingWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     double monotonic_seconds() const override { return clock; }
-    void _net_lost(const std::string& why) override { lost.push_back(why); }
     double clock = 1000;
-    std::vector<std::string> lost;
 };
 
 class ErrorLog : public testing::WindowFixture<LoggingWindow> {
@@ -31,6 +30,7 @@ class ErrorLog : public testing::WindowFixture<LoggingWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         dialogs = &testing::install_fake_dialogs(*window).messages;
+        net = &testing::install_fake_net(*window);
         window->current_view = "pos";
     }
     void TearDown() override {
@@ -44,6 +44,7 @@ class ErrorLog : public testing::WindowFixture<LoggingWindow> {
         return ss.str();
     }
     std::vector<std::string>* dialogs = nullptr;  // "error|title|message"
+    testing::FakeNet* net = nullptr;
 };
 
 TEST_F(ErrorLog, RecordStartsWithAnEmptyLineThenTimeVersionAndView) {
@@ -104,7 +105,7 @@ TEST_F(ErrorLog, LateTkErrorsAreLoggedButNotShown) {
 
 TEST_F(ErrorLog, LostServerShowsOnlyTheBanner) {
     window->report_callback_exception({"cb", "ServerUnavailable", "Server cavab vermir"});
-    EXPECT_EQ(window->lost, std::vector<std::string>{"Server cavab vermir"});
+    EXPECT_EQ(net->lost, std::vector<std::string>{"Server cavab vermir"});
     EXPECT_TRUE(dialogs->empty());
     EXPECT_FALSE(fs::exists(MainWindow::error_log_path()));
 }
