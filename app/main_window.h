@@ -27,6 +27,7 @@
 #include "app/list_tables.h"
 #include "app/look.h"
 #include "app/maker_panel.h"
+#include "app/monotonic_clock.h"
 #include "app/net_services.h"
 #include "app/screen.h"
 #include "app/tables.h"
@@ -190,8 +191,10 @@ class MainWindow : public ui::RootWindow,
     // that is gone).
     static bool silent_error(const ui::CallbackError& error);
     double _err_shown_at = 0;  // monotonic seconds of the last error dialog
-    // Seconds of a clock that never goes back (tests replace it).
-    virtual double monotonic_seconds() const;
+    // Seconds of a clock that never goes back: the window's clock (app/monotonic_clock.h),
+    // the system's steady one unless another was put in place.
+    double monotonic_seconds() const { return clock_->seconds(); }
+    void set_clock(std::unique_ptr<MonotonicClock> clock);
     // Shows the error dialog over the window.
     virtual void _show_error(const std::string& title, const std::string& message);
 
@@ -705,6 +708,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
+    std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();
     std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/dialogs_service.h"
-#include "app/main_window.h"
 
 namespace varokan::testing {
 
@@ -66,7 +65,8 @@ class FakeDialogs final : public app::Dialogs {
 };
 
 // Puts a fake in place of the window's dialogs; the window owns it.
-inline FakeDialogs& install_fake_dialogs(app::MainWindow& window) {
+template <class Window>
+FakeDialogs& install_fake_dialogs(Window& window) {
     auto fake = std::make_unique<FakeDialogs>();
     FakeDialogs& kept = *fake;
     window.set_dialogs(std::move(fake));
