@@ -679,7 +679,8 @@ class MainWindow : public ui::RootWindow,
 
     // ===== Receiving and label hooks =====
     // What an edition that records more adds to the receiving lines and labels is the
-    // hooks of its value (`edition()._recv_line_extra` and the others).
+    // hooks of its value (`edition()._recv_line_extra` and the others); the receiving
+    // screens' message line is the till port's `_recv_flash`.
 
     // ===== Tables an edition replaces =====
     // They are fields of `edition()`: every reader takes them from there, so the edition's

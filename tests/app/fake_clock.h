@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/monotonic_clock.h"
+#include "tests/app/install_fake.h"
 
 namespace varokan::testing {
 
@@ -16,10 +17,7 @@ class FakeClock final : public app::MonotonicClock {
 // Puts a fake in place of the window's clock; the window owns it.
 template <class Window>
 FakeClock& install_fake_clock(Window& window) {
-    auto fake = std::make_unique<FakeClock>();
-    FakeClock& kept = *fake;
-    window.set_clock(std::move(fake));
-    return kept;
+    return install_fake<FakeClock>(window, &Window::set_clock);
 }
 
 }  // namespace varokan::testing

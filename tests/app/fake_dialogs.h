@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/dialogs_service.h"
+#include "tests/app/install_fake.h"
 
 namespace varokan::testing {
 
@@ -67,10 +68,7 @@ class FakeDialogs final : public app::Dialogs {
 // Puts a fake in place of the window's dialogs; the window owns it.
 template <class Window>
 FakeDialogs& install_fake_dialogs(Window& window) {
-    auto fake = std::make_unique<FakeDialogs>();
-    FakeDialogs& kept = *fake;
-    window.set_dialogs(std::move(fake));
-    return kept;
+    return install_fake<FakeDialogs>(window, &Window::set_dialogs);
 }
 
 }  // namespace varokan::testing

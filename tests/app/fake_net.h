@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/net_services.h"
+#include "tests/app/install_fake.h"
 
 namespace varokan::testing {
 
@@ -54,10 +55,7 @@ class FakeNet final : public app::NullNetServices {
 // Puts a fake in place of the window's network services; the window owns it.
 template <class Window>
 FakeNet& install_fake_net(Window& window) {
-    auto fake = std::make_unique<FakeNet>();
-    FakeNet& kept = *fake;
-    window.set_net_services(std::move(fake));
-    return kept;
+    return install_fake<FakeNet>(window, &Window::set_net_services);
 }
 
 }  // namespace varokan::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/till_port.h"
+#include "tests/app/install_fake.h"
 
 namespace varokan::testing {
 
@@ -36,10 +37,7 @@ class FakeTill final : public app::TillPort {
 // Puts a fake in place of the window's till port; the window owns it.
 template <class Window>
 FakeTill& install_fake_till(Window& window) {
-    auto fake = std::make_unique<FakeTill>();
-    FakeTill& kept = *fake;
-    window.set_till(std::move(fake));
-    return kept;
+    return install_fake<FakeTill>(window, &Window::set_till);
 }
 
 }  // namespace varokan::testing
