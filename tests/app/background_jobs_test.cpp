@@ -55,8 +55,6 @@ class JobWindow : public MainWindow {
     void _change_own_password(bool forced) override {
         passwords.push_back(forced ? "forced" : "plain");
     }
-    bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string&, const std::string&) override {}
 
     // The scheduled entries of `job`, in order.
     std::vector<Scheduled> of(const std::string& job) const {
