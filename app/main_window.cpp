@@ -27,6 +27,4 @@ void MainWindow::_set_meta(const std::string& key, const Record& value) {
     if (store) store->set_meta(key, value);
 }
 
-void MainWindow::_recv_flash(const std::string&, const std::string&, int) {}
-
 }  // namespace varokan::app
