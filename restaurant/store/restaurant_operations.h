@@ -24,8 +24,46 @@
     OP(Texts, rs_used_in, ACC_ANY, (R, const std::string&, pid))                                 \
     OP(std::string, rs_remove_product, ACC_ANY, (R, const std::string&, pid))                    \
     OP(int64_t, rs_make_goods, ACC_ANY, (R, const Record&, pids))                                \
+    /* the staff member working on a terminal: the PIN login gives the staff record that the */ \
+    /* order operations act for, with a session token the store checks at every use */         \
+    OP(Record, rs_staff_login, ACC_ANY, (R, const Record&, pin))                                 \
+    OP(void, rs_staff_logout, ACC_ANY, (R, const Record&, staff))                                \
     /* the restaurant's rules; changing them is the administrator's, like the shop settings */   \
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \
     OP(void, rs_save_settings, ACC_ADMIN, (R, const Record&, service_pct),                       \
-       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))
+       (R, const Record&, allow_negative), (D, const Record&, target_fc, nullptr))              \
+    /* bills: their money (computed anywhere, also on a terminal's copy), a table's open */     \
+    /* bill, and a bill read back with its lines, live totals and unsent count */               \
+    SOP(Record, rs_totals, ACC_ANY, (R, double, subtotal), (D, const Record&, discount_pct, nullptr), \
+        (D, const Record&, service_pct, nullptr))                                                \
+    SOP(Record, rs_charge, ACC_ANY, (R, const Record&, order))                                   \
+    OP(Record, rs_open_order_of, ACC_ANY, (R, const std::string&, table_id))                     \
+    OP(Record, rs_order, ACC_ANY, (R, const std::string&, oid))                                  \
+    /* what the order store reads of the front-office setup: tables and stations */            \
+    OP(Records, rs_tables, ACC_ANY, (D, const Record&, hall_id, nullptr))                        \
+    OP(Record, rs_station_map, ACC_ANY)                                                          \
+    /* opening a bill on a table (a terminal passes its own id, time, number and service */    \
+    /* percent), and the hall floor with each table's open bill */                             \
+    OP(std::string, rs_open_order, ACC_ANY, (R, const std::string&, table_id),                   \
+       (R, const Record&, staff), (D, const Record&, guests, 1), (D, const Record&, oid, nullptr), \
+       (D, const Record&, at, nullptr), (D, const Record&, number, nullptr),                     \
+       (D, const Record&, service_pct, nullptr))                                                 \
+    OP(Records, rs_floor, ACC_ANY, (D, const Record&, hall_id, nullptr))                         \
+    /* the front-office shift: opening it, the Z, the closed shifts of a period, the bills */    \
+    /* paid today, and its X/Z report */                                                         \
+    OP(Record, rs_fo_shift, ACC_ANY)                                                             \
+    OP(Record, rs_open_fo_shift, ACC_ANY, (R, const Record&, staff),                             \
+       (D, const Record&, opening_cash, 0))                                                      \
+    OP(Record, rs_close_fo_shift, ACC_ANY, (R, const Record&, staff),                            \
+       (R, const Record&, counted_cash))                                                         \
+    OP(Records, rs_z_list, ACC_ANY, (D, const Record&, start, nullptr),                          \
+       (D, const Record&, end, nullptr))                                                         \
+    OP(Records, rs_today_paid, ACC_ANY)                                                          \
+    OP(Record, rs_shift_report, ACC_ANY, (D, const Record&, shift, nullptr))                     \
+    /* terminal locks on bills: one terminal at a time works on a bill; taking a fresh */        \
+    /* lock from another terminal by force needs a manager's staff session */                    \
+    OP(Record, rs_lock_order, ACC_ANY, (R, const std::string&, oid),                             \
+       (R, const std::string&, term), (R, const Record&, name), (D, bool, force, false),         \
+       (D, const Record&, staff, nullptr))                                                       \
+    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid), (R, const std::string&, term))

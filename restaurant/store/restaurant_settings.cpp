@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "restaurant/store/percents.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/errors.h"
 #include "store/meta_table.h"
@@ -16,57 +17,22 @@ const double RS_TARGET_FC = 30.0;
 
 namespace {
 
-// A decimal number with a point, blanks around it allowed.
-std::optional<double> decimal(const std::string& raw) {
-    const std::string text = trim(raw);
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double d = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
-
-std::string with_points(std::string text) {
-    for (char& c : text)
-        if (c == ',') c = '.';
-    return text;
-}
-
-// A percent as it is stored and shown: its exact decimal value without trailing zeros
-// (saved percents have at most two decimals).
-std::string short_form(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v == 0.0 ? 0.0 : v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
-}
-
 bool unset(const Record& v) {
     return v.is_null() || (v.is_boolean() && !v.get<bool>()) ||
            (v.is_number() && v.get<double>() == 0.0) ||
            (v.is_string() && v.get_ref<const std::string&>().empty());
 }
 
-double checked_percent(const Record& given, double low, double high, const std::string& not_number,
-                       const std::string& out_of_range) {
-    const std::optional<double> n = decimal(with_points(text_of(given)));
-    if (!n) throw ValidationError(not_number);
-    const double rounded = py_round(*n, 2);
-    if (rounded < low || rounded > high) throw ValidationError(out_of_range);
-    return rounded;
-}
-
 }  // namespace
 
 double RestoranStore::rs_target_fc() {
-    const std::optional<double> v = decimal(text_of(read_meta(conn(), "rs_target_fc", "")));
+    const std::optional<double> v = decimal_number(text_of(read_meta(conn(), "rs_target_fc", "")));
     return v ? *v : RS_TARGET_FC;
 }
 
 Record RestoranStore::rs_settings() {
-    const std::optional<double> pct = decimal(text_of(read_meta(conn(), "rs_service_pct", "0")));
+    const std::optional<double> pct =
+        decimal_number(text_of(read_meta(conn(), "rs_service_pct", "0")));
     return {{"service_pct", pct ? *pct : 0.0}, {"allow_negative", allow_negative_stock()}};
 }
 

@@ -128,6 +128,11 @@ CREATE TABLE IF NOT EXISTS rs_stock_moves (
 );
 CREATE INDEX IF NOT EXISTS idx_rs_moves ON rs_stock_moves(created_at);
 CREATE INDEX IF NOT EXISTS idx_rs_moves_prod ON rs_stock_moves(product_id);
+CREATE TABLE IF NOT EXISTS rs_staff_sessions (
+    token_hash TEXT PRIMARY KEY,
+    staff_id TEXT NOT NULL,
+    created_at TEXT NOT NULL
+);
 )SQL";
 
 namespace {

@@ -87,6 +87,41 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // product is expanded at most once, so a stored cycle cannot make it loop.
     static bool _rs_uses(const std::string& pid, const std::string& target,
                          const RecipeMap& recipes, std::set<std::string>* seen = nullptr);
+    // The staff member an order operation acts for: the one whose PIN login gave the
+    // session token in `staff`, as the staff table holds them now ({id, name, role}). A
+    // missing, unknown or logged-out token, or a member no longer active, is refused with
+    // PermissionError; the name and role written in `staff` are never used.
+    Record _rs_acting_staff(const Record& staff);
+    // Open bills, in every hall and of every shift, that hold at least one line not voided:
+    // while there are any the front-office shift cannot be closed.
+    int64_t _rs_open_bill_count();
+    // The stored row of the shift whose id `shift` carries, summary decoded; null when the
+    // record names no stored shift.
+    Record _rs_stored_shift(const Record& shift);
+    // The terminal lock check that every write on a bill makes first. `terminal` is the
+    // staff record the caller passed, carrying its terminal's id under `term` (the id it
+    // locks bills with). A bill that another terminal holds by a fresh lock is refused with
+    // a ValidationError that names the holder and how long ago it last renewed the lock;
+    // a free bill, an expired or released lock, the caller's own lock or a missing bill
+    // pass. A manager takes a held bill over with `rs_lock_order(..., force = true)`.
+    void _rs_lock_guard(const std::string& order_id, const Record& terminal);
+
+    // ---- bills: lookups every order operation is built from ----
+    // Where a bill id leads after merges: the end of its alias chain, at most 6 hops away
+    // (a longer chain, or a loop, stops there).
+    std::string _rs_resolve(const std::string& oid);
+    // The bill (after merges) if it is open; "Hesab tapılmadı" when there is none, "Bu hesab
+    // artıq bağlanıb" when it is paid or void. Writes on a bill go on with the record's id.
+    Record _rs_open(const std::string& oid);
+    // One line, by its uid text or its integer row number, with `order_status` (its own bill,
+    // no alias followed); "Sətir tapılmadı" when missing, "Bu hesab artıq bağlanıb" when the
+    // bill is closed. Here `id` is the row number and `uid` the text id.
+    Record _rs_item(const Record& item_id);
+    // Does a terminal's late write concern a bill that is closed already? By the line's uid
+    // when `item_id` is given, else by the bill `oid` after merges; false when neither exists.
+    bool _rs_closed_late(const Record& oid = nullptr, const Record& item_id = nullptr);
+    // The next bill number of the day: the highest number opened since local midnight, + 1.
+    int64_t _rs_next_number();
 
   protected:
     // A sold dish (and a semi-finished product with a recipe) takes its ingredients' stock,

@@ -1,6 +1,8 @@
 #include "tests/restaurant/store/restoran_fixture.h"
 
+#include "restaurant/store/staff_session.h"
 #include "store/clock.h"
+#include "store/editions.h"
 #include "tests/store/store_rows.h"
 
 namespace varokan::testing {
@@ -37,6 +39,25 @@ Record RestoranTest::sell(const std::string& pid, double qty, const Record& crea
 }
 
 double RestoranTest::stock(const std::string& pid) { return stock_of(*store, pid); }
+
+std::string RestoranTest::add_staff(const std::string& name, const std::string& role,
+                                    const std::string& pin, bool active) {
+    const auto [salt, hash] = restaurant::_pin_hash(pin);
+    const std::string id = uid();
+    sql("INSERT INTO rs_staff (id, name, role, pin_salt, pin_hash, active, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, '2025-03-01T09:00:00')",
+        {id, name, role, salt, hash, active ? 1 : 0});
+    return id;
+}
+
+Record RestoranTest::staff(const std::string& name, const std::string& role,
+                           const std::string& pin) {
+    // Each member gets a PIN of its own unless the test names one.
+    static int next_pin = 4100;
+    const std::string code = pin.empty() ? std::to_string(next_pin++) : pin;
+    add_staff(name, role, code);
+    return rs().rs_staff_login(code);
+}
 
 Records RestoranTest::moves() {
     return store->conn().query(

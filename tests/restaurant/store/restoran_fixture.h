@@ -23,6 +23,12 @@ class RestoranTest : public StoreTest {
     // A sale of `qty` of product `pid`, as the till records it.
     Record sell(const std::string& pid, double qty, const Record& created_at = nullptr);
     double stock(const std::string& pid);
+    // A member of staff with `pin`, stored as the staff setup stores one; returns the id.
+    std::string add_staff(const std::string& name, const std::string& role, const std::string& pin,
+                          bool active = true);
+    // A member of staff with `pin`, logged in: the staff record an order operation takes.
+    Record staff(const std::string& name, const std::string& role = "waiter",
+                 const std::string& pin = "");
     // The rows of rs_stock_moves, oldest first.
     Records moves();
 };

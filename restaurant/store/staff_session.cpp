@@ -1,0 +1,127 @@
+// The staff PIN login and the sessions it opens: see staff_session.h.
+#include "restaurant/store/staff_session.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/random.h>
+
+#include <cctype>
+
+#include "restaurant/store/restoran_store.h"
+#include "store/clock.h"
+#include "store/database.h"
+#include "store/digest.h"
+#include "store/errors.h"
+#include "store/text_fold.h"
+
+namespace varokan::restaurant {
+
+namespace {
+
+constexpr int PIN_ITERATIONS = 20000;
+constexpr size_t PIN_SALT_BYTES = 8;
+constexpr size_t TOKEN_BYTES = 24;
+
+std::string hex_of(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The bytes of hexadecimal text; std::nullopt when it is not hexadecimal.
+std::optional<std::string> bytes_of(const std::string& hex) {
+    if (hex.size() % 2) return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        if (!std::isxdigit(static_cast<unsigned char>(hex[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(hex[i + 1])))
+            return std::nullopt;
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return out;
+}
+
+std::string random_bytes(size_t n) {
+    std::string raw(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = getrandom(raw.data() + got, n - got, 0);
+        if (r > 0) got += static_cast<size_t>(r);
+    }
+    return raw;
+}
+
+std::string pin_digest(const std::string& pin, const std::string& salt) {
+    unsigned char out[32];
+    PKCS5_PBKDF2_HMAC(pin.data(), static_cast<int>(pin.size()),
+                      reinterpret_cast<const unsigned char*>(salt.data()),
+                      static_cast<int>(salt.size()), PIN_ITERATIONS, EVP_sha256(), 32, out);
+    return hex_of(std::string(reinterpret_cast<const char*>(out), 32));
+}
+
+Record staff_record(const Record& row) {
+    return Record{{"id", row["id"]}, {"name", row["name"]}, {"role", row["role"]}};
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> _pin_hash(const std::string& pin, const std::string& salt_hex) {
+    std::string salt;
+    if (!salt_hex.empty()) {
+        auto given = bytes_of(salt_hex);
+        if (!given) throw ValidationError("PIN duzu onaltılıq yazılmalıdır");
+        salt = *given;
+    } else {
+        salt = random_bytes(PIN_SALT_BYTES);
+    }
+    return {hex_of(salt), pin_digest(pin, salt)};
+}
+
+bool pin_matches(const std::string& pin, const std::string& salt_hex, const std::string& hash_hex) {
+    auto salt = bytes_of(salt_hex);
+    if (!salt || salt->empty()) return false;
+    const std::string computed = pin_digest(pin, *salt);
+    return computed.size() == hash_hex.size() &&
+           CRYPTO_memcmp(computed.data(), hash_hex.data(), computed.size()) == 0;
+}
+
+Record RestoranStore::rs_staff_login(const Record& pin) {
+    const std::string typed = trim(pin.is_null() ? std::string() : text_of(pin));
+    if (typed.empty()) return nullptr;
+    Database& db = conn();
+    for (const Record& row :
+         db.query("SELECT id, name, role, pin_salt, pin_hash FROM rs_staff WHERE active = 1")) {
+        if (!pin_matches(typed, text_of(row["pin_salt"]), text_of(row["pin_hash"]))) continue;
+        const std::string token = hex_of(random_bytes(TOKEN_BYTES));
+        db.run("INSERT INTO rs_staff_sessions (token_hash, staff_id, created_at) VALUES (?, ?, ?)",
+               {sha256_hex(token), row["id"], iso_seconds(now())});
+        Record staff = staff_record(row);
+        staff["token"] = token;
+        return staff;
+    }
+    return nullptr;
+}
+
+void RestoranStore::rs_staff_logout(const Record& staff) {
+    if (!staff.is_object() || !staff.contains("token") || !staff["token"].is_string()) return;
+    conn().run("DELETE FROM rs_staff_sessions WHERE token_hash = ?",
+               {sha256_hex(staff["token"].get<std::string>())});
+}
+
+Record RestoranStore::_rs_acting_staff(const Record& staff) {
+    if (staff.is_object() && staff.contains("token") && staff["token"].is_string()) {
+        Records rows = conn().query(
+            "SELECT s.id, s.name, s.role FROM rs_staff_sessions t JOIN rs_staff s "
+            "ON s.id = t.staff_id WHERE t.token_hash = ? AND s.active = 1",
+            {sha256_hex(staff["token"].get<std::string>())});
+        if (!rows.empty()) return staff_record(rows.front());
+    }
+    throw PermissionError("İcazə yoxdur: əvvəlcə PIN kodla daxil olun");
+}
+
+}  // namespace varokan::restaurant
