@@ -92,8 +92,10 @@ namespace {
 // shop's debts to suppliers keep their starting values: no supplier balance is kept yet.
 // Each half stands on its own: a failure leaves its figures at their start.
 Record cabinet_debts(DataStore& store) {
-    Record debts = {{"customers", Record::array()}, {"customers_total", 0.0},
-                    {"customers_count", 0},         {"suppliers", Record::array()},
+    Record debts = {{"customers", Record::array()},
+                    {"customers_total", 0.0},
+                    {"customers_count", 0},
+                    {"suppliers", Record::array()},
                     {"suppliers_total", 0.0}};
     try {
         Records rows = store.conn().query(

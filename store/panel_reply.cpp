@@ -49,8 +49,9 @@ EditionReply reply_for_edition(const Record& res, const std::string& mode) {
 
 void DataStore::panel_apply_response(const Record& res) {
     if (!res.is_object()) return;  // not a reply: nothing is kept
-    write_meta(conn(), "update_info", update_notice_of(member(res, "latest"))
-                                              .dump(-1, ' ', false, Record::error_handler_t::replace));
+    write_meta(conn(), "update_info",
+               update_notice_of(member(res, "latest"))
+                   .dump(-1, ' ', false, Record::error_handler_t::replace));
 }
 
 }  // namespace varokan

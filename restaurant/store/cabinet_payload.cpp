@@ -54,11 +54,11 @@ Record first_rows(const Records& rows, size_t n) {
 // price times its quantity, one without cost counts 0.
 Record period_food_cost(Database& db, const std::string& start, const std::string& end) {
     double net = 0.0, cost = 0.0;
-    for (const Record& i : db.query(
-             "SELECT i.price, i.quantity, i.net, i.cost FROM sale_items i JOIN sales s "
-             "ON s.id = i.sale_id WHERE s.status = 'completed' AND s.created_at >= ? AND "
-             "s.created_at < ?",
-             {start, end})) {
+    for (const Record& i :
+         db.query("SELECT i.price, i.quantity, i.net, i.cost FROM sale_items i JOIN sales s "
+                  "ON s.id = i.sale_id WHERE s.status = 'completed' AND s.created_at >= ? AND "
+                  "s.created_at < ?",
+                  {start, end})) {
         const double qty = number_of(i["quantity"]);
         const double line_net = number_of(i["net"]);
         net += line_net != 0.0 ? line_net : number_of(i["price"]) * qty;

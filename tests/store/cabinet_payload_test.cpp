@@ -85,9 +85,12 @@ TEST_F(CabinetSummary, StockIsValuedAtCostAndAtPriceOverTheShelf) {
     sql("UPDATE products SET stock = 5, cost = 1 WHERE id = ?", {c});
     store->reload_products();
     store->archive_products(Record::array({c}));
-    EXPECT_EQ(store->cabinet_payload(1)["stock"],
-              Record({{"products", 2}, {"value_cost", 5.0}, {"value_price", 7.0}, {"low", 1},
-                      {"out", 1}, {"negative", 1}}));
+    EXPECT_EQ(store->cabinet_payload(1)["stock"], Record({{"products", 2},
+                                                          {"value_cost", 5.0},
+                                                          {"value_price", 7.0},
+                                                          {"low", 1},
+                                                          {"out", 1},
+                                                          {"negative", 1}}));
 }
 
 // The stock block reads only what the products hold: missing numbers count 0.
@@ -95,8 +98,11 @@ TEST(CabinetStock, MissingFieldsCountZero) {
     const Records shelf = {Record::object(),
                            {{"stock", "2"}, {"cost", nullptr}, {"price", "1.5"}},
                            {{"stock", 4}, {"min_stock", "4"}, {"cost", 0.25}, {"price", 1}}};
-    EXPECT_EQ(cabinet_stock(shelf), Record({{"products", 3}, {"value_cost", 1.0},
-                                            {"value_price", 7.0}, {"low", 1}, {"out", 1},
+    EXPECT_EQ(cabinet_stock(shelf), Record({{"products", 3},
+                                            {"value_cost", 1.0},
+                                            {"value_price", 7.0},
+                                            {"low", 1},
+                                            {"out", 1},
                                             {"negative", 0}}));
     EXPECT_EQ(cabinet_stock(shelf, "cost")["value_price"], 1.0);
     EXPECT_EQ(cabinet_stock({})["products"], 0);

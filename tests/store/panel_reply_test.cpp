@@ -1,8 +1,9 @@
 // The maker panel's reply in the retail shop: its `latest` becomes the update notice of the
 // login panel; a reply that is no record changes nothing.
+#include "store/panel_reply.h"
+
 #include <gtest/gtest.h>
 
-#include "store/panel_reply.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::testing {
@@ -17,11 +18,12 @@ TEST_F(PanelReply, TheRetailShopTakesLatestWhateverApplicationItNames) {
     open("market");
     for (const Record& app : {Record(), Record("market"), Record("restoran")}) {
         SCOPED_TRACE(app.dump());
-        Record latest = {{"version", "99.2"}, {"message", "Sürətli kassa"},
-                         {"url", "https://varokan.az/yukle"}};
+        Record latest = {
+            {"version", "99.2"}, {"message", "Sürətli kassa"}, {"url", "https://varokan.az/yukle"}};
         if (!app.is_null()) latest["app"] = app;
         store->panel_apply_response({{"latest", latest}, {"news", Record::array()}});
-        EXPECT_EQ(notice(), Record({{"version", "99.2"}, {"message", "Sürətli kassa"},
+        EXPECT_EQ(notice(), Record({{"version", "99.2"},
+                                    {"message", "Sürətli kassa"},
                                     {"url", "https://varokan.az/yukle"}}));
         EXPECT_EQ(store->update_available()["version"], "99.2");
     }

@@ -55,9 +55,8 @@ TEST_F(RestaurantCabinet, LowOutAndNegativeFollowStockAndMinimum) {
         int low, out, negative;
         double value;
     } cases[] = {
-        {5, 5, 1, 0, 0, 12.5},    {5, 0, 0, 1, 0, 0},  {0, 3, 0, 0, 0, 7.5},
-        {5, -2, 0, 1, 1, 0},  {5, 5.001, 0, 0, 0, 12.5},
-        {5, 0.5, 1, 0, 0, 1.25},
+        {5, 5, 1, 0, 0, 12.5}, {5, 0, 0, 1, 0, 0},        {0, 3, 0, 0, 0, 7.5},
+        {5, -2, 0, 1, 1, 0},   {5, 5.001, 0, 0, 0, 12.5}, {5, 0.5, 1, 0, 0, 1.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.min_stock) + " / " + std::to_string(c.stock));
@@ -103,28 +102,32 @@ TEST_F(RestaurantCabinet, EveryDayCarriesItsOwnBills) {
         {"halls", {{{"name", "Zal 1"}, {"orders", 1}, {"guests", 3}, {"total", 30.0}}}}};
     EXPECT_EQ(day_block(payload, 0), yesterday);
 
-    const Record today = {
-        {"orders", 3},
-        {"guests", 6},
-        {"avg_check", 23.83},  // 71.5 / 3
-        {"service", 6.5},
-        {"discount", 2.5},
-        {"food_cost", 28.5},  // (3 × 2 + 12.5) / (10 × 2 + 40 + 5) = 28.46
-        {"waiters",
-         {{{"name", "Elvin"}, {"orders", 1}, {"guests", 4}, {"total", 44.5}},
-          {{"name", "Aynur"}, {"orders", 1}, {"guests", 2}, {"total", 22.0}},
-          {{"name", "—"}, {"orders", 1}, {"guests", 0}, {"total", 5.0}}}},
-        {"halls",
-         {{{"name", "Teras"}, {"orders", 2}, {"guests", 6}, {"total", 66.5}},
-          {{"name", "—"}, {"orders", 1}, {"guests", 0}, {"total", 5.0}}}}};
+    const Record today = {{"orders", 3},
+                          {"guests", 6},
+                          {"avg_check", 23.83},  // 71.5 / 3
+                          {"service", 6.5},
+                          {"discount", 2.5},
+                          {"food_cost", 28.5},  // (3 × 2 + 12.5) / (10 × 2 + 40 + 5) = 28.46
+                          {"waiters",
+                           {{{"name", "Elvin"}, {"orders", 1}, {"guests", 4}, {"total", 44.5}},
+                            {{"name", "Aynur"}, {"orders", 1}, {"guests", 2}, {"total", 22.0}},
+                            {{"name", "—"}, {"orders", 1}, {"guests", 0}, {"total", 5.0}}}},
+                          {"halls",
+                           {{{"name", "Teras"}, {"orders", 2}, {"guests", 6}, {"total", 66.5}},
+                            {{"name", "—"}, {"orders", 1}, {"guests", 0}, {"total", 5.0}}}}};
     EXPECT_EQ(day_block(payload, 1), today);
 }
 
 TEST_F(RestaurantCabinet, ADayWithoutBillsHasZerosAndNoFoodCost) {
     bill("r1", "2025-03-01T10:00:00", 50, "Aynur", "Zal", 2, 5, 0, "refunded");
-    const Record expected = {{"orders", 0},   {"guests", 0},   {"avg_check", 0.0},
-                             {"service", 0.0}, {"discount", 0.0}, {"food_cost", nullptr},
-                             {"waiters", Record::array()}, {"halls", Record::array()}};
+    const Record expected = {{"orders", 0},
+                             {"guests", 0},
+                             {"avg_check", 0.0},
+                             {"service", 0.0},
+                             {"discount", 0.0},
+                             {"food_cost", nullptr},
+                             {"waiters", Record::array()},
+                             {"halls", Record::array()}};
     const Record payload = rs().cabinet_payload(3);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(day_block(payload, i), expected) << i;
 }
@@ -141,8 +144,8 @@ TEST_F(RestaurantCabinet, OnlyTheBestWaitersAndHallsAreListed) {
     EXPECT_EQ(block["waiters"][0]["name"], "Ofisiant 20");
     EXPECT_EQ(block["waiters"][14]["name"], "Ofisiant 6");
     // Hall k holds the bills k and k + 12: hall 8 has 8 + 20, hall 0 has 12 alone.
-    EXPECT_EQ(block["halls"][0], Record({{"name", "Zal 8"}, {"orders", 2}, {"guests", 2},
-                                         {"total", 28.0}}));
+    EXPECT_EQ(block["halls"][0],
+              Record({{"name", "Zal 8"}, {"orders", 2}, {"guests", 2}, {"total", 28.0}}));
     for (size_t i = 1; i < block["halls"].size(); ++i)
         EXPECT_GE(block["halls"][i - 1]["total"].get<double>(),
                   block["halls"][i]["total"].get<double>());

@@ -20,26 +20,37 @@ class MakerNotices : public RestoranTest {
 };
 
 TEST_F(MakerNotices, OnlyTheRestaurantsOwnReleaseIsKept) {
-    const Record own = {{"app", "restoran"}, {"version", "9.1"}, {"message", "Yeni"},
+    const Record own = {{"app", "restoran"},
+                        {"version", "9.1"},
+                        {"message", "Yeni"},
                         {"url", "https://varokan.az/r"}};
-    const Record retail = {{"app", "market"}, {"version", "9.9"}, {"message", "Mağaza"},
+    const Record retail = {{"app", "market"},
+                           {"version", "9.9"},
+                           {"message", "Mağaza"},
                            {"url", "https://varokan.az/m"}};
-    const Record own_notice = {{"version", "9.1"}, {"message", "Yeni"},
-                               {"url", "https://varokan.az/r"}};
+    const Record own_notice = {
+        {"version", "9.1"}, {"message", "Yeni"}, {"url", "https://varokan.az/r"}};
     struct Case {
         const char* what;
         Record reply;
         Record notice;
         bool accepted;
     } cases[] = {
-        {"by app wins over latest", {{"latest", retail}, {"latest_by_app", {{"restoran", own}}}},
-         own_notice, true},
+        {"by app wins over latest",
+         {{"latest", retail}, {"latest_by_app", {{"restoran", own}}}},
+         own_notice,
+         true},
         {"by app without this edition",
-         {{"latest", own}, {"latest_by_app", {{"market", retail}}}}, NO_NOTICE, false},
-        {"by app with an empty entry",
-         {{"latest", own}, {"latest_by_app", {{"restoran", Record::object()}}}}, NO_NOTICE,
+         {{"latest", own}, {"latest_by_app", {{"market", retail}}}},
+         NO_NOTICE,
          false},
-        {"by app entry that is no record", {{"latest_by_app", {{"restoran", "9.1"}}}}, NO_NOTICE,
+        {"by app with an empty entry",
+         {{"latest", own}, {"latest_by_app", {{"restoran", Record::object()}}}},
+         NO_NOTICE,
+         false},
+        {"by app entry that is no record",
+         {{"latest_by_app", {{"restoran", "9.1"}}}},
+         NO_NOTICE,
          false},
         {"latest of this edition", {{"latest", own}}, own_notice, true},
         {"latest of another application", {{"latest", retail}}, NO_NOTICE, false},
@@ -47,7 +58,9 @@ TEST_F(MakerNotices, OnlyTheRestaurantsOwnReleaseIsKept) {
         {"latest that is no record", {{"latest", "9.1"}}, NO_NOTICE, false},
         {"no latest at all", {{"news", Record::array()}}, NO_NOTICE, false},
         {"by app that is no record falls back to latest",
-         {{"latest", own}, {"latest_by_app", "restoran"}}, own_notice, true},
+         {{"latest", own}, {"latest_by_app", "restoran"}},
+         own_notice,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +101,8 @@ TEST_F(MakerNotices, MalformedFieldsOfTheReleaseAreLeftEmpty) {
          {{"version", "10"}, {"message", ""}, {"url", ""}}},
         {{{"version", 0}, {"message", 0}, {"url", ""}}, NO_NOTICE},
         {{{"version", letters}, {"message", long_message}, {"url", "HTTP://a.az"}},
-         {{"version", letters.substr(0, 40)}, {"message", long_message.substr(0, 1000)},
+         {{"version", letters.substr(0, 40)},
+          {"message", long_message.substr(0, 1000)},
           {"url", "HTTP://a.az"}}},
         {{{"version", "9.1"}, {"url", "file:///etc/passwd"}},
          {{"version", "9.1"}, {"message", ""}, {"url", ""}}},
@@ -124,14 +138,10 @@ TEST_F(MakerNotices, TheLoginOffersOnlyANewerReleaseOfThisEdition) {
         std::string version;
         bool offered;
     } cases[] = {
-        {"restoran", "99.0", true},
-        {"restoran", running + ".1", true},
-        {"restoran", running, false},
-        {"restoran", "0.9", false},
-        {"restoran", "x.1", false},
-        {"", "99.0", false},
-        {"market", "99.0", false},
-        {"RESTORAN", "99.0", false},
+        {"restoran", "99.0", true},   {"restoran", running + ".1", true},
+        {"restoran", running, false}, {"restoran", "0.9", false},
+        {"restoran", "x.1", false},   {"", "99.0", false},
+        {"market", "99.0", false},    {"RESTORAN", "99.0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.app) + " " + c.version);
