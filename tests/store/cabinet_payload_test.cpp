@@ -129,13 +129,27 @@ TEST_F(CabinetSummary, CustomersInDebtComeLargestFirstWithoutTheirPhones) {
     EXPECT_EQ(store->cabinet_payload(1).dump().find("994"), std::string::npos);
 }
 
-// The summary holds the customers' debts: a LAN client needs an administrator's login.
-TEST(CabinetAccess, OnlyAnAdministratorsClientMayAskForTheSummaryOrHandInAReply) {
-    for (const char* name : {"cabinet_payload", "panel_apply_response"}) {
-        const ops::OpSpec* op = find_operation(name);
-        ASSERT_NE(op, nullptr) << name;
-        EXPECT_EQ(op->access, Access::Admin) << name;
+// The summary holds the customers' debts, and the panel's reply sets the address the login
+// panel opens: from another computer only an administrator's session may call them.
+TEST_F(CabinetSummary, OnlyAnAdministratorsClientMayAskForTheSummaryOrHandInAReply) {
+    const Record reply = {{"latest", {{"version", "99.0"}, {"url", "https://varokan.az"}}}};
+    struct Case {
+        const char* name;
+        Record args;
+    } cases[] = {{"cabinet_payload", Record::array({1})},
+                 {"panel_apply_response", Record::array({reply})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(call_operation(*store, Caller{"kassir1", false}, c.name, c.args, nullptr),
+                     PermissionError);
+        EXPECT_THROW(call_operation(*store, Caller{}, c.name, c.args, nullptr), PermissionError);
     }
+    EXPECT_TRUE(store->update_available().is_null());  // the refused reply left nothing
+    const Record summary =
+        call_operation(*store, Caller{"admin1", true}, "cabinet_payload", nullptr, nullptr);
+    EXPECT_EQ(summary["days"].size(), static_cast<size_t>(CABINET_DAYS));
+    call_operation(*store, Caller{"admin1", true}, "panel_apply_response", cases[1].args, nullptr);
+    EXPECT_EQ(store->update_available()["version"], "99.0");
 }
 
 }  // namespace
