@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/look.h"
+#include "app/table_host.h"
 #include "store/record.h"
 #include "ui/tcl.h"
 

@@ -3,6 +3,7 @@
 #include "restaurant/zidezizadev.h"
 
 #include "app/dialog_kit.h"
+#include "app/table_tree.h"
 #include "restaurant/restaurant_edition.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/store_interface.h"
@@ -92,6 +93,16 @@ void ZidezizaDev::_rs_dialog_show(ui::Toplevel* win, ui::Widget* card, int width
     win->after(100, [win] {
         if (win->exists()) win->grab_set();
     });
+}
+
+void ZidezizaDev::_fast_table_look(ui::Widget*, app::ListTable& tree) {
+    tree.call("tag", {"configure", "odd", "-background", _raise()});
+    try {
+        ui::Tk::get().call({"ttk::style", "map", "VR.Treeview", "-background",
+                            Texts{"selected", ACCENT}, "-foreground", Texts{"selected", "white"}});
+    } catch (const ui::TclError&) {
+        // The table keeps the shared selection colours, which are the accent already.
+    }
 }
 
 bool ZidezizaDev::_rs_flag(const std::string& key) {

@@ -91,10 +91,16 @@ class ZidezizaDev : public app::MainWindow {
                          std::optional<int> height = std::nullopt);
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);
+
+    // ----- Tables -----
+    // Every second row in the raised colour, the selected row white on copper.
+    void _fast_table_look(ui::Widget* frame, app::ListTable& tree) override;
+    // Label printing is offered in tables only while its service switch is on.
+    bool table_label_printing() override { return _rs_flag("rs_svc_labels"); }
     // The entries of `items` without label printing unless its service switch is on.
     template <class Item>
     std::vector<Item> _rs_no_label(const std::vector<Item>& items) {
-        return without_label_items(items, _rs_flag("rs_svc_labels"));
+        return without_label_items(items, table_label_printing());
     }
 
   private:

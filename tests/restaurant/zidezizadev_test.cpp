@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/list_tables.h"
 #include "app/screens/setup/setup_screen.h"
+#include "app/table_tree.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/entry.h"
+#include "ui/frame.h"
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
@@ -290,6 +293,35 @@ TEST_F(RsWindowTest, LabelActionsAreHiddenWhileLabelPrintingIsOff) {
         EXPECT_EQ(window->_rs_no_label(actions), c.shown) << c.stored;
     }
     EXPECT_TRUE(window->_rs_no_label(std::vector<Action>{}).empty());
+}
+
+TEST_F(RsWindowTest, TablesTakeTheRestaurantRowsAndOfferLabelsOnlyWhenSwitchedOn) {
+    sign_in("Admin", "products");
+    ui::Widget* page = window->_page("Məhsullar").page;
+    const app::ColumnDefs columns = {{"n", "№", 50}, {"ad", "Ad", 200, "w", true}};
+    for (const char* mode : {"light", "dark"}) {
+        SCOPED_TRACE(mode);
+        ui::set_appearance_mode(mode);
+        auto [frame, tree] = window->tables()._fast_table(page, columns);
+        EXPECT_EQ(tree->call("tag", {"configure", "odd", "-background"}), window->_raise());
+        const std::string map = tk({"ttk::style", "map", "VR.Treeview", "-background"});
+        EXPECT_NE(map.find(ACCENT), std::string::npos) << map;
+        EXPECT_NE(tk({"ttk::style", "map", "VR.Treeview", "-foreground"}).find("white"),
+                  std::string::npos);
+    }
+    // The button bar of a table: label printing only while its switch is on.
+    auto [frame, tree] = window->tables()._fast_table(page, columns);
+    const std::vector<app::TableKit::RowButton> buttons = {
+        {"Aç", [](const std::string&) {}, ""},
+        {"🏷  Etiket çap", [](const std::string&) {}, ""}};
+    for (const char* on : {"0", "1"}) {
+        window->store->set_meta("rs_svc_labels", on);
+        auto* bar = page->make<ui::Frame>();
+        window->tables()._tree_buttons(bar, *tree, buttons, false);
+        const Texts shown = button_texts(*bar);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "🏷  Etiket çap"), on[0] == '1') << on;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Aç"), 1);
+    }
 }
 
 TEST_F(RsWindowTest, DialogsAreModalCardsThatEscapeCloses) {
