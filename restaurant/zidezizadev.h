@@ -20,8 +20,10 @@
 #include "restaurant/rs_widgets.h"
 
 namespace varokan::ui {
+class Button;
+class Entry;
 class Toplevel;
-}
+}  // namespace varokan::ui
 
 namespace varokan::restaurant {
 
@@ -89,6 +91,22 @@ class ZidezizaDev : public app::MainWindow {
     // modal 100 ms later if it still exists.
     void _rs_dialog_show(ui::Toplevel* win, ui::Widget* card, int width,
                          std::optional<int> height = std::nullopt);
+    // The one-line question: a caption, an entry holding `initial` (masked with "•" when
+    // `secret`), a quick-choice button per text of `quick` (four to a row) that fills the
+    // entry and confirms at once, "Təsdiqlə" and "Ləğv". Waits until the dialog is gone;
+    // the entry's text trimmed at both ends when confirmed (Enter too), else none.
+    std::optional<std::string> _rs_ask(const std::string& title, const std::string& label,
+                                       const std::string& initial = "", const Texts& quick = {},
+                                       bool secret = false);
+    // The question open now (null members when none), for its callers' timers and tests.
+    struct RsAskDialog {
+        ui::Toplevel* win = nullptr;
+        ui::Entry* entry = nullptr;
+        ui::Button* ok = nullptr;
+        ui::Widget* quick = nullptr;  // the block of quick choices; null without any
+    };
+    RsAskDialog _rs_ask_dlg;
+
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);
 

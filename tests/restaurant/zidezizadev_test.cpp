@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/list_tables.h"
 #include "app/screens/setup/setup_screen.h"
 #include "app/table_tree.h"
@@ -344,6 +346,64 @@ TEST_F(RsWindowTest, DialogsAreModalCardsThatEscapeCloses) {
     quick.win->destroy();
     app::loop::wait(200);
     EXPECT_EQ(ui::grab_current(), "");
+}
+
+// The question dialog, answered by a timer while the call waits, as a user would.
+TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
+    sign_in("Admin", "products");
+    using Step = std::function<void(ZidezizaDev::RsAskDialog&)>;
+    auto type_in = [](const std::string& text) {
+        return [text](ZidezizaDev::RsAskDialog& d) {
+            d.entry->erase("0", "end");
+            d.entry->insert("0", text);
+        };
+    };
+    auto press_ok = [](ZidezizaDev::RsAskDialog& d) { d.ok->invoke(); };
+    auto escape = [](ZidezizaDev::RsAskDialog& d) {
+        ui::Tk::get().call({"event", "generate", d.entry->entry_path(), "<Escape>"});
+    };
+    auto enter = [](ZidezizaDev::RsAskDialog& d) {
+        ui::Tk::get().call({"focus", "-force", d.entry->entry_path()});
+        ui::Tk::get().call({"event", "generate", d.entry->entry_path(), "<KeyPress-Return>"});
+    };
+    auto second_quick = [](ZidezizaDev::RsAskDialog& d) {
+        dynamic_cast<ui::Button*>(d.quick->children()[1].get())->invoke();
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {"blanks around a word", {type_in("  \t12 \n"), press_ok}, "12"},
+        {"empty entry", {type_in(""), press_ok}, ""},
+        {"Enter confirms", {type_in("Qonaq [1] $x"), enter}, "Qonaq [1] $x"},
+        {"Escape cancels", {type_in("5"), escape}, std::nullopt},
+        {"a quick choice replaces what was typed", {type_in("99"), second_quick}, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string selected;
+        ui::Tk::get().after(250, [&] {
+            ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+            if (!d.win) return;
+            selected = ui::Tk::get().call({d.entry->entry_path(), "selection", "present"});
+            for (const Step& step : c.steps) step(d);
+        });
+        const auto answer =
+            window->_rs_ask("Qonaqlar", "Neçə qonaq?", "2", {"1", "4", "6", "8", "10"});
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(selected, "1") << "the starting text is selected for typing over";
+        EXPECT_EQ(window->_rs_ask_dlg.win, nullptr);
+    }
+    // A secret question masks what is typed and answers the text itself.
+    ui::Tk::get().after(250, [&] {
+        ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+        EXPECT_EQ(text_of(d.entry->cget("show")), "•");
+        EXPECT_EQ(d.quick, nullptr);
+        d.entry->insert("end", "4321");
+        d.ok->invoke();
+    });
+    EXPECT_EQ(window->_rs_ask("PIN", "Menecerin PIN kodu", "", {}, true), "4321");
 }
 
 // ----- The first-run form -----
