@@ -50,6 +50,9 @@ void ZidezizaDev::_build_layout() {
     columnconfigure(1, Record{{"weight", 0}});
     rowconfigure(2, Record{{"weight", 1}});
 
+    // A rebuilt shell leaves no sub-bar of the layout before it.
+    if (ui::Widget* old = subbar()) old->destroy();
+    subbar_ = {};
     sidebar =
         make<ui::Frame>(Record{{"height", 64}, {"corner_radius", 0}, {"fg_color", _sidebar_bg()}});
     sidebar->grid(grid_at(0, "ew"));
@@ -300,6 +303,11 @@ void ZidezizaDev::_navigate_impl(const std::string& view) {
     if (!row) row = _route("home");
     const app::ScreenFactory make = row ? row->make : app::ScreenFactory();
     _open_screen(row ? row->view : view, make);
+}
+
+void ZidezizaDev::show_login_panel() {
+    _close_menu();
+    app::MainWindow::show_login_panel();
 }
 
 void ZidezizaDev::_toggle_theme() {

@@ -45,6 +45,8 @@ class ZidezizaDev : public app::MainWindow {
     std::string _p(const std::string& key) { return rs_look()._p(key); }
     std::string _raise() { return rs_look()._raise(); }
     RsWidgets widgets() { return RsWidgets(look()); }
+    // Closes the user menu, then shows the shared login panel in the warm palette.
+    void show_login_panel() override;
     // Closes the user menu, then switches light and dark and rebuilds what is shown.
     void _toggle_theme() override;
 

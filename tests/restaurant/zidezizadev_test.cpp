@@ -126,6 +126,28 @@ TEST_F(RsWindowTest, TheCurrentGroupIsMarkedAndItsViewsFillTheSubBar) {
     EXPECT_EQ(window->current_view, "rep_stock");
 }
 
+TEST_F(RsWindowTest, RebuildingTheShellStartsAFreshFrameAndTheBrandLeadsHome) {
+    sign_in("Admin", "rep_cash");
+    window->_view_cache["rep_cash"] = {window->content, window->content->path()};
+    for (int i = 0; i < 2; ++i) window->_rebuild_shell();
+    EXPECT_TRUE(window->_view_cache.empty());
+    window->_navigate("rep_sales");
+    app::loop::settle();
+    int subbars = 0;
+    for (const auto& child : window->children())
+        subbars += child->manager() == "grid" && child.get() != window->sidebar &&
+                   child.get() != window->content;
+    EXPECT_EQ(subbars, 1);
+    EXPECT_EQ(window->subbar()->manager(), "grid");
+    // The business name at the left of the top bar opens the summary page.
+    ui::Widget* brand = find(*window->sidebar, "Label", "Restoran");
+    ASSERT_NE(brand, nullptr);
+    tk({"event", "generate", brand->path(), "<Button-1>", "-x", "3", "-y", "3"});
+    app::loop::settle();
+    EXPECT_EQ(window->current_view, "home");
+    EXPECT_EQ(window->subbar()->manager(), "");
+}
+
 TEST_F(RsWindowTest, ViewsTheUserMayNotOpenAreRefused) {
     sign_in("Kassir");
     EXPECT_EQ(window->current_view, "home");
