@@ -46,6 +46,22 @@ TEST_P(RsWindowPictures, ReportsPageAndUserMenu) {
               window->root_x() + window->width());
 }
 
+TEST_P(RsWindowPictures, FirstRunFormAndLoginPanel) {
+    window->set_scaling(GetParam().scaling);
+    window->_set_meta("ui_theme", GetParam().mode);
+    window->show_setup();
+    app::loop::wait(150);
+    const std::string tail = std::string("_") + GetParam().mode + "_" +
+                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    app::loop::screenshot("restoran_setup" + tail);
+    window->store->save_settings(Record{{"business_name", "Çinar"}, {"business_address", "Şəki"}});
+    window->settings = window->store->get_settings();
+    window->show_login_panel();
+    app::loop::wait(300);
+    app::loop::screenshot("restoran_login" + tail);
+    EXPECT_NE(window->login_frame, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, RsWindowPictures,
                          ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
                                            Shot{"light", 1.25}, Shot{"dark", 1.25}),
