@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/colors.h"
 #include "restaurant/restaurant_edition.h"
 
 namespace varokan::restaurant {
@@ -46,7 +47,11 @@ TEST(RestaurantTables, AViewBelongsToTheFirstGroupThatListsIt) {
 }
 
 TEST(RestaurantTables, TheEditionValueCarriesTheRestaurantTables) {
+    // Making the value changes no retail colour: only the window puts the look in place.
+    const std::string brand_light = app::COLOR_BRAND_LIGHT, red = app::COLOR_RED;
     const app::Edition e = restaurant_edition();
+    EXPECT_EQ(app::COLOR_BRAND_LIGHT, brand_light);
+    EXPECT_EQ(app::COLOR_RED, red);
     EXPECT_EQ(e.ROLE_VIEWS, RS_ROLE_VIEWS());
     EXPECT_EQ(e.VIEW_LABELS, RS_VIEW_LABELS());
     EXPECT_EQ(e.SERVICE_LOCKED_VIEWS, (Texts{"home", "frontoffice", "users", "settings"}));

@@ -354,6 +354,8 @@ TEST_F(RsWindowTest, DialogsAreModalCardsThatEscapeCloses) {
     RsWidgets(window->look())._label(d.body, "Yeni stol")->pack();
     window->_rs_dialog_show(d.win, d.card, 420, 300);
     app::loop::wait(200);
+    EXPECT_EQ(tk({"winfo", "width", d.win->path()}), "420");
+    EXPECT_EQ(tk({"winfo", "height", d.win->path()}), "300");
     EXPECT_EQ(tk({"wm", "title", d.win->path()}), "Stol köçür");
     EXPECT_EQ(ui::grab_current(), d.win->path());
     EXPECT_EQ(hex(d.card->cget("fg_color")), hex(window->_card()));
@@ -361,6 +363,16 @@ TEST_F(RsWindowTest, DialogsAreModalCardsThatEscapeCloses) {
     tk({"event", "generate", path, "<Escape>"});
     app::loop::settle();
     EXPECT_EQ(tk({"winfo", "exists", path}), "0");
+
+    // Without a height the dialog is 34 px taller than its card asks for.
+    ZidezizaDev::RsDialog fitted = window->_rs_dialog("Qeyd");
+    RsWidgets(window->look())._entry(fitted.body, "", 300)->pack();
+    window->_rs_dialog_show(fitted.win, fitted.card, 420);
+    app::loop::wait(150);
+    const int card_h = std::stoi(tk({"winfo", "reqheight", fitted.card->path()}));
+    EXPECT_EQ(std::stoi(tk({"winfo", "height", fitted.win->path()})), card_h + 34);
+    EXPECT_EQ(std::stoi(tk({"winfo", "width", fitted.win->path()})), 420);
+    fitted.win->destroy();
 
     // Closed within 100 ms: it never takes the grab.
     ZidezizaDev::RsDialog quick = window->_rs_dialog("Tez");
