@@ -305,11 +305,6 @@ void ZidezizaDev::_navigate_impl(const std::string& view) {
     _open_screen(row ? row->view : view, make);
 }
 
-void ZidezizaDev::show_login_panel() {
-    _close_menu();
-    app::MainWindow::show_login_panel();
-}
-
 void ZidezizaDev::_toggle_theme() {
     _close_menu();
     app::MainWindow::_toggle_theme();

@@ -3,11 +3,14 @@
 #include "restaurant/zidezizadev.h"
 
 #include "app/dialog_kit.h"
+#include "app/screens/login/login_panel.h"
 #include "app/table_tree.h"
 #include "restaurant/restaurant_edition.h"
+#include "restaurant/rs_login_panel.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
+#include "ui/theme.h"
 #include "ui/window.h"
 
 namespace varokan::restaurant {
@@ -47,6 +50,37 @@ void ZidezizaDev::_set_icon() {
     } catch (const ui::TclError&) {
         // An unusable icon file: the window keeps its icon.
     }
+}
+
+void ZidezizaDev::show_login_panel() {
+    _close_menu();
+    // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
+    _reset_window();
+    current_user = nullptr;
+    if (store) store->set_actor("", "");
+    cart = Record::array();
+    held_sales = Record::array();
+    _set_icon();
+    ui::set_appearance_mode(text_of(_get_meta("ui_theme", "dark")) == "light" ? "light" : "dark");
+    configure(Record{{"fg_color", _bg()}});
+    login_frame = make<RsLoginPanel>(*this);
+    after(60, [this] { _maximize(); });
+}
+
+RsLoginPanel* ZidezizaDev::rs_login_panel() const {
+    return dynamic_cast<RsLoginPanel*>(login_frame);
+}
+
+void ZidezizaDev::_rs_login_attempt() {
+    RsLoginPanel* p = rs_login_panel();
+    if (!p) return;
+    app::login_attempt(
+        *this, login_host(),
+        app::LoginForm{p->username_entry, p->password_entry, p->login_error, &p->_login_users});
+}
+
+void ZidezizaDev::_login_update_refresh() {
+    if (RsLoginPanel* p = rs_login_panel()) p->_login_update_refresh();
 }
 
 void ZidezizaDev::_fo_enter(bool from_login) {

@@ -27,6 +27,8 @@ class Toplevel;
 
 namespace varokan::restaurant {
 
+class RsLoginPanel;
+
 class ZidezizaDev : public app::MainWindow {
   public:
     ZidezizaDev();
@@ -45,8 +47,16 @@ class ZidezizaDev : public app::MainWindow {
     std::string _p(const std::string& key) { return rs_look()._p(key); }
     std::string _raise() { return rs_look()._raise(); }
     RsWidgets widgets() { return RsWidgets(look()); }
-    // Closes the user menu, then shows the shared login panel in the warm palette.
+    // ----- The login panel -----
+    // Logs out and builds the restaurant login panel over the window, in the look the
+    // computer stored (light only for exactly "light").
     void show_login_panel() override;
+    // The panel shown now, or null.
+    RsLoginPanel* rs_login_panel() const;
+    // The login form checked by the store: the program is entered, or the error shown.
+    void _rs_login_attempt();
+    // The panel's new-version notice shown again; nothing while no panel is shown.
+    void _login_update_refresh();
     // Closes the user menu, then switches light and dark and rebuilds what is shown.
     void _toggle_theme() override;
 
