@@ -1,6 +1,5 @@
 #include "restaurant/restaurant_edition.h"
 
-#include "app/restaurant_palette.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/store/restoran_store.h"
 
@@ -41,15 +40,6 @@ app::Edition restaurant_edition() {
     e.ROLE_VIEWS = RS_ROLE_VIEWS();
     e.VIEW_ROUTES = view_routes();
     e.SETUP_NAME_HINT = "məs. Dadlı Ocaq";
-    // Until the restaurant's own login panel comes, the shared one in the warm dark palette.
-    auto dark = [](const char* key) { return app::restaurant::pal(key, true); };
-    e.LOGIN_STYLE = Record{{"mode", "dark"},
-                           {"left", dark("bg")},
-                           {"right", dark("surface")},
-                           {"line", dark("line")},
-                           {"text", dark("text")},
-                           {"muted", dark("muted")},
-                           {"acc", app::restaurant::ACCENT}};
     return e;
 }
 

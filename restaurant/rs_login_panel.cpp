@@ -113,6 +113,8 @@ void RsLoginPanel::build_form(ui::Widget* form) {
                                                      {"font", F(14)},
                                                      {"fg_color", w_._bg()},
                                                      {"border_color", w_._border()},
+                                                     {"button_color", w_._border()},
+                                                     {"button_hover_color", w_._raise()},
                                                      {"text_color", w_._text()}},
                                               [this](const std::string&) { focus_password(); });
     username_entry->pack(Record{{"anchor", "w"}, {"pady", pad(4, 14)}});

@@ -73,7 +73,9 @@ TEST_F(RsLoginPanelTest, UpdateNoticeAppearsAboveTheFooterOnlyForANewerVersion) 
         window->_login_update_refresh();
         ui::Label* notice = panel()->_login_upd;
         EXPECT_EQ(notice->manager(), std::string(c.text).empty() ? "" : "place");
-        if (*c.text) EXPECT_EQ(text_of(notice->cget("text")), c.text);
+        if (*c.text) {
+            EXPECT_EQ(text_of(notice->cget("text")), c.text);
+        }
     }
 }
 
