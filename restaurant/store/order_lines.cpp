@@ -89,6 +89,7 @@ std::string RestoranStore::rs_add_item(const std::string& oid, const std::string
         if (_rs_line_exists(line_uid) || _rs_closed_late(oid)) return line_uid;
     }
     const std::string order_id = text_of(_rs_open(oid)["id"]);
+    _rs_lock_guard(order_id, staff);
     const Record* product = product_by_id(product_id);
     if (!is_sellable(product) && !(from_terminal && is_given(name)))
         throw ValidationError(NOT_ON_MENU);
@@ -114,10 +115,12 @@ std::string RestoranStore::rs_add_item(const std::string& oid, const std::string
     return line_uid;
 }
 
-void RestoranStore::rs_set_item_qty(const Record& item_id, const Record& qty, const Record& at) {
+void RestoranStore::rs_set_item_qty(const Record& item_id, const Record& qty, const Record& at,
+                                    const Record& staff) {
     if (is_given(at) && (_rs_closed_late(nullptr, item_id) || !_rs_line_exists(text_of(item_id))))
         return;
     const Record line = _rs_item(item_id);
+    _rs_lock_guard(text_of(line["order_id"]), staff);
     if (truth_of(line["sent"]))
         throw ValidationError("Mətbəxə göndərilib — yalnız ləğv etmək olar");
     const std::optional<double> q = given_quantity(qty);
@@ -130,9 +133,11 @@ void RestoranStore::rs_set_item_qty(const Record& item_id, const Record& qty, co
     });
 }
 
-void RestoranStore::rs_set_item_note(const Record& item_id, const Record& note, const Record& at) {
+void RestoranStore::rs_set_item_note(const Record& item_id, const Record& note, const Record& at,
+                                     const Record& staff) {
     if (is_given(at) && _rs_closed_late(nullptr, item_id)) return;
     const Record line = _rs_item(item_id);
+    _rs_lock_guard(text_of(line["order_id"]), staff);
     if (truth_of(line["sent"])) throw ValidationError("Mətbəxə göndərilib — qeydi dəyişmək olmaz");
     const std::string text =
         cut_chars(trim(note.is_null() ? std::string() : text_of(note)), LINE_NOTE_CHARS);

@@ -28,6 +28,7 @@ Record RestoranStore::rs_send(const std::string& oid, const Record& staff, const
     const std::optional<std::set<std::string>> named = named_lines(item_uids);
     if (named && _rs_closed_late(oid)) return Record::object();
     const Record order = _rs_open(oid);
+    _rs_lock_guard(text_of(order["id"]), staff);
     Records lines;
     for (const Record& line : order["items"])
         if (!truth_of(line["void"]) && !truth_of(line["sent"]) &&

@@ -66,6 +66,7 @@ std::string RestoranStore::rs_void_item(const Record& item_id, const Record& qty
         throw;
     }
     if (truth_of(line["void"])) return text_of(line["uid"]);
+    _rs_lock_guard(text_of(line["order_id"]), staff);
     const std::string why = trim(reason.is_null() ? std::string() : text_of(reason));
     if (why.empty()) throw ValidationError("Ləğvin səbəbini yazın");
     const double held = number_of(line["qty"]);

@@ -62,11 +62,14 @@
     OP(Records, rs_today_paid, ACC_ANY)                                                          \
     OP(Record, rs_shift_report, ACC_ANY, (D, const Record&, shift, nullptr))                     \
     /* terminal locks on bills: one terminal at a time works on a bill; taking a fresh */        \
-    /* lock from another terminal by force needs a manager's staff session */                    \
+    /* lock from another terminal by force needs a manager's staff session. Every write on a */  \
+    /* bill is refused to a terminal other than a fresh lock's holder: the staff record it */    \
+    /* passes names its terminal under "term" */                                                 \
     OP(Record, rs_lock_order, ACC_ANY, (R, const std::string&, oid),                             \
        (R, const std::string&, term), (R, const Record&, name), (D, bool, force, false),         \
        (D, const Record&, staff, nullptr))                                                       \
-    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid), (R, const std::string&, term)) \
+    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid),                             \
+       (R, const std::string&, term))                                                            \
     /* who of the staff may do what ("pay", "discount", "void", "shift", "move", "others", */  \
     /* "price"), and the front-office rules it reads */                                        \
     SOP(bool, rs_can, ACC_ANY, (R, const Record&, staff), (R, const std::string&, action),       \
@@ -80,9 +83,9 @@
        (D, const Record&, price, nullptr), (D, const Record&, name, nullptr),                    \
        (D, const Record&, station, nullptr))                                                     \
     OP(void, rs_set_item_qty, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty),     \
-       (D, const Record&, at, nullptr))                                                          \
+       (D, const Record&, at, nullptr), (D, const Record&, staff, nullptr))                      \
     OP(void, rs_set_item_note, ACC_ANY, (R, const Record&, item_id), (R, const Record&, note),   \
-       (D, const Record&, at, nullptr))                                                          \
+       (D, const Record&, at, nullptr), (D, const Record&, staff, nullptr))                      \
     /* sending unsent lines to their stations (a terminal names the lines it printed), and */  \
     /* voiding a line wholly or in part; a void obeys rs_can */                                 \
     OP(Record, rs_send, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),        \
@@ -90,6 +93,14 @@
     OP(std::string, rs_void_item, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty), \
        (R, const Record&, reason), (R, const Record&, staff), (D, const Record&, void_uid, nullptr), \
        (D, const Record&, at, nullptr))                                                          \
+    /* a bill as a whole: guests, note, discount (a right of the acting staff) and the */        \
+    /* printed mark; closing a bill without live lines */                                        \
+    OP(void, rs_set_order, ACC_ANY, (R, const std::string&, oid),                                \
+       (D, const Record&, guests, nullptr),                                                      \
+       (D, const Record&, note, nullptr), (D, const Record&, discount_pct, nullptr),             \
+       (D, const Record&, bill_printed, nullptr), (D, const Record&, at, nullptr),               \
+       (D, const Record&, staff, nullptr))                                                       \
+    OP(void, rs_close_empty, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff))   \
     VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
 
 // The restaurant's reports: stock movement and a product's history, sales, cash shifts and
