@@ -89,4 +89,14 @@
        (D, const Record&, item_uids, nullptr), (D, const Record&, at, nullptr))                  \
     OP(std::string, rs_void_item, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty), \
        (R, const Record&, reason), (R, const Record&, staff), (D, const Record&, void_uid, nullptr), \
-       (D, const Record&, at, nullptr))
+       (D, const Record&, at, nullptr))                                                          \
+    /* paying a bill: one sale under the front-office shift (a terminal passes its own sale */ \
+    /* id and time, and for a payment it took offline its shift and what it charged), and */  \
+    /* the clashes of terminals' payments with the server, kept for the manager */            \
+    OP(Record, rs_pay, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),         \
+       (R, const Record&, method), (D, const Record&, cash_part, nullptr),                       \
+       (D, const Record&, card_part, nullptr), (D, const Record&, given, nullptr),               \
+       (D, const Record&, sale_id, nullptr), (D, const Record&, at, nullptr),                    \
+       (D, const Record&, shift_id, nullptr), (D, bool, offline, false),                         \
+       (D, const Record&, charged, nullptr))                                                     \
+    OP(Records, rs_pay_clashes, ACC_ANY, (R, const Record&, staff))
