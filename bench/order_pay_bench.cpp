@@ -1,7 +1,8 @@
 // Paying a restaurant bill of 15 lines among 50,000 products (the bill read, its chargeable
 // part, one sale under the front-office shift and the bill marked paid), beside the plain
-// retail sale of the same 15 lines on a retail store of the same catalogue, in the same run.
-// The goods sold keep stock of their own, so both record the same stock changes.
+// retail sale of the same 15 lines on a retail store of the same catalogue and the
+// restaurant store's own sale of them, in the same run. The goods sold keep stock of their
+// own, so all three make the same stock changes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -106,6 +107,12 @@ struct Restaurant : Shop {
     }
 };
 
+// One restaurant for the whole run: both of its benchmarks share its data folder.
+Restaurant& restaurant() {
+    static Restaurant shop;
+    return shop;
+}
+
 void BM_RetailSale15Lines(benchmark::State& state) {
     static Shop shop("market");
     const Record items = shop.sale_lines();
@@ -116,8 +123,20 @@ void BM_RetailSale15Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_RetailSale15Lines)->Unit(benchmark::kMicrosecond);
 
+// The restaurant store's own sale of the same lines (their stock moves logged), without
+// the bill: what paying adds on top of it is the bill's reading, charge and update.
+void BM_RestaurantSale15Lines(benchmark::State& state) {
+    Restaurant& shop = restaurant();
+    const Record items = shop.sale_lines();
+    for (auto _ : state) {
+        Record sale = shop.store->add_sale(items, 75, "Nağd", "Leyla", "rs:k1");
+        benchmark::DoNotOptimize(sale);
+    }
+}
+BENCHMARK(BM_RestaurantSale15Lines)->Unit(benchmark::kMicrosecond);
+
 void BM_PayBill15Lines(benchmark::State& state) {
-    static Restaurant shop;
+    Restaurant& shop = restaurant();
     for (auto _ : state) {
         state.PauseTiming();
         const std::string oid = shop.bill();

@@ -142,6 +142,7 @@ CREATE TABLE IF NOT EXISTS rs_pay_clashes (
     staff_name TEXT NOT NULL DEFAULT '',
     details TEXT NOT NULL DEFAULT ''
 );
+CREATE INDEX IF NOT EXISTS idx_rs_orders_sale ON rs_orders(sale_id);
 )SQL";
 
 namespace {
