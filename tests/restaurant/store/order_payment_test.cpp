@@ -272,7 +272,8 @@ TEST_F(OrderPayment, AnOfflinePaymentOfABillClosedMeanwhileIsRecordedOnceAndFlag
     EXPECT_EQ(sale("term-0003")["card_part"], 14.36);
     EXPECT_EQ(sale("term-0003")["shift_id"], shift);
     const std::string text =
-        "Masa 3 №7 artıq bağlanmışdı (paid); oflayn alınan 14.36 ₼ satış kimi yazıldı "
+        "Masa 3 №7 artıq bağlanmışdı (paid); oflayn alınan 14.36 ₼ satış kimi "
+        "yazıldı "
         "(çek "
         "term-0003, Leyla)";
     EXPECT_EQ(audit_details(DOUBLE_PAYMENT), Texts{text});
@@ -349,6 +350,18 @@ TEST_F(OrderPayment, ATerminalsChargeThatDiffersFromTheServersIsAuditedAndStands
                   pay(oid, "Nağd", {{"offline", true}, {"charged", nothing}});
               }),
               "Hesab boşdur");
+    // Nor is a charge that is no chargeable part at all.
+    Record text_total = server, lines_text = server;
+    text_total["total"] = "14.36";
+    lines_text["items"] = "Plov";
+    const Record before = all_rows(*store);
+    for (const Record& broken : {Record(5), Record("charge"), text_total, lines_text})
+        EXPECT_EQ(refusal([&] {
+                      pay(oid, "Nağd", {{"offline", true}, {"charged", broken}});
+                  }),
+                  "Oflayn hesabın məlumatı düzgün deyil")
+            << broken.dump();
+    EXPECT_EQ(all_rows(*store), before);
 }
 
 TEST_F(OrderPayment, ATerminalsTimeBecomesTheSaleTimeAndTheBillsClosingToTheSecond) {
