@@ -31,6 +31,7 @@ class Dialogs;
 class Look;
 struct Edition;
 class TableKit;
+class TillPort;
 class WindowKits;
 
 class AppContext {
@@ -71,6 +72,10 @@ class AppContext {
 
     // ----- Dialogs over the window -----
     virtual Dialogs& dialogs() = 0;
+
+    // ----- What the window and the screens ask of the sale and receiving screens, and what
+    // those keep between their builds (app/till_port.h) -----
+    virtual TillPort& till() = 0;
 
     // ----- The operating-system facilities (browser, autostart, monitors...) -----
     virtual const platform::Platform& os() const = 0;

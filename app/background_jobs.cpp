@@ -31,6 +31,10 @@ void run_dropping_errors(const ui::Callback& work) {
 
 }  // namespace
 
+void MainWindow::set_net_services(std::unique_ptr<NetServices> services) {
+    net_ = std::move(services);
+}
+
 std::string MainWindow::_schedule(const std::string&, int ms, ui::Callback fn) {
     return after(ms, std::move(fn));
 }
@@ -46,22 +50,22 @@ void MainWindow::_start_services() {
 }
 
 void MainWindow::_br_tick() {
-    run_dropping_errors([this] { _br_tick_work(); });
+    run_dropping_errors([this] { net_->_br_tick_work(); });
     _schedule("_br_tick", BR_TICK_MS, [this] { _br_tick(); });
 }
 
 void MainWindow::_cabinet_tick() {
-    run_dropping_errors([this] { _cabinet_send(); });
+    run_dropping_errors([this] { net_->_cabinet_send(); });
     _schedule("_cabinet_tick", CABINET_TICK_MS, [this] { _cabinet_tick(); });
 }
 
 void MainWindow::_bonus_web_tick() {
-    run_dropping_errors([this] { _bonus_web_send(); });
+    run_dropping_errors([this] { net_->_bonus_web_send(); });
     _schedule("_bonus_web_tick", BONUS_WEB_TICK_MS, [this] { _bonus_web_tick(); });
 }
 
 void MainWindow::_cloud_tick() {
-    run_dropping_errors([this] { _cloud_backup(); });
+    run_dropping_errors([this] { net_->_cloud_backup(); });
     _schedule("_cloud_tick", CLOUD_TICK_MS, [this] { _cloud_tick(); });
 }
 
@@ -73,7 +77,7 @@ void MainWindow::_panel_ping() {
             again = false;  // on a LAN client the chain ends
             return;
         }
-        _panel_ping_send();
+        net_->_panel_ping_send();
     });
     if (again) _schedule("_panel_ping", PANEL_PING_MS, [this] { _panel_ping(); });
 }

@@ -30,7 +30,7 @@ std::vector<std::string> MainWindow::closing_items() const {
             // Closing must not fail because the shift could not be read.
         }
     }
-    if (_is_server()) items.push_back("• Bu kompüter mağazanın serveridir");
+    if (net_->_is_server()) items.push_back("• Bu kompüter mağazanın serveridir");
     return items;
 }
 
@@ -52,7 +52,7 @@ void MainWindow::_logout() {
 }
 
 void MainWindow::_on_close() {
-    if (_is_server() && !_is_admin() && _recent_clients()) {
+    if (net_->_is_server() && !_is_admin() && net_->_recent_clients()) {
         iconify();
         _inform("Varokan işləməyə davam edir",
                 "Bu kompüter mağazanın serveridir — Admin / ofis kompüteri ona qoşulub.\n"
@@ -67,7 +67,7 @@ void MainWindow::_on_close() {
         for (const auto& line : items) message += line + "\n";
     }
     if (!_confirm("Proqramı bağla", message)) return;
-    _stop_bridge();
+    net_->_stop_bridge();
     std::string failure;
     try {
         if (store) store->close();

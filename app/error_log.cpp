@@ -44,10 +44,7 @@ void append_record(const std::string& record) {
 
 std::string MainWindow::error_log_path() { return (fs::path(data_dir()) / "zuvu.log").string(); }
 
-double MainWindow::monotonic_seconds() const {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+void MainWindow::set_clock(std::unique_ptr<MonotonicClock> clock) { clock_ = std::move(clock); }
 
 bool MainWindow::silent_error(const ui::CallbackError& error) {
     if (error.kind != "TclError") return false;
@@ -63,7 +60,7 @@ std::string MainWindow::error_dialog_text(const ui::CallbackError& error) {
 
 void MainWindow::report_callback_exception(const ui::CallbackError& error) {
     if (error.kind == "ServerUnavailable" || error.kind == "varokan::ServerUnavailable") {
-        _net_lost(error.what);
+        net_->_net_lost(error.what);
         return;
     }
     try {

@@ -1,8 +1,8 @@
 // The keys the main window answers wherever the focus is inside it: function keys for the
 // sale screen, Insert for a new product, Escape to close the current screen and Ctrl+1 to
-// Ctrl+9 for the first nine screens of the user's menu. The table is installed once; each
-// handler decides at the key press, from the signed-in user and the current view, whether
-// the key applies.
+// Ctrl+9 for the first nine screens of the user's menu. The table is installed once. The
+// keys of a screen are handed to the screen shown now, which answers the ones it owns;
+// the window's own keys decide from the signed-in user and the current view.
 #include "app/main_window.h"
 
 namespace varokan::app {
@@ -23,80 +23,61 @@ struct KeyRow {
     std::function<Flow(MainWindow&, const Event&)> action;
 };
 
-// The key's answer after the operation it ran: the operation's own answer when it gave
-// one, else the key ends.
-Flow answered(MainWindow::KeyAnswer answer) { return answer.value_or(Flow::Break); }
-
-// Runs a sale-screen action when the sale screen is live and answers with it; off the sale
-// screen the key ends.
-Flow on_live_pos(MainWindow& a, MainWindow::KeyAnswer (MainWindow::*action)()) {
-    return a._pos_alive() ? answered((a.*action)()) : Flow::Break;
+// Hands the key to the screen shown now under `action`; the screen's answer, else
+// `otherwise`.
+Flow to_screen(MainWindow& a, const std::string& action, const std::string& key, const Event& e,
+               Flow otherwise) {
+    return a._screen_key(action, key, e).value_or(otherwise);
 }
 
-Flow shortcut(MainWindow& a, const char* action) {
-    a._shortcut(action);
-    return Flow::Go;
+// A key of the sale screen and others: the screen's answer, else the key goes on.
+KeyRow goes_on(const std::string& sequence, Level level, const std::string& action,
+               const std::string& key) {
+    return {{sequence}, level, [action, key](MainWindow& a, const Event& e) {
+                return to_screen(a, action, key, e, Flow::Go);
+            }};
+}
+
+// A key that ends wherever no screen takes it.
+KeyRow ends(std::vector<std::string> sequences, const std::string& action, const std::string& key) {
+    return {std::move(sequences), Level::Window, [action, key](MainWindow& a, const Event& e) {
+                return to_screen(a, action, key, e, Flow::Break);
+            }};
 }
 
 std::vector<KeyRow> key_table(const std::string& mode) {
     std::vector<KeyRow> rows;
-    if (mode == "market")
-        rows.push_back(
-            {{"<Control-u>", "<Control-U>"}, Level::All, [](MainWindow& a, const Event&) {
-                 return on_live_pos(a, &MainWindow::_mk_unit_last);
-             }});
-    rows.push_back({{"<F2>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        return shortcut(a, "search");
-                    }});
-    rows.push_back({{"<Key>"}, Level::All, [](MainWindow& a, const Event& e) {
-                        return a._pos_global_key(e);
-                    }});
+    if (mode == "market") {
+        rows.push_back(ends({"<Control-u>", "<Control-U>"}, "unit", "Control-u"));
+        rows.back().level = Level::All;
+    }
+    rows.push_back(goes_on("<F2>", Level::Window, "search", "F2"));
+    rows.push_back(goes_on("<Key>", Level::All, "key", "Key"));
     rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) {
                         return a._esc_close_view(e);
                     }});
-    rows.push_back({{"<Control-KeyPress>"}, Level::All, [](MainWindow& a, const Event& e) {
-                        return a._qs_hotkey(e);
-                    }});
+    rows.push_back(goes_on("<Control-KeyPress>", Level::All, "control", "Control-KeyPress"));
     for (int n = 1; n <= 9; ++n)
         rows.push_back({{"<Control-Key-" + std::to_string(n) + ">"},
                         Level::All,
                         [n](MainWindow& a, const Event&) { return a._nav_hotkey(n); }});
-    rows.push_back({{"<F5>"}, Level::Window, [](MainWindow& a, const Event&) {
+    rows.push_back({{"<F5>"}, Level::Window, [](MainWindow& a, const Event& e) {
                         if (a.current_view == "dashboard" && a.current_user.is_object()) {
                             if (Screen* dashboard = a.current_screen()) dashboard->refresh();
                             return Flow::Go;
                         }
-                        return shortcut(a, "checkout");
+                        return to_screen(a, "checkout", "F5", e, Flow::Go);
                     }});
     for (const char* key : {"F4", "F12", "KP_Add", "KP_Subtract"})
-        rows.push_back({{std::string("<") + key + ">"},
-                        Level::Window,
-                        [key](MainWindow& a, const Event&) { return a._pay_key_hit(key); }});
-    rows.push_back({{"<F9>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        return shortcut(a, "return");
-                    }});
-    rows.push_back({{"<F10>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        return on_live_pos(a, &MainWindow::_pos_payout);
-                    }});
-    rows.push_back({{"<F11>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        if (a._pos_alive() && a._pos_credit())
-                            return answered(a._pos_debt_payment());
-                        return Flow::Break;
-                    }});
-    rows.push_back({{"<F6>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        return shortcut(a, "discount");
-                    }});
-    rows.push_back({{"<F7>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        return shortcut(a, "customer");
-                    }});
-    rows.push_back(
-        {{"<F8>"}, Level::Window, [](MainWindow& a, const Event&) { return shortcut(a, "hold"); }});
-    rows.push_back({{"<F3>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        return shortcut(a, "price");
-                    }});
-    rows.push_back({{"<F1>"}, Level::Window, [](MainWindow& a, const Event&) {
-                        return on_live_pos(a, &MainWindow::_pos_products_dialog);
-                    }});
+        rows.push_back(goes_on(std::string("<") + key + ">", Level::Window, "pay", key));
+    rows.push_back(goes_on("<F9>", Level::Window, "return", "F9"));
+    rows.push_back(ends({"<F10>"}, "payout", "F10"));
+    rows.push_back(ends({"<F11>"}, "debt", "F11"));
+    rows.push_back(goes_on("<F6>", Level::Window, "discount", "F6"));
+    rows.push_back(goes_on("<F7>", Level::Window, "customer", "F7"));
+    rows.push_back(goes_on("<F8>", Level::Window, "hold", "F8"));
+    rows.push_back(goes_on("<F3>", Level::Window, "price", "F3"));
+    rows.push_back(ends({"<F1>"}, "products", "F1"));
     rows.push_back({{"<Insert>", "<KP_Insert>"}, Level::Window, [](MainWindow& a, const Event& e) {
                         return a._insert_key(&e);
                     }});
@@ -121,41 +102,22 @@ void MainWindow::_bind_global_keys() {
     }
 }
 
-void MainWindow::_shortcut(const std::string& action) {
-    if (!_pos_alive()) return;
-    if (action == "search")
-        _select_search();
-    else if (action == "checkout")
-        _checkout();
-    else if (action == "return")
-        _return_cart();
-    else if (action == "discount")
-        _open_cart_discount();
-    else if (action == "customer") {
-        if (_has_customer_label()) _open_customer_dialog();
-    } else if (action == "hold")
-        _pos_new_tab();
-    else if (action == "price")
-        _price_check();
+KeyAnswer MainWindow::_screen_key(const std::string& action, const std::string& key,
+                                  const ui::Event& event) {
+    // Kept while it answers: the screen may open another view meanwhile.
+    const std::shared_ptr<Screen> shown = screen_;
+    if (!shown) return std::nullopt;
+    return shown->on_key(ScreenKey{action, key, event});
 }
 
-ui::Flow MainWindow::_insert_key(const ui::Event*) {
+ui::Flow MainWindow::_insert_key(const ui::Event* event) {
     try {
         // A modal dialog holds the grab: the key belongs to it.
         if (!ui::grab_current().empty()) return Flow::Go;
     } catch (const std::exception&) {
     }
-    if (current_view == "products")
-        _products_new();
-    else if (current_view == "inventory")
-        _try_add_product();
-    else if (current_view == "receiving" && recv_tab != "Yeni qəbul")
-        _recv_start_new();
-    else if (current_view == "receiving")
-        _recv_new_product();
-    else
-        return Flow::Go;
-    return Flow::Break;
+    static const ui::Event none;
+    return _screen_key("insert", "Insert", event ? *event : none).value_or(Flow::Go);
 }
 
 bool MainWindow::_close_btn_ok() const {
@@ -176,10 +138,8 @@ ui::Flow MainWindow::_esc_close_view(const ui::Event& event) {
     if (current_view == "pos") return Flow::Go;
     for (const char* field : {"Entry", "Text", "Spinbox", "TEntry", "TSpinbox", "TCombobox"})
         if (cls == field) return Flow::Go;
-    if (current_view == "receiving" && _recv_editing) {
-        _recv_edit_cancel();
-        return Flow::Break;
-    }
+    // A screen may answer Escape itself (a receipt open for editing is left instead).
+    if (const KeyAnswer answer = _screen_key("escape", "Escape", event)) return *answer;
     _navigate("blank");
     return Flow::Break;
 }

@@ -66,9 +66,11 @@ class WindowLoginHost final : public LoginHost {
         MainWindow& w = w_;
         if (w._is_demo())
             w._schedule("_demo_badge", DemoShop::DEMO_BADGE_MS, [&w] { w.demo->_demo_badge(); });
-        w._schedule("_chat_poll", CHAT_POLL_MS, [&w] { w._chat_poll(); });
-        w._schedule("_server_older_notice", SERVER_OLDER_MS, [&w] { w._server_older_notice(); });
-        w._schedule("_extra_backup_async", EXTRA_BACKUP_MS, [&w] { w._extra_backup_async(); });
+        w._schedule("_chat_poll", CHAT_POLL_MS, [&w] { w.net_services()._chat_poll(); });
+        w._schedule("_server_older_notice", SERVER_OLDER_MS,
+                    [&w] { w.net_services()._server_older_notice(); });
+        w._schedule("_extra_backup_async", EXTRA_BACKUP_MS,
+                    [&w] { w.net_services()._extra_backup_async(); });
     }
 
   private:

@@ -11,6 +11,11 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
 }
 
+void MainWindow::_look_changed() {
+    tables_ = std::make_unique<TableKit>(*this, look(), *this);
+    kits_.reset();
+}
+
 MainWindow::~MainWindow() {
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
 }
@@ -26,7 +31,5 @@ Record MainWindow::_get_meta(const std::string& key, const Record& default_) {
 void MainWindow::_set_meta(const std::string& key, const Record& value) {
     if (store) store->set_meta(key, value);
 }
-
-void MainWindow::_recv_flash(const std::string&, const std::string&, int) {}
 
 }  // namespace varokan::app

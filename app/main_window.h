@@ -26,8 +26,12 @@
 #include "app/known_servers.h"
 #include "app/list_tables.h"
 #include "app/look.h"
+#include "app/maker_panel.h"
+#include "app/monotonic_clock.h"
+#include "app/net_services.h"
 #include "app/screen.h"
 #include "app/tables.h"
+#include "app/till_port.h"
 #include "app/window_kits.h"
 #include "app/window_look.h"
 #include "net/client_store.h"
@@ -85,6 +89,11 @@ class MainWindow : public ui::RootWindow,
     // The window's look (the design system section below).
     WindowLook& look() override { return *look_; }
     void set_dialogs(std::unique_ptr<Dialogs> dialogs);
+    // What the window asks of the sale and receiving screens and what they keep between
+    // builds (app/till_port.h): `NullTill` until the sale screen, or a test, puts its own
+    // in place (once, before the window is used).
+    TillPort& till() override { return *till_; }
+    void set_till(std::unique_ptr<TillPort> till);
 
     // ===== Edition (its values and tables are `edition()`; a derived window opens its own
     // store) =====
@@ -92,20 +101,11 @@ class MainWindow : public ui::RootWindow,
     virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const;
 
     // ===== Per-window state, starting at its defaults =====
+    // (what the sale and stock screens keep between builds is the till port's, below; the
+    // cart and grid themes are the look's)
     struct State {
         std::optional<Record> pal;  // palette override (card, bg, border, text, muted, acc)
-        std::optional<std::string> cart_theme_key;
-        std::optional<std::string> grid_theme_key;
         std::optional<std::pair<bool, double>> wh_cache;  // warehouse answer and when it was read
-        std::optional<bool> pos_img_on;
-        bool cart_codes = false;
-        std::optional<std::string> cart_flash_pid;
-        Record cart_gift;  // null: no gift card applied
-        std::optional<Record> whm_lines;
-        std::optional<Record> whm_editing;
-        std::string whm_dir = "out";
-        std::string recv_loc_last = "Anbar";
-        std::string sd_loc_last = "Mağaza";
     };
     State state;
 
@@ -191,10 +191,10 @@ class MainWindow : public ui::RootWindow,
     // that is gone).
     static bool silent_error(const ui::CallbackError& error);
     double _err_shown_at = 0;  // monotonic seconds of the last error dialog
-    // Seconds of a clock that never goes back (tests replace it).
-    virtual double monotonic_seconds() const;
-    // The connection to the shop's server is lost; the LAN client shows its banner.
-    virtual void _net_lost(const std::string&) {}
+    // Seconds of a clock that never goes back: the window's clock (app/monotonic_clock.h),
+    // the system's steady one unless another was put in place.
+    double monotonic_seconds() const { return clock_->seconds(); }
+    void set_clock(std::unique_ptr<MonotonicClock> clock);
     // Shows the error dialog over the window.
     virtual void _show_error(const std::string& title, const std::string& message);
 
@@ -215,12 +215,7 @@ class MainWindow : public ui::RootWindow,
     virtual bool _confirm(const std::string& title, const std::string& message);
     // Shows an information message over the window and waits for OK.
     virtual void _inform(const std::string& title, const std::string& message);
-    // Whether this computer serves other tills, and whether one of them sent a request in
-    // the last 30 minutes. The LAN server fills these in; until then neither holds.
-    virtual bool _is_server() const { return false; }
-    virtual bool _recent_clients() const { return false; }
     virtual bool _is_admin() const;
-    virtual void _stop_bridge() {}
     bool closed() const { return closed_; }
 
     // ===== Login, access to screens and navigation (shared by the login and the shell) =====
@@ -286,7 +281,7 @@ class MainWindow : public ui::RootWindow,
     static constexpr int OFFLINE_EVERY_MS = 3000;
     // One tick of the external-change check; always schedules the next one.
     void _ext_sync();
-    // Refreshes the open screen after products changed elsewhere (not while a modal
+    // Tells the open screen of `view` that products changed elsewhere (not while a modal
     // dialog holds the input grab).
     virtual void _ext_refresh_view(const std::string& view);
     // One tick of the offline band watch; the first tick that finds no LAN client store
@@ -305,12 +300,6 @@ class MainWindow : public ui::RootWindow,
     virtual std::optional<std::chrono::system_clock::time_point> _store_offline_since() const;
     // Queued offline sales and how many of them failed on sending.
     virtual std::pair<int64_t, int64_t> _store_pending_counts() const;
-    // Screen refreshes the check calls; each screen fills in its own.
-    virtual void _products_refresh() {}
-    virtual void _inv_refresh() {}
-    virtual void _recv_refresh_stock() {}
-    // The sale screen's short message line; shows nothing until the sale screen exists.
-    virtual void _flash(const std::string& text, const std::string& color);
 
     // -- Timed jobs of the start and of each login, and the background services.
     // (app/background_jobs.cpp) Every job of the window's timers is scheduled through
@@ -331,17 +320,12 @@ class MainWindow : public ui::RootWindow,
     // The maker-panel ping, every PANEL_PING_MS: while the demo shop is open it only
     // schedules the next ping; on a LAN client the chain ends.
     void _panel_ping();
-    // The work of the ticks and the jobs of a login. Their parts of the program are not
-    // built yet: each of these stand-ins does nothing, and the part that brings the
-    // service replaces it.
-    virtual void _panel_ping_send() {}  // sends the ping and applies the reply
-    virtual void _br_tick_work() {}     // branch sync, due branch backup, join requests
-    virtual void _cabinet_send() {}     // the owner's cabinet upload
-    virtual void _bonus_web_send() {}   // bonus balances to the customer bonus page
-    virtual void _cloud_backup(bool force = false) { (void)force; }  // the daily cloud copy
-    virtual void _chat_poll() {}            // starts the support chat's check for replies
-    virtual void _server_older_notice() {}  // warns once when the LAN server is older
-    virtual void _extra_backup_async() {}   // a copy to the extra backup folder
+    // The work of the ticks, the jobs of a login, the services started with this
+    // computer's own database, the LAN server's answers and the lost connection are the
+    // network services (app/net_services.h): the null ones until the network module, or a
+    // test, puts its own in place (once, before the window is used).
+    NetServices& net_services() { return *net_; }
+    void set_net_services(std::unique_ptr<NetServices> services);
 
     // -- Azerbaijani letters lost by the toolkit: installed once where the platform's
     // keyboard (`os().keyboard`) says the toolkit loses them (Tk on X11 loses none, so
@@ -390,7 +374,7 @@ class MainWindow : public ui::RootWindow,
     // order, each label split into icon and title; sections left empty are dropped.
     std::vector<MenuSection> _nav_items() const;
     // Gives every registered menu button the look of its state (current screen or not).
-    void _highlight_nav();
+    virtual void _highlight_nav();
     std::map<std::string, ui::Widget*> nav_buttons;  // view id -> button of the menu built last
     // view id -> (icon for the normal look, icon for the highlighted look); either may be empty.
     std::map<std::string, std::pair<ui::ThemedImage, ui::ThemedImage>> _nav_imgs;
@@ -458,46 +442,17 @@ class MainWindow : public ui::RootWindow,
     // Installs the key table once (Ctrl+U only in the "market" edition); later calls do nothing.
     void _bind_global_keys();
     bool _keys_bound = false;
-    // The sale screen's named actions (search, checkout, return, discount, customer, hold,
-    // price); nothing unless the sale screen is live.
-    void _shortcut(const std::string& action);
-    // Insert: a new product on the product, stock and receiving screens.
+    // Hands a key to the screen shown now under `action` (app/screen.h); none when no
+    // screen is shown or it does not take the key.
+    KeyAnswer _screen_key(const std::string& action, const std::string& key,
+                          const ui::Event& event);
+    // Insert: a new product on the screens that answer it (product, stock and receiving).
     ui::Flow _insert_key(const ui::Event* event = nullptr);
     // Escape: closes the current screen back to the blank start screen.
     ui::Flow _esc_close_view(const ui::Event& event);
     bool _close_btn_ok() const;
     // Ctrl+digit: the n-th screen of the user's menu (NAV_GROUPS order, allowed views).
     ui::Flow _nav_hotkey(int n);
-    // What the keys reach on the screens; each screen's owner fills its own.
-    virtual bool _pos_alive() const { return false; }
-    virtual void _focus_search() {}
-    virtual void _select_search() {}  // focus the sale screen's search entry, whole text selected
-    // What an operation that a key runs answers the key: none when it has nothing to say
-    // (the key then ends, like Break), Go to let the key go on to later bindings, Break
-    // to end it.
-    using KeyAnswer = std::optional<ui::Flow>;
-    virtual KeyAnswer _mk_unit_last() { return std::nullopt; }
-    virtual ui::Flow _pos_global_key(const ui::Event&) { return ui::Flow::Go; }
-    virtual ui::Flow _qs_hotkey(const ui::Event&) { return ui::Flow::Go; }
-    virtual ui::Flow _pay_key_hit(const std::string&) { return ui::Flow::Go; }
-    virtual void _checkout(bool nofiscal = false) { (void)nofiscal; }
-    virtual void _return_cart() {}
-    virtual void _open_cart_discount() {}
-    virtual bool _has_customer_label() const { return false; }
-    virtual void _open_customer_dialog() {}
-    virtual void _pos_new_tab() {}
-    virtual void _price_check() {}
-    virtual KeyAnswer _pos_payout() { return std::nullopt; }
-    virtual bool _pos_credit() { return false; }
-    virtual KeyAnswer _pos_debt_payment() { return std::nullopt; }
-    virtual KeyAnswer _pos_products_dialog() { return std::nullopt; }
-    virtual void _products_new() {}
-    virtual void _try_add_product() {}
-    std::string recv_tab;        // the receiving screen's tab ("Yeni qəbul" composes a receipt)
-    bool _recv_editing = false;  // a confirmed receipt is open for editing
-    virtual void _recv_start_new() {}
-    virtual void _recv_new_product() {}
-    virtual void _recv_edit_cancel() {}
 
     // --- Bars of the shells: till mode, top menu, tile bar ---
     // The till-mode bar in `parent`: user label, till screens, theme, minimise, exit.
@@ -516,8 +471,6 @@ class MainWindow : public ui::RootWindow,
     ui::Widget* _bar_logo(ui::Widget* parent, int size = 40);
     CachedPage _vr_logo;  // the block built last; its pointer is good while its path exists in Tk
     std::string _vr_blink_job;
-    virtual void _vr_panel(const std::optional<std::string>& tab = std::nullopt) { (void)tab; }
-    virtual void _vr_blink(int phase = 0) { (void)phase; }
     // The signed-in user's chip (initials, name, "▾"), unplaced; a press drops the user menu.
     virtual ui::Widget* _user_chip(ui::Widget* parent);
     using PopupItem = app::PopupItem;
@@ -526,7 +479,6 @@ class MainWindow : public ui::RootWindow,
     // service login) also gets the own password change and the backup.
     virtual std::vector<std::optional<PopupItem>> _user_menu_items();
     // (the drop-down they open, _popup_menu, is the window kits' popups())
-    virtual void _open_product_form(const Record& product_id = nullptr) { (void)product_id; }
 
     // --- Menu icons and tooltips ---
     // Drawn line icons, cached per key for the window's life; an empty image when one
@@ -563,11 +515,6 @@ class MainWindow : public ui::RootWindow,
     // --- The servers of a network till: known servers, the shop list, other shops and the
     // till name (app/known_servers.*); an edition or a test puts its own links in place ---
     KnownServers servers;
-    // Services started on timers once this computer's own database is open (the LAN server
-    // on a server only); the network module fills them in, until then they do nothing.
-    virtual void _start_server(StoreInterface&, const Record&) {}
-    virtual void _start_mobile(StoreInterface&) {}
-    virtual void _start_bridge(StoreInterface&) {}
     // Why this edition's database must be recovered before it is opened, or none. The
     // backups module answers it; until then no recovery is asked for before opening.
     virtual std::optional<std::string> _db_needs_recovery(const std::string& mode);
@@ -597,7 +544,7 @@ class MainWindow : public ui::RootWindow,
     bool _perm(const std::string& name) const;
     Record _my_shift() const;  // the user's newest open shift; null when none or nobody
     // A till-only user (every allowed view is pos, shifts or history); never the service login.
-    bool _kiosk() const;
+    virtual bool _kiosk() const;
     std::string _role() const;  // the signed-in user's base role, "" for nobody
     // Whether the demo shop's store is open, as the store itself tells.
     bool _is_demo() const;
@@ -674,10 +621,12 @@ class MainWindow : public ui::RootWindow,
     // The shift part of the card's role line: "● növbə açıq (HH:MM)" for an open shift
     // (none or null: "○ növbə bağlı"); the bool tells whether a shift is open.
     static std::pair<std::string, bool> shift_state_text(const Record& shift);
+    // The maker's panel, its button's blink and the amount owed (app/maker_panel.h): the
+    // null panel until the panel, or a test, puts its own in place.
+    MakerPanel& maker_panel() { return *maker_panel_; }
+    void set_maker_panel(std::unique_ptr<MakerPanel> panel);
     // Services of other parts of the program that the menu calls. Until those parts
-    // exist: nothing is owed to the maker, remote help and the backup say what they did.
-    // The amount owed to the maker as last reported, when it may be shown; null otherwise.
-    virtual Record _vr_debt_shown() { return nullptr; }
+    // exist remote help and the backup say what they did.
     // Opens the remote-help window (or brings it to the front).
     virtual void _remote_help();
     // Backs the database up at once and reports the file or the error in a message box.
@@ -730,11 +679,8 @@ class MainWindow : public ui::RootWindow,
 
     // ===== Receiving and label hooks =====
     // What an edition that records more adds to the receiving lines and labels is the
-    // hooks of its value (`edition()._recv_line_extra` and the others).
-    virtual void _sd_sync() {}
-    // Message of the receiving screens ("✓ ..." or "✗ ..."); shows nothing in this window
-    // and is harmless after the receiving screen has closed.
-    virtual void _recv_flash(const std::string& text, const std::string& color, int ms = 2500);
+    // hooks of its value (`edition()._recv_line_extra` and the others); the receiving
+    // screens' message line is the till port's `_recv_flash`.
 
     // ===== Tables an edition replaces =====
     // They are fields of `edition()`: every reader takes them from there, so the edition's
@@ -753,13 +699,25 @@ class MainWindow : public ui::RootWindow,
     std::string mode_;
     Edition edition_;
     bool closed_ = false;
-
-  private:
     // Opens `view` as a fresh screen object in the emptied page area; the screen before
     // it ends. Kept while its own build runs, even if that build navigates elsewhere.
     void _open_screen(const std::string& view, const ScreenFactory& make);
     void _drop_screen() { screen_.reset(); }
+    // Puts an edition's look in place of the window's own, made on what the look reads of
+    // the window; before anything is built. The kits made on the old look are made anew.
+    template <class L>
+    void use_look() {
+        look_ = std::make_unique<L>(static_cast<LookSource&>(*this));
+        _look_changed();
+    }
+
+  private:
+    void _look_changed();
     std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
+    std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
+    std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
+    std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();
     std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;

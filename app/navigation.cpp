@@ -173,7 +173,7 @@ void MainWindow::_navigate_impl(const std::string& requested) {
     const ScreenFactory make = row ? row->make : ScreenFactory();
     auto build = [&] { _open_screen(v, make); };
     if (known && !second) build();
-    if (_kiosk() && !_pos_alive())
+    if (_kiosk() && !till_->_pos_alive())
         _kiosk_overlay();
     else if (known && second)
         build();

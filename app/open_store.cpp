@@ -76,7 +76,8 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
                 auto title = APP_TITLES.find(mode);
                 this->title("Varokan " + (title == APP_TITLES.end() ? mode : title->second) +
                             " — şəbəkə: " + net::cfg_text(cfg, "host"));
-                if (client.offline) after(NET_LOST_MS, [this] { _net_lost("start"); });
+                if (client.offline)
+                    after(NET_LOST_MS, [this] { net_services()._net_lost("start"); });
                 after(OFFLINE_WATCH_MS, [this] { _offline_watch(); });
                 return std::move(client.store);
             } catch (const std::exception& e) {
@@ -97,9 +98,10 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
         });
     };
     if (role == "server")
-        later(SERVER_START_MS, [this, cfg](StoreInterface& s) { _start_server(s, cfg); });
-    later(MOBILE_START_MS, [this](StoreInterface& s) { _start_mobile(s); });
-    later(BRIDGE_START_MS, [this](StoreInterface& s) { _start_bridge(s); });
+        later(SERVER_START_MS,
+              [this, cfg](StoreInterface& s) { net_services()._start_server(s, cfg); });
+    later(MOBILE_START_MS, [this](StoreInterface& s) { net_services()._start_mobile(s); });
+    later(BRIDGE_START_MS, [this](StoreInterface& s) { net_services()._start_bridge(s); });
     return own;
 }
 

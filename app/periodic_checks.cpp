@@ -47,15 +47,10 @@ void MainWindow::_ext_sync() {
 void MainWindow::_ext_refresh_view(const std::string& view) {
     // A modal dialog is open: the screen behind it stays as it is.
     if (!ui::grab_current().empty()) return;
-    if (view == "products")
-        _products_refresh();
-    else if (view == "inventory")
-        _inv_refresh();
-    else if (view == "receiving")
-        _recv_refresh_stock();
+    // The screen the check looked at is told; a screen that shows no products ignores it.
+    Screen* shown = current_screen();
+    if (shown && view == current_view) shown->products_changed();
 }
-
-void MainWindow::_flash(const std::string&, const std::string&) {}
 
 bool MainWindow::_store_offline() const {
     const net::ClientLink* link = net::client_link(store.get());
@@ -77,7 +72,7 @@ void MainWindow::_offline_watch() {
     try {
         const bool offline = _store_offline();
         if (offline && !_net_down) {
-            _net_lost("watch");
+            net_->_net_lost("watch");
         } else if (_net_down && _net_lbl && offline) {
             _net_lbl->configure(Record{{"text", _offline_text()}});
         }
@@ -86,7 +81,7 @@ void MainWindow::_offline_watch() {
         const int64_t prev = _off_pend;
         if (!offline && prev != 0 && pending < prev) {
             try {
-                _flash(
+                till_->_flash(
                     "✓ Oflayn satışlar serverə göndərildi (" + std::to_string(prev - pending) + ")",
                     COLOR_EMERALD);
             } catch (...) {

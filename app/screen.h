@@ -5,16 +5,35 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_context.h"
+#include "ui/tcl.h"
 
 namespace varokan::ui {
-struct Event;
 class Widget;
 }  // namespace varokan::ui
 
 namespace varokan::app {
+
+// A key of the main window handed to the screen shown now. `action` names what the key
+// asks of the screen that owns it:
+//   the sale screen: "search" (F2), "checkout" (F5), "return" (F9), "discount" (F6),
+//   "customer" (F7), "hold" (F8), "price" (F3), "products" (F1), "payout" (F10), "debt"
+//   (F11), "unit" (Ctrl+U, retail edition only) and "pay" (F4, F12, KP_Add, KP_Subtract);
+//   the product, stock and receiving screens: "insert" (Insert, no modal dialog open);
+//   a screen that Escape may close: "escape" (answered, it stays open);
+//   any screen: "key" (every key) and "control" (every Ctrl+key).
+struct ScreenKey {
+    std::string action;
+    std::string key;  // the key as the window bound it: "F4", "KP_Add", "Insert"...
+    const ui::Event& event;
+};
+
+// A screen's answer to a key: none when the key is not the screen's (the window's own rule
+// for the key applies then), Go to let the key go on to later bindings, Break to end it.
+using KeyAnswer = std::optional<ui::Flow>;
 
 class Screen {
   public:
@@ -29,11 +48,14 @@ class Screen {
     virtual void refresh() {}
     // Products changed elsewhere (another program or computer).
     virtual void products_changed() {}
-    // A key of the window while the screen is shown; true when the screen handled it.
-    virtual bool on_key(const ui::Event& event) {
-        (void)event;
-        return false;
+    // A key of the window while the screen is shown; none when the key is not the screen's.
+    virtual KeyAnswer on_key(const ScreenKey& key) {
+        (void)key;
+        return std::nullopt;
     }
+    // A new item is asked for from outside the screen while it is shown (the top menu's
+    // "＋ Yeni mal" button over the product screen opens the empty product form).
+    virtual void new_item() {}
     // What closing the program now would lose on this screen, one line; "" when nothing.
     virtual std::string closing_loss() const { return ""; }
 

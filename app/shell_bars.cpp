@@ -50,18 +50,11 @@ ui::Widget* MainWindow::_bar_logo(ui::Widget* parent, int size) {
     for (ui::Widget* w : {static_cast<ui::Widget*>(block), static_cast<ui::Widget*>(letters),
                           static_cast<ui::Widget*>(v), static_cast<ui::Widget*>(r)})
         w->bind("<Button-1>", [this](const ui::Event&) {
-            _vr_panel();
+            maker_panel_->_vr_panel();
             return ui::Flow::Go;
         });
     _vr_logo = CachedPage{block, block->path()};
-    if (!_vr_blink_job.empty()) {
-        try {
-            after_cancel(_vr_blink_job);
-        } catch (const std::exception&) {
-            // Run already: nothing to cancel.
-        }
-    }
-    _vr_blink_job = after(800, [this] { _vr_blink(); });
+    _vr_blink_restart();
     return block;
 }
 

@@ -114,7 +114,8 @@ void MainWindow::_build_topbar() {
         auto* b = pages->make<ui::Button>(look, [this, view] {
             _navigate(view);
             // The empty product form only over the product screen, never after a refusal.
-            if (view == "products" && current_view == "products") _open_product_form(nullptr);
+            if (view != "products" || current_view != "products") return;
+            if (Screen* shown = current_screen()) shown->new_item();
         });
         b->pack(Record{
             {"side", "right"}, {"padx", Record::array({0, view == "pos" ? 16 : 6})}, {"pady", 9}});

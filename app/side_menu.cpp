@@ -52,8 +52,9 @@ void MainWindow::_side_header() {
 }
 
 ui::Widget* MainWindow::_side_maker_button(ui::Widget* parent) {
-    _vr_base = _vr_debt_shown().is_null() ? MakerColors{"#15803d", "#22c55e", "#bbf7d0"}
-                                          : MakerColors{"#b91c1c", "#ef4444", "#fee2e2"};
+    _vr_base = maker_panel_->_vr_debt_shown().is_null()
+                   ? MakerColors{"#15803d", "#22c55e", "#bbf7d0"}
+                   : MakerColors{"#b91c1c", "#ef4444", "#fee2e2"};
     auto* button = parent->make<ui::Frame>(Record{{"width", 40},
                                                   {"height", 40},
                                                   {"corner_radius", 10},
@@ -77,13 +78,17 @@ ui::Widget* MainWindow::_side_maker_button(ui::Widget* parent) {
     for (ui::Widget* w : clickable) {
         ui::Tk::get().call({w->path(), "configure", "-cursor", "hand2"});
         w->bind("<Button-1>", [this](const ui::Event&) {
-            _vr_panel();
+            maker_panel_->_vr_panel();
             return ui::Flow::Go;
         });
     }
     _vr_logo = CachedPage{button, button->path()};
     _vr_blink_restart();
     return button;
+}
+
+void MainWindow::set_maker_panel(std::unique_ptr<MakerPanel> panel) {
+    maker_panel_ = std::move(panel);
 }
 
 void MainWindow::_vr_blink_restart() {
@@ -94,7 +99,7 @@ void MainWindow::_vr_blink_restart() {
             // The timer has run already: nothing to cancel.
         }
     }
-    _vr_blink_job = after(800, [this] { _vr_blink(); });
+    _vr_blink_job = after(800, [this] { maker_panel_->_vr_blink(); });
 }
 
 bool MainWindow::_is_fullscreen() {

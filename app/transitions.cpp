@@ -80,7 +80,7 @@ void MainWindow::_freeze_reset() {
     }
     try {
         if (ui::Tk::get().call({"focus"}).empty()) focus_force();
-        if (_pos_alive()) after(10, [this] { _focus_search(); });
+        if (till_->_pos_alive()) after(10, [this] { till_->_focus_search(); });
     } catch (const std::exception&) {
     }
 }

@@ -18,6 +18,8 @@ Dialogs& MainWindow::dialogs() {
 
 void MainWindow::set_dialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
+void MainWindow::set_till(std::unique_ptr<TillPort> till) { till_ = std::move(till); }
+
 bool MainWindow::_confirm(const std::string& title, const std::string& message) {
     return dialogs().ask_yes_no(title, message);
 }

@@ -48,6 +48,15 @@ Record decoded_shift(Record row) {
     return row;
 }
 
+// Refuses staff who may not work the front-office shift (a waiter, under the front office's
+// rules): a terminal can call the shift operations by name, so the store checks it itself.
+void require_shift_right(bool allowed) {
+    if (!allowed)
+        throw PermissionError(
+            "Kassa növbəsini yalnız kassir və ya menecer aça və bağlaya bilər — onun PIN kodu "
+            "lazımdır");
+}
+
 std::string today_start() { return iso_date(now()) + "T00:00:00"; }
 
 }  // namespace
@@ -72,6 +81,7 @@ Record RestoranStore::rs_fo_shift() { return open_shift_for(RS_FO_USER); }
 
 Record RestoranStore::rs_open_fo_shift(const Record& staff, const Record& opening_cash) {
     const Record who = _rs_acting_staff(staff);
+    require_shift_right(rs_can(who, "shift", rs_fo_settings()));
     const double cash =
         fo_cash_amount(opening_cash, "Kassadakı pul rəqəm olmalıdır", "Mənfi ola bilməz");
     const std::string name = text_of(who["name"]);
@@ -84,6 +94,7 @@ Record RestoranStore::rs_open_fo_shift(const Record& staff, const Record& openin
 
 Record RestoranStore::rs_close_fo_shift(const Record& staff, const Record& counted_cash) {
     const Record who = _rs_acting_staff(staff);
+    require_shift_right(rs_can(who, "shift", rs_fo_settings()));
     const Record open = rs_fo_shift();
     if (open.is_null()) throw ValidationError(NO_OPEN_SHIFT);
     // A bill that still holds a live line would be paid after its shift's Z: such bills

@@ -40,6 +40,22 @@ double named_price(const Record& price) {
     return checked_amount(money(p));
 }
 
+// The front office's add of one more of a dish goes to the newest unsent line of it that
+// has no note; returns that line's uid, or std::nullopt when there is none.
+std::optional<std::string> add_to_same_line(Database& db, const std::string& order_id,
+                                            const std::string& product_id, double amount) {
+    const Record same = db.query_one(
+        "SELECT id, uid, qty FROM rs_order_items WHERE order_id = ? AND product_id = ? "
+        "AND sent = 0 AND void = 0 AND note = '' ORDER BY id DESC LIMIT 1",
+        {order_id, product_id});
+    if (same.is_null()) return std::nullopt;
+    const double merged = checked_quantity(py_round(number_of(same["qty"]) + amount, 3));
+    db.transaction([&] {
+        db.run("UPDATE rs_order_items SET qty = ? WHERE id = ?", {merged, same["id"]});
+    });
+    return text_of(same["uid"]);
+}
+
 std::string first_text(const Record& a, const Record& b, const std::string& fallback) {
     if (is_given(a)) return text_of(a);
     if (is_given(b)) return text_of(b);
@@ -70,9 +86,7 @@ std::string RestoranStore::rs_add_item(const std::string& oid, const std::string
     const bool from_terminal = is_given(item_uid);
     if (from_terminal) {
         const std::string line_uid = text_of(item_uid);
-        if (!conn().scalar("SELECT 1 FROM rs_order_items WHERE uid = ?", {line_uid}).is_null() ||
-            _rs_closed_late(oid))
-            return line_uid;
+        if (_rs_line_exists(line_uid) || _rs_closed_late(oid)) return line_uid;
     }
     const std::string order_id = text_of(_rs_open(oid)["id"]);
     const Record* product = product_by_id(product_id);
@@ -80,17 +94,8 @@ std::string RestoranStore::rs_add_item(const std::string& oid, const std::string
         throw ValidationError(NOT_ON_MENU);
     const double amount = added_quantity(qty);
     if (!from_terminal) {
-        const Record same = conn().query_one(
-            "SELECT id, uid, qty FROM rs_order_items WHERE order_id = ? AND product_id = ? "
-            "AND sent = 0 AND void = 0 AND note = '' ORDER BY id DESC LIMIT 1",
-            {order_id, product_id});
-        if (!same.is_null()) {
-            const double merged = checked_quantity(py_round(number_of(same["qty"]) + amount, 3));
-            conn().transaction([&] {
-                conn().run("UPDATE rs_order_items SET qty = ? WHERE id = ?", {merged, same["id"]});
-            });
-            return text_of(same["uid"]);
-        }
+        const auto merged = add_to_same_line(conn(), order_id, product_id, amount);
+        if (merged) return *merged;
     }
     const double unit_price = _rs_line_price(who, product, product_id, item_uid, price);
     const Record none;
@@ -110,9 +115,7 @@ std::string RestoranStore::rs_add_item(const std::string& oid, const std::string
 }
 
 void RestoranStore::rs_set_item_qty(const Record& item_id, const Record& qty, const Record& at) {
-    if (is_given(at) &&
-        (_rs_closed_late(nullptr, item_id) ||
-         conn().scalar("SELECT 1 FROM rs_order_items WHERE uid = ?", {text_of(item_id)}).is_null()))
+    if (is_given(at) && (_rs_closed_late(nullptr, item_id) || !_rs_line_exists(text_of(item_id))))
         return;
     const Record line = _rs_item(item_id);
     if (truth_of(line["sent"]))

@@ -107,6 +107,12 @@ bool RestoranStore::_rs_closed_late(const Record& oid, const Record& item_id) {
     return !status.is_null() && text_of(status) != "open";
 }
 
+bool RestoranStore::_rs_line_exists(const std::string& line_uid, bool voided_only) {
+    const char* sql = voided_only ? "SELECT 1 FROM rs_order_items WHERE uid = ? AND void = 1"
+                                  : "SELECT 1 FROM rs_order_items WHERE uid = ?";
+    return !conn().scalar(sql, {line_uid}).is_null();
+}
+
 int64_t RestoranStore::_rs_next_number() {
     const std::string midnight = iso_date(now()) + "T00:00:00";
     const Record top =

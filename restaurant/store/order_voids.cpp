@@ -16,15 +16,37 @@ namespace {
 constexpr double QTY_EPS = 1e-9;
 constexpr size_t REASON_CHARS = 100;
 
-}  // namespace
+// What a void records: the reason as stored, who voided and when.
+struct VoidMark {
+    std::string reason, by, at;
+};
 
-bool RestoranStore::_rs_line_exists(const std::string& line_uid, bool voided_only) {
-    return !conn()
-                .scalar(std::string("SELECT 1 FROM rs_order_items WHERE uid = ?") +
-                            (voided_only ? " AND void = 1" : ""),
-                        {line_uid})
-                .is_null();
+// Voids `qty` of `line` in one transaction: the line itself when that is all of it, else
+// the line keeps the rest and a sent, void line `part_uid` holds the voided part.
+void write_void(Database& db, const Record& line, double qty, const VoidMark& mark,
+                const std::string& part_uid) {
+    const double held = number_of(line["qty"]);
+    db.transaction([&] {
+        if (qty >= held - QTY_EPS) {
+            db.run(
+                "UPDATE rs_order_items SET void = 1, void_reason = ?, void_by = ?, void_at = ? "
+                "WHERE id = ?",
+                {mark.reason, mark.by, mark.at, line["id"]});
+            return;
+        }
+        db.run("UPDATE rs_order_items SET qty = ? WHERE id = ?",
+               {py_round(held - qty, 3), line["id"]});
+        db.run(
+            "INSERT INTO rs_order_items (order_id, product_id, name, price, qty, station, note, "
+            "sent, sent_at, void, void_reason, void_by, void_at, added_by, created_at, uid) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?)",
+            {line["order_id"], line["product_id"], line["name"], line["price"], qty,
+             line["station"], line["note"], line["sent_at"], mark.reason, mark.by, mark.at,
+             line["added_by"], line["created_at"], part_uid});
+    });
 }
+
+}  // namespace
 
 std::string RestoranStore::rs_void_item(const Record& item_id, const Record& qty,
                                         const Record& reason, const Record& staff,
@@ -49,26 +71,9 @@ std::string RestoranStore::rs_void_item(const Record& item_id, const Record& qty
     const double held = number_of(line["qty"]);
     const std::optional<double> q = given_quantity(qty);
     if (!q || *q <= 0 || *q > held + QTY_EPS) throw ValidationError("Ləğv sayı düzgün deyil");
-    const std::string void_at = order_time(at);
-    const std::string stored_reason = cut_chars(why, REASON_CHARS);
-    conn().transaction([&] {
-        if (*q >= held - QTY_EPS) {
-            conn().run(
-                "UPDATE rs_order_items SET void = 1, void_reason = ?, void_by = ?, void_at = ? "
-                "WHERE id = ?",
-                {stored_reason, who["name"], void_at, line["id"]});
-            return;
-        }
-        conn().run("UPDATE rs_order_items SET qty = ? WHERE id = ?",
-                   {py_round(held - *q, 3), line["id"]});
-        conn().run(
-            "INSERT INTO rs_order_items (order_id, product_id, name, price, qty, station, note, "
-            "sent, sent_at, void, void_reason, void_by, void_at, added_by, created_at, uid) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?)",
-            {line["order_id"], line["product_id"], line["name"], line["price"], *q, line["station"],
-             line["note"], line["sent_at"], stored_reason, who["name"], void_at, line["added_by"],
-             line["created_at"], from_terminal ? part_uid : uid()});
-    });
+    write_void(conn(), line, *q,
+               {cut_chars(why, REASON_CHARS), text_of(who["name"]), order_time(at)},
+               from_terminal ? part_uid : uid());
     const Record order = rs_order(text_of(line["order_id"]));
     audit("Front office: ləğv", text_of(member(order, "table_name")) + " №" +
                                     text_of(member(order, "number")) + ": " +

@@ -99,4 +99,16 @@
        (D, const Record&, sale_id, nullptr), (D, const Record&, at, nullptr),                    \
        (D, const Record&, shift_id, nullptr), (D, bool, offline, false),                         \
        (D, const Record&, charged, nullptr))                                                     \
-    OP(Records, rs_pay_clashes, ACC_ANY, (R, const Record&, staff))
+    OP(Records, rs_pay_clashes, ACC_ANY, (R, const Record&, staff))                             \
+    VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
+
+// The restaurant's reports: stock movement and a product's history, sales, cash shifts and
+// the home page figures. They only read; like the retail reports, any logged-in user may
+// ask for them.
+#define VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)                                            \
+    OP(Records, rs_report_stock, ACC_ANY, (R, const Record&, start), (R, const Record&, end))    \
+    OP(Records, rs_stock_history, ACC_ANY, (R, const std::string&, pid),                         \
+       (R, const Record&, start), (R, const Record&, end))                                       \
+    OP(Record, rs_report_sales, ACC_ANY, (R, const Record&, start), (R, const Record&, end))     \
+    OP(Records, rs_report_cash, ACC_ANY, (R, const Record&, start), (R, const Record&, end))     \
+    OP(Record, rs_overview, ACC_ANY)

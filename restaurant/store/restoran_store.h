@@ -47,6 +47,18 @@ extern const double RS_TARGET_FC;
 // then `id`. Owners without lines are absent.
 using RecipeMap = std::unordered_map<std::string, Records>;
 
+// What moved one product's stock over a time range, in its own unit, by source.
+struct RsMoveTotals {
+    double in = 0.0;               // goods receipts (less those cancelled in the range)
+    double sale = 0.0;             // sales, refunds and deleted sales, as logged
+    double writeoff = 0.0;         // write-off acts
+    double supplier_return = 0.0;  // goods returned to suppliers
+    double inventory = 0.0;        // stock counts and every other stock document
+    double sum() const { return in + sale + writeoff + supplier_return + inventory; }
+};
+// Product id → its totals; products that did not move are absent.
+using RsMoveMap = std::unordered_map<std::string, RsMoveTotals>;
+
 class RestoranStore : public DataStore, public RestoranInterface {
   public:
     explicit RestoranStore(const std::string& mode = "restoran",
@@ -69,6 +81,12 @@ class RestoranStore : public DataStore, public RestoranInterface {
     Record delete_receipt(const Record& rid, const Record& restore_stock) override;
     // The service wipe of a group also clears the restaurant tables of that group.
     Record wipe(const Record& target, const Record& restore_stock) override;
+    // The maker's notices: only a release of this edition is offered at the login.
+    void panel_apply_response(const Record& res) override;
+    Record update_available() override;
+    // The owner's cabinet summary: stock over the kinds that hold it, and every day's
+    // restaurant figures.
+    Record cabinet_payload(int64_t days) override;
 
     const ops::OpSpec* edition_operation(const std::string& name) const override;
 
@@ -81,6 +99,9 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // product is expanded at most once, so a stored cycle cannot make it loop.
     static bool _rs_uses(const std::string& pid, const std::string& target,
                          const RecipeMap& recipes, std::set<std::string>* seen = nullptr);
+    // The stock movements from `start` (inclusive) to `end` (exclusive; no end: up to now),
+    // both local ISO texts, summed per product by the database.
+    RsMoveMap _rs_moves(const std::string& start, const std::optional<std::string>& end);
     // The staff member an order operation acts for: the one whose PIN login gave the
     // session token in `staff`, as the staff table holds them now ({id, name, role}). A
     // missing, unknown or logged-out token, or a member no longer active, is refused with

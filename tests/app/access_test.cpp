@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "store/data_store.h"
+#include "tests/app/fake_clock.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/user_record.h"
 #include "tests/app/window_fixture.h"
@@ -11,22 +12,16 @@
 namespace varokan::app {
 namespace {
 
-// A window whose clock the test sets.
-class TestWindow : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    double monotonic_seconds() const override { return clock; }
-    double clock = 1000;
-};
-
 using varokan::testing::user_record;
 
-// Questions, warnings and the code typed at a prompt go through the fake dialogs.
-class Access : public testing::WindowFixture<TestWindow> {
+// Questions, warnings and the code typed at a prompt go through the fake dialogs; the
+// window's clock is the test's.
+class Access : public testing::WindowFixture<MainWindow> {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
         dialogs = &testing::install_fake_dialogs(*window);
+        clock = &testing::install_fake_clock(*window);
         open_own_store();
     }
     // The code typed at the next `times` prompts; none: the prompt is cancelled.
@@ -47,6 +42,7 @@ class Access : public testing::WindowFixture<TestWindow> {
         return out;
     }
     testing::FakeDialogs* dialogs = nullptr;
+    testing::FakeClock* clock = nullptr;
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     Texts allowed_for(const Record& u) {
         window->current_user = u;
@@ -114,9 +110,9 @@ TEST_F(Access, WarehouseFlagIsKeptForThirtySeconds) {
     window->current_user = user_record("operator1", "Operator", "Operator");
     EXPECT_FALSE(contains(window->_allowed_views(), "whmove"));
     db().set_meta("warehouse_on", "1");
-    window->clock += 29;
+    clock->now += 29;
     EXPECT_FALSE(contains(window->_allowed_views(), "whmove"));
-    window->clock += 2;
+    clock->now += 2;
     EXPECT_TRUE(contains(window->_allowed_views(), "whmove"));
 }
 

@@ -16,6 +16,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_client.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_net.h"
 #include "tests/app/window_fixture.h"
 
 namespace varokan::app {
@@ -41,8 +42,8 @@ std::ostream& operator<<(std::ostream& os, const Scheduled& s) {
     return os << s.job << "@" << s.ms;
 }
 
-// A window whose scheduled jobs are noted and held (or, with `live`, run by Tk's timers),
-// and whose not-built services note their runs.
+// A window whose scheduled jobs are noted and held (or, with `live`, run by Tk's timers);
+// its network services are the fake's, which note their runs.
 class JobWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
@@ -51,21 +52,9 @@ class JobWindow : public MainWindow {
         held.push_back(fn);
         return live ? MainWindow::_schedule(job, ms, std::move(fn)) : std::string();
     }
-    void work(const std::string& name) {
-        ran.push_back({name, Clock::now()});
-        if (failing) throw std::runtime_error(name + " alınmadı");
+    void _change_own_password(bool forced) override {
+        passwords.push_back(forced ? "forced" : "plain");
     }
-    void _panel_ping_send() override { work("_panel_ping_send"); }
-    void _br_tick_work() override { work("_br_tick_work"); }
-    void _cabinet_send() override { work("_cabinet_send"); }
-    void _bonus_web_send() override { work("_bonus_web_send"); }
-    void _cloud_backup(bool) override { work("_cloud_backup"); }
-    void _chat_poll() override { work("_chat_poll"); }
-    void _server_older_notice() override { work("_server_older_notice"); }
-    void _extra_backup_async() override { work("_extra_backup_async"); }
-    void _change_own_password(bool forced) override { work(forced ? "forced" : "plain"); }
-    bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string&, const std::string&) override {}
 
     // The scheduled entries of `job`, in order.
     std::vector<Scheduled> of(const std::string& job) const {
@@ -84,16 +73,10 @@ class JobWindow : public MainWindow {
             }
         ADD_FAILURE() << job << " was never scheduled";
     }
-    Texts ran_names() const {
-        Texts out;
-        for (const auto& r : ran) out.push_back(r.first);
-        return out;
-    }
-
     std::vector<Scheduled> scheduled;
     std::vector<ui::Callback> held;
-    std::vector<std::pair<std::string, Clock::time_point>> ran;
-    bool live = false, failing = false;
+    Texts passwords;  // the own-password changes asked for
+    bool live = false;
 };
 
 // Every question is answered yes and every message is only noted.
@@ -102,6 +85,7 @@ class BackgroundJobs : public testing::WindowFixture<JobWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         testing::install_fake_dialogs(*window);
+        net = &testing::install_fake_net(*window);
         window->geometry("1000x700+0+0");
     }
     void TearDown() override {
@@ -113,6 +97,7 @@ class BackgroundJobs : public testing::WindowFixture<JobWindow> {
         window->store =
             std::make_unique<testing::FakeClient>(net::RemoteTarget{"market", "10.0.0.5"});
     }
+    testing::FakeNet* net = nullptr;
 };
 
 const std::vector<Scheduled> SERVICES = {{"_panel_ping", 3000},
@@ -126,7 +111,7 @@ TEST_F(BackgroundJobs, TheStartSchedulesTheChangeCheckAndTheServicesOfAnOwnDatab
     std::vector<Scheduled> expected{{"_ext_sync", 6000}};
     expected.insert(expected.end(), SERVICES.begin(), SERVICES.end());
     EXPECT_EQ(window->scheduled, expected);
-    EXPECT_TRUE(window->ran.empty());  // nothing runs before its time
+    EXPECT_TRUE(net->ran.empty());  // nothing runs before its time
 }
 
 TEST_F(BackgroundJobs, ALanClientStartsNoneOfTheServices) {
@@ -160,12 +145,12 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
             SCOPED_TRACE(c.tick + (failing ? " failing" : ""));
             window->scheduled.clear();
             window->held.clear();
-            window->ran.clear();
-            window->failing = failing;
+            net->ran.clear();
+            net->failing = failing;
             ASSERT_NO_THROW(c.run(*window));
             // The schedule goes on from the timer too: the next tick is the same tick again.
             ASSERT_NO_THROW(window->fire(c.tick));
-            EXPECT_EQ(window->ran_names(), (Texts{c.work, c.work}));
+            EXPECT_EQ(net->ran_names(), (Texts{c.work, c.work}));
             EXPECT_EQ(window->scheduled,
                       (std::vector<Scheduled>{{c.tick, c.every}, {c.tick, c.every}}));
         }
@@ -177,18 +162,18 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
 TEST_F(BackgroundJobs, ThePingSendsNothingInTheDemoAndEndsOnALanClient) {
     window->store = std::make_unique<DemoStore>("market");
     window->_panel_ping();
-    EXPECT_TRUE(window->ran.empty());
+    EXPECT_TRUE(net->ran.empty());
     EXPECT_EQ(window->scheduled, (std::vector<Scheduled>{{"_panel_ping", PANEL_PING_MS}}));
     // The shop's own store back: the next ping sends.
     use_local_store();
     window->fire("_panel_ping");
-    EXPECT_EQ(window->ran_names(), Texts{"_panel_ping_send"});
+    EXPECT_EQ(net->ran_names(), Texts{"_panel_ping_send"});
     // A LAN client: nothing sent, no next ping.
     use_client_store();
     window->scheduled.clear();
-    window->ran.clear();
+    net->ran.clear();
     window->_panel_ping();
-    EXPECT_TRUE(window->ran.empty());
+    EXPECT_TRUE(net->ran.empty());
     EXPECT_TRUE(window->scheduled.empty());
 }
 
@@ -243,15 +228,16 @@ TEST_F(BackgroundJobs, TheJobsOfALoginRunOnTimeBehindTheWindow) {
         Record{{"username", "k1"}, {"full_name", "Kassir"}, {"role", "Kassir"}});
     loop::wait(5400);
     auto after_ms = [&](const std::string& name) {
-        for (const auto& [n, at] : window->ran)
+        for (const auto& [n, at] : net->ran)
             if (n == name) return std::chrono::duration<double, std::milli>(at - entered).count();
         return -1.0;
     };
-    EXPECT_EQ(window->ran_names(),
+    EXPECT_EQ(net->ran_names(),
               (Texts{"_server_older_notice", "_extra_backup_async", "_chat_poll"}));
     EXPECT_NEAR(after_ms("_server_older_notice"), 2500, 400);
     EXPECT_NEAR(after_ms("_extra_backup_async"), 3000, 400);
     EXPECT_NEAR(after_ms("_chat_poll"), 5000, 400);
+    EXPECT_TRUE(window->passwords.empty());
 }
 
 }  // namespace

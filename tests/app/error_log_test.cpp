@@ -7,7 +7,9 @@
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/errors.h"
+#include "tests/app/fake_clock.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_net.h"
 #include "tests/app/window_fixture.h"
 
 namespace varokan::app {
@@ -16,21 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 using ui::CallbackError;
 
-class LoggingWindow : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    double monotonic_seconds() const override { return clock; }
-    void _net_lost(const std::string& why) override { lost.push_back(why); }
-    double clock = 1000;
-    std::vector<std::string> lost;
-};
-
-class ErrorLog : public testing::WindowFixture<LoggingWindow> {
+// The window's clock, its dialogs and its network services are the test's fakes.
+class ErrorLog : public testing::WindowFixture<MainWindow> {
   protected:
     void before_window() override { set_fake_now(local_time(2025, 3, 7, 14, 5, 9)); }
     void SetUp() override {
         WindowFixture::SetUp();
         dialogs = &testing::install_fake_dialogs(*window).messages;
+        net = &testing::install_fake_net(*window);
+        clock = &testing::install_fake_clock(*window);
         window->current_view = "pos";
     }
     void TearDown() override {
@@ -44,6 +40,8 @@ class ErrorLog : public testing::WindowFixture<LoggingWindow> {
         return ss.str();
     }
     std::vector<std::string>* dialogs = nullptr;  // "error|title|message"
+    testing::FakeNet* net = nullptr;
+    testing::FakeClock* clock = nullptr;
 };
 
 TEST_F(ErrorLog, RecordStartsWithAnEmptyLineThenTimeVersionAndView) {
@@ -69,7 +67,7 @@ TEST_F(ErrorLog, AtMostOneDialogInFifteenSeconds) {
     std::vector<Case> cases = {{1000, true}, {1015, false}, {1015.5, true}, {1020, false}};
     size_t expected = 0;
     for (const auto& c : cases) {
-        window->clock = c.at;
+        clock->now = c.at;
         window->report_callback_exception({"cb", "std::runtime_error", "x"});
         if (c.dialog) ++expected;
         EXPECT_EQ(dialogs->size(), expected) << c.at;
@@ -104,7 +102,7 @@ TEST_F(ErrorLog, LateTkErrorsAreLoggedButNotShown) {
 
 TEST_F(ErrorLog, LostServerShowsOnlyTheBanner) {
     window->report_callback_exception({"cb", "ServerUnavailable", "Server cavab vermir"});
-    EXPECT_EQ(window->lost, std::vector<std::string>{"Server cavab vermir"});
+    EXPECT_EQ(net->lost, std::vector<std::string>{"Server cavab vermir"});
     EXPECT_TRUE(dialogs->empty());
     EXPECT_FALSE(fs::exists(MainWindow::error_log_path()));
 }

@@ -1,6 +1,7 @@
 // A context for building one screen or kit without the main window: the store the test
 // opened, a signed-in user it sets, the edition's values, this computer's facilities,
-// fixed light colours and the dialogs fake. Navigation requests are only noted.
+// fixed light colours, the dialogs fake and no sale screen. Navigation requests are only
+// noted.
 #pragma once
 
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "app/app_context.h"
 #include "app/edition.h"
 #include "app/look.h"
+#include "app/till_port.h"
 #include "platform/platform.h"
 #include "store/store_interface.h"
 #include "tests/app/fake_dialogs.h"
@@ -27,6 +29,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     FakeDialogs fake_dialogs;
     Record ui_state = Record::object();
     std::vector<std::string> navigated;
+    app::NullTill null_till;
 
     // ----- AppContext -----
     StoreInterface* shop_store() const override { return store; }
@@ -52,6 +55,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     // on the window instead.
     app::TableKit& tables() override { throw std::logic_error("no table kit without a window"); }
     app::Dialogs& dialogs() override { return fake_dialogs; }
+    app::TillPort& till() override { return null_till; }
     const platform::Platform& os() const override { return platform_parts; }
     app::WindowKits& kits() override { throw std::logic_error("no window kits without a window"); }
     Record& _ui_state() override { return ui_state; }

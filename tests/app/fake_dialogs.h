@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/dialogs_service.h"
-#include "app/main_window.h"
+#include "tests/app/install_fake.h"
 
 namespace varokan::testing {
 
@@ -66,11 +66,9 @@ class FakeDialogs final : public app::Dialogs {
 };
 
 // Puts a fake in place of the window's dialogs; the window owns it.
-inline FakeDialogs& install_fake_dialogs(app::MainWindow& window) {
-    auto fake = std::make_unique<FakeDialogs>();
-    FakeDialogs& kept = *fake;
-    window.set_dialogs(std::move(fake));
-    return kept;
+template <class Window>
+FakeDialogs& install_fake_dialogs(Window& window) {
+    return install_fake<FakeDialogs>(window, &Window::set_dialogs);
 }
 
 }  // namespace varokan::testing

@@ -5,6 +5,10 @@
 
 #include "app/main_window.h"
 #include "app/module_setup.h"
+#include "app/screens/inventory/inventory_keys.h"
+#include "app/screens/pos/till_keys.h"
+#include "app/screens/products/product_keys.h"
+#include "app/screens/receiving/receiving_keys.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
@@ -23,63 +27,77 @@ using loop::settle;
 using ui::Flow;
 using ui::Tk;
 
-// A window whose screens are stand-ins that note what the keys asked of them.
+// A window whose screens are stand-ins that note in `calls` what the keys asked of them.
 class KeyWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    bool _pos_alive() const override { return live && current_view == "pos"; }
-    void _select_search() override { calls.push_back("search"); }
-    void _checkout(bool) override { calls.push_back("checkout"); }
-    void _return_cart() override { calls.push_back("return"); }
-    void _open_cart_discount() override { calls.push_back("discount"); }
-    bool _has_customer_label() const override { return customer_label; }
-    void _open_customer_dialog() override { calls.push_back("customer"); }
-    void _pos_new_tab() override { calls.push_back("hold"); }
-    void _price_check() override { calls.push_back("price"); }
-    KeyAnswer _mk_unit_last() override { return note("unit"); }
-    Flow _pos_global_key(const ui::Event& e) override {
-        calls.push_back("key:" + e.keysym);
-        return Flow::Go;
-    }
-    Flow _qs_hotkey(const ui::Event& e) override {
-        calls.push_back("qs:" + e.keysym);
-        return Flow::Go;
-    }
-    Flow _pay_key_hit(const std::string& key) override {
-        calls.push_back("pay:" + key);
-        return Flow::Go;
-    }
-    KeyAnswer _pos_payout() override { return note("payout"); }
-    bool _pos_credit() override { return credit; }
-    KeyAnswer _pos_debt_payment() override { return note("debt"); }
-    KeyAnswer _pos_products_dialog() override { return note("products_dialog"); }
-    // The operations a key runs note their call and give the answer the test chose.
-    KeyAnswer note(const std::string& call) {
-        calls.push_back(call);
-        return answer;
-    }
-    KeyAnswer answer;
-    void _products_new() override { calls.push_back("products_new"); }
-    void _try_add_product() override { calls.push_back("try_add_product"); }
-    void _recv_start_new() override { calls.push_back("recv_start_new"); }
-    void _recv_new_product() override { calls.push_back("recv_new_product"); }
-    void _recv_edit_cancel() override { calls.push_back("recv_edit_cancel"); }
     Texts allowed;
     std::vector<std::string> calls;
     bool live = false, credit = false, customer_label = false;
+    KeyAnswer answer;  // what the operations a key runs answer it
 };
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
-// The dashboard stand-in notes its builds in the window's calls.
-class NotedDashboard : public Screen {
+// The screen of every view: the sale screen's key operations (live only on "pos" while the
+// test says so) and the Insert and Escape answers of the product, stock and receiving
+// screens, each noting its call in the window's calls; the dashboard notes its builds.
+class KeyScreen : public Screen,
+                  public TillKeys,
+                  public ProductKeys,
+                  public InventoryKeys,
+                  public ReceivingKeys {
   public:
-    NotedDashboard(AppContext& ctx, KeyWindow& window) : Screen(ctx), window_(window) {}
-    void build(ui::Widget*) override { window_.calls.push_back("dashboard"); }
-    void refresh() override { window_.calls.push_back("dashboard(force)"); }
+    KeyScreen(AppContext& ctx, std::string view, KeyWindow& window)
+        : Screen(ctx), view_(std::move(view)), window_(window) {}
+    void build(ui::Widget*) override {
+        if (view_ == "dashboard") note("dashboard");
+    }
+    void refresh() override { note("dashboard(force)"); }
+    KeyAnswer on_key(const ScreenKey& key) override {
+        KeyAnswer own;
+        if (view_ == "products") own = _product_key(key);
+        if (view_ == "inventory") own = _inventory_key(key);
+        if (view_ == "receiving") own = _receiving_key(key);
+        return own ? own : _till_key(key);
+    }
+
+    bool _pos_alive() const override { return window_.live && view_ == "pos"; }
+    void _select_search() override { note("search"); }
+    void _checkout(bool) override { note("checkout"); }
+    void _return_cart() override { note("return"); }
+    void _open_cart_discount() override { note("discount"); }
+    bool _has_customer_label() const override { return window_.customer_label; }
+    void _open_customer_dialog() override { note("customer"); }
+    void _pos_new_tab() override { note("hold"); }
+    void _price_check() override { note("price"); }
+    KeyAnswer _mk_unit_last() override { return answered("unit"); }
+    Flow _pos_global_key(const ui::Event& e) override { return noted("key:" + e.keysym); }
+    Flow _qs_hotkey(const ui::Event& e) override { return noted("qs:" + e.keysym); }
+    Flow _pay_key_hit(const std::string& key) override { return noted("pay:" + key); }
+    KeyAnswer _pos_payout() override { return answered("payout"); }
+    bool _pos_credit() override { return window_.credit; }
+    KeyAnswer _pos_debt_payment() override { return answered("debt"); }
+    KeyAnswer _pos_products_dialog() override { return answered("products_dialog"); }
+    void _products_new() override { note("products_new"); }
+    void _try_add_product() override { note("try_add_product"); }
+    void _recv_start_new() override { note("recv_start_new"); }
+    void _recv_new_product() override { note("recv_new_product"); }
+    void _recv_edit_cancel() override { note("recv_edit_cancel"); }
 
   private:
+    void note(const std::string& call) { window_.calls.push_back(call); }
+    Flow noted(const std::string& call) {
+        note(call);
+        return Flow::Go;
+    }
+    // The operations a key runs note their call and give the answer the test chose.
+    KeyAnswer answered(const std::string& call) {
+        note(call);
+        return window_.answer;
+    }
+    std::string view_;
     KeyWindow& window_;
 };
 
@@ -103,12 +121,20 @@ class Keys : public testing::WindowFixture<KeyWindow> {
             Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
         window->allowed = admin_views();
         KeyWindow* w = window.get();
-        window->set_view_screen("dashboard", [w](AppContext& ctx) {
-            return std::make_unique<NotedDashboard>(ctx, *w);
-        });
+        for (const char* view :
+             {"dashboard", "pos", "reports", "history", "products", "inventory", "receiving"})
+            window->set_view_screen(view, [w, view](AppContext& ctx) {
+                return std::make_unique<KeyScreen>(ctx, view, *w);
+            });
         window->_build_layout();
         settle();
     }
+    // Opens the screen of `view`, which then is the current view.
+    void show(const std::string& view) {
+        window->_navigate(view);
+        window->current_view = view;
+    }
+    KeyScreen& screen() { return dynamic_cast<KeyScreen&>(*window->current_screen()); }
     // Presses a key in the widget `path` of the program ("<KeyPress-F10>", "<Control-KeyPress-5>").
     std::vector<std::string> press(const std::string& event, std::string path = "") {
         if (path.empty()) path = window->content->path();
@@ -164,11 +190,10 @@ TEST_F(Keys, EachKeyReachesItsHandler) {
     };
     for (const auto& c : cases) {
         window->live = c.live;
-        if (c.view == "dashboard") window->_navigate("dashboard");  // F5 reaches the screen object
-        window->current_view = c.view;
+        show(c.view);
         EXPECT_EQ(press(c.event), c.calls) << c.event << " on " << c.view;
     }
-    window->current_view = "pos";
+    show("pos");
     window->live = window->credit = window->customer_label = true;
     EXPECT_EQ(press("<KeyPress-F11>"), (Calls{"debt"}));
     EXPECT_EQ(press("<KeyPress-F7>"), (Calls{"customer", "key:F7"}));
@@ -183,7 +208,7 @@ TEST_F(Keys, TheSaleScreenKeysGiveTheOperationsAnswerElseEndTheEvent) {
     struct Case {
         std::string event;
         bool live;
-        MainWindow::KeyAnswer answer;
+        KeyAnswer answer;
         Calls calls;   // what the handlers were asked, the sale screen's key handler included
         bool reached;  // the key went on past every binding
     };
@@ -208,7 +233,7 @@ TEST_F(Keys, TheSaleScreenKeysGiveTheOperationsAnswerElseEndTheEvent) {
     };
     window->credit = true;
     for (const auto& c : cases) {
-        window->current_view = c.live ? "pos" : "reports";
+        show(c.live ? "pos" : "reports");
         window->live = c.live;
         window->answer = c.answer;
         Tk::get().eval_script("set ::probe_seen {}");
@@ -220,7 +245,7 @@ TEST_F(Keys, TheSaleScreenKeysGiveTheOperationsAnswerElseEndTheEvent) {
 
 TEST_F(Keys, CtrlUIsBoundOnlyInTheMarketEdition) {
     make("restoran");
-    window->current_view = "pos";
+    show("pos");
     window->live = true;
     EXPECT_EQ(press("<Control-KeyPress-u>"), (Calls{"qs:u"}));
     EXPECT_EQ(press("<KeyPress-F10>"), (Calls{"payout"}));
@@ -309,9 +334,9 @@ TEST_F(Keys, EscapeClosesTheScreenOnlyWhereItMayBeClosed) {
         {"receiving screen otherwise", "receiving", "", admin_views(), false, "blank", {}},
     };
     for (const auto& c : cases) {
-        window->current_view = c.view;
         window->allowed = c.allowed;
-        window->_recv_editing = c.editing;
+        show(c.view);
+        if (c.view == "receiving") screen()._recv_editing = c.editing;
         EXPECT_EQ(press("<KeyPress-Escape>", c.where), c.calls) << c.name;
         EXPECT_EQ(window->current_view, c.after) << c.name;
     }
@@ -336,8 +361,8 @@ TEST_F(Keys, InsertOpensANewProductWhereThatMakesSense) {
         {"pos", "", {}, Flow::Go},
     };
     for (const auto& c : cases) {
-        window->current_view = c.view;
-        window->recv_tab = c.tab;
+        show(c.view);
+        screen().recv_tab = c.tab;
         window->calls.clear();
         EXPECT_EQ(window->_insert_key(), c.flow) << c.view;
         EXPECT_EQ(window->calls, c.calls) << c.view << " " << c.tab;
@@ -346,7 +371,7 @@ TEST_F(Keys, InsertOpensANewProductWhereThatMakesSense) {
     auto* dialog = window->make<ui::Toplevel>();
     settle();
     dialog->grab_set();
-    window->current_view = "products";
+    show("products");
     window->calls.clear();
     EXPECT_EQ(window->_insert_key(), Flow::Go);
     EXPECT_TRUE(window->calls.empty());
@@ -357,7 +382,7 @@ TEST_F(Keys, BindingsAreInstalledOnceAndSurviveARebuiltShell) {
     window->_bind_global_keys();
     window->_rebuild_shell();
     settle();
-    window->current_view = "pos";
+    show("pos");
     window->live = true;
     EXPECT_EQ(press("<KeyPress-F10>"), (Calls{"payout"}));
     EXPECT_EQ(press("<KeyPress-a>"), (Calls{"key:a"}));  // once, not once per installation

@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/text_fold.h"
 #include "tests/app/fake_links.h"
+#include "tests/app/fake_net.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -50,10 +51,6 @@ class TestWindow : public MainWindow {
         asked.push_back("picker");
         return nullptr;  // the user chose this computer's own database
     }
-    void _start_server(StoreInterface&, const Record&) override { started.push_back("server"); }
-    void _start_mobile(StoreInterface&) override { started.push_back("mobile"); }
-    void _start_bridge(StoreInterface&) override { started.push_back("bridge"); }
-    void _net_lost(const std::string& why) override { started.push_back("net_lost:" + why); }
     std::optional<std::string> _db_needs_recovery(const std::string&) override { return reason; }
     bool _recovery_center(const std::string&, const std::string& why) override {
         reasons.push_back(why);
@@ -69,7 +66,7 @@ class TestWindow : public MainWindow {
         return MainWindow::open_local_store(mode);
     }
     Record cfg = Record::object();
-    std::vector<std::string> asked, started, reasons;
+    std::vector<std::string> asked, reasons;
     std::string last_message, failure_text = "file is not a database";
     int retries = 0, client_tries = 0;
     mutable int failures = 0;
@@ -78,13 +75,19 @@ class TestWindow : public MainWindow {
     std::optional<std::string> reason;
 };
 
+// The services started later and a lost connection are noted by the fake network services.
 class LoginStore : public testing::WindowFixture<TestWindow> {
   protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        net = &testing::install_fake_net(*window);
+    }
     void open() { window->store = window->_open_store("market"); }
     void wait(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
     }
+    testing::FakeNet* net = nullptr;
 };
 
 TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
@@ -99,13 +102,13 @@ TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cfg.dump());
         window->cfg = c.cfg;
-        window->started.clear();
+        net->started.clear();
         open();
         ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
         wait(400);
-        EXPECT_TRUE(window->started.empty());  // nothing before 500 ms
+        EXPECT_TRUE(net->started.empty());  // nothing before 500 ms
         wait(2300);
-        EXPECT_EQ(window->started, c.started);
+        EXPECT_EQ(net->started, c.started);
         EXPECT_TRUE(window->asked.empty());
     }
 }
@@ -123,7 +126,7 @@ TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {
     ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
     EXPECT_EQ(window->cfg["role"], "client");  // the next start tries the server again
     wait(2700);
-    EXPECT_EQ(window->started, (std::vector<std::string>{"mobile", "bridge"}));
+    EXPECT_EQ(net->started, (std::vector<std::string>{"mobile", "bridge"}));
 }
 
 TEST_F(LoginStore, AClientThatWillNotOpenItsOwnDatabaseQuits) {
@@ -161,12 +164,12 @@ TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {
     for (const Record& cfg : cases) {
         window->cfg = cfg;
         window->asked.clear();
-        window->started.clear();
+        net->started.clear();
         open();
         EXPECT_EQ(window->asked, std::vector<std::string>{"picker"});
         EXPECT_EQ(window->client_tries, 0);
         wait(2700);
-        EXPECT_TRUE(window->started.empty());
+        EXPECT_TRUE(net->started.empty());
     }
     // One shop, the server's own, is the single-server road.
     window->cfg = Record{{"role", "client"},
@@ -178,7 +181,8 @@ TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {
     EXPECT_TRUE(window->asked.empty());
     EXPECT_EQ(Tk::get().call({"wm", "title", "."}), "Varokan Market — şəbəkə: 10.0.0.9");
     wait(1000);
-    EXPECT_EQ(window->started, std::vector<std::string>{"net_lost:start"});
+    EXPECT_TRUE(net->started.empty());
+    EXPECT_EQ(net->lost, std::vector<std::string>{"start"});
 }
 
 TEST_F(LoginStore, ALocalDatabaseThatWillNotOpenGoesToTheRecoveryCentre) {

@@ -13,11 +13,12 @@ using AppWindow = testing::WindowFixture<MainWindow>;
 
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
     EXPECT_EQ(window->mode(), "market");
-    EXPECT_EQ(window->state.whm_dir, "out");
-    EXPECT_EQ(window->state.recv_loc_last, "Anbar");
-    EXPECT_EQ(window->state.sd_loc_last, "Mağaza");
-    EXPECT_FALSE(window->state.cart_codes);
-    EXPECT_TRUE(window->state.cart_gift.is_null());
+    AppContext& ctx = *window;
+    EXPECT_EQ(ctx.till().stock_state().whm_dir, "out");
+    EXPECT_EQ(ctx.till().stock_state().recv_loc_last, "Anbar");
+    EXPECT_EQ(ctx.till().stock_state().sd_loc_last, "Mağaza");
+    EXPECT_FALSE(ctx.till().till_state().cart_codes);
+    EXPECT_TRUE(ctx.till().till_state().cart_gift.is_null());
     EXPECT_FALSE(window->state.pal.has_value());
     EXPECT_FALSE(window->state.wh_cache.has_value());
     EXPECT_EQ(window->edition().DEFAULT_THEME, "dark");
@@ -36,7 +37,7 @@ TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {
     EXPECT_EQ(item, item0);
     EXPECT_EQ(edition._recv_sig_extra(line), Record::array());
     EXPECT_EQ(edition._label_old_price(Record{{"price", 5}}), "");
-    EXPECT_NO_THROW(window->_recv_flash("✓ Qəbul edildi", "#16a34a"));
+    EXPECT_NO_THROW(window->till()._recv_flash("✓ Qəbul edildi", "#16a34a"));
 }
 
 // An edition that changes only an edition value, as the restaurant edition may: the

@@ -53,15 +53,27 @@ class RecordedPopups final : public PopupMenus {
     std::vector<Popup>& out_;
 };
 
+// A maker's panel that counts its openings, notes the blink steps asked of it and owes
+// what the test says.
+class RecordedMakerPanel final : public MakerPanel {
+  public:
+    void _vr_panel(const std::optional<std::string>&) override { ++panels; }
+    void _vr_blink(int phase) override { blinks.push_back(phase); }
+    Record _vr_debt_shown() override { return debt; }
+    Record debt;
+    std::vector<int> blinks;
+    int panels = 0;
+};
+
 class MenuWindow : public MainWindow {
   public:
     explicit MenuWindow(const std::string& mode = "market") : MainWindow(mode) {
         kits().set_popups(std::make_unique<RecordedPopups>(*this, look(), popups));
+        auto panel = std::make_unique<RecordedMakerPanel>();
+        maker = panel.get();
+        set_maker_panel(std::move(panel));
     }
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _vr_panel(const std::optional<std::string>&) override { ++panels; }
-    void _vr_blink(int phase) override { blinks.push_back(phase); }
-    Record _vr_debt_shown() override { return debt; }
     void _remote_help() override { ++remote_helps; }
     void _manual_backup() override { ++backups; }
     void show_login_panel() override { ++login_panels; }
@@ -71,10 +83,9 @@ class MenuWindow : public MainWindow {
     void _change_own_password(bool forced) override { password_changes.push_back(forced); }
     std::vector<bool> password_changes;
     Texts allowed;
-    Record debt;
-    std::vector<int> blinks;
+    RecordedMakerPanel* maker = nullptr;  // owned by the window
     std::vector<Popup> popups;
-    int panels = 0, remote_helps = 0, backups = 0, login_panels = 0;
+    int remote_helps = 0, backups = 0, login_panels = 0;
 };
 
 inline Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }

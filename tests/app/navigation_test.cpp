@@ -13,6 +13,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_platform.h"
+#include "tests/app/fake_till.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -33,9 +34,7 @@ class NavWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    bool _pos_alive() const override { return pos_alive; }
     Texts allowed;
-    bool pos_alive = false;
 };
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
@@ -62,8 +61,10 @@ class Navigation : public testing::ShellFixture<NavWindow> {
     void SetUp() override {
         ShellFixture::SetUp();
         warnings = &testing::install_fake_dialogs(*window).messages;
+        till = &testing::install_fake_till(*window);
         window->allowed = admin_views();
     }
+    testing::FakeTill* till = nullptr;  // the sale screen as the window sees it
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
         window->_lay_cache.reset();
@@ -418,7 +419,7 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
             texts.push_back(child->cget("text").get<std::string>());
     EXPECT_EQ(texts, (std::vector<std::string>{"🛒  Kassa", "📄  Tarixçə", "⏱  Növbə / X", "🌙",
                                                "—", "🚪  Çıxış"}));
-    window->pos_alive = true;
+    till->alive = true;
     window->_navigate("pos");
     EXPECT_EQ(bars(), 0);
 }

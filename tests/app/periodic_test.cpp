@@ -6,8 +6,11 @@
 
 #include "app/colors.h"
 #include "app/main_window.h"
+#include "app/module_setup.h"
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "tests/app/fake_net.h"
+#include "tests/app/fake_till.h"
 #include "tests/app/window_fixture.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
@@ -44,23 +47,34 @@ class WatchWindow : public MainWindow {
         return since;
     }
     std::pair<int64_t, int64_t> _store_pending_counts() const override { return {pending, failed}; }
-    void _products_refresh() override { refreshed.push_back("products"); }
-    void _inv_refresh() override { refreshed.push_back("inventory"); }
-    void _recv_refresh_stock() override { refreshed.push_back("receiving"); }
-    void _net_lost(const std::string& why) override { lost.push_back(why); }
-    void _flash(const std::string& text, const std::string& color) override {
-        if (flash_fails) throw std::runtime_error("Satış ekranı bağlıdır");
-        flashes.push_back(text + "|" + color);
-    }
-    bool client = false, offline = false, fail = false, flash_fails = false;
+    bool client = false, offline = false, fail = false;
     std::optional<std::chrono::system_clock::time_point> since;
     int64_t pending = 0, failed = 0;
     mutable std::vector<Clock::time_point> ticks;
-    std::vector<std::string> refreshed, lost, flashes;
+    std::vector<std::string> refreshed;
+};
+
+// A screen that notes, under its view, that the window told it of changed products.
+class NotedScreen : public Screen {
+  public:
+    NotedScreen(AppContext& ctx, std::string view, std::vector<std::string>& noted)
+        : Screen(ctx), view_(std::move(view)), noted_(noted) {}
+    void build(ui::Widget*) override {}
+    void products_changed() override { noted_.push_back(view_); }
+
+  private:
+    std::string view_;
+    std::vector<std::string>& noted_;
 };
 
 class Periodic : public testing::WindowFixture<WatchWindow> {
   protected:
+    void before_window() override { module_setup(); }
+    void SetUp() override {
+        WindowFixture::SetUp();
+        net = &testing::install_fake_net(*window);
+        till = &testing::install_fake_till(*window);
+    }
     void TearDown() override {
         window.reset();
         other.reset();
@@ -69,6 +83,19 @@ class Periodic : public testing::WindowFixture<WatchWindow> {
     void log_in(const std::string& view) {
         window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
         window->current_view = view;
+    }
+    // An administrator opens `view` in the shell; the product, stock and receiving screens
+    // are stand-ins that note being told of changed products.
+    void open_view(const std::string& view) {
+        if (!window->content) {
+            window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+            for (const char* shown : {"products", "inventory", "receiving"})
+                window->set_view_screen(shown, [this, shown](AppContext& ctx) {
+                    return std::make_unique<NotedScreen>(ctx, shown, window->refreshed);
+                });
+            window->_build_layout();
+        }
+        window->_navigate(view);
     }
     // Another program writes to the same database.
     void write_elsewhere() {
@@ -82,6 +109,8 @@ class Periodic : public testing::WindowFixture<WatchWindow> {
     size_t pending_timers() { return ui::split_list(Tk::get().call({"after", "info"})).size(); }
 
     std::unique_ptr<DataStore> other;
+    testing::FakeNet* net = nullptr;
+    testing::FakeTill* till = nullptr;
 };
 
 TEST_F(Periodic, FirstCheckSixSecondsAfterStartThenEveryFourAlsoAfterAFailedTick) {
@@ -126,7 +155,7 @@ TEST_F(Periodic, TheCheckWorksOnlyForALoggedInUserOffTheSaleScreenWithTheServerR
 TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen) {
     window->store = open_store("market");
     auto* local = dynamic_cast<DataStore*>(window->store.get());
-    log_in("products");
+    open_view("products");
     write_elsewhere();  // before the first check: the first check only records
     window->_ext_sync();
     EXPECT_TRUE(window->refreshed.empty());
@@ -141,7 +170,7 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
                                      {"customers", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
-        window->current_view = c.view;
+        open_view(c.view);
         window->refreshed.clear();
         const int64_t ver = local->products_ver();
         write_elsewhere();
@@ -153,7 +182,7 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
         EXPECT_EQ(window->refreshed, c.refreshed);
     }
     // This window's own writes are not another program's.
-    window->current_view = "products";
+    open_view("products");
     window->refreshed.clear();
     window->store->set_meta("bu_pencere", "1");
     window->_ext_sync();
@@ -162,7 +191,7 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
 
 TEST_F(Periodic, AChangeSeenUnderAModalDialogLeavesTheScreenAlone) {
     window->store = open_store("market");
-    log_in("products");
+    open_view("products");
     window->_ext_sync();
     auto* dialog = window->make<ui::Toplevel>();
     Tk::get().update();
@@ -232,13 +261,13 @@ TEST_F(Periodic, GoingOfflineRaisesTheBandAndItsTextFollowsTheQueue) {
     window->offline = true;
     window->pending = 2;
     window->_offline_watch();
-    EXPECT_EQ(window->lost, std::vector<std::string>{"watch"});
+    EXPECT_EQ(net->lost, std::vector<std::string>{"watch"});
     // The band is up now (its own code sets these).
     window->_net_down = true;
     auto* line = window->make<ui::Label>(Record{{"text", ""}});
     window->_net_lbl = line;
     window->_offline_watch();
-    EXPECT_EQ(window->lost.size(), 1u);
+    EXPECT_EQ(net->lost.size(), 1u);
     EXPECT_EQ(text_of(line->cget("text")), window->_offline_text());
     EXPECT_NE(text_of(line->cget("text")).find(" • 2 satış göndəriləcək"), std::string::npos);
     window->pending = 3;
@@ -266,21 +295,21 @@ TEST_F(Periodic, SalesThatReachTheServerAreAnnouncedWithTheirNumber) {
     };
     for (size_t i = 0; i < ticks.size(); ++i) {
         SCOPED_TRACE(i);
-        window->flashes.clear();
+        till->flashes.clear();
         window->offline = ticks[i].offline;
         window->pending = ticks[i].pending;
         window->_offline_watch();
         if (ticks[i].flash.empty()) {
-            EXPECT_TRUE(window->flashes.empty());
+            EXPECT_TRUE(till->flashes.empty());
         } else {
-            EXPECT_EQ(window->flashes,
+            EXPECT_EQ(till->flashes,
                       std::vector<std::string>{"✓ Oflayn satışlar serverə göndərildi (" +
                                                ticks[i].flash + ")|" + COLOR_EMERALD});
         }
         EXPECT_EQ(window->_off_pend, ticks[i].pending);
     }
     // A notice that cannot be shown does not keep the queue size from being recorded.
-    window->flash_fails = true;
+    till->flash_fails = true;
     window->pending = 5;
     window->_offline_watch();
     window->pending = 1;

@@ -32,9 +32,18 @@ class ShellWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _open_product_form(const Record&) override { forms.push_back(current_view); }
     Texts allowed;
-    std::vector<std::string> forms;
+};
+
+// A product screen that notes, under the view shown, every new item asked of it.
+class ProductStandIn : public Screen {
+  public:
+    ProductStandIn(AppContext& ctx, std::vector<std::string>& forms) : Screen(ctx), forms_(forms) {}
+    void build(ui::Widget*) override {}
+    void new_item() override { forms_.push_back(ctx_.view_now()); }
+
+  private:
+    std::vector<std::string>& forms_;
 };
 
 Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
@@ -184,6 +193,10 @@ TEST_F(Shell, ARebuildKeepsTheUserAndTheViewAndStartsAFreshFrame) {
 }
 
 TEST_F(Shell, TheTopMenuShowsTheCurrentGroupItsPagesAndTheQuickButtons) {
+    std::vector<std::string> forms;
+    window->set_view_screen("products", [&forms](AppContext& ctx) {
+        return std::make_unique<ProductStandIn>(ctx, forms);
+    });
     shell("top");
     window->_navigate("inventory");
     const std::vector<std::string> texts = button_texts(window->sidebar);
@@ -208,7 +221,7 @@ TEST_F(Shell, TheTopMenuShowsTheCurrentGroupItsPagesAndTheQuickButtons) {
     // Quick buttons only for allowed screens; the new product form opens over the products screen.
     button(window->sidebar, "＋ Yeni mal")->invoke();
     EXPECT_EQ(window->current_view, "products");
-    EXPECT_EQ(window->forms, std::vector<std::string>{"products"});
+    EXPECT_EQ(forms, std::vector<std::string>{"products"});
     window->allowed = {"receiving", "reports"};
     window->_navigate("reports");
     EXPECT_EQ(button_texts(window->sidebar),

@@ -134,7 +134,7 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
     for (const Colours& c :
          std::vector<Colours>{{nullptr, "#15803d", "#22c55e", "#bbf7d0"},
                               {Record{{"amount", 120}}, "#b91c1c", "#ef4444", "#fee2e2"}}) {
-        window->debt = c.debt;
+        window->maker->debt = c.debt;
         window->_build_sidebar();
         ui::Widget* maker = window->_vr_logo.page;
         ASSERT_NE(maker, nullptr);
@@ -150,14 +150,14 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
     ui::Widget* maker = window->_vr_logo.page;
     tk({"event", "generate", all<ui::Label>(maker)[1]->path(), "<Button-1>"});
     tk({"event", "generate", maker->path(), "<Button-1>"});
-    EXPECT_EQ(window->panels, 2);
+    EXPECT_EQ(window->maker->panels, 2);
     // Two builds within 800 ms leave one blink pending.
-    window->blinks.clear();
+    window->maker->blinks.clear();
     window->_build_sidebar();
     run_for(300);
     window->_build_sidebar();
     run_for(1000);
-    EXPECT_EQ(window->blinks, std::vector<int>{0});
+    EXPECT_EQ(window->maker->blinks, std::vector<int>{0});
 }
 
 TEST_F(SideMenu, ToolAndWindowRowsShowWhatTheButtonsDoNext) {
@@ -410,7 +410,7 @@ TEST_F(SideMenu, PicturesInLightAndDark) {
                                   {"full_name", "ilkin Səfərli"},
                                   {"role", "Kassir"},
                                   {"role_name", "Kassir"}};
-    window->debt = Record{{"amount", 10}};
+    window->maker->debt = Record{{"amount", 10}};
     window->settings =
         Record{{"business_name", "Bərəkət Ərzaq Mağazası və Təsərrüfat Malları Mərkəzi MMC"}};
     shell("");

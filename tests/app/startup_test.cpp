@@ -7,6 +7,7 @@
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_net.h"
 #include "tests/app/window_fixture.h"
 #include "ui/tcl.h"
 
@@ -15,18 +16,10 @@ namespace {
 
 using ui::Tk;
 
-// A window that is a server used by other tills when the test says so.
-class TestWindow : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    bool _is_server() const override { return server; }
-    bool _recent_clients() const override { return recent; }
-    bool server = false, recent = false;
-};
-
 // The window is made by `start`, after the launch splash; its questions are answered
-// from the fake dialogs' script.
-class Startup : public testing::WindowFixture<TestWindow> {
+// from the fake dialogs' script, and it is a server used by other tills when the test
+// tells its fake network services so.
+class Startup : public testing::WindowFixture<MainWindow> {
   protected:
     Startup() : WindowFixture("restoran", false) {}
     void TearDown() override {
@@ -37,9 +30,11 @@ class Startup : public testing::WindowFixture<TestWindow> {
         splash::show_launch(mode);
         make_window(mode);
         dialogs = &testing::install_fake_dialogs(*window);
+        net = &testing::install_fake_net(*window);
         window->start();
     }
     testing::FakeDialogs* dialogs = nullptr;
+    testing::FakeNet* net = nullptr;
 };
 
 TEST_F(Startup, WindowIsBuiltUnseenThenRevealedAndTheSplashCloses) {
@@ -104,7 +99,7 @@ TEST_F(Startup, ClosingAsksWithWhatWouldBeLeftThenClosesTheStore) {
 TEST_F(Startup, ServerUsedByOtherTillsOnlyMinimisesForANonAdmin) {
     start();
     run_until([] { return splash::launch_splash() == nullptr; });
-    window->server = window->recent = true;
+    net->server = net->recent = true;
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
     window->_on_close();
     EXPECT_FALSE(window->closed());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "store/clock.h"
@@ -66,7 +67,18 @@ TEST_F(FoShift, OpenerIsTheSessionsStaffMemberNeverTheNameWritten) {
         EXPECT_THROW(rs().rs_open_fo_shift(nobody, 10), PermissionError);
         EXPECT_THROW(rs().rs_close_fo_shift(nobody, 10), PermissionError);
     }
+    // A waiter works no shift, even one who writes the cashier's role into the record, and
+    // even with every front-office rule switched on.
+    store->set_meta("rs_waiter_pay", "1");
+    Record waiter = staff("Aysel", "waiter");
+    waiter["role"] = "manager";
+    for (const auto& work :
+         std::vector<std::function<void()>>{[&] { rs().rs_open_fo_shift(waiter, 10); },
+                                            [&] { rs().rs_close_fo_shift(waiter, 10); }})
+        EXPECT_THROW(work(), PermissionError);
     EXPECT_EQ(rs().rs_fo_shift()["status"], "open");
+    EXPECT_EQ(audit_details("Front office: növbə açıldı").size(), 1u);
+    EXPECT_TRUE(audit_details("Front office: Z").empty());
 }
 
 TEST_F(FoShift, OpeningWhileOpenHandsBackTheOpenShiftAndStillAudits) {

@@ -152,6 +152,7 @@ TEST_F(OrderOpening, TheFloorShowsEveryTableWithItsOpenBillSumAndUnsentCount) {
     bill_line(b5, {{"void", 1}, {"sent", 1}});
     bill({{"table_id", t2}, {"status", "paid"}});
     bill({{"table_id", "gone"}});  // a bill of a table no longer listed shows nowhere
+    sql("INSERT INTO rs_tables (id, hall_id, name) VALUES ('lost', 'no-such-hall', 'Masa 9')");
 
     const Records floor = rs().rs_floor();
     Texts names;

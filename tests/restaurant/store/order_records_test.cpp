@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "restaurant/store/bill_totals.h"
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/restaurant/store/order_fixture.h"
@@ -48,6 +49,10 @@ TEST_F(OrderRecords, AnOpenBillReadsWithItsLinesLiveTotalsAndUnsentCount) {
     EXPECT_EQ(order["service"], 0.9);
     EXPECT_EQ(order["total"], 9.9);
     EXPECT_EQ(order["unsent"], 1);
+    // The chargeable part of the bill comes to the same amounts.
+    const Record charge = restaurant::rs_charge(order);
+    for (const char* key : {"subtotal", "discount", "service", "total"})
+        EXPECT_EQ(charge[key], order[key]) << key;
 }
 
 TEST_F(OrderRecords, EmptyVoidOnlyAndPaidBills) {

@@ -1,0 +1,75 @@
+// The network services the main window's timers, start-up and closing call: the maker's
+// panel ping, the branch, cabinet and bonus-page ticks, the cloud and extra backups, the
+// support chat, the LAN server, the mobile and bridge services and the LAN client's lost
+// connection. The window holds one set of them; until the network module supplies the real
+// ones it holds `NullNetServices`, whose work does nothing and whose answers are "no".
+//
+// Everything here runs on the window thread.
+#pragma once
+
+#include <string>
+
+#include "store/record.h"
+
+namespace varokan {
+class StoreInterface;
+}
+
+namespace varokan::app {
+
+class NetServices {
+  public:
+    virtual ~NetServices() = default;
+
+    // ----- The work of the service ticks (each tick drops what its work raises) -----
+    virtual void _panel_ping_send() = 0;  // sends the ping and applies the reply
+    virtual void _br_tick_work() = 0;     // branch sync, due branch backup, join requests
+    virtual void _cabinet_send() = 0;     // the owner's cabinet upload
+    virtual void _bonus_web_send() = 0;   // bonus balances to the customer bonus page
+    virtual void _cloud_backup(bool force = false) = 0;  // the daily cloud copy
+    virtual void _sd_sync() = 0;                         // the stock documents' branch sync
+
+    // ----- The jobs of a login -----
+    virtual void _chat_poll() = 0;            // starts the support chat's check for replies
+    virtual void _server_older_notice() = 0;  // warns once when the LAN server is older
+    virtual void _extra_backup_async() = 0;   // a copy to the extra backup folder
+
+    // ----- Services started on timers once this computer's own database is open (the LAN
+    // server on a server only), and the bridge stopped on closing -----
+    virtual void _start_server(StoreInterface& store, const Record& cfg) = 0;
+    virtual void _start_mobile(StoreInterface& store) = 0;
+    virtual void _start_bridge(StoreInterface& store) = 0;
+    virtual void _stop_bridge() = 0;
+
+    // ----- The LAN server and client -----
+    // Whether this computer serves other tills, and whether one of them sent a request in
+    // the last 30 minutes.
+    virtual bool _is_server() const = 0;
+    virtual bool _recent_clients() const = 0;
+    // The connection to the shop's server is lost (`why`: where that was noticed); the LAN
+    // client shows its banner.
+    virtual void _net_lost(const std::string& why) = 0;
+};
+
+// The services before the network module exists: nothing runs, nothing is served.
+class NullNetServices : public NetServices {
+  public:
+    void _panel_ping_send() override {}
+    void _br_tick_work() override {}
+    void _cabinet_send() override {}
+    void _bonus_web_send() override {}
+    void _cloud_backup(bool) override {}
+    void _sd_sync() override {}
+    void _chat_poll() override {}
+    void _server_older_notice() override {}
+    void _extra_backup_async() override {}
+    void _start_server(StoreInterface&, const Record&) override {}
+    void _start_mobile(StoreInterface&) override {}
+    void _start_bridge(StoreInterface&) override {}
+    void _stop_bridge() override {}
+    bool _is_server() const override { return false; }
+    bool _recent_clients() const override { return false; }
+    void _net_lost(const std::string&) override {}
+};
+
+}  // namespace varokan::app

@@ -1,0 +1,66 @@
+// What the window and other screens ask of the sale and receiving screens, and what those
+// screens keep between their builds (a screen object ends when another view opens). The
+// window reaches it through its context; until the sale screen brings its own, the window
+// holds `NullTill`: the sale screen is never live and its messages show nothing.
+//
+// Everything here runs on the window thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "store/record.h"
+
+namespace varokan::app {
+
+// The sale screen's choices and marks that outlive one build of it.
+struct TillState {
+    std::optional<bool> pos_img_on;             // product pictures on the tiles; none: not read yet
+    bool cart_codes = false;                    // the cart shows product codes
+    std::optional<std::string> cart_flash_pid;  // the cart line flashed last
+    Record cart_gift;                           // null: no gift card applied
+};
+
+// The last choices of the receiving, stock-document and warehouse-move screens.
+struct StockState {
+    std::optional<Record> whm_lines;
+    std::optional<Record> whm_editing;
+    std::string whm_dir = "out";
+    std::string recv_loc_last = "Anbar";
+    std::string sd_loc_last = "Mağaza";
+};
+
+class TillPort {
+  public:
+    virtual ~TillPort() = default;
+
+    // Whether the sale screen is built and takes keys.
+    virtual bool _pos_alive() const = 0;
+    // Puts the focus in the sale screen's search entry.
+    virtual void _focus_search() = 0;
+    // The sale screen's short message line; harmless while the screen is not built.
+    virtual void _flash(const std::string& text, const std::string& color) = 0;
+    // The message line of the receiving screens ("✓ ..." or "✗ ..."), shown `ms`
+    // milliseconds; harmless after the receiving screen has closed.
+    virtual void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) = 0;
+
+    virtual TillState& till_state() = 0;
+    virtual StockState& stock_state() = 0;
+};
+
+// No sale screen yet: never live, no messages; the states start at their defaults.
+class NullTill final : public TillPort {
+  public:
+    bool _pos_alive() const override { return false; }
+    void _focus_search() override {}
+    void _flash(const std::string&, const std::string&) override {}
+    void _recv_flash(const std::string&, const std::string&, int = 2500) override {}
+    TillState& till_state() override { return till_; }
+    StockState& stock_state() override { return stock_; }
+
+  private:
+    TillState till_;
+    StockState stock_;
+};
+
+}  // namespace varokan::app

@@ -1,0 +1,65 @@
+// The figures of the restaurant's home page: what is on the menu, which dishes still lack a
+// recipe, which stocked products are running low or used up, and what the stock is worth at
+// cost. Menu dishes hold no stock of their own, so only the stocked kinds count there.
+#include <algorithm>
+#include <unordered_set>
+
+#include "restaurant/store/product_kinds.h"
+#include "restaurant/store/restoran_store.h"
+#include "store/clock.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
+namespace varokan::restaurant {
+
+namespace {
+
+bool is_low(const Record& p) {
+    return number_of(member(p, "stock")) <= number_of(member(p, "min_stock"));
+}
+
+// Used up first, then those still above zero; by lower-cased name within each (stably).
+Records sorted_low(const Records& stocked) {
+    std::vector<std::pair<std::pair<bool, std::string>, const Record*>> keyed;
+    for (const Record& p : stocked)
+        if (is_low(p))
+            keyed.push_back(
+                {{number_of(member(p, "stock")) > 0, pylower(text_of(member(p, "name")))}, &p});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Records out;
+    for (const auto& [key, p] : keyed) out.push_back(*p);
+    return out;
+}
+
+double stock_value(const Records& stocked) {
+    double sum = 0;
+    for (const Record& p : stocked)
+        sum += std::max(number_of(member(p, "stock")), 0.0) * number_of(member(p, "cost"));
+    return py_round(sum, 2);
+}
+
+}  // namespace
+
+Record RestoranStore::rs_overview() {
+    std::unordered_set<std::string> owners;
+    for (const Record& id : conn().column("SELECT DISTINCT product_id FROM rs_recipe_items"))
+        owners.insert(text_of(id));
+    const Records dishes = rs_products("dish");
+    const Records stocked = rs_products(Record(RS_STOCKED));
+    int64_t menu = 0;
+    for (const Record& p : rs_products(Record(RS_SELLABLE)))
+        if (truth_of(member(p, "rs_menu"))) ++menu;
+    Record no_recipe = Record::array();
+    for (const Record& d : dishes)
+        if (!owners.count(text_of(member(d, "id")))) no_recipe.push_back(member(d, "name"));
+    return {{"menu", menu},
+            {"dishes", static_cast<int64_t>(dishes.size())},
+            {"no_recipe", no_recipe},
+            {"raw", static_cast<int64_t>(rs_products("raw").size())},
+            {"low", sorted_low(stocked)},
+            {"stock_value", stock_value(stocked)},
+            {"today", iso_seconds(now())}};
+}
+
+}  // namespace varokan::restaurant
