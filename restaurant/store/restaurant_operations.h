@@ -101,6 +101,16 @@
        (D, const Record&, bill_printed, nullptr), (D, const Record&, at, nullptr),               \
        (D, const Record&, staff, nullptr))                                                       \
     OP(void, rs_close_empty, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff))   \
+    /* paying a bill: one sale under the front-office shift (a terminal passes its own sale */ \
+    /* id and time, and for a payment it took offline its shift and what it charged), and */  \
+    /* the clashes of terminals' payments with the server, kept for the manager */            \
+    OP(Record, rs_pay, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),         \
+       (R, const Record&, method), (D, const Record&, cash_part, nullptr),                       \
+       (D, const Record&, card_part, nullptr), (D, const Record&, given, nullptr),               \
+       (D, const Record&, sale_id, nullptr), (D, const Record&, at, nullptr),                    \
+       (D, const Record&, shift_id, nullptr), (D, bool, offline, false),                         \
+       (D, const Record&, charged, nullptr))                                                     \
+    OP(Records, rs_pay_clashes, ACC_ANY, (R, const Record&, staff))                             \
     VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
 
 // The restaurant's reports: stock movement and a product's history, sales, cash shifts and

@@ -133,6 +133,16 @@ CREATE TABLE IF NOT EXISTS rs_staff_sessions (
     staff_id TEXT NOT NULL,
     created_at TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS rs_pay_clashes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    created_at TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    order_id TEXT,
+    sale_id TEXT,
+    staff_name TEXT NOT NULL DEFAULT '',
+    details TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS idx_rs_orders_sale ON rs_orders(sale_id);
 )SQL";
 
 namespace {
