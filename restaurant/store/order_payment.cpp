@@ -264,6 +264,9 @@ Record RestoranStore::rs_pay(const std::string& oid, const Record& staff, const 
     if (p.order.is_null()) throw ValidationError(NO_ORDER);
     p.late = text_of(member(p.order, "status")) != "open";
     if (p.late && !offline) throw ValidationError(ORDER_CLOSED);
+    // A payment at the till needs the bill's lock like every other write; one that a
+    // terminal already took offline is money in the drawer and is never refused for it.
+    if (!offline) _rs_lock_guard(text_of(p.order["id"]), staff);
     p.shift_id = pay_shift(*this, shift_id, offline);
     p.method = checked_method(method);
     p.charge = chargeable_part(p.order, charged);

@@ -1,5 +1,6 @@
-// Every write on a bill's lines is refused to a terminal that does not hold the bill's
-// fresh lock, and goes through once a manager has taken the bill over on their terminal.
+// Every write on a bill (its lines, its header, paying it at the till) is refused to a
+// terminal that does not hold the bill's fresh lock, and goes through once a manager has
+// taken the bill over on their terminal.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,7 +55,9 @@ TEST_F(OrderLockGuard, ASecondTerminalIsRefusedAndAManagerWhoTookTheBillIsLetThr
          [&](auto& oid, auto&, auto&, auto& who) {
              s.rs_set_order(oid, 4, "qeyd", 10, true, nullptr, who);
          }},
+        {"rs_pay", [&](auto& oid, auto&, auto&, auto& who) { s.rs_pay(oid, who, "Nağd"); }},
     };
+    s.rs_open_fo_shift(kamran, 0);
     for (const auto& [name, write] : writes) {
         const std::string oid = bill({{"table_name", "Masa 3"}});
         const std::string unsent = bill_line(oid, {{"product_id", plov}});
@@ -76,6 +79,23 @@ TEST_F(OrderLockGuard, ASecondTerminalIsRefusedAndAManagerWhoTookTheBillIsLetThr
         write(oid, unsent, sent, kamran);
         EXPECT_NE(snapshot(oid), before) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Money a terminal took while offline is booked even when another terminal holds the bill.
+TEST_F(OrderLockGuard, AnOfflinePaymentIsNeverRefusedForTheLock) {
+    restaurant::RestoranStore& s = rs();
+    s.rs_open_fo_shift(kamran, 0);
+    const std::string oid = bill({{"table_name", "Masa 3"}});
+    bill_line(oid, {{"product_id", plov}, {"sent", 1}});
+    s.rs_lock_order(oid, "T", "Aysel · Kassa");
+    const Record paid = s.rs_pay(oid, kamran, "Nağd", nullptr, nullptr, nullptr, "a1b2c3d4e5f6",
+                                 "2025-03-01T12:00:00", nullptr, true);
+    EXPECT_EQ(paid["status"], "paid");
+    EXPECT_EQ(count("sales WHERE id = 'a1b2c3d4e5f6'"), 1);
 }
 
 }  // namespace
