@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "store/dispatch.h"
 #include "store/errors.h"
 #include "tests/restaurant/store/order_fixture.h"
 
@@ -268,6 +269,42 @@ TEST_F(OrderMoves, GatheringATableJoinsItsOpenBillsIntoTheFirstOpened) {
     EXPECT_TRUE(row(tie).is_null());
     EXPECT_EQ(rs().rs_order(tie)["id"], early);
     EXPECT_EQ(rs().rs_open_order_of(stol1), early);
+}
+
+TEST_F(OrderMoves, AWriteThatFailsHalfwayLeavesEveryBillAsItWas) {
+    // The last write of each merge fails: nothing before it may stay.
+    sql("CREATE TRIGGER no_alias BEFORE INSERT ON rs_order_alias "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const std::string other = bill_on(stol2, "Stol 2", "2025-03-01T11:00:00");
+    const std::string third = bill_on(stol2, "Stol 2", "2025-03-01T11:30:00");
+    bill_line(third);
+    const Records before = all_rows();
+    EXPECT_ANY_THROW(rs().rs_move_order(oid, stol2, aysel));
+    EXPECT_ANY_THROW(rs().rs_merge_into(oid, other, true, aysel));
+    EXPECT_ANY_THROW(rs().rs_merge_table(stol2, aysel));
+    EXPECT_EQ(all_rows(), before);
+    EXPECT_TRUE(audit_details("Front office: birləşdirmə").empty());
+
+    sql("DROP TRIGGER no_alias");
+    EXPECT_EQ(rs().rs_move_order(oid, stol2, aysel), other);
+    EXPECT_EQ(audit_details("Front office: birləşdirmə").size(), 1u);
+}
+
+TEST_F(OrderMoves, TerminalsCallTheMovesByNameOverTheLan) {
+    const std::string other = bill_on(stol2, "Stol 2", "2025-03-01T11:00:00");
+    const Caller caller{"kassir", false};
+    EXPECT_EQ(call_operation(*store, caller, "rs_move_order",
+                             Record::array({oid, stol3, aysel}), nullptr),
+              oid);
+    EXPECT_EQ(call_operation(*store, caller, "rs_merge_into", Record::array({oid, other}),
+                             Record{{"combine", true}, {"staff", aysel}}),
+              other);
+    EXPECT_EQ(call_operation(*store, caller, "rs_merge_table", Record::array({stol2}),
+                             Record{{"staff", aysel}}),
+              other);
+    // Without a staff session the store refuses, whatever the terminal's login.
+    EXPECT_THROW(call_operation(*store, caller, "rs_merge_table", Record::array({stol2}), nullptr),
+                 PermissionError);
 }
 
 }  // namespace

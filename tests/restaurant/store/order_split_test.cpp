@@ -220,4 +220,14 @@ TEST_F(OrderSplit, AnUnpaidSplitMergesBackIntoTheBillItCameFrom) {
     EXPECT_EQ(rs().rs_order(again)["id"], oid);
 }
 
+TEST_F(OrderSplit, AWriteThatFailsHalfwayLeavesTheBillWhole) {
+    // The cut part's new line fails after the source line was lowered and the bill made.
+    sql("CREATE TRIGGER no_part BEFORE INSERT ON rs_order_items "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const Records before = all_rows();
+    EXPECT_ANY_THROW(rs().rs_split_order(oid, {{chay, 2}, {plov, 1}}, kamala));
+    EXPECT_EQ(all_rows(), before);
+    EXPECT_TRUE(audit_details("Front office: hesab bölündü").empty());
+}
+
 }  // namespace
