@@ -11,6 +11,11 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
 }
 
+void MainWindow::_look_changed() {
+    tables_ = std::make_unique<TableKit>(*this, look(), *this);
+    kits_.reset();
+}
+
 MainWindow::~MainWindow() {
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
 }

@@ -374,7 +374,7 @@ class MainWindow : public ui::RootWindow,
     // order, each label split into icon and title; sections left empty are dropped.
     std::vector<MenuSection> _nav_items() const;
     // Gives every registered menu button the look of its state (current screen or not).
-    void _highlight_nav();
+    virtual void _highlight_nav();
     std::map<std::string, ui::Widget*> nav_buttons;  // view id -> button of the menu built last
     // view id -> (icon for the normal look, icon for the highlighted look); either may be empty.
     std::map<std::string, std::pair<ui::ThemedImage, ui::ThemedImage>> _nav_imgs;
@@ -544,7 +544,7 @@ class MainWindow : public ui::RootWindow,
     bool _perm(const std::string& name) const;
     Record _my_shift() const;  // the user's newest open shift; null when none or nobody
     // A till-only user (every allowed view is pos, shifts or history); never the service login.
-    bool _kiosk() const;
+    virtual bool _kiosk() const;
     std::string _role() const;  // the signed-in user's base role, "" for nobody
     // Whether the demo shop's store is open, as the store itself tells.
     bool _is_demo() const;
@@ -699,12 +699,20 @@ class MainWindow : public ui::RootWindow,
     std::string mode_;
     Edition edition_;
     bool closed_ = false;
-
-  private:
     // Opens `view` as a fresh screen object in the emptied page area; the screen before
     // it ends. Kept while its own build runs, even if that build navigates elsewhere.
     void _open_screen(const std::string& view, const ScreenFactory& make);
     void _drop_screen() { screen_.reset(); }
+    // Puts an edition's look in place of the window's own, made on what the look reads of
+    // the window; before anything is built. The kits made on the old look are made anew.
+    template <class L>
+    void use_look() {
+        look_ = std::make_unique<L>(static_cast<LookSource&>(*this));
+        _look_changed();
+    }
+
+  private:
+    void _look_changed();
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();

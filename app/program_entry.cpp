@@ -89,6 +89,13 @@ void use_data_folder(const std::string& arg) {
 }  // namespace
 
 int run_program(const std::string& mode, Edition edition, int argc, char** argv) {
+    return run_program(
+        mode, [&] { return std::make_unique<MainWindow>(mode, std::move(edition)); }, argc, argv);
+}
+
+int run_program(const std::string& mode,
+                const std::function<std::unique_ptr<MainWindow>()>& make_window, int argc,
+                char** argv) {
     splash::show_launch(mode);
     milestone("splash");
     int status = 0;
@@ -99,7 +106,7 @@ int run_program(const std::string& mode, Edition edition, int argc, char** argv)
         store_module_init(inst);
         if (created) tell_new_installation(inst, std::cout);
         module_setup();
-        auto window = std::make_unique<MainWindow>(mode, std::move(edition));
+        std::unique_ptr<MainWindow> window = make_window();
         window->start();
         report_reveal();
         ui::Tk::get().mainloop();

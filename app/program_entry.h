@@ -3,7 +3,9 @@
 // (the first-run setup or the login panel) stands.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace varokan {
@@ -13,11 +15,17 @@ struct Installation;
 namespace varokan::app {
 
 struct Edition;
+class MainWindow;
 
 // Runs the mode `mode` ("restoran", "market"...) with the values and tables of `edition`
 // until its window closes; the data folder is argv[1] when given. Returns the process's
 // exit status.
 int run_program(const std::string& mode, Edition edition, int argc, char** argv);
+// The same with the window an edition derives: `make_window` builds it once the
+// installation and the widget modules stand.
+int run_program(const std::string& mode,
+                const std::function<std::unique_ptr<MainWindow>()>& make_window, int argc,
+                char** argv);
 
 // What a new installation tells the person who installs it: the first administrator's
 // login and starting password and, when there is one, the service code. These exist in

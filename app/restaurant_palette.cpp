@@ -34,4 +34,6 @@ Record F(double size, const std::string& weight) { return font(UI_FONT, size, we
 
 Record S(double size, const std::string& weight) { return font(SERIF, size, weight); }
 
+Record N(double size) { return Record{{"family", NUM_FONT}, {"size", size}}; }
+
 }  // namespace varokan::app::restaurant

@@ -36,8 +36,10 @@ const ColorPair& PAL(const std::string& key);
 std::string pal(const std::string& key, bool dark);
 
 // Font options of the themed widgets: the UI family (`F`) and the serif family (`S`) at a
-// size in points, "normal" or "bold".
+// size in points, "normal" or "bold"; each call makes a new description.
 Record F(double size = 13, const std::string& weight = "normal");
 Record S(double size = 26, const std::string& weight = "normal");
+// The light numerals of large figures, at the widget set's default weight.
+Record N(double size = 34);
 
 }  // namespace varokan::app::restaurant

@@ -11,8 +11,25 @@
 
 namespace varokan::app {
 
-void TableKit::_tree_actions(ListTable& tree, const std::vector<RowAction>& actions,
+namespace {
+
+// The entries of `items` the host offers: all of them, or those whose caption (`caption`
+// of an entry) is no label-printing action.
+template <class Item, class Caption>
+std::vector<Item> offered(TableHost& host, const std::vector<Item>& items, Caption caption) {
+    if (host.table_label_printing()) return items;
+    std::vector<Item> kept;
+    for (const Item& item : items)
+        if (!is_label_action(caption(item))) kept.push_back(item);
+    return kept;
+}
+
+}  // namespace
+
+void TableKit::_tree_actions(ListTable& tree, const std::vector<RowAction>& all_actions,
                              RowDefault default_) {
+    const std::vector<RowAction> actions =
+        offered(host_, all_actions, [](const RowAction& a) { return a.title; });
     ListTable* t = &tree;
     auto* menu = tree.make<ui::TkWidget>(
         "menu",
@@ -71,7 +88,9 @@ void TableKit::_tree_actions(ListTable& tree, const std::vector<RowAction>& acti
 }
 
 void TableKit::_tree_buttons(ui::Widget* bar, ListTable& tree,
-                             const std::vector<RowButton>& buttons, bool hint) {
+                             const std::vector<RowButton>& all_buttons, bool hint) {
+    const std::vector<RowButton> buttons =
+        offered(host_, all_buttons, [](const RowButton& b) { return b.text; });
     const std::string tree_path = tree.path();
     auto make_button = [this, bar](const std::string& text, const std::string& color,
                                    ui::Callback command) {

@@ -35,6 +35,14 @@ class TableHost {
         (void)frame;
         (void)tree;
     }
+    // Whether tables offer label printing; while they do not, the row actions and buttons
+    // whose caption names it (is_label_action) are left out. Offered by default.
+    virtual bool table_label_printing() { return true; }
 };
+
+// A caption of a label-printing action: it holds "Etiket" (case-sensitive, anywhere).
+inline bool is_label_action(const std::string& caption) {
+    return caption.find("Etiket") != std::string::npos;
+}
 
 }  // namespace varokan::app

@@ -1,14 +1,46 @@
 #include "restaurant/restaurant_edition.h"
 
+#include "restaurant/restaurant_tables.h"
 #include "restaurant/store/restoran_store.h"
 
 namespace varokan::restaurant {
+
+namespace {
+
+// The retail group lookup finds no key for any view: one unkeyed group per view of the
+// service login's list. The restaurant's own menu groups are RS_NAV.
+std::vector<app::NavGroup> unkeyed_groups() {
+    std::vector<app::NavGroup> groups;
+    for (const std::string& view : *app::lookup(RS_ROLE_VIEWS(), "Super"))
+        groups.push_back(
+            {std::nullopt, std::nullopt, {{view, *app::lookup(RS_VIEW_LABELS(), view)}}});
+    return groups;
+}
+
+std::vector<app::ScreenRoute> view_routes() {
+    std::vector<app::ScreenRoute> routes;
+    for (const auto& [view, title] : RS_VIEW_LABELS()) routes.push_back({view, false, {}});
+    return routes;
+}
+
+}  // namespace
 
 app::Edition restaurant_edition() {
     // The edition's database is opened as the restaurant store wherever a store of this
     // computer is opened for the mode "restoran".
     register_restoran_store();
-    return app::retail_edition();
+    app::Edition e = app::retail_edition();
+    e.VIEW_LABELS = RS_VIEW_LABELS();
+    e.SERVICE_LOCKED_VIEWS = RS_SERVICE_LOCKED_VIEWS();
+    e.NAV_SECTIONS.clear();
+    e.NAV_GROUPS = unkeyed_groups();
+    e.SD_KINDS = RS_SD_KINDS();
+    e.SET_TABS = RS_SET_TABS();
+    e.SET_DESC = RS_SET_DESC();
+    e.ROLE_VIEWS = RS_ROLE_VIEWS();
+    e.VIEW_ROUTES = view_routes();
+    e.SETUP_NAME_HINT = "məs. Dadlı Ocaq";
+    return e;
 }
 
 }  // namespace varokan::restaurant

@@ -1,15 +1,14 @@
-// The restaurant edition's value: what the restaurant edition changes of the values,
-// tables and screen table the main window runs with.
+// The restaurant edition's value: its view titles, role table, locked views, stock
+// document kinds, settings pages and screen table in place of the retail ones. The
+// restaurant window (zidezizadev.h) is made with it.
 #pragma once
 
 #include "app/edition.h"
 
 namespace varokan::restaurant {
 
-// The restaurant edition. Its own screens are not built yet, so it runs with the retail
-// menus, role table and screen table and the retail values (its first-run form and its
-// palette are chosen by the window's mode); each restaurant screen, as it comes, puts its
-// rows into these tables here.
+// The restaurant edition. Its screens are not built yet: each view of its screen table
+// opens the placeholder page until its screen comes, and then only its row here changes.
 app::Edition restaurant_edition();
 
 }  // namespace varokan::restaurant

@@ -1,8 +1,9 @@
-// Entry of the restaurant edition.
+// Entry of the restaurant edition: the restaurant window class.
 #include "app/program_entry.h"
-#include "restaurant/restaurant_edition.h"
+#include "restaurant/zidezizadev.h"
 
 int main(int argc, char** argv) {
-    return varokan::app::run_program("restoran", varokan::restaurant::restaurant_edition(), argc,
-                                     argv);
+    return varokan::app::run_program(
+        "restoran", [] { return std::make_unique<varokan::restaurant::ZidezizaDev>(); }, argc,
+        argv);
 }

@@ -39,8 +39,9 @@ const Kinds& name_kinds() {
         {ArgKind::List, {"features", "items", "lines", "names", "perms", "views"}},
         {ArgKind::Record,
          {"data", "extra", "last", "p", "patch", "product", "return_qty", "sale", "shift"}},
-        // A stored setting, audit details, and product data given as a list or a map.
-        {ArgKind::Any, {"default", "details", "products", "value"}},
+        // A stored setting, audit details, product data given as a list or a map, and the
+        // maker panel's reply as it came.
+        {ArgKind::Any, {"default", "details", "products", "res", "value"}},
     };
     // clang-format on
     static const Kinds kinds = [] {

@@ -18,6 +18,8 @@
     OP(bool, is_configured, ACC_ANY)                                                             \
     /* the maker's announcement of a newer version; the login panel shows it before any login */ \
     OP(Record, update_available, ACC_PUBLIC)                                                     \
+    /* the maker panel's reply: outside input, so no client but an administrator's hands it in */ \
+    OP(void, panel_apply_response, ACC_ADMIN, (R, const Record&, res))                           \
     /* the logo */                                                                               \
     OP(int64_t, set_logo, ACC_ADMIN, (D, const std::optional<std::string>&, path, std::nullopt), \
        (D, const Bytes&, data, Bytes{}))                                                         \

@@ -81,6 +81,12 @@ class RestoranStore : public DataStore, public RestoranInterface {
     Record delete_receipt(const Record& rid, const Record& restore_stock) override;
     // The service wipe of a group also clears the restaurant tables of that group.
     Record wipe(const Record& target, const Record& restore_stock) override;
+    // The maker's notices: only a release of this edition is offered at the login.
+    void panel_apply_response(const Record& res) override;
+    Record update_available() override;
+    // The owner's cabinet summary: stock over the kinds that hold it, and every day's
+    // restaurant figures.
+    Record cabinet_payload(int64_t days) override;
 
     const ops::OpSpec* edition_operation(const std::string& name) const override;
 

@@ -19,22 +19,22 @@ const char* const WRONG_LOGIN = "İstifadəçi adı və ya şifrə yanlışdır!
 
 }  // namespace
 
-void LoginPanel::_login_attempt() {
-    AppEntry& entry = host_.app_entry();
+void login_attempt(AppContext& ctx, LoginHost& host, const LoginForm& form) {
+    AppEntry& entry = host.app_entry();
     if (entry._entering) return;  // the program is being built for a login already
-    if (!username_entry || !password_entry) return;
-    const std::string shown = trim(username_entry->get());
-    const std::string* login = lookup(_login_users, shown);
+    if (!form.user || !form.password) return;
+    const std::string shown = trim(form.user->get());
+    const std::string* login = form.users ? lookup(*form.users, shown) : nullptr;
     const std::string name = login ? *login : shown;
-    const std::string password = trim(password_entry->get());
+    const std::string password = trim(form.password->get());
 
-    auto refuse = [this](const std::string& message) {
-        if (login_error) login_error->configure(Record{{"text", message}});
-        password_entry->erase("0", "end");
+    auto refuse = [&form](const std::string& message) {
+        if (form.error) form.error->configure(Record{{"text", message}});
+        form.password->erase("0", "end");
     };
     Record user;
     try {
-        user = ctx_.shop_store()->authenticate(name, password);
+        user = ctx.shop_store()->authenticate(name, password);
     } catch (const ValidationError& e) {
         // The name is locked after too many wrong passwords: the store says for how long.
         refuse(e.what());
@@ -44,8 +44,7 @@ void LoginPanel::_login_attempt() {
         refuse(WRONG_LOGIN);
         return;
     }
-    // From here on this panel ends: the program or a new panel takes the window.
-    LoginHost& host = host_;
+    // From here on the form ends: the program or a new panel takes the window.
     if (truth_of(user.value("must_change", Record(false)))) {
         // A starting password never opens the program: the new one comes first.
         bool changed = false;
@@ -64,6 +63,11 @@ void LoginPanel::_login_attempt() {
         user["must_change"] = false;
     }
     entry._enter_app(user);
+}
+
+void LoginPanel::_login_attempt() {
+    login_attempt(ctx_, host_,
+                  LoginForm{username_entry, password_entry, login_error, &_login_users});
 }
 
 }  // namespace varokan::app

@@ -8,9 +8,9 @@
 #include "app/colors.h"
 #include "app/dialogs_service.h"
 #include "app/edition.h"
-#include "app/window_look.h"
 #include "app/start_focus.h"
 #include "app/text_format.h"
+#include "app/window_look.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -456,17 +456,19 @@ void LoginPanel::_login_update_refresh() {
     }
 }
 
-void LoginPanel::_login_update_info() {
-    const Record info = ctx_.shop_store()->update_available();
+void show_update_info(AppContext& ctx, LoginHost& host) {
+    const Record info = ctx.shop_store()->update_available();
     if (!info.is_object()) return;
     const std::string message = text_of(member(info, "message")),
                       url = text_of(member(info, "url"));
     std::string text = "Varokan-nun yeni versiyası: " + text_of(member(info, "version")) +
-                       " (sizdə " + app_version(ctx_.mode()) + ").\n\n";
+                       " (sizdə " + app_version(ctx.mode()) + ").\n\n";
     if (!message.empty()) text += message + "\n\n";
     if (!url.empty()) text += "Yükləmək üçün: " + url + "\n\n";
-    ctx_.dialogs().info("Yeni versiya", text);
-    if (!url.empty()) host_.open_url(url);
+    ctx.dialogs().info("Yeni versiya", text);
+    if (!url.empty()) host.open_url(url);
 }
+
+void LoginPanel::_login_update_info() { show_update_info(ctx_, host_); }
 
 }  // namespace varokan::app

@@ -26,6 +26,22 @@ class Label;
 
 namespace varokan::app {
 
+// The fields of a login form, as the login attempt reads them.
+struct LoginForm {
+    ui::ComboBox* user = nullptr;
+    ui::Entry* password = nullptr;
+    ui::Label* error = nullptr;
+    const TextTable* users = nullptr;  // shown label -> login name; null: names as typed
+};
+// Reads the form and asks the store; a wrong login or a locked name shows its message in
+// the error line and empties the password. A user who must change the password does so
+// before the program is built (cancelling returns to a new login panel). Nothing happens
+// while a login is being entered. Entering the program or going back ends the form.
+void login_attempt(AppContext& ctx, LoginHost& host, const LoginForm& form);
+// The details of the maker's new version in a box ("Yeni versiya"); its download page opens
+// after the box closes. Nothing when the store knows of none.
+void show_update_info(AppContext& ctx, LoginHost& host);
+
 class LoginPanel : public ui::Frame {
   public:
     // The panel's six colours and appearance: LOGIN_STYLE, or the built-in dark look.

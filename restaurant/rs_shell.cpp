@@ -1,0 +1,313 @@
+// The restaurant window's frame: one column of a top bar (brand, one tab per menu group,
+// the user's controls), a sub-bar with the views of the current group and the content
+// area; the marking of the current group, the user menu, navigation by view id and the
+// light/dark switch.
+#include <exception>
+
+#include "restaurant/restaurant_tables.h"
+#include "restaurant/zidezizadev.h"
+#include "store/store_interface.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+
+namespace varokan::restaurant {
+
+namespace {
+
+// Leaving one of these screens drops the page cache and reads the settings again: what
+// they change shows elsewhere only when rebuilt.
+bool drops_cache(const std::string& view) {
+    return view == "settings" || view == "users" || view == "service";
+}
+
+Record grid_at(int row, const char* sticky) {
+    return Record{{"row", row}, {"column", 0}, {"sticky", sticky}};
+}
+
+// The views of `group` the user may open, in RS_NAV order.
+Texts open_views(const RsNavGroup& group, const Texts& allowed) {
+    Texts out;
+    for (const std::string& v : group.views)
+        if (app::contains(allowed, v)) out.push_back(v);
+    return out;
+}
+
+const RsNavGroup* group_row(const std::string& view) {
+    for (const RsNavGroup& group : RS_NAV())
+        if (app::contains(group.views, view)) return &group;
+    return nullptr;
+}
+
+}  // namespace
+
+// ----- The frame -----
+
+void ZidezizaDev::_build_layout() {
+    _view_cache.clear();
+    for (int i = 0; i <= 2; ++i) rowconfigure(i, Record{{"weight", 0}, {"minsize", 0}});
+    columnconfigure(0, Record{{"weight", 1}});
+    columnconfigure(1, Record{{"weight", 0}});
+    rowconfigure(2, Record{{"weight", 1}});
+
+    // A rebuilt shell leaves no sub-bar of the layout before it.
+    if (ui::Widget* old = subbar()) old->destroy();
+    subbar_ = {};
+    sidebar =
+        make<ui::Frame>(Record{{"height", 64}, {"corner_radius", 0}, {"fg_color", _sidebar_bg()}});
+    sidebar->grid(grid_at(0, "ew"));
+    sidebar->grid_propagate(false);
+    sidebar->pack_propagate(false);
+    auto* sub = make<ui::Frame>(Record{{"height", 44}, {"corner_radius", 0}, {"fg_color", _bg()}});
+    subbar_ = {sub, sub->path()};
+    content = make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", _bg()}});
+    content->grid(grid_at(2, "nsew"));
+    content->columnconfigure(0, Record{{"weight", 1}});
+    content->rowconfigure(0, Record{{"weight", 1}});
+    _build_sidebar();
+}
+
+void ZidezizaDev::_build_sidebar() {
+    if (!sidebar) return;
+    _close_menu();
+    sidebar->configure(Record{{"fg_color", _sidebar_bg()}});
+    std::vector<ui::Widget*> old;
+    for (const auto& child : sidebar->children()) old.push_back(child.get());
+    for (ui::Widget* w : old) w->destroy();
+    const Texts allowed = _allowed_views();
+    // The line along the bottom goes first so that it keeps the bar's lowest pixel.
+    sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
+        ->pack(Record{{"side", "bottom"}, {"fill", "x"}});
+    top_brand(sidebar, allowed);
+    top_user(sidebar, allowed);
+    top_tabs(sidebar, allowed);
+    _highlight_nav();
+}
+
+void ZidezizaDev::top_brand(ui::Widget* bar, const Texts& allowed) {
+    auto* brand = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"cursor", "hand2"}});
+    brand->pack(Record{{"side", "left"}, {"padx", Record::array({24, 28})}});
+    std::string name =
+        settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
+    if (name.empty()) name = "Restoran";
+    auto* dot = brand->make<ui::Label>(
+        Record{{"text", "●"}, {"font", F(13)}, {"text_color", ACCENT}, {"cursor", "hand2"}});
+    dot->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}});
+    auto* title = brand->make<ui::Label>(
+        Record{{"text", name}, {"font", S(19)}, {"text_color", _text()}, {"cursor", "hand2"}});
+    title->pack(Record{{"side", "left"}});
+    const bool home = app::contains(allowed, "home");
+    for (ui::Widget* w : std::initializer_list<ui::Widget*>{brand, dot, title})
+        w->bind("<Button-1>", [this, home](const ui::Event&) {
+            if (home) _navigate("home");
+            return ui::Flow::Go;
+        });
+}
+
+void ZidezizaDev::top_tabs(ui::Widget* bar, const Texts& allowed) {
+    _nav_tabs.clear();
+    auto* tabs = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    tabs->pack(Record{{"side", "left"}, {"fill", "y"}});
+    for (const RsNavGroup& group : RS_NAV()) {
+        const Texts views = open_views(group, allowed);
+        if (views.empty()) continue;
+        auto* column = tabs->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+        column->pack(Record{{"side", "left"}, {"padx", 2}, {"pady", Record::array({14, 0})}});
+        const std::string first = views.front();
+        auto* button = column->make<ui::Button>(Record{{"text", group.title},
+                                                       {"width", 0},
+                                                       {"height", 34},
+                                                       {"corner_radius", 6},
+                                                       {"font", F(14)},
+                                                       {"fg_color", "transparent"},
+                                                       {"hover_color", _raise()},
+                                                       {"text_color", _muted()}},
+                                                [this, first] { _navigate(first); });
+        button->pack();
+        auto* underline = column->make<ui::Frame>(
+            Record{{"width", 1}, {"height", 2}, {"corner_radius", 0}, {"fg_color", "transparent"}});
+        underline->pack(Record{{"fill", "x"}, {"padx", 8}});
+        _nav_tabs.push_back({group.key, button->path(), underline->path()});
+    }
+}
+
+void ZidezizaDev::top_user(ui::Widget* bar, const Texts& allowed) {
+    const std::string name = menu_display_name(current_user);
+    auto* user = bar->make<ui::Button>(Record{{"text", name + "  ▾"},
+                                              {"width", 0},
+                                              {"height", 36},
+                                              {"corner_radius", 18},
+                                              {"font", F(13)},
+                                              {"fg_color", "transparent"},
+                                              {"hover_color", _raise()},
+                                              {"text_color", _text()}},
+                                       [this] { _toggle_menu(); });
+    user->pack(Record{{"side", "right"}, {"padx", Record::array({8, 24})}});
+    user_btn_ = user->path();
+    if (!app::contains(allowed, "frontoffice")) return;
+    bar->make<ui::Button>(Record{{"text", "Front office"},
+                                 {"width", 0},
+                                 {"height", 36},
+                                 {"corner_radius", 18},
+                                 {"font", F(13, "bold")},
+                                 {"fg_color", ACCENT},
+                                 {"hover_color", ACCENT_HOVER},
+                                 {"text_color", "#FFFFFF"}},
+                          [this] { _navigate("frontoffice"); })
+        ->pack(Record{{"side", "right"}, {"padx", 8}});
+}
+
+// ----- The current group -----
+
+void ZidezizaDev::_highlight_nav() {
+    if (!sidebar) return;  // the window was cleared for the login panel
+    const std::optional<std::string> group = _group_of_rs(current_view);
+    for (const NavTab& tab : _nav_tabs) {
+        ui::Widget* button = ui::find_widget(*this, tab.button);
+        if (!button || !button->exists()) continue;
+        const bool active = group && *group == tab.group;
+        button->configure(Record{{"text_color", active ? _text() : _muted()},
+                                 {"font", F(14, active ? "bold" : "normal")}});
+        if (ui::Widget* line = ui::find_widget(*this, tab.underline))
+            line->configure(Record{{"fg_color", active ? std::string(ACCENT) : "transparent"}});
+    }
+    _build_subbar();
+}
+
+ui::Widget* ZidezizaDev::subbar() const { return app::ref_live(this, subbar_); }
+
+void ZidezizaDev::_build_subbar() {
+    ui::Widget* bar = subbar();
+    if (!bar) return;
+    std::vector<ui::Widget*> old;
+    for (const auto& child : bar->children()) old.push_back(child.get());
+    for (ui::Widget* w : old) w->destroy();
+    const RsNavGroup* group = group_row(current_view);
+    const Texts views = group ? open_views(*group, _allowed_views()) : Texts{};
+    if (views.size() < 2) {
+        bar->grid_forget();
+        return;
+    }
+    bar->configure(Record{{"fg_color", _bg()}});
+    bar->grid(grid_at(1, "ew"));
+    auto* row = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    row->pack(Record{{"side", "left"}, {"padx", 24}, {"pady", 8}});
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (i > 0)
+            row->make<ui::Label>(Record{{"text", "·"}, {"font", F(13)}, {"text_color", _muted()}})
+                ->pack(Record{{"side", "left"}, {"padx", 4}});
+        const std::string view = views[i];
+        const bool current = view == current_view;
+        row->make<ui::Button>(Record{{"text", rs_sublabel(view)},
+                                     {"width", 0},
+                                     {"height", 28},
+                                     {"corner_radius", 14},
+                                     {"font", F(13, current ? "bold" : "normal")},
+                                     {"fg_color", current ? _raise() : "transparent"},
+                                     {"hover_color", _raise()},
+                                     {"text_color", current ? std::string(ACCENT) : _muted()}},
+                              [this, view] { _navigate(view); })
+            ->pack(Record{{"side", "left"}});
+    }
+}
+
+// ----- The user menu -----
+
+bool ZidezizaDev::menu_open() const { return app::ref_live(this, menu_) != nullptr; }
+
+void ZidezizaDev::_close_menu() {
+    if (ui::Widget* menu = app::ref_object(this, menu_)) {
+        try {
+            menu->destroy();
+        } catch (const std::exception&) {
+            // A menu Tk has already taken down is closed all the same.
+        }
+    }
+    menu_ = {};
+}
+
+void ZidezizaDev::_toggle_menu() {
+    if (menu_.page) {
+        _close_menu();
+        return;
+    }
+    auto* menu = make<ui::Frame>(Record{{"width", 240},
+                                        {"corner_radius", 12},
+                                        {"fg_color", _card()},
+                                        {"border_width", 1},
+                                        {"border_color", _border()}});
+    menu_ = {menu, menu->path()};
+    menu->make<ui::Label>(Record{{"text", menu_display_name(current_user)},
+                                 {"font", F(14, "bold")},
+                                 {"text_color", _text()},
+                                 {"anchor", "w"}})
+        ->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({14, 0})}});
+    menu->make<ui::Label>(
+            Record{{"text", _role()}, {"font", F(12)}, {"text_color", _muted()}, {"anchor", "w"}})
+        ->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({0, 8})}});
+    struct Item {
+        const char* text;
+        std::function<void()> run;
+        std::string color;
+    };
+    std::vector<Item> items;
+    if (_is_admin()) {
+        items.push_back({"Şifrəni dəyiş", [this] { _change_own_password(); }, _text()});
+        items.push_back({"Ehtiyat nüsxə", [this] { _manual_backup(); }, _text()});
+    }
+    items.push_back({"Açıq / tünd görünüş", [this] { _toggle_theme(); }, _text()});
+    items.push_back({"Çıxış", [this] { _logout(); }, BRICK});
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        auto run = item.run;
+        // The items' width gives the card its width of 240.
+        menu->make<ui::Button>(Record{{"text", item.text},
+                                      {"width", 224},
+                                      {"height", 36},
+                                      {"corner_radius", 8},
+                                      {"font", F(13)},
+                                      {"anchor", "w"},
+                                      {"fg_color", "transparent"},
+                                      {"hover_color", _raise()},
+                                      {"text_color", item.color}},
+                               [this, run] {
+                                   _close_menu();
+                                   run();
+                               })
+            ->pack(
+                Record{{"padx", 8}, {"pady", Record::array({1, i + 1 == items.size() ? 10 : 1})}});
+    }
+    menu->place(Record{{"relx", 1.0}, {"x", -24}, {"y", 62}, {"anchor", "ne"}});
+    menu->lift();
+}
+
+// ----- Navigation and the theme -----
+
+void ZidezizaDev::_navigate_impl(const std::string& view) {
+    if (!app::contains(_allowed_views(), view)) {
+        _warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
+        return;
+    }
+    _close_menu();
+    if (view == "frontoffice") {
+        _fo_enter();
+        return;
+    }
+    if (drops_cache(current_view) && current_view != view) {
+        _invalidate_views();
+        if (store) settings = store->get_settings();
+    }
+    current_view = view;
+    _highlight_nav();
+    const app::ScreenRoute* row = _route(view);
+    if (!row) row = _route("home");
+    const app::ScreenFactory make = row ? row->make : app::ScreenFactory();
+    _open_screen(row ? row->view : view, make);
+}
+
+void ZidezizaDev::_toggle_theme() {
+    _close_menu();
+    app::MainWindow::_toggle_theme();
+}
+
+}  // namespace varokan::restaurant

@@ -1,0 +1,144 @@
+// The restaurant edition's main window `ZidezizaDev`: the main window of app/ in the mode
+// "restoran", made with the restaurant edition's value (its views, roles, settings pages
+// and screen table) and the restaurant look, which it puts in place before anything is
+// built. It overrides only what the main window leaves to an edition: the title and the
+// icon, the shell (a top bar of menu groups, a sub-bar of the group's views and the
+// content area, in place of the side menu), navigation by the restaurant's view ids, the
+// theme switch, and the till-only mode and phone till, which the restaurant never uses.
+//
+// Window thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/widget_ref.h"
+#include "restaurant/restaurant_look.h"
+#include "restaurant/rs_widgets.h"
+
+namespace varokan::ui {
+class Button;
+class Entry;
+class Toplevel;
+}  // namespace varokan::ui
+
+namespace varokan::restaurant {
+
+class RsLoginPanel;
+
+class ZidezizaDev : public app::MainWindow {
+  public:
+    ZidezizaDev();
+
+    // ----- Title, icon and what the restaurant never does -----
+    // "Varokan Restoran <version>" and " — <business name>" when there is one.
+    void _update_title() override;
+    // varokan_restoran.png beside the program or in the data folder, else varokan.png;
+    // neither: the icon stays; an unusable file is ignored.
+    void _set_icon() override;
+    bool _kiosk() const override { return false; }
+    void _start_mobile(StoreInterface&) override {}
+
+    // ----- Look -----
+    RestaurantLook& rs_look() { return static_cast<RestaurantLook&>(look()); }
+    std::string _p(const std::string& key) { return rs_look()._p(key); }
+    std::string _raise() { return rs_look()._raise(); }
+    RsWidgets widgets() { return RsWidgets(look()); }
+    // ----- The login panel -----
+    // Logs out and builds the restaurant login panel over the window, in the look the
+    // computer stored (light only for exactly "light").
+    void show_login_panel() override;
+    // The panel shown now, or null.
+    RsLoginPanel* rs_login_panel() const;
+    // The login form checked by the store: the program is entered, or the error shown.
+    void _rs_login_attempt();
+    // The panel's new-version notice shown again; nothing while no panel is shown.
+    void _login_update_refresh();
+    // Closes the user menu, then switches light and dark and rebuilds what is shown.
+    void _toggle_theme() override;
+
+    // ----- The frame: top bar, sub-bar, content -----
+    void _build_layout() override;
+    void _build_sidebar() override;
+    // Marks the tab of the current view's group and rebuilds the sub-bar.
+    void _highlight_nav() override;
+    void _build_subbar();
+    // Opens or closes the user menu; closes it (safe when none is open).
+    void _toggle_menu();
+    void _close_menu();
+    bool menu_open() const;
+    // The sub-bar while it is built, and the tab button and underline of each group the
+    // top bar shows, in the order it added them (Tk paths; a tab gone is skipped).
+    ui::Widget* subbar() const;
+    struct NavTab {
+        std::string group, button, underline;
+    };
+    std::vector<NavTab> _nav_tabs;
+
+    // ----- Navigation -----
+    // Refuses a view the user may not open; closes the user menu; "frontoffice" enters the
+    // front office; any other view becomes the current view and its screen opens.
+    void _navigate_impl(const std::string& view) override;
+    // The full-window front office; until it is built, its placeholder page.
+    virtual void _fo_enter(bool from_login = false);
+
+    // ----- Pages and dialogs -----
+    // Empties the content area and builds a page there.
+    RsPage _page(const std::string& title, const std::string& subtitle = "", bool scroll = false);
+    // The placeholder page of a section still being prepared.
+    void _rs_soon(const std::string& title, const std::string& subtitle, const Texts& points,
+                  const std::string& stage);
+    // The frame of a restaurant dialog: the window (transient, Escape closes it), its
+    // content frame and its card frame.
+    struct RsDialog {
+        ui::Toplevel* win = nullptr;
+        ui::Widget* body = nullptr;
+        ui::Widget* card = nullptr;
+    };
+    RsDialog _rs_dialog(const std::string& title);
+    // Sizes and centres the dialog (`height` none or 0: fitted to the card) and makes it
+    // modal 100 ms later if it still exists.
+    void _rs_dialog_show(ui::Toplevel* win, ui::Widget* card, int width,
+                         std::optional<int> height = std::nullopt);
+    // The one-line question: a caption, an entry holding `initial` (masked with "•" when
+    // `secret`), a quick-choice button per text of `quick` (four to a row) that fills the
+    // entry and confirms at once, "Təsdiqlə" and "Ləğv". Waits until the dialog is gone;
+    // the entry's text trimmed at both ends when confirmed (Enter too), else none.
+    std::optional<std::string> _rs_ask(const std::string& title, const std::string& label,
+                                       const std::string& initial = "", const Texts& quick = {},
+                                       bool secret = false);
+    // The question open now (null members when none), for its callers' timers and tests.
+    struct RsAskDialog {
+        ui::Toplevel* win = nullptr;
+        ui::Entry* entry = nullptr;
+        ui::Button* ok = nullptr;
+        ui::Widget* quick = nullptr;  // the block of quick choices; null without any
+    };
+    RsAskDialog _rs_ask_dlg;
+
+    // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
+    bool _rs_flag(const std::string& key);
+
+    // ----- Tables -----
+    // Every second row in the raised colour, the selected row white on copper.
+    void _fast_table_look(ui::Widget* frame, app::ListTable& tree) override;
+    // Label printing is offered in tables only while its service switch is on.
+    bool table_label_printing() override { return _rs_flag("rs_svc_labels"); }
+    // The entries of `items` without label printing unless its service switch is on.
+    template <class Item>
+    std::vector<Item> _rs_no_label(const std::vector<Item>& items) {
+        return without_label_items(items, table_label_printing());
+    }
+
+  private:
+    app::WidgetRef subbar_, menu_;
+    std::string user_btn_;
+    void top_brand(ui::Widget* bar, const Texts& allowed);
+    void top_tabs(ui::Widget* bar, const Texts& allowed);
+    void top_user(ui::Widget* bar, const Texts& allowed);
+};
+
+}  // namespace varokan::restaurant

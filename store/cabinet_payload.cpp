@@ -1,0 +1,145 @@
+// The owner's cabinet summary of the retail shop: the days of the summary, the stock state
+// over the products that are not archived, and the customers' debts. It only reads.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "store/cabinet.h"
+#include "store/clock.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
+namespace varokan {
+
+namespace {
+
+// Debts above half a qəpik count; what is left is rounding dust.
+constexpr double DEBT_DUST = 0.004;
+// The most customers a summary lists by name.
+constexpr size_t CABINET_CUSTOMERS = 200;
+
+std::string date_text(long day_number) {
+    int y = 0, m = 0, d = 0;
+    civil_from_days(day_number, y, m, d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+    return text;
+}
+
+// The day number of "YYYY-MM-DD"; refused when the text is no real date.
+long day_number(const std::string& day) {
+    bool shaped = day.size() == 10 && day[4] == '-' && day[7] == '-';
+    for (size_t i = 0; shaped && i < day.size(); ++i)
+        if (i != 4 && i != 7 && !std::isdigit(static_cast<unsigned char>(day[i]))) shaped = false;
+    const int y = shaped ? std::stoi(day.substr(0, 4)) : 0;
+    const int m = shaped ? std::stoi(day.substr(5, 2)) : 0;
+    const int d = shaped ? std::stoi(day.substr(8, 2)) : 0;
+    if (!valid_date(y, m, d))
+        throw ValidationError("Tarix düzgün yazılmayıb (məsələn 2025-03-01): " +
+                              cut_chars(day, 40));
+    return days_from_civil(y, m, d);
+}
+
+}  // namespace
+
+Record cabinet_stock(const Records& products, const std::string& price_field) {
+    double value_cost = 0.0, value_price = 0.0;
+    int64_t low = 0, out = 0, negative = 0;
+    for (const Record& p : products) {
+        const double stock = number_of(member(p, "stock"));
+        const double minimum = number_of(member(p, "min_stock"));
+        const double held = std::max(stock, 0.0);
+        value_cost += held * number_of(member(p, "cost"));
+        value_price += held * number_of(member(p, price_field));
+        if (minimum > 0 && stock > 0 && stock <= minimum) ++low;
+        if (stock <= 0) ++out;
+        if (stock < 0) ++negative;
+    }
+    Record r = Record::object();
+    r["products"] = static_cast<int64_t>(products.size());
+    r["value_cost"] = py_round(value_cost, 2);
+    r["value_price"] = py_round(value_price, 2);
+    r["low"] = low;
+    r["out"] = out;
+    r["negative"] = negative;
+    return r;
+}
+
+Texts cabinet_day_texts(int64_t days) {
+    if (days < 0 || days > CABINET_MAX_DAYS)
+        throw ValidationError("Günlərin sayı 0 ilə " + std::to_string(CABINET_MAX_DAYS) +
+                              " arasında olmalıdır");
+    const long today = day_number(iso_date(now()));
+    Texts out;
+    for (int64_t back = days - 1; back >= 0; --back) out.push_back(date_text(today - back));
+    return out;
+}
+
+std::string day_start_text(const std::string& day) {
+    return date_text(day_number(day)) + "T00:00:00";
+}
+
+std::string next_day_start_text(const std::string& day) {
+    return date_text(day_number(day) + 1) + "T00:00:00";
+}
+
+namespace {
+
+// The customers in debt, largest debt first, the first CABINET_CUSTOMERS by name. The
+// shop's debts to suppliers keep their starting values: no supplier balance is kept yet.
+// Each half stands on its own: a failure leaves its figures at their start.
+Record cabinet_debts(DataStore& store) {
+    Record debts = {{"customers", Record::array()},
+                    {"customers_total", 0.0},
+                    {"customers_count", 0},
+                    {"suppliers", Record::array()},
+                    {"suppliers_total", 0.0}};
+    try {
+        Records rows = store.conn().query(
+            "SELECT c.id, c.name, c.credit_limit, " + DataStore::CDEBT +
+            ", (SELECT MAX(created_at) FROM sales s WHERE s.customer_id = c.id AND "
+            "s.status = 'completed') AS last FROM customers c WHERE c.active = 1");
+        std::erase_if(rows, [](const Record& r) { return number_of(r["debt"]) <= DEBT_DUST; });
+        std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+            return number_of(a["debt"]) > number_of(b["debt"]);
+        });
+        double total = 0.0;
+        for (const Record& r : rows) total += number_of(r["debt"]);
+        debts["customers_total"] = py_round(total, 2);
+        debts["customers_count"] = static_cast<int64_t>(rows.size());
+        for (size_t i = 0; i < rows.size() && i < CABINET_CUSTOMERS; ++i)
+            debts["customers"].push_back({{"name", text_of(rows[i]["name"])},
+                                          {"debt", py_round(number_of(rows[i]["debt"]), 2)},
+                                          {"limit", rows[i]["credit_limit"]},
+                                          {"last", text_of(rows[i]["last"]).substr(0, 10)}});
+    } catch (const std::exception&) {
+        // The customer half is left at what it had reached; the summary still goes out.
+    }
+    return debts;
+}
+
+}  // namespace
+
+Record DataStore::cabinet_payload(int64_t days) {
+    const std::string generated = iso_seconds(now());
+    Record day_list = Record::array();
+    for (const std::string& day : cabinet_day_texts(days)) day_list.push_back({{"day", day}});
+    Records shelf;
+    for (const Record& p : *products())
+        if (!truth_of(member(p, "archived"))) shelf.push_back(p);
+    Record r = Record::object();
+    r["v"] = 1;
+    r["app_version"] = app_version(mode());
+    r["mode"] = mode();
+    r["shop"] = text_of(get_meta("business_name", ""));
+    r["generated"] = generated;
+    r["days"] = std::move(day_list);
+    r["stock"] = cabinet_stock(shelf);
+    r["debts"] = cabinet_debts(*this);
+    return r;
+}
+
+}  // namespace varokan

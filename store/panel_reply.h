@@ -1,0 +1,27 @@
+// The maker panel's periodic reply, as the store keeps it. The reply comes from outside:
+// every field is checked for its kind, and what has the wrong kind counts as absent.
+#pragma once
+
+#include <string>
+
+#include "store/record.h"
+
+namespace varokan {
+
+// The update notice kept under meta `update_info`, made from the reply's `latest`: its
+// `version` (at most 20 characters), `message` (500) and `url` (300), each a text or a
+// number in the reply, empty otherwise. A `url` that is not a web address (http or https)
+// is dropped, since the login panel opens it in the browser. Anything that is not a record
+// gives a notice of empty texts.
+Record update_notice_of(const Record& latest);
+
+// A reply as one edition among several applications of the maker takes it: the release on
+// offer is the one `latest_by_app` names for `mode` when the reply has that map, otherwise
+// `latest` when its `app` is `mode`. Anything else leaves `latest` empty.
+struct EditionReply {
+    Record reply;   // a copy of the reply with `latest` set as above (a non-record as it came)
+    bool accepted;  // a release of this edition is on offer
+};
+EditionReply reply_for_edition(const Record& res, const std::string& mode);
+
+}  // namespace varokan

@@ -1,0 +1,80 @@
+// The restaurant window on a temporary data folder, with its own store open and a user of
+// the given base role signed in; warnings are recorded instead of shown, and dialogs are
+// answered by the fake.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "restaurant/zidezizadev.h"
+#include "store/store_interface.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "ui/button.h"
+#include "ui/label.h"
+
+namespace varokan::restaurant {
+
+class RsTestWindow : public ZidezizaDev {
+  public:
+    explicit RsTestWindow(const std::string& = "restoran") {}
+    void _warn(const std::string& title, const std::string& message) override {
+        warnings.emplace_back(title, message);
+    }
+    std::vector<std::pair<std::string, std::string>> warnings;
+};
+
+class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
+  protected:
+    RsWindowTest() : WindowFixture("restoran") {}
+    void SetUp() override {
+        WindowFixture::SetUp();
+        testing::install_fake_dialogs(*window);
+        window->geometry("1200x750+0+0");
+        open_own_store();
+        window->settings = window->store->get_settings();
+    }
+    // Signs in a user of `role` and builds the frame on the view `view`.
+    void sign_in(const std::string& role, const std::string& view = "home") {
+        window->current_user =
+            Record{{"username", "u1"}, {"role", role}, {"full_name", "Aysel Quliyeva"}};
+        window->_build_layout();
+        window->_navigate(view);
+        app::loop::settle();
+    }
+    // The labels' texts under `w`, in tree order.
+    static Texts label_texts(const ui::Widget& w) {
+        Texts out;
+        collect(w, "Label", out);
+        return out;
+    }
+    static Texts button_texts(const ui::Widget& w) {
+        Texts out;
+        collect(w, "Button", out);
+        return out;
+    }
+    static void collect(const ui::Widget& w, const std::string& kind, Texts& out) {
+        for (const auto& child : w.children()) {
+            if (child->kind() == kind) out.push_back(text_of(child->cget("text")));
+            collect(*child, kind, out);
+        }
+    }
+    static ui::Widget* find(ui::Widget& w, const std::string& kind, const std::string& text) {
+        for (const auto& child : w.children()) {
+            if (child->kind() == kind && text_of(child->cget("text")) == text) return child.get();
+            if (ui::Widget* hit = find(*child, kind, text)) return hit;
+        }
+        return nullptr;
+    }
+    // Presses the button of `text` under `w`.
+    void press(ui::Widget& w, const std::string& text) {
+        auto* b = dynamic_cast<ui::Button*>(find(w, "Button", text));
+        ASSERT_NE(b, nullptr) << text;
+        b->invoke();
+        app::loop::settle();
+    }
+};
+
+}  // namespace varokan::restaurant

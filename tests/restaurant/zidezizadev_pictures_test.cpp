@@ -1,0 +1,74 @@
+// Pictures of the restaurant window for a person to look at: the reports page with its
+// sub-bar, sections, figures and buttons, and the open user menu, at 100 % and 125 %
+// scaling in the light and the dark look. They check nothing beyond what is drawn fitting
+// the window.
+#include <gtest/gtest.h>
+
+#include "tests/restaurant/rs_window_fixture.h"
+#include "ui/entry.h"
+
+namespace varokan::restaurant {
+namespace {
+
+struct Shot {
+    const char* mode;
+    double scaling;
+};
+
+class RsWindowPictures : public RsWindowTest, public ::testing::WithParamInterface<Shot> {};
+
+TEST_P(RsWindowPictures, ReportsPageAndUserMenu) {
+    ui::set_appearance_mode(GetParam().mode);
+    window->set_scaling(GetParam().scaling);
+    // A screen that is scaled is a larger screen: the same logical size at each scaling.
+    const double s = GetParam().scaling;
+    window->geometry(std::to_string(static_cast<int>(1200 * s)) + "x" +
+                     std::to_string(static_cast<int>(750 * s)) + "+0+0");
+    window->settings["business_name"] = "Çinar";
+    sign_in("Admin", "rep_sales");
+    RsPage page = window->_page("Satış hesabatı", "Bu gün · 12 hesab");
+    RsWidgets w = window->widgets();
+    w._accent_btn(page.actions, "Excel", [] {})->pack(Record{{"side", "right"}});
+    w._ghost_btn(page.actions, "Yenilə", [] {})->pack(Record{{"side", "right"}, {"padx", 8}});
+    ui::Widget* figures = w._section(page.page, "Bu gün", "Ödənmiş hesablar üzrə.");
+    w._stat(figures, "1 250.00 ₼", "Satış")
+        ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 40})}});
+    w._stat(figures, "12", "Hesab", SAGE)->pack(Record{{"side", "left"}});
+    ui::Widget* form = w._section(page.page, "Axtarış");
+    w._label(form, "Yeməyin adı")->pack(Record{{"anchor", "w"}});
+    w._entry(form, "Plov", 320)->pack(Record{{"anchor", "w"}, {"pady", Record::array({4, 0})}});
+    window->_toggle_menu();
+    app::loop::wait(150);
+    const std::string name = std::string("restoran_window_") + GetParam().mode + "_" +
+                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    app::loop::screenshot(name);
+    EXPECT_LE(window->sidebar->root_x() + window->sidebar->width(),
+              window->root_x() + window->width());
+}
+
+TEST_P(RsWindowPictures, FirstRunFormAndLoginPanel) {
+    window->set_scaling(GetParam().scaling);
+    window->_set_meta("ui_theme", GetParam().mode);
+    window->show_setup();
+    app::loop::wait(150);
+    const std::string tail = std::string("_") + GetParam().mode + "_" +
+                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    app::loop::screenshot("restoran_setup" + tail);
+    window->store->save_settings(Record{{"business_name", "Çinar"}, {"business_address", "Şəki"}});
+    window->settings = window->store->get_settings();
+    window->show_login_panel();
+    app::loop::wait(300);
+    app::loop::screenshot("restoran_login" + tail);
+    EXPECT_NE(window->login_frame, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, RsWindowPictures,
+                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
+                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
+                         [](const auto& info) {
+                             return std::string(info.param.mode) +
+                                    std::to_string(static_cast<int>(info.param.scaling * 100));
+                         });
+
+}  // namespace
+}  // namespace varokan::restaurant

@@ -1,0 +1,484 @@
+// The restaurant window driven through the interpreter: its title, the top bar's groups
+// for each role, the mark of the current group and the sub-bar, refusals, the user menu,
+// the light/dark switch, pages, sections and the placeholder page, dialogs, and saving
+// the first-run form.
+#include "restaurant/zidezizadev.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/list_tables.h"
+#include "app/screens/setup/setup_screen.h"
+#include "app/table_tree.h"
+#include "restaurant/restaurant_tables.h"
+#include "restaurant/store/restoran_store.h"
+#include "tests/restaurant/rs_window_fixture.h"
+#include "ui/entry.h"
+#include "ui/frame.h"
+#include "ui/scrollable_frame.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+namespace varokan::restaurant {
+namespace {
+
+std::string hex(const Record& color) { return ui::hex_of(ui::rgb_of(text_of(color))); }
+std::string hex(const std::string& color) { return ui::hex_of(ui::rgb_of(color)); }
+
+TEST_F(RsWindowTest, TitleCarriesTheVersionAndTheBusinessNameAsItIs) {
+    const struct {
+        Record name;
+        std::string title;
+    } cases[] = {
+        {nullptr, "Varokan Restoran " + RS_VERSION},
+        {"", "Varokan Restoran " + RS_VERSION},
+        {"Çinar", "Varokan Restoran " + RS_VERSION + " — Çinar"},
+        {"[Ev] $Mətbəx", "Varokan Restoran " + RS_VERSION + " — [Ev] $Mətbəx"},
+    };
+    for (const auto& c : cases) {
+        window->settings = Record::object();
+        if (!c.name.is_null()) window->settings["business_name"] = c.name;
+        window->_update_title();
+        EXPECT_EQ(tk({"wm", "title", "."}), c.title);
+    }
+    EXPECT_EQ(RS_VERSION, "1.70");
+    EXPECT_EQ(window->mode(), "restoran");
+}
+
+TEST_F(RsWindowTest, TopBarShowsTheGroupsTheRoleMayOpen) {
+    const struct {
+        const char* role;
+        Texts groups;
+        bool front_office;
+    } cases[] = {
+        {"Admin",
+         {"products", "recipes", "receiving", "stockdocs", "stock", "reports", "admin"},
+         true},
+        {"Operator",
+         {"products", "recipes", "receiving", "stockdocs", "stock", "reports", "admin"},
+         false},
+        {"Kassir", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role);
+        sign_in(c.role);
+        Texts groups;
+        for (const auto& tab : window->_nav_tabs) groups.push_back(tab.group);
+        EXPECT_EQ(groups, c.groups);
+        EXPECT_EQ(find(*window->sidebar, "Button", "Front office") != nullptr, c.front_office);
+        EXPECT_NE(find(*window->sidebar, "Button", "Aysel Quliyeva  ▾"), nullptr);
+        EXPECT_FALSE(window->_kiosk());
+    }
+    // Tabs open the first view of their group the user may open: an operator's reports
+    // tab opens the stock report.
+    sign_in("Operator");
+    press(*window->sidebar, "Hesabatlar");
+    EXPECT_EQ(window->current_view, "rep_stock");
+}
+
+TEST_F(RsWindowTest, TheCurrentGroupIsMarkedAndItsViewsFillTheSubBar) {
+    sign_in("Admin");
+    const struct {
+        const char* view;
+        std::optional<std::string> group;
+        Texts subbar;  // empty: the sub-bar is off the window
+    } cases[] = {
+        {"rep_sales", "reports", {"Kassa", "Satış", "Stok hərəkəti"}},
+        {"home", std::nullopt, {}},
+        {"products", "products", {}},
+        {"users",
+         "admin",
+         {"Front office", "Firmalar", "İstifadəçilər", "Parametrlər", "Hərəkət jurnalı"}},
+        {"rep_cash", "reports", {"Kassa", "Satış", "Stok hərəkəti"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        window->_navigate(c.view);
+        app::loop::settle();
+        EXPECT_EQ(window->current_view, c.view);
+        int active = 0;
+        for (const auto& tab : window->_nav_tabs) {
+            ui::Widget* button = ui::find_widget(*window, tab.button);
+            ui::Widget* line = ui::find_widget(*window, tab.underline);
+            const bool on = c.group && *c.group == tab.group;
+            active += on;
+            EXPECT_EQ(button->cget("font")["weight"], on ? "bold" : "normal") << tab.group;
+            EXPECT_EQ(hex(button->cget("text_color")),
+                      hex(on ? window->_text() : window->_muted()));
+            EXPECT_EQ(text_of(line->cget("fg_color")), on ? std::string(ACCENT) : "transparent");
+        }
+        EXPECT_EQ(active, c.group ? 1 : 0);
+        ui::Widget* sub = window->subbar();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->manager(), c.subbar.empty() ? "" : "grid");
+        if (c.subbar.empty()) continue;
+        EXPECT_EQ(button_texts(*sub), c.subbar);
+        // The current view's button is bold copper on the raised colour.
+        const std::string label = rs_sublabel(c.view);
+        ui::Widget* current = find(*sub, "Button", label);
+        EXPECT_EQ(current->cget("font")["weight"], "bold");
+        EXPECT_EQ(text_of(current->cget("text_color")), ACCENT);
+    }
+    // A sub-bar button opens its view.
+    window->_navigate("rep_cash");
+    press(*window->subbar(), "Stok hərəkəti");
+    EXPECT_EQ(window->current_view, "rep_stock");
+}
+
+TEST_F(RsWindowTest, RebuildingTheShellStartsAFreshFrameAndTheBrandLeadsHome) {
+    sign_in("Admin", "rep_cash");
+    window->_view_cache["rep_cash"] = {window->content, window->content->path()};
+    for (int i = 0; i < 2; ++i) window->_rebuild_shell();
+    EXPECT_TRUE(window->_view_cache.empty());
+    window->_navigate("rep_sales");
+    app::loop::settle();
+    int subbars = 0;
+    for (const auto& child : window->children())
+        subbars += child->manager() == "grid" && child.get() != window->sidebar &&
+                   child.get() != window->content;
+    EXPECT_EQ(subbars, 1);
+    EXPECT_EQ(window->subbar()->manager(), "grid");
+    // The business name at the left of the top bar opens the summary page.
+    ui::Widget* brand = find(*window->sidebar, "Label", "Restoran");
+    ASSERT_NE(brand, nullptr);
+    tk({"event", "generate", brand->path(), "<Button-1>", "-x", "3", "-y", "3"});
+    app::loop::settle();
+    EXPECT_EQ(window->current_view, "home");
+    EXPECT_EQ(window->subbar()->manager(), "");
+}
+
+TEST_F(RsWindowTest, ViewsTheUserMayNotOpenAreRefused) {
+    sign_in("Kassir");
+    EXPECT_EQ(window->current_view, "home");
+    for (const char* view : {"products", "rep_sales", "service", "settings"}) {
+        window->warnings.clear();
+        window->_navigate(view);
+        ASSERT_EQ(window->warnings.size(), 1u) << view;
+        EXPECT_EQ(window->warnings[0].first, "İcazə yoxdur");
+        EXPECT_EQ(window->warnings[0].second, "Bu bölməyə giriş icazəniz yoxdur.");
+        EXPECT_EQ(window->current_view, "home");
+    }
+    // The front office opens without becoming the current view.
+    window->warnings.clear();
+    press(*window->sidebar, "Front office");
+    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_EQ(window->current_view, "home");
+}
+
+TEST_F(RsWindowTest, UserMenuItemsCloseTheMenuBeforeTheyRun) {
+    sign_in("Admin", "products");
+    window->_close_menu();  // nothing open: stays closed
+    EXPECT_FALSE(window->menu_open());
+    window->_toggle_menu();
+    ASSERT_TRUE(window->menu_open());
+    window->_toggle_menu();
+    EXPECT_FALSE(window->menu_open());
+
+    ui::set_appearance_mode("light");
+    window->_rebuild_shell_and_view();
+    window->_toggle_menu();
+    ui::Widget* menu = nullptr;
+    for (const auto& child : window->children())
+        if (find(*child, "Button", "Çıxış")) menu = child.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(button_texts(*menu),
+              (Texts{"Şifrəni dəyiş", "Ehtiyat nüsxə", "Açıq / tünd görünüş", "Çıxış"}));
+    press(*menu, "Açıq / tünd görünüş");
+    EXPECT_FALSE(window->menu_open());
+    EXPECT_TRUE(window->_is_dark());
+}
+
+TEST_F(RsWindowTest, ThemeSwitchRecoloursTheFrameAndIsStored) {
+    ui::set_appearance_mode("light");
+    sign_in("Admin", "rep_sales");
+    const struct {
+        const char* mode;
+        const char *bg, *bar, *muted;
+    } after[] = {{"dark", "#141210", "#191613", "#9C8F7D"},
+                 {"light", "#F6F1E9", "#FFFDF8", "#8C7E6C"}};
+    for (const auto& c : after) {
+        SCOPED_TRACE(c.mode);
+        window->_toggle_menu();
+        window->_toggle_theme();
+        app::loop::settle();
+        EXPECT_FALSE(window->menu_open());
+        EXPECT_EQ(ui::appearance_mode(), c.mode);
+        EXPECT_EQ(text_of(window->store->get_meta("ui_theme", "")), c.mode);
+        EXPECT_EQ(hex(window->content->cget("fg_color")), hex(std::string(c.bg)));
+        EXPECT_EQ(hex(window->sidebar->cget("fg_color")), hex(std::string(c.bar)));
+        EXPECT_EQ(hex(window->cget("fg_color")), hex(std::string(c.bg)));
+        // The rebuilt top bar takes the other half of each pair; the view is shown again.
+        ui::Widget* products = find(*window->sidebar, "Button", "Məhsullar");
+        EXPECT_EQ(hex(products->cget("text_color")), hex(std::string(c.muted)));
+        EXPECT_EQ(window->current_view, "rep_sales");
+    }
+}
+
+TEST_F(RsWindowTest, PagesAndSectionsAreBuiltInTheRestaurantFrame) {
+    sign_in("Admin", "products");
+    RsPage plain = window->_page("Məhsullar");
+    app::loop::wait(100);  // the pages before are destroyed 30 ms after they leave
+    EXPECT_EQ(label_texts(*window->content), (Texts{"Məhsullar"}));
+    EXPECT_EQ(dynamic_cast<ui::ScrollableFrame*>(plain.page), nullptr);
+    ASSERT_NE(plain.actions, nullptr);
+    EXPECT_TRUE(plain.actions->children().empty());
+    EXPECT_EQ(plain.actions->manager(), "pack");
+
+    RsPage scrolled = window->_page("Stok", "Anbar qalıqları", true);
+    app::loop::settle();
+    EXPECT_NE(dynamic_cast<ui::ScrollableFrame*>(scrolled.page), nullptr);
+    RsWidgets w = window->widgets();
+    ui::Widget* body = w._section(scrolled.page, "Qaydalar", "Xidmət haqqı hesaba əlavə olunur.");
+    ui::Widget* bare = w._section(scrolled.page, "Boş");
+    app::loop::settle();
+    EXPECT_EQ(label_texts(*scrolled.page), (Texts{"Stok", "Anbar qalıqları", "Qaydalar",
+                                                  "Xidmət haqqı hesaba əlavə olunur.", "Boş"}));
+    EXPECT_EQ(body->children().size(), 0u);
+    EXPECT_EQ(label_texts(*bare->parent()), (Texts{"Boş"}));
+    EXPECT_EQ(hex(body->parent()->cget("fg_color")), hex(window->_card()));
+    // The page before is gone from the content area.
+    app::loop::wait(100);
+    EXPECT_EQ(label_texts(*window->content).front(), "Stok");
+}
+
+TEST_F(RsWindowTest, PlaceholderPageShowsItsStageHeadingAndPoints) {
+    sign_in("Admin", "products");
+    const struct {
+        Texts points;
+        Texts labels;
+    } cases[] = {
+        {{"Zallar və stollar", "Ofisiantlar"},
+         {"Front office", "Tezliklə", "Mərhələ 3", "Bu bölmə hazırlanır", "—", "Zallar və stollar",
+          "—", "Ofisiantlar"}},
+        {{}, {"Front office", "Tezliklə", "Mərhələ 3", "Bu bölmə hazırlanır"}},
+    };
+    for (const auto& c : cases) {
+        window->_rs_soon("Front office", "Tezliklə", c.points, "3");
+        app::loop::wait(100);
+        EXPECT_EQ(label_texts(*window->content), c.labels);
+    }
+}
+
+TEST_F(RsWindowTest, WidgetMakersKeepTheirFixedLookAndRefuseRepeatedSettings) {
+    sign_in("Admin", "products");
+    RsWidgets w = window->widgets();
+    ui::Widget* page = window->_page("Sınaq").page;
+    const struct {
+        Record value;
+        const char* shown;
+    } entries[] = {{0, "0"}, {nullptr, ""}, {"", ""}, {"Çay [1] $x", "Çay [1] $x"}, {2.5, "2.5"}};
+    for (const auto& c : entries) EXPECT_EQ(w._entry(page, c.value)->get(), c.shown) << c.value;
+    EXPECT_EQ(w._entry(page, "", 0)->cget("width"), w._entry(page)->cget("width"));
+    EXPECT_EQ(w._entry(page, "", 220)->cget("width"), 220);
+    EXPECT_EQ(text_of(w._entry(page, "", {}, Record{{"show", "•"}})->cget("show")), "•");
+    EXPECT_THROW(w._entry(page, "", {}, Record{{"height", 50}}), std::invalid_argument);
+
+    EXPECT_EQ(text_of(w._label(page, "şifrə")->cget("text")), "ŞİFRƏ");
+    auto* tall = w._accent_btn(
+        page, "Yadda saxla", [] {}, Record{{"height", 44}});
+    EXPECT_EQ(tall->cget("height"), 44);
+    EXPECT_EQ(tall->cget("font")["weight"], "bold");
+    auto* other_font = w._accent_btn(
+        page, "Bax", [] {}, Record{{"font", F(20)}});
+    EXPECT_EQ(other_font->cget("height"), 38);
+    EXPECT_EQ(other_font->cget("font")["size"], 20);
+    EXPECT_THROW(w._accent_btn(
+                     page, "x", [] {}, Record{{"fg_color", "#000000"}}),
+                 std::invalid_argument);
+    EXPECT_EQ(hex(w._ghost_btn(
+                       page, "Ləğv", [] {}, "")
+                      ->cget("text_color")),
+              hex(window->_text()));
+    EXPECT_EQ(text_of(w._ghost_btn(
+                           page, "Sil", [] {}, BRICK)
+                          ->cget("text_color")),
+              BRICK);
+    ui::Widget* stat = w._stat(page, "1 250.00 ₼", "Bu gün");
+    EXPECT_EQ(label_texts(*stat), (Texts{"1 250.00 ₼", "Bu gün"}));
+    EXPECT_EQ(hex(stat->children()[0]->cget("text_color")), hex(window->_text()));
+}
+
+TEST_F(RsWindowTest, LabelActionsAreHiddenWhileLabelPrintingIsOff) {
+    using Action = std::pair<std::string, int>;
+    const std::vector<Action> actions = {
+        {"Aç", 1}, {"🏷  Etiket çap", 2}, {"etiket", 3}, {"🏷  Etiket", 4}};
+    const struct {
+        Record stored;
+        std::vector<Action> shown;
+    } cases[] = {
+        {nullptr, {{"Aç", 1}, {"etiket", 3}}},
+        {"0", {{"Aç", 1}, {"etiket", 3}}},
+        {"1 ", {{"Aç", 1}, {"etiket", 3}}},
+        {"1", actions},
+    };
+    for (const auto& c : cases) {
+        if (!c.stored.is_null()) window->store->set_meta("rs_svc_labels", c.stored);
+        EXPECT_EQ(window->_rs_no_label(actions), c.shown) << c.stored;
+    }
+    EXPECT_TRUE(window->_rs_no_label(std::vector<Action>{}).empty());
+}
+
+TEST_F(RsWindowTest, TablesTakeTheRestaurantRowsAndOfferLabelsOnlyWhenSwitchedOn) {
+    sign_in("Admin", "products");
+    ui::Widget* page = window->_page("Məhsullar").page;
+    const app::ColumnDefs columns = {{"n", "№", 50}, {"ad", "Ad", 200, "w", true}};
+    for (const char* mode : {"light", "dark"}) {
+        SCOPED_TRACE(mode);
+        ui::set_appearance_mode(mode);
+        auto [frame, tree] = window->tables()._fast_table(page, columns);
+        EXPECT_EQ(tree->call("tag", {"configure", "odd", "-background"}), window->_raise());
+        const std::string map = tk({"ttk::style", "map", "VR.Treeview", "-background"});
+        EXPECT_NE(map.find(ACCENT), std::string::npos) << map;
+        EXPECT_NE(tk({"ttk::style", "map", "VR.Treeview", "-foreground"}).find("white"),
+                  std::string::npos);
+    }
+    // The button bar of a table: label printing only while its switch is on.
+    auto [frame, tree] = window->tables()._fast_table(page, columns);
+    const std::vector<app::TableKit::RowButton> buttons = {
+        {"Aç", [](const std::string&) {}, ""},
+        {"🏷  Etiket çap", [](const std::string&) {}, ""}};
+    for (const char* on : {"0", "1"}) {
+        window->store->set_meta("rs_svc_labels", on);
+        auto* bar = page->make<ui::Frame>();
+        window->tables()._tree_buttons(bar, *tree, buttons, false);
+        const Texts shown = button_texts(*bar);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "🏷  Etiket çap"), on[0] == '1') << on;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Aç"), 1);
+    }
+}
+
+TEST_F(RsWindowTest, DialogsAreModalCardsThatEscapeCloses) {
+    sign_in("Admin", "products");
+    ZidezizaDev::RsDialog d = window->_rs_dialog("Stol köçür");
+    RsWidgets(window->look())._label(d.body, "Yeni stol")->pack();
+    window->_rs_dialog_show(d.win, d.card, 420, 300);
+    app::loop::wait(200);
+    EXPECT_EQ(tk({"winfo", "width", d.win->path()}), "420");
+    EXPECT_EQ(tk({"winfo", "height", d.win->path()}), "300");
+    EXPECT_EQ(tk({"wm", "title", d.win->path()}), "Stol köçür");
+    EXPECT_EQ(ui::grab_current(), d.win->path());
+    EXPECT_EQ(hex(d.card->cget("fg_color")), hex(window->_card()));
+    const std::string path = d.win->path();
+    tk({"event", "generate", path, "<Escape>"});
+    app::loop::settle();
+    EXPECT_EQ(tk({"winfo", "exists", path}), "0");
+
+    // Without a height the dialog is 34 px taller than its card asks for.
+    ZidezizaDev::RsDialog fitted = window->_rs_dialog("Qeyd");
+    RsWidgets(window->look())._entry(fitted.body, "", 300)->pack();
+    window->_rs_dialog_show(fitted.win, fitted.card, 420);
+    app::loop::wait(150);
+    const int card_h = std::stoi(tk({"winfo", "reqheight", fitted.card->path()}));
+    EXPECT_EQ(std::stoi(tk({"winfo", "height", fitted.win->path()})), card_h + 34);
+    EXPECT_EQ(std::stoi(tk({"winfo", "width", fitted.win->path()})), 420);
+    fitted.win->destroy();
+
+    // Closed within 100 ms: it never takes the grab.
+    ZidezizaDev::RsDialog quick = window->_rs_dialog("Tez");
+    window->_rs_dialog_show(quick.win, quick.card, 300);
+    quick.win->destroy();
+    app::loop::wait(200);
+    EXPECT_EQ(ui::grab_current(), "");
+}
+
+// The question dialog, answered by a timer while the call waits, as a user would.
+TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
+    sign_in("Admin", "products");
+    using Step = std::function<void(ZidezizaDev::RsAskDialog&)>;
+    auto type_in = [](const std::string& text) {
+        return [text](ZidezizaDev::RsAskDialog& d) {
+            d.entry->erase("0", "end");
+            d.entry->insert("0", text);
+        };
+    };
+    auto press_ok = [](ZidezizaDev::RsAskDialog& d) { d.ok->invoke(); };
+    auto escape = [](ZidezizaDev::RsAskDialog& d) {
+        ui::Tk::get().call({"event", "generate", d.entry->entry_path(), "<Escape>"});
+    };
+    auto enter = [](ZidezizaDev::RsAskDialog& d) {
+        ui::Tk::get().call({"focus", "-force", d.entry->entry_path()});
+        ui::Tk::get().call({"event", "generate", d.entry->entry_path(), "<KeyPress-Return>"});
+    };
+    auto second_quick = [](ZidezizaDev::RsAskDialog& d) {
+        dynamic_cast<ui::Button*>(d.quick->children()[1].get())->invoke();
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {"blanks around a word", {type_in("  \t12 \n"), press_ok}, "12"},
+        {"empty entry", {type_in(""), press_ok}, ""},
+        {"Enter confirms", {type_in("Qonaq [1] $x"), enter}, "Qonaq [1] $x"},
+        {"Escape cancels", {type_in("5"), escape}, std::nullopt},
+        {"a quick choice replaces what was typed", {type_in("99"), second_quick}, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string selected;
+        ui::Tk::get().after(250, [&] {
+            ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+            if (!d.win) return;
+            selected = ui::Tk::get().call({d.entry->entry_path(), "selection", "present"});
+            for (const Step& step : c.steps) step(d);
+        });
+        const auto answer =
+            window->_rs_ask("Qonaqlar", "Neçə qonaq?", "2", {"1", "4", "6", "8", "10"});
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(selected, "1") << "the starting text is selected for typing over";
+        EXPECT_EQ(window->_rs_ask_dlg.win, nullptr);
+    }
+    // A secret question masks what is typed and answers the text itself.
+    ui::Tk::get().after(250, [&] {
+        ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+        EXPECT_EQ(text_of(d.entry->cget("show")), "•");
+        EXPECT_EQ(d.quick, nullptr);
+        d.entry->insert("end", "4321");
+        d.ok->invoke();
+    });
+    EXPECT_EQ(window->_rs_ask("PIN", "Menecerin PIN kodu", "", {}, true), "4321");
+}
+
+// ----- The first-run form -----
+
+void type(ui::Entry* entry, const std::string& text) {
+    ui::Tk::get().call({entry->entry_path(), "delete", "0", "end"});
+    ui::Tk::get().call({entry->entry_path(), "insert", "0", text});
+}
+
+TEST_F(RsWindowTest, FirstRunFormRefusesBadNamesAndSavesTrimmedIntoTheTitle) {
+    window->show_setup();
+    app::loop::settle();
+    auto form = [&] { return app::shown_setup_form(*window); };
+    ASSERT_NE(form(), nullptr);
+    const std::string forty(40, 'a');
+    const struct {
+        std::string name;
+        const char* message;
+    } refused[] = {{"", "Biznesin adı boş ola bilməz"},
+                   {"    ", "Biznesin adı boş ola bilməz"},
+                   {" " + forty + "b ", "Biznesin adı ən çox 40 simvol ola bilər"}};
+    for (const auto& c : refused) {
+        type(form()->field("business_name"), c.name);
+        form()->save();
+        ASSERT_NE(form(), nullptr);
+        EXPECT_EQ(text_of(form()->error_line()->cget("text")), c.message);
+        EXPECT_EQ(form()->field("business_name")->get(), c.name);
+        EXPECT_FALSE(window->store->is_configured());
+    }
+    type(form()->field("business_name"), "  " + forty + "  ");
+    type(form()->field("business_phone"), "");
+    tk({"focus", "-force", form()->field("business_phone")->entry_path()});
+    tk({"event", "generate", form()->field("business_phone")->entry_path(), "<KeyPress-Return>",
+        "-when", "now"});
+    app::loop::settle();
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_TRUE(window->store->is_configured());
+    EXPECT_EQ(window->settings["business_name"], forty);
+    EXPECT_EQ(tk({"wm", "title", "."}), "Varokan Restoran " + RS_VERSION + " — " + forty);
+    EXPECT_NE(window->login_frame, nullptr);
+}
+
+}  // namespace
+}  // namespace varokan::restaurant

@@ -1,0 +1,156 @@
+// The owner's cabinet summary of the retail shop: its days, the stock state and the
+// customers' debts; figures only, never a phone number.
+#include <gtest/gtest.h>
+
+#include "store/cabinet.h"
+#include "store/clock.h"
+#include "store/dispatch.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "tests/store/store_fixture.h"
+
+namespace varokan::testing {
+namespace {
+
+class CabinetSummary : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        set_fake_now(local_time(2025, 3, 1, 12, 30, 15));
+        open("market");
+    }
+    void TearDown() override {
+        set_fake_now(std::nullopt);
+        StoreTest::TearDown();
+    }
+    // A customer with a credit sale of `owed` made at `at` (none when `at` is empty).
+    void debtor(const std::string& id, const std::string& name, double owed, const std::string& at,
+                const Record& limit = nullptr, int active = 1) {
+        sql("INSERT INTO customers(id, name, phone, created_at, active, credit_limit) "
+            "VALUES (?, ?, '+994501112233', '2025-01-01T10:00:00', ?, ?)",
+            {id, name, active, limit});
+        if (!at.empty())
+            sql("INSERT INTO sales(id, created_at, total, credit_part, customer_id) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {"s" + id, at, owed, owed, id});
+    }
+};
+
+TEST_F(CabinetSummary, DaysRunFromTheOldestToToday) {
+    struct Case {
+        TimePoint now;
+        int64_t days;
+        Texts expected;
+    } cases[] = {
+        {local_time(2025, 3, 1, 12), 2, {"2025-02-28", "2025-03-01"}},
+        {local_time(2024, 3, 1, 0), 3, {"2024-02-28", "2024-02-29", "2024-03-01"}},
+        {local_time(2025, 1, 1, 23, 59, 59), 2, {"2024-12-31", "2025-01-01"}},
+        {local_time(2025, 3, 1, 12), 1, {"2025-03-01"}},
+        {local_time(2025, 3, 1, 12), 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(iso_seconds(c.now));
+        set_fake_now(c.now);
+        EXPECT_EQ(cabinet_day_texts(c.days), c.expected);
+        const Record days = store->cabinet_payload(c.days)["days"];
+        ASSERT_EQ(days.size(), c.expected.size());
+        for (size_t i = 0; i < days.size(); ++i) EXPECT_EQ(days[i]["day"], c.expected[i]);
+    }
+    for (int64_t bad : {int64_t{-1}, int64_t{CABINET_MAX_DAYS + 1}, int64_t{1} << 40})
+        EXPECT_THROW(store->cabinet_payload(bad), ValidationError) << bad;
+}
+
+TEST_F(CabinetSummary, TheSummaryNamesTheShopAndWhenItWasMade) {
+    const Record bare = store->cabinet_payload(CABINET_DAYS);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : bare.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"v", "app_version", "mode", "shop", "generated",
+                                              "days", "stock", "debts"}));
+    EXPECT_EQ(bare["v"], 1);
+    EXPECT_EQ(bare["app_version"], app_version("market"));
+    EXPECT_EQ(bare["mode"], "market");
+    EXPECT_EQ(bare["shop"], "");
+    EXPECT_EQ(bare["generated"], "2025-03-01T12:30:15");
+    EXPECT_EQ(bare["days"].size(), 2u);
+    store->set_meta("business_name", "Bərəkət");
+    EXPECT_EQ(store->cabinet_payload()["shop"], "Bərəkət");
+}
+
+TEST_F(CabinetSummary, StockIsValuedAtCostAndAtPriceOverTheShelf) {
+    const std::string a = store->add_product(product("Çörək", 0.7));
+    const std::string b = store->add_product(product("Su", 0.6));
+    const std::string c = store->add_product(product("Köhnə", 9));
+    sql("UPDATE products SET stock = 10, cost = 0.5, min_stock = 10 WHERE id = ?", {a});
+    sql("UPDATE products SET stock = -3, cost = 0.4 WHERE id = ?", {b});
+    sql("UPDATE products SET stock = 5, cost = 1 WHERE id = ?", {c});
+    store->reload_products();
+    store->archive_products(Record::array({c}));
+    EXPECT_EQ(store->cabinet_payload(1)["stock"], Record({{"products", 2},
+                                                          {"value_cost", 5.0},
+                                                          {"value_price", 7.0},
+                                                          {"low", 1},
+                                                          {"out", 1},
+                                                          {"negative", 1}}));
+}
+
+// The stock block reads only what the products hold: missing numbers count 0.
+TEST(CabinetStock, MissingFieldsCountZero) {
+    const Records shelf = {Record::object(),
+                           {{"stock", "2"}, {"cost", nullptr}, {"price", "1.5"}},
+                           {{"stock", 4}, {"min_stock", "4"}, {"cost", 0.25}, {"price", 1}}};
+    EXPECT_EQ(cabinet_stock(shelf), Record({{"products", 3},
+                                            {"value_cost", 1.0},
+                                            {"value_price", 7.0},
+                                            {"low", 1},
+                                            {"out", 1},
+                                            {"negative", 0}}));
+    EXPECT_EQ(cabinet_stock(shelf, "cost")["value_price"], 1.0);
+    EXPECT_EQ(cabinet_stock({})["products"], 0);
+}
+
+TEST_F(CabinetSummary, CustomersInDebtComeLargestFirstWithoutTheirPhones) {
+    debtor("c1", "Əli", 12.5, "2025-02-10T09:00:00", 50);
+    debtor("c2", "Nigar", 40, "2025-02-27T18:00:00");
+    debtor("c3", "Toğrul", 0.004, "2025-02-01T10:00:00");  // dust: not in debt
+    debtor("c4", "Köçmüş", 99, "2025-02-01T10:00:00", nullptr, 0);
+    debtor("c5", "Borcsuz", 0, "");
+    sql("INSERT INTO customer_payments(id, customer_id, created_at, amount) "
+        "VALUES ('p1', 'c1', '2025-02-11T09:00:00', 2.5)");
+    const Record debts = store->cabinet_payload(1)["debts"];
+    const Record expected = {
+        {"customers",
+         {{{"name", "Nigar"}, {"debt", 40.0}, {"limit", nullptr}, {"last", "2025-02-27"}},
+          {{"name", "Əli"}, {"debt", 10.0}, {"limit", 50.0}, {"last", "2025-02-10"}}}},
+        {"customers_total", 50.0},
+        {"customers_count", 2},
+        {"suppliers", Record::array()},
+        {"suppliers_total", 0.0}};
+    EXPECT_EQ(debts, expected);
+    EXPECT_EQ(store->cabinet_payload(1).dump().find("994"), std::string::npos);
+}
+
+// The summary holds the customers' debts, and the panel's reply sets the address the login
+// panel opens: from another computer only an administrator's session may call them.
+TEST_F(CabinetSummary, OnlyAnAdministratorsClientMayAskForTheSummaryOrHandInAReply) {
+    const Record reply = {{"latest", {{"version", "99.0"}, {"url", "https://varokan.az"}}}};
+    struct Case {
+        const char* name;
+        Record args;
+    } cases[] = {{"cabinet_payload", Record::array({1})},
+                 {"panel_apply_response", Record::array({reply})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(call_operation(*store, Caller{"kassir1", false}, c.name, c.args, nullptr),
+                     PermissionError);
+        EXPECT_THROW(call_operation(*store, Caller{}, c.name, c.args, nullptr), PermissionError);
+    }
+    EXPECT_TRUE(store->update_available().is_null());  // the refused reply left nothing
+    const Record summary =
+        call_operation(*store, Caller{"admin1", true}, "cabinet_payload", nullptr, nullptr);
+    EXPECT_EQ(summary["days"].size(), static_cast<size_t>(CABINET_DAYS));
+    call_operation(*store, Caller{"admin1", true}, "panel_apply_response", cases[1].args, nullptr);
+    EXPECT_EQ(store->update_available()["version"], "99.0");
+}
+
+}  // namespace
+}  // namespace varokan::testing
