@@ -40,7 +40,8 @@ class ZidezizaDev : public app::MainWindow {
     // neither: the icon stays; an unusable file is ignored.
     void _set_icon() override;
     bool _kiosk() const override { return false; }
-    void _start_mobile(StoreInterface&) override {}
+    // The restaurant never starts the phone till: its network services (NetServices) are
+    // the null ones until the restaurant's own are built, and those will leave it out.
 
     // ----- Look -----
     RestaurantLook& rs_look() { return static_cast<RestaurantLook&>(look()); }

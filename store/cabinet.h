@@ -14,10 +14,10 @@ inline constexpr int CABINET_DAYS = 2;
 inline constexpr int CABINET_MAX_DAYS = 366;
 
 // The stock state over `products` (the caller has left out what does not count): their
-// number, the stock above 0 valued at `cost` and at the field `price_field`, and how many
+// number, the stock above 0 valued at `cost` and at `price`, and how many
 // are low, used up or below zero. The sums are rounded to 2 decimals, ties to the even
 // digit; a missing cost, price or minimum counts 0.
-Record cabinet_stock(const Records& products, const std::string& price_field = "price");
+Record cabinet_stock(const Records& products);
 
 // The calendar days of a summary of `days` days, oldest first, today last, as
 // "YYYY-MM-DD" texts. Refuses a count outside 0 to CABINET_MAX_DAYS.

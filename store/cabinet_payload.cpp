@@ -45,7 +45,7 @@ long day_number(const std::string& day) {
 
 }  // namespace
 
-Record cabinet_stock(const Records& products, const std::string& price_field) {
+Record cabinet_stock(const Records& products) {
     double value_cost = 0.0, value_price = 0.0;
     int64_t low = 0, out = 0, negative = 0;
     for (const Record& p : products) {
@@ -53,7 +53,7 @@ Record cabinet_stock(const Records& products, const std::string& price_field) {
         const double minimum = number_of(member(p, "min_stock"));
         const double held = std::max(stock, 0.0);
         value_cost += held * number_of(member(p, "cost"));
-        value_price += held * number_of(member(p, price_field));
+        value_price += held * number_of(member(p, "price"));
         if (minimum > 0 && stock > 0 && stock <= minimum) ++low;
         if (stock <= 0) ++out;
         if (stock < 0) ++negative;

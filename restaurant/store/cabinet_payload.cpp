@@ -108,8 +108,9 @@ Record RestoranStore::cabinet_payload(int64_t days) {
     Records stocked;
     for (const Record& p : rs_products(Record(RS_STOCKED)))
         if (!truth_of(member(p, "archived"))) stocked.push_back(p);
-    // Stock is valued at cost on both counts: a raw material has no sale price.
-    payload["stock"] = cabinet_stock(stocked, "cost");
+    // `value_price` is the stock at sale price, as its name says; a raw material with no
+    // sale price adds nothing to it.
+    payload["stock"] = cabinet_stock(stocked);
     for (Record& day : payload["days"]) {
         const std::string date = text_of(day["day"]);
         day["restaurant"] =

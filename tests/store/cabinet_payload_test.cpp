@@ -104,7 +104,6 @@ TEST(CabinetStock, MissingFieldsCountZero) {
                                             {"low", 1},
                                             {"out", 1},
                                             {"negative", 0}}));
-    EXPECT_EQ(cabinet_stock(shelf, "cost")["value_price"], 1.0);
     EXPECT_EQ(cabinet_stock({})["products"], 0);
 }
 

@@ -36,12 +36,15 @@ class RestaurantCabinet : public RestoranTest {
 };
 
 TEST_F(RestaurantCabinet, StockCountsOnlyTheKindsThatHoldStock) {
-    make("Un", "raw", "kq", 3, 2);
+    const std::string flour = make("Un", "raw", "kq", 3, 2);
     make("Kola", "goods", "ədəd", 4, -1);
+    // `value_price` is the stock at sale price: 2 kq at 4.50 (a product without a price adds 0).
+    sql("UPDATE products SET price = 4.5 WHERE id = ?", {flour});
+    store->reload_products();
     for (int i = 0; i < 4; ++i) make("Plov " + std::to_string(i), "dish", "porsiya", 5, i - 1);
     const std::string old = make("Köhnə un", "raw", "kq", 9, 9);
     store->archive_products(Record::array({old}));
-    const Record expected = {{"products", 2}, {"value_cost", 6.0}, {"value_price", 6.0},
+    const Record expected = {{"products", 2}, {"value_cost", 6.0}, {"value_price", 9.0},
                              {"low", 0},      {"out", 1},          {"negative", 1}};
     EXPECT_EQ(rs().cabinet_payload(2)["stock"], expected);
     EXPECT_EQ(rs().cabinet_payload(7)["stock"], expected);  // whatever the days
