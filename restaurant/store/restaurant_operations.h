@@ -111,6 +111,17 @@
        (D, const Record&, shift_id, nullptr), (D, bool, offline, false),                         \
        (D, const Record&, charged, nullptr))                                                     \
     OP(Records, rs_pay_clashes, ACC_ANY, (R, const Record&, staff))                             \
+    /* moving a bill to another table (merging it into that table's open bill), merging one */ \
+    /* bill into another, gathering a table's open bills, and splitting chosen quantities */    \
+    /* off to a new bill on the same table; each checks the acting staff's right */            \
+    OP(std::string, rs_move_order, ACC_ANY, (R, const std::string&, oid),                        \
+       (R, const std::string&, table_id), (R, const Record&, staff))                             \
+    OP(std::string, rs_merge_into, ACC_ANY, (R, const std::string&, src),                        \
+       (R, const std::string&, dst), (D, bool, combine, false), (D, const Record&, staff, nullptr)) \
+    OP(Record, rs_merge_table, ACC_ANY, (R, const std::string&, table_id),                       \
+       (D, const Record&, staff, nullptr))                                                       \
+    OP(std::string, rs_split_order, ACC_ANY, (R, const std::string&, oid), (R, const Record&, parts), \
+       (R, const Record&, staff))                                                                \
     VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
 
 // The restaurant's reports: stock movement and a product's history, sales, cash shifts and
