@@ -11,6 +11,7 @@
 
 #include "restaurant/store/restoran_store.h"
 #include "restaurant/store/staff_session.h"
+#include "restaurant_bench.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -23,37 +24,17 @@ namespace {
 constexpr int PRODUCTS = 50000;
 constexpr int LINES = 15;
 
-struct Shop {
-    fs::path dir;
-    std::unique_ptr<DataStore> store;
+struct Shop : bench::BenchStore {
     Texts sold;
 
-    explicit Shop(const std::string& mode) {
-        dir = fs::temp_directory_path() /
-              ("varokan_pay_bench_" + mode + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        store = open_store(mode, (dir / ("varokan_" + mode + ".db")).string());
+    explicit Shop(const std::string& mode) : BenchStore(mode, "pay_bench") {
         Texts ids;
         store->conn().transaction([&] {
-            for (int i = 0; i < PRODUCTS; ++i) {
-                ids.push_back(uid());
-                store->conn().run(
-                    "INSERT INTO products(id, name, category, price, cost, stock, type) "
-                    "VALUES (?,?,?,?,?,?, 'market')",
-                    {ids.back(), "Məhsul " + std::to_string(i),
-                     "Kateqoriya " + std::to_string(i % 40), 1.5 + i % 100, 1.0, 1e9});
-            }
+            ids = add_goods(PRODUCTS);
             if (mode == "restoran") store->conn().run("UPDATE products SET rs_kind = 'goods'");
         });
         for (int n = 0; n < LINES; ++n) sold.push_back(ids[static_cast<size_t>(n * 3000 + 11)]);
         store->reload_products();
-    }
-    ~Shop() {
-        store->close();
-        fs::remove_all(dir);
     }
 
     Record sale_lines() const {
@@ -150,10 +131,4 @@ BENCHMARK(BM_PayBill15Lines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    restaurant::register_restoran_store();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_restaurant_benchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "restaurant/store/restoran_store.h"
+#include "restaurant_bench.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -24,22 +25,9 @@ constexpr int OPEN_LINES = 200;
 constexpr int PAID_BILLS = 5000;
 constexpr int PAID_LINES_EACH = 4;
 
-struct Restaurant {
-    fs::path dir;
-    std::unique_ptr<DataStore> store;
-
-    Restaurant() {
-        dir = fs::temp_directory_path() / ("varokan_rs_floor_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        store = open_store("restoran", (dir / "varokan_restoran.db").string());
+struct Restaurant : bench::BenchStore {
+    Restaurant() : BenchStore("restoran", "rs_floor_bench") {
         store->conn().transaction([&] { fill(); });
-    }
-    ~Restaurant() {
-        store->close();
-        fs::remove_all(dir);
     }
 
     void bill(const std::string& id, const std::string& table, const char* status, int lines) {
@@ -111,10 +99,4 @@ BENCHMARK(BM_HallFloorPlainQuery)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    restaurant::register_restoran_store();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_restaurant_benchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "restaurant/store/restoran_store.h"
+#include "restaurant_bench.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -49,19 +50,11 @@ std::string moment(int day, int second_of_day) {
     return iso_seconds(t);
 }
 
-struct History {
-    fs::path dir;
-    std::unique_ptr<DataStore> store;
+struct History : bench::BenchStore {
     Texts ids;
     Sequence seq;
 
-    History() {
-        dir = fs::temp_directory_path() / ("varokan_rs_stock_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        store = open_store("restoran", (dir / "varokan_restoran.db").string());
+    History() : BenchStore("restoran", "rs_stock_bench") {
         store->conn().transaction([&] {
             add_products();
             add_sales();
@@ -69,10 +62,6 @@ struct History {
             add_documents();
         });
         store->reload_products();
-    }
-    ~History() {
-        store->close();
-        fs::remove_all(dir);
     }
 
     const std::string& stocked() {
@@ -179,7 +168,6 @@ void BM_PartLaterTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_PartLaterTotals)->Unit(benchmark::kMillisecond);
 
-
 // Every source's movements from the period's start on, summed per product into the period's
 // five totals and what moved after it, joined to the stocked products in the report's order.
 constexpr const char* FLOOR_SQL = R"SQL(
@@ -229,10 +217,4 @@ BENCHMARK(BM_FloorOneQuery)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    restaurant::register_restoran_store();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_restaurant_benchmarks(argc, argv); }
