@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "tests/restaurant/store/order_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
 using namespace varokan::testing;
@@ -24,15 +25,6 @@ class OrderLines : public OrderTest {
         auto arg = [&](const char* key) { return extra.contains(key) ? extra[key] : Record(); };
         return rs().rs_add_item(oid, pid, who.is_null() ? aysel : who, 1, line_uid, arg("at"),
                                 arg("price"), arg("name"), arg("station"));
-    }
-    template <class Fn>
-    std::string refusal(Fn fn) {
-        try {
-            fn();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "";
     }
 
     std::string plov, tea, oid;

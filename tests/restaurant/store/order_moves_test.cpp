@@ -5,6 +5,7 @@
 #include "store/dispatch.h"
 #include "store/errors.h"
 #include "tests/restaurant/store/order_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
 using namespace varokan::testing;
@@ -34,8 +35,8 @@ class OrderMoves : public OrderTest {
         voided = bill_line(oid, {{"product_id", "p"}, {"void", 1}});
     }
     // An open bill on a table, opened at `at`.
-    std::string bill_on(const std::string& table_id, const std::string& name,
-                        const std::string& at, int guests = 1) {
+    std::string bill_on(const std::string& table_id, const std::string& name, const std::string& at,
+                        int guests = 1) {
         return bill({{"table_id", table_id},
                      {"table_name", name},
                      {"hall_name", "Zal"},
@@ -60,14 +61,6 @@ class OrderMoves : public OrderTest {
         for (Record& r : store->conn().query("SELECT * FROM rs_order_alias ORDER BY src"))
             rows.push_back(r);
         return rows;
-    }
-    std::string refusal(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "";
     }
 
     Record aysel;
@@ -134,9 +127,12 @@ TEST_F(OrderMoves, RefusalsComeBeforeAnyWrite) {
     const std::vector<Case> cases = {
         {"unknown table", [&] { s.rs_move_order(oid, "yox", aysel); }, "Stol tapılmadı"},
         {"unknown bill", [&] { s.rs_move_order("yox", stol2, aysel); }, "Hesab tapılmadı"},
-        {"paid bill moved", [&] { s.rs_move_order(paid, stol2, aysel); }, "Bu hesab artıq bağlanıb"},
-        {"paid source", [&] { s.rs_merge_into(paid, oid, false, aysel); }, "Bu hesab artıq bağlanıb"},
-        {"paid target", [&] { s.rs_merge_into(oid, paid, true, aysel); }, "Bu hesab artıq bağlanıb"},
+        {"paid bill moved", [&] { s.rs_move_order(paid, stol2, aysel); },
+         "Bu hesab artıq bağlanıb"},
+        {"paid source", [&] { s.rs_merge_into(paid, oid, false, aysel); },
+         "Bu hesab artıq bağlanıb"},
+        {"paid target", [&] { s.rs_merge_into(oid, paid, true, aysel); },
+         "Bu hesab artıq bağlanıb"},
         {"both missing", [&] { s.rs_merge_into("yox", paid, false, aysel); }, "Hesab tapılmadı"},
         {"source first", [&] { s.rs_merge_into(paid, "yox", false, aysel); },
          "Bu hesab artıq bağlanıb"},
@@ -154,8 +150,9 @@ TEST_F(OrderMoves, RefusalsComeBeforeAnyWrite) {
 TEST_F(OrderMoves, EveryOperationNeedsALoggedInStaffMember) {
     const std::string other = bill_on(stol2, "Stol 2", "2025-03-01T11:00:00");
     const Records before = all_rows();
-    for (const Record& who : {Record(nullptr), Record{{"id", "x"}, {"name", "Kamran"},
-                                                      {"role", "manager"}, {"token", "saxta"}}}) {
+    for (const Record& who :
+         {Record(nullptr),
+          Record{{"id", "x"}, {"name", "Kamran"}, {"role", "manager"}, {"token", "saxta"}}}) {
         EXPECT_THROW(rs().rs_move_order(oid, stol3, who), PermissionError);
         EXPECT_THROW(rs().rs_merge_into(other, oid, true, who), PermissionError);
         EXPECT_THROW(rs().rs_merge_table(stol1, who), PermissionError);
@@ -293,8 +290,8 @@ TEST_F(OrderMoves, AWriteThatFailsHalfwayLeavesEveryBillAsItWas) {
 TEST_F(OrderMoves, TerminalsCallTheMovesByNameOverTheLan) {
     const std::string other = bill_on(stol2, "Stol 2", "2025-03-01T11:00:00");
     const Caller caller{"kassir", false};
-    EXPECT_EQ(call_operation(*store, caller, "rs_move_order",
-                             Record::array({oid, stol3, aysel}), nullptr),
+    EXPECT_EQ(call_operation(*store, caller, "rs_move_order", Record::array({oid, stol3, aysel}),
+                             nullptr),
               oid);
     EXPECT_EQ(call_operation(*store, caller, "rs_merge_into", Record::array({oid, other}),
                              Record{{"combine", true}, {"staff", aysel}}),

@@ -4,6 +4,7 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "tests/restaurant/store/order_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
 using namespace varokan::testing;
@@ -11,17 +12,6 @@ using namespace varokan::testing;
 namespace {
 
 using OrderRecords = OrderTest;
-
-// The refusal text of `fn`, or "" when it does not refuse.
-template <class Fn>
-std::string refusal(Fn fn) {
-    try {
-        fn();
-    } catch (const ValidationError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST_F(OrderRecords, AnOpenBillReadsWithItsLinesLiveTotalsAndUnsentCount) {
     const std::string oid = bill({{"number", 3},

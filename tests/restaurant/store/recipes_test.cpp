@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "tests/restaurant/store/restoran_fixture.h"
+#include "tests/store/store_rows.h"
 
 using namespace varokan;
 using namespace varokan::testing;
@@ -14,15 +15,6 @@ Record item(const std::string& ing, const Record& gross, const Record& net = nul
     Record r = {{"ingredient_id", ing}, {"qty_gross", gross}};
     if (!net.is_null()) r["qty_net"] = net;
     return r;
-}
-
-std::string refusal(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const ValidationError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 class Recipes : public RestoranTest {
