@@ -16,10 +16,13 @@ constexpr std::string_view PHONE_PIN_START = "mpin:";
 constexpr std::array<std::string_view, 5> SECRET_KEYS = {
     "net_token", "bonus_web_key", "fiscal_pass", "fiscal_token", "chat_token"};
 
-// Written only by operations that are for administrators (or by the store itself).
-constexpr std::array<std::string_view, 6> ADMIN_WRITTEN_KEYS = {
-    "user_perms",     "roles_config",      "service_off",
-    "mobile_devices", "backups_encrypted", "schema_version"};
+// Written only by operations that are for administrators (or by the store itself): the
+// rights and switches, the update notice the login panel opens in the browser, and the
+// restaurant's service charge and what its waiters may do.
+constexpr std::array<std::string_view, 11> ADMIN_WRITTEN_KEYS = {
+    "user_perms",        "roles_config",   "service_off",  "mobile_devices",
+    "backups_encrypted", "schema_version", "update_info",  "update_info_app",
+    "rs_service_pct",    "rs_waiter_pay",  "rs_waiter_own"};
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;

@@ -261,6 +261,9 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"chat_token", false, false},     {"mpin:kassir1", false, false},
         {"login_locks_seen", true, true}, {"code_hash", true, true},
         {"LOGIN_LOCKS", true, true},  // keys are compared exactly, as the table stores them
+        {"update_info", true, false},     {"update_info_app", true, false},
+        {"rs_service_pct", true, false},  {"rs_waiter_pay", true, false},
+        {"rs_waiter_own", true, false},
     };
     for (const char* kind : {"return", "cartdel", "credit"})
         for (const char* end : {"_code_hash", "_fail_count", "_lock_until"})
