@@ -4,7 +4,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <sys/random.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +14,7 @@
 
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/digest.h"
 #include "store/installation.h"
 #include "store/json_text.h"
 #include "store/meta_table.h"
@@ -24,27 +24,11 @@
 namespace varokan {
 namespace {
 
-std::string to_hex(const unsigned char* p, size_t n) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) {
-        out += digits[p[i] >> 4];
-        out += digits[p[i] & 15];
-    }
-    return out;
-}
-
+// The bytes of a stored salt; a salt that is not hexadecimal is refused.
 std::string from_hex(const std::string& hex) {
-    if (hex.size() % 2 != 0) throw std::invalid_argument("non-hexadecimal number found");
-    std::string out;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = std::isxdigit(static_cast<unsigned char>(hex[i]));
-        int lo = std::isxdigit(static_cast<unsigned char>(hex[i + 1]));
-        if (!hi || !lo) throw std::invalid_argument("non-hexadecimal number found");
-        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return out;
+    auto bytes = bytes_of_hex(hex);
+    if (!bytes) throw std::invalid_argument("non-hexadecimal number found");
+    return *bytes;
 }
 
 std::string pbkdf2(const std::string& password, const std::string& salt) {
@@ -52,26 +36,15 @@ std::string pbkdf2(const std::string& password, const std::string& salt) {
     PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                       reinterpret_cast<const unsigned char*>(salt.data()),
                       static_cast<int>(salt.size()), PASSWORD_ITERATIONS, EVP_sha256(), 32, out);
-    return to_hex(out, 32);
+    return hex_of(std::string(reinterpret_cast<const char*>(out), 32));
 }
 
 }  // namespace
 
 std::pair<std::string, std::string> hash_password(const std::string& password,
                                                   const std::optional<std::string>& salt) {
-    std::string raw;
-    if (salt) {
-        raw = *salt;
-    } else {
-        raw.resize(16);
-        size_t got = 0;
-        while (got < raw.size()) {
-            ssize_t n = getrandom(raw.data() + got, raw.size() - got, 0);
-            if (n > 0) got += static_cast<size_t>(n);
-        }
-    }
-    return {to_hex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size()),
-            pbkdf2(password, raw)};
+    const std::string raw = salt ? *salt : random_bytes(16);
+    return {hex_of(raw), pbkdf2(password, raw)};
 }
 
 bool verify_password(const std::string& password, const std::string& salt_hex,

@@ -3,9 +3,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <sys/random.h>
-
-#include <cctype>
 
 #include "restaurant/store/restoran_store.h"
 #include "store/clock.h"
@@ -21,40 +18,6 @@ namespace {
 constexpr int PIN_ITERATIONS = 20000;
 constexpr size_t PIN_SALT_BYTES = 8;
 constexpr size_t TOKEN_BYTES = 24;
-
-std::string hex_of(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-// The bytes of hexadecimal text; std::nullopt when it is not hexadecimal.
-std::optional<std::string> bytes_of(const std::string& hex) {
-    if (hex.size() % 2) return std::nullopt;
-    std::string out;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        if (!std::isxdigit(static_cast<unsigned char>(hex[i])) ||
-            !std::isxdigit(static_cast<unsigned char>(hex[i + 1])))
-            return std::nullopt;
-        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return out;
-}
-
-std::string random_bytes(size_t n) {
-    std::string raw(n, '\0');
-    size_t got = 0;
-    while (got < n) {
-        ssize_t r = getrandom(raw.data() + got, n - got, 0);
-        if (r > 0) got += static_cast<size_t>(r);
-    }
-    return raw;
-}
 
 std::string pin_digest(const std::string& pin, const std::string& salt) {
     unsigned char out[32];
@@ -73,7 +36,7 @@ Record staff_record(const Record& row) {
 std::pair<std::string, std::string> _pin_hash(const std::string& pin, const std::string& salt_hex) {
     std::string salt;
     if (!salt_hex.empty()) {
-        auto given = bytes_of(salt_hex);
+        auto given = bytes_of_hex(salt_hex);
         if (!given) throw ValidationError("PIN duzu onaltılıq yazılmalıdır");
         salt = *given;
     } else {
@@ -83,7 +46,7 @@ std::pair<std::string, std::string> _pin_hash(const std::string& pin, const std:
 }
 
 bool pin_matches(const std::string& pin, const std::string& salt_hex, const std::string& hash_hex) {
-    auto salt = bytes_of(salt_hex);
+    auto salt = bytes_of_hex(salt_hex);
     if (!salt || salt->empty()) return false;
     const std::string computed = pin_digest(pin, *salt);
     return computed.size() == hash_hex.size() &&
