@@ -5,6 +5,7 @@
 #include "app/dialog_kit.h"
 #include "app/screens/login/login_panel.h"
 #include "app/table_tree.h"
+#include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_edition.h"
 #include "restaurant/rs_login_panel.h"
 #include "restaurant/store/restoran_store.h"
@@ -29,7 +30,10 @@ std::string looked_mode() {
 ZidezizaDev::ZidezizaDev() : app::MainWindow(looked_mode(), restaurant_edition()) {
     use_look<RestaurantLook>();
     configure(Record{{"fg_color", _bg()}});
+    fo_ = std::make_unique<fo::FrontOffice>(*this);
 }
+
+ZidezizaDev::~ZidezizaDev() = default;
 
 void ZidezizaDev::_update_title() {
     std::string t = "Varokan Restoran " + RS_VERSION;
@@ -83,13 +87,7 @@ void ZidezizaDev::_login_update_refresh() {
     if (RsLoginPanel* p = rs_login_panel()) p->_login_update_refresh();
 }
 
-void ZidezizaDev::_fo_enter(bool from_login) {
-    (void)from_login;
-    _close_menu();
-    if (!content) return;  // from the login panel there is no page area to show it in yet
-    _drop_screen();
-    _placeholder_page("frontoffice");
-}
+void ZidezizaDev::_fo_enter(bool from_login) { fo_->_fo_enter(from_login); }
 
 RsPage ZidezizaDev::_page(const std::string& title, const std::string& subtitle, bool scroll) {
     _clear_content();

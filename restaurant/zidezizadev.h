@@ -9,6 +9,7 @@
 // Window thread only.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,10 +29,14 @@ class Toplevel;
 namespace varokan::restaurant {
 
 class RsLoginPanel;
+namespace fo {
+class FrontOffice;
+}
 
 class ZidezizaDev : public app::MainWindow {
   public:
     ZidezizaDev();
+    ~ZidezizaDev() override;
 
     // ----- Title, icon and what the restaurant never does -----
     // "Varokan Restoran <version>" and " — <business name>" when there is one.
@@ -83,8 +88,9 @@ class ZidezizaDev : public app::MainWindow {
     // Refuses a view the user may not open; closes the user menu; "frontoffice" enters the
     // front office; any other view becomes the current view and its screen opens.
     void _navigate_impl(const std::string& view) override;
-    // The full-window front office; until it is built, its placeholder page.
-    virtual void _fo_enter(bool from_login = false);
+    // The full-window front office over the back office (restaurant/front_office/).
+    void _fo_enter(bool from_login = false);
+    fo::FrontOffice& front_office() { return *fo_; }
 
     // ----- Pages and dialogs -----
     // Empties the content area and builds a page there.
@@ -135,6 +141,7 @@ class ZidezizaDev : public app::MainWindow {
     }
 
   private:
+    std::unique_ptr<fo::FrontOffice> fo_;
     app::WidgetRef subbar_, menu_;
     std::string user_btn_;
     void top_brand(ui::Widget* bar, const Texts& allowed);

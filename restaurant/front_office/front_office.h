@@ -1,0 +1,144 @@
+// The front office: the touch-screen side of the restaurant window, where waiters, cashiers
+// and managers work with a 4-digit PIN while the back office stays underneath. It is a layer,
+// one frame over the whole main window that shows one screen at a time: the staff PIN screen,
+// the hall floor or the order screen of one table.
+//
+// `FrontOffice` is the spine of those screens. It owns the layer and the state every screen
+// reads and writes (the `_fo...` fields; none of it is stored), the single pending timer,
+// the offline guard of a terminal computer, the rights of the staff with the authorisation of
+// an action by another person's PIN, the terminal's identity and the order lock, and the top
+// bar of the working screens. The screens are classes of their own (PinScreen, FloorScreen,
+// OrderScreen); they reach each other only through the spine (`_fo_pin_screen`, `_fo_floor`,
+// `_fo_order`), and the spine is their whole context.
+//
+// Window thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/record.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+class Dialogs;
+}  // namespace varokan::app
+namespace varokan::ui {
+class Widget;
+}  // namespace varokan::ui
+
+namespace varokan::restaurant {
+
+class RestoranInterface;
+class ZidezizaDev;
+
+namespace fo {
+
+class PinScreen;
+class FloorScreen;
+class OrderScreen;
+
+// Fills the top bar's left and middle areas with a screen's own title.
+using TitleWidgets = std::function<void(ui::Widget* left, ui::Widget* mid)>;
+
+class FrontOffice {
+  public:
+    explicit FrontOffice(ZidezizaDev& w);
+    ~FrontOffice();
+    FrontOffice(const FrontOffice&) = delete;
+    FrontOffice& operator=(const FrontOffice&) = delete;
+
+    // ----- What the screens work with -----
+    ZidezizaDev& window() const { return w_; }
+    // The restaurant operations of the open store (the terminal store on a terminal computer).
+    RestoranInterface& rs() const;
+    app::Dialogs& dialogs() const;
+    // The layer frame, or null while there is none.
+    ui::Widget* layer() const;
+
+    // ----- The layer -----
+    // Closes the user menu, (re)creates the layer over the whole window and shows the PIN
+    // screen; the back-office view underneath stays as it was.
+    void _fo_enter(bool from_login = false);
+    // Releases the order, stops the timer and gives the window back: to the login panel when
+    // the signed-in user may open nothing but the front office, else to the back-office view
+    // (rebuilt) or to the login panel nobody left; the store's actor follows.
+    void _fo_exit();
+    bool _fo_alive() const;
+    // Releases the order lock, stops the timer, empties the layer and resets its grid.
+    void _fo_clear();
+    void _fo_cancel_job();
+    // Arms the layer's one timer: `fn` runs once after `ms`. The caller cancels first when it
+    // is not the timer's own callback, so that one timer at most is pending.
+    void _fo_arm(int ms, ui::Callback fn);
+    bool _fo_offline() const;
+    // Refuses `what` with an information box while offline; false and silent online.
+    bool _fo_offline_block(const std::string& what);
+    // The PIN pad's share of the window's key presses: digits, BackSpace and Escape typed
+    // in the main window while the PIN screen shows. True when the key was used ("break").
+    bool _pos_global_key(const ui::Event& e);
+    // The terminal's connection-lost banner text.
+    std::string _offline_text() const;
+
+    // ----- Rights and order locks -----
+    Record _fo_settings() const;
+    // Whether `staff` (the layer's staff member when null) may do `action`.
+    bool _fo_can(const std::string& action, const Record& staff = nullptr) const;
+    // The staff member allowed to do `action`: the one at the terminal, or whoever types a
+    // PIN with that right; null when nobody is (a wrong PIN has been told).
+    Record _fo_authorize(const std::string& action, const std::string& title);
+    std::string _fo_term_id();
+    // The staff record to pass to the store's bill operations: `staff` (the layer's staff
+    // member when null) with this terminal's id under "term".
+    Record _fo_actor(const Record& staff = nullptr);
+    void _fo_release();
+    void _fo_heartbeat();
+    // "Kilidlə": leaves the order (unless the user stays) and shows the PIN screen.
+    void _fo_lock();
+
+    // ----- The top bar of the floor and the order screen -----
+    void _fo_topbar(const TitleWidgets& title_widgets);
+
+    // ----- The screens, each built anew from the store -----
+    void _fo_pin_screen(const std::string& msg = "");
+    void _fo_pin_key(const std::string& key);
+    void _fo_floor();
+    void _fo_order(const std::string& oid);
+    // Settles unsent lines and an empty order; false when the user chose to stay.
+    bool _fo_leave_order();
+    PinScreen& pin_screen();
+    FloorScreen& floor_screen();
+    OrderScreen& order_screen();
+
+    // ----- Bill and payment (the front-office shift window, today's paid bills, kitchen
+    // tickets) -----
+    void _fo_shift_dialog();
+    void _fo_paid_dialog();
+    void _fo_print_tickets(const Record& order, const Record& by_station);
+
+    // ----- The state: lives with the window, never stored -----
+    // The screen shown: "pin", "floor", "order"; "opening" while the order screen rebuilds;
+    // "floor-pending" after the order lock was lost; empty without a layer.
+    std::string _fo_view;
+    Record _fo_staff;  // the staff record of rs_staff_login, or null
+    std::optional<std::string> _fo_hall;
+    std::string _fo_oid;  // the order on the order screen, empty when none
+    std::string _fo_job;  // the pending Tk timer, empty when none
+    bool _fo_from_login = false;
+    std::string _fo_term, _fo_host;
+    Record _fo_cur;  // the order as last read for the order screen
+    std::optional<std::string> _fo_sel_item;
+    std::optional<std::string> _fo_menu_cat;
+
+  private:
+    ZidezizaDev& w_;
+    std::string layer_;  // the layer's Tk path, empty while there is none
+    std::unique_ptr<PinScreen> pin_;
+    std::unique_ptr<FloorScreen> floor_;
+    std::unique_ptr<OrderScreen> order_;
+};
+
+}  // namespace fo
+}  // namespace varokan::restaurant
