@@ -21,6 +21,8 @@ class FoTopbar : public FoTest {
         login(pin);
         fo()._fo_clear();
         fo()._fo_view = "floor";
+        // The screen gives the layer its columns, as the floor does.
+        fo().layer()->columnconfigure(0, Record{{"weight", 1}});
         fo()._fo_topbar([this](ui::Widget* left, ui::Widget* mid) {
             left->make<ui::Label>(Record{{"text", "Çinar"}, {"font", S(22)}})
                 ->pack(Record{{"side", "left"}});
@@ -152,8 +154,8 @@ TEST_P(FoTopbarPictures, BarOnABareLayer) {
     ui::set_appearance_mode(GetParam().mode);
     window->set_scaling(GetParam().scaling);
     const double s = GetParam().scaling;
-    window->geometry(std::to_string(static_cast<int>(1200 * s)) + "x" +
-                     std::to_string(static_cast<int>(750 * s)) + "+0+0");
+    // The geometry is in logical units: the same size at each scaling, within the screen.
+    window->geometry("1180x400+0+0");
     window->offline = true;
     window->pending = {2, 0};
     shift_at_0905();
