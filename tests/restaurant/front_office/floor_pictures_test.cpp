@@ -58,6 +58,8 @@ TEST_P(FloorPictures, SixtyTables) {
     ui::Widget* note = floor().flash_label();
     EXPECT_LE(note->root_y() + note->height(), window->root_y() + window->height());
     EXPECT_LE(note->root_x() + note->width(), window->root_x() + window->width());
+    // The same logical width gives the same six columns at either scaling.
+    EXPECT_NE(tk({"grid", "info", t[6]->path()}).find("-column 0 -row 1"), std::string::npos);
     const int right = window->root_x() + window->width();
     for (ui::Widget* tile : t) {
         EXPECT_LE(tile->root_x() + tile->width(), right);

@@ -77,7 +77,8 @@ TEST_F(FloorScreenTest, HallChooserKeepsTheLastHallOverAReentry) {
 
 TEST_F(FloorScreenTest, TilesWearTheirStateAndTexts) {
     const std::string h = hall("Əsas zal");
-    const std::string free_table = table(h, "Masa 1", 0, 6, "cabin");
+    // A name that would run as a script if it were pasted into one.
+    const std::string free_table = table(h, "Kabinet [exit] $x {", 0, 6, "cabin");
     const std::string own = table(h, "Masa 2", 1);
     const std::string printed = table(h, "Masa 3", 2);
     const std::string open_own = bill(own, waiter, {{"guests", 3}, {"discount_pct", 10}, {"service_pct", 5}});
@@ -91,7 +92,7 @@ TEST_F(FloorScreenTest, TilesWearTheirStateAndTexts) {
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(fill_of(t[0]), window->_card());
     EXPECT_EQ(number_of(t[0]->cget("border_width")), 1);
-    EXPECT_EQ(texts_of(t[0]), (Texts{"Masa 1", "Kabinet  ·  6 yer"}));
+    EXPECT_EQ(texts_of(t[0]), (Texts{"Kabinet [exit] $x {", "Kabinet  ·  6 yer"}));
     EXPECT_EQ(fill_of(t[1]), ACCENT);
     EXPECT_EQ(number_of(t[1]->cget("border_width")), 0);
     // 107.00 less 10 % is 96.30, plus 5 % service 4.82: 101.12.
@@ -157,9 +158,7 @@ TEST_F(FloorScreenTest, ColumnsFollowTheWindowWidth) {
     enter(waiter);
     const auto t = tiles();
     ASSERT_EQ(t.size(), 7u);
-    EXPECT_EQ(tk({"grid", "info", t[6]->path()}).find("-column 0 -row 2") != std::string::npos,
-              true)
-        << tk({"grid", "info", t[6]->path()});
+    EXPECT_NE(tk({"grid", "info", t[6]->path()}).find("-column 0 -row 2"), std::string::npos);
     EXPECT_NE(tk({"grid", "info", t[2]->path()}).find("-column 2 -row 0"), std::string::npos);
 }
 
