@@ -6,8 +6,8 @@
 #include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_screen.h"
+#include "restaurant/front_office/store_refusal.h"
 #include "restaurant/store/restoran_interface.h"
-#include "store/errors.h"
 
 namespace varokan::restaurant::fo {
 
@@ -26,26 +26,18 @@ bool has_live_line(const Record& order) {
 void OrderScreen::_fo_guests(int step) {
     const int64_t guests = static_cast<int64_t>(number_of(member(fo_._fo_cur, "guests"), 1));
     const int64_t count = std::max<int64_t>(1, guests + step);
-    try {
-        fo_.rs().rs_set_order(text_of(fo_._fo_cur["id"]), count, nullptr, nullptr, nullptr,
-                              nullptr, fo_._fo_actor());
-    } catch (const ValidationError&) {
-        return;
-    } catch (const PermissionError&) {
-        return;
-    }
-    _fo_refresh_order();
+    const auto refused = store_refusal([&] {
+        fo_.rs().rs_set_order(text_of(fo_._fo_cur["id"]), count, nullptr, nullptr, nullptr, nullptr,
+                              fo_._fo_actor());
+    });
+    if (!refused) _fo_refresh_order();
 }
 
 bool OrderScreen::_fo_send() {
     Record tickets;
-    try {
-        tickets = fo_.rs().rs_send(fo_._fo_oid, fo_._fo_actor());
-    } catch (const ValidationError& e) {
-        fo_.dialogs().warning("Front office", e.what());
-        return false;
-    } catch (const PermissionError& e) {
-        fo_.dialogs().warning("Front office", e.what());
+    if (const auto refused =
+            store_refusal([&] { tickets = fo_.rs().rs_send(fo_._fo_oid, fo_._fo_actor()); })) {
+        fo_.dialogs().warning("Front office", *refused);
         return false;
     }
     const Record order = _fo_refresh_order();
@@ -68,13 +60,9 @@ bool OrderScreen::leave() {
         // A refused send has shown its warning; leaving goes on with the lines unsent.
         if (*send) _fo_send();
     }
-    if (!has_live_line(order)) {
-        try {
-            fo_.rs().rs_close_empty(text_of(order["id"]), fo_._fo_actor());
-        } catch (const ValidationError&) {
-        } catch (const PermissionError&) {
-        }
-    }
+    // A refusal to close it leaves the order as it is; leaving goes on.
+    if (!has_live_line(order))
+        store_refusal([&] { fo_.rs().rs_close_empty(text_of(order["id"]), fo_._fo_actor()); });
     return true;
 }
 

@@ -6,11 +6,11 @@
 #include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_screen.h"
+#include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
-#include "store/errors.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -62,8 +62,7 @@ void OrderScreen::_fo_move() {
     area->pack(Record{{"fill", "both"}, {"expand", true}});
     const std::string oid = text_of(cur["id"]);
     const std::string own_table = text_of(member(cur, "table_id"));
-    for (const Record& hall : halls_of(fo_.rs().rs_tables()))
-        move_hall(area, hall, own_table, oid);
+    for (const Record& hall : halls_of(fo_.rs().rs_tables())) move_hall(area, hall, own_table, oid);
     ui::Toplevel* win = d.win;
     w.widgets()
         ._ghost_btn(
@@ -93,16 +92,20 @@ void OrderScreen::move_hall(ui::Widget* area, const Record& hall, const std::str
         ++shown;
         const Record& bill = member(t, "order");
         const bool busy = bill.is_object();
-        const Record look =
-            busy ? Record{{"fg_color", ACCENT}, {"hover_color", ACCENT_HOVER}, {"text_color", "#FFFFFF"}}
-                 : Record{{"fg_color", w._bg()}, {"hover_color", w._raise()}, {"text_color", w._text()}};
-        Record options{{"text", text_of(t["name"]) + "\n" + (busy ? fmt_money(member(bill, "sum")) : "boş")},
-                       {"width", 104},
-                       {"height", 60},
-                       {"corner_radius", 12},
-                       {"font", F(13)},
-                       {"border_width", 1},
-                       {"border_color", w._border()}};
+        const Record look = busy ? Record{{"fg_color", ACCENT},
+                                          {"hover_color", ACCENT_HOVER},
+                                          {"text_color", "#FFFFFF"}}
+                                 : Record{{"fg_color", w._bg()},
+                                          {"hover_color", w._raise()},
+                                          {"text_color", w._text()}};
+        Record options{
+            {"text", text_of(t["name"]) + "\n" + (busy ? fmt_money(member(bill, "sum")) : "boş")},
+            {"width", 104},
+            {"height", 60},
+            {"corner_radius", 12},
+            {"font", F(13)},
+            {"border_width", 1},
+            {"border_color", w._border()}};
         options.update(look);
         row->make<ui::Button>(options, [this, oid, t] { go(oid, t); })
             ->pack(Record{{"side", "left"}, {"padx", 4}, {"pady", 4}});
@@ -112,13 +115,9 @@ void OrderScreen::move_hall(ui::Widget* area, const Record& hall, const std::str
 void OrderScreen::go(const std::string& oid, const Record& t) {
     if (ui::Toplevel* win = move_dialog()) win->destroy();
     std::string target;
-    try {
-        target = fo_.rs().rs_move_order(oid, text_of(t["id"]), fo_._fo_actor());
-    } catch (const ValidationError& e) {
-        fo_.dialogs().warning("Köçür", e.what());
-        return;
-    } catch (const PermissionError& e) {
-        fo_.dialogs().warning("Köçür", e.what());
+    if (const auto refused = store_refusal(
+            [&] { target = fo_.rs().rs_move_order(oid, text_of(t["id"]), fo_._fo_actor()); })) {
+        fo_.dialogs().warning("Köçür", *refused);
         return;
     }
     fo_._fo_order(target);

@@ -30,8 +30,7 @@ app::TableRow line_row(const Record& line) {
     const std::string qty = app::fmt_qty(line["qty"]);
     if (truth_of(line["void"]))
         return {text_of(line["id"]), Record::array({"✕  " + text + "  (ləğv)", qty, ""}), {"void"}};
-    const std::string amount =
-        fmt_money(money(number_of(line["price"]) * number_of(line["qty"])));
+    const std::string amount = fmt_money(money(number_of(line["price"]) * number_of(line["qty"])));
     if (!truth_of(line["sent"]))
         return {text_of(line["id"]), Record::array({"●  " + text, qty, amount}), {"new"}};
     return {text_of(line["id"]), Record::array({text, qty, amount}), {}};
@@ -99,27 +98,30 @@ void OrderScreen::draw_totals(const Record& order) {
                            fmt_money(order["service"]));
     int row = 0;
     for (const auto& [label, value] : pairs) {
-        _fo_tot->make<ui::Label>(Record{{"text", label}, {"font", F(13)}, {"text_color", w._muted()}})
+        _fo_tot
+            ->make<ui::Label>(Record{{"text", label}, {"font", F(13)}, {"text_color", w._muted()}})
             ->grid(Record{{"row", row}, {"column", 0}, {"sticky", "w"}});
-        _fo_tot->make<ui::Label>(Record{{"text", value}, {"font", F(13)}, {"text_color", w._text()}})
+        _fo_tot
+            ->make<ui::Label>(Record{{"text", value}, {"font", F(13)}, {"text_color", w._text()}})
             ->grid(Record{{"row", row}, {"column", 1}, {"sticky", "e"}});
         ++row;
     }
     _fo_tot->make<ui::Label>(Record{{"text", "Cəmi"}, {"font", S(20)}, {"text_color", w._text()}})
-        ->grid(Record{{"row", row}, {"column", 0}, {"sticky", "sw"}, {"pady", Record::array({6, 0})}});
+        ->grid(
+            Record{{"row", row}, {"column", 0}, {"sticky", "sw"}, {"pady", Record::array({6, 0})}});
     _fo_tot
         ->make<ui::Label>(
             Record{{"text", fmt_money(order["total"])}, {"font", N(38)}, {"text_color", w._text()}})
-        ->grid(Record{{"row", row}, {"column", 1}, {"sticky", "e"}, {"pady", Record::array({4, 0})}});
+        ->grid(
+            Record{{"row", row}, {"column", 1}, {"sticky", "e"}, {"pady", Record::array({4, 0})}});
 }
 
 void OrderScreen::draw_send(const Record& order) {
     const int64_t unsent = static_cast<int64_t>(number_of(order["unsent"]));
     if (unsent > 0)
-        _fo_send_btn->configure(
-            Record{{"text", "Mətbəxə göndər  (" + std::to_string(unsent) + ")"},
-                   {"fg_color", ACCENT},
-                   {"text_color", "#FFFFFF"}});
+        _fo_send_btn->configure(Record{{"text", "Mətbəxə göndər  (" + std::to_string(unsent) + ")"},
+                                       {"fg_color", ACCENT},
+                                       {"text_color", "#FFFFFF"}});
     else
         _fo_send_btn->configure(Record{{"text", "Göndərilib  ✓"},
                                        {"fg_color", fo_.window()._raise()},

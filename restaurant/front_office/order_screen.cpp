@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "app/dialogs_service.h"
 #include "app/list_tables.h"
 #include "app/table_tree.h"
-#include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_lines.h"
 #include "restaurant/front_office/order_menu.h"
+#include "restaurant/front_office/store_refusal.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
-#include "store/errors.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -78,13 +78,9 @@ Record OrderScreen::gathered(const std::string& oid) {
     const std::string table_id = text_of(member(order, "table_id"));
     if (table_id.empty()) return order;
     Record first;
-    try {
-        first = rs.rs_merge_table(table_id, fo_._fo_actor());
-    } catch (const ValidationError& e) {
-        refuse_open("Front office", e.what());
-        return nullptr;
-    } catch (const PermissionError& e) {
-        refuse_open("Front office", e.what());
+    if (const auto refused =
+            store_refusal([&] { first = rs.rs_merge_table(table_id, fo_._fo_actor()); })) {
+        refuse_open("Front office", *refused);
         return nullptr;
     }
     if (first.is_string() && text_of(first) != text_of(order["id"])) {
@@ -100,26 +96,23 @@ bool OrderScreen::take_lock(const Record& order) {
     const std::string term = fo_._fo_term_id();
     const std::string name = text_of(member(fo_._fo_staff, "name"));
     Record holder;
-    try {
-        holder = rs.rs_lock_order(id, term, name + " · " + fo_._fo_host, false, fo_._fo_actor());
-    } catch (const ValidationError& e) {
-        refuse_open("Front office", e.what());
+    if (const auto refused = store_refusal([&] {
+            holder =
+                rs.rs_lock_order(id, term, name + " · " + fo_._fo_host, false, fo_._fo_actor());
+        })) {
+        refuse_open("Front office", *refused);
         return false;
     }
     if (holder.is_null()) return true;
-    const std::string busy = text_of(order["table_name"]) +
-                             " hazırda başqa terminalda açıqdır:\n" + text_of(holder["name"]) +
-                             " (" + text_of(holder["seconds"]) + " saniyə əvvəl).";
+    const std::string busy = text_of(order["table_name"]) + " hazırda başqa terminalda açıqdır:\n" +
+                             text_of(holder["name"]) + " (" + text_of(holder["seconds"]) +
+                             " saniyə əvvəl).";
     if (text_of(member(fo_._fo_staff, "role")) == "manager" &&
         fo_.dialogs().ask_yes_no("Stol məşğuldur", busy + TAKE_OVER_QUESTION)) {
-        try {
-            rs.rs_lock_order(id, term, name, true, fo_._fo_actor());
-            return true;
-        } catch (const ValidationError& e) {
-            refuse_open("Front office", e.what());
-        } catch (const PermissionError& e) {
-            refuse_open("Front office", e.what());
-        }
+        const auto refused =
+            store_refusal([&] { rs.rs_lock_order(id, term, name, true, fo_._fo_actor()); });
+        if (!refused) return true;
+        refuse_open("Front office", *refused);
         return false;
     }
     refuse_open("Stol məşğuldur", busy + "\n\nOrada bağlanandan sonra açın.");
@@ -220,8 +213,11 @@ void OrderScreen::build_guests(ui::Widget* card) {
 void OrderScreen::build_line_buttons(ui::Widget* card) {
     RsWidgets w = fo_.window().widgets();
     auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->grid(Record{
-        {"row", 1}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({0, 6})}});
+    row->grid(Record{{"row", 1},
+                     {"column", 0},
+                     {"sticky", "ew"},
+                     {"padx", 14},
+                     {"pady", Record::array({0, 6})}});
     struct LineButton {
         const char* text;
         int width;
@@ -237,9 +233,9 @@ void OrderScreen::build_line_buttons(ui::Widget* card) {
     for (const LineButton& b : buttons) {
         const std::string text = b.text;
         const bool sign = text == "−" || text == "+";
-        ui::Button* btn = w._ghost_btn(
-            row, text, b.command, text.rfind("Sil", 0) == 0 ? BRICK : "",
-            Record{{"width", b.width}, {"height", 40}, {"font", F(sign ? 15 : 13)}});
+        ui::Button* btn =
+            w._ghost_btn(row, text, b.command, text.rfind("Sil", 0) == 0 ? BRICK : "",
+                         Record{{"width", b.width}, {"height", 40}, {"font", F(sign ? 15 : 13)}});
         btn->pack(Record{{"side", "left"}, {"padx", Record::array({0, 6})}});
         _fo_line_btns.push_back(btn);
     }
@@ -274,8 +270,11 @@ void OrderScreen::build_lines(ui::Widget* card) {
 void OrderScreen::build_actions(ui::Widget* card) {
     RsWidgets w = fo_.window().widgets();
     auto* box = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    box->grid(Record{
-        {"row", 4}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({6, 16})}});
+    box->grid(Record{{"row", 4},
+                     {"column", 0},
+                     {"sticky", "ew"},
+                     {"padx", 14},
+                     {"pady", Record::array({6, 16})}});
     for (int c = 0; c < 4; ++c) box->columnconfigure(c, Record{{"weight", 1}, {"uniform", "act"}});
     auto place = [](ui::Widget* b, int row, int column, int span) {
         b->grid(Record{{"row", row},
@@ -285,8 +284,8 @@ void OrderScreen::build_actions(ui::Widget* card) {
                        {"padx", 3},
                        {"pady", 3}});
     };
-    _fo_send_btn =
-        w._accent_btn(box, "Mətbəxə göndər", [this] { _fo_send(); }, Record{{"height", 48}});
+    _fo_send_btn = w._accent_btn(
+        box, "Mətbəxə göndər", [this] { _fo_send(); }, Record{{"height", 48}});
     place(_fo_send_btn, 0, 0, 2);
     place(w._ghost_btn(
               box, "Hesab çapı", [this] { not_ready(fo_, "Hesab çapı"); }, "",

@@ -31,13 +31,14 @@ TEST_P(OrderScreenPictures, BillAndMoveDialog) {
                 {{"name", "Qutab (göyərti)"}, {"price", 1.5}, {"qty", 3}, {"note", "acılı"}},
                 {{"name", "Dolma"}, {"price", 7.0}, {"sent", 1}, {"void", 1}},
                 {{"name", "Çay dəsti"}, {"price", 6.0}}});
-    rs().conn().run("UPDATE rs_orders SET discount_pct = 10, service_pct = 5, guests = 4, "
-                    "note = 'pəncərə yanı' WHERE id = ?",
-                    {oid});
+    rs().conn().run(
+        "UPDATE rs_orders SET discount_pct = 10, service_pct = 5, guests = 4, "
+        "note = 'pəncərə yanı' WHERE id = ?",
+        {oid});
     open(oid);
     app::loop::wait(200);
-    const std::string tail = std::string("_") + GetParam().mode + "_" +
-                             std::to_string(static_cast<int>(s * 100));
+    const std::string tail =
+        std::string("_") + GetParam().mode + "_" + std::to_string(static_cast<int>(s * 100));
     app::loop::screenshot("fo_order" + tail);
     ui::Widget* pay = find(*fo().layer(), "Button", "Ödəniş");
     ASSERT_NE(pay, nullptr);

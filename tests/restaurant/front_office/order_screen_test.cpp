@@ -22,9 +22,9 @@ TEST_F(OrderScreenTest, OpeningLocksTheBillAndDrawsItsLinesFromTheStore) {
     open(oid);
     EXPECT_EQ(fo()._fo_view, "order");
     EXPECT_EQ(fo()._fo_oid, oid);
-    EXPECT_EQ(row_texts(), (Texts{"Plov|2|11.00 ₼|", "●  Çay  — limonlu|1|1.00 ₼|new",
-                                  "✕  Dolma  — az duzlu  (ləğv)|1||void",
-                                  "●  [exit] $x|1|2.00 ₼|new"}));
+    EXPECT_EQ(row_texts(),
+              (Texts{"Plov|2|11.00 ₼|", "●  Çay  — limonlu|1|1.00 ₼|new",
+                     "✕  Dolma  — az duzlu  (ləğv)|1||void", "●  [exit] $x|1|2.00 ₼|new"}));
     EXPECT_EQ(send_text(), "Mətbəxə göndər  (2)");
     EXPECT_EQ(text_of(screen()._fo_guests_lbl->cget("text")), "1");
     const Record row = order_row(oid);
@@ -45,6 +45,37 @@ TEST_F(OrderScreenTest, ABillClosedMeanwhileShowsTheFloorWithoutAMessage) {
     EXPECT_TRUE(text_of(order_row(oid)["lock_term"]).empty());
 }
 
+TEST_F(OrderScreenTest, ATableWithTwoOpenBillsOpensTheOlderWithTheLinesOfBoth) {
+    const std::string older = open_bill(stol1, {{{"name", "Plov"}, {"sent", 1}}});
+    const std::string newer = uid();
+    rs().conn().run(
+        "INSERT INTO rs_orders (id, table_id, table_name, hall_name, opened_at) "
+        "VALUES (?, ?, 'Stol 1', 'Zal', '2999-01-01T12:10:00')",
+        {newer, stol1});
+    rs().conn().run(
+        "INSERT INTO rs_order_items (uid, order_id, name, price) VALUES (?, ?, 'Çay', 1)",
+        {uid(), newer});
+    open(newer);
+    EXPECT_EQ(fo()._fo_oid, older);
+    EXPECT_EQ(order_row(newer)["status"], "void");
+    EXPECT_EQ(row_texts(), (Texts{"Plov|1|5.00 ₼|", "●  Çay|1|1.00 ₼|new"}));
+    EXPECT_EQ(order_row(older)["lock_term"], "term-a");
+}
+
+TEST_F(OrderScreenTest, TheRedrawAfterAnAddedDishSelectsTheLastLiveLine) {
+    const std::string oid = open_bill(stol1, {{{"name", "Plov"}}, {{"name", "Çay"}}});
+    open(oid);
+    const std::string first = screen()._fo_tree->items().at(0);
+    screen().select_line(first);
+    EXPECT_EQ(screen().selected_line(), first);
+    rs().conn().run("INSERT INTO rs_order_items (uid, order_id, name, void) VALUES (?, ?, 'Su', 1)",
+                    {uid(), oid});
+    screen()._fo_refresh_order(true);
+    EXPECT_EQ(screen().selected_line(), screen()._fo_tree->items().at(1));
+    screen().select_line("no-such-line");
+    EXPECT_EQ(screen().selected_line(), screen()._fo_tree->items().at(1));
+}
+
 TEST_F(OrderScreenTest, TheGuestCountFollowsTheStoreAndNeverDropsBelowOne) {
     const std::string oid = open_bill(stol1);
     open(oid);
@@ -60,6 +91,11 @@ TEST_F(OrderScreenTest, TheGuestCountFollowsTheStoreAndNeverDropsBelowOne) {
     screen()._fo_refresh_order();
     screen()._fo_guests(1);
     EXPECT_EQ(order_row(oid)["guests"], 500);
+    // Closed on another terminal meanwhile: nothing changes, nothing is shown.
+    rs().conn().run("UPDATE rs_orders SET status = 'paid' WHERE id = ?", {oid});
+    screen()._fo_guests(-1);
+    EXPECT_EQ(order_row(oid)["guests"], 500);
+    EXPECT_EQ(fo()._fo_view, "order");
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
