@@ -24,8 +24,17 @@ class OrderMenu {
     void _fo_menu_cats();
     void _fo_menu_items();
     void _fo_add(const Record& p);
+    // The distinct categories of `products`, ordered by their lower-case form code point by
+    // code point (no language collation).
+    static Texts menu_categories(const Records& products);
 
   private:
+    // One category chip in the chip row `row`; the chosen category's chip is filled.
+    void chip(ui::Widget* row, const std::string& cat);
+    // The menu products the tiles show: those matching the typed query in any category, or
+    // without a query those of the chosen category; ordered by lower-case name.
+    Records shown_products();
+
     FrontOffice& fo_;
     ui::Entry* q_ = nullptr;
     ui::Widget* cats_ = nullptr;
