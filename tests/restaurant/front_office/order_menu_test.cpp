@@ -53,8 +53,7 @@ TEST_F(OrderMenuTest, ChosenCategoryCarriesOverAndFallsBackWhenItEmpties) {
     // "İ" lowers to "i" and a dot above, "Ə" to "ə" (U+0259), after "ş" (U+015F).
     EXPECT_EQ(chip_rows(), (std::vector<Texts>{{"İçki", "Şorba", "Əsas"}}));
     EXPECT_EQ(fo()._fo_menu_cat, "İçki");
-    chip("Şorba")->invoke();
-    app::loop::settle();
+    click(chip("Şorba"));  // the chip it taps is among those it redraws
     EXPECT_EQ(fo()._fo_menu_cat, "Şorba");
     EXPECT_EQ(tiles(), Texts{"Mərci\n4.00 ₼"});
     // The next order screen shows the same category.

@@ -145,6 +145,13 @@ class OrderWorkTest : public RsWindowTest {
     ui::Button* chip(const std::string& text) {
         return dynamic_cast<ui::Button*>(find(*cats, "Button", text));
     }
+    // A real press and release of the mouse over `w`, as a finger on the screen gives.
+    void click(ui::Widget* w) {
+        ASSERT_NE(w, nullptr);
+        tk({"event", "generate", w->path(), "<ButtonPress-1>", "-x", 6, "-y", 6, "-button", 1});
+        tk({"event", "generate", w->path(), "<ButtonRelease-1>", "-x", 6, "-y", 6, "-button", 1});
+        app::loop::settle();
+    }
     void tap_tile(const std::string& name) {
         for (const auto& child : grid->children())
             if (child->kind() == "Button" &&
