@@ -3,6 +3,8 @@
 // answered by the fake.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,17 @@ class RsTestWindow : public ZidezizaDev {
         warnings.emplace_back(title, message);
     }
     std::vector<std::pair<std::string, std::string>> warnings;
+
+    // A terminal computer's connection as the tests set it (a local store is never
+    // offline): out of reach since `offline_since`, with `pending` (waiting, failed).
+    bool offline = false;
+    std::optional<std::chrono::system_clock::time_point> offline_since;
+    std::pair<int64_t, int64_t> pending{0, 0};
+    bool _store_offline() const override { return offline; }
+    std::optional<std::chrono::system_clock::time_point> _store_offline_since() const override {
+        return offline_since;
+    }
+    std::pair<int64_t, int64_t> _store_pending_counts() const override { return pending; }
 };
 
 class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
