@@ -12,11 +12,10 @@ class OrderLinesTest : public OrderWorkTest {
   protected:
     void SetUp() override {
         OrderWorkTest::SetUp();
-        plov = dish("Plov", 8);
         oid = open_order();
     }
     // A manager at the terminal instead of the waiter.
-    void manager_at_terminal() { fo()._fo_staff = rs().rs_staff_login("2222"); }
+    void manager_at_terminal() { login(MANAGER_PIN); }
     Record stored(const std::string& uid) {
         return one(
             "SELECT qty, sent, void, note, void_reason, void_by FROM rs_order_items "
@@ -31,7 +30,7 @@ class OrderLinesTest : public OrderWorkTest {
         lines()._fo_line_step(by);
         reread();
     }
-    std::string plov, oid;
+    std::string oid;
 };
 
 TEST_F(OrderLinesTest, SelectionFollowsTheListAndNamesOnlyLinesOfTheBill) {
@@ -142,10 +141,10 @@ TEST_F(OrderLinesTest, RemovingAnUnsentLineDeletesItWithoutAQuestion) {
     EXPECT_TRUE(dialogs().questions.empty());
 }
 
-TEST_F(OrderLinesTest, DISABLED_MinusOnASentLineVoidsOneUnitForTheManagerWhoTypedThePin) {
+TEST_F(OrderLinesTest, MinusOnASentLineVoidsOneUnitForTheManagerWhoTypedThePin) {
     const std::string id = line(plov, 3, true);
     select(id);
-    answer({std::string("2222"), std::string("quick:Səhv vurulub")});
+    answer({std::string(MANAGER_PIN), std::string("quick:Səhv vurulub")});
     step(-1);
     ASSERT_EQ(unanswered(), 0u);
     ASSERT_EQ(asked().size(), 2u);
@@ -157,11 +156,11 @@ TEST_F(OrderLinesTest, DISABLED_MinusOnASentLineVoidsOneUnitForTheManagerWhoType
     EXPECT_EQ(number_of(rows[1]["qty"]), 1);
     EXPECT_EQ(number_of(rows[1]["void"]), 1);
     EXPECT_EQ(rows[1]["void_reason"], "Səhv vurulub");
-    EXPECT_EQ(rows[1]["void_by"], "Kamran");
-    EXPECT_EQ(fo()._fo_staff["name"], "Aysel") << "the waiter stays at the terminal";
+    EXPECT_EQ(rows[1]["void_by"], "Kamran Quliyev");
+    EXPECT_EQ(fo()._fo_staff["name"], "Nigar Əliyeva") << "the waiter stays at the terminal";
 }
 
-TEST_F(OrderLinesTest, DISABLED_RemovingASentLineVoidsItWholeInPlace) {
+TEST_F(OrderLinesTest, RemovingASentLineVoidsItWholeInPlace) {
     manager_at_terminal();
     const std::string id = line(plov, 3, true);
     select(id);
@@ -174,10 +173,10 @@ TEST_F(OrderLinesTest, DISABLED_RemovingASentLineVoidsItWholeInPlace) {
     EXPECT_EQ(number_of(rows[0]["qty"]), 3);
     EXPECT_EQ(number_of(rows[0]["void"]), 1);
     EXPECT_EQ(rows[0]["void_reason"], "Qonaq fikrini dəyişdi");
-    EXPECT_EQ(rows[0]["void_by"], "Kamran");
+    EXPECT_EQ(rows[0]["void_by"], "Kamran Quliyev");
 }
 
-TEST_F(OrderLinesTest, DISABLED_MinusOnLessThanOneSentUnitVoidsTheWholeLine) {
+TEST_F(OrderLinesTest, MinusOnLessThanOneSentUnitVoidsTheWholeLine) {
     manager_at_terminal();
     const std::string id = line(plov, 0.5, true);
     select(id);
@@ -190,7 +189,7 @@ TEST_F(OrderLinesTest, DISABLED_MinusOnLessThanOneSentUnitVoidsTheWholeLine) {
     EXPECT_DOUBLE_EQ(number_of(stored(id)["qty"]), 0.5);
 }
 
-TEST_F(OrderLinesTest, DISABLED_AVoidWithoutAuthorisationOrReasonRecordsNothing) {
+TEST_F(OrderLinesTest, AVoidWithoutAuthorisationOrReasonRecordsNothing) {
     const std::string id = line(plov, 2, true);
     const struct {
         const char* name;
@@ -202,10 +201,10 @@ TEST_F(OrderLinesTest, DISABLED_AVoidWithoutAuthorisationOrReasonRecordsNothing)
          {std::string("9999")},
          {"warning|Ləğv|PIN səhvdir və ya bu işçinin icazəsi yoxdur."}},
         {"a cashier's PIN",
-         {std::string("3333")},
+         {std::string(CASHIER_PIN)},
          {"warning|Ləğv|PIN səhvdir və ya bu işçinin icazəsi yoxdur."}},
-        {"reason cancelled", {std::string("2222"), std::nullopt}, {}},
-        {"reason empty", {std::string("2222"), std::string("   ")}, {}},
+        {"reason cancelled", {std::string(MANAGER_PIN), std::nullopt}, {}},
+        {"reason empty", {std::string(MANAGER_PIN), std::string("   ")}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,13 @@
 namespace varokan::restaurant {
 namespace {
 
-class OrderMenuTest : public OrderWorkTest {};
+class OrderMenuTest : public OrderWorkTest {
+  protected:
+    void SetUp() override {
+        OrderWorkTest::SetUp();
+        empty_catalogue();
+    }
+};
 
 TEST_F(OrderMenuTest, EmptyMenuShowsNoChipsAndSaysSo) {
     dish("Un", 1, "Anbar", "raw");
@@ -131,12 +137,12 @@ TEST_F(OrderMenuTest, TappingADishAddsOnePortionAndMergesOnlyIntoPlainUnsentLine
     Records rows = stored_lines();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(number_of(rows[0]["qty"]), 2);
-    EXPECT_EQ(one("SELECT added_by FROM rs_order_items")["added_by"], "Aysel");
+    EXPECT_EQ(one("SELECT added_by FROM rs_order_items")["added_by"], "Nigar Əliyeva");
     // A sent line takes no more; nor does a line with a note.
-    rs().rs_send(oid, waiter);
+    rs().rs_send(oid, fo()._fo_actor());
     tap_tile("Plov");
     const std::string noted = text_of(stored_lines().back()["uid"]);
-    rs().rs_set_item_note(noted, "acısız", nullptr, waiter);
+    rs().rs_set_item_note(noted, "acısız", nullptr, fo()._fo_actor());
     tap_tile("Plov");
     rows = stored_lines();
     ASSERT_EQ(rows.size(), 3u);
@@ -180,6 +186,7 @@ struct Shot {
 class OrderMenuPictures : public OrderWorkTest, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(OrderMenuPictures, ChipsAndTiles) {
+    empty_catalogue();
     ui::set_appearance_mode(GetParam().mode);
     window->set_scaling(GetParam().scaling);
     const double s = GetParam().scaling;

@@ -1,7 +1,7 @@
-// The restaurant window on its own RestoranStore with a hall, a table, staff with PINs and
-// an open bill for the order screen's menu and line actions: the front office's state is
-// set as the order screen sets it, the menu works on a search entry, chip frame and tile
-// frame of the test's own, and the window's one-line questions are answered from a script.
+// The front office's fixture set as the order screen leaves it: a waiter signed in by PIN
+// and a bill on the first table held by this terminal. The menu works on a search entry,
+// chip frame and tile frame of the test's own, the line actions on a selection the test
+// names, and the window's one-line questions are answered from a script.
 #pragma once
 
 #include <deque>
@@ -17,7 +17,7 @@
 #include "restaurant/store/staff_session.h"
 #include "store/database.h"
 #include "store/editions.h"
-#include "tests/restaurant/rs_window_fixture.h"
+#include "tests/restaurant/front_office/fo_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
@@ -25,63 +25,39 @@
 
 namespace varokan::restaurant {
 
-class OrderWorkTest : public RsWindowTest {
+class OrderWorkTest : public FoTest {
   protected:
     void SetUp() override {
-        RsWindowTest::SetUp();
-        const std::string hall_id = uid();
-        sql("INSERT INTO rs_halls (id, name, sort) VALUES (?, 'Zal', 0)", {hall_id});
-        table_id = uid();
-        sql("INSERT INTO rs_tables (id, hall_id, name, sort) VALUES (?, ?, 'Stol 4', 0)",
-            {table_id, hall_id});
-        waiter = staff("Aysel", "waiter", "1111");
-        add_staff("Kamran", "manager", "2222");
-        add_staff("Səbinə", "cashier", "3333");
-        fo()._fo_staff = waiter;
-        fo()._fo_view = "order";
+        FoTest::SetUp();
+        login(WAITER_PIN);
         fo().order_screen().lines().selection = [this] { return selected; };
     }
     void TearDown() override {
         asker.reset();
-        RsWindowTest::TearDown();
+        FoTest::TearDown();
     }
 
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
-    fo::FrontOffice& fo() { return window->front_office(); }
     fo::OrderMenu& menu() { return fo().order_screen().menu(); }
     fo::OrderLines& lines() { return fo().order_screen().lines(); }
-    testing::FakeDialogs& dialogs() {
-        return dynamic_cast<testing::FakeDialogs&>(window->dialogs());
-    }
-    void sql(const std::string& q, const Params& params = {}) { rs().conn().run(q, params); }
-    Record one(const std::string& q, const Params& params = {}) {
-        return rs().conn().query_one(q, params);
-    }
 
-    void add_staff(const std::string& name, const std::string& role, const std::string& pin) {
-        const auto [salt, hash] = _pin_hash(pin);
-        sql("INSERT INTO rs_staff (id, name, role, pin_salt, pin_hash, active, created_at) "
-            "VALUES (?, ?, ?, ?, ?, 1, '2025-03-01T09:00:00')",
-            {uid(), name, role, salt, hash});
-    }
-    Record staff(const std::string& name, const std::string& role, const std::string& pin) {
-        add_staff(name, role, pin);
-        return rs().rs_staff_login(pin);
-    }
     // A product of `kind` in `category` at `price`, on the menu unless `on_menu` is 0.
     std::string dish(const std::string& name, double price, const std::string& category = "Əsas",
                      const std::string& kind = "dish", int on_menu = 1) {
-        const std::string id = rs().add_product({{"name", name}, {"unit", "porsiya"}});
-        sql("UPDATE products SET price = ?, category = ?, rs_kind = ?, rs_menu = ? WHERE id = ?",
-            {price, category, kind, on_menu, id});
+        const std::string id = add_dish(name, price, category);
+        sql("UPDATE products SET rs_kind = ?, rs_menu = ? WHERE id = ?", {kind, on_menu, id});
         rs().reload_products();
         return id;
     }
+    // Only the products the test makes itself.
+    void empty_catalogue() {
+        sql("DELETE FROM products");
+        rs().reload_products();
+    }
 
-    // A new open bill on the table, shown as the order screen shows it.
+    // A new open bill on the first table, held by this terminal as the order screen holds it.
     std::string open_order() {
-        const std::string oid = rs().rs_open_order(table_id, waiter);
-        fo()._fo_oid = oid;
+        const std::string oid = open_bill(tables[0]);
+        hold_order(oid);
         reread();
         return oid;
     }
@@ -176,8 +152,6 @@ class OrderWorkTest : public RsWindowTest {
     }
     size_t unanswered() const { return asker ? asker->answers.size() : 0; }
 
-    std::string table_id;
-    Record waiter;
     std::optional<std::string> selected;
     ui::Widget* column = nullptr;
     ui::Entry* q = nullptr;
