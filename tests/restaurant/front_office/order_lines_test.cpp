@@ -221,6 +221,27 @@ TEST_F(OrderLinesTest, AVoidWithoutAuthorisationOrReasonRecordsNothing) {
     EXPECT_EQ(one("SELECT COUNT(*) AS n FROM audit_log WHERE action LIKE '%ləğv%'")["n"], 0);
 }
 
+TEST_F(OrderLinesTest, AnAnswerGivenAfterTheOrderScreenWentWritesNothing) {
+    // The order lock can be lost while a question waits; the floor is shown then.
+    manager_at_terminal();
+    const std::string sent = line(plov, 2, true);
+    const std::string unsent = line(plov, 1);
+    on_question = [this] { fo()._fo_view = "floor"; };
+    select(sent);
+    answer({std::string("Gecikdi")});
+    run(&fo::OrderLines::_fo_line_remove);
+    select(unsent);
+    answer({std::string("soğansız")});
+    run(&fo::OrderLines::_fo_line_note);
+    fo()._fo_view = "order";
+    answer({std::string("Rezerv")});
+    on_question = [this] { fo()._fo_oid = "another-bill"; };
+    run(&fo::OrderLines::_fo_order_note);
+    EXPECT_EQ(number_of(stored(sent)["void"]), 0);
+    EXPECT_EQ(stored(unsent)["note"], "");
+    EXPECT_EQ(text_of(one("SELECT note FROM rs_orders WHERE id = ?", {oid})["note"]), "");
+}
+
 TEST_F(OrderLinesTest, LineNotesChangeOnlyOnUnsentLines) {
     const std::string id = line(plov, 1, false, "acısız");
     select(id);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,8 @@ class OrderWorkTest : public FoTest {
         return asker ? asker->asked : std::vector<std::string>{};
     }
     size_t unanswered() const { return asker ? asker->answers.size() : 0; }
+    // Runs while each question is up, before it is answered.
+    std::function<void()> on_question;
 
     std::optional<std::string> selected;
     ui::Widget* column = nullptr;
@@ -181,6 +184,7 @@ class OrderWorkTest : public FoTest {
                           (captions.empty() ? "" : captions.front()) + "|" + d.entry->get());
         const std::optional<std::string> next = a.answers.front();
         a.answers.pop_front();
+        if (on_question) on_question();
         if (!next) {
             d.win->destroy();
         } else if (next->rfind("quick:", 0) == 0) {
