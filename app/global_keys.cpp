@@ -52,8 +52,14 @@ std::vector<KeyRow> key_table(const std::string& mode) {
         rows.back().level = Level::All;
     }
     rows.push_back(goes_on("<F2>", Level::Window, "search", "F2"));
-    rows.push_back(goes_on("<Key>", Level::All, "key", "Key"));
+    rows.push_back({{"<Key>"}, Level::All, [](MainWindow& a, const Event& e) {
+                        if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
+                        return to_screen(a, "key", "Key", e, Flow::Go);
+                    }});
+    // Escape has a row of its own (Tk gives the more precise binding only), so the
+    // edition's say comes first here too.
     rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) {
+                        if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
                         return a._esc_close_view(e);
                     }});
     rows.push_back(goes_on("<Control-KeyPress>", Level::All, "control", "Control-KeyPress"));

@@ -442,6 +442,9 @@ class MainWindow : public ui::RootWindow,
     // Installs the key table once (Ctrl+U only in the "market" edition); later calls do nothing.
     void _bind_global_keys();
     bool _keys_bound = false;
+    // The edition's first say on every key press (Escape included), before the screen's
+    // and the window's own keys: its answer, or none to let the key go its usual way.
+    virtual KeyAnswer _pos_global_key(const ui::Event&) { return std::nullopt; }
     // Hands a key to the screen shown now under `action` (app/screen.h); none when no
     // screen is shown or it does not take the key.
     KeyAnswer _screen_key(const std::string& action, const std::string& key,

@@ -106,6 +106,12 @@ class ZidezizaDev : public app::MainWindow {
     void _fo_enter(bool from_login = false);
     fo::FrontOffice& front_office() { return *fo_; }
 
+    // ----- What the front office answers for the window (restaurant/front_office/) -----
+    // Keys feed the PIN pad only while the PIN screen shows; the banner of a terminal
+    // working offline says that the front office goes on.
+    app::KeyAnswer _pos_global_key(const ui::Event& e) override;
+    std::string _offline_text() override;
+
     // ----- Pages and dialogs -----
     // Empties the content area and builds a page there.
     RsPage _page(const std::string& title, const std::string& subtitle = "", bool scroll = false);

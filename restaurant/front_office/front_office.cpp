@@ -1,12 +1,15 @@
 #include "restaurant/front_office/front_office.h"
 
+#include <memory>
 #include <stdexcept>
 
+#include "app/dialogs_service.h"
 #include "restaurant/front_office/floor_screen.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/pin_screen.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
+#include "store/clock.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
 
@@ -45,6 +48,7 @@ void FrontOffice::_fo_enter(bool from_login) {
     frame->lift();
     layer_ = frame->path();
     _fo_from_login = from_login;
+    end_staff_session();
     _fo_staff = nullptr;
     _fo_pin_screen();
 }
@@ -53,9 +57,46 @@ void FrontOffice::_fo_exit() {
     _fo_release();
     _fo_view.clear();
     _fo_cancel_job();
+    end_staff_session();
+    if (w_.current_user.is_object() && only_front_office(w_._allowed_views())) {
+        // The login panel rebuilds the whole window, layer included, and signs the user out.
+        layer_.clear();
+        w_.show_login_panel();
+        return;
+    }
     if (ui::Widget* old = layer()) old->destroy();
     layer_.clear();
     _fo_staff = nullptr;
+    give_actor_back();
+    const std::string view = w_.current_view;
+    if (w_.current_user.is_object() && w_.content && w_.content->exists() && !view.empty() &&
+        view != "frontoffice")
+        w_._navigate(view);
+}
+
+bool FrontOffice::only_front_office(const Texts& allowed) {
+    for (const std::string& view : allowed)
+        if (view != "frontoffice") return false;
+    return true;
+}
+
+void FrontOffice::end_staff_session() {
+    // The PIN's session ends with the layer: a record left in memory acts for nobody.
+    if (!_fo_staff.is_object()) return;
+    try {
+        rs().rs_staff_logout(_fo_staff);
+    } catch (const std::exception&) {
+        // Out of reach or refused: the session ends with the server's own clean-up.
+    }
+}
+
+void FrontOffice::give_actor_back() {
+    if (!w_.store) return;
+    const Record& user = w_.current_user;
+    if (user.is_object())
+        w_.store->set_actor(text_of(member(user, "username")), text_of(member(user, "full_name")));
+    else
+        w_.store->set_actor("", "");
 }
 
 void FrontOffice::_fo_clear() {
@@ -75,32 +116,74 @@ void FrontOffice::_fo_cancel_job() {
         try {
             ui::Tk::get().after_cancel(_fo_job);
         } catch (const std::exception&) {
+            // A timer that has already run or gone: the slot is emptied all the same.
         }
     }
     _fo_job.clear();
 }
 
 void FrontOffice::_fo_arm(int ms, ui::Callback fn) {
-    _fo_job = ui::Tk::get().after(ms, std::move(fn));
+    // Arming replaces what the slot holds, so that one front-office timer at most is ever
+    // pending, whoever arms it.
+    _fo_cancel_job();
+    auto id = std::make_shared<std::string>();
+    *id = ui::Tk::get().after(ms, [this, id, fn = std::move(fn)] {
+        // A timer that has run is pending no longer: the slot empties before its work,
+        // which may arm the next one.
+        if (_fo_job == *id) _fo_job.clear();
+        fn();
+    });
+    _fo_job = *id;
 }
 
-// ----- Filled in with the rest of the front office -----
-bool FrontOffice::_fo_offline() const { return false; }
-bool FrontOffice::_fo_offline_block(const std::string&) { return false; }
-bool FrontOffice::_pos_global_key(const ui::Event&) { return false; }
-std::string FrontOffice::_offline_text() const { return ""; }
-Record FrontOffice::_fo_settings() const { return rs().rs_fo_settings(); }
-bool FrontOffice::_fo_can(const std::string&, const Record&) const { return false; }
-Record FrontOffice::_fo_authorize(const std::string&, const std::string&) { return nullptr; }
-std::string FrontOffice::_fo_term_id() { return _fo_term; }
-Record FrontOffice::_fo_actor(const Record& staff) { return staff.is_null() ? _fo_staff : staff; }
-void FrontOffice::_fo_release() {}
-void FrontOffice::_fo_heartbeat() {}
-void FrontOffice::_fo_lock() { _fo_pin_screen(); }
-void FrontOffice::_fo_topbar(const TitleWidgets&) {}
-void FrontOffice::_fo_shift_dialog() {}
-void FrontOffice::_fo_paid_dialog() {}
-void FrontOffice::_fo_print_tickets(const Record&, const Record&) {}
+// ----- The offline guard and the banner -----
+
+bool FrontOffice::_fo_offline() const { return w_._store_offline(); }
+
+bool FrontOffice::_fo_offline_block(const std::string& what) {
+    if (!_fo_offline()) return false;
+    dialogs().info("Oflayn rejim",
+                   what + " oflayn rejimdə bağlıdır — serverlə əlaqə qayıdanda edin.");
+    return true;
+}
+
+std::string FrontOffice::_offline_text() const {
+    const auto [waiting, failed] = w_._store_pending_counts();
+    const auto since = w_._store_offline_since();
+    std::string text = "📴  OFLAYN — serverlə əlaqə yoxdur";
+    if (since) text += " (" + format_local(*since, "%H:%M") + "-dən)";
+    text += ".  Front office işləyir";
+    if (waiting > 0) text += " • " + std::to_string(waiting) + " əməliyyat göndəriləcək";
+    if (failed > 0) text += " • ⚠ " + std::to_string(failed) + " xəta";
+    return text;
+}
+
+// ----- The PIN pad's keys -----
+
+bool FrontOffice::_pos_global_key(const ui::Event& e) {
+    if (!_fo_alive() || _fo_view != "pin") return false;
+    try {
+        // A key typed in a dialog belongs to the dialog.
+        if (e.widget.empty() ||
+            ui::Tk::get().call({"winfo", "toplevel", e.widget}) != w_.path())
+            return false;
+    } catch (const std::exception&) {
+        return false;  // a window that cannot be told
+    }
+    if (e.text.size() == 1 && e.text[0] >= '0' && e.text[0] <= '9') {
+        _fo_pin_key(e.text);
+        return true;
+    }
+    if (e.keysym == "BackSpace") {
+        _fo_pin_key("⌫");
+        return true;
+    }
+    if (e.keysym == "Escape") {
+        _fo_pin_key("C");
+        return true;
+    }
+    return false;
+}
 
 // ----- The screens -----
 void FrontOffice::_fo_pin_screen(const std::string& msg) { pin_->show(msg); }

@@ -133,6 +133,21 @@ class FrontOffice {
     std::optional<std::string> _fo_menu_cat;
 
   private:
+    // Whether `allowed` holds no view but the front office (or none at all).
+    static bool only_front_office(const Texts& allowed);
+    // Ends the store session of the layer's staff member; a failure is not reported.
+    void end_staff_session();
+    // Ends the session of a person who typed a PIN for one action (not the layer's own).
+    void end_borrowed_session(const Record& who);
+    // The store's actor back to the signed-in back-office user, or to nobody.
+    void give_actor_back();
+    // The lost-lock path of the renewal: tells why and shows the floor.
+    void lock_lost(const Record& holder);
+    // The right side of the top bar: the offline note, the shift keys, the staff box.
+    void topbar_offline(ui::Widget* right);
+    void topbar_shift(ui::Widget* right, const Record& shift);
+    void topbar_staff(ui::Widget* right);
+
     ZidezizaDev& w_;
     std::string layer_;  // the layer's Tk path, empty while there is none
     std::unique_ptr<PinScreen> pin_;

@@ -3,6 +3,7 @@
 // answered by the fake.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,17 @@ class RsTestWindow : public ZidezizaDev {
     bool _is_fullscreen() override {
         return full_screen ? *full_screen : ZidezizaDev::_is_fullscreen();
     }
+
+    // A terminal computer's connection as the tests set it (a local store is never
+    // offline): out of reach since `offline_since`, with `pending` (waiting, failed).
+    bool offline = false;
+    std::optional<std::chrono::system_clock::time_point> offline_since;
+    std::pair<int64_t, int64_t> pending{0, 0};
+    bool _store_offline() const override { return offline; }
+    std::optional<std::chrono::system_clock::time_point> _store_offline_since() const override {
+        return offline_since;
+    }
+    std::pair<int64_t, int64_t> _store_pending_counts() const override { return pending; }
 };
 
 class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
