@@ -1,7 +1,8 @@
-// The restaurant login panel: a brand half on the left with the shop's name and address
-// and a large clock with the Azerbaijani date, and a card on the right with the login
-// form, the way into the front office by staff PIN, a footer with the product, its
-// version and the maker's web address, and the notice of a newer version.
+// The restaurant login panel: a brand half on the left (42 %, dark in both looks) with the
+// shop's name and address and a large clock with the Azerbaijani date, and a card on the
+// right in the chosen look with the login form, the way into the front office by staff
+// PIN, the first-login hint, a footer with the product, its version and the maker's web
+// address, and the notice of a newer version.
 //
 // The window builds it over its whole surface in place of the shared panel; the panel ends
 // with the window's content when the program is entered or another start screen follows.

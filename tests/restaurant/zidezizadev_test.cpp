@@ -584,6 +584,7 @@ TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
         {"blanks around a word", {type_in("  \t12 \n"), press_ok}, "12"},
         {"empty entry", {type_in(""), press_ok}, ""},
         {"Enter confirms", {type_in("Qonaq [1] $x"), enter}, "Qonaq [1] $x"},
+        {"Enter at once answers the starting text", {enter}, "2"},
         {"Escape cancels", {type_in("5"), escape}, std::nullopt},
         {"a quick choice replaces what was typed", {type_in("99"), second_quick}, "4"},
     };
