@@ -246,9 +246,12 @@ TEST_F(FoLock, ReleasingNeverFreesALockAnotherTerminalTookOver) {
 
 TEST_F(FoLock, TheLockKeySendsTheLayerBackToThePinScreen) {
     fo()._fo_arm(30000, [] {});
+    const std::string order_timer = fo()._fo_job;
     fo()._fo_lock();
     EXPECT_EQ(fo()._fo_view, "pin");
-    EXPECT_EQ(fo()._fo_job, "");
+    // The order's timer is gone; the PIN screen's clock holds the slot now.
+    EXPECT_EQ(tk({"after", "info"}).find(order_timer), std::string::npos);
+    EXPECT_NE(fo()._fo_job, order_timer);
     EXPECT_TRUE(lock()["lock_at"].is_null());
 }
 
