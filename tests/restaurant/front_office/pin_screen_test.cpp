@@ -139,6 +139,8 @@ TEST_F(PinScreenTest, KeysTypedInTheMainWindowFeedThePadAndADialogKeepsItsOwn) {
 
 TEST_F(PinScreenTest, AWrongPinIsToldAndTheNextKeyStartsAfresh) {
     enter(true);
+    ui::Widget* one = find(layer(), "Button", "1");
+    const int pad_top = one->root_y();
     keys("123");
     fo()._fo_pin_key("⌫");
     keys("4");
@@ -149,6 +151,7 @@ TEST_F(PinScreenTest, AWrongPinIsToldAndTheNextKeyStartsAfresh) {
     EXPECT_EQ(message(), "PIN səhvdir");
     EXPECT_EQ(message_colour(), BRICK);
     EXPECT_EQ(fo()._fo_view, "pin");
+    EXPECT_EQ(one->root_y(), pad_top) << "the empty message line kept its place";
     keys("1");
     EXPECT_EQ(dots(), "●   ○   ○   ○");
     EXPECT_EQ(message(), "");
