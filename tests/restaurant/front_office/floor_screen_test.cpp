@@ -196,12 +196,16 @@ TEST_F(FloorScreenTest, ATapOnAFreeTableOpensOneBillAndTheNextTapTheSame) {
     EXPECT_EQ(row["waiter_id"], staff["id"]);
     EXPECT_EQ(number_of(row["guests"]), 1);
     EXPECT_TRUE(dialogs().messages.empty());
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, text_of(row["id"]));
 
     fo()._fo_floor();
     app::loop::settle();
     EXPECT_EQ(texts_of(tiles().at(0)).at(1), fmt_money(0.0));
     tap(tiles().at(0));
     EXPECT_EQ(open_bills(tables[0]), 1);
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, text_of(row["id"]));
 }
 
 TEST_F(FloorScreenTest, ATableDeletedAfterTheDrawingIsRefusedAndNothingIsWritten) {
@@ -237,6 +241,8 @@ TEST_F(FloorScreenTest, AWaiterBoundToOwnTablesIsToldWhoseTableItIs) {
     EXPECT_EQ(dialogs().messages,
               Texts{"info|Front office|Masa 2 — Elvin Məmmədov ofisiantının stoludur."});
     EXPECT_EQ(fo()._fo_view, "floor");
+    EXPECT_EQ(text_of(scalar("SELECT lock_term FROM rs_orders WHERE table_id = ?", {tables[1]})),
+              "");
 }
 
 TEST_F(FloorScreenTest, OthersTablesOpenForACashierAManagerOrAFreeWaiter) {
@@ -250,6 +256,7 @@ TEST_F(FloorScreenTest, OthersTablesOpenForACashierAManagerOrAFreeWaiter) {
         enter_as(c.pin);
         tap(tiles().at(1));
         EXPECT_TRUE(dialogs().messages.empty()) << c.pin;
+        EXPECT_EQ(fo()._fo_oid, oid) << c.pin;
         EXPECT_EQ(open_bills(tables[1]), 1);
         EXPECT_EQ(scalar("SELECT waiter_id FROM rs_orders WHERE id = ?", {oid}), waiter2);
     }

@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "restaurant/front_office/floor_screen.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "ui/entry.h"
 #include "ui/window.h"
@@ -207,7 +208,14 @@ TEST_F(FoLock, ARenewalAnsweredByAnotherHolderWarnsAndReturnsToTheFloorReleasing
               "Bu terminalda edilən dəyişikliklər saxlanılıb, amma hesabı artıq buradan "
               "dəyişmək olmaz.");
     EXPECT_EQ(fo()._fo_view, "floor");
-    EXPECT_EQ(fo()._fo_job, "") << "no further renewal";
+    // No further renewal: the one timer pending is the floor's tile refresh, which redraws
+    // the tiles when it runs and leaves the lock alone.
+    ASSERT_FALSE(fo()._fo_job.empty());
+    const std::string path = fo().floor_screen().tiles()->children().front()->path();
+    const Texts timer = ui::split_list(tk({"after", "info", fo()._fo_job}));
+    tk({"after", "cancel", fo()._fo_job});
+    tk({timer.at(0)});
+    EXPECT_NE(fo().floor_screen().tiles()->children().front()->path(), path);
     const Record l = lock();
     EXPECT_EQ(l["lock_term"], "other-term");
     EXPECT_FALSE(l["lock_at"].is_null()) << "the new holder's lock stays";
@@ -216,13 +224,15 @@ TEST_F(FoLock, ARenewalAnsweredByAnotherHolderWarnsAndReturnsToTheFloorReleasing
 }
 
 TEST_F(FoLock, NoRenewalOutsideTheOrderScreen) {
+    // The timer pending is the one the floor armed at set-up; a renewal arms none.
+    const std::string floor_job = fo()._fo_job;
     for (const char* view : {"floor", "pin", "floor-pending", "opening"}) {
         SCOPED_TRACE(view);
         fo()._fo_view = view;
         sql("UPDATE rs_orders SET lock_at = NULL WHERE id = ?", {oid});
         fo()._fo_heartbeat();
         EXPECT_TRUE(lock()["lock_at"].is_null());
-        EXPECT_EQ(fo()._fo_job, "");
+        EXPECT_EQ(fo()._fo_job, floor_job);
     }
     fo()._fo_view = "order";
     fo()._fo_exit();
