@@ -102,6 +102,11 @@ TEST_F(FloorScreenTest, TilesWearTheirStateAndTexts) {
                                      "Nigar Əliyeva  ·  0 dəq  ·  3 nəf.", "● göndərilməyib"}));
     EXPECT_EQ(fill_of(t[2]), OCHRE);
     EXPECT_EQ(texts_of(t[2]).size(), 3u);  // no corner mark: nothing waits to be sent
+
+    // A tap on the corner mark opens the tile's bill.
+    tap(find(*t[1], "Label", "● göndərilməyib"));
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, open_own);
 }
 
 TEST_F(FloorScreenTest, AnotherWaitersBillIsGreyedOnlyForAWaiterBoundToOwnTables) {
