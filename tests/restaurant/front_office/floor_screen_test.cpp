@@ -102,6 +102,11 @@ TEST_F(FloorScreenTest, TilesWearTheirStateAndTexts) {
                                      "Nigar Əliyeva  ·  0 dəq  ·  3 nəf.", "● göndərilməyib"}));
     EXPECT_EQ(fill_of(t[2]), OCHRE);
     EXPECT_EQ(texts_of(t[2]).size(), 3u);  // no corner mark: nothing waits to be sent
+
+    // A tap on the corner mark opens the tile's bill.
+    tap(find(*t[1], "Label", "● göndərilməyib"));
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, open_own);
 }
 
 TEST_F(FloorScreenTest, AnotherWaitersBillIsGreyedOnlyForAWaiterBoundToOwnTables) {
@@ -196,12 +201,16 @@ TEST_F(FloorScreenTest, ATapOnAFreeTableOpensOneBillAndTheNextTapTheSame) {
     EXPECT_EQ(row["waiter_id"], staff["id"]);
     EXPECT_EQ(number_of(row["guests"]), 1);
     EXPECT_TRUE(dialogs().messages.empty());
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, text_of(row["id"]));
 
     fo()._fo_floor();
     app::loop::settle();
     EXPECT_EQ(texts_of(tiles().at(0)).at(1), fmt_money(0.0));
     tap(tiles().at(0));
     EXPECT_EQ(open_bills(tables[0]), 1);
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, text_of(row["id"]));
 }
 
 TEST_F(FloorScreenTest, ATableDeletedAfterTheDrawingIsRefusedAndNothingIsWritten) {
@@ -237,6 +246,8 @@ TEST_F(FloorScreenTest, AWaiterBoundToOwnTablesIsToldWhoseTableItIs) {
     EXPECT_EQ(dialogs().messages,
               Texts{"info|Front office|Masa 2 — Elvin Məmmədov ofisiantının stoludur."});
     EXPECT_EQ(fo()._fo_view, "floor");
+    EXPECT_EQ(text_of(scalar("SELECT lock_term FROM rs_orders WHERE table_id = ?", {tables[1]})),
+              "");
 }
 
 TEST_F(FloorScreenTest, OthersTablesOpenForACashierAManagerOrAFreeWaiter) {
@@ -250,6 +261,7 @@ TEST_F(FloorScreenTest, OthersTablesOpenForACashierAManagerOrAFreeWaiter) {
         enter_as(c.pin);
         tap(tiles().at(1));
         EXPECT_TRUE(dialogs().messages.empty()) << c.pin;
+        EXPECT_EQ(fo()._fo_oid, oid) << c.pin;
         EXPECT_EQ(open_bills(tables[1]), 1);
         EXPECT_EQ(scalar("SELECT waiter_id FROM rs_orders WHERE id = ?", {oid}), waiter2);
     }
