@@ -4,6 +4,11 @@
 #include "store/database.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "ui/entry.h"
+#include "ui/window.h"
+
+#include <functional>
+#include <memory>
 
 namespace varokan::restaurant {
 
@@ -77,6 +82,35 @@ Record FoTest::enter_as(const std::string& pin) {
     fo()._fo_floor();
     app::loop::settle();
     return staff;
+}
+
+void FoTest::answer_questions(std::deque<std::optional<std::string>> answers) {
+    asked.clear();
+    auto left = std::make_shared<std::deque<std::optional<std::string>>>(std::move(answers));
+    auto step = std::make_shared<std::function<void()>>();
+    auto tries = std::make_shared<int>(0);
+    *step = [this, left, step, tries] {
+        const ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+        if (!d.win) {
+            // Not open yet; after two seconds no question is coming.
+            if (++*tries < 40) ui::Tk::get().after(50, *step);
+            return;
+        }
+        *tries = 0;
+        asked.push_back({tk({"wm", "title", d.win->path()}), text_of(d.entry->cget("show")),
+                         label_texts(*d.win)});
+        const std::optional<std::string> answer = left->front();
+        left->pop_front();
+        if (answer) {
+            d.entry->insert("end", *answer);
+            d.ok->invoke();
+        } else {
+            d.win->destroy();
+        }
+        // The next question opens once this one has gone.
+        if (!left->empty()) ui::Tk::get().after(150, *step);
+    };
+    ui::Tk::get().after(150, *step);
 }
 
 std::string FoTest::open_bill(const std::string& table_id, int guests) {

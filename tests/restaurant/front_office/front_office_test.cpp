@@ -121,8 +121,9 @@ TEST_F(FoLayer, LeavingReleasesTheOrderLockAndStopsTheTimer) {
     sign_in("Admin", "home");
     enter_as(WAITER_PIN);
     const std::string oid = open_bill(tables[0]);
-    hold_order(oid);
-    fo()._fo_arm(30000, [] {});
+    fo()._fo_order(oid);
+    ASSERT_EQ(fo()._fo_view, "order");
+    ASSERT_FALSE(scalar("SELECT lock_at FROM rs_orders WHERE id = ?", {oid}).is_null());
     const std::string job = fo()._fo_job;
     fo()._fo_exit();
     EXPECT_FALSE(pending(job));
