@@ -24,11 +24,11 @@ class OrderLinesTest : public OrderWorkTest {
     }
     void run(void (fo::OrderLines::*action)()) {
         (lines().*action)();
-        reread();
+        app::loop::settle();
     }
     void step(int by) {
         lines()._fo_line_step(by);
-        reread();
+        app::loop::settle();
     }
     std::string oid;
 };
@@ -38,23 +38,27 @@ TEST_F(OrderLinesTest, SelectionFollowsTheListAndNamesOnlyLinesOfTheBill) {
     select(a);
     EXPECT_EQ(fo()._fo_sel_item, a);
     EXPECT_EQ(text_of(lines()._fo_sel_item_row()["id"]), a);
-    select("no-such-line");
-    EXPECT_EQ(fo()._fo_sel_item, std::nullopt);
+    // A redraw keeps it; a line gone from the bill is no line of it.
+    redraw();
+    EXPECT_EQ(screen().selected_line(), a);
+    sql("DELETE FROM rs_order_items WHERE uid = ?", {a});
+    EXPECT_TRUE(lines()._fo_sel_item_row().is_object()) << "the order as last read";
+    fo()._fo_cur["items"] = Record::array();
     EXPECT_TRUE(lines()._fo_sel_item_row().is_null());
-    selected.reset();
-    lines()._fo_sel_changed();
+    redraw();
+    select(std::nullopt);
     EXPECT_EQ(fo()._fo_sel_item, std::nullopt);
 }
 
 TEST_F(OrderLinesTest, NothingSelectedOrAVoidLineSelectedDoesNothing) {
     const std::string gone = line(plov, 2, true);
     sql("UPDATE rs_order_items SET void = 1 WHERE uid = ?", {gone});
-    reread();
+    redraw();
     answer({std::string("x")});  // a question asked by mistake would be answered
     for (const std::optional<std::string>& sel :
          {std::optional<std::string>(), std::optional(gone)}) {
         SCOPED_TRACE(sel.value_or("none"));
-        selected = sel;
+        select(sel);
         const Records before = stored_lines();
         step(1);
         step(-1);
@@ -111,7 +115,7 @@ TEST_F(OrderLinesTest, PlusOnASentLineFeedsAPlainUnsentLineAndSelectsIt) {
     EXPECT_EQ(number_of(stored(fresh)["qty"]), 3);
     EXPECT_EQ(number_of(stored(noted)["qty"]), 1);
     sql("UPDATE rs_order_items SET sent = 1 WHERE uid = ?", {fresh});
-    reread();
+    redraw();
     select(noted);
     step(1);
     rows = stored_lines();
@@ -240,6 +244,7 @@ TEST_F(OrderLinesTest, AnAnswerGivenAfterTheOrderScreenWentWritesNothing) {
     EXPECT_EQ(number_of(stored(sent)["void"]), 0);
     EXPECT_EQ(stored(unsent)["note"], "");
     EXPECT_EQ(text_of(one("SELECT note FROM rs_orders WHERE id = ?", {oid})["note"]), "");
+    fo()._fo_oid = oid;
 }
 
 TEST_F(OrderLinesTest, LineNotesChangeOnlyOnUnsentLines) {
@@ -289,7 +294,7 @@ TEST_F(OrderLinesTest, ARefusedLineNoteShowsTheStoresTextUnderQeyd) {
 
 TEST_F(OrderLinesTest, TheBillNoteIsAskedWithItsTextAndKeptToTwoHundredCharacters) {
     sql("UPDATE rs_orders SET note = 'Ad günü' WHERE id = ?", {oid});
-    reread();
+    redraw();
     answer({std::nullopt});
     run(&fo::OrderLines::_fo_order_note);
     ASSERT_EQ(asked().size(), 1u);
