@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
+#include <optional>
 
 #include "app/colors.h"
 #include "app/text_format.h"
@@ -20,18 +20,22 @@ struct Hls {
     double h, l, s;
 };
 
+// The value of one hexadecimal digit, or -1 for any other character.
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    throw std::invalid_argument("Rəng deyil");
+    return -1;
 }
 
-// The three channels of "#rrggbb" as fractions of 255.
-std::array<double, 3> fractions(const std::string& color) {
+// The three channels of "#rrggbb" as fractions of 255; none when a digit is no hex digit.
+std::optional<std::array<double, 3>> fractions(const std::string& color) {
     std::array<double, 3> out{};
-    for (int i = 0; i < 3; ++i)
-        out[i] = (hex_digit(color[1 + 2 * i]) * 16 + hex_digit(color[2 + 2 * i])) / 255.0;
+    for (int i = 0; i < 3; ++i) {
+        const int hi = hex_digit(color[1 + 2 * i]), lo = hex_digit(color[2 + 2 * i]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out[i] = (hi * 16 + lo) / 255.0;
+    }
     return out;
 }
 
@@ -66,7 +70,7 @@ std::array<double, 3> to_rgb(const Hls& c) {
 }
 
 const Hls& target() {
-    static const Hls accent = to_hls(fractions(ACCENT));
+    static const Hls accent = to_hls(*fractions(ACCENT));
     return accent;
 }
 
@@ -112,7 +116,9 @@ Record conv(const Record& c) {
     if (!c.is_string()) return c;
     const std::string& text = c.get_ref<const std::string&>();
     if (text.size() != 7 || text[0] != '#') return c;
-    const Hls hls = to_hls(fractions(text));
+    const std::optional<std::array<double, 3>> rgb = fractions(text);
+    if (!rgb) return c;
+    const Hls hls = to_hls(*rgb);
     if (!conv_takes(hls.h, hls.s)) return c;
     return _hex(to_rgb({target().h, std::clamp(hls.l, 0.18, 0.8), target().s}));
 }

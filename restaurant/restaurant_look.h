@@ -35,8 +35,8 @@ std::string _hex(const std::array<double, 3>& rgb);
 
 // One value of the theme: a "#rrggbb" green or blue-green (hue 0.22 to 0.5, saturation
 // above 0.3) becomes the accent's hue and saturation at its own lightness held to
-// 0.18..0.8; anything else comes back unchanged. A "#" text of seven characters that is
-// no colour throws std::invalid_argument.
+// 0.18..0.8; anything else comes back unchanged, also a "#" text of seven characters
+// that is no colour. It never throws.
 Record conv(const Record& c);
 // Whether the rule takes a colour of hue `h` and saturation `s`.
 bool conv_takes(double h, double s);

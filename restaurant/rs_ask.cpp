@@ -36,7 +36,7 @@ std::optional<std::string> ZidezizaDev::_rs_ask(const std::string& title, const 
                                  {"wraplength", 400},
                                  {"justify", "left"},
                                  {"anchor", "w"}})
-        ->pack(Record{{"anchor", "w"}, {"pady", Record::array({0, 8})}});
+        ->pack(Record{{"anchor", "w"}, {"pady", Record::array({0, 10})}});
     ui::Entry* entry =
         w._entry(d.body, initial, 400, secret ? Record{{"show", "•"}} : Record::object());
     entry->pack(Record{{"anchor", "w"}});
@@ -54,7 +54,9 @@ std::optional<std::string> ZidezizaDev::_rs_ask(const std::string& title, const 
         dlg.quick = block;
         for (size_t i = 0; i < quick.size(); ++i) {
             const std::string choice = quick[i];
+            // As narrow as its text allows: a pill per choice, four to a row.
             auto* b = block->make<ui::Button>(Record{{"text", choice},
+                                                     {"width", 10},
                                                      {"height", 32},
                                                      {"corner_radius", 16},
                                                      {"font", F(12)},
@@ -68,6 +70,7 @@ std::optional<std::string> ZidezizaDev::_rs_ask(const std::string& title, const 
                                               });
             b->grid(Record{{"row", static_cast<int>(i / 4)},
                            {"column", static_cast<int>(i % 4)},
+                           {"sticky", "w"},
                            {"padx", Record::array({0, 6})},
                            {"pady", 3}});
         }
@@ -79,8 +82,9 @@ std::optional<std::string> ZidezizaDev::_rs_ask(const std::string& title, const 
     w._ghost_btn(
          bar, "Ləğv", [win] { win->destroy(); }, "", Record{{"width", 90}})
         ->pack(Record{{"side", "right"}});
+    // Enter confirms from the entry; on the buttons it keeps its usual meaning.
     for (const char* key : {"<Return>", "<KP_Enter>"})
-        win->bind(key, [ok](const ui::Event&) {
+        entry->bind(key, [ok](const ui::Event&) {
             ok();
             return ui::Flow::Break;
         });

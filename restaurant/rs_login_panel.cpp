@@ -36,17 +36,21 @@ std::string RsLoginPanel::rs_date_line(int weekday_monday0, int day, int month1)
 RsLoginPanel::RsLoginPanel(ui::Widget* parent, ZidezizaDev& w)
     : ui::Frame(parent, TRANSPARENT), w_(w) {
     place(Record{{"x", 0}, {"y", 0}, {"relwidth", 1.0}, {"relheight", 1.0}});
-    auto* half = make<ui::Frame>(Record{{"fg_color", w_._bg()}, {"corner_radius", 0}});
-    half->place(Record{{"x", 0}, {"y", 0}, {"relwidth", 0.5}, {"relheight", 1.0}});
+    // The brand half is dark in both looks; the login side follows the look.
+    auto* half = make<ui::Frame>(Record{{"fg_color", dark("bg")}, {"corner_radius", 0}});
+    half->place(Record{{"x", 0}, {"y", 0}, {"relwidth", BRAND_SHARE}, {"relheight", 1.0}});
     card = make<ui::Frame>(Record{{"fg_color", w_._card()}, {"corner_radius", 0}});
-    card->place(Record{{"relx", 0.5}, {"y", 0}, {"relwidth", 0.5}, {"relheight", 1.0}});
+    card->place(Record{
+        {"relx", BRAND_SHARE}, {"y", 0}, {"relwidth", 1.0 - BRAND_SHARE}, {"relheight", 1.0}});
     build_brand(half);
     auto* form = card->make<ui::Frame>(TRANSPARENT);
-    form->place(Record{{"relx", 0.5}, {"rely", 0.45}, {"anchor", "center"}});
+    form->place(Record{{"relx", 0.5}, {"rely", 0.47}, {"anchor", "center"}});
     build_form(form);
     build_footer();
     preset_user_and_focus();
 }
+
+std::string RsLoginPanel::dark(const char* key) { return app::restaurant::pal(key, true); }
 
 void RsLoginPanel::build_brand(ui::Widget* half) {
     const Record& s = w_.settings;
@@ -55,25 +59,44 @@ void RsLoginPanel::build_brand(ui::Widget* half) {
     const std::string address =
         s.is_object() ? text_of(s.value("business_address", Record(""))) : "";
     auto* top = half->make<ui::Frame>(TRANSPARENT);
-    top->place(Record{{"x", 56}, {"y", 48}});
-    top->make<ui::Label>(
-           Record{{"text", "●  Varokan · Restoran"}, {"font", F(13)}, {"text_color", ACCENT}})
+    top->place(Record{{"x", 48}, {"y", 40}});
+    top->make<ui::Label>(Record{{"text", "●"}, {"font", F(14)}, {"text_color", ACCENT}})
+        ->pack(Record{{"side", "left"}});
+    top
+        ->make<ui::Label>(Record{
+            {"text", "  Varokan  ·  Restoran"}, {"font", F(13)}, {"text_color", dark("muted")}})
+        ->pack(Record{{"side", "left"}});
+
+    auto* middle = half->make<ui::Frame>(TRANSPARENT);
+    middle->place(Record{{"x", 48}, {"rely", 0.5}, {"anchor", "w"}});
+    middle
+        ->make<ui::Label>(Record{{"text", name},
+                                 {"font", S(44)},
+                                 {"text_color", dark("text")},
+                                 {"wraplength", 460},
+                                 {"justify", "left"},
+                                 {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}});
-    top->make<ui::Label>(Record{{"text", name}, {"font", S(40)}, {"text_color", w_._text()}})
-        ->pack(Record{{"anchor", "w"}, {"pady", pad(28, 4)}});
+    middle
+        ->make<ui::Frame>(
+            Record{{"width", 56}, {"height", 2}, {"corner_radius", 0}, {"fg_color", ACCENT}})
+        ->pack(Record{{"anchor", "w"}, {"pady", pad(18, 14)}});
     if (!address.empty())
-        top->make<ui::Label>(
-               Record{{"text", address}, {"font", F(14)}, {"text_color", w_._muted()}})
+        middle
+            ->make<ui::Label>(Record{{"text", address},
+                                     {"font", F(15)},
+                                     {"text_color", dark("muted")},
+                                     {"wraplength", 440},
+                                     {"justify", "left"},
+                                     {"anchor", "w"}})
             ->pack(Record{{"anchor", "w"}});
 
-    auto* clock = half->make<ui::Frame>(TRANSPARENT);
-    clock->place(Record{{"x", 56}, {"rely", 1.0}, {"y", -48}, {"anchor", "sw"}});
     time_label =
-        clock->make<ui::Label>(Record{{"text", ""}, {"font", N(54)}, {"text_color", w_._text()}});
-    time_label->pack(Record{{"anchor", "w"}});
+        half->make<ui::Label>(Record{{"text", ""}, {"font", N(54)}, {"text_color", dark("text")}});
+    time_label->place(Record{{"x", 48}, {"rely", 1.0}, {"y", -118}, {"anchor", "w"}});
     date_label =
-        clock->make<ui::Label>(Record{{"text", ""}, {"font", F(14)}, {"text_color", w_._muted()}});
-    date_label->pack(Record{{"anchor", "w"}});
+        half->make<ui::Label>(Record{{"text", ""}, {"font", F(14)}, {"text_color", dark("muted")}});
+    date_label->place(Record{{"x", 52}, {"rely", 1.0}, {"y", -66}, {"anchor", "w"}});
     tick();
 }
 
@@ -94,8 +117,12 @@ void RsLoginPanel::tick() {
 void RsLoginPanel::build_form(ui::Widget* form) {
     RsWidgets kit = w_.widgets();
     form->make<ui::Label>(
-            Record{{"text", "Xoş gəlmisiniz"}, {"font", S(32)}, {"text_color", w_._text()}})
-        ->pack(Record{{"anchor", "w"}, {"pady", pad(0, 24)}});
+            Record{{"text", "Xoş gəlmisiniz"}, {"font", S(30)}, {"text_color", w_._text()}})
+        ->pack(Record{{"anchor", "w"}});
+    form
+        ->make<ui::Label>(Record{
+            {"text", "Davam etmək üçün daxil olun"}, {"font", F(13)}, {"text_color", w_._muted()}})
+        ->pack(Record{{"anchor", "w"}, {"pady", pad(4, 28)}});
     Record users = Record::array();
     try {
         users = w_.store->list_users();
@@ -105,38 +132,68 @@ void RsLoginPanel::build_form(ui::Widget* form) {
     _login_users = app::LoginPanel::login_user_labels(users);
     Record labels = Record::array();
     for (const auto& [label, login] : _login_users) labels.push_back(label);
+    if (labels.empty()) labels.push_back("");
     kit._label(form, "İstifadəçi")->pack(Record{{"anchor", "w"}});
     username_entry = form->make<ui::ComboBox>(Record{{"values", labels},
-                                                     {"width", 380},
-                                                     {"height", 42},
+                                                     {"width", FORM_W},
+                                                     {"height", 44},
                                                      {"corner_radius", 8},
-                                                     {"font", F(14)},
+                                                     {"font", F(15)},
+                                                     {"dropdown_font", F(14)},
                                                      {"fg_color", w_._bg()},
                                                      {"border_color", w_._border()},
+                                                     {"border_width", 1},
                                                      {"button_color", w_._border()},
-                                                     {"button_hover_color", w_._raise()},
+                                                     {"button_hover_color", ACCENT},
                                                      {"text_color", w_._text()}},
                                               [this](const std::string&) { focus_password(); });
-    username_entry->pack(Record{{"anchor", "w"}, {"pady", pad(4, 14)}});
+    username_entry->set("");  // nobody is chosen until the remembered user is put in
+    username_entry->pack(Record{{"anchor", "w"}, {"pady", pad(4, 16)}});
     kit._label(form, "Şifrə")->pack(Record{{"anchor", "w"}});
-    password_entry = kit._entry(form, "", 380, Record{{"show", "•"}});
+    password_entry = form->make<ui::Entry>(Record{{"show", "•"},
+                                                  {"width", FORM_W},
+                                                  {"height", 44},
+                                                  {"corner_radius", 8},
+                                                  {"font", F(15)},
+                                                  {"fg_color", w_._bg()},
+                                                  {"border_color", w_._border()},
+                                                  {"border_width", 1},
+                                                  {"text_color", w_._text()}});
     password_entry->pack(Record{{"anchor", "w"}, {"pady", pad(4, 6)}});
     login_error =
         form->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", BRICK}});
-    login_error->pack(Record{{"anchor", "w"}, {"pady", pad(0, 8)}});
+    login_error->pack(Record{{"anchor", "w"}});
     kit._accent_btn(
            form, "Daxil ol   →", [this] { w_._rs_login_attempt(); },
-           Record{{"width", 380}, {"height", 44}})
-        ->pack(Record{{"anchor", "w"}});
+           Record{{"width", FORM_W}, {"height", 46}, {"font", F(15, "bold")}})
+        ->pack(Record{{"anchor", "w"}, {"pady", pad(14, 0)}});
     kit._ghost_btn(
            form, "Front office  ·  PIN ilə giriş", [this] { w_._fo_enter(true); }, "",
-           Record{{"width", 380}})
+           Record{{"width", FORM_W}, {"height", 44}, {"font", F(14)}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad(10, 0)}});
+    const std::string hint = first_login_hint();
+    if (!hint.empty())
+        form->make<ui::Label>(Record{{"text", hint}, {"font", F(12)}, {"text_color", OCHRE}})
+            ->pack(Record{{"anchor", "w"}, {"pady", pad(12, 0)}});
+}
+
+std::string RsLoginPanel::first_login_hint() const {
+    Record account;
+    try {
+        account = w_.store->get_user(FIRST_ADMIN);
+    } catch (const std::exception&) {
+        return "";  // the hint is a help, never a reason not to open the panel
+    }
+    if (!account.is_object() || !text_of(account.value("last_login", Record(""))).empty())
+        return "";
+    // The starting password is a secret of the installation: the hint names where it is,
+    // never the password itself.
+    return std::string("İlk giriş: ") + FIRST_ADMIN + " / başlanğıc şifrə";
 }
 
 void RsLoginPanel::build_footer() {
     auto* foot = card->make<ui::Frame>(TRANSPARENT);
-    foot->place(Record{{"relx", 0.5}, {"rely", 1.0}, {"y", -28}, {"anchor", "s"}});
+    foot->place(Record{{"relx", 0.5}, {"rely", 1.0}, {"y", -32}, {"anchor", "s"}});
     foot->make<ui::Label>(Record{{"text", "Varokan Restoran  " + RS_VERSION + "   ·   "},
                                  {"font", F(12)},
                                  {"text_color", w_._muted()}})

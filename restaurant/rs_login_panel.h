@@ -1,7 +1,8 @@
-// The restaurant login panel: a brand half on the left with the shop's name and address
-// and a large clock with the Azerbaijani date, and a card on the right with the login
-// form, the way into the front office by staff PIN, a footer with the product, its
-// version and the maker's web address, and the notice of a newer version.
+// The restaurant login panel: a brand half on the left (42 %, dark in both looks) with the
+// shop's name and address and a large clock with the Azerbaijani date, and a card on the
+// right in the chosen look with the login form, the way into the front office by staff
+// PIN, the first-login hint, a footer with the product, its version and the maker's web
+// address, and the notice of a newer version.
 //
 // The window builds it over its whole surface in place of the shared panel; the panel ends
 // with the window's content when the program is entered or another start screen follows.
@@ -34,6 +35,13 @@ class RsLoginPanel : public ui::Frame {
     static std::string rs_date_line(int weekday_monday0, int day, int month1);
     static constexpr int TICK_MS = 20000;
     static constexpr int FOCUS_MS = 300;
+    static constexpr double BRAND_SHARE = 0.42;  // of the window's width; the login side the rest
+    static constexpr int FORM_W = 340;
+    // The default administrator account the first-login hint names.
+    static constexpr const char* FIRST_ADMIN = "admin1";
+    // "İlk giriş: admin1 / ..." while that account exists and has never logged in, else "".
+    // It never shows a password.
+    std::string first_login_hint() const;
     // Writes the time ("%H:%M") and the date and arms the next run; once the time label is
     // gone it stops.
     void tick();
@@ -51,6 +59,7 @@ class RsLoginPanel : public ui::Frame {
     app::TextTable _login_users;  // shown label -> login name, in user-list order
 
   private:
+    static std::string dark(const char* key);  // the dark member of a palette pair
     void build_brand(ui::Widget* half);
     void build_form(ui::Widget* form);
     void build_footer();

@@ -33,6 +33,14 @@ Texts open_views(const RsNavGroup& group, const Texts& allowed) {
     return out;
 }
 
+// The first word of `text`, or "" when it holds none.
+std::string first_word(const std::string& text) {
+    const char* space = " \t\r\n";
+    const size_t from = text.find_first_not_of(space);
+    if (from == std::string::npos) return "";
+    return text.substr(from, text.find_first_of(space, from) - from);
+}
+
 const RsNavGroup* group_row(const std::string& view) {
     for (const RsNavGroup& group : RS_NAV())
         if (app::contains(group.views, view)) return &group;
@@ -59,6 +67,7 @@ void ZidezizaDev::_build_layout() {
     sidebar->grid_propagate(false);
     sidebar->pack_propagate(false);
     auto* sub = make<ui::Frame>(Record{{"height", 44}, {"corner_radius", 0}, {"fg_color", _bg()}});
+    sub->pack_propagate(false);  // 44 px whatever its row of buttons asks for
     subbar_ = {sub, sub->path()};
     content = make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", _bg()}});
     content->grid(grid_at(2, "nsew"));
@@ -68,38 +77,50 @@ void ZidezizaDev::_build_layout() {
 }
 
 void ZidezizaDev::_build_sidebar() {
-    if (!sidebar) return;
+    if (!sidebar || !sidebar->exists()) return;
     _close_menu();
     sidebar->configure(Record{{"fg_color", _sidebar_bg()}});
     std::vector<ui::Widget*> old;
     for (const auto& child : sidebar->children()) old.push_back(child.get());
     for (ui::Widget* w : old) w->destroy();
+    // One row, three columns: the brand, the tabs taking the spare width, the controls.
+    // The row fills the bar's height, so that each part sits in its middle.
+    sidebar->rowconfigure(0, Record{{"weight", 1}});
+    for (int c = 0; c < 3; ++c) sidebar->columnconfigure(c, Record{{"weight", c == 1 ? 1 : 0}});
     const Texts allowed = _allowed_views();
-    // The line along the bottom goes first so that it keeps the bar's lowest pixel.
-    sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
-        ->pack(Record{{"side", "bottom"}, {"fill", "x"}});
-    top_brand(sidebar, allowed);
-    top_user(sidebar, allowed);
+    top_brand(sidebar);
     top_tabs(sidebar, allowed);
+    top_controls(sidebar, allowed);
+    sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
+        ->place(Record{{"x", 0}, {"rely", 1.0}, {"relwidth", 1.0}, {"anchor", "sw"}});
     _highlight_nav();
 }
 
-void ZidezizaDev::top_brand(ui::Widget* bar, const Texts& allowed) {
+std::string ZidezizaDev::_user_chip_text(const Record& user) {
+    std::string name;
+    if (user.is_object()) {
+        name = first_word(text_of(user.value("full_name", Record(""))));
+        if (name.empty()) name = first_word(text_of(user.value("username", Record(""))));
+    }
+    return (name.empty() ? "—" : name) + "  ▾";
+}
+
+void ZidezizaDev::top_brand(ui::Widget* bar) {
     auto* brand = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"cursor", "hand2"}});
-    brand->pack(Record{{"side", "left"}, {"padx", Record::array({24, 28})}});
+    brand->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", Record::array({28, 36})}});
     std::string name =
         settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
     if (name.empty()) name = "Restoran";
     auto* dot = brand->make<ui::Label>(
         Record{{"text", "●"}, {"font", F(13)}, {"text_color", ACCENT}, {"cursor", "hand2"}});
-    dot->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}});
+    dot->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
     auto* title = brand->make<ui::Label>(
         Record{{"text", name}, {"font", S(19)}, {"text_color", _text()}, {"cursor", "hand2"}});
     title->pack(Record{{"side", "left"}});
-    const bool home = app::contains(allowed, "home");
     for (ui::Widget* w : std::initializer_list<ui::Widget*>{brand, dot, title})
-        w->bind("<Button-1>", [this, home](const ui::Event&) {
-            if (home) _navigate("home");
+        w->bind("<Button-1>", [this](const ui::Event&) {
+            _navigate("home");
             return ui::Flow::Go;
         });
 }
@@ -107,54 +128,74 @@ void ZidezizaDev::top_brand(ui::Widget* bar, const Texts& allowed) {
 void ZidezizaDev::top_tabs(ui::Widget* bar, const Texts& allowed) {
     _nav_tabs.clear();
     auto* tabs = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    tabs->pack(Record{{"side", "left"}, {"fill", "y"}});
+    tabs->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "w"}});
     for (const RsNavGroup& group : RS_NAV()) {
         const Texts views = open_views(group, allowed);
         if (views.empty()) continue;
-        auto* column = tabs->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        column->pack(Record{{"side", "left"}, {"padx", 2}, {"pady", Record::array({14, 0})}});
+        auto* cell = tabs->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+        cell->pack(Record{{"side", "left"}, {"padx", 2}});
         const std::string first = views.front();
-        auto* button = column->make<ui::Button>(Record{{"text", group.title},
-                                                       {"width", 0},
-                                                       {"height", 34},
-                                                       {"corner_radius", 6},
-                                                       {"font", F(14)},
-                                                       {"fg_color", "transparent"},
-                                                       {"hover_color", _raise()},
-                                                       {"text_color", _muted()}},
-                                                [this, first] { _navigate(first); });
-        button->pack();
-        auto* underline = column->make<ui::Frame>(
-            Record{{"width", 1}, {"height", 2}, {"corner_radius", 0}, {"fg_color", "transparent"}});
-        underline->pack(Record{{"fill", "x"}, {"padx", 8}});
+        auto* button = cell->make<ui::Button>(Record{{"text", group.title},
+                                                     {"width", 10},
+                                                     {"height", 34},
+                                                     {"corner_radius", 6},
+                                                     {"font", F(14)},
+                                                     {"fg_color", "transparent"},
+                                                     {"hover_color", _raise()},
+                                                     {"text_color", _muted()}},
+                                              [this, first] { _navigate(first); });
+        button->pack(Record{{"padx", 4}});
+        auto* underline = cell->make<ui::Frame>(Record{
+            {"width", 10}, {"height", 2}, {"corner_radius", 1}, {"fg_color", "transparent"}});
+        underline->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({2, 0})}});
         _nav_tabs.push_back({group.key, button->path(), underline->path()});
     }
 }
 
-void ZidezizaDev::top_user(ui::Widget* bar, const Texts& allowed) {
-    const std::string name = menu_display_name(current_user);
-    auto* user = bar->make<ui::Button>(Record{{"text", name + "  ▾"},
-                                              {"width", 0},
-                                              {"height", 36},
-                                              {"corner_radius", 18},
-                                              {"font", F(13)},
-                                              {"fg_color", "transparent"},
-                                              {"hover_color", _raise()},
-                                              {"text_color", _text()}},
-                                       [this] { _toggle_menu(); });
-    user->pack(Record{{"side", "right"}, {"padx", Record::array({8, 24})}});
-    user_btn_ = user->path();
+void ZidezizaDev::top_controls(ui::Widget* bar, const Texts& allowed) {
+    auto* right = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    right->grid(
+        Record{{"row", 0}, {"column", 2}, {"sticky", "e"}, {"padx", Record::array({12, 24})}});
+    auto round = [this](const char* text, const Record& font) {
+        return Record{{"text", text},
+                      {"width", 36},
+                      {"height", 34},
+                      {"corner_radius", 17},
+                      {"font", font},
+                      {"fg_color", "transparent"},
+                      {"hover_color", _raise()},
+                      {"text_color", _muted()}};
+    };
+    auto gap = [](int right_px) {
+        return Record{{"side", "left"}, {"padx", Record::array({0, right_px})}};
+    };
+    // _is_fullscreen answers false when the state cannot be read: then no button.
+    if (_is_fullscreen())
+        right->make<ui::Button>(round("—", F(16, "bold")), [this] { _minimize(); })->pack(gap(2));
+    right->make<ui::Button>(round("◐", F(16)), [this] { _toggle_theme(); })->pack(gap(4));
+    auto* chip = right->make<ui::Button>(Record{{"text", _user_chip_text(current_user)},
+                                                {"width", 10},
+                                                {"height", 34},
+                                                {"corner_radius", 6},
+                                                {"font", F(13)},
+                                                {"fg_color", "transparent"},
+                                                {"hover_color", _raise()},
+                                                {"text_color", _text()}},
+                                         [this] { _toggle_menu(); });
+    chip->pack(gap(12));
+    _user_btn = chip->path();
     if (!app::contains(allowed, "frontoffice")) return;
-    bar->make<ui::Button>(Record{{"text", "Front office"},
-                                 {"width", 0},
-                                 {"height", 36},
-                                 {"corner_radius", 18},
-                                 {"font", F(13, "bold")},
-                                 {"fg_color", ACCENT},
-                                 {"hover_color", ACCENT_HOVER},
-                                 {"text_color", "#FFFFFF"}},
-                          [this] { _navigate("frontoffice"); })
-        ->pack(Record{{"side", "right"}, {"padx", 8}});
+    right
+        ->make<ui::Button>(Record{{"text", "Front office"},
+                                  {"width", 10},
+                                  {"height", 36},
+                                  {"corner_radius", 18},
+                                  {"font", F(13, "bold")},
+                                  {"fg_color", ACCENT},
+                                  {"hover_color", ACCENT_HOVER},
+                                  {"text_color", "#FFFFFF"}},
+                           [this] { _navigate("frontoffice"); })
+        ->pack(Record{{"side", "left"}});
 }
 
 // ----- The current group -----
@@ -191,15 +232,16 @@ void ZidezizaDev::_build_subbar() {
     bar->configure(Record{{"fg_color", _bg()}});
     bar->grid(grid_at(1, "ew"));
     auto* row = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->pack(Record{{"side", "left"}, {"padx", 24}, {"pady", 8}});
+    row->pack(Record{
+        {"side", "left"}, {"padx", Record::array({28, 0})}, {"pady", Record::array({10, 0})}});
     for (size_t i = 0; i < views.size(); ++i) {
         if (i > 0)
-            row->make<ui::Label>(Record{{"text", "·"}, {"font", F(13)}, {"text_color", _muted()}})
-                ->pack(Record{{"side", "left"}, {"padx", 4}});
+            row->make<ui::Label>(Record{{"text", "·"}, {"font", F(13)}, {"text_color", _border()}})
+                ->pack(Record{{"side", "left"}, {"padx", 2}});
         const std::string view = views[i];
         const bool current = view == current_view;
         row->make<ui::Button>(Record{{"text", rs_sublabel(view)},
-                                     {"width", 0},
+                                     {"width", 10},
                                      {"height", 28},
                                      {"corner_radius", 14},
                                      {"font", F(13, current ? "bold" : "normal")},
@@ -207,81 +249,91 @@ void ZidezizaDev::_build_subbar() {
                                      {"hover_color", _raise()},
                                      {"text_color", current ? std::string(ACCENT) : _muted()}},
                               [this, view] { _navigate(view); })
-            ->pack(Record{{"side", "left"}});
+            ->pack(Record{{"side", "left"}, {"padx", 2}});
     }
 }
 
 // ----- The user menu -----
 
-bool ZidezizaDev::menu_open() const { return app::ref_live(this, menu_) != nullptr; }
+bool ZidezizaDev::menu_open() const { return app::ref_live(this, _menu_overlay) != nullptr; }
 
 void ZidezizaDev::_close_menu() {
-    if (ui::Widget* menu = app::ref_object(this, menu_)) {
+    if (ui::Widget* menu = app::ref_object(this, _menu_overlay)) {
         try {
             menu->destroy();
         } catch (const std::exception&) {
             // A menu Tk has already taken down is closed all the same.
         }
     }
-    menu_ = {};
+    _menu_overlay = {};
+}
+
+std::vector<ZidezizaDev::MenuItem> ZidezizaDev::_menu_items() {
+    std::vector<MenuItem> items;
+    // The password change acts for an administrator alone: the service login, an
+    // administrator too, has no password of its own here and gets no item that does nothing.
+    if (_role() == "Admin") items.push_back({"Şifrəni dəyiş", [this] { _change_own_password(); }});
+    if (_is_admin()) items.push_back({"Ehtiyat nüsxə", [this] { _manual_backup(); }});
+    items.push_back({"Açıq / tünd görünüş", [this] { _toggle_theme(); }});
+    items.push_back({"Çıxış", [this] { _logout(); }});
+    return items;
 }
 
 void ZidezizaDev::_toggle_menu() {
-    if (menu_.page) {
+    if (_menu_overlay.page) {
         _close_menu();
         return;
     }
+    const Record user = current_user.is_object() ? current_user : Record::object();
+    const std::vector<MenuItem> items = _menu_items();
+    const int n = static_cast<int>(items.size());
     auto* menu = make<ui::Frame>(Record{{"width", 240},
-                                        {"corner_radius", 12},
+                                        {"height", 38 * n + 78},
+                                        {"corner_radius", 10},
                                         {"fg_color", _card()},
                                         {"border_width", 1},
                                         {"border_color", _border()}});
-    menu_ = {menu, menu->path()};
-    menu->make<ui::Label>(Record{{"text", menu_display_name(current_user)},
-                                 {"font", F(14, "bold")},
+    menu->pack_propagate(false);
+    _menu_overlay = {menu, menu->path()};
+    std::string role = text_of(user.value("role_name", Record("")));
+    if (role.empty()) role = text_of(user.value("role", Record("")));
+    menu->make<ui::Label>(Record{{"text", text_of(user.value("full_name", Record("")))},
+                                 {"font", F(13, "bold")},
                                  {"text_color", _text()},
                                  {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({14, 0})}});
+        ->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({12, 0})}});
     menu->make<ui::Label>(
-            Record{{"text", _role()}, {"font", F(12)}, {"text_color", _muted()}, {"anchor", "w"}})
+            Record{{"text", role}, {"font", F(12)}, {"text_color", _muted()}, {"anchor", "w"}})
         ->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({0, 8})}});
-    struct Item {
-        const char* text;
-        std::function<void()> run;
-        std::string color;
-    };
-    std::vector<Item> items;
-    if (_is_admin()) {
-        items.push_back({"Şifrəni dəyiş", [this] { _change_own_password(); }, _text()});
-        items.push_back({"Ehtiyat nüsxə", [this] { _manual_backup(); }, _text()});
-    }
-    items.push_back({"Açıq / tünd görünüş", [this] { _toggle_theme(); }, _text()});
-    items.push_back({"Çıxış", [this] { _logout(); }, BRICK});
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Item& item = items[i];
+    menu->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
+        ->pack(Record{{"fill", "x"}});
+    for (const MenuItem& item : items) {
+        const bool out = item.text == "Çıxış";
         auto run = item.run;
-        // The items' width gives the card its width of 240.
-        menu->make<ui::Button>(Record{{"text", item.text},
-                                      {"width", 224},
-                                      {"height", 36},
-                                      {"corner_radius", 8},
+        menu->make<ui::Button>(Record{{"text", "   " + item.text},
+                                      {"height", 38},
+                                      {"corner_radius", 6},
                                       {"font", F(13)},
                                       {"anchor", "w"},
                                       {"fg_color", "transparent"},
                                       {"hover_color", _raise()},
-                                      {"text_color", item.color}},
+                                      {"text_color", out ? std::string(BRICK) : _text()}},
                                [this, run] {
                                    _close_menu();
                                    run();
                                })
-            ->pack(
-                Record{{"padx", 8}, {"pady", Record::array({1, i + 1 == items.size() ? 10 : 1})}});
+            ->pack(Record{{"fill", "x"}, {"padx", 4}});
     }
     menu->place(Record{{"relx", 1.0}, {"x", -24}, {"y", 62}, {"anchor", "ne"}});
     menu->lift();
 }
 
 // ----- Navigation and the theme -----
+
+void ZidezizaDev::_navigate(const std::string& view) {
+    // The restaurant builds each screen at once: no cover, no loading box, no timing.
+    _navigate_impl(view);
+}
 
 void ZidezizaDev::_navigate_impl(const std::string& view) {
     if (!app::contains(_allowed_views(), view)) {

@@ -57,9 +57,11 @@ void ZidezizaDev::_set_icon() {
 }
 
 void ZidezizaDev::show_login_panel() {
+    // The front office's pending timer stops here; its layer goes with the window's widgets.
+    fo_->_fo_cancel_job();
+    _reset_window();
     _close_menu();
     // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
-    _reset_window();
     current_user = nullptr;
     if (store) store->set_actor("", "");
     cart = Record::array();

@@ -9,6 +9,7 @@
 // Window thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,17 @@ class ZidezizaDev : public app::MainWindow {
     void _toggle_menu();
     void _close_menu();
     bool menu_open() const;
+    // The user menu's items for the signed-in user, in menu order.
+    struct MenuItem {
+        std::string text;
+        std::function<void()> run;
+    };
+    std::vector<MenuItem> _menu_items();
+    app::WidgetRef _menu_overlay;  // the open menu card, or none
+    // The user chip's text: the first word of the full name, else of the user name, else
+    // "—", then "  ▾".
+    static std::string _user_chip_text(const Record& user);
+    std::string _user_btn;  // the user chip's Tk path
     // The sub-bar while it is built, and the tab button and underline of each group the
     // top bar shows, in the order it added them (Tk paths; a tab gone is skipped).
     ui::Widget* subbar() const;
@@ -88,6 +100,8 @@ class ZidezizaDev : public app::MainWindow {
     // Refuses a view the user may not open; closes the user menu; "frontoffice" enters the
     // front office; any other view becomes the current view and its screen opens.
     void _navigate_impl(const std::string& view) override;
+    // Runs that dispatch and nothing more: the screen is built at once, uncovered.
+    void _navigate(const std::string& view) override;
     // The full-window front office over the back office (restaurant/front_office/).
     void _fo_enter(bool from_login = false);
     fo::FrontOffice& front_office() { return *fo_; }
@@ -148,11 +162,10 @@ class ZidezizaDev : public app::MainWindow {
 
   private:
     std::unique_ptr<fo::FrontOffice> fo_;
-    app::WidgetRef subbar_, menu_;
-    std::string user_btn_;
-    void top_brand(ui::Widget* bar, const Texts& allowed);
+    app::WidgetRef subbar_;
+    void top_brand(ui::Widget* bar);
     void top_tabs(ui::Widget* bar, const Texts& allowed);
-    void top_user(ui::Widget* bar, const Texts& allowed);
+    void top_controls(ui::Widget* bar, const Texts& allowed);
 };
 
 }  // namespace varokan::restaurant

@@ -7,6 +7,7 @@
 #include "restaurant/front_office/table_tiles.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/restoran_store.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -63,8 +64,10 @@ void FloorScreen::settle_hall(const Records& halls) {
 }
 
 Records FloorScreen::halls() const {
-    // The halls as the tables name them, in the tables' order (hall sort first), until the
-    // store lists halls of its own.
+    // Until the store lists its halls itself: the hall table of a store on this computer,
+    // else the halls the tables name, in the tables' order (hall sort first).
+    if (auto* local = dynamic_cast<RestoranStore*>(&fo_.rs()))
+        return local->conn().query("SELECT id, name, sort FROM rs_halls ORDER BY sort, rowid");
     Records out;
     std::set<std::string> seen;
     for (const Record& t : fo_.rs().rs_tables())

@@ -61,7 +61,30 @@ TEST(RestaurantColorRule, GreensTakeTheCopperHueAndOthersStay) {
         {nullptr, nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(conv(c.in), c.out) << c.in;
-    EXPECT_THROW(conv("#zzzzzz"), std::invalid_argument);
+}
+
+// The rule's corner cases: pure and extreme greens, hues just outside the band, dull
+// greens, and values that are no six-digit colour, which all come back as they were.
+TEST(RestaurantColorRule, CornerCasesOfTheBandAndValuesThatAreNoColour) {
+    const struct {
+        Record in, out;
+    } cases[] = {
+        {"#00FF00", "#c77238"},                          // hue 1/3, lightness 0.5
+        {"#00ff00", "#c77238"}, {"#00FFFF", "#c77238"},  // hue exactly 0.5
+        {"#FFFF00", "#FFFF00"},                          // hue 1/6
+        {"#CCFF00", "#CCFF00"},                          // hue 0.2
+        {"#e5f7ec", "#e9c7af"},                          // lightness 0.93 held at 0.8
+        {"#03230f", "#482914"},  // lightness 0.07 held at 0.18: red 72, green 41, blue 20
+        {"#6E8B74", "#6E8B74"},  // saturation 0.12
+        {"#808080", "#808080"}, {"#3a7ebf", "#3a7ebf"},  // hue 0.58
+        {"#C8743A", "#C8743A"},                          // the accent itself
+        {"gray50", "gray50"},   {"", ""},
+        {"#abc", "#abc"},       {"#00ff00ff", "#00ff00ff"},
+        {"#zzzzzz", "#zzzzzz"}, {"#00ff0g", "#00ff0g"},
+        {"#-1ff00", "#-1ff00"}, {2.5, 2.5},
+        {true, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(conv(c.in), c.out) << c.in;
 }
 
 TEST(RestaurantColorRule, TheHueAndSaturationBoundsAreAsWritten) {
@@ -118,13 +141,18 @@ TEST_F(RestaurantThemeRecolouring, WalksEveryValueAndSetsTheTwoDefaultFonts) {
     EXPECT_EQ(t["Font"]["Linux"], Record({{"family", "Segoe UI"}, {"size", 12}}));
     EXPECT_EQ(t["Font"]["macOS"]["family"], "SF Pro");
 
-    // A theme without default fonts gets none; a bad colour stops the walk silently,
-    // leaving what was done.
+    // A theme without default fonts gets none; a text that only looks like a colour is
+    // kept and the walk goes on past it; the members of a light/dark pair are judged one
+    // by one.
     ui::theme() =
-        Record{{"A", {{"x", "#16a34a"}}}, {"B", {{"y", "#nothex"}}}, {"C", {{"z", "#16a34a"}}}};
+        Record{{"A", {{"x", "#16a34a"}}},
+               {"B", {{"y", "#nothex"}}},
+               {"C", {{"z", "#16a34a"}, {"pair", Record::array({"#00ff00", "#808080"})}}}};
     EXPECT_NO_THROW(_recolor_theme());
     EXPECT_EQ(ui::theme()["A"]["x"], "#915328");
-    EXPECT_EQ(ui::theme()["C"]["z"], "#16a34a");
+    EXPECT_EQ(ui::theme()["B"]["y"], "#nothex");
+    EXPECT_EQ(ui::theme()["C"]["z"], "#915328");
+    EXPECT_EQ(ui::theme()["C"]["pair"], Record::array({"#c77238", "#808080"}));
     EXPECT_FALSE(ui::theme().contains("Font"));
 }
 

@@ -8,9 +8,12 @@
 #include <ctime>
 #include <regex>
 
+#include "restaurant/front_office/front_office.h"
+#include "restaurant/store/restoran_store.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/combo_box.h"
 #include "ui/entry.h"
+#include "ui/theme.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -112,6 +115,97 @@ TEST_F(RsLoginPanelTest, LastUserIsFilledInAndEnterChecksTheForm) {
         "now"});
     app::loop::settle();
     EXPECT_EQ(tk({"focus"}), panel()->password_entry->entry_path());
+}
+
+// The brand half is dark and takes 42 % of the width in both looks; the login side
+// follows the look. Name, address and the rule under the name; no address, no line.
+TEST_F(RsLoginPanelTest, BrandHalfIsAlwaysDarkAndTheFormFollowsTheLook) {
+    const struct {
+        const char* look;
+        const char* address;
+    } cases[] = {{"light", "Şəki, M. F. Axundzadə 7"}, {"dark", ""}, {"Tünd", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        window->store->set_meta("ui_theme", c.look);
+        window->settings = Record{{"business_name", "Çinar"}, {"business_address", c.address}};
+        show();
+        EXPECT_EQ(ui::appearance_mode(), std::string(c.look) == "light" ? "light" : "dark");
+        app::loop::settle();
+        ui::Widget* half = panel()->children().front().get();
+        EXPECT_EQ(ui::hex_of(ui::rgb_of(text_of(half->cget("fg_color")))),
+                  ui::hex_of(ui::rgb_of("#141210")));
+        EXPECT_NEAR(half->width(), 0.42 * window->width(), 1.5);
+        EXPECT_EQ(ui::hex_of(ui::rgb_of(text_of(panel()->card->cget("fg_color")))),
+                  ui::hex_of(ui::rgb_of(window->_card())));
+        EXPECT_EQ(panel()->card->root_x(), half->root_x() + half->width());
+        Texts brand = label_texts(*half);
+        brand.resize(brand.size() - 2);  // the clock and the date
+        Texts expected = {"●", "  Varokan  ·  Restoran", "Çinar"};
+        if (*c.address) expected.push_back(c.address);
+        EXPECT_EQ(brand, expected);
+        const Texts form = label_texts(*panel()->card);
+        for (const std::string& text :
+             Texts{"Xoş gəlmisiniz", "Davam etmək üçün daxil olun", "İSTİFADƏÇİ", "ŞİFRƏ",
+                   "Varokan Restoran  " + RS_VERSION + "   ·   ", "varokan.az"})
+            EXPECT_NE(std::find(form.begin(), form.end(), text), form.end()) << text;
+        EXPECT_EQ(button_texts(*panel()->card),
+                  (Texts{"Daxil ol   →", "Front office  ·  PIN ilə giriş"}));
+        EXPECT_EQ(panel()->username_entry->width(), 340);
+    }
+}
+
+// The hint names the default administrator while it has never logged in, and never a
+// password.
+TEST_F(RsLoginPanelTest, FirstLoginHintNamesTheLoginButNeverThePassword) {
+    show();
+    const std::string hint = panel()->first_login_hint();
+    EXPECT_EQ(hint.rfind("İlk giriş: admin1 / ", 0), 0u) << hint;
+    const Texts texts = label_texts(*panel());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), hint), texts.end());
+    for (const std::string& text : texts) EXPECT_EQ(text.find("123"), std::string::npos) << text;
+    ASSERT_TRUE(window->store->authenticate("admin1", "123").is_object());
+    show();
+    EXPECT_EQ(panel()->first_login_hint(), "");
+    for (const std::string& text : label_texts(*panel()))
+        EXPECT_EQ(text.rfind("İlk giriş", 0), std::string::npos) << text;
+}
+
+// Same full names are told apart by the login name; an inactive remembered user is put in
+// by login name (and still cannot log in), the focus then on the password.
+TEST_F(RsLoginPanelTest, UserListTellsNamesApartAndKeepsAnInactiveRememberedLogin) {
+    window->store->set_actor("admin1", "Administrator");
+    window->store->add_user("aysel1", "Parol-2024x", "Kassir", " Aysel Quliyeva ");
+    window->store->add_user("aysel2", "Parol-2024x", "Kassir", "Aysel Quliyeva");
+    window->store->add_user("gizli", "Parol-2024x", "Kassir", "Gizli");
+    window->store->set_active("gizli", false);
+    window->store->set_meta("last_username", "gizli");
+    show();
+    const app::TextTable& users = panel()->_login_users;
+    ASSERT_NE(app::lookup(users, "Aysel Quliyeva"), nullptr);
+    EXPECT_EQ(*app::lookup(users, "Aysel Quliyeva"), "aysel1");
+    ASSERT_NE(app::lookup(users, "Aysel Quliyeva (aysel2)"), nullptr);
+    EXPECT_EQ(app::lookup(users, "Gizli"), nullptr);
+    EXPECT_EQ(panel()->username_entry->get(), "gizli");
+    app::loop::wait(400);
+    EXPECT_EQ(tk({"focus"}), panel()->password_entry->entry_path());
+}
+
+// The panel stops the front office's timer and takes its layer away; its button opens
+// the layer from the login.
+TEST_F(RsLoginPanelTest, FrontOfficeButtonOpensTheLayerAndThePanelEndsIt) {
+    show();
+    press(*panel()->card, "Front office  ·  PIN ilə giriş");
+    fo::FrontOffice& fo = window->front_office();
+    ASSERT_TRUE(fo._fo_alive());
+    EXPECT_TRUE(fo._fo_from_login);
+    fo._fo_cancel_job();
+    bool ran = false;
+    fo._fo_arm(100, [&] { ran = true; });
+    show();
+    EXPECT_FALSE(fo._fo_alive());
+    EXPECT_TRUE(fo._fo_job.empty());
+    app::loop::wait(200);
+    EXPECT_FALSE(ran);
 }
 
 }  // namespace

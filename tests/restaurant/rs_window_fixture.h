@@ -26,6 +26,16 @@ class RsTestWindow : public ZidezizaDev {
         warnings.emplace_back(title, message);
     }
     std::vector<std::pair<std::string, std::string>> warnings;
+    // The views the signed-in user may open, in place of the role's when set.
+    std::optional<Texts> allowed;
+    std::vector<std::string> _allowed_views() const override {
+        return allowed ? *allowed : ZidezizaDev::_allowed_views();
+    }
+    // Whether the window counts as full screen, in place of asking the window system.
+    std::optional<bool> full_screen;
+    bool _is_fullscreen() override {
+        return full_screen ? *full_screen : ZidezizaDev::_is_fullscreen();
+    }
 
     // A terminal computer's connection as the tests set it (a local store is never
     // offline): out of reach since `offline_since`, with `pending` (waiting, failed).

@@ -20,10 +20,9 @@ class RsWindowPictures : public RsWindowTest, public ::testing::WithParamInterfa
 TEST_P(RsWindowPictures, ReportsPageAndUserMenu) {
     ui::set_appearance_mode(GetParam().mode);
     window->set_scaling(GetParam().scaling);
-    // A screen that is scaled is a larger screen: the same logical size at each scaling.
-    const double s = GetParam().scaling;
-    window->geometry(std::to_string(static_cast<int>(1200 * s)) + "x" +
-                     std::to_string(static_cast<int>(750 * s)) + "+0+0");
+    // A screen that is scaled is a larger screen: the same logical size at each scaling
+    // (the window's geometry is given in logical pixels).
+    window->geometry("1200x750+0+0");
     window->settings["business_name"] = "Çinar";
     sign_in("Admin", "rep_sales");
     RsPage page = window->_page("Satış hesabatı", "Bu gün · 12 hesab");
@@ -60,6 +59,29 @@ TEST_P(RsWindowPictures, FirstRunFormAndLoginPanel) {
     app::loop::wait(300);
     app::loop::screenshot("restoran_login" + tail);
     EXPECT_NE(window->login_frame, nullptr);
+}
+
+// The top bar alone, on a window of 1280 logical pixels: brand, every tab of an
+// administrator, the window buttons of full screen, the user chip and "Front office".
+TEST_P(RsWindowPictures, TopBar) {
+    ui::set_appearance_mode(GetParam().mode);
+    window->set_scaling(GetParam().scaling);
+    window->geometry("1280x720+0+0");
+    window->settings["business_name"] = "Çinar";
+    window->full_screen = true;
+    sign_in("Admin", "users");
+    app::loop::wait(100);
+    const std::string name = std::string("restoran_topbar_") + GetParam().mode + "_" +
+                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    app::loop::screenshot(name);
+    ui::Widget* fo = find(*window->sidebar, "Button", "Front office");
+    ASSERT_NE(fo, nullptr);
+    EXPECT_LE(fo->root_x() + fo->width(), window->root_x() + window->width());
+    // The last tab ends before the window buttons begin.
+    ui::Widget* last = ui::find_widget(*window, window->_nav_tabs.back().button);
+    ui::Widget* theme = find(*window->sidebar, "Button", "—");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_LT(last->root_x() + last->width(), theme->root_x());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RsWindowPictures,

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/list_tables.h"
 #include "app/screens/setup/setup_screen.h"
 #include "app/table_tree.h"
+#include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/restaurant/rs_window_fixture.h"
@@ -67,7 +69,9 @@ TEST_F(RsWindowTest, TopBarShowsTheGroupsTheRoleMayOpen) {
         for (const auto& tab : window->_nav_tabs) groups.push_back(tab.group);
         EXPECT_EQ(groups, c.groups);
         EXPECT_EQ(find(*window->sidebar, "Button", "Front office") != nullptr, c.front_office);
-        EXPECT_NE(find(*window->sidebar, "Button", "Aysel Quliyeva  ▾"), nullptr);
+        EXPECT_NE(find(*window->sidebar, "Button", "Aysel  ▾"), nullptr);
+        EXPECT_NE(find(*window->sidebar, "Button", "◐"), nullptr);
+        EXPECT_EQ(find(*window->sidebar, "Button", "—"), nullptr);  // not full screen
         EXPECT_FALSE(window->_kiosk());
     }
     // Tabs open the first view of their group the user may open: an operator's reports
@@ -75,6 +79,118 @@ TEST_F(RsWindowTest, TopBarShowsTheGroupsTheRoleMayOpen) {
     sign_in("Operator");
     press(*window->sidebar, "Hesabatlar");
     EXPECT_EQ(window->current_view, "rep_stock");
+}
+
+TEST(RsUserChip, FirstWordOfTheFullNameElseOfTheUserNameElseADash) {
+    const struct {
+        Record user;
+        const char* chip;
+    } cases[] = {
+        {Record{{"full_name", "Aysel Quliyeva"}, {"username", "u1"}}, "Aysel  ▾"},
+        {Record{{"full_name", "  Rəşad\tƏliyev "}, {"username", "u1"}}, "Rəşad  ▾"},
+        {Record{{"full_name", ""}, {"username", "ali veli"}}, "ali  ▾"},
+        {Record{{"full_name", "   "}, {"username", "kassir1"}}, "kassir1  ▾"},
+        {Record{{"full_name", ""}, {"username", ""}}, "—  ▾"},
+        {Record::object(), "—  ▾"},
+        {nullptr, "—  ▾"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZidezizaDev::_user_chip_text(c.user), c.chip) << c.user;
+}
+
+TEST_F(RsWindowTest, TopBarOfNarrowRightsAndTheWindowButtons) {
+    // Only the summary and the front office: no tabs, no sub-bar ever.
+    window->allowed = Texts{"home", "frontoffice"};
+    sign_in("Kassir");
+    EXPECT_TRUE(window->_nav_tabs.empty());
+    EXPECT_EQ(button_texts(*window->sidebar), (Texts{"◐", "Aysel  ▾", "Front office"}));
+    EXPECT_EQ(window->subbar()->manager(), "");
+    ui::Widget* chip = ui::find_widget(*window, window->_user_btn);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(text_of(chip->cget("text")), "Aysel  ▾");
+
+    // One view of a group: its tab opens it directly and no sub-bar shows.
+    window->allowed = Texts{"home", "rep_stock"};
+    sign_in("Operator");
+    ASSERT_EQ(window->_nav_tabs.size(), 1u);
+    press(*window->sidebar, "Hesabatlar");
+    EXPECT_EQ(window->current_view, "rep_stock");
+    EXPECT_EQ(window->subbar()->manager(), "");
+    EXPECT_EQ(find(*window->sidebar, "Button", "Front office"), nullptr);
+
+    // Full screen adds the minimise button before the theme button; a rebuild of the bar
+    // closes an open user menu.
+    window->allowed.reset();
+    window->full_screen = true;
+    sign_in("Admin");
+    const Texts shown = button_texts(*window->sidebar);
+    const auto dash = std::find(shown.begin(), shown.end(), "—");
+    ASSERT_NE(dash, shown.end());
+    EXPECT_EQ(*(dash + 1), "◐");
+    window->_toggle_menu();
+    ASSERT_TRUE(window->menu_open());
+    window->_build_sidebar();
+    EXPECT_FALSE(window->menu_open());
+    // The bar keeps its 64 px and its bottom rule lies on its lowest pixel.
+    app::loop::settle();
+    EXPECT_EQ(window->sidebar->height(), 64);
+}
+
+// Leaving an administrative screen reads the settings afresh and drops the page cache;
+// the front office, staying on a screen and other screens do not.
+TEST_F(RsWindowTest, LeavingAnAdministrativeScreenRefreshesTheSettings) {
+    sign_in("Super", "settings");
+    const std::string stored = text_of(window->store->get_settings()["business_name"]);
+    auto mark = [&] {
+        window->settings["business_name"] = "köhnə";
+        auto* page = window->content->make<ui::Frame>();
+        window->_view_cache["old"] = {page, page->path()};
+    };
+    auto refreshed = [&] { return text_of(window->settings["business_name"]) != "köhnə"; };
+    const struct {
+        const char* to;
+        bool refresh;
+        const char* current;  // the current view afterwards
+    } steps[] = {
+        {"settings", false, "settings"},  // the same view again
+        {"frontoffice", false, "settings"}, {"home", true, "home"},
+        {"settings", false, "settings"},                                   // from home
+        {"users", true, "users"},           {"service", true, "service"},  // the view left counts
+        {"audit", true, "audit"},           {"products", false, "products"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        mark();
+        window->_navigate(step.to);
+        app::loop::settle();
+        EXPECT_EQ(refreshed(), step.refresh);
+        EXPECT_EQ(window->_view_cache.empty(), step.refresh);
+        if (step.refresh) {
+            EXPECT_EQ(text_of(window->settings["business_name"]), stored);
+        }
+        EXPECT_EQ(window->current_view, step.current);
+        window->_view_cache.clear();
+        if (window->front_office()._fo_alive()) window->front_office()._fo_exit();
+    }
+    // The restaurant builds screens at once: no build is timed.
+    EXPECT_TRUE(window->_nav_ms.empty());
+}
+
+TEST_F(RsWindowTest, AnAllowedViewWithoutAScreenOpensTheSummaryUnderItsOwnId) {
+    window->allowed = Texts{"home", "pos", "products"};
+    sign_in("Operator", "products");
+    window->_navigate("pos");
+    app::loop::settle();
+    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_EQ(window->current_view, "pos");
+    for (const auto& tab : window->_nav_tabs)
+        EXPECT_EQ(ui::find_widget(*window, tab.button)->cget("font")["weight"], "normal");
+    EXPECT_EQ(window->subbar()->manager(), "");
+    // A refused view leaves an open user menu open.
+    window->_toggle_menu();
+    window->_navigate("users");
+    ASSERT_EQ(window->warnings.size(), 1u);
+    EXPECT_TRUE(window->menu_open());
+    EXPECT_EQ(window->current_view, "pos");
 }
 
 TEST_F(RsWindowTest, TheCurrentGroupIsMarkedAndItsViewsFillTheSubBar) {
@@ -180,13 +296,70 @@ TEST_F(RsWindowTest, UserMenuItemsCloseTheMenuBeforeTheyRun) {
     window->_toggle_menu();
     ui::Widget* menu = nullptr;
     for (const auto& child : window->children())
-        if (find(*child, "Button", "Çıxış")) menu = child.get();
+        if (find(*child, "Button", "   Çıxış")) menu = child.get();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(button_texts(*menu),
-              (Texts{"Şifrəni dəyiş", "Ehtiyat nüsxə", "Açıq / tünd görünüş", "Çıxış"}));
-    press(*menu, "Açıq / tünd görünüş");
+    EXPECT_EQ(button_texts(*menu), (Texts{"   Şifrəni dəyiş", "   Ehtiyat nüsxə",
+                                          "   Açıq / tünd görünüş", "   Çıxış"}));
+    press(*menu, "   Açıq / tünd görünüş");
     EXPECT_FALSE(window->menu_open());
     EXPECT_TRUE(window->_is_dark());
+}
+
+// The card names the user and the role and lists what the role may do, in a card whose
+// height follows the number of items.
+TEST_F(RsWindowTest, UserMenuListsTheRolesItemsInACardOfFixedSize) {
+    const struct {
+        Record user;
+        Texts header;
+        Texts items;
+    } cases[] = {
+        {Record{{"username", "a"},
+                {"role", "Admin"},
+                {"role_name", "Baş admin"},
+                {"full_name", "Aysel Quliyeva"}},
+         {"Aysel Quliyeva", "Baş admin"},
+         {"Şifrəni dəyiş", "Ehtiyat nüsxə", "Açıq / tünd görünüş", "Çıxış"}},
+        // The service login has no password of its own to change: no item that does nothing.
+        {Record{
+             {"username", "servis"}, {"role", "Super"}, {"full_name", "Servis"}, {"service", true}},
+         {"Servis", "Super"},
+         {"Ehtiyat nüsxə", "Açıq / tünd görünüş", "Çıxış"}},
+        {Record{{"username", "o"}, {"role", "Operator"}, {"role_name", ""}},
+         {"", "Operator"},
+         {"Açıq / tünd görünüş", "Çıxış"}},
+        {nullptr, {"", ""}, {"Açıq / tünd görünüş", "Çıxış"}},
+    };
+    sign_in("Admin", "products");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user.dump());
+        window->current_user = c.user;
+        window->_toggle_menu();
+        app::loop::settle();
+        ui::Widget* menu = ui::find_widget(*window, window->_menu_overlay.path);
+        ASSERT_NE(menu, nullptr);
+        Texts items;
+        for (const std::string& text : button_texts(*menu)) {
+            ASSERT_EQ(text.rfind("   ", 0), 0u) << text;
+            items.push_back(text.substr(3));
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(label_texts(*menu), c.header);
+        EXPECT_EQ(menu->height(), 38 * static_cast<int>(c.items.size()) + 78);
+        EXPECT_EQ(menu->width(), 240);
+        // Hanging from the top bar at the right, 24 px in.
+        EXPECT_EQ(menu->root_x() + menu->width(), window->root_x() + window->width() - 24);
+        EXPECT_EQ(menu->root_y() - window->root_y(), 62);
+        EXPECT_EQ(text_of(find(*menu, "Button", "   Çıxış")->cget("text_color")), BRICK);
+        window->_toggle_menu();
+        EXPECT_FALSE(window->menu_open());
+    }
+    // "Çıxış" takes the menu down before the login panel is built.
+    window->current_user = Record{{"username", "u1"}, {"role", "Admin"}, {"full_name", "A"}};
+    window->_toggle_menu();
+    press(*ui::find_widget(*window, window->_menu_overlay.path), "   Çıxış");
+    EXPECT_FALSE(window->menu_open());
+    EXPECT_NE(window->rs_login_panel(), nullptr);
+    EXPECT_TRUE(window->current_user.is_null());
 }
 
 TEST_F(RsWindowTest, ThemeSwitchRecoloursTheFrameAndIsStored) {
@@ -411,6 +584,7 @@ TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
         {"blanks around a word", {type_in("  \t12 \n"), press_ok}, "12"},
         {"empty entry", {type_in(""), press_ok}, ""},
         {"Enter confirms", {type_in("Qonaq [1] $x"), enter}, "Qonaq [1] $x"},
+        {"Enter at once answers the starting text", {enter}, "2"},
         {"Escape cancels", {type_in("5"), escape}, std::nullopt},
         {"a quick choice replaces what was typed", {type_in("99"), second_quick}, "4"},
     };
@@ -438,6 +612,72 @@ TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
         d.ok->invoke();
     });
     EXPECT_EQ(window->_rs_ask("PIN", "Menecerin PIN kodu", "", {}, true), "4321");
+}
+
+// The quick choices: four pills to a row, each as narrow as its text; a choice answers
+// at once, also under a mask.
+TEST_F(RsWindowTest, QuickChoicesFillRowsOfFourAndAnswerAtOnce) {
+    sign_in("Admin", "products");
+    auto grid_of = [](ui::Widget* b) {
+        const std::string info = ui::Tk::get().call({"grid", "info", b->path()});
+        auto word_after = [&](const std::string& key) {
+            const size_t at = info.find(key + " ");
+            return info.substr(at + key.size() + 1,
+                               info.find(' ', at + key.size() + 1) - at - key.size() - 1);
+        };
+        return word_after("-row") + "," + word_after("-column") + "," + word_after("-sticky");
+    };
+    const struct {
+        Texts quick;
+        Texts cells;
+    } cases[] = {
+        {{"Soyuq", "Gec", "Səhv", "Qonaq", "Digər"}, {"0,0,w", "0,1,w", "0,2,w", "0,3,w", "1,0,w"}},
+        {{"1", "2", "3", "4", "5", "6"}, {"0,0,w", "0,1,w", "0,2,w", "0,3,w", "1,0,w", "1,1,w"}},
+    };
+    for (const auto& c : cases) {
+        Texts cells;
+        ui::Tk::get().after(200, [&] {
+            ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+            for (const auto& b : d.quick->children()) {
+                cells.push_back(grid_of(b.get()));
+                EXPECT_EQ(b->cget("width"), 10);
+            }
+            dynamic_cast<ui::Button*>(d.quick->children().back().get())->invoke();
+        });
+        const auto answer = window->_rs_ask("Ləğv", "Səbəb?", "", c.quick, true);
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(answer, c.quick.back());
+    }
+}
+
+// Closed before its delayed steps: no grab, no focus, no answer; the title bar's close
+// box cancels as "Ləğv" does.
+TEST_F(RsWindowTest, QuestionsClosedEarlyOrFromTheTitleBarAnswerNothing) {
+    sign_in("Admin", "products");
+    std::string grab = "?";
+    ui::Tk::get().after(20, [&] {
+        ui::Tk::get().call(
+            {"event", "generate", window->_rs_ask_dlg.entry->entry_path(), "<Escape>"});
+    });
+    EXPECT_EQ(window->_rs_ask("Qeyd", "Qeyd?", "az duz"), std::nullopt);
+    app::loop::wait(200);
+    EXPECT_EQ(ui::grab_current(), "");
+
+    ui::Tk::get().after(200, [&] {
+        ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+        grab = ui::grab_current();
+        d.entry->insert("end", " 5");
+        // What the window manager runs for the close box: Tk destroys the window unless
+        // a handler is set.
+        const std::string handler =
+            ui::Tk::get().call({"wm", "protocol", d.win->path(), "WM_DELETE_WINDOW"});
+        if (handler.empty())
+            d.win->destroy();
+        else
+            ui::Tk::get().call({"uplevel", "#0", handler});
+    });
+    EXPECT_EQ(window->_rs_ask("Qonaqlar", "Neçə?", "2"), std::nullopt);
+    EXPECT_NE(grab, "");  // the question was modal while it was open
 }
 
 // ----- The first-run form -----
@@ -478,6 +718,36 @@ TEST_F(RsWindowTest, FirstRunFormRefusesBadNamesAndSavesTrimmedIntoTheTitle) {
     EXPECT_EQ(window->settings["business_name"], forty);
     EXPECT_EQ(tk({"wm", "title", "."}), "Varokan Restoran " + RS_VERSION + " — " + forty);
     EXPECT_NE(window->login_frame, nullptr);
+}
+
+// The form is dark whatever look was chosen; forty Azerbaijani letters are forty
+// characters, and the name alone is enough.
+TEST_F(RsWindowTest, FirstRunFormIsDarkAndCountsLettersNotBytes) {
+    ui::set_appearance_mode("light");
+    window->_set_meta("ui_theme", "light");
+    window->show_setup();
+    app::loop::settle();
+    app::SetupForm* form = app::shown_setup_form(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(ui::appearance_mode(), "dark");
+    EXPECT_EQ(hex(window->cget("fg_color")), hex(std::string("#141210")));
+    EXPECT_EQ(label_texts(*form).at(1), "Restoranınızı tanıyaq");
+    EXPECT_EQ(tk({"focus"}), form->field("business_name")->entry_path());
+    std::string name;
+    for (int i = 0; i < 41; ++i) name += "ə";
+    type(form->field("business_name"), name);
+    form->save();
+    ASSERT_NE(app::shown_setup_form(*window), nullptr);
+    EXPECT_EQ(text_of(form->error_line()->cget("text")), "Biznesin adı ən çox 40 simvol ola bilər");
+    name.resize(name.size() - std::string("ə").size());
+    type(form->field("business_name"), name);
+    form->save();
+    app::loop::settle();
+    EXPECT_EQ(app::shown_setup_form(*window), nullptr);
+    const Record saved = window->store->get_settings();
+    EXPECT_EQ(saved["business_name"], name);
+    EXPECT_EQ(saved["business_address"], "");
+    EXPECT_EQ(saved["business_phone"], "");
 }
 
 }  // namespace

@@ -1,57 +1,43 @@
-// The restaurant window with its own restaurant store, halls, tables, staff with PINs and
-// bills written straight into their tables, and the front office entered by a staff
-// member and showing the hall floor.
+// The front office's window fixture with what the floor's tests add: tables with seats and
+// a kind, bills written straight into their table with any of their columns, the tiles of
+// the floor shown, the layer's timer run at once, and a tap as the touch screen gives it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "restaurant/front_office/floor_screen.h"
-#include "restaurant/front_office/front_office.h"
-#include "restaurant/store/restoran_store.h"
-#include "restaurant/store/staff_session.h"
 #include "store/clock.h"
 #include "store/editions.h"
-#include "tests/restaurant/rs_window_fixture.h"
+#include "tests/restaurant/front_office/fo_fixture.h"
 
 namespace varokan::restaurant {
 
-class FloorTest : public RsWindowTest {
+class FloorTest : public FoTest {
   protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
-    fo::FrontOffice& fo() { return window->front_office(); }
     fo::FloorScreen& floor() { return fo().floor_screen(); }
-    testing::FakeDialogs& dialogs() { return dynamic_cast<testing::FakeDialogs&>(window->dialogs()); }
 
-    void sql(const std::string& statement, const Params& params = {}) {
-        rs().conn().run(statement, params);
+    // Removes the set-up's hall and tables, for a test that builds its own.
+    void no_halls() {
+        sql("DELETE FROM rs_tables");
+        sql("DELETE FROM rs_halls");
     }
-    std::string hall(const std::string& name, int sort = 0) {
+    std::string add_seated(const std::string& hall_id, const std::string& name, int sort,
+                           int seats, const std::string& kind = "table") {
         const std::string id = uid();
-        sql("INSERT INTO rs_halls (id, name, sort) VALUES (?, ?, ?)", {id, name, sort});
-        return id;
-    }
-    std::string table(const std::string& hall_id, const std::string& name, int sort = 0,
-                      int seats = 4, const std::string& kind = "table") {
-        const std::string id = uid();
-        sql("INSERT INTO rs_tables (id, hall_id, name, seats, kind, sort) VALUES (?, ?, ?, ?, ?, ?)",
+        sql("INSERT INTO rs_tables (id, hall_id, name, seats, kind, sort) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
             {id, hall_id, name, seats, kind, sort});
         return id;
     }
-    // A member of staff with `pin`, logged in: the record the front office holds.
-    Record staff(const std::string& name, const std::string& role, const std::string& pin) {
-        const auto [salt, hash] = _pin_hash(pin);
-        sql("INSERT INTO rs_staff (id, name, role, pin_salt, pin_hash, active, created_at) "
-            "VALUES (?, ?, ?, ?, ?, 1, '2025-03-01T09:00:00')",
-            {uid(), name, role, salt, hash});
-        return rs().rs_staff_login(pin);
-    }
-    // An open bill on `table_id` of `waiter`: `fields` over the defaults.
-    std::string bill(const std::string& table_id, const Record& waiter,
+    // An open bill on `table_id` of the staff member `staff_id`: `fields` over the defaults
+    // (opened now, one guest).
+    std::string bill(const std::string& table_id, const std::string& staff_id,
                      const Record& fields = Record::object()) {
         Record row{{"id", uid()},
                    {"table_id", table_id},
-                   {"waiter_id", waiter["id"]},
-                   {"waiter_name", waiter["name"]},
+                   {"waiter_id", staff_id},
+                   {"waiter_name", scalar("SELECT name FROM rs_staff WHERE id = ?", {staff_id})},
                    {"opened_at", iso_seconds(now())}};
         for (const auto& [key, value] : fields.items()) row[key] = value;
         std::string columns, marks;
@@ -64,24 +50,17 @@ class FloorTest : public RsWindowTest {
         sql("INSERT INTO rs_orders (" + columns + ") VALUES (" + marks + ")", values);
         return text_of(row["id"]);
     }
-    // A line of bill `oid` worth `price` × `qty`.
+    // A line of bill `oid` worth `price` × `qty`, sent or waiting to be sent.
     void bill_line(const std::string& oid, double price, int qty = 1, bool sent = true) {
         sql("INSERT INTO rs_order_items (uid, order_id, name, price, qty, sent) "
             "VALUES (?, ?, 'Plov', ?, ?, ?)",
             {uid(), oid, price, qty, sent ? 1 : 0});
     }
     int open_bills(const std::string& table_id) {
-        return static_cast<int>(number_of(rs().conn().scalar(
+        return static_cast<int>(number_of(scalar(
             "SELECT COUNT(*) FROM rs_orders WHERE table_id = ? AND status = 'open'", {table_id})));
     }
 
-    // Enters the front office as `who` and shows the floor.
-    void enter(const Record& who) {
-        fo()._fo_enter();
-        fo()._fo_staff = who;
-        fo()._fo_floor();
-        app::loop::settle();
-    }
     // The tiles of the floor shown, in grid order.
     std::vector<ui::Widget*> tiles() {
         std::vector<ui::Widget*> out;
@@ -102,10 +81,11 @@ class FloorTest : public RsWindowTest {
             return false;
         }
     }
-    // Runs the timer `id` now, as Tk would when it is due.
+    // Runs the timer `id` now, as Tk does when it comes due (it is then pending no longer).
     void fire(const std::string& id) {
         const Texts info = ui::split_list(tk({"after", "info", id}));
         ASSERT_FALSE(info.empty());
+        tk({"after", "cancel", id});
         tk({info[0]});
         app::loop::settle();
     }

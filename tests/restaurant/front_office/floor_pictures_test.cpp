@@ -17,19 +17,21 @@ class FloorPictures : public FloorTest, public ::testing::WithParamInterface<Sho
   protected:
     // 60 tables: free tables and cabins, own bills (some printed, some waiting to be sent)
     // and bills of another waiter.
-    void sixty_tables(const Record& own, const Record& other) {
-        const std::string h = hall("Əsas zal");
-        hall("Terras", 1);
+    void sixty_tables() {
+        no_halls();
+        const std::string h = add_hall("Əsas zal");
+        add_hall("Terras", 1);
         for (int i = 0; i < 60; ++i) {
             const bool cabin = i % 9 == 4;
-            const std::string t = table(h, (cabin ? "Kabinet " : "Masa ") + std::to_string(i + 1),
-                                        i, cabin ? 8 : 2 + i % 4, cabin ? "cabin" : "table");
+            const std::string t =
+                add_seated(h, (cabin ? "Kabinet " : "Masa ") + std::to_string(i + 1), i,
+                           cabin ? 8 : 2 + i % 4, cabin ? "cabin" : "table");
             if (i % 3 == 0) continue;
-            const Record& who = i % 5 == 1 ? other : own;
-            const std::string oid = bill(t, who,
-                                         {{"guests", 1 + i % 6},
-                                          {"bill_printed", i % 7 == 2 ? 1 : 0},
-                                          {"opened_at", iso_seconds(now() - std::chrono::minutes(7 * i))}});
+            const std::string oid =
+                bill(t, i % 5 == 1 ? waiter2 : waiter,
+                     {{"guests", 1 + i % 6},
+                      {"bill_printed", i % 7 == 2 ? 1 : 0},
+                      {"opened_at", iso_seconds(now() - std::chrono::minutes(7 * i))}});
             bill_line(oid, 12.5 + i, 1 + i % 3, i % 4 != 1);
         }
     }
@@ -41,12 +43,10 @@ TEST_P(FloorPictures, SixtyTables) {
     window->set_scaling(shot.scaling);
     // Logical size: 1280 × 800 at 100 %, the whole 1600 × 1000 screen at 125 %.
     window->geometry("1280x800+0+0");
-    window->settings["business_name"] = "Çinar";
     app::loop::wait(100);
-    sql("INSERT OR REPLACE INTO meta (key, value) VALUES ('rs_waiter_own', '1')");
-    const Record own = staff("Leyla Məmmədova", "waiter", "1111");
-    sixty_tables(own, staff("Nigar", "waiter", "2222"));
-    enter(own);
+    rule("rs_waiter_own", true);
+    sixty_tables();
+    enter_as(WAITER_PIN);
     floor().show("Ödəniş qəbul edildi");
     app::loop::wait(200);
     app::loop::screenshot(std::string("fo_floor_") + shot.mode + "_" +

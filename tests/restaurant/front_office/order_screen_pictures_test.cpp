@@ -24,15 +24,14 @@ TEST_P(OrderScreenPictures, BillAndMoveDialog) {
     const double s = GetParam().scaling;
     window->geometry("1200x750+0+0");  // logical pixels: 1500×937 on the screen at 125 %
     window->_fo_enter();
-    login("1111");
-    open_bill(stol3, {{{"name", "Kabab"}, {"price", 12.5}}});
-    const std::string oid = open_bill(
-        stol1, {{{"name", "Toyuq plov"}, {"price", 8.5}, {"qty", 2}, {"sent", 1}},
-                {{"name", "Qutab (göyərti)"}, {"price", 1.5}, {"qty", 3}, {"note", "acılı"}},
-                {{"name", "Dolma"}, {"price", 7.0}, {"sent", 1}, {"void", 1}},
-                {{"name", "Çay dəsti"}, {"price", 6.0}}});
-    rs().conn().run(
-        "UPDATE rs_orders SET discount_pct = 10, service_pct = 5, guests = 4, "
+    login(WAITER_PIN);
+    bill_with(tables[2], {{{"name", "Kabab"}, {"price", 12.5}}});
+    const std::string oid = bill_with(
+        tables[0], {{{"name", "Toyuq plov"}, {"price", 8.5}, {"qty", 2}, {"sent", 1}},
+                    {{"name", "Qutab (göyərti)"}, {"price", 1.5}, {"qty", 3}, {"note", "acılı"}},
+                    {{"name", "Dolma"}, {"price", 7.0}, {"sent", 1}, {"void", 1}},
+                    {{"name", "Çay dəsti"}, {"price", 6.0}}});
+    sql("UPDATE rs_orders SET discount_pct = 10, service_pct = 5, guests = 4, "
         "note = 'pəncərə yanı' WHERE id = ?",
         {oid});
     open(oid);
