@@ -134,6 +134,38 @@ TEST_F(OrderLinesTest, ARefusedStepShowsTheStoresText) {
     EXPECT_EQ(number_of(stored(id)["qty"]), 1);
 }
 
+TEST_F(OrderLinesTest, TheLineButtonsAndTheDeleteKeyActOnTheSelectedLine) {
+    const std::string id = line(plov, 1);
+    select(id);
+    const auto tap = [&](const std::string& text) {
+        for (ui::Button* b : screen()._fo_line_btns)
+            if (text_of(b->cget("text")) == text) b->invoke();
+        app::loop::settle();
+    };
+    tap("+");
+    EXPECT_EQ(number_of(stored(id)["qty"]), 2);
+    tap("−");
+    EXPECT_EQ(number_of(stored(id)["qty"]), 1);
+    EXPECT_EQ(screen().selected_line(), id) << "the redraw keeps the selection";
+    // The Delete key deletes the line and goes no further than the list.
+    int beyond = 0;
+    window->bind(
+        "<Delete>",
+        [&](const ui::Event&) {
+            ++beyond;
+            return ui::Flow::Go;
+        },
+        true);
+    const std::string tree = screen()._fo_tree->path();
+    tk({"focus", "-force", tree});
+    tk({"event", "generate", tree, "<KeyPress-Delete>"});
+    app::loop::settle();
+    EXPECT_TRUE(stored(id).is_null());
+    EXPECT_EQ(screen().selected_line(), std::nullopt);
+    EXPECT_EQ(fo()._fo_sel_item, std::nullopt);
+    EXPECT_EQ(beyond, 0);
+}
+
 TEST_F(OrderLinesTest, RemovingAnUnsentLineDeletesItWithoutAQuestion) {
     const std::string id = line(plov, 3);
     select(id);

@@ -105,10 +105,12 @@ class OrderWorkTest : public FoTest {
         app::loop::settle();
     }
 
+    // `text` in the search entry, then the release of a key there, as typing gives.
     void type(const std::string& text) {
         q->erase("0", "end");
         q->insert("0", text);
-        menu()._fo_menu_items();
+        tk({"focus", "-force", q->entry_path()});
+        tk({"event", "generate", q->entry_path(), "<KeyRelease>", "-keysym", "a"});
         app::loop::settle();
     }
     // The chips row by row; the tiles' texts in grid order; the grid's single label.
