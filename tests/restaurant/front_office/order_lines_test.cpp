@@ -279,6 +279,28 @@ TEST_F(OrderLinesTest, AnAnswerGivenAfterTheOrderScreenWentWritesNothing) {
     fo()._fo_oid = oid;
 }
 
+TEST_F(OrderLinesTest, WrongManagerPinsLockThePinAndTheRightOneThenVoidsNothing) {
+    const std::string id = line(plov, 2, true);
+    std::string last;
+    for (int i = 0; i < 20 && last.find("Çox səhv cəhd") == std::string::npos; ++i) {
+        select(id);
+        answer({std::string("9999")});
+        run(&fo::OrderLines::_fo_line_remove);
+        ASSERT_FALSE(dialogs().messages.empty());
+        last = dialogs().messages.back();
+    }
+    ASSERT_NE(last.find("warning|Ləğv|Çox səhv cəhd"), std::string::npos) << last;
+    dialogs().messages.clear();
+    select(id);
+    answer({std::string(MANAGER_PIN), std::string("Gecikdi")});
+    run(&fo::OrderLines::_fo_line_remove);
+    ASSERT_EQ(dialogs().messages.size(), 1u);
+    EXPECT_EQ(dialogs().messages[0].rfind("warning|Ləğv|Çox səhv cəhd", 0), 0u)
+        << dialogs().messages[0];
+    EXPECT_EQ(asked().size(), 1u) << "no reason is asked";
+    EXPECT_EQ(number_of(stored(id)["void"]), 0);
+}
+
 TEST_F(OrderLinesTest, LineNotesChangeOnlyOnUnsentLines) {
     const std::string id = line(plov, 1, false, "acısız");
     select(id);
