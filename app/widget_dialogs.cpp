@@ -20,6 +20,11 @@ bool WidgetDialogs::ask_yes_no(const std::string& title, const std::string& mess
     return ui::ask_yes_no(&owner_, title, message, ui::Choice::No);
 }
 
+std::optional<bool> WidgetDialogs::ask_yes_no_cancel(const std::string& title,
+                                                     const std::string& message) {
+    return ui::ask_yes_no_cancel(&owner_, title, message, ui::Choice::Cancel);
+}
+
 std::optional<std::string> WidgetDialogs::ask_value(const std::string& title,
                                                     const std::string& prompt,
                                                     const std::string& initial) {

@@ -27,6 +27,9 @@ class WidgetDialogs final : public Dialogs {
     void error(const std::string& title, const std::string& message) override;
     // "Xeyr" is the default: Enter alone never closes the program or drops goods.
     bool ask_yes_no(const std::string& title, const std::string& message) override;
+    // "Ləğv" is the default: Enter alone neither sends nor leaves anything behind.
+    std::optional<bool> ask_yes_no_cancel(const std::string& title,
+                                          const std::string& message) override;
     std::optional<std::string> ask_value(const std::string& title, const std::string& prompt,
                                          const std::string& initial = "") override;
     std::optional<std::string> ask_secret(const std::string& title, const std::string& prompt,

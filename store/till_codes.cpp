@@ -1,14 +1,13 @@
 // Till codes and the Admin card: the return code, the cart-delete and credit codes and the
 // Admin card number, kept in meta only as SHA-256 digests and compared in constant time.
-// Wrong tries are counted per code kind in meta (shared by every till behind one server);
-// the fifth wrong try in a row locks that kind for 10 minutes.
+// Wrong tries are counted per code kind (code_lock.h): the fifth wrong try in a row locks
+// that kind for 10 minutes.
 #include <openssl/crypto.h>
 #include <sys/random.h>
 
-#include <algorithm>
 #include <cctype>
 
-#include "store/clock.h"
+#include "store/code_lock.h"
 #include "store/data_store.h"
 #include "store/digest.h"
 #include "store/errors.h"
@@ -29,7 +28,6 @@ namespace {
 const char* const RETURN_PREFIX = "mw-rtn:";
 const char* const TILL_PREFIX = "qv-";
 const char* const RETURN_KIND = "return";
-constexpr int CODE_LOCK_MINUTES = 10;
 constexpr size_t CARD_DIGITS = 12;
 
 std::string return_hash(const Record& code) {
@@ -79,46 +77,10 @@ std::string card_number() {
     return out;
 }
 
-int stored_count(const std::string& text) {
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    return std::stoi(text);
+CodeLock code_lock(DataStore& store, const std::string& kind) {
+    return CodeLock(store, kind,
+                    {kind == RETURN_KIND ? "Qaytarma bloklandı" : *pos_title(kind) + " bloklandı"});
 }
-
-// Wrong tries of one code kind: `<kind>_fail_count` and `<kind>_lock_until` in meta.
-class CodeLock {
-  public:
-    CodeLock(DataStore& store, const std::string& kind) : store_(store), kind_(kind) {}
-
-    double seconds_left() const { return lock_seconds_left(meta_text(store_, until_key())); }
-
-    void reset() {
-        if (meta_text(store_, count_key()) != "0") store_.set_meta(count_key(), "0");
-    }
-
-    // Counts a wrong try; returns the tries left, 0 when this try set the lock.
-    int failed() {
-        int n = stored_count(meta_text(store_, count_key())) + 1;
-        if (n < MAX_WRONG_TRIES) {
-            store_.set_meta(count_key(), std::to_string(n));
-            return MAX_WRONG_TRIES - n;
-        }
-        store_.set_meta(count_key(), "0");
-        store_.set_meta(until_key(), iso_micro(now() + std::chrono::minutes(CODE_LOCK_MINUTES)));
-        store_.audit(kind_ == RETURN_KIND ? "Qaytarma bloklandı" : *pos_title(kind_) + " bloklandı",
-                     std::to_string(MAX_WRONG_TRIES) + " səhv kod cəhdi — " +
-                         std::to_string(CODE_LOCK_MINUTES) + " dəqiqə");
-        return 0;
-    }
-
-  private:
-    std::string count_key() const { return code_fail_count_key(kind_); }
-    std::string until_key() const { return code_lock_until_key(kind_); }
-
-    DataStore& store_;
-    std::string kind_;
-};
 
 enum class TryResult { Locked, Right, Wrong, LockedNow };
 
@@ -129,7 +91,7 @@ struct Try {
 
 // One try of a code of a known kind, counted against that kind's lock.
 Try try_code(DataStore& store, const std::string& kind, const Record& code) {
-    CodeLock lock(store, kind);
+    CodeLock lock = code_lock(store, kind);
     if (double left = lock.seconds_left(); left > 0)
         return {TryResult::Locked, lock_minutes_shown(left)};
     if (code_matches(store, kind, code)) {

@@ -1,13 +1,228 @@
 #include "restaurant/front_office/floor_screen.h"
 
+#include <set>
+
+#include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
+#include "restaurant/front_office/table_tiles.h"
+#include "restaurant/restaurant_look.h"
+#include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/restoran_store.h"
+#include "restaurant/zidezizadev.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/scrollable_frame.h"
 
 namespace varokan::restaurant::fo {
 
-void FloorScreen::show() {
+namespace {
+
+constexpr int MAX_COLUMNS = 8;
+
+Record pad(int before, int after) { return Record::array({before, after}); }
+
+void clear_children(ui::Widget* w) {
+    while (!w->children().empty()) w->children().back()->destroy();
+}
+
+}  // namespace
+
+// ----- The floor -----
+
+void FloorScreen::show(const std::string& flash) {
     fo_._fo_clear();
     fo_._fo_view = "floor";
     fo_._fo_oid.clear();
+    ui::Widget* layer = fo_.layer();
+    if (!layer) return;
+    layer->columnconfigure(0, Record{{"weight", 1}});
+    layer->rowconfigure(1, Record{{"weight", 1}});
+    halls_ = halls();
+    settle_hall(halls_);
+    fo_._fo_topbar([this](ui::Widget* left, ui::Widget* mid) { title(left, mid); });
+
+    auto* area = layer->make<ui::ScrollableFrame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}});
+    area->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", 26},
+                      {"pady", pad(20, 6)}});
+    _fo_tiles = area;
+    tiles_path_ = area->path();
+    build_legend(layer, flash);
+    _fo_draw_tiles();
+}
+
+void FloorScreen::settle_hall(const Records& halls) {
+    for (const Record& h : halls)
+        if (fo_._fo_hall && text_of(h["id"]) == *fo_._fo_hall) return;
+    if (halls.empty())
+        fo_._fo_hall.reset();
+    else
+        fo_._fo_hall = text_of(halls.front()["id"]);
+}
+
+Records FloorScreen::halls() const {
+    // Until the store lists its halls itself: the hall table of a store on this computer,
+    // else the halls the tables name, in the tables' order (hall sort first).
+    if (auto* local = dynamic_cast<RestoranStore*>(&fo_.rs()))
+        return local->conn().query("SELECT id, name, sort FROM rs_halls ORDER BY sort, rowid");
+    Records out;
+    std::set<std::string> seen;
+    for (const Record& t : fo_.rs().rs_tables())
+        if (seen.insert(text_of(t["hall_id"])).second)
+            out.push_back(Record{{"id", t["hall_id"]}, {"name", t["hall_name"]}});
+    return out;
+}
+
+void FloorScreen::build_legend(ui::Widget* layer, const std::string& flash) {
+    ZidezizaDev& w = fo_.window();
+    auto* legend = layer->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    legend->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 32},
+                        {"pady", pad(0, 14)}});
+    const std::pair<std::string, const char*> entries[] = {{w._card(), "boş"},
+                                                           {ACCENT, "açıq hesab"},
+                                                           {OCHRE, "hesab verilib"},
+                                                           {w._raise(), "başqa ofisiantın"}};
+    for (const auto& [colour, label] : entries) {
+        legend
+            ->make<ui::Frame>(Record{{"width", 14},
+                                     {"height", 14},
+                                     {"corner_radius", 4},
+                                     {"fg_color", colour},
+                                     {"border_width", 1},
+                                     {"border_color", w._border()}})
+            ->pack(Record{{"side", "left"}});
+        legend->make<ui::Label>(Record{{"text", label}, {"font", F(12)}, {"text_color", w._muted()}})
+            ->pack(Record{{"side", "left"}, {"padx", pad(6, 18)}});
+    }
+    auto* note = legend->make<ui::Label>(
+        Record{{"text", flash}, {"font", F(13, "bold")}, {"text_color", SAGE}});
+    note->pack(Record{{"side", "right"}});
+    _fo_flash_lbl = note;
+    flash_path_ = note->path();
+    // The note's own timer: it ends with the label, so a floor built meanwhile is untouched.
+    if (!flash.empty()) note->after(FLASH_MS, [note] { note->configure(Record{{"text", ""}}); });
+}
+
+// ----- The top bar's title: shop name and hall chooser -----
+
+void FloorScreen::title(ui::Widget* left, ui::Widget* mid) {
+    ZidezizaDev& w = fo_.window();
+    left->make<ui::Label>(Record{{"text", "●"}, {"font", F(13)}, {"text_color", ACCENT}})
+        ->pack(Record{{"side", "left"}});
+    left->make<ui::Label>(Record{{"text", shop_name()}, {"font", S(19)}, {"text_color", w._text()}})
+        ->pack(Record{{"side", "left"}, {"padx", pad(10, 0)}});
+    for (const Record& h : halls_) {
+        const std::string id = text_of(h["id"]);
+        const bool current = fo_._fo_hall && *fo_._fo_hall == id;
+        auto* pill = mid->make<ui::Button>(
+            Record{{"text", text_of(h["name"])},
+                   {"width", 10},
+                   {"height", 36},
+                   {"corner_radius", 18},
+                   {"font", F(14, current ? "bold" : "normal")},
+                   {"fg_color", current ? w._raise() : std::string("transparent")},
+                   {"text_color", current ? std::string(ACCENT) : w._muted()},
+                   {"hover_color", w._raise()}},
+            [this, id] { choose_hall(id); });
+        pill->pack(Record{{"side", "left"}, {"padx", 3}});
+    }
+}
+
+void FloorScreen::choose_hall(const std::string& id) {
+    fo_._fo_hall = id;
+    fo_._fo_floor();
+}
+
+std::string FloorScreen::shop_name() const {
+    const std::string name = text_of(member(fo_.window().settings, "business_name"));
+    return name.empty() ? "Restoran" : name;
+}
+
+// ----- The tiles -----
+
+void FloorScreen::_fo_draw_tiles() {
+    ui::Widget* area = tiles();
+    if (!area || fo_._fo_view != "floor") return;
+    clear_children(area);
+    const Records rows = fo_._fo_hall ? fo_.rs().rs_floor(*fo_._fo_hall) : Records{};
+    if (rows.empty()) {
+        area->make<ui::Label>(Record{{"text", "Bu zalda stol yoxdur"},
+                                     {"font", S(22)},
+                                     {"text_color", fo_.window()._muted()}})
+            ->pack(Record{{"pady", 60}});
+        return;
+    }
+    const int cols = tile_columns(window_width());
+    for (int c = 0; c < MAX_COLUMNS; ++c)
+        area->columnconfigure(c, c < cols ? Record{{"weight", 1}, {"uniform", "tile"}}
+                                          : Record{{"weight", 0}, {"uniform", ""}});
+    const TileContext ctx{text_of(member(fo_._fo_staff, "id")), fo_._fo_can("others"), now()};
+    const auto tap = [this](const Record& t) { _fo_table_click(t); };
+    for (size_t i = 0; i < rows.size(); ++i)
+        build_tile(fo_.window(), area, rows[i], ctx, static_cast<int>(i) / cols,
+                   static_cast<int>(i) % cols, tap);
+    fo_._fo_cancel_job();
+    fo_._fo_arm(REFRESH_MS, [this] { _fo_draw_tiles(); });
+}
+
+std::optional<double> FloorScreen::window_width() const {
+    try {
+        const ZidezizaDev& w = fo_.window();
+        return w.width() / w.scaling();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+ui::Widget* FloorScreen::live(ui::Widget* w, const std::string& path) const {
+    ui::Widget* layer = fo_.layer();
+    if (!w || !layer) return nullptr;
+    return ui::find_widget(*layer, path) == w && w->exists() ? w : nullptr;
+}
+
+ui::Widget* FloorScreen::tiles() const { return live(_fo_tiles, tiles_path_); }
+ui::Widget* FloorScreen::flash_label() const { return live(_fo_flash_lbl, flash_path_); }
+
+// ----- Opening a table -----
+
+void FloorScreen::_fo_table_click(const Record& t) {
+    const Record& order = member(t, "order");
+    app::Dialogs& dialogs = fo_.dialogs();
+    const std::string name = text_of(member(t, "name"));
+    if (order.is_object() && truth_of(member(order, "ro"))) {
+        dialogs.info("Oflayn rejim",
+                     "🔒 " + name + " başqa kompüterdə açılıb (" +
+                         text_of(member(order, "waiter_name")) + ", " +
+                         fmt_money(number_of(member(order, "sum"))) +
+                         ").\n\nOflayn rejimdə yalnız bu kompüterdə açılmış stollar dəyişdirilir "
+                         "— əlaqə qayıdanda açın.");
+        return;
+    }
+    if (order.is_object() &&
+        text_of(member(order, "waiter_id")) != text_of(member(fo_._fo_staff, "id")) &&
+        !fo_._fo_can("others")) {
+        dialogs.info("Front office", name + " — " + text_of(member(order, "waiter_name")) +
+                                         " ofisiantının stoludur.");
+        return;
+    }
+    std::string oid;
+    if (order.is_object()) {
+        oid = text_of(member(order, "id"));
+    } else {
+        try {
+            oid = fo_.rs().rs_open_order(text_of(member(t, "id")), fo_._fo_actor(), 1);
+        } catch (const ValidationError& e) {
+            dialogs.warning("Front office", e.what());
+            return;
+        } catch (const PermissionError& e) {
+            dialogs.warning("Front office", e.what());
+            return;
+        }
+    }
+    fo_._fo_order(oid);
 }
 
 }  // namespace varokan::restaurant::fo

@@ -25,8 +25,10 @@
     OP(std::string, rs_remove_product, ACC_ANY, (R, const std::string&, pid))                    \
     OP(int64_t, rs_make_goods, ACC_ANY, (R, const Record&, pids))                                \
     /* the staff member working on a terminal: the PIN login gives the staff record that the */ \
-    /* order operations act for, with a session token the store checks at every use */         \
-    OP(Record, rs_staff_login, ACC_ANY, (R, const Record&, pin))                                 \
+    /* order operations act for, with a session token the store checks at every use; wrong */  \
+    /* PINs are counted per terminal (`term`, none: this computer) and over the whole staff */  \
+    /* list, and lock the PIN login for a while */                                              \
+    OP(Record, rs_staff_login, ACC_ANY, (R, const Record&, pin), (D, const Record&, term, nullptr)) \
     OP(void, rs_staff_logout, ACC_ANY, (R, const Record&, staff))                                \
     /* the restaurant's rules; changing them is the administrator's, like the shop settings */   \
     OP(double, rs_target_fc, ACC_ANY)                                                            \
@@ -40,7 +42,10 @@
     SOP(Record, rs_charge, ACC_ANY, (R, const Record&, order))                                   \
     OP(Record, rs_open_order_of, ACC_ANY, (R, const std::string&, table_id))                     \
     OP(Record, rs_order, ACC_ANY, (R, const std::string&, oid))                                  \
-    /* what the order store reads of the front-office setup: tables and stations */            \
+    /* what the front office reads of its setup: halls, staff (never their PINs), tables */   \
+    /* and stations */                                                                          \
+    OP(Records, rs_halls, ACC_ANY)                                                               \
+    OP(Records, rs_staff, ACC_ANY, (D, bool, active_only, false))                                \
     OP(Records, rs_tables, ACC_ANY, (D, const Record&, hall_id, nullptr))                        \
     OP(Record, rs_station_map, ACC_ANY)                                                          \
     /* opening a bill on a table (a terminal passes its own id, time, number and service */    \

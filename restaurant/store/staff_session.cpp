@@ -6,12 +6,16 @@
 
 #include "restaurant/store/restoran_store.h"
 #include "store/clock.h"
+#include "store/code_lock.h"
 #include "store/database.h"
 #include "store/digest.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
 
 namespace varokan::restaurant {
+
+const std::vector<std::pair<std::string, std::string>> RS_STAFF_ROLES = {
+    {"waiter", "Ofisiant"}, {"cashier", "Kassir"}, {"manager", "Menecer"}};
 
 namespace {
 
@@ -30,6 +34,48 @@ std::string pin_digest(const std::string& pin, const std::string& salt) {
 Record staff_record(const Record& row) {
     return Record{{"id", row["id"]}, {"name", row["name"]}, {"role", row["role"]}};
 }
+
+// A terminal id as its lock's name: cut, so that a caller cannot make meta keys of any
+// length; none is this computer.
+constexpr size_t TERM_KEY_CHARS = 60;
+
+std::string term_of(const Record& term) {
+    const std::string t = term.is_null() ? std::string() : trim(text_of(term));
+    return t.empty() ? std::string("local") : cut_chars(t, TERM_KEY_CHARS);
+}
+
+// The two counts of wrong PINs a login goes through: its terminal's and the staff list's.
+class PinLocks {
+  public:
+    PinLocks(DataStore& store, const std::string& term)
+        : term_(store, "rs_pin_term:" + term,
+                {"PIN girişi bloklandı", "PIN", "Terminal " + term + ": "}),
+          list_(store, "rs_pin_all", {"PIN girişi bloklandı", "PIN", "Bütün terminallar: "},
+                RS_PIN_LIST_TRIES) {}
+
+    // Refuses the login while either count holds a lock.
+    void refuse_if_locked() const {
+        const double left = std::max(term_.seconds_left(), list_.seconds_left());
+        if (left > 0) throw ValidationError(too_many_tries_message(lock_minutes_shown(left)));
+    }
+
+    void succeeded() {
+        term_.reset();
+        list_.reset();
+    }
+
+    // Counts a wrong PIN on both; refuses at once when it set a lock.
+    void failed() {
+        const bool term_locked = term_.failed() == 0;
+        const bool list_locked = list_.failed() == 0;
+        if (term_locked || list_locked)
+            throw ValidationError(too_many_tries_message(CODE_LOCK_MINUTES));
+    }
+
+  private:
+    CodeLock term_;
+    CodeLock list_;
+};
 
 }  // namespace
 
@@ -53,13 +99,16 @@ bool pin_matches(const std::string& pin, const std::string& salt_hex, const std:
            CRYPTO_memcmp(computed.data(), hash_hex.data(), computed.size()) == 0;
 }
 
-Record RestoranStore::rs_staff_login(const Record& pin) {
+Record RestoranStore::rs_staff_login(const Record& pin, const Record& term) {
     const std::string typed = trim(pin.is_null() ? std::string() : text_of(pin));
     if (typed.empty()) return nullptr;
+    PinLocks locks(*this, term_of(term));
+    locks.refuse_if_locked();
     Database& db = conn();
     for (const Record& row :
          db.query("SELECT id, name, role, pin_salt, pin_hash FROM rs_staff WHERE active = 1")) {
         if (!pin_matches(typed, text_of(row["pin_salt"]), text_of(row["pin_hash"]))) continue;
+        locks.succeeded();
         const std::string token = hex_of(random_bytes(TOKEN_BYTES));
         db.run("INSERT INTO rs_staff_sessions (token_hash, staff_id, created_at) VALUES (?, ?, ?)",
                {sha256_hex(token), row["id"], iso_seconds(now())});
@@ -67,6 +116,7 @@ Record RestoranStore::rs_staff_login(const Record& pin) {
         staff["token"] = token;
         return staff;
     }
+    locks.failed();
     return nullptr;
 }
 

@@ -5,12 +5,26 @@
 // `staff` and act for the member the token belongs to: name and role are read from the
 // staff table, never from what the caller wrote into the record, so a terminal cannot act
 // as somebody else by naming them. Only a digest of each token is stored.
+//
+// Wrong PINs are counted in a row per terminal and over the whole staff list (code_lock.h):
+// the 5th wrong PIN in a row on one terminal locks the PIN login of that terminal for 10
+// minutes, the 15th in a row over every terminal locks it everywhere, and each lock writes
+// an audit row. A locked login is refused with a ValidationError that says how many minutes
+// are left, without trying the PIN; a good PIN starts both counts again.
 #pragma once
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace varokan::restaurant {
+
+// The number of digits of a staff PIN.
+inline constexpr int RS_PIN_LEN = 4;
+// The role titles by staff role: "waiter", "cashier", "manager", in this order.
+extern const std::vector<std::pair<std::string, std::string>> RS_STAFF_ROLES;
+// Wrong PINs in a row over all terminals that lock the PIN login everywhere.
+inline constexpr int RS_PIN_LIST_TRIES = 15;
 
 // The PIN hash: PBKDF2-HMAC-SHA256 over the PIN's UTF-8 text, 20000 iterations, 32 bytes.
 // `salt_hex` given and not empty is the salt in hexadecimal; otherwise 8 new random bytes.

@@ -32,6 +32,14 @@ class FakeDialogs final : public app::Dialogs {
         answers.pop_front();
         return next;
     }
+    std::optional<bool> ask_yes_no_cancel(const std::string& title,
+                                          const std::string& message) override {
+        questions.push_back(title + "|" + message);
+        if (choices.empty()) return choice;
+        const std::optional<bool> next = choices.front();
+        choices.pop_front();
+        return next;
+    }
     std::optional<std::string> ask_value(const std::string& title, const std::string& prompt,
                                          const std::string& initial = "") override {
         return typed(title, prompt, initial);
@@ -47,6 +55,8 @@ class FakeDialogs final : public app::Dialogs {
     std::vector<std::string> prompts;    // "title|prompt|initial"
     std::deque<bool> answers;            // the next yes/no answers
     bool answer = true;                  // the answer once `answers` is used up
+    std::deque<std::optional<bool>> choices;  // the next yes/no/cancel answers (none: cancel)
+    std::optional<bool> choice = true;        // the answer once `choices` is used up
     std::deque<std::optional<std::string>> values;  // the next prompt answers; used up: none
     std::function<void()> on_message;  // runs while each message is up, before it is noted
 

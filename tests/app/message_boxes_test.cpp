@@ -3,6 +3,9 @@
 // buttons, answered here as a user would press them.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "app/dialogs_service.h"
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -64,6 +67,26 @@ TEST_F(MessageBoxes, AQuestionClosedWithoutAnAnswerIsANo) {
         answer_box(BOX, press, &seen);
         EXPECT_FALSE(window->_confirm("Çıxış", "Davam edilsin? [exit] $x"));
         EXPECT_EQ(seen.message, "Davam edilsin? [exit] $x");
+    }
+}
+
+TEST_F(MessageBoxes, AYesNoCancelQuestionStartsOnCancelAndTellsTheThreeAnswersApart) {
+    struct Case {
+        const char* press;
+        std::optional<bool> answer;
+    };
+    for (const Case& c : {Case{"yes", true}, Case{"no", false}, Case{"cancel", std::nullopt},
+                          Case{"<Escape>", std::nullopt}, Case{"close", std::nullopt}}) {
+        SCOPED_TRACE(c.press);
+        Seen seen;
+        answer_box(BOX, c.press, &seen);
+        EXPECT_EQ(window->dialogs().ask_yes_no_cancel("Göndərilməyib", "2 sətir [exit] $x"),
+                  c.answer);
+        EXPECT_EQ(seen.title, "Göndərilməyib");
+        EXPECT_EQ(seen.message, "2 sətir [exit] $x");
+        EXPECT_EQ(seen.buttons,
+                  (std::vector<std::string>{"yes:Bəli", "no:Xeyr", "cancel:Ləğv et"}));
+        EXPECT_EQ(seen.default_button, "cancel");
     }
 }
 

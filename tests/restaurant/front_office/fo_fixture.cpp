@@ -4,6 +4,11 @@
 #include "store/database.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "ui/entry.h"
+#include "ui/window.h"
+
+#include <functional>
+#include <memory>
 
 namespace varokan::restaurant {
 
@@ -79,6 +84,35 @@ Record FoTest::enter_as(const std::string& pin) {
     return staff;
 }
 
+void FoTest::answer_questions(std::deque<std::optional<std::string>> answers) {
+    asked.clear();
+    auto left = std::make_shared<std::deque<std::optional<std::string>>>(std::move(answers));
+    auto step = std::make_shared<std::function<void()>>();
+    auto tries = std::make_shared<int>(0);
+    *step = [this, left, step, tries] {
+        const ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+        if (!d.win) {
+            // Not open yet; after two seconds no question is coming.
+            if (++*tries < 40) ui::Tk::get().after(50, *step);
+            return;
+        }
+        *tries = 0;
+        asked.push_back({tk({"wm", "title", d.win->path()}), text_of(d.entry->cget("show")),
+                         label_texts(*d.win)});
+        const std::optional<std::string> answer = left->front();
+        left->pop_front();
+        if (answer) {
+            d.entry->insert("end", *answer);
+            d.ok->invoke();
+        } else {
+            d.win->destroy();
+        }
+        // The next question opens once this one has gone.
+        if (!left->empty()) ui::Tk::get().after(150, *step);
+    };
+    ui::Tk::get().after(150, *step);
+}
+
 std::string FoTest::open_bill(const std::string& table_id, int guests) {
     return rs().rs_open_order(table_id, fo()._fo_actor(), guests);
 }
@@ -92,13 +126,6 @@ Record FoTest::lock_elsewhere(const std::string& oid, const std::string& term,
     Record staff = force ? rs().rs_staff_login(pin) : Record(nullptr);
     if (staff.is_object()) staff["term"] = term;
     return rs().rs_lock_order(oid, term, name, force, staff);
-}
-
-void FoTest::hold_order(const std::string& oid) {
-    rs().rs_lock_order(oid, fo()._fo_term_id(), member(fo()._fo_staff, "name"), false,
-                       fo()._fo_actor());
-    fo()._fo_view = "order";
-    fo()._fo_oid = oid;
 }
 
 Record FoTest::open_shift(const std::string& pin, double cash) {

@@ -5,6 +5,8 @@
 // play another terminal and read the database back.
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,16 @@ class FoTest : public RsWindowTest {
     // Enters, signs in by `pin` and shows the floor.
     Record enter_as(const std::string& pin);
 
+    // ----- The question dialog -----
+    // Answers the next questions of the window's question dialog, one by one as each opens:
+    // the text typed and confirmed, or none to close the question. Each is noted in `asked`.
+    struct Asked {
+        std::string title, mask;
+        Texts labels;
+    };
+    void answer_questions(std::deque<std::optional<std::string>> answers);
+    std::vector<Asked> asked;
+
     // ----- Bills -----
     // Opens (or finds) the bill of table `table_id` for the layer's staff member.
     std::string open_bill(const std::string& table_id, int guests = 1);
@@ -61,9 +73,6 @@ class FoTest : public RsWindowTest {
     Record lock_elsewhere(const std::string& oid, const std::string& term = "other-term",
                           const std::string& name = "Elvin · Bar", bool force = false,
                           const std::string& pin = MANAGER_PIN);
-    // The state the order screen leaves while it shows bill `oid`: the bill's lock taken by
-    // this terminal, `_fo_view` "order" and `_fo_oid` the bill (no screen is built).
-    void hold_order(const std::string& oid);
     // Opens the front-office shift as `pin`'s staff member with `cash` counted.
     Record open_shift(const std::string& pin = CASHIER_PIN, double cash = 0);
 

@@ -63,27 +63,10 @@ TEST_F(FoRights, WhoMayDoWhatFollowsTheRoleAndTheRulesReadAtEachCheck) {
 
 class FoAuthorize : public FoTest {
   protected:
-    // Answers the next PIN question with `pin` (none: cancels it), noting its label.
-    void answer_pin(std::optional<std::string> pin) {
-        asked = false;
-        ui::Tk::get().after(200, [this, pin] {
-            ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
-            if (!d.win) return;
-            asked = true;
-            title = tk({"wm", "title", d.win->path()});
-            labels = label_texts(*d.win);
-            masked = text_of(d.entry->cget("show"));
-            if (!pin) {
-                d.win->destroy();
-                return;
-            }
-            d.entry->insert("end", *pin);
-            d.ok->invoke();
-        });
-    }
-    bool asked = false;
-    std::string title, masked;
-    Texts labels;
+    // Answers the next PIN question with `pin` (none: cancels it).
+    void answer_pin(std::optional<std::string> pin) { answer_questions({std::move(pin)}); }
+    // The labels of the one question asked.
+    Texts labels() const { return asked.size() == 1 ? asked[0].labels : Texts{}; }
 };
 
 TEST_F(FoAuthorize, AWaitersVoidNeedsAManagersPinAndTheWaiterStaysSignedIn) {
@@ -91,10 +74,10 @@ TEST_F(FoAuthorize, AWaitersVoidNeedsAManagersPinAndTheWaiterStaysSignedIn) {
     login(WAITER_PIN);
     answer_pin(CASHIER_PIN);
     EXPECT_TRUE(fo()._fo_authorize("void", "Ləğv").is_null());
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(title, "Ləğv");
-    EXPECT_TRUE(app::contains(labels, "Bu əməliyyat üçün menecerin PIN kodu lazımdır"));
-    EXPECT_EQ(masked, "•");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Ləğv");
+    EXPECT_TRUE(app::contains(labels(), "Bu əməliyyat üçün menecerin PIN kodu lazımdır"));
+    EXPECT_EQ(asked[0].mask, "•");
     EXPECT_EQ(dialogs().messages,
               Texts{"warning|Ləğv|PIN səhvdir və ya bu işçinin icazəsi yoxdur."});
 
@@ -122,7 +105,7 @@ TEST_F(FoAuthorize, TheQuestionNamesWhosePinItWants) {
         SCOPED_TRACE(c.action);
         answer_pin(std::nullopt);
         EXPECT_TRUE(fo()._fo_authorize(c.action, "Ödəniş").is_null());
-        EXPECT_TRUE(app::contains(labels, "Bu əməliyyat üçün " + c.who + " PIN kodu lazımdır"));
+        EXPECT_TRUE(app::contains(labels(), "Bu əməliyyat üçün " + c.who + " PIN kodu lazımdır"));
     }
     EXPECT_TRUE(dialogs().messages.empty()) << "a cancelled question is silent";
     answer_pin("");
@@ -140,7 +123,7 @@ TEST_F(FoAuthorize, SomeoneWithTheRightAtTheTerminalIsReturnedWithoutAQuestion) 
     answer_pin(MANAGER_PIN);
     const Record who = fo()._fo_authorize("void", "Ləğv");
     app::loop::wait(300);
-    EXPECT_FALSE(asked);
+    EXPECT_TRUE(asked.empty());
     EXPECT_EQ(who, fo()._fo_staff);
     login(CASHIER_PIN);
     EXPECT_EQ(fo()._fo_authorize("shift", "Kassa növbəsi"), fo()._fo_staff);
@@ -171,6 +154,7 @@ TEST_F(FoRights, TheTerminalIdIsMadeOnceAndTheActorCarriesIt) {
 
 // ----- The order lock -----
 
+// A waiter on the order screen of a bill with one unsent line.
 class FoLock : public FoTest {
   protected:
     void SetUp() override {
@@ -178,28 +162,40 @@ class FoLock : public FoTest {
         enter_as(WAITER_PIN);
         oid = open_bill(tables[0]);
         add_line(oid, plov);
-        hold_order(oid);
+        fo()._fo_order(oid);
+        app::loop::settle();
+        ASSERT_EQ(fo()._fo_view, "order");
     }
-    Record lock() { return one("SELECT lock_term, lock_name, lock_at FROM rs_orders WHERE id = ?", {oid}); }
+    Record lock() {
+        return one("SELECT lock_term, lock_name, lock_at FROM rs_orders WHERE id = ?", {oid});
+    }
+    bool pending(const std::string& id) {
+        return !id.empty() && tk({"after", "info"}).find(id) != std::string::npos;
+    }
     std::string oid;
 };
 
-TEST_F(FoLock, TheRenewalKeepsTheLockUnderTheStaffNameAndArmsTheNextOne) {
+TEST_F(FoLock, TheOrderScreenHoldsTheLockAndItsRenewalKeepsItUnderTheStaffName) {
+    const std::string taken = fo()._fo_job;
+    EXPECT_TRUE(pending(taken)) << "the order screen arms the renewal";
+    EXPECT_EQ(lock()["lock_term"], fo()._fo_term_id());
+    EXPECT_TRUE(lock_elsewhere(oid).is_object()) << "another terminal is refused";
+
     sql("UPDATE rs_orders SET lock_at = '2025-01-01T00:00:00' WHERE id = ?", {oid});
     fo()._fo_heartbeat();
     const Record l = lock();
     EXPECT_EQ(l["lock_term"], fo()._fo_term_id());
-    EXPECT_EQ(l["lock_name"], "Nigar Əliyeva");
+    EXPECT_EQ(l["lock_name"], "Nigar Əliyeva") << "a renewal gives the staff name alone";
     EXPECT_NE(l["lock_at"], "2025-01-01T00:00:00");
-    EXPECT_FALSE(fo()._fo_job.empty());
-    EXPECT_EQ(tk({"after", "info", fo()._fo_job}).find("idle"), std::string::npos);
     EXPECT_EQ(fo()._fo_view, "order");
-    // Another terminal is refused while the lock lives.
-    EXPECT_TRUE(lock_elsewhere(oid).is_object());
+    EXPECT_NE(fo()._fo_job, taken);
+    EXPECT_TRUE(pending(fo()._fo_job));
+    EXPECT_FALSE(pending(taken)) << "one front-office timer at a time";
 }
 
 TEST_F(FoLock, ARenewalAnsweredByAnotherHolderWarnsAndReturnsToTheFloorReleasingNothing) {
     ASSERT_TRUE(lock_elsewhere(oid, "other-term", "Kamran Quliyev", true).is_null());
+    const std::string renewal = fo()._fo_job;
     fo()._fo_heartbeat();
     ASSERT_EQ(dialogs().messages.size(), 1u);
     EXPECT_EQ(dialogs().messages[0],
@@ -207,7 +203,8 @@ TEST_F(FoLock, ARenewalAnsweredByAnotherHolderWarnsAndReturnsToTheFloorReleasing
               "Bu terminalda edilən dəyişikliklər saxlanılıb, amma hesabı artıq buradan "
               "dəyişmək olmaz.");
     EXPECT_EQ(fo()._fo_view, "floor");
-    EXPECT_EQ(fo()._fo_job, "") << "no further renewal";
+    EXPECT_FALSE(pending(renewal));
+    EXPECT_TRUE(pending(fo()._fo_job)) << "the floor's refresh is the one timer left";
     const Record l = lock();
     EXPECT_EQ(l["lock_term"], "other-term");
     EXPECT_FALSE(l["lock_at"].is_null()) << "the new holder's lock stays";
@@ -219,16 +216,18 @@ TEST_F(FoLock, NoRenewalOutsideTheOrderScreen) {
     for (const char* view : {"floor", "pin", "floor-pending", "opening"}) {
         SCOPED_TRACE(view);
         fo()._fo_view = view;
+        const std::string job = fo()._fo_job;
         sql("UPDATE rs_orders SET lock_at = NULL WHERE id = ?", {oid});
         fo()._fo_heartbeat();
         EXPECT_TRUE(lock()["lock_at"].is_null());
-        EXPECT_EQ(fo()._fo_job, "");
+        EXPECT_EQ(fo()._fo_job, job) << "nothing armed";
     }
     fo()._fo_view = "order";
     fo()._fo_exit();
     fo()._fo_view = "order";  // a stale view with the layer gone
     fo()._fo_heartbeat();
     EXPECT_TRUE(lock()["lock_at"].is_null());
+    EXPECT_EQ(fo()._fo_job, "");
 }
 
 TEST_F(FoLock, LeavingTheOrderForTheFloorFreesItForAnotherTerminalAtOnce) {
@@ -244,12 +243,26 @@ TEST_F(FoLock, ReleasingNeverFreesALockAnotherTerminalTookOver) {
     EXPECT_FALSE(lock()["lock_at"].is_null());
 }
 
-TEST_F(FoLock, TheLockKeySendsTheLayerBackToThePinScreen) {
-    fo()._fo_arm(30000, [] {});
+TEST_F(FoLock, TheLockKeyLeavesTheOrderUnlessTheWaiterStays) {
+    // Unsent lines: the question is cancelled, so the order screen, its lock and its
+    // renewal go on.
+    const std::string renewal = fo()._fo_job;
+    dialogs().choices = {std::nullopt};
+    fo()._fo_lock();
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_job, renewal);
+    EXPECT_TRUE(pending(renewal));
+    EXPECT_FALSE(lock()["lock_at"].is_null());
+
+    // Answered "no": the lines stay unsent, the layer goes to the PIN screen, the lock
+    // is released and the renewal stopped.
+    dialogs().choices = {false};
     fo()._fo_lock();
     EXPECT_EQ(fo()._fo_view, "pin");
-    EXPECT_EQ(fo()._fo_job, "");
+    EXPECT_FALSE(pending(renewal));
     EXPECT_TRUE(lock()["lock_at"].is_null());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM rs_order_items WHERE order_id = ? AND sent = 0", {oid}),
+              1);
 }
 
 TEST_F(FoLock, AFailingReleaseIsIgnored) {

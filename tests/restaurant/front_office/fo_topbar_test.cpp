@@ -2,9 +2,6 @@
 // and shift state, the offline note, the staff box, the lock key; and pictures of it.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
-
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -114,29 +111,15 @@ TEST_F(FoTopbar, TheLockKeyReturnsToThePinScreen) {
 
 TEST_F(FoTopbar, AWaiterOpensTheShiftWithACashiersPinAndTheCountedCash) {
     ui::Widget* bar = bar_for(WAITER_PIN);
-    Texts asked;
-    // First the PIN of a cashier, then the opening cash.
-    std::function<void(std::string)> answer_next;
-    std::deque<std::string> answers{CASHIER_PIN, "50"};
-    std::function<void()> step = [&] {
-        ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
-        if (!d.win) {
-            ui::Tk::get().after(100, step);
-            return;
-        }
-        Texts labels = label_texts(*d.win);
-        asked.insert(asked.end(), labels.begin(), labels.end());
-        d.entry->insert("end", answers.front());
-        answers.pop_front();
-        d.ok->invoke();
-        if (!answers.empty()) ui::Tk::get().after(200, step);
-    };
-    ui::Tk::get().after(200, step);
+    answer_questions({CASHIER_PIN, "50"});
     press(*bar, "Növbə bağlıdır — aç");
-    EXPECT_TRUE(answers.empty());
-    EXPECT_TRUE(app::contains(asked, "Bu əməliyyat üçün kassirin və ya menecerin PIN kodu lazımdır"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(app::contains(asked[0].labels,
+                              "Bu əməliyyat üçün kassirin və ya menecerin PIN kodu lazımdır"));
+    EXPECT_EQ(asked[0].title, "Kassa növbəsi");
     const Record shift = rs().rs_fo_shift();
     ASSERT_TRUE(shift.is_object());
+    EXPECT_DOUBLE_EQ(shift["opening_cash"].get<double>(), 50.0);
     EXPECT_EQ(text_of(fo()._fo_staff["id"]), waiter) << "the waiter stays at the terminal";
     EXPECT_EQ(fo()._fo_view, "floor") << "the floor again after the shift opened";
 }

@@ -105,10 +105,8 @@ TEST_F(FoLayer, LeftFromTheBackOfficeRebuildsTheViewUnderneathForItsUser) {
 
 TEST_F(FoLayer, LeftByAUserWhoMayOpenOnlyTheFrontOfficeShowsTheLoginPanelSignedOut) {
     window->store->save_role("Ofisiant", "Kassir", Record::array({"frontoffice"}), nullptr);
-    window->current_user = Record{{"username", "o1"},
-                                  {"role", "Kassir"},
-                                  {"role_name", "Ofisiant"},
-                                  {"full_name", "Orxan"}};
+    window->current_user = Record{
+        {"username", "o1"}, {"role", "Kassir"}, {"role_name", "Ofisiant"}, {"full_name", "Orxan"}};
     ASSERT_EQ(window->_allowed_views(), Texts{"frontoffice"});
     enter_as(WAITER_PIN);
     fo()._fo_exit();
@@ -123,8 +121,9 @@ TEST_F(FoLayer, LeavingReleasesTheOrderLockAndStopsTheTimer) {
     sign_in("Admin", "home");
     enter_as(WAITER_PIN);
     const std::string oid = open_bill(tables[0]);
-    hold_order(oid);
-    fo()._fo_arm(30000, [] {});
+    fo()._fo_order(oid);
+    ASSERT_EQ(fo()._fo_view, "order");
+    ASSERT_FALSE(scalar("SELECT lock_at FROM rs_orders WHERE id = ?", {oid}).is_null());
     const std::string job = fo()._fo_job;
     fo()._fo_exit();
     EXPECT_FALSE(pending(job));
@@ -208,7 +207,9 @@ TEST_F(FoLayer, TheOfflineBannerTextIsMadeOfItsPieces) {
         {"nothing known", false, {0, 0}, head + works},
         {"since a time", true, {0, 0}, head + " (09:05-dən)" + works},
         {"waiting", false, {3, 0}, head + works + " • 3 əməliyyat göndəriləcək"},
-        {"everything", true, {5, 2},
+        {"everything",
+         true,
+         {5, 2},
          head + " (09:05-dən)" + works + " • 5 əməliyyat göndəriləcək • ⚠ 2 xəta"},
     };
     for (const auto& c : cases) {

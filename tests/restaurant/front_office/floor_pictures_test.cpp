@@ -1,0 +1,79 @@
+// Pictures of the hall floor with 60 tables in every state, at 100 % and 125 % scaling in
+// the light and the dark look, for a person to look at. They check that the tiles fit the
+// window's width and stay readable in height.
+#include <gtest/gtest.h>
+
+#include "tests/restaurant/front_office/floor_fixture.h"
+
+namespace varokan::restaurant {
+namespace {
+
+struct Shot {
+    const char* mode;
+    double scaling;
+};
+
+class FloorPictures : public FloorTest, public ::testing::WithParamInterface<Shot> {
+  protected:
+    // 60 tables: free tables and cabins, own bills (some printed, some waiting to be sent)
+    // and bills of another waiter.
+    void sixty_tables() {
+        no_halls();
+        const std::string h = add_hall("Əsas zal");
+        add_hall("Terras", 1);
+        for (int i = 0; i < 60; ++i) {
+            const bool cabin = i % 9 == 4;
+            const std::string t =
+                add_seated(h, (cabin ? "Kabinet " : "Masa ") + std::to_string(i + 1), i,
+                           cabin ? 8 : 2 + i % 4, cabin ? "cabin" : "table");
+            if (i % 3 == 0) continue;
+            const std::string oid =
+                bill(t, i % 5 == 1 ? waiter2 : waiter,
+                     {{"guests", 1 + i % 6},
+                      {"bill_printed", i % 7 == 2 ? 1 : 0},
+                      {"opened_at", iso_seconds(now() - std::chrono::minutes(7 * i))}});
+            bill_line(oid, 12.5 + i, 1 + i % 3, i % 4 != 1);
+        }
+    }
+};
+
+TEST_P(FloorPictures, SixtyTables) {
+    const Shot shot = GetParam();
+    ui::set_appearance_mode(shot.mode);
+    window->set_scaling(shot.scaling);
+    // Logical size: 1280 × 800 at 100 %, the whole 1600 × 1000 screen at 125 %.
+    window->geometry("1280x800+0+0");
+    app::loop::wait(100);
+    rule("rs_waiter_own", true);
+    sixty_tables();
+    enter_as(WAITER_PIN);
+    floor().show("Ödəniş qəbul edildi");
+    app::loop::wait(200);
+    app::loop::screenshot(std::string("fo_floor_") + shot.mode + "_" +
+                          std::to_string(static_cast<int>(shot.scaling * 100)));
+
+    const auto t = tiles();
+    ASSERT_EQ(t.size(), 60u);
+    // The legend and its note stay in view below the scrolling tiles.
+    ui::Widget* note = floor().flash_label();
+    EXPECT_LE(note->root_y() + note->height(), window->root_y() + window->height());
+    EXPECT_LE(note->root_x() + note->width(), window->root_x() + window->width());
+    // The same logical width gives the same six columns at either scaling.
+    EXPECT_NE(tk({"grid", "info", t[6]->path()}).find("-column 0 -row 1"), std::string::npos);
+    const int right = window->root_x() + window->width();
+    for (ui::Widget* tile : t) {
+        EXPECT_LE(tile->root_x() + tile->width(), right);
+        EXPECT_EQ(tile->height(), tile->px(128));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, FloorPictures,
+                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
+                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
+                         [](const auto& info) {
+                             return std::string(info.param.mode) +
+                                    std::to_string(static_cast<int>(info.param.scaling * 100));
+                         });
+
+}  // namespace
+}  // namespace varokan::restaurant

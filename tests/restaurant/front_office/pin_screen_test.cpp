@@ -1,0 +1,295 @@
+// The staff PIN screen: what it shows, the keys, wrong and good PINs, the store's lock after
+// wrong PINs, the not-set-up notice, and pictures of the pad.
+#include "restaurant/front_office/pin_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "restaurant/front_office/front_office.h"
+#include "restaurant/store/staff_session.h"
+#include "store/data_store.h"
+#include "store/database.h"
+#include "tests/restaurant/rs_window_fixture.h"
+
+namespace varokan::restaurant {
+namespace {
+
+class PinScreenTest : public RsWindowTest {
+  protected:
+    void SetUp() override {
+        RsWindowTest::SetUp();
+        window->settings["business_name"] = "Çinar";
+    }
+
+    DataStore& data() { return dynamic_cast<DataStore&>(*window->store); }
+    fo::FrontOffice& fo() { return window->front_office(); }
+    fo::PinScreen& pin() { return fo().pin_screen(); }
+    ui::Widget& layer() { return *fo().layer(); }
+
+    void sql(const std::string& statement, const Params& params = {}) {
+        data().conn().run(statement, params);
+    }
+    void hall(const std::string& name) {
+        sql("INSERT INTO rs_halls (id, name, sort) VALUES (?, ?, 0)", {name, name});
+    }
+    std::string staff(const std::string& name, const std::string& pin, bool active = true) {
+        const auto [salt, hash] = _pin_hash(pin);
+        const std::string id = "s-" + name;
+        sql("INSERT INTO rs_staff (id, name, role, pin_salt, pin_hash, active) "
+            "VALUES (?, ?, 'waiter', ?, ?, ?)",
+            {id, name, salt, hash, active ? 1 : 0});
+        return id;
+    }
+    // A set-up front office (a hall and Aysel with PIN 1111), entered from the login panel.
+    void enter_set_up() {
+        hall("Zal");
+        staff("Aysel", "1111");
+        enter();
+    }
+    void enter() {
+        fo()._fo_enter(true);
+        app::loop::settle();
+    }
+    void keys(const std::string& sequence) {
+        for (const char c : sequence) fo()._fo_pin_key(std::string(1, c));
+        app::loop::settle();
+    }
+    std::string dots() { return text_of(pin()._fo_dots()->cget("text")); }
+    std::string message() { return text_of(pin()._fo_pin_msg()->cget("text")); }
+    std::string message_colour() { return text_of(pin()._fo_pin_msg()->cget("text_color")); }
+    // Waits out the screen's pause after wrong PINs.
+    void wait_pause() {
+        run_until([&] { return !pin().paused(); }, 3000, 5);
+    }
+};
+
+const std::string HOLLOW = "○   ○   ○   ○";
+
+TEST_F(PinScreenTest, ShowsBrandBackClockPromptDotsAndPad) {
+    enter_set_up();
+    EXPECT_EQ(fo()._fo_view, "pin");
+    EXPECT_TRUE(fo()._fo_staff.is_null());
+    const Texts labels = label_texts(layer());
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels[0], "●");
+    EXPECT_EQ(labels[1], "  Çinar   ·   Front office");
+    EXPECT_TRUE(std::regex_match(labels[2], std::regex("([01][0-9]|2[0-3]):[0-5][0-9]")))
+        << labels[2];
+    EXPECT_EQ(labels[3], "PIN kodunuzu daxil edin");
+    EXPECT_EQ(labels[4], HOLLOW);
+    EXPECT_EQ(labels[5], "");
+    EXPECT_EQ(button_texts(layer()), (Texts{"←  Giriş ekranı", "1", "2", "3", "4", "5", "6", "7",
+                                            "8", "9", "C", "0", "⌫"}));
+    // The clock is the layer's one timer.
+    EXPECT_FALSE(fo()._fo_job.empty());
+    EXPECT_NE(tk({"after", "info", fo()._fo_job}), "");
+}
+
+TEST_F(PinScreenTest, BackButtonAndBrandFollowWhoIsSignedInAndTheShopsName) {
+    hall("Zal");
+    staff("Aysel", "1111");
+    // User data is shown as text and never run.
+    window->settings["business_name"] = "Çinar [exit 3] $x";
+    sign_in("Admin");
+    enter();
+    EXPECT_NE(find(layer(), "Label", "  Çinar [exit 3] $x   ·   Front office"), nullptr);
+    press(layer(), "←  Back office");
+    EXPECT_FALSE(fo()._fo_alive());
+
+    window->current_user = nullptr;
+    window->settings["business_name"] = "";
+    enter();
+    EXPECT_NE(find(layer(), "Label", "  Restoran   ·   Front office"), nullptr);
+    EXPECT_NE(find(layer(), "Button", "←  Giriş ekranı"), nullptr);
+}
+
+TEST_F(PinScreenTest, KeysEditThePinAndTheDots) {
+    enter_set_up();
+    struct Case {
+        const char* keys;
+        const char* pin;
+        const char* dots;
+    };
+    const Case cases[] = {
+        {"", "", "○   ○   ○   ○"},      {"⌫", "", "○   ○   ○   ○"},
+        {"C", "", "○   ○   ○   ○"},      {"1", "1", "●   ○   ○   ○"},
+        {"12", "12", "●   ●   ○   ○"},   {"123⌫", "12", "●   ●   ○   ○"},
+        {"12C", "", "○   ○   ○   ○"},    {"12x", "12", "●   ●   ○   ○"},
+        {"123", "123", "●   ●   ●   ○"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fo()._fo_pin_key("C");
+        // "⌫" is one key of several bytes: fed as a whole.
+        std::string rest = c.keys;
+        for (size_t at = rest.find("⌫"); at != std::string::npos; at = rest.find("⌫")) {
+            keys(rest.substr(0, at));
+            fo()._fo_pin_key("⌫");
+            rest = rest.substr(at + std::string("⌫").size());
+        }
+        keys(rest);
+        EXPECT_EQ(pin()._fo_pin, c.pin);
+        EXPECT_EQ(dots(), c.dots);
+    }
+}
+
+TEST_F(PinScreenTest, AWrongPinIsToldAndTheNextKeyStartsAfresh) {
+    enter_set_up();
+    keys("123");
+    fo()._fo_pin_key("⌫");
+    keys("4");
+    EXPECT_EQ(pin()._fo_pin, "124");
+    keys("9");  // the fourth digit tries "1249" at once
+    EXPECT_EQ(pin()._fo_pin, "");
+    EXPECT_EQ(dots(), HOLLOW);
+    EXPECT_EQ(message(), "PIN səhvdir");
+    EXPECT_EQ(message_colour(), BRICK);
+    EXPECT_EQ(fo()._fo_view, "pin");
+    keys("1");
+    EXPECT_EQ(dots(), "●   ○   ○   ○");
+    EXPECT_EQ(message(), "");
+}
+
+TEST_F(PinScreenTest, AGoodPinSignsTheStaffMemberInAndOpensTheFloor) {
+    hall("Zal");
+    const std::string id = staff("Aysel", "1111");
+    enter();
+    keys("1111");
+    EXPECT_EQ(fo()._fo_staff["id"], id);
+    EXPECT_EQ(fo()._fo_staff["name"], "Aysel");
+    EXPECT_EQ(data().actor_username(), "fo:" + id);
+    EXPECT_EQ(data().actor_full_name(), "Aysel");
+    EXPECT_EQ(fo()._fo_view, "floor");
+    // Keys that come after the floor is shown are ignored.
+    keys("1");
+    EXPECT_EQ(pin()._fo_pin, "");
+    // Showing the screen again signs nobody in and leaves the actor as it was.
+    fo()._fo_pin_screen();
+    EXPECT_TRUE(fo()._fo_staff.is_null());
+    EXPECT_EQ(data().actor_username(), "fo:" + id);
+    EXPECT_EQ(dots(), HOLLOW);
+}
+
+TEST_F(PinScreenTest, WrongPinsPauseTheKeysAndThenTheStoreLocksTheLogin) {
+    enter_set_up();
+    keys("9999");
+    keys("9999");
+    EXPECT_FALSE(pin().paused());
+    keys("9999");  // the third wrong PIN in a row
+    EXPECT_TRUE(pin().paused());
+    keys("1");
+    EXPECT_EQ(pin()._fo_pin, "");  // ignored while paused
+    EXPECT_EQ(message(), "PIN səhvdir");
+    wait_pause();
+    keys("9999");
+    wait_pause();
+    keys("9999");  // the fifth: the store locks this terminal
+    EXPECT_EQ(message(), "Çox səhv cəhd: 10 dəqiqə sonra yenidən yoxlayın");
+    EXPECT_EQ(message_colour(), BRICK);
+    EXPECT_EQ(dots(), HOLLOW);
+    // Not even the right PIN opens it now.
+    wait_pause();
+    keys("1111");
+    EXPECT_EQ(fo()._fo_view, "pin");
+    EXPECT_NE(message().find("Çox səhv cəhd"), std::string::npos);
+}
+
+TEST_F(PinScreenTest, NotSetUpNoticeWithoutActiveStaffOrHalls) {
+    struct Case {
+        const char* what;
+        bool hall, active_staff, inactive_staff;
+    };
+    const Case cases[] = {{"nothing", false, false, false},
+                          {"only inactive staff", true, false, true},
+                          {"staff but no hall", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM rs_halls");
+        sql("DELETE FROM rs_staff");
+        if (c.hall) hall("Zal");
+        if (c.active_staff) staff("Aysel", "1111");
+        if (c.inactive_staff) staff("Köhnə", "2222", false);
+        enter();
+        EXPECT_NE(find(layer(), "Label", "Front office hələ qurulmayıb"), nullptr);
+        EXPECT_EQ(find(layer(), "Label", "PIN kodunuzu daxil edin"), nullptr);
+        EXPECT_EQ(button_texts(layer()), (Texts{"←  Giriş ekranı"}));  // no pad, no setup
+        EXPECT_FALSE(fo()._fo_job.empty());  // the clock still ticks
+        keys("1111");  // nothing to type into
+        EXPECT_EQ(fo()._fo_view, "pin");
+        EXPECT_EQ(pin()._fo_pin, "");
+    }
+    // A hall without tables is set up enough.
+    sql("DELETE FROM rs_staff");
+    hall("Zal");
+    staff("Aysel", "1111");
+    enter();
+    EXPECT_NE(find(layer(), "Label", "PIN kodunuzu daxil edin"), nullptr);
+}
+
+TEST_F(PinScreenTest, SetUpButtonOnlyForAUserWhoMayOpenTheSetup) {
+    sign_in("Kassir");
+    enter();
+    EXPECT_EQ(find(layer(), "Button", "Qurmağa keç"), nullptr);
+    sign_in("Admin");
+    enter();
+    app::loop::wait(100);
+    app::loop::screenshot("fo_pin_not_set_up");
+    press(layer(), "Qurmağa keç");
+    EXPECT_FALSE(fo()._fo_alive());
+    EXPECT_EQ(window->current_view, "fo_setup");
+}
+
+TEST_F(PinScreenTest, LeavingTheScreenStopsTheClock) {
+    enter_set_up();
+    const std::string job = fo()._fo_job;
+    ASSERT_FALSE(job.empty());
+    fo()._fo_floor();
+    EXPECT_EQ(tk({"after", "info"}).find(job), std::string::npos);
+    EXPECT_EQ(pin().clock(), nullptr);
+}
+
+struct Shot {
+    const char* mode;
+    double scaling;
+};
+
+class PinScreenPictures : public PinScreenTest, public ::testing::WithParamInterface<Shot> {};
+
+TEST_P(PinScreenPictures, PadAfterAWrongPinFitsTheWindow) {
+    ui::set_appearance_mode(GetParam().mode);
+    window->set_scaling(GetParam().scaling);
+    const double s = GetParam().scaling;
+    window->geometry("1200x750+0+0");  // logical pixels: a larger screen when scaled
+    app::loop::wait(100);
+    enter_set_up();
+    keys("12");
+    // Two digits typed and the message line in use, to see both in one picture.
+    pin()._fo_pin_msg()->configure(Record{{"text", "PIN səhvdir"}, {"text_color", BRICK}});
+    app::loop::wait(200);
+    const std::string tail = std::string("_") + GetParam().mode + "_" +
+                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    app::loop::screenshot("fo_pin" + tail);
+    // The pad and the back button lie inside the window.
+    ui::Widget* one = find(layer(), "Button", "1");
+    ui::Widget* back = find(layer(), "Button", "⌫");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(one->root_y(), window->root_y());
+    EXPECT_LE(back->root_y() + back->height(), window->root_y() + window->height());
+    EXPECT_GE(one->width(), static_cast<int>(96 * s) - 1);
+    ui::Widget* exit = find(layer(), "Button", "←  Giriş ekranı");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_LE(exit->root_x() + exit->width(), window->root_x() + window->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PinScreenPictures,
+                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
+                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
+                         [](const auto& info) {
+                             return std::string(info.param.mode) +
+                                    std::to_string(static_cast<int>(info.param.scaling * 100));
+                         });
+
+}  // namespace
+}  // namespace varokan::restaurant
