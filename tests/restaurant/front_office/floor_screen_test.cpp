@@ -102,6 +102,11 @@ TEST_F(FloorScreenTest, TilesWearTheirStateAndTexts) {
                                      "Nigar Əliyeva  ·  0 dəq  ·  3 nəf.", "● göndərilməyib"}));
     EXPECT_EQ(fill_of(t[2]), OCHRE);
     EXPECT_EQ(texts_of(t[2]).size(), 3u);  // no corner mark: nothing waits to be sent
+    // The mark stays clear of the table's name and inside the tile.
+    ui::Widget* name = find(*t[1], "Label", "Masa 2");
+    ui::Widget* mark = find(*t[1], "Label", "● göndərilməyib");
+    EXPECT_GE(mark->root_y(), name->root_y() + name->height());
+    EXPECT_LE(mark->root_y() + mark->height(), t[1]->root_y() + t[1]->height());
 
     // A tap on the corner mark opens the tile's bill.
     tap(find(*t[1], "Label", "● göndərilməyib"));
@@ -224,17 +229,17 @@ TEST_F(FloorScreenTest, ATableDeletedAfterTheDrawingIsRefusedAndNothingIsWritten
 
 TEST_F(FloorScreenTest, ABillHeldElsewhereOfflineIsOnlyShownEvenToAManager) {
     const Record staff = enter_as(MANAGER_PIN);
-    const Record row{{"id", tables[0]},
-                     {"name", "Masa 1"},
-                     {"order",
-                      {{"id", "o9"}, {"waiter_id", staff["id"]}, {"waiter_name", "Kamran"},
-                       {"ro", true}}}};
+    const Record row{
+        {"id", tables[0]},
+        {"name", "Masa 1"},
+        {"order",
+         {{"id", "o9"}, {"waiter_id", staff["id"]}, {"waiter_name", "Kamran"}, {"ro", true}}}};
     floor()._fo_table_click(row);
-    EXPECT_EQ(dialogs().messages,
-              Texts{"info|Oflayn rejim|🔒 Masa 1 başqa kompüterdə açılıb (Kamran, " +
-                    fmt_money(0.0) +
-                    ").\n\nOflayn rejimdə yalnız bu kompüterdə açılmış stollar dəyişdirilir — "
-                    "əlaqə qayıdanda açın."});
+    EXPECT_EQ(
+        dialogs().messages,
+        Texts{"info|Oflayn rejim|🔒 Masa 1 başqa kompüterdə açılıb (Kamran, " + fmt_money(0.0) +
+              ").\n\nOflayn rejimdə yalnız bu kompüterdə açılmış stollar dəyişdirilir — "
+              "əlaqə qayıdanda açın."});
     EXPECT_EQ(fo()._fo_view, "floor");
 }
 
@@ -256,7 +261,8 @@ TEST_F(FloorScreenTest, OthersTablesOpenForACashierAManagerOrAFreeWaiter) {
         const char* pin;
         bool waiter_own;
     };
-    for (const Case& c : {Case{CASHIER_PIN, true}, Case{MANAGER_PIN, true}, Case{WAITER_PIN, false}}) {
+    for (const Case& c :
+         {Case{CASHIER_PIN, true}, Case{MANAGER_PIN, true}, Case{WAITER_PIN, false}}) {
         rule("rs_waiter_own", c.waiter_own);
         enter_as(c.pin);
         tap(tiles().at(1));
