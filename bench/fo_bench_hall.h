@@ -52,7 +52,8 @@ struct FoHall {
         window->store = window->open_local_store("restoran");
         window->settings = window->store->get_settings();
         rs().conn().transaction([&] {
-            for (int i = 1; i < staff; ++i) add_staff("İşçi " + std::to_string(i), "9" + std::to_string(100 + i));
+            for (int i = 1; i < staff; ++i)
+                add_staff("İşçi " + std::to_string(i), "9" + std::to_string(100 + i));
             waiter = add_staff("Aysel", pin);
             fill(rs().conn());
         });
@@ -104,14 +105,16 @@ struct FoHall {
                    {table, hall, "Masa " + std::to_string(t + 1), t});
             if (t >= FO_OPEN_BILLS) continue;
             const std::string bill = uid();
-            db.run("INSERT INTO rs_orders (id, number, table_id, table_name, hall_name, "
-                   "waiter_id, waiter_name, status, opened_at) "
-                   "VALUES (?, ?, ?, 'Masa', 'Əsas zal', ?, 'Aysel', 'open', ?)",
-                   {bill, t + 1, table, waiter, "2025-03-01T12:00:00"});
+            db.run(
+                "INSERT INTO rs_orders (id, number, table_id, table_name, hall_name, "
+                "waiter_id, waiter_name, status, opened_at) "
+                "VALUES (?, ?, ?, 'Masa', 'Əsas zal', ?, 'Aysel', 'open', ?)",
+                {bill, t + 1, table, waiter, "2025-03-01T12:00:00"});
             for (int l = 0; l < FO_OPEN_LINES / FO_OPEN_BILLS; ++l)
-                db.run("INSERT INTO rs_order_items (order_id, name, price, qty, sent, uid) "
-                       "VALUES (?, 'Plov', ?, 1, ?, ?)",
-                       {bill, 2.5 + l, l % 2, uid()});
+                db.run(
+                    "INSERT INTO rs_order_items (order_id, name, price, qty, sent, uid) "
+                    "VALUES (?, 'Plov', ?, 1, ?, ?)",
+                    {bill, 2.5 + l, l % 2, uid()});
         }
     }
 };
@@ -123,13 +126,14 @@ inline void plain_tk_tiles(ui::Widget& window, int frames, int labels) {
     const std::string font = ui::plain_font(12, false, 1.0);
     auto* page = window.make<ui::TkWidget>("frame");
     page->place(Record{{"x", 0}, {"y", 0}, {"relwidth", 1.0}, {"relheight", 1.0}});
-    for (int c = 0; c < 6; ++c) page->columnconfigure(c, Record{{"weight", 1}, {"uniform", "tile"}});
+    for (int c = 0; c < 6; ++c)
+        page->columnconfigure(c, Record{{"weight", 1}, {"uniform", "tile"}});
     int made = 0;
     for (int i = 0; i < frames; ++i) {
         auto* tile =
             page->make<ui::TkWidget>("frame", ui::Words{"-background", "#C8743A", "-height", 128});
-        tile->grid(Record{{"row", i / 6}, {"column", i % 6}, {"padx", 7}, {"pady", 7},
-                          {"sticky", "ew"}});
+        tile->grid(
+            Record{{"row", i / 6}, {"column", i % 6}, {"padx", 7}, {"pady", 7}, {"sticky", "ew"}});
         for (int l = 0; l < per_tile && made < labels; ++l, ++made)
             tile->make<ui::TkWidget>("label",
                                      ui::Words{"-text", "Masa " + std::to_string(i), "-font", font})

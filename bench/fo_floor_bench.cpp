@@ -62,10 +62,11 @@ int main(int argc, char** argv) {
     const double refresh = reporter.ms("tile_refresh_60");
     const double floor = reporter.ms("plain_tk_tiles_60") + reporter.ms("rs_floor_60");
     if (refresh > 0 && floor > 0)
-        std::printf("tile refresh %.2f ms; floor (plain Tk %.2f ms + rs_floor %.2f ms) %.2f ms: "
-                    "refresh/floor = %.2fx\n",
-                    refresh, reporter.ms("plain_tk_tiles_60"), reporter.ms("rs_floor_60"), floor,
-                    refresh / floor);
+        std::printf(
+            "tile refresh %.2f ms; floor (plain Tk %.2f ms + rs_floor %.2f ms) %.2f ms: "
+            "refresh/floor = %.2fx\n",
+            refresh, reporter.ms("plain_tk_tiles_60"), reporter.ms("rs_floor_60"), floor,
+            refresh / floor);
     delete g_floor;
     benchmark::Shutdown();
     return 0;

@@ -87,10 +87,11 @@ int main(int argc, char** argv) {
     const double floor = reporter.ms("rs_floor_60");
     const double login = reporter.ms("rs_staff_login_8");
     if (pin_to_floor > 0 && tk + floor + login > 0)
-        std::printf("PIN to floor %.2f ms; plain Tk %.2f ms + rs_floor %.2f ms + rs_staff_login "
-                    "%.2f ms = %.2f ms: PIN-to-floor/sum = %.2fx\n",
-                    pin_to_floor, tk, floor, login, tk + floor + login,
-                    pin_to_floor / (tk + floor + login));
+        std::printf(
+            "PIN to floor %.2f ms; plain Tk %.2f ms + rs_floor %.2f ms + rs_staff_login "
+            "%.2f ms = %.2f ms: PIN-to-floor/sum = %.2fx\n",
+            pin_to_floor, tk, floor, login, tk + floor + login,
+            pin_to_floor / (tk + floor + login));
     delete g_hall;
     benchmark::Shutdown();
     return 0;

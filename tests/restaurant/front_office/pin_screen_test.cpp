@@ -82,7 +82,7 @@ TEST_F(PinScreenTest, KeysEditThePinAndTheDots) {
         const char* dots;
     };
     const Case cases[] = {
-        {"", "", "○   ○   ○   ○"},      {"⌫", "", "○   ○   ○   ○"},
+        {"", "", "○   ○   ○   ○"},       {"⌫", "", "○   ○   ○   ○"},
         {"C", "", "○   ○   ○   ○"},      {"1", "1", "●   ○   ○   ○"},
         {"12", "12", "●   ●   ○   ○"},   {"123⌫", "12", "●   ●   ○   ○"},
         {"12C", "", "○   ○   ○   ○"},    {"12x", "12", "●   ●   ○   ○"},
@@ -218,8 +218,8 @@ TEST_F(PinScreenTest, NotSetUpNoticeWithoutActiveStaffOrHalls) {
         EXPECT_NE(find(layer(), "Label", "Front office hələ qurulmayıb"), nullptr);
         EXPECT_EQ(find(layer(), "Label", "PIN kodunuzu daxil edin"), nullptr);
         EXPECT_EQ(button_texts(layer()), (Texts{"←  Giriş ekranı"}));  // no pad, no setup
-        EXPECT_FALSE(fo()._fo_job.empty());  // the clock still ticks
-        keys("1111");  // nothing to type into
+        EXPECT_FALSE(fo()._fo_job.empty());                            // the clock still ticks
+        keys("1111");                                                  // nothing to type into
         EXPECT_EQ(fo()._fo_view, "pin");
         EXPECT_EQ(pin()._fo_pin, "");
     }
