@@ -128,6 +128,13 @@ Record FoTest::lock_elsewhere(const std::string& oid, const std::string& term,
     return rs().rs_lock_order(oid, term, name, force, staff);
 }
 
+void FoTest::hold_order(const std::string& oid) {
+    rs().rs_lock_order(oid, fo()._fo_term_id(), member(fo()._fo_staff, "name"), false,
+                       fo()._fo_actor());
+    fo()._fo_view = "order";
+    fo()._fo_oid = oid;
+}
+
 Record FoTest::open_shift(const std::string& pin, double cash) {
     Record staff = rs().rs_staff_login(pin);
     staff["term"] = fo()._fo_term_id();
