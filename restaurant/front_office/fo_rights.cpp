@@ -129,6 +129,8 @@ void FrontOffice::lock_lost(const Record& holder) {
 
 void FrontOffice::_fo_lock() {
     if (_fo_view == "order" && !_fo_leave_order()) return;
+    // The staff member is signed out of the layer: the PIN's session ends with it.
+    end_staff_session();
     _fo_pin_screen();
 }
 

@@ -73,6 +73,9 @@ class FoTest : public RsWindowTest {
     Record lock_elsewhere(const std::string& oid, const std::string& term = "other-term",
                           const std::string& name = "Elvin · Bar", bool force = false,
                           const std::string& pin = MANAGER_PIN);
+    // The state the order screen leaves while it shows bill `oid`: the bill's lock taken by
+    // this terminal, `_fo_view` "order" and `_fo_oid` the bill (no screen is built).
+    void hold_order(const std::string& oid);
     // Opens the front-office shift as `pin`'s staff member with `cash` counted.
     Record open_shift(const std::string& pin = CASHIER_PIN, double cash = 0);
     // This terminal holds the order lock of `oid` as the order screen does, without building

@@ -259,6 +259,8 @@ TEST_F(FoLock, TheLockKeyLeavesTheOrderUnlessTheWaiterStays) {
     dialogs().choices = {false};
     fo()._fo_lock();
     EXPECT_EQ(fo()._fo_view, "pin");
+    EXPECT_TRUE(fo()._fo_staff.is_null());
+    EXPECT_EQ(count_sessions(), 0) << "the waiter's PIN session ends with the lock";
     EXPECT_FALSE(pending(renewal));
     EXPECT_TRUE(lock()["lock_at"].is_null());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM rs_order_items WHERE order_id = ? AND sent = 0", {oid}),

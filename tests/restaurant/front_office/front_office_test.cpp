@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "store/clock.h"
+#include "restaurant/front_office/pin_screen.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
+#include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/window.h"
 
@@ -259,6 +261,43 @@ TEST_F(FoLayer, OnlyThePinScreenTakesDigitsBackSpaceAndEscapeTypedInTheMainWindo
     fo()._fo_view = "pin";
     fo()._fo_exit();
     EXPECT_FALSE(key(main, "7", "7").has_value()) << "no layer, no PIN pad";
+}
+
+TEST_F(FoLayer, KeysPressedInTheWindowReachThePinPadAndGoNoFurther) {
+    window->_bind_global_keys();  // as start-up installs them
+    enter();
+    ASSERT_EQ(fo()._fo_view, "pin");
+    const std::string pad = fo().layer()->path();
+    auto press_key = [&](const std::string& widget, const std::string& keysym) {
+        tk({"event", "generate", widget, "<KeyPress-" + keysym + ">"});
+        app::loop::settle();
+    };
+    for (const char* k : {"1", "2", "BackSpace", "7"}) press_key(pad, k);
+    EXPECT_EQ(fo().pin_screen()._fo_pin, "17");
+    press_key(pad, "Escape");
+    EXPECT_EQ(fo().pin_screen()._fo_pin, "") << "Escape clears the typed digits";
+    EXPECT_TRUE(fo()._fo_alive()) << "and nothing else";
+
+    // A digit typed into a dialog over the PIN screen belongs to the dialog.
+    auto* dialog = window->make<ui::Toplevel>();
+    auto* entry = dialog->make<ui::Entry>();
+    entry->pack();
+    app::loop::settle();
+    // Tk hands a key to the window that has the focus.
+    tk({"focus", "-force", entry->entry_path()});
+    app::loop::settle();
+    press_key(entry->entry_path(), "5");
+    EXPECT_EQ(entry->get(), "5");
+    EXPECT_EQ(fo().pin_screen()._fo_pin, "");
+    dialog->destroy();
+
+    // Off the PIN screen the handler leaves every key alone.
+    login(WAITER_PIN);
+    fo()._fo_floor();
+    app::loop::settle();
+    press_key(fo().layer()->path(), "3");
+    EXPECT_EQ(fo().pin_screen()._fo_pin, "");
+    EXPECT_EQ(fo()._fo_view, "floor");
 }
 
 }  // namespace
