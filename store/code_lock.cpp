@@ -25,8 +25,7 @@ int stored_count(const std::string& text) {
 
 }  // namespace
 
-CodeLock::CodeLock(DataStore& store, std::string kind, AuditText audit, int max_tries,
-                   int minutes)
+CodeLock::CodeLock(DataStore& store, std::string kind, AuditText audit, int max_tries, int minutes)
     : store_(store),
       kind_(std::move(kind)),
       audit_(std::move(audit)),
@@ -36,9 +35,7 @@ CodeLock::CodeLock(DataStore& store, std::string kind, AuditText audit, int max_
 std::string CodeLock::count_key() const { return code_fail_count_key(kind_); }
 std::string CodeLock::until_key() const { return code_lock_until_key(kind_); }
 
-double CodeLock::seconds_left() const {
-    return lock_seconds_left(meta_text(store_, until_key()));
-}
+double CodeLock::seconds_left() const { return lock_seconds_left(meta_text(store_, until_key())); }
 
 void CodeLock::reset() {
     if (meta_text(store_, count_key()) != "0") store_.set_meta(count_key(), "0");

@@ -25,8 +25,8 @@ class CodeLock {
         std::string prefix;
     };
 
-    CodeLock(DataStore& store, std::string kind, AuditText audit,
-             int max_tries = MAX_WRONG_TRIES, int minutes = CODE_LOCK_MINUTES);
+    CodeLock(DataStore& store, std::string kind, AuditText audit, int max_tries = MAX_WRONG_TRIES,
+             int minutes = CODE_LOCK_MINUTES);
 
     // Seconds until the lock ends; 0 while the kind is not locked.
     double seconds_left() const;

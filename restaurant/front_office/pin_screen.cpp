@@ -73,9 +73,10 @@ void PinScreen::build_brand(ui::Widget* layer) {
     brand->place(Record{{"x", 36}, {"y", 28}});
     brand->make<ui::Label>(Record{{"text", "●"}, {"font", F(13)}, {"text_color", ACCENT}})
         ->pack(Record{{"side", "left"}});
-    brand->make<ui::Label>(Record{{"text", "  " + name + "   ·   Front office"},
-                                  {"font", F(13)},
-                                  {"text_color", w._muted()}})
+    brand
+        ->make<ui::Label>(Record{{"text", "  " + name + "   ·   Front office"},
+                                 {"font", F(13)},
+                                 {"text_color", w._muted()}})
         ->pack(Record{{"side", "left"}});
 }
 
@@ -83,16 +84,15 @@ void PinScreen::build_back(ui::Widget* layer) {
     ZidezizaDev& w = fo_.window();
     const bool signed_in = w.current_user.is_object();
     layer
-        ->make<ui::Button>(
-            Record{{"text", signed_in ? "←  Back office" : "←  Giriş ekranı"},
-                   {"height", 34},
-                   {"corner_radius", 17},
-                   {"width", 10},
-                   {"font", F(13)},
-                   {"fg_color", "transparent"},
-                   {"hover_color", w._raise()},
-                   {"text_color", w._muted()}},
-            [this] { fo_._fo_exit(); })
+        ->make<ui::Button>(Record{{"text", signed_in ? "←  Back office" : "←  Giriş ekranı"},
+                                  {"height", 34},
+                                  {"corner_radius", 17},
+                                  {"width", 10},
+                                  {"font", F(13)},
+                                  {"fg_color", "transparent"},
+                                  {"hover_color", w._raise()},
+                                  {"text_color", w._muted()}},
+                           [this] { fo_._fo_exit(); })
         ->place(Record{{"relx", 1.0}, {"x", -28}, {"y", 26}, {"anchor", "ne"}});
 }
 
@@ -121,8 +121,8 @@ void PinScreen::build_pad(ui::Widget* column, const std::string& msg) {
         Record{{"text", _fo_dots_text()}, {"font", F(26)}, {"text_color", ACCENT}});
     dots->pack(Record{{"pady", 0}});
     dots_ = dots->path();
-    auto* line = column->make<ui::Label>(Record{
-        {"text", msg}, {"font", F(13)}, {"text_color", msg.empty() ? w._muted() : BRICK}});
+    auto* line = column->make<ui::Label>(
+        Record{{"text", msg}, {"font", F(13)}, {"text_color", msg.empty() ? w._muted() : BRICK}});
     line->pack(Record{{"pady", pad(6, 14)}});
     msg_ = line->path();
     auto* keypad = column->make<ui::Frame>(TRANSPARENT);
@@ -149,9 +149,8 @@ void PinScreen::build_pad(ui::Widget* column, const std::string& msg) {
 void PinScreen::build_not_set_up(ui::Widget* column) {
     ZidezizaDev& w = fo_.window();
     column
-        ->make<ui::Label>(Record{{"text", "Front office hələ qurulmayıb"},
-                                 {"font", S(24)},
-                                 {"text_color", w._text()}})
+        ->make<ui::Label>(Record{
+            {"text", "Front office hələ qurulmayıb"}, {"font", S(24)}, {"text_color", w._text()}})
         ->pack(Record{{"pady", pad(18, 6)}});
     column
         ->make<ui::Label>(Record{{"text",
@@ -234,8 +233,9 @@ void PinScreen::try_pin() {
     } else {
         ++wrong_in_row_;
         if (wrong_in_row_ >= PAUSE_FROM)
-            pause_until_ = std::chrono::steady_clock::now() +
-                           std::chrono::milliseconds((wrong_in_row_ - PAUSE_FROM + 1) * PAUSE_STEP_MS);
+            pause_until_ =
+                std::chrono::steady_clock::now() +
+                std::chrono::milliseconds((wrong_in_row_ - PAUSE_FROM + 1) * PAUSE_STEP_MS);
         wrong("PIN səhvdir");
     }
 }

@@ -53,8 +53,8 @@ TEST_F(HallStaffLists, AnyLoggedInLanCallerReadsBothByName) {
     add_staff("Aysel", "manager", "2222", false);
     const Caller cashier{"kassir", false};
     EXPECT_EQ(call_operation(*store, cashier, "rs_halls", Record::array(), nullptr).size(), 1u);
-    const Record active = call_operation(*store, cashier, "rs_staff", Record::array(),
-                                         Record{{"active_only", true}});
+    const Record active =
+        call_operation(*store, cashier, "rs_staff", Record::array(), Record{{"active_only", true}});
     ASSERT_EQ(active.size(), 1u);
     EXPECT_EQ(active[0]["name"], "Vüsal");
     EXPECT_FALSE(active[0].contains("pin_hash"));
@@ -62,9 +62,9 @@ TEST_F(HallStaffLists, AnyLoggedInLanCallerReadsBothByName) {
 
 TEST(StaffRoles, TitlesOfTheThreeRolesInOrder) {
     using varokan::restaurant::RS_STAFF_ROLES;
-    EXPECT_EQ(RS_STAFF_ROLES, (std::vector<std::pair<std::string, std::string>>{
-                                  {"waiter", "Ofisiant"}, {"cashier", "Kassir"},
-                                  {"manager", "Menecer"}}));
+    EXPECT_EQ(RS_STAFF_ROLES,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"waiter", "Ofisiant"}, {"cashier", "Kassir"}, {"manager", "Menecer"}}));
     EXPECT_EQ(varokan::restaurant::RS_PIN_LEN, 4);
 }
 

@@ -86,8 +86,7 @@ TEST_F(StaffPinLocks, TheCountsAreSecretMetaKeysOfBoundedLength) {
     wrong(1, long_id);
     wrong(4, "T1");
     EXPECT_EQ(login("9999", "T1"), TEN_MINUTES);
-    for (const Record& row :
-         store->conn().query("SELECT key FROM meta WHERE key LIKE 'rs_pin%'")) {
+    for (const Record& row : store->conn().query("SELECT key FROM meta WHERE key LIKE 'rs_pin%'")) {
         const std::string key = text_of(row["key"]);
         EXPECT_TRUE(is_secret_meta_key(key)) << key;
         EXPECT_LT(key.size(), 100u) << key;
