@@ -24,17 +24,6 @@ namespace {
 // Table buttons to a row of the dialog.
 constexpr int TABLES_PER_ROW = 5;
 
-// The halls that have tables, in the order of the setup: {id, name} records.
-Records halls_of(const Records& tables) {
-    Records halls;
-    for (const Record& t : tables) {
-        const std::string id = text_of(t["hall_id"]);
-        if (halls.empty() || text_of(halls.back()["id"]) != id)
-            halls.push_back(Record{{"id", id}, {"name", text_of(t["hall_name"])}});
-    }
-    return halls;
-}
-
 }  // namespace
 
 void OrderScreen::_fo_move() {
@@ -62,7 +51,7 @@ void OrderScreen::_fo_move() {
     area->pack(Record{{"fill", "both"}, {"expand", true}});
     const std::string oid = text_of(cur["id"]);
     const std::string own_table = text_of(member(cur, "table_id"));
-    for (const Record& hall : halls_of(fo_.rs().rs_tables())) move_hall(area, hall, own_table, oid);
+    for (const Record& hall : fo_.rs().rs_halls()) move_hall(area, hall, own_table, oid);
     ui::Toplevel* win = d.win;
     w.widgets()
         ._ghost_btn(

@@ -33,7 +33,7 @@ TEST_F(OrderScreenTest, OpeningLocksTheBillAndDrawsItsLinesFromTheStore) {
     EXPECT_EQ(row["lock_name"], "Nigar Əliyeva · kassa-1");
     EXPECT_FALSE(text_of(row["lock_at"]).empty());
     EXPECT_FALSE(fo()._fo_job.empty());  // the lock's renewal is the one pending timer
-    open(oid);  // the bill on screen opened again keeps its lock
+    open(oid);                           // the bill on screen opened again keeps its lock
     EXPECT_FALSE(order_row(oid)["lock_at"].is_null());
     EXPECT_EQ(fo()._fo_view, "order");
     const Texts labels = label_texts(*fo().layer());
@@ -251,6 +251,7 @@ TEST_F(BusyBill, AManagerMayTakeItOverAndIsToldWhatHappensToTheOtherTerminal) {
 
 TEST_F(OrderScreenTest, TheMoveDialogListsEveryOtherTableByHall) {
     bill_with(tables[2], {{{"name", "Kabab"}, {"price", 12.5}}});
+    add_hall("Bağça", 2);  // no tables yet: its heading still shows
     const std::string oid = bill_with(tables[0], {{{"name", "Plov"}}});
     open(oid);
     press(*fo().layer(), "Köçür");
@@ -263,6 +264,7 @@ TEST_F(OrderScreenTest, TheMoveDialogListsEveryOtherTableByHall) {
     EXPECT_EQ(labels.at(1), "Boş stola — köçürülür.  Açıq hesabı olan stola — hesablar birləşir.");
     EXPECT_EQ(labels.at(2), "ZAL");
     EXPECT_EQ(labels.at(3), "TERAS");
+    EXPECT_EQ(labels.at(4), "BAĞÇA");
     press(*dlg, "Bağla");
     EXPECT_EQ(screen().move_dialog(), nullptr);
 }
