@@ -78,9 +78,6 @@ class FoTest : public RsWindowTest {
     void hold_order(const std::string& oid);
     // Opens the front-office shift as `pin`'s staff member with `cash` counted.
     Record open_shift(const std::string& pin = CASHIER_PIN, double cash = 0);
-    // This terminal holds the order lock of `oid` as the order screen does, without building
-    // the screen.
-    void hold_order(const std::string& oid);
 
     // ----- Reading the database back -----
     void sql(const std::string& statement, const Params& params = {});
