@@ -59,7 +59,7 @@ Record FrontOffice::_fo_authorize(const std::string& action, const std::string& 
     if (!pin || pin->empty()) return nullptr;
     Record staff;
     try {
-        staff = rs().rs_staff_login(*pin);
+        staff = rs().rs_staff_login(*pin, _fo_term_id());
     } catch (const ValidationError& e) {
         // The store's own refusal (too many wrong PIN codes): its words.
         dialogs().warning(title, e.what());

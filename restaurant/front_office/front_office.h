@@ -94,6 +94,9 @@ class FrontOffice {
     // The staff record to pass to the store's bill operations: `staff` (the layer's staff
     // member when null) with this terminal's id under "term".
     Record _fo_actor(const Record& staff = nullptr);
+    // Ends the store session of a person who typed a PIN for one action, once the action is
+    // over; nothing for the layer's own staff member.
+    void end_borrowed_session(const Record& who);
     void _fo_release();
     void _fo_heartbeat();
     // "Kilidlə": leaves the order (unless the user stays) and shows the PIN screen.
@@ -138,8 +141,6 @@ class FrontOffice {
     static bool only_front_office(const Texts& allowed);
     // Ends the store session of the layer's staff member; a failure is not reported.
     void end_staff_session();
-    // Ends the session of a person who typed a PIN for one action (not the layer's own).
-    void end_borrowed_session(const Record& who);
     // The store's actor back to the signed-in back-office user, or to nobody.
     void give_actor_back();
     // The lost-lock path of the renewal: tells why and shows the floor.

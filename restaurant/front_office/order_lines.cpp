@@ -13,6 +13,14 @@ namespace varokan::restaurant::fo {
 
 namespace {
 
+// Ends the session of a PIN typed for one action when the action's scope ends, whichever
+// way it leaves.
+struct BorrowedSession {
+    FrontOffice& fo;
+    const Record& who;
+    ~BorrowedSession() { fo.end_borrowed_session(who); }
+};
+
 const Texts NOTE_CHOICES = {"az duzlu",   "acısız",       "soğansız",
                             "tez gəlsin", "sonra gəlsin", "paketlə"};
 const Texts VOID_REASONS = {"Qonaq imtina etdi", "Səhv vurulub", "Gecikdi", "Keyfiyət"};
@@ -101,6 +109,8 @@ void OrderLines::_fo_line_note() {
 void OrderLines::_fo_void(const Record& it, double qty) {
     const std::string oid = fo_._fo_oid;
     const Record who = fo_._fo_authorize("void", "Ləğv");
+    // The manager's PIN opened a session for this void alone: it ends with it.
+    const BorrowedSession borrowed{fo_, who};
     if (who.is_null() || !still_on(oid)) return;
     const double amount = std::min(qty, qty_of(it));
     const std::optional<std::string> reason = fo_.window()._rs_ask(

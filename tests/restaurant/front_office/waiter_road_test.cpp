@@ -135,6 +135,7 @@ TEST_F(WaiterRoad, PinFloorTableDishesNoteSendVoidAndLeave) {
     EXPECT_EQ(l[1]["void_reason"], "Qonaq imtina etdi");
     EXPECT_EQ(l[1]["void_by"], "Kamran Quliyev");
     EXPECT_EQ(fo()._fo_staff["id"], waiter) << "the waiter stays at the terminal";
+    EXPECT_EQ(count_sessions(), 1) << "the manager's PIN opened a session for the void alone";
     app::loop::screenshot("fo_road_4_void");
 
     // Leaving: nothing is unsent, so the floor follows at once and the lock is given up.
