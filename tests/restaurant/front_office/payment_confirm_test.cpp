@@ -78,8 +78,7 @@ TEST_F(PaymentConfirmTest, CardAndMixedSplitTheTotal) {
     fo::PaymentDialog& m = open_dialog(mixed);
     choose("Qarışıq");
     type(m.card_e, "10");
-    tk({"event", "generate", m.card_e->entry_path(), "<Return>"});
-    app::loop::settle();
+    key(m.card_e, "<Return>");
     EXPECT_FALSE(dialog_open());
     expect_paid(mixed, "Qarışıq", 20.0, 10.0);
 }
@@ -144,6 +143,8 @@ TEST_F(PaymentConfirmTest, ADoubleTapPaysOnce) {
     int notes = 0;
     fo::PaymentDialog& d = open_dialog(oid, {}, [&](const std::string&) { ++notes; });
     // Two taps and an Enter queued before the window thread gets to any of them.
+    tk({"focus", "-force", d.given->entry_path()});
+    app::loop::settle();
     tk({"event", "generate", d.given->entry_path(), "<Return>", "-when", "tail"});
     d.confirm();
     d.confirm();

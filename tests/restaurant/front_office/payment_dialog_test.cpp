@@ -38,7 +38,7 @@ TEST_F(PaymentDialogTest, ShowsTheTableTheTotalAndOnlyTheBreakdownPartsThere) {
     EXPECT_TRUE(has(labels, "ara cəm " + fmt_money(b["subtotal"]) + "  ·  endirim −" +
                                 fmt_money(b["discount"]) + "  ·  xidmət 12.5% " +
                                 fmt_money(b["service"])))
-        << testing::PrintToString(labels);
+        << ::testing::PrintToString(labels);
 }
 
 TEST_F(PaymentDialogTest, TheChangeLineFollowsTheCashTyped) {
@@ -63,8 +63,7 @@ TEST_F(PaymentDialogTest, TheChangeLineFollowsTheCashTyped) {
     // A key released in the entry refreshes the line by itself.
     d.given->erase("0");
     d.given->insert("0", "30");
-    tk({"event", "generate", d.given->entry_path(), "<KeyRelease>", "-keysym", "0"});
-    app::loop::settle();
+    key(d.given, "<KeyRelease>");
     EXPECT_EQ(change_text(), "qalıq " + fmt_money(5.5));
 }
 
@@ -108,7 +107,7 @@ TEST_F(PaymentDialogTest, QuickAmountsFillTheCashEntry) {
 
     d.cancel();
     // Every cent of a large total goes into the entry.
-    fo::PaymentDialog& big = open_dialog(bill_of(12345.67));
+    fo::PaymentDialog& big = open_dialog(bill_of(12345.67, 1));
     press(*big.quick, "Dəqiq");
     EXPECT_EQ(big.given->get(), "12345.67");
     EXPECT_EQ(text_of(big.change->cget("text")), "qalıq " + fmt_money(0.0));

@@ -38,7 +38,10 @@ class PaymentTest : public FoTest {
         return oid;
     }
     // A bill of one dish priced `price`.
-    std::string bill_of(double price) { return bill({{add_dish("Dəst", price, "Dəstlər"), 1}}); }
+    std::string bill_of(double price, int table = 0) {
+        return bill({{add_dish("Dəst " + plain(price), price, "Dəstlər"), 1}}, table);
+    }
+    static std::string plain(double v) { return std::to_string(v); }
 
     // Opens the payment dialog of bill `oid` for the layer's staff member.
     fo::PaymentDialog& open_dialog(const std::string& oid, std::function<void()> on_cancel = {},
@@ -57,6 +60,13 @@ class PaymentTest : public FoTest {
         entry->erase("0");
         entry->insert("0", text);
         dialog().upd();
+    }
+    // A key as the keyboard sends it: to `entry`, which has the focus first.
+    void key(ui::Entry* entry, const std::string& event, const std::string& when = "now") {
+        tk({"focus", "-force", entry->entry_path()});
+        app::loop::settle();
+        tk({"event", "generate", entry->entry_path(), event, "-when", when});
+        app::loop::settle();
     }
     void choose(const std::string& method) {
         dialog().method_sel->set(method);

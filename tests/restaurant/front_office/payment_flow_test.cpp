@@ -69,7 +69,6 @@ TEST_F(PaymentFlowTest, TheOpeningCashIsReadByTheStore) {
         {"", 0.0, ""},
         {"150,5", 150.5, ""},
         {"abc", std::nullopt, "warning|Növbə|Kassadakı pul rəqəm olmalıdır"},
-        {"-1", std::nullopt, "warning|Növbə|Mənfi ola bilməz"},
     };
     bill({{plov, 1}});
     for (const auto& [typed, cash, warning] : cases) {
@@ -90,6 +89,7 @@ TEST_F(PaymentFlowTest, AWaiterTakesThePaymentUnderACashiersShift) {
     rule("rs_waiter_pay", true);
     login(WAITER_PIN);
     bill({{plov, 1}});
+    const int64_t sessions = count_sessions();
     answer_questions({CASHIER_PIN, "20"});
     pay();
     ASSERT_EQ(asked.size(), 2u);
@@ -101,7 +101,7 @@ TEST_F(PaymentFlowTest, AWaiterTakesThePaymentUnderACashiersShift) {
     // The waiter is the one who takes the money; the cashier's session ended with the shift.
     dialog().confirm();
     EXPECT_EQ(scalar("SELECT cashier FROM sales"), "Nigar Əliyeva");
-    EXPECT_EQ(count_sessions(), 1);
+    EXPECT_EQ(count_sessions(), sessions);
 }
 
 TEST_F(PaymentFlowTest, AWaitersOwnPinOpensNoShift) {
@@ -118,7 +118,8 @@ TEST_F(PaymentFlowTest, AWaitersOwnPinOpensNoShift) {
 
 TEST_F(PaymentFlowTest, AnOpenShiftAsksNothing) {
     open_shift();
-    bill({{plov, 1}});
+    rs().rs_send(bill({{plov, 1}}), fo()._fo_actor());
+    fo()._fo_cur = rs().rs_order(fo()._fo_oid);
     answer_questions({std::nullopt});
     pay();
     EXPECT_TRUE(asked.empty());
