@@ -280,7 +280,7 @@ std::vector<ZidezizaDev::MenuItem> ZidezizaDev::_menu_items() {
 }
 
 void ZidezizaDev::_toggle_menu() {
-    if (_menu_overlay.page) {
+    if (app::ref_object(this, _menu_overlay)) {  // a second tap closes it
         _close_menu();
         return;
     }

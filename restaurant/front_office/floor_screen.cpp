@@ -1,13 +1,10 @@
 #include "restaurant/front_office/floor_screen.h"
 
-#include <set>
-
 #include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/table_tiles.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
-#include "restaurant/store/restoran_store.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -40,7 +37,7 @@ void FloorScreen::show(const std::string& flash) {
     if (!layer) return;
     layer->columnconfigure(0, Record{{"weight", 1}});
     layer->rowconfigure(1, Record{{"weight", 1}});
-    halls_ = halls();
+    halls_ = fo_.rs().rs_halls();
     settle_hall(halls_);
     fo_._fo_topbar([this](ui::Widget* left, ui::Widget* mid) { title(left, mid); });
 
@@ -61,19 +58,6 @@ void FloorScreen::settle_hall(const Records& halls) {
         fo_._fo_hall.reset();
     else
         fo_._fo_hall = text_of(halls.front()["id"]);
-}
-
-Records FloorScreen::halls() const {
-    // Until the store lists its halls itself: the hall table of a store on this computer,
-    // else the halls the tables name, in the tables' order (hall sort first).
-    if (auto* local = dynamic_cast<RestoranStore*>(&fo_.rs()))
-        return local->conn().query("SELECT id, name, sort FROM rs_halls ORDER BY sort, rowid");
-    Records out;
-    std::set<std::string> seen;
-    for (const Record& t : fo_.rs().rs_tables())
-        if (seen.insert(text_of(t["hall_id"])).second)
-            out.push_back(Record{{"id", t["hall_id"]}, {"name", t["hall_name"]}});
-    return out;
 }
 
 void FloorScreen::build_legend(ui::Widget* layer, const std::string& flash) {

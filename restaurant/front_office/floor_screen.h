@@ -44,8 +44,6 @@ class FloorScreen {
     ui::Widget* flash_label() const;
 
   private:
-    // The halls, in their order (sort, then creation).
-    Records halls() const;
     void settle_hall(const Records& halls);
     void build_legend(ui::Widget* layer, const std::string& flash);
     void choose_hall(const std::string& id);

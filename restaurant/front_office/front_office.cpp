@@ -128,9 +128,15 @@ void FrontOffice::_fo_arm(int ms, ui::Callback fn) {
     _fo_cancel_job();
     auto id = std::make_shared<std::string>();
     *id = ui::Tk::get().after(ms, [this, id, fn = std::move(fn)] {
-        // A timer that has run is pending no longer: the slot empties before its work,
-        // which may arm the next one.
-        if (_fo_job == *id) _fo_job.clear();
+        // A timer that has run is pending no longer: unless its work armed the next one
+        // (which then holds the slot), the slot is emptied, also when the work fails.
+        struct Done {
+            FrontOffice& fo;
+            const std::string& id;
+            ~Done() {
+                if (fo._fo_job == id) fo._fo_job.clear();
+            }
+        } done{*this, *id};
         fn();
     });
     _fo_job = *id;

@@ -71,8 +71,9 @@ class FrontOffice {
     // Releases the order lock, stops the timer, empties the layer and resets its grid.
     void _fo_clear();
     void _fo_cancel_job();
-    // Arms the layer's one timer: `fn` runs once after `ms`. The caller cancels first when it
-    // is not the timer's own callback, so that one timer at most is pending.
+    // Arms the layer's one timer: `fn` runs once after `ms`. A timer still pending in the
+    // slot is cancelled first, so one front-office timer at most is ever pending; a timer
+    // that has run leaves the slot empty unless its work armed the next one.
     void _fo_arm(int ms, ui::Callback fn);
     bool _fo_offline() const;
     // Refuses `what` with an information box while offline; false and silent online.

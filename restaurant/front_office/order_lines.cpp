@@ -23,10 +23,6 @@ double qty_of(const Record& it) { return number_of(member(it, "qty")); }
 
 }  // namespace
 
-std::optional<std::string> OrderLines::selected_id() const {
-    return selection ? selection() : fo_.order_screen().selected_line();
-}
-
 bool OrderLines::still_on(const std::string& oid) const {
     return fo_._fo_view == "order" && fo_._fo_oid == oid;
 }
@@ -34,7 +30,7 @@ bool OrderLines::still_on(const std::string& oid) const {
 void OrderLines::redraw() { fo_.order_screen()._fo_refresh_order(); }
 
 Record OrderLines::_fo_sel_item_row() {
-    const std::optional<std::string> id = selected_id();
+    const std::optional<std::string> id = fo_.order_screen().selected_line();
     if (!id) return nullptr;
     const Record& items = member(fo_._fo_cur, "items");
     if (!items.is_array()) return nullptr;

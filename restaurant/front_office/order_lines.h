@@ -10,7 +10,6 @@
 // Window thread only.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,12 +37,7 @@ class OrderLines {
     // "Qeyd" among the order actions: the note of the whole bill.
     void _fo_order_note();
 
-    // Where the selected row's id comes from; the order screen's line list unless a caller
-    // puts another source in place.
-    std::function<std::optional<std::string>()> selection;
-
   private:
-    std::optional<std::string> selected_id() const;
     // Whether the order screen still shows the order `oid` (a question may have waited
     // while the screen changed).
     bool still_on(const std::string& oid) const;

@@ -19,9 +19,9 @@ namespace {
 constexpr const char* SEP = "  ·  ";
 constexpr const char* ON_COLOUR = "#FFFFFF";
 constexpr const char* ON_COLOUR_SOFT = "#FBEBDD";
-constexpr int TILE_HEIGHT = 128;
 constexpr int TILE_MIN_WIDTH = 150;  // the column decides; this only keeps a floor
 constexpr int TILE_GAP = 7;
+constexpr int SMALL_LINE_HEIGHT = 18;
 // Text 16 px in from the left, and kept 16 px off the right edge: a line too long for the
 // tile is cut there rather than over the rounded corner.
 const Record TEXT_PAD = Record::array({16, 16});
@@ -63,8 +63,7 @@ std::string tile_seats_text(const Record& table) {
 std::string tile_elapsed(const Record& opened_at, TimePoint at) {
     long long minutes = 0;
     if (auto opened = parse_iso_local(text_of(opened_at))) {
-        const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(at - *opened).count();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at - *opened).count();
         minutes = std::max<long long>(seconds, 0) / 60;
     }
     if (minutes < 60) return std::to_string(minutes) + " dəq";
@@ -75,8 +74,8 @@ std::string tile_elapsed(const Record& opened_at, TimePoint at) {
 
 std::string tile_waiter_line(const Record& order, TimePoint at) {
     return text_of(member(order, "waiter_name")) + SEP +
-           tile_elapsed(member(order, "opened_at"), at) + SEP +
-           text_of(member(order, "guests")) + " nəf.";
+           tile_elapsed(member(order, "opened_at"), at) + SEP + text_of(member(order, "guests")) +
+           " nəf.";
 }
 
 std::string tile_amount(const Record& order) {
@@ -105,6 +104,15 @@ ui::Label* tile_label(ui::Widget* tile, const std::string& text, const Record& f
         Record{{"text", text}, {"font", font}, {"text_color", colour}, {"anchor", "w"}});
 }
 
+// A small line of a tile, no taller than its text, so that the waiter's line and the mark
+// both fit under the name and the amount.
+ui::Label* tile_small_line(ui::Widget* tile, const std::string& text, const Record& font,
+                           const std::string& colour) {
+    ui::Label* label = tile_label(tile, text, font, colour);
+    label->configure(Record{{"height", SMALL_LINE_HEIGHT}});
+    return label;
+}
+
 void bind_tap(ui::Widget* widget, const Record& row,
               const std::function<void(const Record&)>& on_tap) {
     widget->bind("<Button-1>", [row, on_tap](const ui::Event&) {
@@ -118,8 +126,8 @@ void bind_tap(ui::Widget* widget, const Record& row,
 
 }  // namespace
 
-void build_tile(ZidezizaDev& w, ui::Widget* area, const Record& row, const TileContext& ctx,
-                int r, int c, const std::function<void(const Record&)>& on_tap) {
+void build_tile(ZidezizaDev& w, ui::Widget* area, const Record& row, const TileContext& ctx, int r,
+                int c, const std::function<void(const Record&)>& on_tap) {
     const Record& order = member(row, "order");
     const TileColors col = tile_colors(tile_state(order, ctx.staff_id, ctx.can_others), w);
     auto* tile = area->make<ui::Frame>(Record{{"height", TILE_HEIGHT},
@@ -136,7 +144,10 @@ void build_tile(ZidezizaDev& w, ui::Widget* area, const Record& row, const TileC
     std::vector<ui::Widget*> parts{tile};
 
     auto* title = tile_label(tile, text_of(member(row, "name")), S(20), col.main);
-    title->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", TEXT_PAD},
+    title->grid(Record{{"row", 0},
+                       {"column", 0},
+                       {"sticky", "w"},
+                       {"padx", TEXT_PAD},
                        {"pady", Record::array({12, 0})}});
     parts.push_back(title);
     if (!has_order(order)) {
@@ -146,13 +157,15 @@ void build_tile(ZidezizaDev& w, ui::Widget* area, const Record& row, const TileC
     } else {
         auto* amount = tile_label(tile, tile_amount(order), N(24), col.main);
         amount->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", TEXT_PAD}});
-        auto* waiter = tile_label(tile, tile_waiter_line(order, ctx.at), F(11), col.second);
+        auto* waiter = tile_small_line(tile, tile_waiter_line(order, ctx.at), F(11), col.second);
         waiter->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "w"}, {"padx", TEXT_PAD}});
         parts.insert(parts.end(), {amount, waiter});
         const std::string mark = tile_mark(order);
         if (!mark.empty()) {
-            auto* corner = tile_label(tile, mark, F(11, "bold"), col.main);
-            corner->place(Record{{"relx", 1.0}, {"x", -14}, {"y", 14}, {"anchor", "ne"}});
+            // The mark takes a line of its own under the waiter's: at the top right, beside
+            // the name, it would cover the name of a table on a tile of ordinary width.
+            auto* corner = tile_small_line(tile, mark, F(11, "bold"), col.main);
+            corner->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "w"}, {"padx", TEXT_PAD}});
             parts.push_back(corner);
         }
     }

@@ -26,6 +26,10 @@ class ZidezizaDev;
 
 namespace varokan::restaurant::fo {
 
+// The height of every tile: the name, the amount, the waiter's line and the mark of unsent
+// lines one under the other.
+inline constexpr int TILE_HEIGHT = 140;
+
 // The state a tile wears, matching the floor's legend (first match wins): a free table;
 // greyed (an order held by another computer while offline, or another waiter's order the
 // staff member may not handle); a printed bill; an open bill.
@@ -72,7 +76,7 @@ struct TileContext {
 
 // Builds the tile of the floor row `row` in `area` at grid cell (`r`, `c`); a press on the
 // tile or on any of its labels calls `on_tap` with the row.
-void build_tile(ZidezizaDev& w, ui::Widget* area, const Record& row, const TileContext& ctx,
-                int r, int c, const std::function<void(const Record&)>& on_tap);
+void build_tile(ZidezizaDev& w, ui::Widget* area, const Record& row, const TileContext& ctx, int r,
+                int c, const std::function<void(const Record&)>& on_tap);
 
 }  // namespace varokan::restaurant::fo

@@ -229,6 +229,7 @@ TEST_F(RsWindowTest, TheCurrentGroupIsMarkedAndItsViewsFillTheSubBar) {
         ASSERT_NE(sub, nullptr);
         EXPECT_EQ(sub->manager(), c.subbar.empty() ? "" : "grid");
         if (c.subbar.empty()) continue;
+        EXPECT_EQ(sub->height(), 44);
         EXPECT_EQ(button_texts(*sub), c.subbar);
         // The current view's button is bold copper on the raised colour.
         const std::string label = rs_sublabel(c.view);

@@ -22,8 +22,8 @@ class FloorTest : public FoTest {
         sql("DELETE FROM rs_tables");
         sql("DELETE FROM rs_halls");
     }
-    std::string add_seated(const std::string& hall_id, const std::string& name, int sort,
-                           int seats, const std::string& kind = "table") {
+    std::string add_seated(const std::string& hall_id, const std::string& name, int sort, int seats,
+                           const std::string& kind = "table") {
         const std::string id = uid();
         sql("INSERT INTO rs_tables (id, hall_id, name, seats, kind, sort) "
             "VALUES (?, ?, ?, ?, ?, ?)",

@@ -3,6 +3,7 @@
 // window's width and stay readable in height.
 #include <gtest/gtest.h>
 
+#include "restaurant/front_office/table_tiles.h"
 #include "tests/restaurant/front_office/floor_fixture.h"
 
 namespace varokan::restaurant {
@@ -63,7 +64,10 @@ TEST_P(FloorPictures, SixtyTables) {
     const int right = window->root_x() + window->width();
     for (ui::Widget* tile : t) {
         EXPECT_LE(tile->root_x() + tile->width(), right);
-        EXPECT_EQ(tile->height(), tile->px(128));
+        EXPECT_EQ(tile->height(), tile->px(fo::TILE_HEIGHT));
+        // Every line of a tile lies inside it, the mark of unsent lines included.
+        for (const auto& part : tile->children())
+            EXPECT_LE(part->root_y() + part->height(), tile->root_y() + tile->height());
     }
 }
 

@@ -102,6 +102,16 @@ TEST_F(FloorScreenTest, TilesWearTheirStateAndTexts) {
                                      "Nigar Əliyeva  ·  0 dəq  ·  3 nəf.", "● göndərilməyib"}));
     EXPECT_EQ(fill_of(t[2]), OCHRE);
     EXPECT_EQ(texts_of(t[2]).size(), 3u);  // no corner mark: nothing waits to be sent
+    // The mark stays clear of the table's name and inside the tile.
+    ui::Widget* name = find(*t[1], "Label", "Masa 2");
+    ui::Widget* mark = find(*t[1], "Label", "● göndərilməyib");
+    EXPECT_GE(mark->root_y(), name->root_y() + name->height());
+    EXPECT_LE(mark->root_y() + mark->height(), t[1]->root_y() + t[1]->height());
+
+    // A tap on the corner mark opens the tile's bill.
+    tap(find(*t[1], "Label", "● göndərilməyib"));
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, open_own);
 }
 
 TEST_F(FloorScreenTest, AnotherWaitersBillIsGreyedOnlyForAWaiterBoundToOwnTables) {
@@ -196,12 +206,16 @@ TEST_F(FloorScreenTest, ATapOnAFreeTableOpensOneBillAndTheNextTapTheSame) {
     EXPECT_EQ(row["waiter_id"], staff["id"]);
     EXPECT_EQ(number_of(row["guests"]), 1);
     EXPECT_TRUE(dialogs().messages.empty());
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, text_of(row["id"]));
 
     fo()._fo_floor();
     app::loop::settle();
     EXPECT_EQ(texts_of(tiles().at(0)).at(1), fmt_money(0.0));
     tap(tiles().at(0));
     EXPECT_EQ(open_bills(tables[0]), 1);
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, text_of(row["id"]));
 }
 
 TEST_F(FloorScreenTest, ATableDeletedAfterTheDrawingIsRefusedAndNothingIsWritten) {
@@ -215,17 +229,17 @@ TEST_F(FloorScreenTest, ATableDeletedAfterTheDrawingIsRefusedAndNothingIsWritten
 
 TEST_F(FloorScreenTest, ABillHeldElsewhereOfflineIsOnlyShownEvenToAManager) {
     const Record staff = enter_as(MANAGER_PIN);
-    const Record row{{"id", tables[0]},
-                     {"name", "Masa 1"},
-                     {"order",
-                      {{"id", "o9"}, {"waiter_id", staff["id"]}, {"waiter_name", "Kamran"},
-                       {"ro", true}}}};
+    const Record row{
+        {"id", tables[0]},
+        {"name", "Masa 1"},
+        {"order",
+         {{"id", "o9"}, {"waiter_id", staff["id"]}, {"waiter_name", "Kamran"}, {"ro", true}}}};
     floor()._fo_table_click(row);
-    EXPECT_EQ(dialogs().messages,
-              Texts{"info|Oflayn rejim|🔒 Masa 1 başqa kompüterdə açılıb (Kamran, " +
-                    fmt_money(0.0) +
-                    ").\n\nOflayn rejimdə yalnız bu kompüterdə açılmış stollar dəyişdirilir — "
-                    "əlaqə qayıdanda açın."});
+    EXPECT_EQ(
+        dialogs().messages,
+        Texts{"info|Oflayn rejim|🔒 Masa 1 başqa kompüterdə açılıb (Kamran, " + fmt_money(0.0) +
+              ").\n\nOflayn rejimdə yalnız bu kompüterdə açılmış stollar dəyişdirilir — "
+              "əlaqə qayıdanda açın."});
     EXPECT_EQ(fo()._fo_view, "floor");
 }
 
@@ -237,6 +251,8 @@ TEST_F(FloorScreenTest, AWaiterBoundToOwnTablesIsToldWhoseTableItIs) {
     EXPECT_EQ(dialogs().messages,
               Texts{"info|Front office|Masa 2 — Elvin Məmmədov ofisiantının stoludur."});
     EXPECT_EQ(fo()._fo_view, "floor");
+    EXPECT_EQ(text_of(scalar("SELECT lock_term FROM rs_orders WHERE table_id = ?", {tables[1]})),
+              "");
 }
 
 TEST_F(FloorScreenTest, OthersTablesOpenForACashierAManagerOrAFreeWaiter) {
@@ -245,11 +261,13 @@ TEST_F(FloorScreenTest, OthersTablesOpenForACashierAManagerOrAFreeWaiter) {
         const char* pin;
         bool waiter_own;
     };
-    for (const Case& c : {Case{CASHIER_PIN, true}, Case{MANAGER_PIN, true}, Case{WAITER_PIN, false}}) {
+    for (const Case& c :
+         {Case{CASHIER_PIN, true}, Case{MANAGER_PIN, true}, Case{WAITER_PIN, false}}) {
         rule("rs_waiter_own", c.waiter_own);
         enter_as(c.pin);
         tap(tiles().at(1));
         EXPECT_TRUE(dialogs().messages.empty()) << c.pin;
+        EXPECT_EQ(fo()._fo_oid, oid) << c.pin;
         EXPECT_EQ(open_bills(tables[1]), 1);
         EXPECT_EQ(scalar("SELECT waiter_id FROM rs_orders WHERE id = ?", {oid}), waiter2);
     }

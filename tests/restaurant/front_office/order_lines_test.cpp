@@ -24,11 +24,11 @@ class OrderLinesTest : public OrderWorkTest {
     }
     void run(void (fo::OrderLines::*action)()) {
         (lines().*action)();
-        reread();
+        app::loop::settle();
     }
     void step(int by) {
         lines()._fo_line_step(by);
-        reread();
+        app::loop::settle();
     }
     std::string oid;
 };
@@ -38,23 +38,27 @@ TEST_F(OrderLinesTest, SelectionFollowsTheListAndNamesOnlyLinesOfTheBill) {
     select(a);
     EXPECT_EQ(fo()._fo_sel_item, a);
     EXPECT_EQ(text_of(lines()._fo_sel_item_row()["id"]), a);
-    select("no-such-line");
-    EXPECT_EQ(fo()._fo_sel_item, std::nullopt);
+    // A redraw keeps it; a line gone from the bill is no line of it.
+    redraw();
+    EXPECT_EQ(screen().selected_line(), a);
+    sql("DELETE FROM rs_order_items WHERE uid = ?", {a});
+    EXPECT_TRUE(lines()._fo_sel_item_row().is_object()) << "the order as last read";
+    fo()._fo_cur["items"] = Record::array();
     EXPECT_TRUE(lines()._fo_sel_item_row().is_null());
-    selected.reset();
-    lines()._fo_sel_changed();
+    redraw();
+    select(std::nullopt);
     EXPECT_EQ(fo()._fo_sel_item, std::nullopt);
 }
 
 TEST_F(OrderLinesTest, NothingSelectedOrAVoidLineSelectedDoesNothing) {
     const std::string gone = line(plov, 2, true);
     sql("UPDATE rs_order_items SET void = 1 WHERE uid = ?", {gone});
-    reread();
+    redraw();
     answer({std::string("x")});  // a question asked by mistake would be answered
     for (const std::optional<std::string>& sel :
          {std::optional<std::string>(), std::optional(gone)}) {
         SCOPED_TRACE(sel.value_or("none"));
-        selected = sel;
+        select(sel);
         const Records before = stored_lines();
         step(1);
         step(-1);
@@ -111,7 +115,7 @@ TEST_F(OrderLinesTest, PlusOnASentLineFeedsAPlainUnsentLineAndSelectsIt) {
     EXPECT_EQ(number_of(stored(fresh)["qty"]), 3);
     EXPECT_EQ(number_of(stored(noted)["qty"]), 1);
     sql("UPDATE rs_order_items SET sent = 1 WHERE uid = ?", {fresh});
-    reread();
+    redraw();
     select(noted);
     step(1);
     rows = stored_lines();
@@ -128,6 +132,38 @@ TEST_F(OrderLinesTest, ARefusedStepShowsTheStoresText) {
     EXPECT_EQ(dialogs().messages,
               std::vector<std::string>{"warning|Front office|Bu hesab artıq bağlanıb"});
     EXPECT_EQ(number_of(stored(id)["qty"]), 1);
+}
+
+TEST_F(OrderLinesTest, TheLineButtonsAndTheDeleteKeyActOnTheSelectedLine) {
+    const std::string id = line(plov, 1);
+    select(id);
+    const auto tap = [&](const std::string& text) {
+        for (ui::Button* b : screen()._fo_line_btns)
+            if (text_of(b->cget("text")) == text) b->invoke();
+        app::loop::settle();
+    };
+    tap("+");
+    EXPECT_EQ(number_of(stored(id)["qty"]), 2);
+    tap("−");
+    EXPECT_EQ(number_of(stored(id)["qty"]), 1);
+    EXPECT_EQ(screen().selected_line(), id) << "the redraw keeps the selection";
+    // The Delete key deletes the line and goes no further than the list.
+    int beyond = 0;
+    window->bind(
+        "<Delete>",
+        [&](const ui::Event&) {
+            ++beyond;
+            return ui::Flow::Go;
+        },
+        true);
+    const std::string tree = screen()._fo_tree->path();
+    tk({"focus", "-force", tree});
+    tk({"event", "generate", tree, "<KeyPress-Delete>"});
+    app::loop::settle();
+    EXPECT_TRUE(stored(id).is_null());
+    EXPECT_EQ(screen().selected_line(), std::nullopt);
+    EXPECT_EQ(fo()._fo_sel_item, std::nullopt);
+    EXPECT_EQ(beyond, 0);
 }
 
 TEST_F(OrderLinesTest, RemovingAnUnsentLineDeletesItWithoutAQuestion) {
@@ -240,6 +276,29 @@ TEST_F(OrderLinesTest, AnAnswerGivenAfterTheOrderScreenWentWritesNothing) {
     EXPECT_EQ(number_of(stored(sent)["void"]), 0);
     EXPECT_EQ(stored(unsent)["note"], "");
     EXPECT_EQ(text_of(one("SELECT note FROM rs_orders WHERE id = ?", {oid})["note"]), "");
+    fo()._fo_oid = oid;
+}
+
+TEST_F(OrderLinesTest, WrongManagerPinsLockThePinAndTheRightOneThenVoidsNothing) {
+    const std::string id = line(plov, 2, true);
+    std::string last;
+    for (int i = 0; i < 20 && last.find("Çox səhv cəhd") == std::string::npos; ++i) {
+        select(id);
+        answer({std::string("9999")});
+        run(&fo::OrderLines::_fo_line_remove);
+        ASSERT_FALSE(dialogs().messages.empty());
+        last = dialogs().messages.back();
+    }
+    ASSERT_NE(last.find("warning|Ləğv|Çox səhv cəhd"), std::string::npos) << last;
+    dialogs().messages.clear();
+    select(id);
+    answer({std::string(MANAGER_PIN), std::string("Gecikdi")});
+    run(&fo::OrderLines::_fo_line_remove);
+    ASSERT_EQ(dialogs().messages.size(), 1u);
+    EXPECT_EQ(dialogs().messages[0].rfind("warning|Ləğv|Çox səhv cəhd", 0), 0u)
+        << dialogs().messages[0];
+    EXPECT_EQ(asked().size(), 1u) << "no reason is asked";
+    EXPECT_EQ(number_of(stored(id)["void"]), 0);
 }
 
 TEST_F(OrderLinesTest, LineNotesChangeOnlyOnUnsentLines) {
@@ -289,7 +348,7 @@ TEST_F(OrderLinesTest, ARefusedLineNoteShowsTheStoresTextUnderQeyd) {
 
 TEST_F(OrderLinesTest, TheBillNoteIsAskedWithItsTextAndKeptToTwoHundredCharacters) {
     sql("UPDATE rs_orders SET note = 'Ad günü' WHERE id = ?", {oid});
-    reread();
+    redraw();
     answer({std::nullopt});
     run(&fo::OrderLines::_fo_order_note);
     ASSERT_EQ(asked().size(), 1u);

@@ -62,8 +62,8 @@ TEST_F(OrderMenuTest, ChosenCategoryCarriesOverAndFallsBackWhenItEmpties) {
     click(chip("Şorba"));  // the chip it taps is among those it redraws
     EXPECT_EQ(fo()._fo_menu_cat, "Şorba");
     EXPECT_EQ(tiles(), Texts{"Mərci\n4.00 ₼"});
-    // The next order screen shows the same category.
-    build_menu();
+    // The next table's order screen shows the same category.
+    open_order(1);
     EXPECT_EQ(fo()._fo_menu_cat, "Şorba");
     EXPECT_EQ(text_of(chip("Şorba")->cget("fg_color")), ACCENT);
     // Once it has no menu products the first category takes its place.
@@ -130,12 +130,12 @@ TEST_F(OrderMenuTest, TappingADishAddsOnePortionAndMergesOnlyIntoPlainUnsentLine
     dish("Plov", 8.5);
     const std::string oid = open_order();
     build_menu();
-    fo()._fo_sel_item = "old";
     tap_tile("Plov");
     tap_tile("Plov");
-    EXPECT_EQ(fo()._fo_sel_item, std::nullopt);
     Records rows = stored_lines();
     ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(fo()._fo_sel_item, text_of(rows[0]["uid"])) << "the last line is selected";
+    EXPECT_EQ(screen().selected_line(), text_of(rows[0]["uid"]));
     EXPECT_EQ(number_of(rows[0]["qty"]), 2);
     EXPECT_EQ(one("SELECT added_by FROM rs_order_items")["added_by"], "Nigar Əliyeva");
     // A sent line takes no more; nor does a line with a note.
@@ -146,6 +146,7 @@ TEST_F(OrderMenuTest, TappingADishAddsOnePortionAndMergesOnlyIntoPlainUnsentLine
     tap_tile("Plov");
     rows = stored_lines();
     ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(fo()._fo_sel_item, text_of(rows[2]["uid"]));
     EXPECT_EQ(rows[1]["note"], "acısız");
     EXPECT_EQ(number_of(rows[2]["qty"]), 1);
     EXPECT_EQ(rows[2]["note"], "");
@@ -198,12 +199,17 @@ TEST_P(OrderMenuPictures, ChipsAndTiles) {
         dish(name, 12.8, "Əsas");
     open_order();
     fo()._fo_menu_cat = "Əsas";
+    enter();  // the layer takes the colours of the look in force
+    login(WAITER_PIN);
     build_menu();
+    tap_tile("Şah plov");
+    tap_tile("Düşbərə");
     app::loop::wait(150);
     const std::string name =
         std::string("fo_menu_") + GetParam().mode + "_" + std::to_string(static_cast<int>(s * 100));
     app::loop::screenshot(name);
     // Every chip and tile stays inside the menu column and the window.
+    ui::Widget* column = grid->parent();
     const int right =
         std::min(column->root_x() + column->width(), window->root_x() + window->width());
     for (const auto& tile : grid->children()) EXPECT_LE(tile->root_x() + tile->width(), right);

@@ -32,6 +32,10 @@ TEST_F(OrderScreenTest, OpeningLocksTheBillAndDrawsItsLinesFromTheStore) {
     EXPECT_EQ(row["lock_term"], "term-a");
     EXPECT_EQ(row["lock_name"], "Nigar Əliyeva · kassa-1");
     EXPECT_FALSE(text_of(row["lock_at"]).empty());
+    EXPECT_FALSE(fo()._fo_job.empty());  // the lock's renewal is the one pending timer
+    open(oid);  // the bill on screen opened again keeps its lock
+    EXPECT_FALSE(order_row(oid)["lock_at"].is_null());
+    EXPECT_EQ(fo()._fo_view, "order");
     const Texts labels = label_texts(*fo().layer());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "14.00 ₼"), labels.end());
     EXPECT_TRUE(dialogs().messages.empty());

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_lines.h"
 #include "restaurant/front_office/order_menu.h"
@@ -30,16 +31,17 @@ class OrderWorkTest : public FoTest {
   protected:
     void SetUp() override {
         FoTest::SetUp();
+        enter();
         login(WAITER_PIN);
-        fo().order_screen().lines().selection = [this] { return selected; };
     }
     void TearDown() override {
         asker.reset();
         FoTest::TearDown();
     }
 
-    fo::OrderMenu& menu() { return fo().order_screen().menu(); }
-    fo::OrderLines& lines() { return fo().order_screen().lines(); }
+    fo::OrderScreen& screen() { return fo().order_screen(); }
+    fo::OrderMenu& menu() { return screen().menu(); }
+    fo::OrderLines& lines() { return screen().lines(); }
 
     // A product of `kind` in `category` at `price`, on the menu unless `on_menu` is 0.
     std::string dish(const std::string& name, double price, const std::string& category = "Əsas",
@@ -55,14 +57,28 @@ class OrderWorkTest : public FoTest {
         rs().reload_products();
     }
 
-    // A new open bill on the first table, held by this terminal as the order screen holds it.
-    std::string open_order() {
-        const std::string oid = open_bill(tables[0]);
-        hold_order(oid);
-        reread();
+    // The order screen of a new bill on table `table` (from 0).
+    std::string open_order(int table = 0) {
+        const std::string oid = open_bill(tables.at(table));
+        show(oid);
         return oid;
     }
-    void reread() { fo()._fo_cur = rs().rs_order(fo()._fo_oid); }
+    // The order screen of bill `oid` built anew, with its menu column.
+    void show(const std::string& oid) {
+        fo()._fo_order(oid);
+        app::loop::settle();
+        q = menu().search_entry();
+        cats = menu().chip_frame();
+        grid = menu().tile_frame();
+        ASSERT_EQ(fo()._fo_view, "order");
+    }
+    // The menu column drawn again as a new order screen draws it.
+    void build_menu() { show(fo()._fo_oid); }
+    // The order read again and redrawn, as after every change.
+    void redraw() {
+        screen()._fo_refresh_order();
+        app::loop::settle();
+    }
     // A line written straight into the bill: `qty` of `pid`, sent or not, with a note.
     std::string line(const std::string& pid, double qty, bool sent = false,
                      const std::string& note = "") {
@@ -70,7 +86,7 @@ class OrderWorkTest : public FoTest {
         sql("INSERT INTO rs_order_items (uid, order_id, product_id, name, price, qty, sent, note) "
             "SELECT ?, ?, id, name, price, ?, ?, ? FROM products WHERE id = ?",
             {id, fo()._fo_oid, qty, sent ? 1 : 0, note, pid});
-        reread();
+        redraw();
         return id;
     }
     // The bill's lines as stored, oldest first.
@@ -80,36 +96,21 @@ class OrderWorkTest : public FoTest {
             "WHERE order_id = ? ORDER BY id",
             {fo()._fo_oid});
     }
-    void select(const std::string& id) {
-        selected = id;
-        lines()._fo_sel_changed();
-    }
-
-    // The menu column on a frame of the test's own, over the right part of the window.
-    void build_menu() {
-        if (column) column->destroy();
-        column = window->make<ui::Frame>(Record{{"fg_color", window->_bg()}, {"corner_radius", 0}});
-        column->place(Record{{"relx", 0.45}, {"y", 0}, {"relwidth", 0.55}, {"relheight", 1.0}});
-        column->lift();
-        q = column->make<ui::Entry>(Record{{"height", 42},
-                                           {"font", F(14)},
-                                           {"placeholder_text", "Menyuda axtar"},
-                                           {"fg_color", window->_card()},
-                                           {"border_color", window->_border()},
-                                           {"text_color", window->_text()}});
-        q->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({14, 8})}});
-        cats = column->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        cats->pack(Record{{"fill", "x"}, {"padx", 14}});
-        grid = column->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
-        grid->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 8}, {"pady", 8}});
-        menu().attach(q, cats, grid);
-        menu()._fo_menu_cats();
+    // Selects the line `id` in the list as a tap does; none clears the selection.
+    void select(const std::optional<std::string>& id) {
+        app::ListTable* tree = screen()._fo_tree;
+        ASSERT_NE(tree, nullptr);
+        for (const std::string& iid : tree->selection()) tree->call("selection", {"remove", iid});
+        if (id) screen().select_line(*id);
         app::loop::settle();
     }
+
+    // `text` in the search entry, then the release of a key there, as typing gives.
     void type(const std::string& text) {
         q->erase("0", "end");
         q->insert("0", text);
-        menu()._fo_menu_items();
+        tk({"focus", "-force", q->entry_path()});
+        tk({"event", "generate", q->entry_path(), "<KeyRelease>", "-keysym", "a"});
         app::loop::settle();
     }
     // The chips row by row; the tiles' texts in grid order; the grid's single label.
@@ -134,7 +135,7 @@ class OrderWorkTest : public FoTest {
             if (child->kind() == "Button" &&
                 text_of(child->cget("text")).rfind(name + "\n", 0) == 0) {
                 dynamic_cast<ui::Button*>(child.get())->invoke();
-                reread();
+                app::loop::settle();
                 return;
             }
         ADD_FAILURE() << "no tile " << name;
@@ -155,8 +156,6 @@ class OrderWorkTest : public FoTest {
     // Runs while each question is up, before it is answered.
     std::function<void()> on_question;
 
-    std::optional<std::string> selected;
-    ui::Widget* column = nullptr;
     ui::Entry* q = nullptr;
     ui::Widget* cats = nullptr;
     ui::Widget* grid = nullptr;

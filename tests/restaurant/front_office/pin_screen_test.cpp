@@ -7,50 +7,18 @@
 #include <regex>
 
 #include "restaurant/front_office/front_office.h"
-#include "restaurant/store/staff_session.h"
-#include "store/data_store.h"
-#include "store/database.h"
-#include "tests/restaurant/rs_window_fixture.h"
+#include "tests/restaurant/front_office/fo_fixture.h"
+#include "ui/window.h"
 
 namespace varokan::restaurant {
 namespace {
 
-class PinScreenTest : public RsWindowTest {
+// The shared front office (hall "Zal", Nigar with PIN 1111 among the staff, shop "Çinar").
+class PinScreenTest : public FoTest {
   protected:
-    void SetUp() override {
-        RsWindowTest::SetUp();
-        window->settings["business_name"] = "Çinar";
-    }
-
-    DataStore& data() { return dynamic_cast<DataStore&>(*window->store); }
-    fo::FrontOffice& fo() { return window->front_office(); }
     fo::PinScreen& pin() { return fo().pin_screen(); }
     ui::Widget& layer() { return *fo().layer(); }
 
-    void sql(const std::string& statement, const Params& params = {}) {
-        data().conn().run(statement, params);
-    }
-    void hall(const std::string& name) {
-        sql("INSERT INTO rs_halls (id, name, sort) VALUES (?, ?, 0)", {name, name});
-    }
-    std::string staff(const std::string& name, const std::string& pin, bool active = true) {
-        const auto [salt, hash] = _pin_hash(pin);
-        const std::string id = "s-" + name;
-        sql("INSERT INTO rs_staff (id, name, role, pin_salt, pin_hash, active) "
-            "VALUES (?, ?, 'waiter', ?, ?, ?)",
-            {id, name, salt, hash, active ? 1 : 0});
-        return id;
-    }
-    // A set-up front office (a hall and Aysel with PIN 1111), entered from the login panel.
-    void enter_set_up() {
-        hall("Zal");
-        staff("Aysel", "1111");
-        enter();
-    }
-    void enter() {
-        fo()._fo_enter(true);
-        app::loop::settle();
-    }
     void keys(const std::string& sequence) {
         for (const char c : sequence) fo()._fo_pin_key(std::string(1, c));
         app::loop::settle();
@@ -62,12 +30,16 @@ class PinScreenTest : public RsWindowTest {
     void wait_pause() {
         run_until([&] { return !pin().paused(); }, 3000, 5);
     }
+    void empty_setup() {
+        sql("DELETE FROM rs_halls");
+        sql("DELETE FROM rs_staff");
+    }
 };
 
 const std::string HOLLOW = "○   ○   ○   ○";
 
 TEST_F(PinScreenTest, ShowsBrandBackClockPromptDotsAndPad) {
-    enter_set_up();
+    enter(true);
     EXPECT_EQ(fo()._fo_view, "pin");
     EXPECT_TRUE(fo()._fo_staff.is_null());
     const Texts labels = label_texts(layer());
@@ -87,8 +59,6 @@ TEST_F(PinScreenTest, ShowsBrandBackClockPromptDotsAndPad) {
 }
 
 TEST_F(PinScreenTest, BackButtonAndBrandFollowWhoIsSignedInAndTheShopsName) {
-    hall("Zal");
-    staff("Aysel", "1111");
     // User data is shown as text and never run.
     window->settings["business_name"] = "Çinar [exit 3] $x";
     sign_in("Admin");
@@ -105,7 +75,7 @@ TEST_F(PinScreenTest, BackButtonAndBrandFollowWhoIsSignedInAndTheShopsName) {
 }
 
 TEST_F(PinScreenTest, KeysEditThePinAndTheDots) {
-    enter_set_up();
+    enter(true);
     struct Case {
         const char* keys;
         const char* pin;
@@ -134,8 +104,43 @@ TEST_F(PinScreenTest, KeysEditThePinAndTheDots) {
     }
 }
 
+TEST_F(PinScreenTest, KeysTypedInTheMainWindowFeedThePadAndADialogKeepsItsOwn) {
+    window->_bind_global_keys();
+    enter(true);
+    const std::string target = layer().path();
+    auto type = [&](const std::string& widget, const std::string& keysym) {
+        tk({"focus", "-force", widget});
+        tk({"event", "generate", widget, "<KeyPress>", "-keysym", keysym});
+        app::loop::settle();
+    };
+    type(target, "1");
+    type(target, "2");
+    EXPECT_EQ(dots(), "●   ●   ○   ○");
+    type(target, "BackSpace");
+    EXPECT_EQ(pin()._fo_pin, "1");
+    type(target, "Escape");
+    EXPECT_EQ(pin()._fo_pin, "");
+    type(target, "Return");  // no confirm key
+    EXPECT_EQ(pin()._fo_pin, "");
+    // A key typed in a dialog window does not reach the pad.
+    auto* dialog = window->make<ui::Toplevel>();
+    app::loop::settle();
+    type(dialog->path(), "5");
+    EXPECT_EQ(pin()._fo_pin, "");
+    dialog->destroy();
+    // Keyboard and pad feed the same PIN: two typed, two pressed.
+    type(target, "1");
+    type(target, "1");
+    press(layer(), "1");
+    press(layer(), "1");
+    EXPECT_EQ(fo()._fo_view, "floor");
+    EXPECT_EQ(fo()._fo_staff["id"], waiter);
+}
+
 TEST_F(PinScreenTest, AWrongPinIsToldAndTheNextKeyStartsAfresh) {
-    enter_set_up();
+    enter(true);
+    ui::Widget* one = find(layer(), "Button", "1");
+    const int pad_top = one->root_y();
     keys("123");
     fo()._fo_pin_key("⌫");
     keys("4");
@@ -146,20 +151,20 @@ TEST_F(PinScreenTest, AWrongPinIsToldAndTheNextKeyStartsAfresh) {
     EXPECT_EQ(message(), "PIN səhvdir");
     EXPECT_EQ(message_colour(), BRICK);
     EXPECT_EQ(fo()._fo_view, "pin");
+    EXPECT_EQ(one->root_y(), pad_top) << "the empty message line kept its place";
     keys("1");
     EXPECT_EQ(dots(), "●   ○   ○   ○");
     EXPECT_EQ(message(), "");
 }
 
 TEST_F(PinScreenTest, AGoodPinSignsTheStaffMemberInAndOpensTheFloor) {
-    hall("Zal");
-    const std::string id = staff("Aysel", "1111");
-    enter();
-    keys("1111");
+    enter(true);
+    keys(WAITER_PIN);
+    const std::string id = waiter;
     EXPECT_EQ(fo()._fo_staff["id"], id);
-    EXPECT_EQ(fo()._fo_staff["name"], "Aysel");
-    EXPECT_EQ(data().actor_username(), "fo:" + id);
-    EXPECT_EQ(data().actor_full_name(), "Aysel");
+    EXPECT_EQ(fo()._fo_staff["name"], "Nigar Əliyeva");
+    EXPECT_EQ(rs().actor_username(), "fo:" + id);
+    EXPECT_EQ(rs().actor_full_name(), "Nigar Əliyeva");
     EXPECT_EQ(fo()._fo_view, "floor");
     // Keys that come after the floor is shown are ignored.
     keys("1");
@@ -167,12 +172,12 @@ TEST_F(PinScreenTest, AGoodPinSignsTheStaffMemberInAndOpensTheFloor) {
     // Showing the screen again signs nobody in and leaves the actor as it was.
     fo()._fo_pin_screen();
     EXPECT_TRUE(fo()._fo_staff.is_null());
-    EXPECT_EQ(data().actor_username(), "fo:" + id);
+    EXPECT_EQ(rs().actor_username(), "fo:" + id);
     EXPECT_EQ(dots(), HOLLOW);
 }
 
 TEST_F(PinScreenTest, WrongPinsPauseTheKeysAndThenTheStoreLocksTheLogin) {
-    enter_set_up();
+    enter(true);
     keys("9999");
     keys("9999");
     EXPECT_FALSE(pin().paused());
@@ -205,12 +210,11 @@ TEST_F(PinScreenTest, NotSetUpNoticeWithoutActiveStaffOrHalls) {
                           {"staff but no hall", false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sql("DELETE FROM rs_halls");
-        sql("DELETE FROM rs_staff");
-        if (c.hall) hall("Zal");
-        if (c.active_staff) staff("Aysel", "1111");
-        if (c.inactive_staff) staff("Köhnə", "2222", false);
-        enter();
+        empty_setup();
+        if (c.hall) add_hall("Zal");
+        if (c.active_staff) add_staff("Aysel", "waiter", "1111");
+        if (c.inactive_staff) add_staff("Köhnə", "manager", "2222", false);
+        enter(true);
         EXPECT_NE(find(layer(), "Label", "Front office hələ qurulmayıb"), nullptr);
         EXPECT_EQ(find(layer(), "Label", "PIN kodunuzu daxil edin"), nullptr);
         EXPECT_EQ(button_texts(layer()), (Texts{"←  Giriş ekranı"}));  // no pad, no setup
@@ -220,14 +224,15 @@ TEST_F(PinScreenTest, NotSetUpNoticeWithoutActiveStaffOrHalls) {
         EXPECT_EQ(pin()._fo_pin, "");
     }
     // A hall without tables is set up enough.
-    sql("DELETE FROM rs_staff");
-    hall("Zal");
-    staff("Aysel", "1111");
-    enter();
+    empty_setup();
+    add_hall("Zal");
+    add_staff("Aysel", "waiter", "1111");
+    enter(true);
     EXPECT_NE(find(layer(), "Label", "PIN kodunuzu daxil edin"), nullptr);
 }
 
 TEST_F(PinScreenTest, SetUpButtonOnlyForAUserWhoMayOpenTheSetup) {
+    empty_setup();
     sign_in("Kassir");
     enter();
     EXPECT_EQ(find(layer(), "Button", "Qurmağa keç"), nullptr);
@@ -241,7 +246,7 @@ TEST_F(PinScreenTest, SetUpButtonOnlyForAUserWhoMayOpenTheSetup) {
 }
 
 TEST_F(PinScreenTest, LeavingTheScreenStopsTheClock) {
-    enter_set_up();
+    enter(true);
     const std::string job = fo()._fo_job;
     ASSERT_FALSE(job.empty());
     fo()._fo_floor();
@@ -262,7 +267,7 @@ TEST_P(PinScreenPictures, PadAfterAWrongPinFitsTheWindow) {
     const double s = GetParam().scaling;
     window->geometry("1200x750+0+0");  // logical pixels: a larger screen when scaled
     app::loop::wait(100);
-    enter_set_up();
+    enter(true);
     keys("12");
     // Two digits typed and the message line in use, to see both in one picture.
     pin()._fo_pin_msg()->configure(Record{{"text", "PIN səhvdir"}, {"text_color", BRICK}});
