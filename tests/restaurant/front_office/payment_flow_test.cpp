@@ -104,6 +104,29 @@ TEST_F(PaymentFlowTest, AWaiterTakesThePaymentUnderACashiersShift) {
     EXPECT_EQ(count_sessions(), sessions);
 }
 
+TEST_F(PaymentFlowTest, ACashiersPinTakesThePaymentAndItsSessionEndsWithTheDialog) {
+    open_shift();
+    login(WAITER_PIN);  // a waiter may not take payments under the standing rules
+    const std::string oid = bill({{plov, 1}});
+    rs().rs_send(oid, fo()._fo_actor());
+    fo()._fo_cur = rs().rs_order(oid);
+    const int64_t sessions = count_sessions();
+    for (const bool pays : {false, true}) {
+        answer_questions({CASHIER_PIN});
+        pay();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, "Ödəniş");
+        ASSERT_TRUE(dialog_open());
+        EXPECT_EQ(count_sessions(), sessions + 1);  // held while the dialog is open
+        if (pays)
+            dialog().confirm();
+        else
+            dialog().cancel();
+        EXPECT_EQ(count_sessions(), sessions) << pays;
+    }
+    EXPECT_EQ(scalar("SELECT cashier FROM sales"), "Rəşad Həsənov");
+}
+
 TEST_F(PaymentFlowTest, AWaitersOwnPinOpensNoShift) {
     rule("rs_waiter_pay", true);
     login(WAITER_PIN);
