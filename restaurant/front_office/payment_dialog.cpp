@@ -1,6 +1,6 @@
 #include "restaurant/front_office/payment_dialog.h"
 
-#include <cmath>
+#include <algorithm>
 #include <utility>
 
 #include "restaurant/front_office/floor_screen.h"

@@ -79,7 +79,9 @@ TEST_F(PaymentFlowTest, TheOpeningCashIsReadByTheStore) {
         pay();
         const Record s = shift_row();
         EXPECT_EQ(s.is_null(), !cash.has_value()) << typed;
-        if (cash) EXPECT_EQ(s["opening_cash"], *cash) << typed;
+        if (cash) {
+            EXPECT_EQ(s["opening_cash"], *cash) << typed;
+        }
         EXPECT_EQ(dialog_open(), cash.has_value()) << typed;
         EXPECT_EQ(dialogs().messages, warning.empty() ? Texts{} : Texts{warning}) << typed;
     }
@@ -170,7 +172,9 @@ TEST_F(PaymentFlowTest, UnsentLinesAreOfferedForSending) {
         EXPECT_EQ(dialogs().questions, (Texts{question}));
         EXPECT_EQ(dialog_open(), opens);
         EXPECT_EQ(unsent(), left);
-        if (opens) EXPECT_EQ(number_of(fo()._fo_cur["unsent"]), left);
+        if (opens) {
+            EXPECT_EQ(number_of(fo()._fo_cur["unsent"]), left);
+        }
     }
 }
 
