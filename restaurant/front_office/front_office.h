@@ -39,6 +39,7 @@ namespace fo {
 class PinScreen;
 class FloorScreen;
 class OrderScreen;
+class PaymentDialog;
 
 // Fills the top bar's left and middle areas with a screen's own title.
 using TitleWidgets = std::function<void(ui::Widget* left, ui::Widget* mid)>;
@@ -155,6 +156,27 @@ class FrontOffice {
     std::unique_ptr<PinScreen> pin_;
     std::unique_ptr<FloorScreen> floor_;
     std::unique_ptr<OrderScreen> order_;
+
+    // ----- Payment (payment_flow.cpp) -----
+  public:
+    // "Ödəniş" on the order screen: a bill with a live line, a person cleared to take the
+    // money, an open front-office shift and the unsent lines offered for sending; then the
+    // payment dialog on the bill read anew.
+    void _fo_pay();
+    // The shift guard before any money is taken: true when a front-office shift is open on
+    // return (opened here when there was none, by `who` or by a cashier's or a manager's
+    // PIN); false after the reason has been told, or silently when a question was closed.
+    bool _fo_ensure_shift(const Record& who);
+    // Opens the payment dialog of bill `o` for `who` and returns at once; `on_cancel` runs
+    // when it is closed without payment, `after_paid` (given the closing note) in place of
+    // showing the floor after a payment.
+    void _fo_pay_dialog(const Record& o, const Record& who, std::function<void()> on_cancel = {},
+                        std::function<void(const std::string&)> after_paid = {});
+    // The payment dialog last opened (its window may be gone), or null.
+    PaymentDialog* payment_dialog() const { return pay_.get(); }
+
+  private:
+    std::shared_ptr<PaymentDialog> pay_;
 };
 
 }  // namespace fo

@@ -312,7 +312,7 @@ void OrderScreen::build_actions(ui::Widget* card) {
                                              {"fg_color", SAGE},
                                              {"hover_color", "#5A7560"},
                                              {"text_color", "#FFFFFF"}},
-                                      [this] { not_ready(fo_, "Ödəniş"); });
+                                      [this] { fo_._fo_pay(); });
     pay->grid(Record{{"row", 2},
                      {"column", 0},
                      {"columnspan", 4},
