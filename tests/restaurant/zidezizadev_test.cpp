@@ -656,10 +656,18 @@ TEST_F(RsWindowTest, QuickChoicesFillRowsOfFourAndAnswerAtOnce) {
 TEST_F(RsWindowTest, QuestionsClosedEarlyOrFromTheTitleBarAnswerNothing) {
     sign_in("Admin", "products");
     std::string grab = "?";
-    ui::Tk::get().after(20, [&] {
-        ui::Tk::get().call(
-            {"event", "generate", window->_rs_ask_dlg.entry->entry_path(), "<Escape>"});
-    });
+    // Escape once the question is on the screen: a key sent to a window not yet shown
+    // would be lost, and the question would wait for ever.
+    std::function<void()> escape = [&] {
+        ui::Entry* entry = window->_rs_ask_dlg.entry;
+        if (!entry || ui::Tk::get().call({"winfo", "viewable", entry->entry_path()}) != "1") {
+            ui::Tk::get().after(20, escape);
+            return;
+        }
+        ui::Tk::get().call({"focus", "-force", entry->entry_path()});
+        ui::Tk::get().call({"event", "generate", entry->entry_path(), "<Escape>"});
+    };
+    ui::Tk::get().after(20, escape);
     EXPECT_EQ(window->_rs_ask("Qeyd", "Qeyd?", "az duz"), std::nullopt);
     app::loop::wait(200);
     EXPECT_EQ(ui::grab_current(), "");
