@@ -194,7 +194,7 @@ bool FrontOffice::_pos_global_key(const ui::Event& e) {
 // ----- The screens -----
 void FrontOffice::_fo_pin_screen(const std::string& msg) { pin_->show(msg); }
 void FrontOffice::_fo_pin_key(const std::string& key) { pin_->key(key); }
-void FrontOffice::_fo_floor() { floor_->show(); }
+void FrontOffice::_fo_floor(const std::string& flash) { floor_->show(flash); }
 void FrontOffice::_fo_order(const std::string& oid) { order_->show(oid); }
 bool FrontOffice::_fo_leave_order() { return order_->leave(); }
 PinScreen& FrontOffice::pin_screen() { return *pin_; }

@@ -109,7 +109,8 @@ class FrontOffice {
     // ----- The screens, each built anew from the store -----
     void _fo_pin_screen(const std::string& msg = "");
     void _fo_pin_key(const std::string& key);
-    void _fo_floor();
+    // The floor of the current hall, with `flash` as its short note when not empty.
+    void _fo_floor(const std::string& flash = "");
     void _fo_order(const std::string& oid);
     // Settles unsent lines and an empty order; false when the user chose to stay.
     bool _fo_leave_order();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "restaurant/front_office/floor_screen.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/payment_amounts.h"
 #include "restaurant/front_office/store_refusal.h"
@@ -352,7 +351,7 @@ void PaymentDialog::finish(const Record& paid) {
     if (after_paid_)
         after_paid_(message);
     else
-        fo_.floor_screen().show(message);
+        fo_._fo_floor(message);
     ended();
 }
 
