@@ -4,16 +4,12 @@
 // the window.
 #include <gtest/gtest.h>
 
+#include "tests/restaurant/looks.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/entry.h"
 
 namespace varokan::restaurant {
 namespace {
-
-struct Shot {
-    const char* mode;
-    double scaling;
-};
 
 class RsWindowPictures : public RsWindowTest, public ::testing::WithParamInterface<Shot> {};
 
@@ -50,8 +46,7 @@ TEST_P(RsWindowPictures, FirstRunFormAndLoginPanel) {
     window->_set_meta("ui_theme", GetParam().mode);
     window->show_setup();
     app::loop::wait(150);
-    const std::string tail = std::string("_") + GetParam().mode + "_" +
-                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    const std::string tail = GetParam().tail();
     app::loop::screenshot("restoran_setup" + tail);
     window->store->save_settings(Record{{"business_name", "Çinar"}, {"business_address", "Şəki"}});
     window->settings = window->store->get_settings();
@@ -84,13 +79,7 @@ TEST_P(RsWindowPictures, TopBar) {
     EXPECT_LT(last->root_x() + last->width(), theme->root_x());
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, RsWindowPictures,
-                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
-                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) +
-                                    std::to_string(static_cast<int>(info.param.scaling * 100));
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, RsWindowPictures, ::testing::ValuesIn(shots()), shot_name);
 
 }  // namespace
 }  // namespace varokan::restaurant

@@ -5,14 +5,10 @@
 
 #include "restaurant/front_office/table_tiles.h"
 #include "tests/restaurant/front_office/floor_fixture.h"
+#include "tests/restaurant/looks.h"
 
 namespace varokan::restaurant {
 namespace {
-
-struct Shot {
-    const char* mode;
-    double scaling;
-};
 
 class FloorPictures : public FloorTest, public ::testing::WithParamInterface<Shot> {
   protected:
@@ -71,13 +67,7 @@ TEST_P(FloorPictures, SixtyTables) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, FloorPictures,
-                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
-                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) +
-                                    std::to_string(static_cast<int>(info.param.scaling * 100));
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, FloorPictures, ::testing::ValuesIn(shots()), shot_name);
 
 }  // namespace
 }  // namespace varokan::restaurant

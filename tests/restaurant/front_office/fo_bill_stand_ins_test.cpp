@@ -37,7 +37,8 @@ TEST_F(FoShiftWindow, ARefusedOrCancelledCountChangesNothing) {
     fo()._fo_shift_dialog();
     EXPECT_TRUE(rs().rs_fo_shift().is_null());
     ASSERT_EQ(dialogs().messages.size(), 1u);
-    EXPECT_EQ(dialogs().messages[0].rfind("warning|Kassa növbəsi|", 0), 0u) << dialogs().messages[0];
+    EXPECT_EQ(dialogs().messages[0].rfind("warning|Kassa növbəsi|", 0), 0u)
+        << dialogs().messages[0];
 
     dialogs().messages.clear();
     fo()._fo_view = "pin";
@@ -70,14 +71,16 @@ TEST_F(FoShiftWindow, TodaysPaidBillsAreListedNewestFirst) {
 
     const std::string today = iso_date(now());
     sql("INSERT INTO rs_orders (id, number, table_name, status, opened_at, closed_at, total) "
-        "VALUES ('p1', 7, 'Masa 2', 'paid', ?, ?, 25), ('p2', 8, 'Masa [1] $x', 'paid', ?, ?, 1234.5)",
+        "VALUES ('p1', 7, 'Masa 2', 'paid', ?, ?, 25), ('p2', 8, 'Masa [1] $x', 'paid', ?, ?, "
+        "1234.5)",
         {today + "T12:00:00", today + "T00:10:00", today + "T12:00:00", today + "T00:20:00"});
     fo()._fo_paid_dialog();
     app::loop::settle();
     dlg = open_dialog(*window);
     ASSERT_NE(dlg, nullptr);
     const Texts labels = label_texts(*dlg);
-    const Texts expected = {"Bu gün ödənmiş hesablar", "№8  ·  Masa [1] $x  ·  00:20  ·  1,234.50 ₼",
+    const Texts expected = {"Bu gün ödənmiş hesablar",
+                            "№8  ·  Masa [1] $x  ·  00:20  ·  1,234.50 ₼",
                             "№7  ·  Masa 2  ·  00:10  ·  25.00 ₼"};
     EXPECT_EQ(labels, expected);
 }

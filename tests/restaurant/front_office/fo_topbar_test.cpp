@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/restaurant/front_office/fo_fixture.h"
+#include "tests/restaurant/looks.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -61,7 +62,10 @@ TEST_F(FoTopbar, TheRightSideFollowsTheRoleAndTheShift) {
         {"waiter, shift open", WAITER_PIN, true, {"Kilidlə"}, ""},
         {"waiter, no shift", WAITER_PIN, false, {"Növbə bağlıdır — aç", "Kilidlə"}, OCHRE},
         {"cashier, no shift", CASHIER_PIN, false, {"Növbə bağlıdır", "Hesablar", "Kilidlə"}, OCHRE},
-        {"manager, shift open", MANAGER_PIN, true, {"Növbə açıq · 09:05", "Hesablar", "Kilidlə"},
+        {"manager, shift open",
+         MANAGER_PIN,
+         true,
+         {"Növbə açıq · 09:05", "Hesablar", "Kilidlə"},
          SAGE},
     };
     for (const auto& c : cases) {
@@ -126,17 +130,11 @@ TEST_F(FoTopbar, AWaiterOpensTheShiftWithACashiersPinAndTheCountedCash) {
 
 // ----- Pictures -----
 
-struct Shot {
-    const char* mode;
-    double scaling;
-};
-
 class FoTopbarPictures : public FoTopbar, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(FoTopbarPictures, BarOnABareLayer) {
     ui::set_appearance_mode(GetParam().mode);
     window->set_scaling(GetParam().scaling);
-    const double s = GetParam().scaling;
     // The geometry is in logical units: the same size at each scaling, within the screen.
     window->geometry("1180x400+0+0");
     window->offline = true;
@@ -144,20 +142,13 @@ TEST_P(FoTopbarPictures, BarOnABareLayer) {
     shift_at_0905();
     ui::Widget* bar = bar_for(MANAGER_PIN);
     app::loop::wait(150);
-    app::loop::screenshot(std::string("fo_topbar_") + GetParam().mode + "_" +
-                          std::to_string(static_cast<int>(s * 100)));
+    app::loop::screenshot("fo_topbar" + GetParam().tail());
     ui::Widget* side = right(bar);
     ASSERT_NE(side, nullptr);
     EXPECT_LE(side->root_x() + side->width(), window->root_x() + window->width());
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, FoTopbarPictures,
-                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
-                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) +
-                                    std::to_string(static_cast<int>(info.param.scaling * 100));
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, FoTopbarPictures, ::testing::ValuesIn(shots()), shot_name);
 
 }  // namespace
 }  // namespace varokan::restaurant

@@ -2,8 +2,8 @@
 // single timer, the offline guard and banner text, and the PIN pad's share of the keys.
 #include <gtest/gtest.h>
 
-#include "store/clock.h"
 #include "restaurant/front_office/pin_screen.h"
+#include "store/clock.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"

@@ -4,6 +4,7 @@
 
 #include "restaurant/restaurant_look.h"
 #include "tests/restaurant/front_office/order_work_fixture.h"
+#include "tests/restaurant/looks.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -179,18 +180,12 @@ TEST_F(OrderMenuTest, DishNamesWithTclCharactersShowAndAddAsText) {
 }
 
 // Pictures of the menu column for a person to look at, light and dark, 100 % and 125 %.
-struct Shot {
-    const char* mode;
-    double scaling;
-};
-
 class OrderMenuPictures : public OrderWorkTest, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(OrderMenuPictures, ChipsAndTiles) {
     empty_catalogue();
     ui::set_appearance_mode(GetParam().mode);
     window->set_scaling(GetParam().scaling);
-    const double s = GetParam().scaling;
     window->geometry("1200x750+0+0");  // logical pixels: a larger window at 125 %
     for (const char* cat : {"Əsas", "Şorba", "Salat", "İçki", "Desert", "Kabab", "Səhər", "Uşaq"})
         dish(std::string("Qutab ") + cat, 3.5, cat);
@@ -205,9 +200,7 @@ TEST_P(OrderMenuPictures, ChipsAndTiles) {
     tap_tile("Şah plov");
     tap_tile("Düşbərə");
     app::loop::wait(150);
-    const std::string name =
-        std::string("fo_menu_") + GetParam().mode + "_" + std::to_string(static_cast<int>(s * 100));
-    app::loop::screenshot(name);
+    app::loop::screenshot("fo_menu" + GetParam().tail());
     // Every chip and tile stays inside the menu column and the window.
     ui::Widget* column = grid->parent();
     const int right =
@@ -217,13 +210,7 @@ TEST_P(OrderMenuPictures, ChipsAndTiles) {
         for (const auto& chip : row->children()) EXPECT_LE(chip->root_x() + chip->width(), right);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, OrderMenuPictures,
-                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
-                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) +
-                                    std::to_string(static_cast<int>(info.param.scaling * 100));
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, OrderMenuPictures, ::testing::ValuesIn(shots()), shot_name);
 
 }  // namespace
 }  // namespace varokan::restaurant

@@ -6,22 +6,17 @@
 #include <string>
 
 #include "tests/restaurant/front_office/order_screen_fixture.h"
+#include "tests/restaurant/looks.h"
 #include "ui/window.h"
 
 namespace varokan::restaurant {
 namespace {
-
-struct Shot {
-    const char* mode;
-    double scaling;
-};
 
 class OrderScreenPictures : public OrderScreenTest, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(OrderScreenPictures, BillAndMoveDialog) {
     ui::set_appearance_mode(GetParam().mode);
     window->set_scaling(GetParam().scaling);
-    const double s = GetParam().scaling;
     window->geometry("1200x750+0+0");  // logical pixels: 1500×937 on the screen at 125 %
     window->_fo_enter();
     login(WAITER_PIN);
@@ -36,8 +31,7 @@ TEST_P(OrderScreenPictures, BillAndMoveDialog) {
         {oid});
     open(oid);
     app::loop::wait(200);
-    const std::string tail =
-        std::string("_") + GetParam().mode + "_" + std::to_string(static_cast<int>(s * 100));
+    const std::string tail = GetParam().tail();
     app::loop::screenshot("fo_order" + tail);
     ui::Widget* pay = find(*fo().layer(), "Button", "Ödəniş");
     ASSERT_NE(pay, nullptr);
@@ -50,13 +44,7 @@ TEST_P(OrderScreenPictures, BillAndMoveDialog) {
     screen().move_dialog()->destroy();
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, OrderScreenPictures,
-                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
-                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) +
-                                    std::to_string(static_cast<int>(info.param.scaling * 100));
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, OrderScreenPictures, ::testing::ValuesIn(shots()), shot_name);
 
 }  // namespace
 }  // namespace varokan::restaurant

@@ -1,12 +1,12 @@
 // Reading typed amounts, the plain text of an amount, and the quick amounts for a total.
+#include "restaurant/front_office/payment_amounts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "restaurant/front_office/payment_amounts.h"
 
 namespace varokan::restaurant::fo {
 namespace {
@@ -56,8 +56,13 @@ TEST(PaymentAmounts, ReadsPlainDecimalsAndRefusesAnythingElse) {
 
 TEST(PaymentAmounts, PlainTextKeepsEveryCent) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {24.5, "24.5"},         {30.0, "30"},   {12345.67, "12345.67"}, {0.0, "0"},
-        {100.1, "100.1"},       {-0.001, "0"},  {999999999.99, "999999999.99"},
+        {24.5, "24.5"},
+        {30.0, "30"},
+        {12345.67, "12345.67"},
+        {0.0, "0"},
+        {100.1, "100.1"},
+        {-0.001, "0"},
+        {999999999.99, "999999999.99"},
         {0.35 * 3, "1.05"},  // the binary noise of a product is not shown
     };
     for (const auto& [amount, text] : cases) EXPECT_EQ(plain_amount(amount), text) << amount;
@@ -70,8 +75,8 @@ TEST(PaymentAmounts, QuickAmountsAreTheNextRoundSumsAboveTheTotalEachOnce) {
         {30, {{"Dəqiq", 30}, {"35", 35}, {"40", 40}, {"50", 50}, {"100", 100}}},
         {250.4, {{"Dəqiq", 250.4}, {"255", 255}, {"260", 260}, {"300", 300}}},
         {99.99, {{"Dəqiq", 99.99}, {"100", 100}}},
-        {100, {{"Dəqiq", 100}, {"105", 105}, {"110", 110}, {"120", 120}, {"150", 150},
-               {"200", 200}}},
+        {100,
+         {{"Dəqiq", 100}, {"105", 105}, {"110", 110}, {"120", 120}, {"150", 150}, {"200", 200}}},
         {12345.67, {{"Dəqiq", 12345.67}, {"12350", 12350}, {"12360", 12360}, {"12400", 12400}}},
     };
     for (const auto& [total, want] : cases) EXPECT_EQ(quick_amounts(total), want) << total;

@@ -159,8 +159,9 @@ TEST_F(PaymentConfirmTest, AfterPaidTakesTheNoteInPlaceOfTheFloor) {
     fo()._fo_view = "order";
     const std::string oid = bill_of(47.85);
     std::vector<std::string> notes;
-    fo::PaymentDialog& d = open_dialog(oid, [] { ADD_FAILURE() << "cancelled"; },
-                                       [&](const std::string& note) { notes.push_back(note); });
+    fo::PaymentDialog& d = open_dialog(
+        oid, [] { ADD_FAILURE() << "cancelled"; },
+        [&](const std::string& note) { notes.push_back(note); });
     type(d.given, "50");
     // With the receipt switched off the rest goes the same way.
     d.print_sw->toggle();

@@ -159,8 +159,7 @@ TEST_F(PaymentFlowTest, UnsentLinesAreOfferedForSending) {
         "ödənişə keç)";
     const std::string oid = bill({{plov, 1}, {cay, 2}});
     const auto unsent = [&] {
-        return scalar("SELECT COUNT(*) FROM rs_order_items WHERE order_id = ? AND sent = 0",
-                      {oid});
+        return scalar("SELECT COUNT(*) FROM rs_order_items WHERE order_id = ? AND sent = 0", {oid});
     };
     const std::vector<std::tuple<std::optional<bool>, bool, int>> cases = {
         {std::nullopt, false, 2}, {false, true, 2}, {true, true, 0}};

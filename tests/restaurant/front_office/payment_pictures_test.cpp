@@ -6,14 +6,10 @@
 #include <string>
 
 #include "tests/restaurant/front_office/payment_fixture.h"
+#include "tests/restaurant/looks.h"
 
 namespace varokan::restaurant {
 namespace {
-
-struct Shot {
-    const char* mode;
-    double scaling;
-};
 
 class PaymentPictures : public PaymentTest, public ::testing::WithParamInterface<Shot> {};
 
@@ -26,8 +22,7 @@ TEST_P(PaymentPictures, CashAndMixed) {
     fo::PaymentDialog& d = open_dialog(oid);
     type(d.given, "20");
     app::loop::wait(250);
-    const std::string tail = std::string("_") + GetParam().mode + "_" +
-                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    const std::string tail = GetParam().tail();
     app::loop::screenshot("fo_pay_cash" + tail, d.window()->path());
     ui::Toplevel* win = d.window();
     for (ui::Widget* key : {static_cast<ui::Widget*>(d.ok_btn), find(*win, "Button", "Ləğv"),
@@ -44,13 +39,7 @@ TEST_P(PaymentPictures, CashAndMixed) {
     d.cancel();
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, PaymentPictures,
-                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
-                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) +
-                                    std::to_string(static_cast<int>(info.param.scaling * 100));
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, PaymentPictures, ::testing::ValuesIn(shots()), shot_name);
 
 }  // namespace
 }  // namespace varokan::restaurant

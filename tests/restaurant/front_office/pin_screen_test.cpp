@@ -8,6 +8,7 @@
 
 #include "restaurant/front_office/front_office.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
+#include "tests/restaurant/looks.h"
 #include "ui/window.h"
 
 namespace varokan::restaurant {
@@ -254,11 +255,6 @@ TEST_F(PinScreenTest, LeavingTheScreenStopsTheClock) {
     EXPECT_EQ(pin().clock(), nullptr);
 }
 
-struct Shot {
-    const char* mode;
-    double scaling;
-};
-
 class PinScreenPictures : public PinScreenTest, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(PinScreenPictures, PadAfterAWrongPinFitsTheWindow) {
@@ -272,8 +268,7 @@ TEST_P(PinScreenPictures, PadAfterAWrongPinFitsTheWindow) {
     // Two digits typed and the message line in use, to see both in one picture.
     pin()._fo_pin_msg()->configure(Record{{"text", "PIN səhvdir"}, {"text_color", BRICK}});
     app::loop::wait(200);
-    const std::string tail = std::string("_") + GetParam().mode + "_" +
-                             std::to_string(static_cast<int>(GetParam().scaling * 100));
+    const std::string tail = GetParam().tail();
     app::loop::screenshot("fo_pin" + tail);
     // The pad and the back button lie inside the window.
     ui::Widget* one = find(layer(), "Button", "1");
@@ -288,13 +283,7 @@ TEST_P(PinScreenPictures, PadAfterAWrongPinFitsTheWindow) {
     EXPECT_LE(exit->root_x() + exit->width(), window->root_x() + window->width());
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, PinScreenPictures,
-                         ::testing::Values(Shot{"light", 1.0}, Shot{"dark", 1.0},
-                                           Shot{"light", 1.25}, Shot{"dark", 1.25}),
-                         [](const auto& info) {
-                             return std::string(info.param.mode) +
-                                    std::to_string(static_cast<int>(info.param.scaling * 100));
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, PinScreenPictures, ::testing::ValuesIn(shots()), shot_name);
 
 }  // namespace
 }  // namespace varokan::restaurant

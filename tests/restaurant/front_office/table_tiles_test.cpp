@@ -48,9 +48,12 @@ TEST(TileTexts, UnreadableOrFutureOpeningCountsAsNoTime) {
 }
 
 TEST(TileTexts, WaiterLineAmountAndMark) {
-    const Record order{{"waiter_name", "Leyla"}, {"opened_at", opened_before(minutes(65))},
-                       {"guests", 3},           {"sum", 100.0},
-                       {"discount_pct", 10},    {"service_pct", 5},
+    const Record order{{"waiter_name", "Leyla"},
+                       {"opened_at", opened_before(minutes(65))},
+                       {"guests", 3},
+                       {"sum", 100.0},
+                       {"discount_pct", 10},
+                       {"service_pct", 5},
                        {"unsent", 0}};
     EXPECT_EQ(tile_waiter_line(order, AT), "Leyla  ·  1 st 05 dəq  ·  3 nəf.");
     EXPECT_EQ(tile_amount(order), fmt_money(94.5));
@@ -64,10 +67,9 @@ TEST(TileTexts, WaiterLineAmountAndMark) {
 }
 
 TEST(TileColumns, ByWindowWidth) {
-    const std::pair<double, int> cases[] = {{100, 3},  {863, 3},  {864, 4},   {1059, 4},
-                                            {1060, 5}, {1255, 5}, {1256, 6},  {1200, 5},
-                                            {1451, 6}, {1452, 7}, {1647, 7},  {1648, 8},
-                                            {3000, 8}};
+    const std::pair<double, int> cases[] = {{100, 3},  {863, 3},  {864, 4},  {1059, 4}, {1060, 5},
+                                            {1255, 5}, {1256, 6}, {1200, 5}, {1451, 6}, {1452, 7},
+                                            {1647, 7}, {1648, 8}, {3000, 8}};
     for (const auto& [width, cols] : cases) EXPECT_EQ(tile_columns(width), cols) << width;
     EXPECT_EQ(tile_columns(std::nullopt), 6);
 }
@@ -90,16 +92,15 @@ TEST(TileStates, FirstMatchingRowWins) {
         {"own bill", own, false, TileState::Open},
         {"own printed bill", with(own, "bill_printed", 1), false, TileState::Printed},
         {"another's bill, bound to own tables", other, false, TileState::Greyed},
-        {"another's printed bill, bound", with(other, "bill_printed", 1), false,
-         TileState::Greyed},
+        {"another's printed bill, bound", with(other, "bill_printed", 1), false, TileState::Greyed},
         {"another's bill, free to handle", other, true, TileState::Open},
-        {"another's printed bill, free", with(other, "bill_printed", 1), true,
-         TileState::Printed},
+        {"another's printed bill, free", with(other, "bill_printed", 1), true, TileState::Printed},
         {"held elsewhere offline, own", with(with(own, "ro", true), "unsent", 2), true,
          TileState::Greyed},
         {"printed mark 0", with(own, "bill_printed", 0), false, TileState::Open},
     };
-    for (const Case& c : cases) EXPECT_EQ(tile_state(c.order, "w1", c.can_others), c.state) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(tile_state(c.order, "w1", c.can_others), c.state) << c.what;
 }
 
 }  // namespace
