@@ -19,6 +19,7 @@
 
 #include "restaurant/front_office/floor_screen.h"
 #include "restaurant/front_office/front_office.h"
+#include "restaurant/store/restoran_interface.h"
 #include "restaurant/store/restoran_store.h"
 #include "restaurant/store/staff_session.h"
 #include "restaurant/zidezizadev.h"
@@ -141,6 +142,22 @@ inline void plain_tk_tiles(ui::Widget& window, int frames, int labels) {
     }
     ui::Tk::get().update_idletasks();
     page->destroy();
+}
+
+// The floor both front-office benchmarks stand beside, measured in the same run: as many
+// plain Tk frames and labels as `hall`'s floor draws, and the store's `rs_floor` alone.
+inline void register_floor_parts(FoHall& hall) {
+    benchmark::RegisterBenchmark("plain_tk_tiles_60", [&hall](benchmark::State& state) {
+        const auto [frames, labels] = hall.widget_counts();
+        for (auto _ : state) plain_tk_tiles(*hall.window, frames, labels);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rs_floor_60", [&hall](benchmark::State& state) {
+        auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*hall.window->store);
+        for (auto _ : state) {
+            Records rows = rs.rs_floor(hall.hall);
+            benchmark::DoNotOptimize(rows);
+        }
+    })->Unit(benchmark::kMillisecond);
 }
 
 // Remembers the mean real time of each benchmark to print a comparison at the end.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_display.h"
 #include "fo_bench_hall.h"
 #include "platform/virtual_display.h"
 #include "restaurant/store/restoran_interface.h"
@@ -30,33 +31,15 @@ void BM_TileRefresh(benchmark::State& state) {
     state.counters["labels"] = labels;
 }
 
-void BM_PlainTkTiles(benchmark::State& state) {
-    const auto [frames, labels] = g_floor->widget_counts();
-    for (auto _ : state) plain_tk_tiles(*g_floor->window, frames, labels);
-}
-
-void BM_RsFloor(benchmark::State& state) {
-    auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*g_floor->window->store);
-    for (auto _ : state) {
-        Records rows = rs.rs_floor(g_floor->hall);
-        benchmark::DoNotOptimize(rows);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
-    if (!std::getenv("DISPLAY") && !xvfb.start()) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
+    if (!bench::ensure_display(xvfb)) return 1;
     g_floor = new FoHall("fo_floor_bench", PIN);
     benchmark::RegisterBenchmark("tile_refresh_60", BM_TileRefresh)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_tiles_60", BM_PlainTkTiles)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("rs_floor_60", BM_RsFloor)->Unit(benchmark::kMillisecond);
+    register_floor_parts(*g_floor);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double refresh = reporter.ms("tile_refresh_60");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_display.h"
 #include "fo_bench_hall.h"
 #include "platform/virtual_display.h"
 #include "restaurant/store/restoran_interface.h"
@@ -44,19 +45,6 @@ void BM_PinToFloor(benchmark::State& state) {
     state.counters["labels"] = labels;
 }
 
-void BM_PlainTkTiles(benchmark::State& state) {
-    const auto [frames, labels] = g_hall->widget_counts();
-    for (auto _ : state) plain_tk_tiles(*g_hall->window, frames, labels);
-}
-
-void BM_RsFloor(benchmark::State& state) {
-    auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*g_hall->window->store);
-    for (auto _ : state) {
-        Records rows = rs.rs_floor(g_hall->hall);
-        benchmark::DoNotOptimize(rows);
-    }
-}
-
 void BM_StaffLogin(benchmark::State& state) {
     auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*g_hall->window->store);
     for (auto _ : state) {
@@ -70,15 +58,10 @@ void BM_StaffLogin(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
-    if (!std::getenv("DISPLAY") && !xvfb.start()) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
+    if (!bench::ensure_display(xvfb)) return 1;
     g_hall = new FoHall("fo_pin_bench", PIN, STAFF);
     benchmark::RegisterBenchmark("pin_to_floor_60", BM_PinToFloor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_tiles_60", BM_PlainTkTiles)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("rs_floor_60", BM_RsFloor)->Unit(benchmark::kMillisecond);
+    register_floor_parts(*g_hall);
     benchmark::RegisterBenchmark("rs_staff_login_8", BM_StaffLogin)->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

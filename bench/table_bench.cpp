@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/table_tree.h"
+#include "bench_display.h"
 #include "platform/virtual_display.h"
 #include "store/editions.h"
 #include "ui/tcl.h"
@@ -95,10 +96,7 @@ void BM_BuildTable(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
-    if (!std::getenv("DISPLAY") && !xvfb.start()) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
+    if (!bench::ensure_display(xvfb)) return 1;
     const auto data = std::filesystem::temp_directory_path() /
                       ("varokan_table_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(data);

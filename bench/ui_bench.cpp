@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench_display.h"
 #include "platform/virtual_display.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -141,10 +142,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
-    if (!std::getenv("DISPLAY") && !xvfb.start()) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
+    if (!bench::ensure_display(xvfb)) return 1;
     g_root = new RootWindow();
     g_root->geometry("1500x950+0+0");
     Tk::get().update();
