@@ -88,12 +88,41 @@ void ZidezizaDev::_build_sidebar() {
     sidebar->rowconfigure(0, Record{{"weight", 1}});
     for (int c = 0; c < 3; ++c) sidebar->columnconfigure(c, Record{{"weight", c == 1 ? 1 : 0}});
     const Texts allowed = _allowed_views();
+    tab_font_ = TAB_FONT;
     top_brand(sidebar);
     top_tabs(sidebar, allowed);
     top_controls(sidebar, allowed);
     sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
         ->place(Record{{"x", 0}, {"rely", 1.0}, {"relwidth", 1.0}, {"anchor", "sw"}});
     _highlight_nav();
+    // Fitted once the bar has its width, and again whenever the width changes.
+    sidebar->bind("<Configure>", [this](const ui::Event&) {
+        ui::Tk::get().after_idle([this] { _fit_tabs(); });
+        return ui::Flow::Go;
+    });
+}
+
+void ZidezizaDev::_fit_tabs() {
+    if (fitting_tabs_ || !sidebar || !sidebar->exists() || sidebar->children().size() < 3) return;
+    ui::Widget* tabs = sidebar->children()[1].get();
+    ui::Widget* controls = sidebar->children()[2].get();
+    // The tabs' column runs from its own left edge to the controls.
+    const int room = controls->root_x() - tabs->root_x();
+    if (room <= 1 || tabs->width() <= 1) return;  // not laid out yet
+    // The largest tab font, down to a floor, at which every group's tab fits beside the
+    // brand and the controls: on a narrow screen no group is hidden under the controls.
+    fitting_tabs_ = true;  // the fitting's own layout passes must not start it again
+    for (int size = TAB_FONT;; --size) {
+        tab_font_ = size;
+        _highlight_nav_fonts();
+        // Below the full size the tabs also give up the space around them.
+        for (const NavTab& tab : _nav_tabs)
+            if (ui::Widget* button = ui::find_widget(*this, tab.button))
+                button->pack(Record{{"padx", size < TAB_FONT ? 0 : TAB_PAD}});
+        ui::Tk::get().update_idletasks();
+        if (size <= TAB_FONT_MIN || tabs->req_width() + TAB_SLACK <= room) break;
+    }
+    fitting_tabs_ = false;
 }
 
 std::string ZidezizaDev::_user_chip_text(const Record& user) {
@@ -139,12 +168,12 @@ void ZidezizaDev::top_tabs(ui::Widget* bar, const Texts& allowed) {
                                                      {"width", 10},
                                                      {"height", 34},
                                                      {"corner_radius", 6},
-                                                     {"font", F(14)},
+                                                     {"font", F(tab_font_)},
                                                      {"fg_color", "transparent"},
                                                      {"hover_color", _raise()},
                                                      {"text_color", _muted()}},
                                               [this, first] { _navigate(first); });
-        button->pack(Record{{"padx", 4}});
+        button->pack(Record{{"padx", TAB_PAD}});
         auto* underline = cell->make<ui::Frame>(Record{
             {"width", 10}, {"height", 2}, {"corner_radius", 1}, {"fg_color", "transparent"}});
         underline->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({2, 0})}});
@@ -202,17 +231,21 @@ void ZidezizaDev::top_controls(ui::Widget* bar, const Texts& allowed) {
 
 void ZidezizaDev::_highlight_nav() {
     if (!sidebar) return;  // the window was cleared for the login panel
+    _highlight_nav_fonts();
+    _build_subbar();
+}
+
+void ZidezizaDev::_highlight_nav_fonts() {
     const std::optional<std::string> group = _group_of_rs(current_view);
     for (const NavTab& tab : _nav_tabs) {
         ui::Widget* button = ui::find_widget(*this, tab.button);
         if (!button || !button->exists()) continue;
         const bool active = group && *group == tab.group;
         button->configure(Record{{"text_color", active ? _text() : _muted()},
-                                 {"font", F(14, active ? "bold" : "normal")}});
+                                 {"font", F(tab_font_, active ? "bold" : "normal")}});
         if (ui::Widget* line = ui::find_widget(*this, tab.underline))
             line->configure(Record{{"fg_color", active ? std::string(ACCENT) : "transparent"}});
     }
-    _build_subbar();
 }
 
 ui::Widget* ZidezizaDev::subbar() const { return app::ref_live(this, subbar_); }

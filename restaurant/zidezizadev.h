@@ -163,6 +163,15 @@ class ZidezizaDev : public app::MainWindow {
   private:
     std::unique_ptr<fo::FrontOffice> fo_;
     app::WidgetRef subbar_;
+    // The tabs' font size: TAB_FONT, smaller while the window is too narrow for them.
+    static constexpr int TAB_FONT = 14;
+    static constexpr int TAB_FONT_MIN = 11;
+    static constexpr int TAB_PAD = 4;
+    static constexpr int TAB_SLACK = 16;  // kept free before the controls
+    int tab_font_ = TAB_FONT;
+    bool fitting_tabs_ = false;
+    void _fit_tabs();
+    void _highlight_nav_fonts();
     void top_brand(ui::Widget* bar);
     void top_tabs(ui::Widget* bar, const Texts& allowed);
     void top_controls(ui::Widget* bar, const Texts& allowed);

@@ -137,6 +137,28 @@ TEST_F(RsWindowTest, TopBarOfNarrowRightsAndTheWindowButtons) {
 
 // Leaving an administrative screen reads the settings afresh and drops the page cache;
 // the front office, staying on a screen and other screens do not.
+TEST_F(RsWindowTest, OnANarrowWindowEveryTabStaysClearOfTheControls) {
+    // An administrator's seven groups, on the narrowest and an ordinary till screen: the tabs
+    // take a smaller font rather than slide under the theme key and the user chip.
+    for (const char* size : {"1200x750+0+0", "1280x1024+0+0", "1366x768+0+0"}) {
+        SCOPED_TRACE(size);
+        window->geometry(size);
+        window->current_user =
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Administrator"}};
+        window->_build_layout();
+        window->_navigate("home");
+        app::loop::wait(100);
+        ui::Widget* controls = window->sidebar->children().at(2).get();
+        ASSERT_EQ(window->_nav_tabs.size(), 7u);
+        for (const auto& tab : window->_nav_tabs) {
+            ui::Widget* button = ui::find_widget(*window, tab.button);
+            EXPECT_TRUE(button->mapped()) << tab.group;
+            EXPECT_GE(button->width(), button->req_width()) << tab.group << ": cut";
+            EXPECT_LE(button->root_x() + button->width(), controls->root_x()) << tab.group;
+        }
+    }
+}
+
 TEST_F(RsWindowTest, LeavingAnAdministrativeScreenRefreshesTheSettings) {
     sign_in("Super", "settings");
     const std::string stored = text_of(window->store->get_settings()["business_name"]);
