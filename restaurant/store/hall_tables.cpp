@@ -158,14 +158,18 @@ Texts RestoranStore::rs_add_tables(const std::string& hall_id, const Record& cou
     const int64_t wanted = count_of(count);
     if (wanted < 1 || wanted > MAX_ADDED_TABLES)
         throw ValidationError("Say 1 ilə 100 arasında olmalıdır");
-    std::set<std::string> used;
-    for (const Record& t : rs_tables(hall_id)) used.insert(pylower(text_of(t["name"])));
     Texts ids;
-    for (int64_t n = 1; static_cast<int64_t>(ids.size()) < wanted; ++n) {
-        const std::string candidate = text_of(prefix) + " " + std::to_string(n);
-        if (used.count(pylower(candidate))) continue;
-        ids.push_back(rs_save_table(hall_id, candidate, seats, "table", nullptr));
-    }
+    // All the tables or none: a refusal part way leaves the hall as it was.
+    conn().transaction([&] {
+        std::set<std::string> used;
+        for (const Record& t : rs_tables(hall_id)) used.insert(pylower(text_of(t["name"])));
+        for (int64_t n = 1; static_cast<int64_t>(ids.size()) < wanted; ++n) {
+            const std::string candidate = text_of(prefix) + " " + std::to_string(n);
+            // Compared as it will be stored, so a prefix with blanks skips taken names.
+            if (used.count(pylower(trim(candidate)))) continue;
+            ids.push_back(rs_save_table(hall_id, candidate, seats, "table", nullptr));
+        }
+    });
     audit("Front office: stollar", std::to_string(wanted) + " stol əlavə edildi");
     return ids;
 }

@@ -137,6 +137,10 @@ TEST_F(HallTables, AddedTablesTakeTheFreeNumbersInTurn) {
               (Texts{"Stol 1", "stol 3", "Kabinet 2", "Stol 2", "Stol 4", "Stol 5"}));
     rs().rs_add_tables(h, 2, "Kabinet", "6");
     EXPECT_EQ(names(rs().rs_tables(h)).back(), "Kabinet 3");
+    // A prefix typed with blanks still skips the names in use.
+    rs().rs_add_tables(h, 2, " Stol");
+    EXPECT_EQ(names(rs().rs_tables(h)).back(), "Stol 7");
+    EXPECT_EQ(rs().rs_tables(h).size(), 10u);
 }
 
 TEST_F(HallTables, AddingTablesRefusesBadCountsAndSeatsBeforeWriting) {
