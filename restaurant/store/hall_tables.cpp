@@ -58,7 +58,8 @@ int64_t count_of(const Record& given) {
     if (text.size() == sign || text.find_first_not_of("0123456789", sign) != std::string::npos)
         throw ValidationError("Say tam ədəd olmalıdır");
     // Any number too long to read is far outside the allowed range anyway.
-    const int64_t magnitude = text.size() - sign > 9 ? MAX_ADDED_TABLES + 1 : std::stoll(text.substr(sign));
+    const int64_t magnitude =
+        text.size() - sign > 9 ? MAX_ADDED_TABLES + 1 : std::stoll(text.substr(sign));
     return text[0] == '-' ? -magnitude : magnitude;
 }
 
@@ -146,9 +147,10 @@ std::string RestoranStore::rs_save_table(const std::string& hall_id, const Recor
         id = uid();
         const Record sort =
             db.scalar("SELECT COALESCE(MAX(sort), 0) + 1 FROM rs_tables WHERE hall_id = ?", {hall});
-        db.run("INSERT INTO rs_tables (id, hall_id, name, seats, kind, sort) "
-               "VALUES (?, ?, ?, ?, ?, ?)",
-               {id, hall, clean, places, type, sort});
+        db.run(
+            "INSERT INTO rs_tables (id, hall_id, name, seats, kind, sort) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {id, hall, clean, places, type, sort});
     });
     return id;
 }

@@ -51,16 +51,19 @@
     OP(Records, rs_stations, ACC_ANY)                                                            \
     /* setting the front office up: halls, their tables and cabins, the staff with their */    \
     /* PINs, the preparation stations and the rules are the administrator's to change. A */    \
-    /* table or hall with an open bill stays. The PIN hashes leave this computer for nobody */ \
-    OP(std::string, rs_save_hall, ACC_ADMIN, (R, const Record&, name), (D, const Record&, hid, nullptr)) \
+    /* table or hall with an open bill stays. The PIN hashes leave this computer for nobody */  \
+    OP(std::string, rs_save_hall, ACC_ADMIN, (R, const Record&, name),                           \
+       (D, const Record&, hid, nullptr))                                                         \
     OP(void, rs_delete_hall, ACC_ADMIN, (R, const std::string&, hid))                            \
     OP(std::string, rs_save_table, ACC_ADMIN, (R, const std::string&, hall_id),                  \
        (R, const Record&, name), (D, const Record&, seats, 4), (D, const Record&, kind, "table"), \
        (D, const Record&, tid, nullptr))                                                         \
-    OP(Texts, rs_add_tables, ACC_ADMIN, (R, const std::string&, hall_id), (R, const Record&, count), \
+    OP(Texts, rs_add_tables, ACC_ADMIN, (R, const std::string&, hall_id),                        \
+       (R, const Record&, count),                                                                \
        (D, const Record&, prefix, "Stol"), (D, const Record&, seats, 4))                         \
     OP(void, rs_delete_table, ACC_ADMIN, (R, const std::string&, tid))                           \
-    OP(std::string, rs_save_staff, ACC_ADMIN, (R, const Record&, name), (R, const Record&, role), \
+    OP(std::string, rs_save_staff, ACC_ADMIN, (R, const Record&, name),                          \
+       (R, const Record&, role),                                                                 \
        (D, const Record&, pin, nullptr), (D, const Record&, sid, nullptr),                       \
        (D, const Record&, active, true))                                                         \
     OP(Records, rs_staff_auth_data, ACC_SERVER_ONLY)                                             \

@@ -19,8 +19,8 @@ const std::string* role_title(const std::string& role) {
 }
 
 bool too_easy(const std::string& pin) {
-    return pin.find_first_not_of(pin[0]) == std::string::npos || pin == "1234" ||
-           pin == "4321" || pin == "0123";
+    return pin.find_first_not_of(pin[0]) == std::string::npos || pin == "1234" || pin == "4321" ||
+           pin == "0123";
 }
 
 // A typed PIN, trimmed, that has the right form and is not too easy to guess.
@@ -41,15 +41,15 @@ Record RestoranStore::_rs_pin_owner(const std::string& pin) {
     return nullptr;
 }
 
-std::string RestoranStore::rs_save_staff(const Record& name, const Record& role,
-                                         const Record& pin, const Record& sid,
-                                         const Record& active) {
+std::string RestoranStore::rs_save_staff(const Record& name, const Record& role, const Record& pin,
+                                         const Record& sid, const Record& active) {
     const std::string clean = trim(text_of(name));
     if (clean.empty()) throw ValidationError("Adı yazın");
     const std::string role_key = role.is_string() ? role.get<std::string>() : std::string();
     const std::string* title = role_title(role_key);
     if (!title) throw ValidationError("Vəzifə düzgün deyil");
-    const bool pin_given = !pin.is_null() && !(pin.is_string() && pin.get_ref<const std::string&>().empty());
+    const bool pin_given =
+        !pin.is_null() && !(pin.is_string() && pin.get_ref<const std::string&>().empty());
     const std::string own = text_of(sid);
     std::string code;
     if (pin_given) {
@@ -67,9 +67,10 @@ std::string RestoranStore::rs_save_staff(const Record& name, const Record& role,
         if (own.empty()) {
             id = uid();
             const auto [salt, hash] = _pin_hash(code);
-            db.run("INSERT INTO rs_staff (id, name, role, pin_salt, pin_hash, active, created_at) "
-                   "VALUES (?, ?, ?, ?, ?, 1, ?)",
-                   {id, clean, role_key, salt, hash, iso_micro(now())});
+            db.run(
+                "INSERT INTO rs_staff (id, name, role, pin_salt, pin_hash, active, created_at) "
+                "VALUES (?, ?, ?, ?, ?, 1, ?)",
+                {id, clean, role_key, salt, hash, iso_micro(now())});
             return;
         }
         // Saving a member who is not there would change nothing: say so.
@@ -80,14 +81,13 @@ std::string RestoranStore::rs_save_staff(const Record& name, const Record& role,
         const auto [salt, hash] = _pin_hash(code);
         db.run("UPDATE rs_staff SET pin_salt = ?, pin_hash = ? WHERE id = ?", {salt, hash, own});
     });
-    audit("Front office: işçi", clean + " (" + *title + ")" +
-                                    (own.empty() || is_active ? "" : " — deaktiv"));
+    audit("Front office: işçi",
+          clean + " (" + *title + ")" + (own.empty() || is_active ? "" : " — deaktiv"));
     return id;
 }
 
 Records RestoranStore::rs_staff_auth_data() {
-    return conn().query(
-        "SELECT id, name, role, pin_salt, pin_hash FROM rs_staff WHERE active = 1");
+    return conn().query("SELECT id, name, role, pin_salt, pin_hash FROM rs_staff WHERE active = 1");
 }
 
 }  // namespace varokan::restaurant

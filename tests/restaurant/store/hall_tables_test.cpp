@@ -30,9 +30,7 @@ class HallTables : public OrderTest {
         return out;
     }
     // The whole floor plan, to show that a refusal changed nothing.
-    std::string plan() {
-        return Record(rs().rs_halls()).dump() + Record(rs().rs_tables()).dump();
-    }
+    std::string plan() { return Record(rs().rs_halls()).dump() + Record(rs().rs_tables()).dump(); }
 };
 
 TEST_F(HallTables, HallNamesAreTrimmedAndUniqueIgnoringCase) {
@@ -64,11 +62,22 @@ TEST_F(HallTables, HallNamesAreTrimmedAndUniqueIgnoringCase) {
 TEST_F(HallTables, SeatsAsTyped) {
     const std::string h = rs().rs_save_hall("Zal");
     const std::vector<std::pair<Record, Record>> cases = {
-        {nullptr, 0},  {"", 0},       {0, 0},       {"4,5", 4},   {"12.9", 12},
-        {"-0.5", 0},   {" 7 ", 7},    {200, 200},   {"200", 200}, {3.99, 3},
-        {"   ", "Yer sayı rəqəm olmalıdır"},      {"abc", "Yer sayı rəqəm olmalıdır"},
-        {"nan", "Yer sayı rəqəm olmalıdır"},      {"inf", "Yer sayı rəqəm olmalıdır"},
-        {"0x10", "Yer sayı rəqəm olmalıdır"},     {true, "Yer sayı rəqəm olmalıdır"},
+        {nullptr, 0},
+        {"", 0},
+        {0, 0},
+        {"4,5", 4},
+        {"12.9", 12},
+        {"-0.5", 0},
+        {" 7 ", 7},
+        {200, 200},
+        {"200", 200},
+        {3.99, 3},
+        {"   ", "Yer sayı rəqəm olmalıdır"},
+        {"abc", "Yer sayı rəqəm olmalıdır"},
+        {"nan", "Yer sayı rəqəm olmalıdır"},
+        {"inf", "Yer sayı rəqəm olmalıdır"},
+        {"0x10", "Yer sayı rəqəm olmalıdır"},
+        {true, "Yer sayı rəqəm olmalıdır"},
         {"-1", "Yer sayı 0 ilə 200 arasında olmalıdır"},
         {"201", "Yer sayı 0 ilə 200 arasında olmalıdır"},
         {200.5, 200},
@@ -107,8 +116,13 @@ TEST_F(HallTables, TableNamesAreUniqueWithinTheirHallAndEditsKeepHallAndPlace) {
     EXPECT_EQ(rs().rs_save_table(terras, "STOL 1", "8", "cabin", t1), t1);
     const Records tables = rs().rs_tables();
     ASSERT_EQ(tables.size(), 3u);
-    EXPECT_EQ(tables[0], (Record{{"id", t1}, {"hall_id", zal}, {"name", "STOL 1"}, {"seats", 8},
-                                 {"kind", "cabin"}, {"sort", 1}, {"hall_name", "Zal"}}));
+    EXPECT_EQ(tables[0], (Record{{"id", t1},
+                                 {"hall_id", zal},
+                                 {"name", "STOL 1"},
+                                 {"seats", 8},
+                                 {"kind", "cabin"},
+                                 {"sort", 1},
+                                 {"hall_name", "Zal"}}));
     EXPECT_EQ(tables[1]["id"], t2);
     EXPECT_EQ(tables[1]["sort"], 2);
     EXPECT_EQ(tables[2]["id"], other);
@@ -146,14 +160,19 @@ TEST_F(HallTables, AddedTablesTakeTheFreeNumbersInTurn) {
 TEST_F(HallTables, AddingTablesRefusesBadCountsAndSeatsBeforeWriting) {
     const std::string h = rs().rs_save_hall("Zal");
     const std::vector<std::pair<Record, std::string>> refused = {
-        {0, "Say 1 ilə 100 arasında olmalıdır"},     {101, "Say 1 ilə 100 arasında olmalıdır"},
-        {"-2", "Say 1 ilə 100 arasında olmalıdır"},  {"99999999999999999999", "Say 1 ilə 100 arasında olmalıdır"},
-        {"abc", "Say tam ədəd olmalıdır"},           {"2.5", "Say tam ədəd olmalıdır"},
-        {"", "Say tam ədəd olmalıdır"},              {nullptr, "Say tam ədəd olmalıdır"},
+        {0, "Say 1 ilə 100 arasında olmalıdır"},
+        {101, "Say 1 ilə 100 arasında olmalıdır"},
+        {"-2", "Say 1 ilə 100 arasında olmalıdır"},
+        {"99999999999999999999", "Say 1 ilə 100 arasında olmalıdır"},
+        {"abc", "Say tam ədəd olmalıdır"},
+        {"2.5", "Say tam ədəd olmalıdır"},
+        {"", "Say tam ədəd olmalıdır"},
+        {nullptr, "Say tam ədəd olmalıdır"},
     };
     for (const auto& [count, message] : refused)
         EXPECT_EQ(refusal([&] { rs().rs_add_tables(h, count); }), message) << count.dump();
-    EXPECT_EQ(refusal([&] { rs().rs_add_tables(h, 2, "Stol", "çox"); }), "Yer sayı rəqəm olmalıdır");
+    EXPECT_EQ(refusal([&] { rs().rs_add_tables(h, 2, "Stol", "çox"); }),
+              "Yer sayı rəqəm olmalıdır");
     EXPECT_TRUE(rs().rs_tables(h).empty());
     EXPECT_TRUE(audit_details("Front office: stollar").empty());
     EXPECT_EQ(rs().rs_add_tables(h, " 100 ").size(), 100u);

@@ -37,9 +37,11 @@ TEST_F(PrepStations, BuiltInStationsStandInForAnUnusableList) {
     EXPECT_EQ(rs().rs_stations(), built_in);
     EXPECT_EQ(rs().rs_station_map(), (Record{{"kitchen", "Mətbəx"}, {"bar", "Bar"}}));
     store->set_meta("rs_printer_bar", "Epson Bar");
-    EXPECT_EQ(rs().rs_stations(), (Records{st("kitchen", "Mətbəx"), st("bar", "Bar", "Epson Bar")}));
+    EXPECT_EQ(rs().rs_stations(),
+              (Records{st("kitchen", "Mətbəx"), st("bar", "Bar", "Epson Bar")}));
     store->set_meta("rs_printer_bar", "");
-    for (const char* text : {"", "{}", "\"Bar\"", "[1, 2", "[]", R"([{"id": "x"}, {"name": "Y"}])"}) {
+    for (const char* text :
+         {"", "{}", "\"Bar\"", "[1, 2", "[]", R"([{"id": "x"}, {"name": "Y"}])"}) {
         stored(text);
         EXPECT_EQ(rs().rs_stations(), built_in) << text;
     }
@@ -52,9 +54,11 @@ TEST_F(PrepStations, BuiltInStationsStandInForAnUnusableList) {
 TEST_F(PrepStations, SaveCleansNamesAndRefusesDuplicatesOrNothing) {
     const std::vector<std::pair<Record, std::string>> refused = {
         {Record::array({{{"name", "Bar"}}, {{"name", " bar "}}}), "\"bar\" iki dəfə yazılıb"},
-        {Record::array({{{"name", std::string(30, 'a') + "X"}}, {{"name", std::string(30, 'A') + "Y"}}}),
+        {Record::array(
+             {{{"name", std::string(30, 'a') + "X"}}, {{"name", std::string(30, 'A') + "Y"}}}),
          "\"" + std::string(30, 'A') + "\" iki dəfə yazılıb"},
-        {Record::array({{{"name", "  "}}, {{"id", "bar"}}}), "Ən azı bir hazırlanma yeri olmalıdır"},
+        {Record::array({{{"name", "  "}}, {{"id", "bar"}}}),
+         "Ən azı bir hazırlanma yeri olmalıdır"},
         {Record::array(), "Ən azı bir hazırlanma yeri olmalıdır"},
         {"Bar", "Ən azı bir hazırlanma yeri olmalıdır"},
     };
@@ -64,10 +68,10 @@ TEST_F(PrepStations, SaveCleansNamesAndRefusesDuplicatesOrNothing) {
     EXPECT_TRUE(audit_details("Front office: hazırlanma yerləri").empty());
 
     const std::string long_printer = "  " + std::string(128, 'p');
-    const Records saved = rs().rs_save_stations(Record::array(
-        {{{"id", "kitchen"}, {"name", "  Mətbəx  "}, {"printer", long_printer}},
-         {{"name", ""}},
-         {{"id", ""}, {"name", "Pizza"}, {"printer", "Pizza P"}}}));
+    const Records saved = rs().rs_save_stations(
+        Record::array({{{"id", "kitchen"}, {"name", "  Mətbəx  "}, {"printer", long_printer}},
+                       {{"name", ""}},
+                       {{"id", ""}, {"name", "Pizza"}, {"printer", "Pizza P"}}}));
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0], st("kitchen", "Mətbəx", long_printer.substr(0, 120)));
     const std::string pizza = text_of(saved[1]["id"]);
@@ -86,8 +90,8 @@ TEST_F(PrepStations, ProductsOfADroppedStationMoveToTheFirst) {
     sql("UPDATE products SET rs_station = 'grill' WHERE id = ?", {lost});
     sql("UPDATE products SET archived = 1 WHERE id = ?", {old_tea});
     store->reload_products();
-    rs().rs_save_stations(Record::array({{{"id", "pz"}, {"name", "Pizza"}},
-                                         {{"id", "kitchen"}, {"name", "Mətbəx"}}}));
+    rs().rs_save_stations(Record::array(
+        {{{"id", "pz"}, {"name", "Pizza"}}, {{"id", "kitchen"}, {"name", "Mətbəx"}}}));
     EXPECT_EQ(station_of(soup), "kitchen");
     EXPECT_EQ(station_of(tea), "pz");
     EXPECT_EQ(station_of(old_tea), "pz");  // archived ones too
