@@ -18,11 +18,12 @@ constexpr std::array<std::string_view, 5> SECRET_KEYS = {
 
 // Written only by operations that are for administrators (or by the store itself): the
 // rights and switches, the update notice the login panel opens in the browser, and the
-// restaurant's service charge and what its waiters may do.
-constexpr std::array<std::string_view, 11> ADMIN_WRITTEN_KEYS = {
-    "user_perms",        "roles_config",   "service_off",  "mobile_devices",
-    "backups_encrypted", "schema_version", "update_info",  "update_info_app",
-    "rs_service_pct",    "rs_waiter_pay",  "rs_waiter_own"};
+// restaurant's service charge, what its waiters may do, its station tickets and stations.
+constexpr std::array<std::string_view, 13> ADMIN_WRITTEN_KEYS = {
+    "user_perms",        "roles_config",   "service_off",   "mobile_devices",
+    "backups_encrypted", "schema_version", "update_info",   "update_info_app",
+    "rs_service_pct",    "rs_waiter_pay",  "rs_waiter_own", "rs_tickets",
+    "rs_stations"};
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;

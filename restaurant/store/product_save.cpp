@@ -5,10 +5,9 @@
 #include <functional>
 
 #include "restaurant/store/product_kinds.h"
+#include "restaurant/store/prep_stations.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/errors.h"
-#include "store/json_text.h"
-#include "store/meta_table.h"
 #include "store/money.h"
 #include "store/text_fold.h"
 
@@ -55,18 +54,10 @@ void read_numbers(Record& data) {
     }
 }
 
-// The ids of the configured preparation stations, in their order; the two built-in ones
-// when none is configured.
+// The ids of the configured preparation stations, in their order.
 Texts station_ids(Database& db) {
     Texts ids;
-    const Record stored = json_or(text_of(read_meta(db, "rs_stations", "")), Record::array());
-    if (stored.is_array())
-        for (const Record& s : stored)
-            if (s.is_object() && !text_of(member(s, "id")).empty() &&
-                !text_of(member(s, "name")).empty())
-                ids.push_back(text_of(s["id"]));
-    if (ids.empty())
-        for (const auto& [id, name] : RS_STATIONS) ids.push_back(id);
+    for (const Record& s : stations_in(db)) ids.push_back(text_of(s["id"]));
     return ids;
 }
 

@@ -48,6 +48,28 @@
     OP(Records, rs_staff, ACC_ANY, (D, bool, active_only, false))                                \
     OP(Records, rs_tables, ACC_ANY, (D, const Record&, hall_id, nullptr))                        \
     OP(Record, rs_station_map, ACC_ANY)                                                          \
+    OP(Records, rs_stations, ACC_ANY)                                                            \
+    /* setting the front office up: halls, their tables and cabins, the staff with their */    \
+    /* PINs, the preparation stations and the rules are the administrator's to change. A */    \
+    /* table or hall with an open bill stays. The PIN hashes leave this computer for nobody */  \
+    OP(std::string, rs_save_hall, ACC_ADMIN, (R, const Record&, name),                           \
+       (D, const Record&, hid, nullptr))                                                         \
+    OP(void, rs_delete_hall, ACC_ADMIN, (R, const std::string&, hid))                            \
+    OP(std::string, rs_save_table, ACC_ADMIN, (R, const std::string&, hall_id),                  \
+       (R, const Record&, name), (D, const Record&, seats, 4), (D, const Record&, kind, "table"), \
+       (D, const Record&, tid, nullptr))                                                         \
+    OP(Texts, rs_add_tables, ACC_ADMIN, (R, const std::string&, hall_id),                        \
+       (R, const Record&, count),                                                                \
+       (D, const Record&, prefix, "Stol"), (D, const Record&, seats, 4))                         \
+    OP(void, rs_delete_table, ACC_ADMIN, (R, const std::string&, tid))                           \
+    OP(std::string, rs_save_staff, ACC_ADMIN, (R, const Record&, name),                          \
+       (R, const Record&, role),                                                                 \
+       (D, const Record&, pin, nullptr), (D, const Record&, sid, nullptr),                       \
+       (D, const Record&, active, true))                                                         \
+    OP(Records, rs_staff_auth_data, ACC_SERVER_ONLY)                                             \
+    OP(Records, rs_save_stations, ACC_ADMIN, (R, const Record&, items))                          \
+    OP(void, rs_save_fo_settings, ACC_ADMIN, (R, const Record&, waiter_own),                     \
+       (R, const Record&, waiter_pay), (R, const Record&, tickets))                              \
     /* opening a bill on a table (a terminal passes its own id, time, number and service */    \
     /* percent), and the hall floor with each table's open bill */                             \
     OP(std::string, rs_open_order, ACC_ANY, (R, const std::string&, table_id),                   \

@@ -37,6 +37,8 @@ extern const Texts RS_FIELDS;
 extern const std::vector<std::pair<std::string, std::string>> RS_ORDER_COLUMNS;
 // Creates the restaurant tables and their indexes, each only when missing.
 extern const char* const RS_SCHEMA_SQL;
+// The kinds of tables, key → title: "table" ("Stol"), "cabin" ("Kabinet"), in this order.
+extern const std::vector<std::pair<std::string, std::string>> RS_TABLE_KINDS;
 // The default preparation stations: id → name, in order.
 extern const std::vector<std::pair<std::string, std::string>> RS_STATIONS;
 
@@ -107,6 +109,9 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // missing, unknown or logged-out token, or a member no longer active, is refused with
     // PermissionError; the name and role written in `staff` are never used.
     Record _rs_acting_staff(const Record& staff);
+    // The active member whose PIN `pin` is (used as given: callers trim it), as every column
+    // of the member's row; null when no active member has it.
+    Record _rs_pin_owner(const std::string& pin);
     // Open bills, in every hall and of every shift, that hold at least one line not voided:
     // while there are any the front-office shift cannot be closed.
     int64_t _rs_open_bill_count();

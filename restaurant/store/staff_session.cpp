@@ -104,20 +104,18 @@ Record RestoranStore::rs_staff_login(const Record& pin, const Record& term) {
     if (typed.empty()) return nullptr;
     PinLocks locks(*this, term_of(term));
     locks.refuse_if_locked();
-    Database& db = conn();
-    for (const Record& row :
-         db.query("SELECT id, name, role, pin_salt, pin_hash FROM rs_staff WHERE active = 1")) {
-        if (!pin_matches(typed, text_of(row["pin_salt"]), text_of(row["pin_hash"]))) continue;
-        locks.succeeded();
-        const std::string token = hex_of(random_bytes(TOKEN_BYTES));
-        db.run("INSERT INTO rs_staff_sessions (token_hash, staff_id, created_at) VALUES (?, ?, ?)",
-               {sha256_hex(token), row["id"], iso_seconds(now())});
-        Record staff = staff_record(row);
-        staff["token"] = token;
-        return staff;
+    const Record row = _rs_pin_owner(typed);
+    if (row.is_null()) {
+        locks.failed();
+        return nullptr;
     }
-    locks.failed();
-    return nullptr;
+    locks.succeeded();
+    const std::string token = hex_of(random_bytes(TOKEN_BYTES));
+    conn().run("INSERT INTO rs_staff_sessions (token_hash, staff_id, created_at) VALUES (?, ?, ?)",
+               {sha256_hex(token), row["id"], iso_seconds(now())});
+    Record staff = staff_record(row);
+    staff["token"] = token;
+    return staff;
 }
 
 void RestoranStore::rs_staff_logout(const Record& staff) {

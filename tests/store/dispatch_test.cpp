@@ -263,7 +263,8 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"LOGIN_LOCKS", true, true},  // keys are compared exactly, as the table stores them
         {"update_info", true, false},     {"update_info_app", true, false},
         {"rs_service_pct", true, false},  {"rs_waiter_pay", true, false},
-        {"rs_waiter_own", true, false},
+        {"rs_waiter_own", true, false},   {"rs_tickets", true, false},
+        {"rs_stations", true, false},
     };
     for (const char* kind : {"return", "cartdel", "credit"})
         for (const char* end : {"_code_hash", "_fail_count", "_lock_until"})

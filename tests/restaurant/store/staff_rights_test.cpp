@@ -39,11 +39,21 @@ TEST(StaffRights, EachRoleMayDoWhatTheFrontOfficeRulesAllow) {
 
 using FrontOfficeRules = RestoranTest;
 
-TEST_F(FrontOfficeRules, BothRulesAreOffUntilSetToOne) {
-    EXPECT_EQ(rs().rs_fo_settings(), (Record{{"waiter_own", false}, {"waiter_pay", false}}));
+Record rules(bool own, bool pay, bool tickets) {
+    const Record stations = Record::array({{{"id", "kitchen"}, {"name", "Mətbəx"}, {"printer", ""}},
+                                           {{"id", "bar"}, {"name", "Bar"}, {"printer", ""}}});
+    return {{"waiter_own", own}, {"waiter_pay", pay}, {"tickets", tickets},
+            {"stations", stations}, {"service_pct", 0.0}};
+}
+
+TEST_F(FrontOfficeRules, TheRulesAreOffUntilSetToOne) {
+    EXPECT_EQ(rs().rs_fo_settings(), rules(false, false, false));
     sql("INSERT OR REPLACE INTO meta (key, value) VALUES ('rs_waiter_own', '1'), "
-        "('rs_waiter_pay', 'yes')");
-    EXPECT_EQ(rs().rs_fo_settings(), (Record{{"waiter_own", true}, {"waiter_pay", false}}));
+        "('rs_waiter_pay', 'yes'), ('rs_tickets', 'true')");
+    EXPECT_EQ(rs().rs_fo_settings(), rules(true, false, false));
+    sql("INSERT OR REPLACE INTO meta (key, value) VALUES ('rs_tickets', '1'), "
+        "('rs_waiter_own', '')");
+    EXPECT_EQ(rs().rs_fo_settings(), rules(false, false, true));
 }
 
 }  // namespace
