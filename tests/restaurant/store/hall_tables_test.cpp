@@ -15,15 +15,6 @@ namespace {
 
 class HallTables : public OrderTest {
   protected:
-    // The message of the ValidationError `fn` throws; empty when it throws none.
-    static std::string refusal(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "";
-    }
     Texts names(const Records& rows) {
         Texts out;
         for (const Record& r : rows) out.push_back(text_of(r["name"]));

@@ -18,14 +18,6 @@ Record st(const std::string& id, const std::string& name, const std::string& pri
 
 class PrepStations : public RestoranTest {
   protected:
-    static std::string refusal(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "";
-    }
     void stored(const std::string& text) { store->set_meta("rs_stations", text); }
     std::string station_of(const std::string& pid) {
         return text_of(store->conn().scalar("SELECT rs_station FROM products WHERE id = ?", {pid}));

@@ -2,9 +2,11 @@
 // and recipes straight in the database (what the tests look at is the store's own work).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "restaurant/store/restoran_store.h"
+#include "store/errors.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::testing {
@@ -12,6 +14,16 @@ namespace varokan::testing {
 class RestoranTest : public StoreTest {
   protected:
     void SetUp() override;
+
+    // The message of the ValidationError `fn` throws; empty when it throws none.
+    static std::string refusal(const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const ValidationError& e) {
+            return e.what();
+        }
+        return "";
+    }
 
     restaurant::RestoranStore& rs() { return dynamic_cast<restaurant::RestoranStore&>(*store); }
     // A product of `kind` with the given unit, cost and stock.

@@ -18,14 +18,6 @@ namespace {
 
 class StaffRoster : public RestoranTest {
   protected:
-    static std::string refusal(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "";
-    }
     Record row(const std::string& id) {
         return store->conn().query_one("SELECT * FROM rs_staff WHERE id = ?", {id});
     }
