@@ -1,12 +1,12 @@
 #include "restaurant/front_office/pin_screen.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/store/staff_session.h"
 #include "restaurant/zidezizadev.h"
+#include "store/clock.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -22,14 +22,7 @@ const char* const KEYS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0
 
 Record pad(int before, int after) { return Record::array({before, after}); }
 
-std::string clock_text() {
-    const std::time_t t = std::time(nullptr);
-    std::tm lt{};
-    localtime_r(&t, &lt);
-    char hm[8];
-    std::strftime(hm, sizeof hm, "%H:%M", &lt);
-    return hm;
-}
+std::string clock_text() { return format_local(now(), "%H:%M"); }
 
 bool is_digit_key(const std::string& k) { return k.size() == 1 && k[0] >= '0' && k[0] <= '9'; }
 
