@@ -34,6 +34,7 @@
 #include "app/till_port.h"
 #include "app/window_kits.h"
 #include "app/window_look.h"
+#include "devices/escpos.h"
 #include "net/client_store.h"
 #include "platform/platform.h"
 #include "store/record.h"
@@ -176,6 +177,28 @@ class MainWindow : public ui::RootWindow,
     // there is nothing to say).
     std::string migration_notice() const;
     bool _restore_fs = false;
+
+    // ===== Receipts on this computer's receipt printer (app/receipt_printing.cpp) =====
+    // The settings `receipt_print_mode`, `receipt_printer`, `receipt_charset` and
+    // `cash_drawer` are this computer's own (a LAN client keeps them locally).
+    //
+    // Opens the cash drawer through the receipt printer (empty `receipt_printer`: the
+    // default printer) when raw printing is available. `manual` is a drawer opened without a
+    // sale: it is written to the audit. A failure is shown as a short notice; never throws.
+    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr);
+    // The shop logo as ESC/POS raster bytes for the top of a receipt of `cols` characters
+    // a line, when a logo is stored and the receipt logo is switched on; else empty.
+    std::string _receipt_logo(int cols);
+    // The shop's social links for a receipt `w` characters wide: empty without links, else
+    // an empty line, "Bizi izləyin:" and a centred line per link, each followed by its QR
+    // code when `qr` and the setting `social_qr` allow.
+    std::vector<devices::EscposLine> _receipt_social_lines(int w, bool qr = true);
+    // Prints plain text on the receipt printer as the document `name`: raw ESC/POS text in
+    // the "escpos" mode, set in a font in the "gdi" mode, else through a text file of the
+    // temporary folder. Its failures are shown in boxes titled "Çap"; true when the text
+    // was handed to a printer or the file was handed on for printing.
+    bool _print_text(const std::string& text, const std::string& name,
+                     ui::Widget* parent = nullptr);
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;

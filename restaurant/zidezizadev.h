@@ -18,6 +18,7 @@
 
 #include "app/main_window.h"
 #include "app/widget_ref.h"
+#include "devices/escpos.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/rs_widgets.h"
 
@@ -145,6 +146,22 @@ class ZidezizaDev : public app::MainWindow {
         ui::Widget* quick = nullptr;  // the block of quick choices; null without any
     };
     RsAskDialog _rs_ask_dlg;
+
+    // ----- The front office's print path (restaurant/rs_printing.cpp) -----
+    // The characters a line of the shop's receipt template holds (40 for an unknown
+    // template); the store is asked each time.
+    int _rs_cols();
+    // Appends to `out` one line `w` characters wide: `label` on the left and `val` ending at
+    // the right edge, with at least one space between them (the label is cut to make room).
+    static void _rs_pair(std::vector<devices::EscposLine>& out, int w, const std::string& label,
+                         const std::string& val, const std::string& style = "");
+    // Prints `lines` as the document `name` ("cek_12", "hesab_12", "metbex_12", "x_hesabat",
+    // "z_3", "test"): one ESC/POS job on `printer` (empty: the receipt printer) in the
+    // "escpos" mode when raw printing works, else as plain text through `_print_text`. A
+    // printer failure is shown in a box titled "Çap"; true when the job was handed over.
+    // A failure to read the receipt template is not caught.
+    bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
+                   const std::string& printer = "");
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);

@@ -134,4 +134,13 @@ void FrontOffice::_fo_lock() {
     _fo_pin_screen();
 }
 
+void FrontOffice::end_borrowed_session(const Record& who) {
+    // A PIN typed for one action opened a session of its own: it ends with the action.
+    if (!who.is_object() || member(who, "token") == member(_fo_staff, "token")) return;
+    try {
+        rs().rs_staff_logout(who);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace varokan::restaurant::fo

@@ -18,7 +18,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "devices/escpos.h"
 #include "store/record.h"
 #include "ui/tcl.h"
 
@@ -118,11 +120,28 @@ class FrontOffice {
     FloorScreen& floor_screen();
     OrderScreen& order_screen();
 
-    // ----- Bill and payment (the front-office shift window, today's paid bills, kitchen
-    // tickets) -----
+    // ----- Bill and payment: the printed documents, the bill's own actions, the shift
+    // window and today's paid bills -----
+    // The print lines of bill `o`: the pre-bill "HESAB" when `bill`, else the receipt "ÇEK"
+    // or, with `copy`, the receipt copy "ÇEK — SURƏT" (guest_bill_lines.cpp).
+    std::vector<devices::EscposLine> _fo_check_lines(const Record& o, bool bill = false,
+                                                     bool copy = false);
+    // One kitchen ticket per station of `tickets` (station id → the lines just sent), each
+    // on its station's printer (kitchen_tickets.cpp).
+    void _fo_print_tickets(const Record& o, const Record& tickets);
+    // "Endirim" and "Hesab çapı" of the order screen (bill_discount.cpp).
+    void _fo_discount();
+    void _fo_prebill();
+    // "Böl" of the order screen: chosen line quantities paid as a bill of their own
+    // (split_bill.cpp).
+    void _fo_split();
+    // The print lines of the X report (`final` false) or the Z report of shift report `r`
+    // (shift_report_lines.cpp).
+    std::vector<devices::EscposLine> _fo_z_lines(const Record& r, bool final = true);
+    // The front-office shift window (shift_window.cpp) and today's paid bills
+    // (paid_bills.cpp), both opened from the top bar.
     void _fo_shift_dialog();
     void _fo_paid_dialog();
-    void _fo_print_tickets(const Record& order, const Record& by_station);
 
     // ----- The state: lives with the window, never stored -----
     // The screen shown: "pin", "floor", "order"; "opening" while the order screen rebuilds;

@@ -31,11 +31,6 @@ const char* const TAKE_OVER_QUESTION =
     "\n\nYenə də açılsın? (o terminalda yazılanlar hesabda qalır, amma o terminal bu hesabı "
     "artıq dəyişə bilməyəcək)";
 
-// The order actions built later with the bill and payment: a note until then.
-void not_ready(FrontOffice& fo, const std::string& action) {
-    fo.dialogs().info(action, "Bu əməliyyat hazırlanır.");
-}
-
 }  // namespace
 
 OrderScreen::OrderScreen(FrontOffice& fo)
@@ -288,7 +283,7 @@ void OrderScreen::build_actions(ui::Widget* card) {
         box, "Mətbəxə göndər", [this] { _fo_send(); }, Record{{"height", 48}});
     place(_fo_send_btn, 0, 0, 2);
     place(w._ghost_btn(
-              box, "Hesab çapı", [this] { not_ready(fo_, "Hesab çapı"); }, "",
+              box, "Hesab çapı", [this] { fo_._fo_prebill(); }, "",
               Record{{"height", 48}}),
           0, 2, 2);
     struct Action {
@@ -296,9 +291,9 @@ void OrderScreen::build_actions(ui::Widget* card) {
         ui::Callback command;
     };
     const Action second_row[] = {
-        {"Endirim", [this] { not_ready(fo_, "Endirim"); }},
+        {"Endirim", [this] { fo_._fo_discount(); }},
         {"Köçür", [this] { _fo_move(); }},
-        {"Böl", [this] { not_ready(fo_, "Böl"); }},
+        {"Böl", [this] { fo_._fo_split(); }},
         {"Qeyd", [this] { lines()._fo_order_note(); }},
     };
     for (int c = 0; c < 4; ++c)
