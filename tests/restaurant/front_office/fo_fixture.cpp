@@ -14,6 +14,9 @@ namespace varokan::restaurant {
 
 void FoTest::SetUp() {
     RsWindowTest::SetUp();
+    platform::Platform os = window->os();
+    os.spooler = &spooler;
+    window->set_os(os);
     window->store->save_settings(Record{{"business_name", "Çinar"}});
     window->settings = window->store->get_settings();
     hall = add_hall("Zal");

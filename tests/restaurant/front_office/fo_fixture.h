@@ -1,6 +1,7 @@
 // The front office on the restaurant window: the window of RsWindowTest with its own
 // restaurant store on a temporary folder, a hall "Zal" with four tables, staff with known
-// PIN codes (two waiters, a cashier and a manager) and four dishes in two categories; with
+// PIN codes (two waiters, a cashier and a manager) and four dishes in two categories, and a
+// fake print spooler in place of the system's (its default printer "Xprinter"); with
 // helpers to enter the layer, sign a staff member in by PIN through the store, open bills,
 // play another terminal and read the database back.
 #pragma once
@@ -13,6 +14,7 @@
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/platform/fake_spooler.h"
 #include "tests/restaurant/rs_window_fixture.h"
 
 namespace varokan::restaurant {
@@ -32,6 +34,9 @@ class FoTest : public RsWindowTest {
     testing::FakeDialogs& dialogs() {
         return dynamic_cast<testing::FakeDialogs&>(window->dialogs());
     }
+
+    // The window's print spooler: it keeps every job the front office prints.
+    testing::FakeSpooler spooler;
 
     // ----- Making the restaurant -----
     std::string add_hall(const std::string& name, int sort = 0);
