@@ -185,7 +185,7 @@ class MainWindow : public ui::RootWindow,
     // Opens the cash drawer through the receipt printer (empty `receipt_printer`: the
     // default printer) when raw printing is available. `manual` is a drawer opened without a
     // sale: it is written to the audit. A failure is shown as a short notice; never throws.
-    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr);
+    virtual void _open_drawer(bool manual = false, ui::Widget* parent = nullptr);
     // The shop logo as ESC/POS raster bytes for the top of a receipt of `cols` characters
     // a line, when a logo is stored and the receipt logo is switched on; else empty.
     std::string _receipt_logo(int cols);
@@ -197,8 +197,8 @@ class MainWindow : public ui::RootWindow,
     // the "escpos" mode, set in a font in the "gdi" mode, else through a text file of the
     // temporary folder. Its failures are shown in boxes titled "Çap"; true when the text
     // was handed to a printer or the file was handed on for printing.
-    bool _print_text(const std::string& text, const std::string& name,
-                     ui::Widget* parent = nullptr);
+    virtual bool _print_text(const std::string& text, const std::string& name,
+                             ui::Widget* parent = nullptr);
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;

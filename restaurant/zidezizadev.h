@@ -160,8 +160,8 @@ class ZidezizaDev : public app::MainWindow {
     // "escpos" mode when raw printing works, else as plain text through `_print_text`. A
     // printer failure is shown in a box titled "Çap"; true when the job was handed over.
     // A failure to read the receipt template is not caught.
-    bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
-                   const std::string& printer = "");
+    virtual bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
+                           const std::string& printer = "");
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);

@@ -47,6 +47,37 @@ class RsTestWindow : public ZidezizaDev {
         return offline_since;
     }
     std::pair<int64_t, int64_t> _store_pending_counts() const override { return pending; }
+
+    // The front office's prints, caught while `catch_prints` is set: each call of the print
+    // path is kept in `prints` and answers `print_result` instead of printing.
+    struct Print {
+        std::vector<devices::EscposLine> lines;
+        std::string name, printer;
+    };
+    bool catch_prints = false;
+    bool print_result = true;
+    std::vector<Print> prints;
+    bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
+                   const std::string& printer = "") override {
+        if (!catch_prints) return ZidezizaDev::_rs_print(lines, name, printer);
+        prints.push_back({lines, name, printer});
+        return print_result;
+    }
+    // The receipt text prints and drawer openings, caught the same way while
+    // `catch_receipt_printer` is set.
+    bool catch_receipt_printer = false;
+    std::vector<std::pair<std::string, std::string>> texts;  // (text, name)
+    int drawer_opened = 0;
+    bool _print_text(const std::string& text, const std::string& name,
+                     ui::Widget* parent = nullptr) override {
+        if (!catch_receipt_printer) return ZidezizaDev::_print_text(text, name, parent);
+        texts.emplace_back(text, name);
+        return print_result;
+    }
+    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override {
+        if (!catch_receipt_printer) return ZidezizaDev::_open_drawer(manual, parent);
+        ++drawer_opened;
+    }
 };
 
 class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
