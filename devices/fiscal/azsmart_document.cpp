@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
-#include "devices/fiscal/standin_amounts.h"
-#include "store/editions.h"
+#include "devices/fiscal/fiscal_amounts.h"
+#include "devices/fiscal/fiscal_error.h"
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
@@ -59,17 +60,30 @@ std::string item_name(const Record& line) {
     return cut_chars(name, ITEM_NAME_LEN);
 }
 
+// An amount in the refusal texts: two decimals and the manat sign.
+std::string amount_text(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f ₼", v);
+    return buf;
+}
+
+[[noreturn]] void refuse_line(const Record& line, const std::string& why) {
+    std::string name = text_of(member(line, "name"));
+    throw FiscalError("Vergi kassası üçün sətir düzgün deyil: \"" + (name.empty() ? "Mal" : name) +
+                      "\" — " + why);
+}
+
 // The line's amount in manats after every discount: its `net`, or price × quantity when it
-// has none. A net above the gross amount is refused.
+// has none. A net above the gross amount, or below zero, is refused.
 double line_amount(const Record& line, double qty) {
     const Record& net = member(line, "net");
     const double gross = _money(_num(member(line, "price")) * qty);
     if (net.is_null()) return gross;
     const double amount = _r2(net);
     if (!member(line, "price").is_null() && amount > gross)
-        throw FiscalError("Vergi kassası: \"" + item_name(line) + "\" sətrinin məbləği (" +
-                          fmt_money(amount) + ") qiymət × miqdardan (" + fmt_money(gross) +
-                          ") böyükdür");
+        refuse_line(line, "endirimli məbləğ (" + amount_text(amount) + ") tam məbləğdən (" +
+                              amount_text(gross) + ") böyükdür");
+    if (amount < 0) refuse_line(line, "məbləğ mənfidir (" + amount_text(amount) + ")");
     return amount;
 }
 

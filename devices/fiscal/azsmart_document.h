@@ -15,8 +15,8 @@ Record azs_tax(bool vat_on = true, const std::string& mode = "edv");
 
 // The register lines of sale lines (or of a refund's returned lines), in their order; a
 // line without a positive quantity is left out. A line whose amount after discounts is
-// above its price × quantity is refused with a FiscalError naming the product: the
-// register would be told the buyer paid more than the goods cost.
+// above its price × quantity, or below zero, is refused with a FiscalError naming the
+// product: the register would get a document that does not agree with the sale.
 Records azs_items(const Records& items, const std::string& mode = "edv");
 
 // The document of register lines `items` with the payment shares in manats (numbers or

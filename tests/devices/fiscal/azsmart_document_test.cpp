@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/fiscal/standin_amounts.h"
+#include "devices/fiscal/fiscal_error.h"
 
 namespace varokan::fiscal {
 namespace {
@@ -55,13 +55,25 @@ TEST(AzSmartLines, AmountsAreWholeQepikAndQuantitiesWholeThousandths) {
     }
 }
 
-TEST(AzSmartLines, ANetAboveTheGoodsPriceIsRefused) {
-    const Record line = {{"name", "Çay"}, {"quantity", 2}, {"price", 1.5}, {"net", 3.01}};
-    try {
-        azs_items({line});
-        FAIL() << "a net of 3.01 for 2 × 1.50 went to the register";
-    } catch (const FiscalError& e) {
-        EXPECT_NE(std::string(e.what()).find("Çay"), std::string::npos) << e.what();
+TEST(AzSmartLines, ANetAboveTheGoodsPriceOrBelowZeroIsRefused) {
+    struct Case {
+        Record line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"name", "Çay"}, {"quantity", 2}, {"price", 1.5}, {"net", 3.01}},
+         "Vergi kassası üçün sətir düzgün deyil: \"Çay\" — endirimli məbləğ (3.01 ₼) tam "
+         "məbləğdən (3.00 ₼) böyükdür"},
+        {{{"quantity", 1}, {"net", -0.5}},
+         "Vergi kassası üçün sətir düzgün deyil: \"Mal\" — məbləğ mənfidir (-0.50 ₼)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            azs_items({{{"quantity", 1}, {"price", 1}}, c.line});
+            ADD_FAILURE() << "went to the register: " << c.line.dump();
+        } catch (const FiscalError& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
     }
     // The gross amount itself, rounded half up, is still accepted.
     EXPECT_EQ(only_line({{"quantity", 1}, {"price", 9.625}, {"net", 9.63}})["itemAmount"], 963);
