@@ -66,8 +66,9 @@ Record build_refund(const Record& items_in, const Record& cash, const Record& ca
                     const Record& credit, const Record& cashier, const Record& parent) {
     const std::string long_id = text_of(member(parent, "long_id"));
     if (long_id.empty())
-        throw FiscalError("Satışın fiskal sənədi vergi kassasında qeydiyyatda deyil — qaytarma "
-                          "vergi kassasına göndərilə bilməz");
+        throw FiscalError(
+            "Satışın fiskal sənədi vergi kassasında qeydiyyatda deyil — qaytarma "
+            "vergi kassasına göndərilə bilməz");
     const Record items = lines_of(items_in);
     const double sum = lines_sum(items);
     const PaySplit split = pay_split(sum, cash, card, credit);
