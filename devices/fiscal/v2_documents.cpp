@@ -82,10 +82,10 @@ Record build_refund(const Record& items_in, const Record& cash, const Record& ca
     return document("money_back", std::move(data));
 }
 
-std::string monitoring_url(const Record& short_id) {
+std::string monitoring_url(const Record& short_id, const std::string& host) {
     const std::string id = text_of(short_id);
     if (id.empty()) return "";
-    return std::string("https://") + MONITORING_HOST + "/#/index?doc=" + id;
+    return "https://" + host + "/#/index?doc=" + id;
 }
 
 }  // namespace varokan::fiscal

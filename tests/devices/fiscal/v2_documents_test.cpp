@@ -135,6 +135,8 @@ TEST(FiscalV2Documents, MonitoringAddress) {
     EXPECT_EQ(monitoring_url("AbC9"),
               std::string("https://") + MONITORING_HOST + "/#/index?doc=AbC9");
     EXPECT_EQ(monitoring_url(57), std::string("https://") + MONITORING_HOST + "/#/index?doc=57");
+    EXPECT_EQ(monitoring_url("Q1", "yoxla.example"), "https://yoxla.example/#/index?doc=Q1");
+    EXPECT_EQ(monitoring_url("", "yoxla.example"), "");
 }
 
 }  // namespace
