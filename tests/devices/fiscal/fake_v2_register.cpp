@@ -155,6 +155,10 @@ void FakeV2Register::check_document(const Record& request, int type) {
     double lines = 0.0;
     for (const Record& line : data["items"]) {
         if (keys_of(line) != LINE_KEYS) fault("line keys " + keys_of(line));
+        for (const char* key : {"itemQuantity", "itemPrice", "itemSum", "itemVatPercent", "discount"})
+            if (!line[key].is_number_float()) fault(std::string("not written as a real: ") + key);
+        for (const char* key : {"itemCodeType", "itemQuantityType"})
+            if (!line[key].is_number_integer()) fault(std::string("not a whole number: ") + key);
         const double gross =
             _money(line["itemPrice"].get<double>() * line["itemQuantity"].get<double>());
         const double sum = line["itemSum"].get<double>();
@@ -168,6 +172,7 @@ void FakeV2Register::check_document(const Record& request, int type) {
     const double sum = data["sum"].get<double>();
     double parts = 0.0;
     for (const char* key : {"cashSum", "cashlessSum", "prepaymentSum", "creditSum", "bonusSum"}) {
+        if (!data[key].is_number_float()) fault(std::string("not written as a real: ") + key);
         const double part = data[key].get<double>();
         if (part < 0 || !has_decimals_at_most(part, 2)) fault(std::string("share ") + key);
         parts += part;
