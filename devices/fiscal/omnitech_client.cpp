@@ -172,14 +172,24 @@ std::string OmnitechClient::login() {
         FiscalOutcome::Refused);
 }
 
+void OmnitechClient::login_before_request() {
+    try {
+        login();
+    } catch (const FiscalError& e) {
+        // Whatever became of the login, the request it was for has not gone out.
+        if (e.outcome() != FiscalOutcome::Unknown) throw;
+        throw FiscalError(e.what(), FiscalOutcome::NotSent);
+    }
+}
+
 Record OmnitechClient::_call(const std::function<Record(const std::string&)>& request_for) {
     for (int attempt = 0;; ++attempt) {
-        if (token_.empty()) login();
+        if (token_.empty()) login_before_request();
         const Record answer = _post(request_for(token_));
         const auto error = error_of(answer);
         if (!error) return answer;
         if (attempt == 0 && _token_problem(error)) {
-            login();
+            login_before_request();
             continue;
         }
         // An answer that is not a record tells nothing of what the register did.

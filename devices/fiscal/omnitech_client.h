@@ -60,6 +60,7 @@ class OmnitechClient {
     Record _post(const Record& request);
     Record _call(const std::function<Record(const std::string&)>& request_for);
     Record shift_request(int check_type);
+    void login_before_request();
 
     std::string url_;
     std::string user_;

@@ -408,18 +408,26 @@ TEST(V2ClientConnection, ReasonOfEachFailure) {
 }
 
 // Words of a transport failure are not the register's refusal: a document whose request
-// went out is not sent again, whatever the failure's text holds.
+// went out is not sent again, whatever the failure's text holds. A failure of the login
+// that comes first leaves the document unsent.
 TEST(V2ClientConnection, TransportFailureNeverTriggersARecovery) {
-    for (const char* text : {"shift lost", "token lost"}) {
-        auto poster = std::make_shared<FailingPoster>(0, text, true);
-        OmnitechClient client("10.1.1.1", nullptr, "", "", "tok", TIMEOUT, {}, poster);
+    const struct {
+        const char* text;
+        const char* token;
+        FiscalOutcome outcome;
+    } cases[] = {{"shift lost", "tok", FiscalOutcome::Unknown},
+                 {"token lost", "tok", FiscalOutcome::Unknown},
+                 {"shift lost", "", FiscalOutcome::NotSent}};
+    for (const auto& c : cases) {
+        auto poster = std::make_shared<FailingPoster>(0, c.text, true);
+        OmnitechClient client("10.1.1.1", nullptr, "", "", c.token, TIMEOUT, {}, poster);
         try {
             client.document(Record::object());
             ADD_FAILURE();
         } catch (const FiscalError& e) {
-            EXPECT_EQ(e.outcome(), FiscalOutcome::Unknown) << text;
+            EXPECT_EQ(e.outcome(), c.outcome) << c.text << c.token;
         }
-        EXPECT_EQ(poster->bodies.size(), 1u) << text;
+        EXPECT_EQ(poster->bodies.size(), 1u) << c.text << c.token;
     }
 }
 
