@@ -68,7 +68,7 @@ TEST(FiscalHttpPost, FailuresCarryTheSystemErrorNumberAndWhetherTheRequestWentOu
         EXPECT_EQ(f.error_number, 111);
         EXPECT_FALSE(f.request_sent);
     }
-    EchoServer slow(200, "{}", 0.8);
+    EchoServer slow(200, "{}", 1.2);
     const auto started = std::chrono::steady_clock::now();
     try {
         make_http_poster()->post(slow.url(), "{}", {}, 0.3);
