@@ -7,6 +7,7 @@
 
 #include "devices/fiscal/fiscal_error.h"
 #include "devices/fiscal/fiscal_json.h"
+#include "devices/fiscal/http_post.h"
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
@@ -39,11 +40,6 @@ std::string escape_padding(const std::string& b64) {
     return out;
 }
 
-// The body with invalid UTF-8 replaced, as the register's answer is read.
-std::string decoded(const std::string& body) {
-    return Record(body).dump(-1, ' ', false, Record::error_handler_t::replace);
-}
-
 std::string first_line(const std::string& body) {
     const std::string text = trim(body);
     const size_t end = text.find_first_of("\r\n");
@@ -73,9 +69,7 @@ std::string azs_body(const Record& obj, const std::string& merchant) {
 }
 
 Record azs_answer(const std::string& raw) {
-    // Invalid bytes become U+FFFD; the JSON writer's quotes are taken off again.
-    const std::string quoted = decoded(raw);
-    const std::string body = Record::parse(quoted).get<std::string>();
+    const std::string body = utf8_repaired(raw);
     const std::string line = first_line(body);
     if (line.empty())
         throw FiscalError("Vergi kassası boş cavab qaytardı", FiscalOutcome::Unknown);
