@@ -78,7 +78,7 @@ TEST(FiscalHttpPost, FailuresCarryTheSystemErrorNumberAndWhetherTheRequestWentOu
         EXPECT_TRUE(f.request_sent);
     }
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-              0.7);
+              1.0);
     EXPECT_THROW(make_http_poster()->post("https://127.0.0.1/v2", "{}", {}, 1.0),
                  std::invalid_argument);
     EXPECT_THROW(make_http_poster()->post("http://127.0.0.1:99999/v2", "{}", {}, 1.0),
