@@ -13,7 +13,9 @@ namespace varokan::fiscal {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -165,7 +167,8 @@ double vat_percent_of(const Record& v) {
         if (!parse_decimal(s, d)) d = NAN;
     }
     if (!std::isfinite(d) || d < 0 || d > 100)
-        throw FiscalError("ƏDV faizi düzgün deyil: 0 ilə 100 arasında rəqəm yazın (məsələn 18 və ya 18,5)");
+        throw FiscalError(
+            "ƏDV faizi düzgün deyil: 0 ilə 100 arasında rəqəm yazın (məsələn 18 və ya 18,5)");
     return d;
 }
 

@@ -13,9 +13,9 @@ namespace varokan::fiscal {
 // register answered with a refusal, is safe to resend. After `Unknown` the register may
 // have registered the document, so it must not be sent again blindly.
 enum class FiscalOutcome {
-    NotSent,   // nothing reached the register (no address, refused or unreachable connection)
-    Refused,   // the register answered and said no: its own error answer
-    Unknown,   // the request went out and no usable answer came back (time-out, broken reply)
+    NotSent,  // nothing reached the register (no address, refused or unreachable connection)
+    Refused,  // the register answered and said no: its own error answer
+    Unknown,  // the request went out and no usable answer came back (time-out, broken reply)
 };
 
 // A failure of a register operation; `what()` is one Azerbaijani text for the user, which

@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <netdb.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 namespace varokan::fiscal {
 
@@ -25,7 +25,8 @@ struct Address {
 
 Address parse_url(const std::string& url) {
     const std::string scheme = "http://";
-    if (url.compare(0, scheme.size(), scheme) != 0) throw std::invalid_argument("not an http url: " + url);
+    if (url.compare(0, scheme.size(), scheme) != 0)
+        throw std::invalid_argument("not an http url: " + url);
     Address a;
     const std::string rest = url.substr(scheme.size());
     const size_t slash = rest.find('/');
@@ -35,17 +36,20 @@ Address parse_url(const std::string& url) {
     a.host = authority.substr(0, colon);
     if (colon != std::string::npos) {
         const std::string port = authority.substr(colon + 1);
-        if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos || port.size() > 5)
+        if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos ||
+            port.size() > 5)
             throw std::invalid_argument("bad port in url: " + url);
         a.port = std::stoi(port);
     }
-    if (a.host.empty() || a.port < 1 || a.port > 65535) throw std::invalid_argument("bad url: " + url);
+    if (a.host.empty() || a.port < 1 || a.port > 65535)
+        throw std::invalid_argument("bad url: " + url);
     return a;
 }
 
 void set_timeouts(httplib::Client& client, double timeout_s) {
     const auto sec = static_cast<time_t>(timeout_s);
-    const auto usec = static_cast<time_t>(std::lround((timeout_s - static_cast<double>(sec)) * 1e6));
+    const auto usec =
+        static_cast<time_t>(std::lround((timeout_s - static_cast<double>(sec)) * 1e6));
     client.set_connection_timeout(sec, usec);
     client.set_read_timeout(sec, usec);
     client.set_write_timeout(sec, usec);
@@ -60,7 +64,8 @@ int connect_error_number(const Address& a, double timeout_s) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string port = std::to_string(a.port);
-    if (getaddrinfo(a.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) return EHOSTUNREACH;
+    if (getaddrinfo(a.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+        return EHOSTUNREACH;
     int error = ECONNREFUSED;
     const int fd = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -74,8 +79,10 @@ int connect_error_number(const Address& a, double timeout_s) {
             pollfd p{fd, POLLOUT, 0};
             const int ready = poll(&p, 1, static_cast<int>(timeout_s * 1000));
             socklen_t len = sizeof error;
-            if (ready <= 0) error = ETIMEDOUT;
-            else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
+            if (ready <= 0)
+                error = ETIMEDOUT;
+            else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
+                error = errno;
         }
         close(fd);
     }
@@ -83,12 +90,16 @@ int connect_error_number(const Address& a, double timeout_s) {
     return error;
 }
 
-[[noreturn]] void raise_failure(httplib::Error error, const Address& a, double timeout_s, double waited_s) {
+[[noreturn]] void raise_failure(httplib::Error error, const Address& a, double timeout_s,
+                                double waited_s) {
     switch (error) {
         case httplib::Error::ConnectionTimeout:
             throw HttpFailure(ETIMEDOUT, std::strerror(ETIMEDOUT), false);
         case httplib::Error::Connection: {
-            int number = connect_error_number(a, timeout_s);
+            // A connection attempt that used up its time limit is a time-out.
+            if (waited_s >= timeout_s * 0.95)
+                throw HttpFailure(ETIMEDOUT, std::strerror(ETIMEDOUT), false);
+            const int number = connect_error_number(a, timeout_s);
             // Reachable now, yet the library could not connect: report what it said.
             if (number == 0) throw HttpFailure(0, "connection failed", false);
             throw HttpFailure(number, std::strerror(number), false);
@@ -98,7 +109,8 @@ int connect_error_number(const Address& a, double timeout_s) {
         case httplib::Error::Read:
             // A read that used up its time limit is a time-out; else the peer dropped the
             // connection before answering. Either way the request had gone out.
-            if (waited_s >= timeout_s * 0.95) throw HttpFailure(ETIMEDOUT, std::strerror(ETIMEDOUT), true);
+            if (waited_s >= timeout_s * 0.95)
+                throw HttpFailure(ETIMEDOUT, std::strerror(ETIMEDOUT), true);
             throw HttpFailure(ECONNRESET, std::strerror(ECONNRESET), true);
         default:
             throw HttpFailure(0, "HTTP error: " + httplib::to_string(error), true);
@@ -117,12 +129,15 @@ class LibHttpPoster : public HttpPoster {
         httplib::Headers lib_headers;
         std::string content_type = "application/octet-stream";
         for (const auto& [name, value] : headers) {
-            if (strcasecmp(name.c_str(), "Content-Type") == 0) content_type = value;
-            else lib_headers.emplace(name, value);
+            if (strcasecmp(name.c_str(), "Content-Type") == 0)
+                content_type = value;
+            else
+                lib_headers.emplace(name, value);
         }
         const auto started = std::chrono::steady_clock::now();
         auto result = client.Post(a.path, lib_headers, body, content_type);
-        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!result) raise_failure(result.error(), a, timeout_s, waited);
         return HttpAnswer{result->status, result->body};
     }
@@ -135,7 +150,8 @@ size_t utf8_sequence(const std::string& s, size_t i) {
     if (c < 0x80) return 1;
     size_t n = 0;
     unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
     else if (c >= 0xE0 && c <= 0xEF) {
         n = 3;
         if (c == 0xE0) lo = 0xA0;

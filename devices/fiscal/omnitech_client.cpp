@@ -18,13 +18,15 @@ std::string trim(const std::string& s) {
 }
 
 int port_of(const Record& port) {
-    if (port.is_null() || (port.is_string() && trim(port.get<std::string>()).empty())) return DEFAULT_PORT;
+    if (port.is_null() || (port.is_string() && trim(port.get<std::string>()).empty()))
+        return DEFAULT_PORT;
     long value = -1;
     if (port.is_number_integer()) {
         value = port.get<long>();
     } else if (port.is_string()) {
         const std::string s = trim(port.get<std::string>());
-        if (s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos) value = std::stol(s);
+        if (s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos)
+            value = std::stol(s);
     }
     if (value < 1 || value > 65535)
         throw std::invalid_argument("Vergi kassasının portu düzgün deyil: " + text_of(port));
@@ -42,7 +44,9 @@ bool is_set(const Record& v) {
 }
 
 // A value in an error text: a text as itself, anything else as JSON.
-std::string text_form(const Record& v) { return v.is_string() ? v.get<std::string>() : json_text(v); }
+std::string text_form(const Record& v) {
+    return v.is_string() ? v.get<std::string>() : json_text(v);
+}
 
 bool contains_any(const std::string& text, std::initializer_list<const char*> words) {
     const std::string lower = pylower(text);
@@ -54,7 +58,8 @@ bool contains_any(const std::string& text, std::initializer_list<const char*> wo
 std::string connection_reason(const HttpFailure& f) {
     const int n = f.error_number;
     if (n == 10061 || n == 111)
-        return "aparat qoşulmanı rədd etdi — aparatda API v2 proqramı açıq deyil və ya port səhvdir";
+        return "aparat qoşulmanı rədd etdi — aparatda API v2 proqramı açıq deyil və ya port "
+               "səhvdir";
     if (n == 10060 || n == 110 || contains_any(f.what(), {"timed out"}))
         return "aparat cavab vermir — sönülü ola bilər, ya da IP ünvanı səhvdir / şəbəkədə deyil";
     if (n == 10065 || n == 10051 || n == 113 || n == 101)
@@ -91,8 +96,9 @@ std::string doc_id_text(const Record& answer, const char* key) {
 }  // namespace
 
 OmnitechClient::OmnitechClient(const std::string& ip, const Record& port, const std::string& user,
-                               const std::string& password, const std::string& token, double timeout,
-                               TokenCallback on_token, std::shared_ptr<HttpPoster> http)
+                               const std::string& password, const std::string& token,
+                               double timeout, TokenCallback on_token,
+                               std::shared_ptr<HttpPoster> http)
     : user_(user.empty() ? "Api" : user),
       password_(password),
       token_(token),
@@ -100,7 +106,8 @@ OmnitechClient::OmnitechClient(const std::string& ip, const Record& port, const 
       on_token_(std::move(on_token)),
       http_(http ? std::move(http) : make_http_poster()) {
     const std::string host = trim(ip);
-    if (host.empty()) throw FiscalError("Vergi kassasının IP ünvanı yazılmayıb (Servis → Vergi kassası)");
+    if (host.empty())
+        throw FiscalError("Vergi kassasının IP ünvanı yazılmayıb (Servis → Vergi kassası)");
     url_ = "http://" + host + ":" + std::to_string(port_of(port)) + "/v2";
 }
 
@@ -127,7 +134,8 @@ Record OmnitechClient::_post(const Record& request) {
     const std::string body = json_text(Record{{"requestData", request}});
     HttpAnswer answer;
     try {
-        answer = http_->post(url_, body, {{"Content-Type", "application/json; charset=utf-8"}}, timeout_);
+        answer = http_->post(url_, body, {{"Content-Type", "application/json; charset=utf-8"}},
+                             timeout_);
     } catch (const HttpFailure& f) {
         throw FiscalError("Vergi kassasına qoşulmaq olmadı (" + url_ + "): " + connection_reason(f),
                           f.request_sent ? FiscalOutcome::Unknown : FiscalOutcome::NotSent);
@@ -136,12 +144,14 @@ Record OmnitechClient::_post(const Record& request) {
     const bool blank = trim(text).empty();
     if ((answer.status < 200 || answer.status >= 300) && blank)
         // A server error may come after the register acted on the request.
-        throw FiscalError("Vergi kassası xəta qaytardı (HTTP " + std::to_string(answer.status) + ")",
-                          answer.status >= 500 ? FiscalOutcome::Unknown : FiscalOutcome::Refused);
+        throw FiscalError(
+            "Vergi kassası xəta qaytardı (HTTP " + std::to_string(answer.status) + ")",
+            answer.status >= 500 ? FiscalOutcome::Unknown : FiscalOutcome::Refused);
     if (blank) return Record::object();
     Record parsed = Record::parse(text, nullptr, false);
     if (parsed.is_discarded())
-        throw FiscalError("Vergi kassasının cavabı oxunmadı: " + cut_chars(text, 200), FiscalOutcome::Unknown);
+        throw FiscalError("Vergi kassasının cavabı oxunmadı: " + cut_chars(text, 200),
+                          FiscalOutcome::Unknown);
     return parsed;
 }
 
@@ -157,22 +167,34 @@ std::string OmnitechClient::login() {
         return token_;
     }
     const auto error = error_of(answer);
-    throw FiscalError("Vergi kassasına giriş alınmadı: " + (error ? *error : cut_chars(text_form(answer), 200)),
-                      FiscalOutcome::Refused);
+    throw FiscalError(
+        "Vergi kassasına giriş alınmadı: " + (error ? *error : cut_chars(text_form(answer), 200)),
+        FiscalOutcome::Refused);
+}
+
+void OmnitechClient::login_before_request() {
+    try {
+        login();
+    } catch (const FiscalError& e) {
+        // Whatever became of the login, the request it was for has not gone out.
+        if (e.outcome() != FiscalOutcome::Unknown) throw;
+        throw FiscalError(e.what(), FiscalOutcome::NotSent);
+    }
 }
 
 Record OmnitechClient::_call(const std::function<Record(const std::string&)>& request_for) {
     for (int attempt = 0;; ++attempt) {
-        if (token_.empty()) login();
+        if (token_.empty()) login_before_request();
         const Record answer = _post(request_for(token_));
         const auto error = error_of(answer);
         if (!error) return answer;
         if (attempt == 0 && _token_problem(error)) {
-            login();
+            login_before_request();
             continue;
         }
         // An answer that is not a record tells nothing of what the register did.
-        throw FiscalError(*error, answer.is_object() ? FiscalOutcome::Refused : FiscalOutcome::Unknown);
+        throw FiscalError(*error,
+                          answer.is_object() ? FiscalOutcome::Refused : FiscalOutcome::Unknown);
     }
 }
 
@@ -198,8 +220,9 @@ FiscalDocIds OmnitechClient::document(const Record& params, bool refund, bool re
             Record request = Record::object();
             request["access_token"] = token;
             request["checkData"] = std::move(check);
-            request["tokenData"] = Record{
-                {"operationId", "createDocument"}, {"parameters", params}, {"version", refund ? 1 : 2}};
+            request["tokenData"] = Record{{"operationId", "createDocument"},
+                                          {"parameters", params},
+                                          {"version", refund ? 1 : 2}};
             return request;
         });
     } catch (const FiscalError& e) {
@@ -212,8 +235,9 @@ FiscalDocIds OmnitechClient::document(const Record& params, bool refund, bool re
     FiscalDocIds ids{doc_id_text(answer, "long_id"), doc_id_text(answer, "short_id"),
                      doc_id_text(answer, "document_number")};
     if (ids.long_id.empty() && ids.short_id.empty())
-        throw FiscalError("Vergi kassası fiskal ID qaytarmadı: " + cut_chars(json_text(answer), 200),
-                          FiscalOutcome::Unknown);
+        throw FiscalError(
+            "Vergi kassası fiskal ID qaytarmadı: " + cut_chars(json_text(answer), 200),
+            FiscalOutcome::Unknown);
     return ids;
 }
 

@@ -32,10 +32,10 @@ class OmnitechClient {
     // DEFAULT_PORT, anything that is not a whole number from 1 to 65535 raises
     // std::invalid_argument; `user` empty means "Api". There is no built-in password: an
     // empty one is sent as it is. `http` defaults to the cpp-httplib poster.
-    OmnitechClient(const std::string& ip, const Record& port = nullptr, const std::string& user = "",
-                   const std::string& password = "", const std::string& token = "",
-                   double timeout = TIMEOUT, TokenCallback on_token = {},
-                   std::shared_ptr<HttpPoster> http = nullptr);
+    OmnitechClient(const std::string& ip, const Record& port = nullptr,
+                   const std::string& user = "", const std::string& password = "",
+                   const std::string& token = "", double timeout = TIMEOUT,
+                   TokenCallback on_token = {}, std::shared_ptr<HttpPoster> http = nullptr);
 
     // Logs in once; the new token becomes the client's and goes to `on_token`.
     std::string login();
@@ -60,6 +60,7 @@ class OmnitechClient {
     Record _post(const Record& request);
     Record _call(const std::function<Record(const std::string&)>& request_for);
     Record shift_request(int check_type);
+    void login_before_request();
 
     std::string url_;
     std::string user_;

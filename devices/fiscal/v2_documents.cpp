@@ -66,8 +66,9 @@ Record build_refund(const Record& items_in, const Record& cash, const Record& ca
                     const Record& credit, const Record& cashier, const Record& parent) {
     const std::string long_id = text_of(member(parent, "long_id"));
     if (long_id.empty())
-        throw FiscalError("Satışın fiskal sənədi vergi kassasında qeydiyyatda deyil — qaytarma "
-                          "vergi kassasına göndərilə bilməz");
+        throw FiscalError(
+            "Satışın fiskal sənədi vergi kassasında qeydiyyatda deyil — qaytarma "
+            "vergi kassasına göndərilə bilməz");
     const Record items = lines_of(items_in);
     const double sum = lines_sum(items);
     const PaySplit split = pay_split(sum, cash, card, credit);
@@ -81,10 +82,10 @@ Record build_refund(const Record& items_in, const Record& cash, const Record& ca
     return document("money_back", std::move(data));
 }
 
-std::string monitoring_url(const Record& short_id) {
+std::string monitoring_url(const Record& short_id, const std::string& host) {
     const std::string id = text_of(short_id);
     if (id.empty()) return "";
-    return std::string("https://") + MONITORING_HOST + "/#/index?doc=" + id;
+    return "https://" + host + "/#/index?doc=" + id;
 }
 
 }  // namespace varokan::fiscal

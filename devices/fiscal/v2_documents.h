@@ -25,11 +25,12 @@ Record build_sale(const Record& items, const Record& total, const Record& cash, 
 // refund_short_document_id}}, made against `parent`, the journal record of the sale's
 // registered document. A parent without a `long_id` is refused with a FiscalError: the
 // register cannot take back money for a document it never registered.
-Record build_refund(const Record& items, const Record& cash, const Record& card, const Record& credit,
-                    const Record& cashier, const Record& parent);
+Record build_refund(const Record& items, const Record& cash, const Record& card,
+                    const Record& credit, const Record& cashier, const Record& parent);
 
-// "https://" + MONITORING_HOST + "/#/index?doc=" + the short id, or the empty text for an
-// empty or absent short id.
-std::string monitoring_url(const Record& short_id);
+// "https://" + `host` + "/#/index?doc=" + the short id, or the empty text for an empty or
+// absent short id. `host` is the receipt-check site's host, MONITORING_HOST unless the
+// installation names another.
+std::string monitoring_url(const Record& short_id, const std::string& host = MONITORING_HOST);
 
 }  // namespace varokan::fiscal

@@ -21,20 +21,26 @@ bool has_decimals_at_most(double v, int places) {
     return std::fabs(scaled - std::round(scaled)) < 1e-6;
 }
 
-Record code_answer(int code, const std::string& message) { return Record{{"code", code}, {"message", message}}; }
+Record code_answer(int code, const std::string& message) {
+    return Record{{"code", code}, {"message", message}};
+}
 
 const char* const SALE_KEYS =
-    "cashier,currency,items,sum,cashSum,cashlessSum,prepaymentSum,creditSum,bonusSum,incomingSum,vatAmounts";
+    "cashier,currency,items,sum,cashSum,cashlessSum,prepaymentSum,creditSum,bonusSum,incomingSum,"
+    "vatAmounts";
 const char* const REFUND_KEYS =
     "cashier,currency,items,sum,cashSum,cashlessSum,prepaymentSum,creditSum,bonusSum,vatAmounts,"
-    "firstOperationAtUtc,lastOperationAtUtc,parentDocument,refund_document_number,refund_short_document_id";
+    "firstOperationAtUtc,lastOperationAtUtc,parentDocument,refund_document_number,refund_short_"
+    "document_id";
 const char* const LINE_KEYS =
-    "itemName,itemCodeType,itemCode,itemQuantityType,itemQuantity,itemPrice,itemSum,itemVatPercent,discount";
+    "itemName,itemCodeType,itemCode,itemQuantityType,itemQuantity,itemPrice,itemSum,itemVatPercent,"
+    "discount";
 
 }  // namespace
 
 FakeV2Register::FakeV2Register() {
-    server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    server_.Post(".*",
+                 [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -109,7 +115,8 @@ void FakeV2Register::check_request(const Record& request) {
     switch (type) {
         case 40:
             if (keys != "checkData,name,password") fault("login keys " + keys);
-            if (!request["name"].is_string() || !request["password"].is_string()) fault("login texts");
+            if (!request["name"].is_string() || !request["password"].is_string())
+                fault("login texts");
             if (keys_of(request["checkData"]) != "check_type") fault("login checkData");
             break;
         case 15:
@@ -130,11 +137,13 @@ void FakeV2Register::check_request(const Record& request) {
 void FakeV2Register::check_document(const Record& request, int type) {
     const bool sale = type == 1;
     const Record& check = request["checkData"];
-    if (sale ? check != Record{{"check_type", 1}, {"payment_change", 0}} || keys_of(check) != "check_type,payment_change"
+    if (sale ? check != Record{{"check_type", 1}, {"payment_change", 0}} ||
+                   keys_of(check) != "check_type,payment_change"
              : keys_of(check) != "check_type")
         fault("document checkData " + check.dump());
     const Record& token_data = member(request, "tokenData");
-    if (keys_of(token_data) != "operationId,parameters,version") fault("tokenData keys " + keys_of(token_data));
+    if (keys_of(token_data) != "operationId,parameters,version")
+        fault("tokenData keys " + keys_of(token_data));
     if (member(token_data, "operationId") != "createDocument") fault("operationId");
     if (member(token_data, "version") != (sale ? 2 : 1)) fault("version");
     const Record& params = member(token_data, "parameters");
@@ -146,21 +155,30 @@ void FakeV2Register::check_document(const Record& request, int type) {
     double lines = 0.0;
     for (const Record& line : data["items"]) {
         if (keys_of(line) != LINE_KEYS) fault("line keys " + keys_of(line));
-        const double gross = _money(line["itemPrice"].get<double>() * line["itemQuantity"].get<double>());
+        for (const char* key : {"itemQuantity", "itemPrice", "itemSum", "itemVatPercent", "discount"})
+            if (!line[key].is_number_float()) fault(std::string("not written as a real: ") + key);
+        for (const char* key : {"itemCodeType", "itemQuantityType"})
+            if (!line[key].is_number_integer()) fault(std::string("not a whole number: ") + key);
+        const double gross =
+            _money(line["itemPrice"].get<double>() * line["itemQuantity"].get<double>());
         const double sum = line["itemSum"].get<double>();
-        if (std::fabs(gross - line["discount"].get<double>() - sum) > 0.001) fault("line sum " + line.dump());
-        if (!has_decimals_at_most(sum, 2) || !has_decimals_at_most(line["itemQuantity"].get<double>(), 3))
+        if (std::fabs(gross - line["discount"].get<double>() - sum) > 0.001)
+            fault("line sum " + line.dump());
+        if (!has_decimals_at_most(sum, 2) ||
+            !has_decimals_at_most(line["itemQuantity"].get<double>(), 3))
             fault("line decimals " + line.dump());
         lines += sum;
     }
     const double sum = data["sum"].get<double>();
     double parts = 0.0;
     for (const char* key : {"cashSum", "cashlessSum", "prepaymentSum", "creditSum", "bonusSum"}) {
+        if (!data[key].is_number_float()) fault(std::string("not written as a real: ") + key);
         const double part = data[key].get<double>();
         if (part < 0 || !has_decimals_at_most(part, 2)) fault(std::string("share ") + key);
         parts += part;
     }
-    if (std::fabs(lines - sum) > 0.001 || std::fabs(parts - sum) > 0.001) fault("sums " + data.dump());
+    if (std::fabs(lines - sum) > 0.001 || std::fabs(parts - sum) > 0.001)
+        fault("sums " + data.dump());
     double vat = 0.0;
     for (const Record& g : data["vatAmounts"]) vat += g["vatSum"].get<double>();
     if (std::fabs(vat - sum) > 0.001) fault("VAT groups " + data.dump());

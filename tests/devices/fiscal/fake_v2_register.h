@@ -44,10 +44,10 @@ class FakeV2Register {
     std::set<std::string> valid_tokens;
 
     // What the register saw and did.
-    std::vector<Record> requests;   // the requestData of every request, in order
+    std::vector<Record> requests;     // the requestData of every request, in order
     std::vector<std::string> bodies;  // the raw bodies
     std::vector<std::string> faults;  // departures from the protocol
-    std::vector<Record> documents;  // the registered documents' parameters
+    std::vector<Record> documents;    // the registered documents' parameters
     int opened = 0, closed = 0;
 
     // Checked snapshots.

@@ -16,12 +16,27 @@ struct NumberCase {
 
 TEST(FiscalNumbers, NumReadsPlainDecimalsAndGivesZeroForTheRest) {
     const NumberCase cases[] = {
-        {nullptr, 0.0},        {"", 0.0},           {" 12.5 ", 12.5}, {"1e3", 1000.0},
-        {"1,5", 0.0},          {"abc", 0.0},        {Record::array({5}), 0.0},
-        {true, 1.0},           {false, 0.0},        {"-3.25", -3.25}, {".5", 0.5},
-        {"5.", 5.0},           {"inf", 0.0},        {"nan", 0.0},     {"0x10", 0.0},
-        {"1e400", 0.0},        {"1e", 0.0},         {"+", 0.0},       {7, 7.0},
-        {Record::object(), 0.0}, {"\t42\n", 42.0},
+        {nullptr, 0.0},
+        {"", 0.0},
+        {" 12.5 ", 12.5},
+        {"1e3", 1000.0},
+        {"1,5", 0.0},
+        {"abc", 0.0},
+        {Record::array({5}), 0.0},
+        {true, 1.0},
+        {false, 0.0},
+        {"-3.25", -3.25},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"inf", 0.0},
+        {"nan", 0.0},
+        {"0x10", 0.0},
+        {"1e400", 0.0},
+        {"1e", 0.0},
+        {"+", 0.0},
+        {7, 7.0},
+        {Record::object(), 0.0},
+        {"\t42\n", 42.0},
     };
     for (const auto& c : cases) EXPECT_EQ(_num(c.in), c.want) << c.in.dump();
 }
@@ -34,11 +49,13 @@ TEST(FiscalNumbers, TwoRoundingsOnTheSameValues) {
         double half_up;  // _money
     };
     const Case cases[] = {
-        {9.625, 9.62, 9.63},     {"9.625", 9.62, 9.63},   {2.675, 2.67, 2.68},
-        {"2.675", 2.67, 2.68},   {0.125, 0.12, 0.13},     {0.375, 0.38, 0.38},
-        {1.005, 1.0, 1.01},      {-9.625, -9.62, -9.63},  {1.995, 2.0, 2.0},
-        {0.35 * 3, 1.05, 1.05},  {10.0, 10.0, 10.0},      {0.004999, 0.0, 0.0},
-        {1.015, 1.01, 1.02},         {123456.785, 123456.79, 123456.79},
+        {9.625, 9.62, 9.63}, {"9.625", 9.62, 9.63},
+        {2.675, 2.67, 2.68}, {"2.675", 2.67, 2.68},
+        {0.125, 0.12, 0.13}, {0.375, 0.38, 0.38},
+        {1.005, 1.0, 1.01},  {-9.625, -9.62, -9.63},
+        {1.995, 2.0, 2.0},   {0.35 * 3, 1.05, 1.05},
+        {10.0, 10.0, 10.0},  {0.004999, 0.0, 0.0},
+        {1.015, 1.01, 1.02}, {123456.785, 123456.79, 123456.79},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(_r2(c.in), c.nearest) << c.in.dump();
@@ -49,8 +66,8 @@ TEST(FiscalNumbers, TwoRoundingsOnTheSameValues) {
 TEST(FiscalNumbers, NearestRoundingNeverFailsAndHalfUpRefusesNonNumbers) {
     EXPECT_EQ(_r2(nullptr), 0.0);
     EXPECT_EQ(_r2("abc"), 0.0);
-    for (const Record& bad : {Record(nullptr), Record(""), Record("abc"), Record(true),
-                              Record::array()})
+    for (const Record& bad :
+         {Record(nullptr), Record(""), Record("abc"), Record(true), Record::array()})
         EXPECT_THROW(_money(bad), std::invalid_argument) << bad.dump();
 }
 
@@ -65,7 +82,8 @@ TEST(FiscalNumbers, VatPercentReadsCommaAndRefusesNonsense) {
 }
 
 Record line(double quantity, double price) {
-    return Record{{"name", "Çay"}, {"barcode", "4760001"}, {"quantity", quantity}, {"price", price}};
+    return Record{
+        {"name", "Çay"}, {"barcode", "4760001"}, {"quantity", quantity}, {"price", price}};
 }
 
 Record with(Record r, const std::string& key, Record value) {
@@ -116,14 +134,16 @@ TEST(FiscalRegisterLines, EveryLineAgreesWithItsPriceQuantityAndDiscount) {
     ASSERT_EQ(out.size(), lines.size());
     for (const Record& l : out) {
         const double gross = _money(l["itemPrice"].get<double>() * l["itemQuantity"].get<double>());
-        EXPECT_NEAR(gross - l["discount"].get<double>(), l["itemSum"].get<double>(), 1e-9) << l.dump();
+        EXPECT_NEAR(gross - l["discount"].get<double>(), l["itemSum"].get<double>(), 1e-9)
+            << l.dump();
         EXPECT_GE(l["discount"].get<double>(), 0.0) << l.dump();
     }
 }
 
 TEST(FiscalRegisterLines, LinesWithoutPositiveQuantityAreLeftOut) {
-    const Record lines = Record::array({line(0, 1), line(-2, 1), with(line(1, 1), "quantity", "abc"),
-                                        line(0.0004, 1), line(1, 2)});
+    const Record lines =
+        Record::array({line(0, 1), line(-2, 1), with(line(1, 1), "quantity", "abc"),
+                       line(0.0004, 1), line(1, 2)});
     const Record out = doc_items(lines, 18);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]["itemPrice"], 2.0);
@@ -145,15 +165,22 @@ TEST(FiscalRegisterLines, FieldsNamesCodesAndVat) {
     const std::string long_name(130, 'a');
     const std::string long_code(45, '7');
     const Record lines = Record::array({
-        Record{{"name", ""}, {"barcode", ""}, {"product_id", 57}, {"quantity", 1}, {"price", 1}, {"vat", 0}},
+        Record{{"name", ""},
+               {"barcode", ""},
+               {"product_id", 57},
+               {"quantity", 1},
+               {"price", 1},
+               {"vat", 0}},
         Record{{"name", long_name}, {"barcode", long_code}, {"quantity", 1}, {"price", 1}},
         Record{{"quantity", 1}, {"price", 1}, {"vat", "0"}},
-        Record{{"name", std::string(119, 'a') + "əş"}, {"quantity", 1}, {"price", 1}, {"vat", false}},
+        Record{
+            {"name", std::string(119, 'a') + "əş"}, {"quantity", 1}, {"price", 1}, {"vat", false}},
     });
     const Record out = doc_items(lines, "18,5", 0);
-    const Record first = Record{{"itemName", "Mal"},  {"itemCodeType", 0},     {"itemCode", "57"},
-                                {"itemQuantityType", 0}, {"itemQuantity", 1.0}, {"itemPrice", 1.0},
-                                {"itemSum", 1.0},     {"itemVatPercent", 0.0}, {"discount", 0.0}};
+    const Record first =
+        Record{{"itemName", "Mal"},     {"itemCodeType", 0},     {"itemCode", "57"},
+               {"itemQuantityType", 0}, {"itemQuantity", 1.0},   {"itemPrice", 1.0},
+               {"itemSum", 1.0},        {"itemVatPercent", 0.0}, {"discount", 0.0}};
     EXPECT_EQ(out[0].dump(), first.dump());
     EXPECT_EQ(out[1]["itemName"], std::string(120, 'a'));
     EXPECT_EQ(out[1]["itemCode"], std::string(40, '7'));
@@ -170,11 +197,13 @@ TEST(FiscalRegisterLines, BadArgumentsEndTheDocument) {
     EXPECT_THROW(doc_items(Record::array({line(1, 1), 5}), 18), std::invalid_argument);
 }
 
-Record reg_line(double pct, double sum) { return Record{{"itemSum", sum}, {"itemVatPercent", pct}}; }
+Record reg_line(double pct, double sum) {
+    return Record{{"itemSum", sum}, {"itemVatPercent", pct}};
+}
 
 TEST(FiscalVatGroups, GroupedInOrderOfFirstOccurrence) {
-    const Record out = vat_amounts(Record::array({reg_line(18, 1.10), reg_line(0, 2.00), reg_line(18, 2.20),
-                                                  reg_line(18.0, 0.1)}));
+    const Record out = vat_amounts(Record::array(
+        {reg_line(18, 1.10), reg_line(0, 2.00), reg_line(18, 2.20), reg_line(18.0, 0.1)}));
     EXPECT_EQ(out.dump(), R"([{"vatSum":3.4,"vatPercent":18.0},{"vatSum":2.0,"vatPercent":0.0}])");
     EXPECT_TRUE(vat_amounts(Record::array()).empty());
     EXPECT_EQ(vat_amounts(Record::array({reg_line(0, 0.1), reg_line(0, 0.2)}))[0]["vatSum"], 0.3);

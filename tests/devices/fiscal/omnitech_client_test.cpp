@@ -14,11 +14,17 @@ namespace {
 using testing::FakeV2Register;
 
 Record sale_params() {
-    const Record lines = doc_items(
-        Record::array({Record{{"name", "Çay \"Azerçay\""}, {"barcode", "4760001"}, {"quantity", 3}, {"price", 1.999},
-                              {"net", 5.5}},
-                       Record{{"name", "Su"}, {"product_id", 57}, {"quantity", 0.385}, {"price", 25}, {"vat", 0}}}),
-        18);
+    const Record lines = doc_items(Record::array({Record{{"name", "Çay \"Azerçay\""},
+                                                         {"barcode", "4760001"},
+                                                         {"quantity", 3},
+                                                         {"price", 1.999},
+                                                         {"net", 5.5}},
+                                                  Record{{"name", "Su"},
+                                                         {"product_id", 57},
+                                                         {"quantity", 0.385},
+                                                         {"price", 25},
+                                                         {"vat", 0}}}),
+                                   18);
     return build_sale(lines, 0, nullptr, 4, nullptr, "Aysel");
 }
 
@@ -28,7 +34,9 @@ class V2Client : public ::testing::Test {
         return OmnitechClient("127.0.0.1", reg.port(), "", "kassa-sirri", token, timeout,
                               [this](const std::string& t) { tokens.push_back(t); });
     }
-    void TearDown() override { EXPECT_TRUE(reg.faults_seen().empty()) << reg.faults_seen().front(); }
+    void TearDown() override {
+        EXPECT_TRUE(reg.faults_seen().empty()) << reg.faults_seen().front();
+    }
     void canned(int status, const std::string& body) {
         std::lock_guard g(reg.lock());
         reg.canned.push_back({status, body});
@@ -61,7 +69,8 @@ TEST(V2ClientSetUp, AddressPortUserAndPassword) {
             OmnitechClient c(ip);
             ADD_FAILURE() << "an empty address was taken";
         } catch (const FiscalError& e) {
-            EXPECT_STREQ(e.what(), "Vergi kassasının IP ünvanı yazılmayıb (Servis → Vergi kassası)");
+            EXPECT_STREQ(e.what(),
+                         "Vergi kassasının IP ünvanı yazılmayıb (Servis → Vergi kassası)");
             EXPECT_EQ(e.outcome(), FiscalOutcome::NotSent);
         }
     }
@@ -73,7 +82,9 @@ TEST_F(V2Client, LogsInWhenItHasNoTokenAndSavesTheNewOne) {
     EXPECT_EQ(reg.count(CT_LOGIN), 1);
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(c.token(), tokens[0]);
-    EXPECT_EQ(reg.requests[0], (Record{{"checkData", {{"check_type", 40}}}, {"name", "Api"}, {"password", "kassa-sirri"}}));
+    EXPECT_EQ(reg.requests[0], (Record{{"checkData", {{"check_type", 40}}},
+                                       {"name", "Api"},
+                                       {"password", "kassa-sirri"}}));
     EXPECT_EQ(reg.requests[1]["access_token"], tokens[0]);
 }
 
@@ -91,7 +102,8 @@ TEST_F(V2Client, WrongPasswordFailsTheLoginWithTheRegistersText) {
     reg.password = "başqa";
     auto c = OmnitechClient("127.0.0.1", reg.port(), "Api", "", "", 2.0);
     const FiscalError e = failure_of([&] { c.login(); });
-    EXPECT_STREQ(e.what(), "Vergi kassasına giriş alınmadı: İstifadəçi adı və ya parol səhvdir (kod 2)");
+    EXPECT_STREQ(e.what(),
+                 "Vergi kassasına giriş alınmadı: İstifadəçi adı və ya parol səhvdir (kod 2)");
     EXPECT_EQ(reg.requests[0]["password"], "") << "an empty password is sent as it is";
     EXPECT_EQ(reg.count(CT_LOGIN), 1) << "a failed login is not repeated";
 }
@@ -105,17 +117,23 @@ TEST_F(V2Client, SaleIsRegisteredOnceWithTheDocumentAsBuilt) {
     EXPECT_EQ(ids.doc_number, "1");
     ASSERT_EQ(reg.documents_held(), 1u);
     EXPECT_EQ(reg.documents[0], params);
-    EXPECT_NE(reg.bodies.back().find("Çay \\\"Azerçay\\\""), std::string::npos) << reg.bodies.back();
-    EXPECT_NE(reg.bodies.back().find("\"itemQuantity\":3.0"), std::string::npos) << "reals keep their point";
-    EXPECT_NE(reg.bodies.back().find("\"check_type\":1,"), std::string::npos) << "whole numbers have none";
+    EXPECT_NE(reg.bodies.back().find("Çay \\\"Azerçay\\\""), std::string::npos)
+        << reg.bodies.back();
+    EXPECT_NE(reg.bodies.back().find("\"itemQuantity\":3.0"), std::string::npos)
+        << "reals keep their point";
+    EXPECT_NE(reg.bodies.back().find("\"check_type\":1,"), std::string::npos)
+        << "whole numbers have none";
 }
 
 TEST_F(V2Client, RefundGoesAgainstTheRegisteredSale) {
     auto c = client();
     const FiscalDocIds sale = c.document(sale_params());
-    const Record parent = Record{{"long_id", sale.long_id}, {"short_id", sale.short_id}, {"doc_number", sale.doc_number}};
-    const Record lines = doc_items(Record::array({Record{{"name", "Su"}, {"quantity", 1}, {"price", 2}}}), 18, 0);
-    const FiscalDocIds refund = c.document(build_refund(lines, nullptr, nullptr, nullptr, "Aysel", parent), true);
+    const Record parent = Record{
+        {"long_id", sale.long_id}, {"short_id", sale.short_id}, {"doc_number", sale.doc_number}};
+    const Record lines =
+        doc_items(Record::array({Record{{"name", "Su"}, {"quantity", 1}, {"price", 2}}}), 18, 0);
+    const FiscalDocIds refund =
+        c.document(build_refund(lines, nullptr, nullptr, nullptr, "Aysel", parent), true);
     EXPECT_EQ(refund.long_id, "LONG-2");
     EXPECT_EQ(reg.count(CT_REFUND), 1);
     EXPECT_EQ(reg.requests.back()["checkData"], (Record{{"check_type", 100}}));
@@ -180,9 +198,10 @@ TEST_F(V2Client, LateAnswerIsUnknownAndNeverResent) {
         reg.answer_delay_s = 0.8;
     }
     const FiscalError e = failure_of([&] { c.document(sale_params()); });
-    EXPECT_EQ(std::string(e.what()), "Vergi kassasına qoşulmaq olmadı (" + c.url() +
-                                         "): aparat cavab vermir — sönülü ola bilər, ya da IP ünvanı səhvdir / "
-                                         "şəbəkədə deyil");
+    EXPECT_EQ(std::string(e.what()),
+              "Vergi kassasına qoşulmaq olmadı (" + c.url() +
+                  "): aparat cavab vermir — sönülü ola bilər, ya da IP ünvanı səhvdir / "
+                  "şəbəkədə deyil");
     EXPECT_EQ(e.outcome(), FiscalOutcome::Unknown);
     EXPECT_EQ(reg.count(CT_SALE), 1);
     EXPECT_EQ(reg.documents_held(), 1u);
@@ -199,9 +218,10 @@ TEST(V2ClientConnection, RefusedConnectionNamesTheAddress) {
         c.login();
         ADD_FAILURE() << "a closed port answered";
     } catch (const FiscalError& e) {
-        EXPECT_EQ(std::string(e.what()), "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:" + std::to_string(port) +
-                                             "/v2): aparat qoşulmanı rədd etdi — aparatda API v2 proqramı açıq "
-                                             "deyil və ya port səhvdir");
+        EXPECT_EQ(std::string(e.what()),
+                  "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:" + std::to_string(port) +
+                      "/v2): aparat qoşulmanı rədd etdi — aparatda API v2 proqramı açıq "
+                      "deyil və ya port səhvdir");
         EXPECT_EQ(e.outcome(), FiscalOutcome::NotSent);
     }
 }
@@ -218,18 +238,21 @@ TEST_F(V2Client, AnswersOfEveryForm) {
     const std::string junk(250, 'x');
     const RawCase cases[] = {
         {"HTTP 500 with JSON", 500, R"({"code": 9, "message": "Daxili xəta"})",
-         "Vergi kassasına giriş alınmadı: Daxili xəta (kod 9)", "Daxili xəta (kod 9)", "Daxili xəta (kod 9)"},
-        {"HTTP 500 empty", 500, "", "Vergi kassası xəta qaytardı (HTTP 500)", "Vergi kassası xəta qaytardı (HTTP 500)",
-         "Vergi kassası xəta qaytardı (HTTP 500)"},
-        {"HTTP 401 empty", 401, " ", "Vergi kassası xəta qaytardı (HTTP 401)", "Vergi kassası xəta qaytardı (HTTP 401)",
-         "Vergi kassası xəta qaytardı (HTTP 401)"},
-        {"empty 200", 200, "", "Vergi kassasına giriş alınmadı: {}", "", "Vergi kassası fiskal ID qaytarmadı: {}"},
+         "Vergi kassasına giriş alınmadı: Daxili xəta (kod 9)", "Daxili xəta (kod 9)",
+         "Daxili xəta (kod 9)"},
+        {"HTTP 500 empty", 500, "", "Vergi kassası xəta qaytardı (HTTP 500)",
+         "Vergi kassası xəta qaytardı (HTTP 500)", "Vergi kassası xəta qaytardı (HTTP 500)"},
+        {"HTTP 401 empty", 401, " ", "Vergi kassası xəta qaytardı (HTTP 401)",
+         "Vergi kassası xəta qaytardı (HTTP 401)", "Vergi kassası xəta qaytardı (HTTP 401)"},
+        {"empty 200", 200, "", "Vergi kassasına giriş alınmadı: {}", "",
+         "Vergi kassası fiskal ID qaytarmadı: {}"},
         {"not JSON", 200, junk, "Vergi kassasının cavabı oxunmadı: " + junk.substr(0, 200),
          "Vergi kassasının cavabı oxunmadı: " + junk.substr(0, 200),
          "Vergi kassasının cavabı oxunmadı: " + junk.substr(0, 200)},
         {"a list", 200, "[1, 2]", "Vergi kassasına giriş alınmadı: Gözlənilməyən cavab: [1,2]",
          "Gözlənilməyən cavab: [1,2]", "Gözlənilməyən cavab: [1,2]"},
-        {"code 5 without message", 200, R"({"code": 5})", "Vergi kassasına giriş alınmadı: {\"code\":5}", "",
+        {"code 5 without message", 200, R"({"code": 5})",
+         "Vergi kassasına giriş alınmadı: {\"code\":5}", "",
          "Vergi kassası fiskal ID qaytarmadı: {\"code\":5}"},
         {"only a short id", 200, R"({"short_id": "Q7", "message": "ok"})",
          "Vergi kassasına giriş alınmadı: {\"short_id\":\"Q7\",\"message\":\"ok\"}", "", ""},
@@ -299,8 +322,10 @@ TEST(V2ClientAnswers, ErrorTextOfAnAnswer) {
         {"null", "Gözlənilməyən cavab: null"},
         {"17", "Gözlənilməyən cavab: 17"},
     };
-    for (const auto& c : cases) EXPECT_EQ(OmnitechClient::error_of(Record::parse(c.answer)), c.want) << c.answer;
-    EXPECT_EQ(OmnitechClient::error_of(std::string(300, 'a')), "Gözlənilməyən cavab: " + std::string(200, 'a'));
+    for (const auto& c : cases)
+        EXPECT_EQ(OmnitechClient::error_of(Record::parse(c.answer)), c.want) << c.answer;
+    EXPECT_EQ(OmnitechClient::error_of(std::string(300, 'a')),
+              "Gözlənilməyən cavab: " + std::string(200, 'a'));
 }
 
 TEST(V2ClientAnswers, TokenAndShiftProblems) {
@@ -308,10 +333,18 @@ TEST(V2ClientAnswers, TokenAndShiftProblems) {
         std::optional<std::string> text;
         bool token, shift;
     } cases[] = {
-        {"Token expired", true, false},     {"UNAUTHORIZED", true, false}, {"HTTP 401", true, false},
-        {"Re-LOGIN please", true, false},   {"Auth failed", true, false},  {"Shift is closed", false, true},
-        {"NÖVBƏ BAĞLIDIR", false, true},    {"СМЕНА ЗАКРЫТА", false, true}, {"smena yoxdur", false, true},
-        {"novbe bagli", false, true},       {"Sənəd qəbul edilmədi", false, false}, {"", false, false},
+        {"Token expired", true, false},
+        {"UNAUTHORIZED", true, false},
+        {"HTTP 401", true, false},
+        {"Re-LOGIN please", true, false},
+        {"Auth failed", true, false},
+        {"Shift is closed", false, true},
+        {"NÖVBƏ BAĞLIDIR", false, true},
+        {"СМЕНА ЗАКРЫТА", false, true},
+        {"smena yoxdur", false, true},
+        {"novbe bagli", false, true},
+        {"Sənəd qəbul edilmədi", false, false},
+        {"", false, false},
         {std::nullopt, false, false},
     };
     for (const auto& c : cases) {
@@ -323,8 +356,10 @@ TEST(V2ClientAnswers, TokenAndShiftProblems) {
 // A poster that fails every request the way it is told to, and counts them.
 class FailingPoster : public HttpPoster {
   public:
-    FailingPoster(int number, std::string text, bool sent) : number_(number), text_(std::move(text)), sent_(sent) {}
-    HttpAnswer post(const std::string&, const std::string& body, const HttpHeaders&, double) override {
+    FailingPoster(int number, std::string text, bool sent)
+        : number_(number), text_(std::move(text)), sent_(sent) {}
+    HttpAnswer post(const std::string&, const std::string& body, const HttpHeaders&,
+                    double) override {
         bodies.push_back(body);
         throw HttpFailure(number_, text_, sent_);
     }
@@ -339,16 +374,23 @@ class FailingPoster : public HttpPoster {
 TEST(V2ClientConnection, ReasonOfEachFailure) {
     const std::string refused =
         "aparat qoşulmanı rədd etdi — aparatda API v2 proqramı açıq deyil və ya port səhvdir";
-    const std::string silent = "aparat cavab vermir — sönülü ola bilər, ya da IP ünvanı səhvdir / şəbəkədə deyil";
+    const std::string silent =
+        "aparat cavab vermir — sönülü ola bilər, ya da IP ünvanı səhvdir / şəbəkədə deyil";
     const std::string no_route = "aparata yol yoxdur — kompüter ilə aparat eyni şəbəkədə deyil";
     const struct {
         int number;
         const char* text;
         std::string reason;
     } cases[] = {
-        {10061, "timed out", refused}, {111, "x", refused},        {10060, "x", silent},
-        {110, "x", silent},            {113, "Timed Out", silent}, {10065, "x", no_route},
-        {10051, "x", no_route},        {113, "x", no_route},       {101, "x", no_route},
+        {10061, "timed out", refused},
+        {111, "x", refused},
+        {10060, "x", silent},
+        {110, "x", silent},
+        {113, "Timed Out", silent},
+        {10065, "x", no_route},
+        {10051, "x", no_route},
+        {113, "x", no_route},
+        {101, "x", no_route},
         {104, "Connection reset by peer", "Connection reset by peer"},
     };
     for (const auto& c : cases) {
@@ -358,25 +400,34 @@ TEST(V2ClientConnection, ReasonOfEachFailure) {
             client.open_shift();
             ADD_FAILURE();
         } catch (const FiscalError& e) {
-            EXPECT_EQ(std::string(e.what()), "Vergi kassasına qoşulmaq olmadı (http://10.1.1.1:8989/v2): " + c.reason)
+            EXPECT_EQ(std::string(e.what()),
+                      "Vergi kassasına qoşulmaq olmadı (http://10.1.1.1:8989/v2): " + c.reason)
                 << c.number;
         }
     }
 }
 
 // Words of a transport failure are not the register's refusal: a document whose request
-// went out is not sent again, whatever the failure's text holds.
+// went out is not sent again, whatever the failure's text holds. A failure of the login
+// that comes first leaves the document unsent.
 TEST(V2ClientConnection, TransportFailureNeverTriggersARecovery) {
-    for (const char* text : {"shift lost", "token lost"}) {
-        auto poster = std::make_shared<FailingPoster>(0, text, true);
-        OmnitechClient client("10.1.1.1", nullptr, "", "", "tok", TIMEOUT, {}, poster);
+    const struct {
+        const char* text;
+        const char* token;
+        FiscalOutcome outcome;
+    } cases[] = {{"shift lost", "tok", FiscalOutcome::Unknown},
+                 {"token lost", "tok", FiscalOutcome::Unknown},
+                 {"shift lost", "", FiscalOutcome::NotSent}};
+    for (const auto& c : cases) {
+        auto poster = std::make_shared<FailingPoster>(0, c.text, true);
+        OmnitechClient client("10.1.1.1", nullptr, "", "", c.token, TIMEOUT, {}, poster);
         try {
             client.document(Record::object());
             ADD_FAILURE();
         } catch (const FiscalError& e) {
-            EXPECT_EQ(e.outcome(), FiscalOutcome::Unknown) << text;
+            EXPECT_EQ(e.outcome(), c.outcome) << c.text << c.token;
         }
-        EXPECT_EQ(poster->bodies.size(), 1u) << text;
+        EXPECT_EQ(poster->bodies.size(), 1u) << c.text << c.token;
     }
 }
 

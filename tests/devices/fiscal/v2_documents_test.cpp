@@ -21,13 +21,15 @@ Record keys_of(const Record& r) {
 const Record PARENT = Record{{"long_id", "L-1"}, {"short_id", "S1"}, {"doc_number", 57}};
 
 TEST(FiscalV2Documents, SaleAndRefundKeysInTheirOrder) {
-    const Record sale = build_sale(Record::array({reg_line(1)}), 1, nullptr, nullptr, nullptr, "Aysel");
+    const Record sale =
+        build_sale(Record::array({reg_line(1)}), 1, nullptr, nullptr, nullptr, "Aysel");
     EXPECT_EQ(keys_of(sale).dump(), R"(["doc_type","data"])");
     EXPECT_EQ(sale["doc_type"], "sale");
     EXPECT_EQ(keys_of(sale["data"]).dump(),
               R"(["cashier","currency","items","sum","cashSum","cashlessSum","prepaymentSum",)"
               R"("creditSum","bonusSum","incomingSum","vatAmounts"])");
-    const Record refund = build_refund(Record::array({reg_line(1)}), nullptr, nullptr, nullptr, "", PARENT);
+    const Record refund =
+        build_refund(Record::array({reg_line(1)}), nullptr, nullptr, nullptr, "", PARENT);
     EXPECT_EQ(refund["doc_type"], "money_back");
     EXPECT_EQ(keys_of(refund["data"]).dump(),
               R"(["cashier","currency","items","sum","cashSum","cashlessSum","prepaymentSum",)"
@@ -56,7 +58,8 @@ TEST(FiscalV2Documents, SaleAmountsAddUpToTheSum) {
         {"no lines", Record::array(), 10, 5, 5, nullptr, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const Record d = build_sale(c.lines, c.total, c.cash, c.card, c.credit, "", c.prepaid)["data"];
+        const Record d =
+            build_sale(c.lines, c.total, c.cash, c.card, c.credit, "", c.prepaid)["data"];
         EXPECT_EQ(d["sum"], c.sum) << c.what;
         EXPECT_EQ(d["cashSum"], c.cash_sum) << c.what;
         EXPECT_EQ(d["cashlessSum"], c.card_sum) << c.what;
@@ -84,18 +87,24 @@ TEST(FiscalV2Documents, CashierName) {
     const struct {
         Record in;
         std::string want;
-    } cases[] = {{"", "Kassir"}, {nullptr, "Kassir"}, {"   ", "   "},
-                 {long_name, std::string(59, 'a') + "ə"}, {"Ülvi", "Ülvi"}};
+    } cases[] = {{"", "Kassir"},
+                 {nullptr, "Kassir"},
+                 {"   ", "   "},
+                 {long_name, std::string(59, 'a') + "ə"},
+                 {"Ülvi", "Ülvi"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(build_sale(Record::array(), 0, nullptr, nullptr, nullptr, c.in)["data"]["cashier"], c.want);
-        EXPECT_EQ(build_refund(Record::array(), nullptr, nullptr, nullptr, c.in, PARENT)["data"]["cashier"],
+        EXPECT_EQ(
+            build_sale(Record::array(), 0, nullptr, nullptr, nullptr, c.in)["data"]["cashier"],
+            c.want);
+        EXPECT_EQ(build_refund(Record::array(), nullptr, nullptr, nullptr, c.in,
+                               PARENT)["data"]["cashier"],
                   c.want);
     }
 }
 
 TEST(FiscalV2Documents, RefundCarriesTheParentAndNoPrepayment) {
-    const Record d =
-        build_refund(Record::array({reg_line(4), reg_line(6)}), 0, 3.333, nullptr, "Aysel", PARENT)["data"];
+    const Record d = build_refund(Record::array({reg_line(4), reg_line(6)}), 0, 3.333, nullptr,
+                                  "Aysel", PARENT)["data"];
     EXPECT_EQ(d["sum"], 10.0);
     EXPECT_EQ(d["cashlessSum"], 3.33);
     EXPECT_EQ(d["cashSum"], 6.67);
@@ -112,16 +121,22 @@ TEST(FiscalV2Documents, RefundCarriesTheParentAndNoPrepayment) {
 }
 
 TEST(FiscalV2Documents, RefundOfAnUnregisteredSaleIsRefused) {
-    for (const Record& parent : {Record(nullptr), Record::object(), Record{{"long_id", ""}, {"short_id", "S"}}})
-        EXPECT_THROW(build_refund(Record::array({reg_line(1)}), nullptr, nullptr, nullptr, "", parent), FiscalError)
+    for (const Record& parent :
+         {Record(nullptr), Record::object(), Record{{"long_id", ""}, {"short_id", "S"}}})
+        EXPECT_THROW(
+            build_refund(Record::array({reg_line(1)}), nullptr, nullptr, nullptr, "", parent),
+            FiscalError)
             << parent.dump();
 }
 
 TEST(FiscalV2Documents, MonitoringAddress) {
     EXPECT_EQ(monitoring_url(""), "");
     EXPECT_EQ(monitoring_url(nullptr), "");
-    EXPECT_EQ(monitoring_url("AbC9"), std::string("https://") + MONITORING_HOST + "/#/index?doc=AbC9");
+    EXPECT_EQ(monitoring_url("AbC9"),
+              std::string("https://") + MONITORING_HOST + "/#/index?doc=AbC9");
     EXPECT_EQ(monitoring_url(57), std::string("https://") + MONITORING_HOST + "/#/index?doc=57");
+    EXPECT_EQ(monitoring_url("Q1", "yoxla.example"), "https://yoxla.example/#/index?doc=Q1");
+    EXPECT_EQ(monitoring_url("", "yoxla.example"), "");
 }
 
 }  // namespace
