@@ -198,6 +198,21 @@ TEST_F(AzSmart, OnlyTheRegistersOwnAnswerSpeaksOfTheShift) {
     EXPECT_EQ(paths().size(), 4u);
 }
 
+// The fake register holds the client to the exchange: a document that does not agree with
+// itself is caught there, as a register would refuse it.
+TEST_F(AzSmart, RegisterCatchesADocumentThatDoesNotAgree) {
+    fake.shift_open = true;
+    Record bad = sale();
+    bad["amount"] = bad["amount"].get<int64_t>() + 1;
+    bad["payments"]["cashAmount"] = bad["payments"]["cashAmount"].get<int64_t>() + 1;
+    EXPECT_STREQ(error_of([&] { client().document(bad); }).what(), "Amounts do not agree (kod 9)");
+    Record shapeless = sale();
+    shapeless["items"][0].erase("itemTaxes");
+    EXPECT_STREQ(error_of([&] { client().document(shapeless); }).what(), "Bad document (kod 400)");
+    EXPECT_EQ(fake.faults().size(), 3u) << "the sum, the line's fields and its tax";
+    EXPECT_EQ(fake.registered(), 0);
+}
+
 TEST(AzSmartSettings, AddressMerchantAndPortAreCheckedInOrder) {
     struct Case {
         const char* ip;

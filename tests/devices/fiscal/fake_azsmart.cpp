@@ -55,6 +55,33 @@ const std::vector<std::string> DOC_FIELDS = {
     "amount",   "currency",  "items",    "payments",       "fiscalID",       "printFooter",
     "creditContract", "prepayDocID", "prepayDocNum"};
 
+const std::vector<std::string> LINE_FIELDS = {
+    "itemId",    "itemCodeType", "itemName",  "itemAttr",  "itemQRCode",    "itemCode",
+    "itemUnit",  "itemBarcode",  "itemQty",   "itemAmount", "discount",     "extraData",
+    "itemTaxes", "itemMarginSum", "itemMarginPrice"};
+const std::vector<std::string> TAX_FIELDS = {"taxName", "taxCode", "taxPrc", "calcType"};
+const std::vector<std::string> PAYMENT_FIELDS = {"cashAmount", "cashlessAmount", "creditAmount",
+                                                 "bonusesAmount", "prepaymentAmount"};
+
+// The lines and payments of a document: fields, whole numbers, one tax per line.
+void check_lines(const Record& doc, std::vector<std::string>& faults) {
+    expect_fields(doc["payments"], PAYMENT_FIELDS, "payments", faults);
+    for (auto& [k, v] : doc["payments"].items())
+        if (!v.is_number_integer() || v.get<int64_t>() < 0) faults.push_back("payment " + k);
+    if (!doc["items"].is_array()) return faults.push_back("items are not a list");
+    for (const Record& line : doc["items"]) {
+        expect_fields(line, LINE_FIELDS, "line", faults);
+        if (!line.is_object()) continue;
+        if (!line["itemQty"].is_number_integer() || !line["itemAmount"].is_number_integer())
+            faults.push_back("line amounts are not whole numbers");
+        if (!line["itemTaxes"].is_array() || line["itemTaxes"].size() != 1)
+            faults.push_back("a line needs exactly one tax");
+        else
+            expect_fields(line["itemTaxes"][0], TAX_FIELDS, "tax", faults);
+        if (line["itemId"].get<std::string>().size() > 30) faults.push_back("itemId too long");
+    }
+}
+
 }  // namespace
 
 FakeAzSmart::FakeAzSmart(std::string merchant)
@@ -140,6 +167,7 @@ Record FakeAzSmart::register_document(const std::string& path, const Record& doc
     const bool refund = path == "/Refund";
     if (refund) fields.insert(fields.begin() + 13, "parentDocID");
     expect_fields(doc, fields, path, faults);
+    if (faults.empty()) check_lines(doc, faults);
     if (!faults.empty()) return answer_of("error", "Bad document", 400);
     int64_t lines = 0;
     for (const Record& line : doc["items"]) lines += line.value("itemAmount", int64_t{0});
