@@ -26,8 +26,8 @@ int port_of(const Record& setting) {
         used = 0;
     }
     if (used != port.size() || value < 1 || value > 65535)
-        throw std::invalid_argument("Vergi kassasının portu 1 ilə 65535 arasında tam rəqəm olmalıdır: " +
-                                    port);
+        throw std::invalid_argument(
+            "Vergi kassasının portu 1 ilə 65535 arasında tam rəqəm olmalıdır: " + port);
     return value;
 }
 
@@ -45,9 +45,8 @@ bool shift_closed(const FiscalError& e) {
 
 }  // namespace
 
-AzSmartClient::AzSmartClient(const std::string& ip, const Record& port,
-                             const std::string& merchant, double timeout,
-                             std::shared_ptr<HttpPoster> http)
+AzSmartClient::AzSmartClient(const std::string& ip, const Record& port, const std::string& merchant,
+                             double timeout, std::shared_ptr<HttpPoster> http)
     : timeout_(timeout), http_(http ? std::move(http) : make_http_poster()) {
     if (ip.empty())
         throw FiscalError("Vergi kassasının IP ünvanı yazılmayıb (Parametrlər → Vergi kassası)");
@@ -64,13 +63,14 @@ Record AzSmartClient::_post(const std::string& path, const Record& obj) const {
         answer = http_->post(url, azs_body(obj, merchant_), {{"Content-type", "application/json"}},
                              timeout_);
     } catch (const HttpFailure& failure) {
-        throw FiscalError("Vergi kassasına qoşulmaq olmadı (" + url + "): " +
-                              azs_connection_reason(failure.error_number, failure.what()),
+        throw FiscalError("Vergi kassasına qoşulmaq olmadı (" + url +
+                              "): " + azs_connection_reason(failure.error_number, failure.what()),
                           failure.request_sent ? FiscalOutcome::Unknown : FiscalOutcome::NotSent);
     }
     if (answer.status >= 400 && trim(answer.body).empty())
-        throw FiscalError("Vergi kassası xəta qaytardı (HTTP " + std::to_string(answer.status) + ")",
-                          FiscalOutcome::Unknown);
+        throw FiscalError(
+            "Vergi kassası xəta qaytardı (HTTP " + std::to_string(answer.status) + ")",
+            FiscalOutcome::Unknown);
     return azs_answer(answer.body);
 }
 
@@ -93,9 +93,9 @@ FiscalDocIds AzSmartClient::document(const Record& params, bool refund, bool ret
     }
     const std::string fiscal_id = text_of(member(answer, "fiscalID"));
     if (fiscal_id.empty())
-        throw FiscalError("Vergi kassası fiskal ID qaytarmadı: " +
-                              cut_chars(json_text(answer), SHOWN_CHARS),
-                          FiscalOutcome::Unknown);
+        throw FiscalError(
+            "Vergi kassası fiskal ID qaytarmadı: " + cut_chars(json_text(answer), SHOWN_CHARS),
+            FiscalOutcome::Unknown);
     std::string number = shown_text(member(answer, "fiscalNum"));
     if (number.empty()) number = shown_text(member(answer, "documentID"));
     return {fiscal_id, fiscal_id, number};

@@ -111,7 +111,9 @@ Record register_line(const Record& line, double qty, const std::string& mode) {
 
 Record azs_tax(bool vat_on, const std::string& mode) {
     if (mode == "sade")
-        return {{"taxName", "Sadələşdirilmiş Vergi"}, {"taxCode", "1"}, {"taxPrc", 200},
+        return {{"taxName", "Sadələşdirilmiş Vergi"},
+                {"taxCode", "1"},
+                {"taxPrc", 200},
                 {"calcType", 3}};
     if (!vat_on) return {{"taxName", "ƏDV-siz"}, {"taxCode", "1"}, {"taxPrc", 0}, {"calcType", 1}};
     return {{"taxName", "ƏDV 18%"}, {"taxCode", "1"}, {"taxPrc", 1800}, {"calcType", 3}};

@@ -71,8 +71,7 @@ std::string azs_body(const Record& obj, const std::string& merchant) {
 Record azs_answer(const std::string& raw) {
     const std::string body = utf8_repaired(raw);
     const std::string line = first_line(body);
-    if (line.empty())
-        throw FiscalError("Vergi kassası boş cavab qaytardı", FiscalOutcome::Unknown);
+    if (line.empty()) throw FiscalError("Vergi kassası boş cavab qaytardı", FiscalOutcome::Unknown);
     const Record answer = Record::parse(line, nullptr, false);
     if (answer.is_discarded())
         throw FiscalError("Vergi kassasının cavabı oxunmadı: " + shown(body),

@@ -57,9 +57,10 @@ std::optional<Record> find_parent(Database& db, const std::string& sale_id) {
 }
 
 bool is_skipped(Database& db, const std::string& sale_id) {
-    return !db.query_one("SELECT 1 FROM docs WHERE sale_id = ? AND kind IN ('sale', 'link') "
-                         "AND status = 'skip' LIMIT 1",
-                         {sale_id})
+    return !db.query_one(
+                  "SELECT 1 FROM docs WHERE sale_id = ? AND kind IN ('sale', 'link') "
+                  "AND status = 'skip' LIMIT 1",
+                  {sale_id})
                 .is_null();
 }
 
@@ -102,10 +103,11 @@ void FiscalJournal::write(Database& db, const std::string& sale_id, const std::s
         {sale_id, kind});
     if (open_row.is_null()) {
         values.insert(values.end(), {sale_id, kind, now_text});
-        db.run("INSERT INTO docs (status, long_id, short_id, doc_number, parent_sale_id, params, "
-               "response, error, total, updated_at, sale_id, kind, created_at) "
-               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-               values);
+        db.run(
+            "INSERT INTO docs (status, long_id, short_id, doc_number, parent_sale_id, params, "
+            "response, error, total, updated_at, sale_id, kind, created_at) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            values);
         return;
     }
     // The attempt behind an "unknown" record was counted when it was handed over; the
@@ -113,10 +115,11 @@ void FiscalJournal::write(Database& db, const std::string& sale_id, const std::s
     const bool new_attempt = starts_attempt || open_row["status"] != "unknown";
     values.push_back(new_attempt ? 1 : 0);
     values.push_back(open_row["id"]);
-    db.run("UPDATE docs SET status=?, long_id=?, short_id=?, doc_number=?, parent_sale_id=?, "
-           "params=COALESCE(?, params), response=?, error=?, total=?, updated_at=?, "
-           "tries=tries+? WHERE id=?",
-           values);
+    db.run(
+        "UPDATE docs SET status=?, long_id=?, short_id=?, doc_number=?, parent_sale_id=?, "
+        "params=COALESCE(?, params), response=?, error=?, total=?, updated_at=?, "
+        "tries=tries+? WHERE id=?",
+        values);
 }
 
 void FiscalJournal::log(const std::string& sale_id, const std::string& kind,
@@ -201,9 +204,10 @@ int FiscalJournal::discard(const std::vector<int64_t>& ids, const std::string& n
     int count = 0;
     db->transaction([&] {
         for (int64_t id : ids)
-            count += db->run("UPDATE docs SET status = 'del', error = ?, updated_at = ? "
-                             "WHERE id = ? AND status IN ('fail', 'unknown')",
-                             {note, now_text, id});
+            count += db->run(
+                "UPDATE docs SET status = 'del', error = ?, updated_at = ? "
+                "WHERE id = ? AND status IN ('fail', 'unknown')",
+                {note, now_text, id});
     });
     return count;
 }

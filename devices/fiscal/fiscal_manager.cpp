@@ -11,9 +11,10 @@
 
 namespace varokan::fiscal {
 
-const std::vector<std::string> META_KEYS = {
-    "fiscal_on",          "fiscal_ip",    "fiscal_port", "fiscal_user",     "fiscal_pass", "fiscal_vat",
-    "fiscal_own_receipt", "fiscal_token", "fiscal_type", "fiscal_merchant", "fiscal_tax"};
+const std::vector<std::string> META_KEYS = {"fiscal_on",          "fiscal_ip",    "fiscal_port",
+                                            "fiscal_user",        "fiscal_pass",  "fiscal_vat",
+                                            "fiscal_own_receipt", "fiscal_token", "fiscal_type",
+                                            "fiscal_merchant",    "fiscal_tax"};
 const std::vector<std::string> SECRET_KEYS = {"fiscal_pass", "fiscal_token", "fiscal_merchant"};
 
 namespace {
@@ -30,7 +31,9 @@ std::string setting(const Record& cfg, const char* key) { return text_of(member(
 class StoreMeta : public MetaStore {
   public:
     explicit StoreMeta(StoreInterface& store) : store_(store) {}
-    std::string get_meta(const std::string& key) override { return text_of(store_.get_meta(key, "")); }
+    std::string get_meta(const std::string& key) override {
+        return text_of(store_.get_meta(key, ""));
+    }
     void set_meta(const std::string& key, const std::string& value) override {
         store_.set_meta(key, value);
     }
@@ -59,9 +62,8 @@ class OmnitechRegister : public RegisterClient {
   public:
     OmnitechRegister(const Record& cfg, OmnitechClient::TokenCallback on_token)
         : client_(setting(cfg, "fiscal_ip"), setting(cfg, "fiscal_port"),
-                  setting(cfg, "fiscal_user"),
-                  setting(cfg, "fiscal_pass"), setting(cfg, "fiscal_token"), TIMEOUT,
-                  std::move(on_token)) {}
+                  setting(cfg, "fiscal_user"), setting(cfg, "fiscal_pass"),
+                  setting(cfg, "fiscal_token"), TIMEOUT, std::move(on_token)) {}
     Record open_shift() override { return client_.open_shift(); }
     Record close_shift() override { return client_.close_shift(); }
     FiscalDocIds document(const Record& params, bool refund) override {

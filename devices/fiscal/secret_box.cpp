@@ -57,8 +57,8 @@ SecretBox::SecretBox(const std::string& installation_secret) {
         throw std::invalid_argument("fiscal secrets need the installation's secret");
     unsigned int len = 0;
     HMAC(EVP_sha256(), installation_secret.data(), static_cast<int>(installation_secret.size()),
-         reinterpret_cast<const unsigned char*>(KEY_LABEL), std::char_traits<char>::length(KEY_LABEL),
-         key_.data(), &len);
+         reinterpret_cast<const unsigned char*>(KEY_LABEL),
+         std::char_traits<char>::length(KEY_LABEL), key_.data(), &len);
 }
 
 bool SecretBox::is_sealed(const std::string& stored) { return stored.rfind(MARK, 0) == 0; }
@@ -71,7 +71,8 @@ std::string SecretBox::seal(const std::string& clear) const {
     int n = 0;
     int tail = 0;
     const bool ok =
-        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), out.data()) == 1 &&
+        ctx &&
+        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), out.data()) == 1 &&
         EVP_EncryptUpdate(ctx.get(), out.data() + NONCE_LEN, &n,
                           reinterpret_cast<const unsigned char*>(clear.data()),
                           static_cast<int>(clear.size())) == 1 &&
@@ -92,12 +93,14 @@ std::string SecretBox::open(const std::string& stored) const {
     int n = 0;
     int tail = 0;
     const bool ok =
-        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), raw.data()) == 1 &&
+        ctx &&
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), raw.data()) == 1 &&
         EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()), &n,
                           raw.data() + NONCE_LEN, body) == 1 &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TAG_LEN,
                             raw.data() + NONCE_LEN + body) == 1 &&
-        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()) + n, &tail) == 1;
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()) + n, &tail) ==
+            1;
     if (!ok) unreadable();
     return clear;
 }

@@ -18,10 +18,9 @@ class AzSmart : public ::testing::Test {
         return AzSmartClient("127.0.0.1", std::to_string(fake.port()), merchant, timeout);
     }
     static Record sale(const std::string& parent = "") {
-        Records lines = azs_items({{{"name", "Çörək \"Ağ\""}, {"barcode", "476-001"},
-                                    {"quantity", 2}, {"price", 0.65}},
-                                   {{"name", "Şəkər"}, {"quantity", 1.5}, {"price", 2}, {"net", 2.7},
-                                    {"vat", 0}}});
+        Records lines = azs_items(
+            {{{"name", "Çörək \"Ağ\""}, {"barcode", "476-001"}, {"quantity", 2}, {"price", 0.65}},
+             {{"name", "Şəkər"}, {"quantity", 1.5}, {"price", 2}, {"net", 2.7}, {"vat", 0}}});
         return azs_doc(lines, 0, 1, 0, 0, "s-101", "Gülnarə", "Market 1", parent);
     }
     std::vector<std::string> paths() const {
@@ -52,7 +51,7 @@ TEST_F(AzSmart, ShiftRequestsCarryTheCashierAlone) {
     client().open_shift("Əli");
     ASSERT_EQ(fake.requests().size(), 4u);
     EXPECT_EQ(paths(), (std::vector<std::string>{"/Open_shift", "/Open_shift", "/Close_shift",
-                                                  "/Open_shift"}));
+                                                 "/Open_shift"}));
     EXPECT_EQ(fake.requests()[0].record, (Record{{"employeeName", "Kassir"}}));
     EXPECT_EQ(fake.requests()[3].record, (Record{{"employeeName", "Əli"}}));
     EXPECT_EQ(fake.faults(), std::vector<std::string>{});
@@ -149,11 +148,15 @@ TEST_F(AzSmart, AnswersOfEveryShape) {
     const Case cases[] = {
         {500, "", "Vergi kassası xəta qaytardı (HTTP 500)", FiscalOutcome::Unknown, ""},
         {500, "{\"status\":\"success\",\"fiscalID\":\"F9\",\"fiscalNum\":4}\n", "", {}, "4"},
-        {200, "{\"status\":\"success\",\"fiscalID\":\"F9\",\"fiscalNum\":0,\"documentID\":77}", "",
-         {}, "77"},
+        {200,
+         "{\"status\":\"success\",\"fiscalID\":\"F9\",\"fiscalNum\":0,\"documentID\":77}",
+         "",
+         {},
+         "77"},
         {200, "{\"status\":\"success\",\"fiscalID\":\"F9\",\"fiscalNum\":\"\"}", "", {}, ""},
         {200, "{\"status\":\"success\",\"message\":\"Qəbul edildi\"}",
-         "Vergi kassası fiskal ID qaytarmadı: {\"status\":\"success\",\"message\":\"Qəbul edildi\"}",
+         "Vergi kassası fiskal ID qaytarmadı: {\"status\":\"success\",\"message\":\"Qəbul "
+         "edildi\"}",
          FiscalOutcome::Unknown, ""},
         {200, "{\"status\":\"success\",\"fiscalID\":\"\"}",
          "Vergi kassası fiskal ID qaytarmadı: {\"status\":\"success\",\"fiscalID\":\"\"}",

@@ -46,7 +46,8 @@ TEST(AzSmartLines, AmountsAreWholeQepikAndQuantitiesWholeThousandths) {
         {{{"quantity", "1.5"}, {"price", "3"}}, 450, 1500},
         // a box line goes with its own pieces and amount, the box data is not read
         {{{"quantity", 24}, {"price", 0.5}, {"net", 11.4}, {"fiscal", {{"qty", 2}, {"price", 6}}}},
-         1140, 24000},
+         1140,
+         24000},
     };
     for (const Case& c : cases) {
         Record line = only_line(c.line);
@@ -62,10 +63,12 @@ TEST(AzSmartLines, ANetAboveTheGoodsPriceOrBelowZeroIsRefused) {
     };
     const Case cases[] = {
         {{{"name", "Çay"}, {"quantity", 2}, {"price", 1.5}, {"net", 3.01}},
-         "Vergi kassası üçün sətir düzgün deyil: \"Çay\" — endirimli məbləğ (3.01 ₼) tam "
+         "Vergi kassası üçün sətir düzgün deyil: \"Çay\" — endirimli məbləğ (3.01 ₼) "
+         "tam "
          "məbləğdən (3.00 ₼) böyükdür"},
         {{{"quantity", 1}, {"net", -0.5}},
-         "Vergi kassası üçün sətir düzgün deyil: \"Mal\" — məbləğ mənfidir (-0.50 ₼)"},
+         "Vergi kassası üçün sətir düzgün deyil: \"Mal\" — məbləğ mənfidir (-0.50 "
+         "₼)"},
     };
     for (const Case& c : cases) {
         try {
@@ -122,21 +125,21 @@ TEST(AzSmartLines, TaxFollowsTheLinesVatAndTheShopsTaxMode) {
     const Record exempt = {{"quantity", 1}, {"vat", 0}};
     const Record liable = {{"quantity", 1}};
     const Record text_zero = {{"quantity", 1}, {"vat", "0"}};
-    const Record simplified = {{"taxName", "Sadələşdirilmiş Vergi"}, {"taxCode", "1"},
-                               {"taxPrc", 200}, {"calcType", 3}};
-    const Record no_vat = {{"taxName", "ƏDV-siz"}, {"taxCode", "1"}, {"taxPrc", 0},
-                           {"calcType", 1}};
-    const Record vat = {{"taxName", "ƏDV 18%"}, {"taxCode", "1"}, {"taxPrc", 1800},
-                        {"calcType", 3}};
+    const Record simplified = {
+        {"taxName", "Sadələşdirilmiş Vergi"}, {"taxCode", "1"}, {"taxPrc", 200}, {"calcType", 3}};
+    const Record no_vat = {
+        {"taxName", "ƏDV-siz"}, {"taxCode", "1"}, {"taxPrc", 0}, {"calcType", 1}};
+    const Record vat = {
+        {"taxName", "ƏDV 18%"}, {"taxCode", "1"}, {"taxPrc", 1800}, {"calcType", 3}};
     struct Case {
         Record line;
         const char* mode;
         Record tax;
     };
-    const Case cases[] = {{exempt, "edv", no_vat},    {liable, "edv", vat},
-                          {text_zero, "edv", vat},    {exempt, "sade", simplified},
+    const Case cases[] = {{exempt, "edv", no_vat},      {liable, "edv", vat},
+                          {text_zero, "edv", vat},      {exempt, "sade", simplified},
                           {liable, "sade", simplified}, {exempt, "", no_vat},
-                          {liable, "SADE", vat},      {liable, "xyz", vat}};
+                          {liable, "SADE", vat},        {liable, "xyz", vat}};
     for (const Case& c : cases)
         EXPECT_EQ(only_line(c.line, c.mode)["itemTaxes"], Record::array({c.tax}))
             << c.line.dump() << " " << c.mode;
@@ -166,12 +169,12 @@ TEST(AzSmartDocument, PaymentsNeverAddUpToMoreThanTheAmount) {
     const Case cases[] = {
         {0, 15, 0, 0, 0, 1000, 0, 0},
         {0, 4, 3, 0, 300, 400, 300, 0},
-        {0, 6, 3, 2, 0, 600, 300, 100},    // the prepaid share takes only what is left
-        {0, 0, 12, 0, 0, 0, 1000, 0},      // so does credit
+        {0, 6, 3, 2, 0, 600, 300, 100},  // the prepaid share takes only what is left
+        {0, 0, 12, 0, 0, 0, 1000, 0},    // so does credit
         {0, 0, 0, 10.5, 0, 0, 0, 1000},
-        {50, 0, 0, 0, 1000, 0, 0, 0},      // a given cash figure changes nothing
+        {50, 0, 0, 0, 1000, 0, 0, 0},  // a given cash figure changes nothing
         {0, "4.35", "", "abc", 565, 435, 0, 0},
-        {0, -5, 0, 0, 1000, 0, 0, 0},      // no negative payment
+        {0, -5, 0, 0, 1000, 0, 0, 0},  // no negative payment
     };
     for (const Case& c : cases) {
         Record p = azs_doc(ten_manat(), c.cash, c.card, c.credit, c.prepaid, "s1", "")["payments"];
@@ -196,8 +199,7 @@ TEST(AzSmartDocument, AmountIsTheSumOfTheLines) {
 }
 
 TEST(AzSmartDocument, TextsAreCutAndTheCashierDefaults) {
-    Record doc = azs_doc(ten_manat(), 0, 0, 0, 0, std::string(36, '1'), "",
-                         std::string(80, 'd'));
+    Record doc = azs_doc(ten_manat(), 0, 0, 0, 0, std::string(36, '1'), "", std::string(80, 'd'));
     EXPECT_EQ(doc["docNumber"], std::string(30, '1'));
     EXPECT_EQ(doc["departmentName"], std::string(60, 'd'));
     EXPECT_EQ(doc["employeeName"], "Kassir");
@@ -210,9 +212,9 @@ TEST(AzSmartDocument, TextsAreCutAndTheCashierDefaults) {
 
 TEST(AzSmartDocument, OnlyARefundNamesItsParentBetweenCreditContractAndPrepayDoc) {
     const std::vector<std::string> sale_fields = {
-        "docTime", "docNumber", "wsName", "departmentName", "departmentCode", "employeeName",
-        "amount", "currency", "items", "payments", "fiscalID", "printFooter", "creditContract",
-        "prepayDocID", "prepayDocNum"};
+        "docTime",      "docNumber",   "wsName",         "departmentName", "departmentCode",
+        "employeeName", "amount",      "currency",       "items",          "payments",
+        "fiscalID",     "printFooter", "creditContract", "prepayDocID",    "prepayDocNum"};
     Record sale = azs_doc(ten_manat(), 0, 0, 0, 0, "s1", "");
     EXPECT_EQ(keys(sale), sale_fields);
     EXPECT_EQ(sale["currency"], "AZN");

@@ -51,8 +51,9 @@ TEST(AzSmartBody, MerchantChangesTheSignatureAndNothingElse) {
 }
 
 TEST(AzSmartAnswer, FirstLineWithSuccessInAnyCaseIsTheAnswer) {
-    const Record answer = azs_answer("  {\"status\":\"SUCCESS\",\"fiscalID\":\"F1\"}\n"
-                                     "{\"status\":\"error\"} and anything else\n");
+    const Record answer = azs_answer(
+        "  {\"status\":\"SUCCESS\",\"fiscalID\":\"F1\"}\n"
+        "{\"status\":\"error\"} and anything else\n");
     EXPECT_EQ(answer["fiscalID"], "F1");
     EXPECT_EQ(azs_answer("{\"status\":\"success\",\"message\":\"Növbə açıldı\"}")["message"],
               "Növbə açıldı");
@@ -66,8 +67,8 @@ TEST(AzSmartAnswer, FailuresCarryTheRegistersTextOrWhatCameBack) {
     };
     const std::string long_body = "<html>" + std::string(300, 'x');
     const Case cases[] = {
-        {"{\"status\":\"error\",\"message\":\"Növbə bağlıdır\",\"code\":5}", "Növbə bağlıdır (kod 5)",
-         FiscalOutcome::Refused},
+        {"{\"status\":\"error\",\"message\":\"Növbə bağlıdır\",\"code\":5}",
+         "Növbə bağlıdır (kod 5)", FiscalOutcome::Refused},
         {"{\"status\":\"fail\",\"message\":\"\",\"error\":\"Sign yanlışdır\",\"code\":0}",
          "Sign yanlışdır (kod 0)", FiscalOutcome::Refused},
         {"{\"status\":\"fail\",\"code\":null}", "{\"status\":\"fail\",\"code\":null}",
@@ -80,7 +81,8 @@ TEST(AzSmartAnswer, FailuresCarryTheRegistersTextOrWhatCameBack) {
         {"[1,2]", "Gözlənilməyən cavab: [1,2]", FiscalOutcome::Unknown},
         {"\"success\"", "Gözlənilməyən cavab: \"success\"", FiscalOutcome::Unknown},
         // Bytes that are not UTF-8 are shown as the replacement character.
-        {"oops \xff", "Vergi kassasının cavabı oxunmadı: oops \xEF\xBF\xBD", FiscalOutcome::Unknown},
+        {"oops \xff", "Vergi kassasının cavabı oxunmadı: oops \xEF\xBF\xBD",
+         FiscalOutcome::Unknown},
     };
     for (const Case& c : cases) {
         try {

@@ -51,14 +51,14 @@ void expect_fields(const Record& r, const std::vector<std::string>& names, const
 }
 
 const std::vector<std::string> DOC_FIELDS = {
-    "docTime",  "docNumber", "wsName",   "departmentName", "departmentCode", "employeeName",
-    "amount",   "currency",  "items",    "payments",       "fiscalID",       "printFooter",
-    "creditContract", "prepayDocID", "prepayDocNum"};
+    "docTime",      "docNumber",   "wsName",         "departmentName", "departmentCode",
+    "employeeName", "amount",      "currency",       "items",          "payments",
+    "fiscalID",     "printFooter", "creditContract", "prepayDocID",    "prepayDocNum"};
 
 const std::vector<std::string> LINE_FIELDS = {
-    "itemId",    "itemCodeType", "itemName",  "itemAttr",  "itemQRCode",    "itemCode",
-    "itemUnit",  "itemBarcode",  "itemQty",   "itemAmount", "discount",     "extraData",
-    "itemTaxes", "itemMarginSum", "itemMarginPrice"};
+    "itemId",   "itemCodeType", "itemName",    "itemAttr",      "itemQRCode",
+    "itemCode", "itemUnit",     "itemBarcode", "itemQty",       "itemAmount",
+    "discount", "extraData",    "itemTaxes",   "itemMarginSum", "itemMarginPrice"};
 const std::vector<std::string> TAX_FIELDS = {"taxName", "taxCode", "taxPrc", "calcType"};
 const std::vector<std::string> PAYMENT_FIELDS = {"cashAmount", "cashlessAmount", "creditAmount",
                                                  "bonusesAmount", "prepaymentAmount"};
@@ -121,8 +121,10 @@ void FakeAzSmart::answer(const std::string& path, const std::string& content_typ
         bool ok = false;
         const std::string json = base64_decode(data, ok);
         rec = Record::parse(json, nullptr, false);
-        if (!ok || rec.is_discarded() || !rec.is_object()) req.faults.push_back("data is not a record");
-        else if (json_text(rec) != json) req.faults.push_back("data is not compact JSON: " + json);
+        if (!ok || rec.is_discarded() || !rec.is_object())
+            req.faults.push_back("data is not a record");
+        else if (json_text(rec) != json)
+            req.faults.push_back("data is not compact JSON: " + json);
         // A wrong merchant id is the register's "wrong password": the signature fails.
         const std::string expected = azs_body(rec, merchant_);
         if (expected.substr(expected.find("&sign=") + 6) != sign) rec = nullptr;
@@ -175,8 +177,8 @@ Record FakeAzSmart::register_document(const std::string& path, const Record& doc
     for (auto& [k, v] : doc["payments"].items()) paid += v.get<int64_t>();
     if (lines != doc["amount"]) faults.push_back("amount is not the sum of the lines");
     if (paid != doc["amount"]) faults.push_back("payments do not add up to the amount");
-    if (refund && std::find(fiscal_ids_.begin(), fiscal_ids_.end(), doc["parentDocID"]) ==
-                      fiscal_ids_.end())
+    if (refund &&
+        std::find(fiscal_ids_.begin(), fiscal_ids_.end(), doc["parentDocID"]) == fiscal_ids_.end())
         return answer_of("error", "Parent document not found", 12);
     if (!faults.empty()) return answer_of("error", "Amounts do not agree", 9);
     if (!shift_open) return answer_of("error", "Növbə bağlıdır", 5);

@@ -26,7 +26,7 @@ class FakeAzSmart {
   public:
     struct Request {
         std::string path;
-        Record record;               // the decoded request record
+        Record record;                    // the decoded request record
         std::vector<std::string> faults;  // what the request got wrong; empty when sound
     };
 

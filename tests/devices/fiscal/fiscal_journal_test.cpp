@@ -22,7 +22,9 @@ class Journal : public ::testing::Test {
     void at(int h, int m, int s) { set_fake_now(local_time(2026, 3, 14, h, m, s)); }
 
     // Every record of the journal, oldest first.
-    Records rows() const { return Database(journal.path()).query("SELECT * FROM docs ORDER BY id"); }
+    Records rows() const {
+        return Database(journal.path()).query("SELECT * FROM docs ORDER BY id");
+    }
     Record only_row() const {
         Records all = rows();
         EXPECT_EQ(all.size(), 1u);
@@ -43,10 +45,10 @@ TEST_F(Journal, RecordsHoldTheFifteenColumnsInTheirOrder) {
     const Record row = only_row();
     std::vector<std::string> names;
     for (auto& [key, value] : row.items()) names.push_back(key);
-    EXPECT_EQ(names, (std::vector<std::string>{"id", "sale_id", "kind", "status", "long_id",
-                                               "short_id", "doc_number", "parent_sale_id",
-                                               "params", "response", "error", "tries", "total",
-                                               "created_at", "updated_at"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"id", "sale_id", "kind", "status", "long_id", "short_id",
+                                        "doc_number", "parent_sale_id", "params", "response",
+                                        "error", "tries", "total", "created_at", "updated_at"}));
     EXPECT_EQ(row["created_at"], "2026-03-14T10:00:00");
 }
 
@@ -239,15 +241,14 @@ TEST_F(Journal, AttemptsAreCountedOnceEachWithTheAnswerWrittenAhead) {
         int tries;
         const char* status;
     };
-    const Step steps[] = {{"send", 1, "unknown"}, {"fail", 1, "fail"},
-                          {"send", 2, "unknown"}, {"unknown", 2, "unknown"},
-                          {"send", 3, "unknown"}, {"ok", 3, "ok"}};
+    const Step steps[] = {{"send", 1, "unknown"},    {"fail", 1, "fail"},    {"send", 2, "unknown"},
+                          {"unknown", 2, "unknown"}, {"send", 3, "unknown"}, {"ok", 3, "ok"}};
     for (const Step& s : steps) {
         if (std::string(s.what) == "send")
             journal.begin_send("s1", "sale", SALE_DOC);
         else
-            journal.log("s1", "sale", s.what, nullptr, std::string(s.what) == "ok" ? ACCEPTED : Record(),
-                        "e");
+            journal.log("s1", "sale", s.what, nullptr,
+                        std::string(s.what) == "ok" ? ACCEPTED : Record(), "e");
         Record r = only_row();
         EXPECT_EQ(r["tries"], s.tries) << s.what;
         EXPECT_EQ(r["status"], s.status) << s.what;

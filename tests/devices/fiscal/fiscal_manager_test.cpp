@@ -87,8 +87,10 @@ TEST_F(Manager, SwitchesReadOnlyTheirExactValues) {
         bool enabled;
         bool own_receipt;
     };
-    const Case cases[] = {{"1", "10.0.0.9", "1", true, true}, {"1", "   ", "0", false, false},
-                          {"true", "10.0.0.9", "yes", false, false}, {"0", "10.0.0.9", "", false, false},
+    const Case cases[] = {{"1", "10.0.0.9", "1", true, true},
+                          {"1", "   ", "0", false, false},
+                          {"true", "10.0.0.9", "yes", false, false},
+                          {"0", "10.0.0.9", "", false, false},
                           {"1", "", "1", false, true}};
     for (const Case& c : cases) {
         Record cfg = {{"fiscal_on", c.on}, {"fiscal_ip", c.ip}, {"fiscal_own_receipt", c.own}};
@@ -105,8 +107,8 @@ TEST_F(Manager, OnlyTheExactTypeNameSelectsAzSmart) {
         Record type;
         bool azs;
     };
-    const Case cases[] = {{"azsmart", true}, {"AzSmart", false}, {" azsmart", false},
-                          {"omnitech", false}, {"", false}, {nullptr, false}};
+    const Case cases[] = {{"azsmart", true},   {"AzSmart", false}, {" azsmart", false},
+                          {"omnitech", false}, {"", false},        {nullptr, false}};
     for (const Case& c : cases)
         EXPECT_EQ(FiscalManager::is_azs({{"fiscal_type", c.type}}), c.azs) << c.type.dump();
     EXPECT_FALSE(FiscalManager::is_azs(nullptr));
@@ -117,8 +119,8 @@ TEST_F(Manager, VatPercentReadsAPointOrAComma) {
         const char* text;
         double vat;
     };
-    const Case cases[] = {{"", 18.0},  {"abc", 18.0}, {"18,5", 18.5}, {" 7.5 ", 7.5},
-                          {"0", 0.0},  {"8", 8.0},    {"18", 18.0}};
+    const Case cases[] = {{"", 18.0}, {"abc", 18.0}, {"18,5", 18.5}, {" 7.5 ", 7.5},
+                          {"0", 0.0}, {"8", 8.0},    {"18", 18.0}};
     for (const Case& c : cases) EXPECT_EQ(manager.vat({{"fiscal_vat", c.text}}), c.vat) << c.text;
     // A number no VAT can be stops the document instead of reaching the register.
     for (const char* bad : {"180", "-5", "inf"})
@@ -207,7 +209,9 @@ TEST_F(Manager, NewestTokenIsSavedSealedAndAFailedWriteKeepsIt) {
 }
 
 TEST_F(Manager, AzSmartClientNeedsItsMerchantId) {
-    Record cfg = {{"fiscal_type", "azsmart"}, {"fiscal_ip", "10.0.0.9"}, {"fiscal_port", ""},
+    Record cfg = {{"fiscal_type", "azsmart"},
+                  {"fiscal_ip", "10.0.0.9"},
+                  {"fiscal_port", ""},
                   {"fiscal_merchant", ""}};
     EXPECT_EQ(error_of(cfg), "AzSmart: Merchant ID yazılmayıb (Parametrlər → Vergi kassası)");
     cfg["fiscal_ip"] = "";
@@ -216,8 +220,10 @@ TEST_F(Manager, AzSmartClientNeedsItsMerchantId) {
 
 TEST_F(Manager, ClientOfTheSettingsReachesTheirRegister) {
     testing::FakeAzSmart azs("M-5551");
-    manager.save_cfg({{"fiscal_type", "azsmart"}, {"fiscal_ip", "127.0.0.1"},
-                      {"fiscal_port", std::to_string(azs.port())}, {"fiscal_merchant", "M-5551"}});
+    manager.save_cfg({{"fiscal_type", "azsmart"},
+                      {"fiscal_ip", "127.0.0.1"},
+                      {"fiscal_port", std::to_string(azs.port())},
+                      {"fiscal_merchant", "M-5551"}});
     auto client = manager.client();
     EXPECT_EQ(client->kind(), "azsmart");
     client->open_shift();
@@ -232,8 +238,10 @@ TEST_F(Manager, ApiV2TokensGoThroughTheManagerToTheSettings) {
         std::lock_guard<std::mutex> hold(reg.lock());
         reg.shift_open = false;
     }
-    manager.save_cfg({{"fiscal_type", "omnitech"}, {"fiscal_ip", "127.0.0.1"},
-                      {"fiscal_port", std::to_string(reg.port())}, {"fiscal_pass", "kassa-sirri"}});
+    manager.save_cfg({{"fiscal_type", "omnitech"},
+                      {"fiscal_ip", "127.0.0.1"},
+                      {"fiscal_port", std::to_string(reg.port())},
+                      {"fiscal_pass", "kassa-sirri"}});
     const Record cfg = manager.cfg();  // window thread: the job's settings
     std::thread worker([&] {
         try {
