@@ -173,6 +173,21 @@ TEST_F(FoShiftDialog, AQuietShiftShowsOnlyWhatItHas) {
     EXPECT_EQ(sw().counted->get(), "12345.67") << "the count starts from the expected cash";
 }
 
+TEST_F(FoShiftDialog, CashPaidOutOfTheDrawerIsNamedInTheBracket) {
+    evening();
+    sql("INSERT INTO expenses (id, created_at, category, amount, method, shift_id) "
+        "VALUES ('e1', ?, 'Təsərrüfat', 20, 'Nəğd', ?)",
+        {text_of(rs().rs_fo_shift()["opened_at"]), text_of(rs().rs_fo_shift()["id"])});
+    ui::Toplevel* dlg = open_window();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(has(label_texts(*dlg), "Kassada olmalıdır: 47.10 ₼   (açılış 50.00 ₼ + nağd "
+                                       "17.10 ₼ − ödənişlər 20.00 ₼)"));
+    EXPECT_EQ(sw().counted->get(), "47.10");
+    press(*dlg, "X çap");
+    ASSERT_EQ(window->prints.size(), 1u);
+    EXPECT_TRUE(ends_with(printed(window->prints[0].lines, "Kassadan ödəniş"), " -20.00"));
+}
+
 TEST_F(FoShiftDialog, XPrintsTheShiftAsItStandsAtThePress) {
     evening();
     ui::Toplevel* dlg = open_window();
@@ -397,6 +412,16 @@ TEST_P(ShiftWindowPictures, TheEveningWithARefusedZ) {
         EXPECT_LE(key->root_x() + key->width(), dlg->root_x() + dlg->width()) << text;
     }
     sw().close();
+
+    // The same evening on a terminal that lost its server: the preliminary figures.
+    const Record shift = rs().rs_fo_shift();
+    Record rep = rs().rs_shift_report(shift);
+    rep["offline"] = true;
+    fo::ShiftWindow offline(fo(), fo()._fo_staff, shift, rep);
+    offline.open();
+    app::loop::wait(250);
+    app::loop::screenshot("fo_shift_window_offline" + GetParam().tail(), offline.window()->path());
+    offline.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ShiftWindowPictures, ::testing::ValuesIn(shots()), shot_name);
