@@ -52,6 +52,27 @@ std::string plain_text(const std::vector<devices::EscposLine>& lines, int cols) 
     return text;
 }
 
+// The box of a document that did not reach its printer.
+void print_failed(ZidezizaDev& w, const std::exception& e) {
+    w.dialogs().error("Çap", std::string("Çapa göndərmək alınmadı:\n") + e.what());
+}
+
+// The plain text of a document for a printer of its own (a station's tickets), set in a
+// font on that printer; false after a failure has been shown.
+bool print_text_on(ZidezizaDev& w, const std::string& printer, const std::string& text,
+                   const std::string& name, int cols) {
+    try {
+        devices::TextPrintOptions options;
+        options.cols = cols;
+        options.title = std::string(devices::JOB_TITLE) + " " + name;
+        devices::print_text(printer, text, options, *w.os().spooler);
+        return true;
+    } catch (const std::exception& e) {
+        print_failed(w, e);
+        return false;
+    }
+}
+
 }  // namespace
 
 int ZidezizaDev::_rs_cols() { return receipt_template_of(store->receipt_template()).line_chars; }
@@ -69,9 +90,8 @@ bool ZidezizaDev::_rs_print(const std::vector<devices::EscposLine>& lines, const
     const int cols = _rs_cols();
     platform::Spooler& spooler = *os().spooler;
     try {
-        const bool direct = setting_or(settings, "receipt_print_mode", "escpos") == "escpos" &&
-                 devices::has_win32print(spooler);
-        if (direct) {
+        const std::string mode = setting_or(settings, "receipt_print_mode", "escpos");
+        if (mode == "escpos" && devices::has_win32print(spooler)) {
             devices::EscposOptions options;
             options.cols = cols;
             options.charset = setting_or(settings, "receipt_charset", "ascii");
@@ -82,9 +102,12 @@ bool ZidezizaDev::_rs_print(const std::vector<devices::EscposLine>& lines, const
             return true;
         }
     } catch (const std::exception& e) {
-        dialogs().error("Çap", std::string("Çapa göndərmək alınmadı:\n") + e.what());
+        print_failed(*this, e);
         return false;
     }
+    // A document for a printer of its own (a station's tickets) is set in a font on that
+    // printer: handed to the receipt printer it would never reach the kitchen.
+    if (!printer.empty()) return print_text_on(*this, printer, plain_text(lines, cols), name, cols);
     return _print_text(plain_text(lines, cols), name);
 }
 

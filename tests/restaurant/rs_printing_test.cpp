@@ -159,16 +159,37 @@ TEST_F(RsPrintPath, TheTextPathFlattensTheLines) {
         window->texts.clear();
         window->settings["receipt_print_mode"] = mode;
         spooler.missing_reason = missing;
-        EXPECT_TRUE(window->_rs_print(lines, "metbex_4", "Zebra")) << mode;
+        EXPECT_TRUE(window->_rs_print(lines, "x_hesabat")) << mode;
         ASSERT_EQ(window->texts.size(), 1u) << mode;
         EXPECT_EQ(window->texts[0].first, expected) << mode;
-        EXPECT_EQ(window->texts[0].second, "metbex_4");
+        EXPECT_EQ(window->texts[0].second, "x_hesabat");
         EXPECT_TRUE(spooler.jobs.empty());
     }
     // What the text printing answers is the answer.
     window->print_result = false;
     EXPECT_FALSE(window->_rs_print(lines, "cek_1"));
     EXPECT_TRUE(dialogs().messages.empty());
+}
+
+TEST_F(RsPrintPath, AStationsDocumentReachesItsOwnPrinterOnTheTextPathToo) {
+    window->catch_receipt_printer = true;
+    window->settings["receipt_print_mode"] = "gdi";
+    const Lines ticket = {{"MƏTBƏX", "CBH"}, {"2 x Plov", "B"}};
+    EXPECT_TRUE(window->_rs_print(ticket, "metbex_4", "Zebra"));
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    EXPECT_EQ(spooler.jobs[0].printer, "Zebra");
+    EXPECT_EQ(spooler.jobs[0].title, "Varokan metbex_4");
+    EXPECT_EQ(spooler.jobs[0].format, "pdf");
+    EXPECT_TRUE(window->texts.empty()) << "not on the receipt printer";
+
+    // A printer out of reach is told, and the caller learns that the ticket is not out.
+    spooler.jobs.clear();
+    spooler.refused_reason = "qapaq açıqdır";
+    EXPECT_FALSE(window->_rs_print(ticket, "metbex_4", "Zebra"));
+    ASSERT_EQ(dialogs().messages.size(), 1u);
+    EXPECT_EQ(dialogs().messages[0], "error|Çap|Çapa göndərmək alınmadı:\n" +
+                                         devices::open_failed("Zebra", "qapaq açıqdır"));
+    EXPECT_TRUE(window->texts.empty());
 }
 
 TEST_F(RsPrintPath, CentringOnTheTextPathFollowsTheTemplate) {
