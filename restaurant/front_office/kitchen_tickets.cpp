@@ -140,7 +140,7 @@ void offer_again(FrontOffice& fo, const Ticket& t, const Record& o) {
     const std::string question = "«" + t.head + "» çeki çap olunmadı (hesab №" +
                                  text_of(member(o, "number")) + ", " +
                                  text_of(member(o, "table_name")) +
-                                 ") — göndərilən sətirləri mətbəx görməyəcək.\n\n"
+                                 "): göndərilən sətirlər ora çatmayıb.\n\n"
                                  "Yenidən çap edilsin?";
     while (fo.dialogs().ask_yes_no("Mətbəx çeki", question))
         if (print_ticket(fo, t)) return;

@@ -129,6 +129,14 @@ TEST_F(BillDiscount, AWaiterNeedsTheCashiersPin) {
     EXPECT_EQ(count_sessions(), sessions) << "the cashier's PIN served this discount alone";
 }
 
+TEST_F(BillDiscount, AnAnswerForABillThatLeftTheScreenMeanwhileIsDropped) {
+    // The lock was lost while the question was open: the floor is coming up.
+    on_question = [&] { fo()._fo_view = "floor-pending"; };
+    discount({"15"});
+    EXPECT_EQ(stored_pct(), 0);
+    EXPECT_EQ(discount_audits(), 0);
+}
+
 class PreBill : public BillDiscount {
   protected:
     void SetUp() override {

@@ -174,7 +174,7 @@ TEST_F(KitchenTickets, AFailedTicketIsOfferedAgainUntilTheWaiterLetsItGo) {
     ASSERT_EQ(dialogs().questions.size(), 3u);
     EXPECT_EQ(dialogs().questions[0],
               "Mətbəx çeki|«Mətbəx» çeki çap olunmadı (hesab №" + number() +
-                  ", Masa 1) — göndərilən sətirləri mətbəx görməyəcək.\n\nYenidən çap edilsin?");
+                  ", Masa 1): göndərilən sətirlər ora çatmayıb.\n\nYenidən çap edilsin?");
     EXPECT_EQ(dialogs().questions[1], dialogs().questions[0]);
     EXPECT_NE(dialogs().questions[2].find("«Bar» çeki çap olunmadı"), std::string::npos);
     EXPECT_EQ(sent_flags(), (Texts{"Plov=1", "Çay=1"})) << "the lines stay sent";
