@@ -82,53 +82,13 @@ std::vector<EscposLine> ticket_lines(const Record& o, const std::string& head,
     return out;
 }
 
-// Whether the window's print path sends jobs to the printer it is given: the "escpos" mode
-// (the default) with raw printing available. Otherwise it prints text on the receipt
-// printer only.
-bool prints_direct(ZidezizaDev& w) {
-    std::string mode = text_of(member(w.settings, "receipt_print_mode"));
-    if (mode.empty()) mode = "escpos";
-    return mode == "escpos" && devices::has_win32print(*w.os().spooler);
-}
-
-// `text` centred to `cols` characters as the text path centres a line: the spare count
-// split in two, the odd one on the left when the column count is odd too.
-std::string centred(const std::string& text, int cols) {
-    const int len = static_cast<int>(char_count(text));
-    if (len >= cols) return text;
-    const int spare = cols - len;
-    const int left = spare / 2 + ((spare % 2 == 1 && cols % 2 == 1) ? 1 : 0);
-    return std::string(static_cast<size_t>(left), ' ') + text +
-           std::string(static_cast<size_t>(spare - left), ' ');
-}
-
-// The ticket as plain text of `cols` columns: centred lines centred, the others unchanged.
-std::string ticket_text(const std::vector<EscposLine>& lines, int cols) {
-    std::string out;
-    for (const EscposLine& line : lines) {
-        if (!out.empty()) out += '\n';
-        out += line.style.find('C') != std::string::npos ? centred(line.text, cols) : line.text;
-    }
-    return out;
-}
-
-// A ticket for a station printer while the print path prints text: set in a font on the
-// station's own printer, not on the receipt printer as receipts are.
-void print_text_on_station(ZidezizaDev& w, const Ticket& t) {
-    const int cols = w._rs_cols();
-    devices::print_text(t.printer, ticket_text(t.lines, cols),
-                        {.cols = cols, .title = std::string(devices::JOB_TITLE) + " " + t.job},
-                        *w.os().spooler);
-}
-
 // Hands the ticket to its printer; true when the printer took it. A failure is shown in
 // the print path's "Çap" box.
 bool print_ticket(FrontOffice& fo, const Ticket& t) {
-    ZidezizaDev& w = fo.window();
     try {
-        if (t.printer.empty() || prints_direct(w)) return w._rs_print(t.lines, t.job, t.printer);
-        print_text_on_station(w, t);
-        return true;
+        // The print path sends a document with a printer of its own to that printer on
+        // every way out, so a station's ticket never lands on the receipt printer.
+        return fo.window()._rs_print(t.lines, t.job, t.printer);
     } catch (const std::exception& e) {
         fo.dialogs().error("Çap", std::string("Çapa göndərmək alınmadı:\n") + e.what());
         return false;

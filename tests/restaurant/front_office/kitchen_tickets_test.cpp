@@ -181,6 +181,9 @@ TEST_F(KitchenTickets, AFailedTicketIsOfferedAgainUntilTheWaiterLetsItGo) {
 }
 
 TEST_F(KitchenTickets, InTheTextModeAStationTicketStillGoesToTheStationPrinter) {
+    // The whole print path runs; only the receipt printer's text is caught.
+    window->catch_prints = false;
+    window->catch_receipt_printer = true;
     window->settings["receipt_print_mode"] = "gdi";
     add_line(oid, plov);
     add_line(oid, cay);
@@ -201,17 +204,19 @@ TEST_F(KitchenTickets, InTheTextModeAStationTicketStillGoesToTheStationPrinter) 
     EXPECT_EQ(spooler.jobs[0].title, "Varokan metbex_" + number());
     EXPECT_EQ(spooler.jobs[0].format, "pdf");
     // The bar has no printer of its own: its ticket takes the receipt way.
-    ASSERT_EQ(window->prints.size(), 1u);
-    EXPECT_EQ(window->prints[0].printer, "");
-    EXPECT_EQ(window->prints[0].lines[0].text, "BAR");
+    ASSERT_EQ(window->texts.size(), 1u);
+    EXPECT_EQ(window->texts[0].second, "metbex_" + number());
+    EXPECT_NE(window->texts[0].first.find("BAR"), std::string::npos) << window->texts[0].first;
 }
 
 TEST_F(KitchenTickets, WithoutRawPrintingAStationTicketIsReportedNotSentElsewhere) {
+    window->catch_prints = false;
+    window->catch_receipt_printer = true;
     spooler.missing_reason = "CUPS yoxdur";
     add_line(oid, plov);
     dialogs().answers = {false};
     ASSERT_TRUE(send());
-    EXPECT_TRUE(window->prints.empty()) << "not on the receipt printer in the kitchen's place";
+    EXPECT_TRUE(window->texts.empty()) << "not on the receipt printer in the kitchen's place";
     EXPECT_TRUE(spooler.jobs.empty());
     ASSERT_EQ(dialogs().messages.size(), 1u);
     EXPECT_EQ(dialogs().messages[0].rfind("error|Çap|Çapa göndərmək alınmadı:\n", 0), 0u);
