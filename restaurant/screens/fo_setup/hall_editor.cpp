@@ -50,6 +50,13 @@ std::string tile_text(const Record& table) {
     return text_of(member(table, "name")) + "\n" + second;
 }
 
+HallEditor::HallEditor(FoSetupHost& host, ui::Widget* box, std::shared_ptr<HallChoice> choice)
+    : host_(host), box_(box), box_path_(box->path()), choice_(std::move(choice)) {}
+
+bool HallEditor::shown() const {
+    return ui::Tk::get().call({"winfo", "exists", box_path_}) == "1";
+}
+
 void HallEditor::clear() {
     std::vector<ui::Widget*> old;
     for (const auto& child : box_->children()) old.push_back(child.get());
@@ -60,6 +67,7 @@ void HallEditor::clear() {
 }
 
 void HallEditor::_fs_draw_halls() {
+    if (!shown()) return;
     clear();
     const Records halls = host_.rs().rs_halls();
     const Record* hall = nullptr;
@@ -198,6 +206,7 @@ void HallEditor::draw_actions(const Record& hall) {
 
 void HallEditor::_fs_new_hall(const Record& hall) {
     const bool renaming = hall.is_object();
+    const std::shared_ptr<HallEditor> keep = shared_from_this();
     const std::optional<std::string> answer =
         host_.ask("Zal", "Zalın adı", renaming ? text_of(member(hall, "name")) : std::string(),
                   renaming ? Texts{} : HALL_CHOICES);
@@ -219,6 +228,7 @@ void HallEditor::_fs_del_hall(const Record& hall) {
     const size_t count = host_.rs().rs_tables(id).size();
     const std::string question = "\"" + text_of(member(hall, "name")) + "\" və içindəki " +
                                  std::to_string(count) + " stol silinsin?";
+    const std::shared_ptr<HallEditor> keep = shared_from_this();
     if (!host_.dialogs().ask_yes_no("Zal", question)) return;
     const std::optional<std::string> refusal =
         fo::store_refusal([&] { host_.rs().rs_delete_hall(id); });
@@ -230,6 +240,7 @@ void HallEditor::_fs_del_hall(const Record& hall) {
 }
 
 void HallEditor::_fs_bulk(const std::string& hall_id) {
+    const std::shared_ptr<HallEditor> keep = shared_from_this();
     const std::optional<std::string> answer =
         host_.ask("Stollar", "Neçə stol əlavə olunsun? (adları: Stol 1, Stol 2 …)", "10",
                   Texts{"5", "10", "15", "20"});

@@ -37,10 +37,10 @@ std::string tile_text(const Record& table);
 class HallEditor : public std::enable_shared_from_this<HallEditor> {
   public:
     // `box` is the body of the section; `choice` the window's selected hall.
-    HallEditor(FoSetupHost& host, ui::Widget* box, std::shared_ptr<HallChoice> choice)
-        : host_(host), box_(box), choice_(std::move(choice)) {}
+    HallEditor(FoSetupHost& host, ui::Widget* box, std::shared_ptr<HallChoice> choice);
 
-    // Empties the box and builds the editor anew from the store.
+    // Empties the box and builds the editor anew from the store; nothing once the page has
+    // gone (a question waits in an event loop of its own, and the page may go meanwhile).
     void _fs_draw_halls();
     // Asks a name and adds a hall (`hall` null) or renames `hall`.
     void _fs_new_hall(const Record& hall = nullptr);
@@ -62,6 +62,7 @@ class HallEditor : public std::enable_shared_from_this<HallEditor> {
     std::shared_ptr<TableDialog> dialog() const { return dialog_.lock(); }
 
   private:
+    bool shown() const;
     void clear();
     void draw_chips(const Records& halls);
     void draw_grid(const std::string& hall_id);
@@ -69,6 +70,7 @@ class HallEditor : public std::enable_shared_from_this<HallEditor> {
 
     FoSetupHost& host_;
     ui::Widget* box_;
+    std::string box_path_;
     std::shared_ptr<HallChoice> choice_;
     std::weak_ptr<TableDialog> dialog_;
 };
