@@ -149,7 +149,7 @@ std::shared_ptr<StationsSection::Row> StationsSection::add_row(const Record& sta
 
 void StationsSection::add() { focus_all(add_row(Record{{"name", ""}})->name); }
 
-void StationsSection::remove(const std::shared_ptr<Row>& row) {
+void StationsSection::remove(std::shared_ptr<Row> row) {
     rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
     row->frame->destroy();
 }
@@ -163,7 +163,7 @@ void StationsSection::say(const std::string& text, const std::string& color) {
     msg->configure(Record{{"text", text}, {"text_color", color}});
 }
 
-void StationsSection::test(const std::shared_ptr<Row>& row) {
+void StationsSection::test(std::shared_ptr<Row> row) {
     const std::string name = row->name->get();
     const int width = std::max(host_.receipt_cols() - 1, 0);
     const std::vector<devices::EscposLine> lines = {

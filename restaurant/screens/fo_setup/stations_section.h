@@ -49,9 +49,9 @@ class StationsSection : public std::enable_shared_from_this<StationsSection> {
     // "+ Hazırlanma yeri": an empty row with the receipt printer, its name field focused.
     void add();
     // "✕": the row leaves the screen at once; nothing is stored until a save.
-    void remove(const std::shared_ptr<Row>& row);
+    void remove(std::shared_ptr<Row> row);
     // "Test": prints a test ticket of the row as it shows now on the row's printer.
-    void test(const std::shared_ptr<Row>& row);
+    void test(std::shared_ptr<Row> row);
     // "Yadda saxla": stores the rows in screen order; a refusal shows in the message line.
     void save();
 
