@@ -6,10 +6,18 @@
 #include "restaurant/store/percents.h"
 #include "restaurant/store/restoran_interface.h"
 #include "ui/button.h"
+#include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/switch.h"
 
 namespace varokan::restaurant::fs {
+
+namespace {
+
+// Wide enough for the right column of the page at its narrowest window.
+constexpr int RULE_WRAP = 340;
+
+}  // namespace
 
 std::string service_line(double pct) {
     return "Xidmət haqqı: " + short_form(pct) + "% — Parametrlər → Restoranın qaydaları";
@@ -19,16 +27,32 @@ RulesSection::RulesSection(FoSetupHost& host, ui::Widget* parent) : host_(host) 
     const Record rules = host_.rs().rs_fo_settings();
     const app::Look& look = host_.look();
     ui::Widget* body = host_.widgets()._section(parent, "Front office qaydaları");
+    // The switch and its text side by side: the text wraps in the narrow column, and a
+    // click on it moves the switch as a click on the switch does.
     auto rule = [&](const char* text, const char* key) {
-        auto* sw = body->make<ui::Switch>(Record{{"text", text},
-                                                 {"font", F(13)},
-                                                 {"text_color", look._text()},
-                                                 {"progress_color", ACCENT}});
+        auto* row = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+        row->pack(Record{{"anchor", "w"}, {"fill", "x"}, {"pady", 4}});
+        auto* sw = row->make<ui::Switch>(Record{{"text", ""},
+                                                {"font", F(13)},
+                                                {"text_color", look._text()},
+                                                {"progress_color", ACCENT}});
         if (truth_of(member(rules, key)))
             sw->select();
         else
             sw->deselect();
-        sw->pack(Record{{"anchor", "w"}, {"pady", 4}});
+        sw->pack(Record{{"side", "left"}, {"anchor", "n"}});
+        auto* caption = row->make<ui::Label>(Record{{"text", text},
+                                                    {"font", F(13)},
+                                                    {"text_color", look._text()},
+                                                    {"anchor", "w"},
+                                                    {"justify", "left"},
+                                                    {"wraplength", RULE_WRAP},
+                                                    {"cursor", "hand2"}});
+        caption->pack(Record{{"side", "left"}, {"fill", "x"}});
+        caption->bind("<Button-1>", [sw](const ui::Event&) {
+            sw->toggle();
+            return ui::Flow::Go;
+        });
         return sw;
     };
     waiter_own = rule("Ofisiant yalnız öz stollarını açır", "waiter_own");

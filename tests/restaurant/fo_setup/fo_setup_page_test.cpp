@@ -45,7 +45,7 @@ class SetupPictures : public FsTest, public ::testing::WithParamInterface<Shot> 
     // Every widget under `w` lies inside `outer` sideways.
     void inside(ui::Widget& w, ui::Widget& outer) {
         for (const auto& child : w.children()) {
-            if (child->manager().empty()) continue;
+            if (!child->exists() || child->manager().empty()) continue;
             EXPECT_GE(child->root_x(), outer.root_x()) << child->path();
             EXPECT_LE(child->root_x() + child->width(), outer.root_x() + outer.width())
                 << child->path();
@@ -64,6 +64,13 @@ TEST_P(SetupPictures, Page) {
     open_page();
     app::loop::wait(200);
     app::loop::screenshot("fo_setup_page" + GetParam().tail());
+    // The lower part: the rules and the stations.
+    ui::Widget* scroller = page().halls().box()->parent()->parent()->parent()->parent();
+    while (scroller && scroller->kind() != "ScrollableFrame") scroller = scroller->parent();
+    ASSERT_NE(scroller, nullptr);
+    tk({scroller->path() + ".canvas", "yview", "moveto", "1"});
+    app::loop::wait(100);
+    app::loop::screenshot("fo_setup_page_end" + GetParam().tail());
     ui::Widget* card = page().stations().rows_area->parent()->parent();
     inside(*page().stations().rows_area, *card);
     ui::Widget* halls = page().halls().box()->parent();
