@@ -43,20 +43,23 @@ void FoSetupScreen::show_fo_setup() {
     columns->columnconfigure(0, Record{{"weight", 3}, {"uniform", "setup"}});
     columns->columnconfigure(1, Record{{"weight", 2}, {"uniform", "setup"}});
     auto* left = columns->make<ui::Frame>(CLEAR);
-    left->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "new"}, {"padx", Record::array({0, 12})}});
+    left->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "new"}, {"padx", Record::array({0, 12})}});
     auto* right = columns->make<ui::Frame>(CLEAR);
-    right->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "new"}, {"padx", Record::array({12, 0})}});
+    right->grid(
+        Record{{"row", 0}, {"column", 1}, {"sticky", "new"}, {"padx", Record::array({12, 0})}});
 
     RsWidgets w = host_->widgets();
     halls_ = std::make_shared<HallEditor>(
-        *host_, w._section(left, "Zallar və stollar", "Stola klikləyin — adını, yer sayını və növünü dəyişin"),
+        *host_,
+        w._section(left, "Zallar və stollar",
+                   "Stola klikləyin — adını, yer sayını və növünü dəyişin"),
         choice_);
     halls_->_fs_draw_halls();
     staff_ = std::make_shared<StaffList>(
-        *host_,
-        w._section(right, "Heyət",
-                   "Hər işçi Front office-ə öz " + std::to_string(RS_PIN_LEN) +
-                       " rəqəmli PIN kodu ilə girir"));
+        *host_, w._section(right, "Heyət",
+                           "Hər işçi Front office-ə öz " + std::to_string(RS_PIN_LEN) +
+                               " rəqəmli PIN kodu ilə girir"));
     staff_->_fs_draw_staff();
     rules_ = std::make_unique<RulesSection>(*host_, right);
     stations_ = StationsSection::build(*host_, right);

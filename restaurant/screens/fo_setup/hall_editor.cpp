@@ -53,9 +53,7 @@ std::string tile_text(const Record& table) {
 HallEditor::HallEditor(FoSetupHost& host, ui::Widget* box, std::shared_ptr<HallChoice> choice)
     : host_(host), box_(box), box_path_(box->path()), choice_(std::move(choice)) {}
 
-bool HallEditor::shown() const {
-    return ui::Tk::get().call({"winfo", "exists", box_path_}) == "1";
-}
+bool HallEditor::shown() const { return ui::Tk::get().call({"winfo", "exists", box_path_}) == "1"; }
 
 void HallEditor::clear() {
     std::vector<ui::Widget*> old;
@@ -75,7 +73,8 @@ void HallEditor::_fs_draw_halls() {
         if (choice_->id && text_of(member(h, "id")) == *choice_->id) hall = &h;
     if (!hall) {
         hall = halls.empty() ? nullptr : &halls.front();
-        choice_->id = hall ? std::optional<std::string>(text_of(member(*hall, "id"))) : std::nullopt;
+        choice_->id =
+            hall ? std::optional<std::string>(text_of(member(*hall, "id"))) : std::nullopt;
     }
     draw_chips(halls);
     if (!hall) {
@@ -144,19 +143,20 @@ void HallEditor::draw_grid(const std::string& hall_id) {
     for (size_t i = 0; i < tables.size(); ++i) {
         const Record t = tables[i];
         const bool cabin = text_of(member(t, "kind")) == "cabin";
-        auto* tile = grid->make<ui::Button>(Record{{"text", tile_text(t)},
-                                                   {"height", 64},
-                                                   {"corner_radius", 12},
-                                                   {"font", F(13)},
-                                                   {"border_width", 1},
-                                                   {"text_color", look._text()},
-                                                   {"hover_color", look._border()},
-                                                   {"fg_color", cabin ? raise : look._bg()},
-                                                   {"border_color", cabin ? ACCENT : look._border()}},
-                                            [weak, hall_id, t] {
-                                                if (auto self = weak.lock())
-                                                    self->_fs_table_dialog(hall_id, t);
-                                            });
+        auto* tile =
+            grid->make<ui::Button>(Record{{"text", tile_text(t)},
+                                          {"height", 64},
+                                          {"corner_radius", 12},
+                                          {"font", F(13)},
+                                          {"border_width", 1},
+                                          {"text_color", look._text()},
+                                          {"hover_color", look._border()},
+                                          {"fg_color", cabin ? raise : look._bg()},
+                                          {"border_color", cabin ? ACCENT : look._border()}},
+                                   [weak, hall_id, t] {
+                                       if (auto self = weak.lock())
+                                           self->_fs_table_dialog(hall_id, t);
+                                   });
         tile->grid(Record{{"row", static_cast<int>(i / COLUMNS)},
                           {"column", static_cast<int>(i % COLUMNS)},
                           {"sticky", "ew"},

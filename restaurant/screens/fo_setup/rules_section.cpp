@@ -58,15 +58,17 @@ RulesSection::RulesSection(FoSetupHost& host, ui::Widget* parent) : host_(host) 
     waiter_own = rule("Ofisiant yalnız öz stollarını açır", "waiter_own");
     waiter_pay = rule("Ofisiant hesabı özü bağlaya bilər (ödəniş qəbul edir)", "waiter_pay");
     tickets = rule("Göndəriləndə hazırlanma yerlərinə (mətbəx, bar …) çek çap olunsun", "tickets");
-    service = body->make<ui::Label>(Record{{"text", service_line(number_of(member(rules, "service_pct")))},
-                                           {"font", F(12)},
-                                           {"text_color", look._muted()},
-                                           {"anchor", "w"}});
+    service = body->make<ui::Label>(
+        Record{{"text", service_line(number_of(member(rules, "service_pct")))},
+               {"font", F(12)},
+               {"text_color", look._muted()},
+               {"anchor", "w"}});
     service->pack(Record{{"anchor", "w"}, {"pady", Record::array({10, 0})}});
     msg = body->make<ui::Label>(
         Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE}, {"anchor", "w"}});
     host_.widgets()
-        ._accent_btn(body, "Yadda saxla", [this] { save(); }, Record{{"width", 150}})
+        ._accent_btn(
+            body, "Yadda saxla", [this] { save(); }, Record{{"width", 150}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({14, 0})}});
     msg->pack(Record{{"anchor", "w"}, {"pady", Record::array({6, 0})}});
 }

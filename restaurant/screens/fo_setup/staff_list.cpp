@@ -57,7 +57,8 @@ void StaffList::_fs_draw_staff() {
                 if (auto self = weak.lock()) self->_fs_staff_dialog(st);
                 return ui::Flow::Go;
             });
-        box_->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", look._border()}})
+        box_->make<ui::Frame>(
+                Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", look._border()}})
             ->pack(Record{{"fill", "x"}});
     }
     if (staff.empty())

@@ -35,7 +35,8 @@ const Record CLEAR{{"fg_color", "transparent"}};
 Texts printer_choices(const Texts& installed, const std::string& printer) {
     Texts out{RECEIPT_PRINTER};
     out.insert(out.end(), installed.begin(), installed.end());
-    if (!printer.empty() && std::find(installed.begin(), installed.end(), printer) == installed.end())
+    if (!printer.empty() &&
+        std::find(installed.begin(), installed.end(), printer) == installed.end())
         out.push_back(printer);
     return out;
 }

@@ -60,18 +60,19 @@ void TableDialog::build() {
     RsWidgets w = host_.widgets();
     frame = host_.dialog("Stol");
     ui::Widget* body = frame.body;
-    const std::string title = editing              ? text_of(member(t_, "name"))
+    const std::string title = editing            ? text_of(member(t_, "name"))
                               : kind_ == "cabin" ? std::string("Yeni kabinet")
                                                  : std::string("Yeni stol");
     heading = body->make<ui::Label>(
         Record{{"text", title}, {"font", S(22)}, {"text_color", look._text()}, {"anchor", "w"}});
     heading->pack(Record{{"anchor", "w"}, {"pady", pady(0, 14)}});
     w._label(body, "Ad")->pack(Record{{"anchor", "w"}});
-    name = w._entry(body, editing ? member(t_, "name") : Record(suggested_name(kind_, listed)), 340);
+    name =
+        w._entry(body, editing ? member(t_, "name") : Record(suggested_name(kind_, listed)), 340);
     name->pack(Record{{"anchor", "w"}, {"pady", pady(4, 12)}});
     w._label(body, "Yer sayı")->pack(Record{{"anchor", "w"}});
-    const Record places = editing ? Record(text_of(member(t_, "seats")))
-                                  : Record(kind_ == "cabin" ? "8" : "4");
+    const Record places =
+        editing ? Record(text_of(member(t_, "seats"))) : Record(kind_ == "cabin" ? "8" : "4");
     seats = w._entry(body, places, 120);
     seats->pack(Record{{"anchor", "w"}, {"pady", pady(4, 12)}});
     kind = body->make<ui::SegmentedButton>(

@@ -40,7 +40,9 @@ class FsTest : public FoTest {
         EXPECT_NE(screen, nullptr);
         return *screen;
     }
-    fs::FoSetupScreen& page() { return *dynamic_cast<fs::FoSetupScreen*>(window->current_screen()); }
+    fs::FoSetupScreen& page() {
+        return *dynamic_cast<fs::FoSetupScreen*>(window->current_screen());
+    }
 
     // Answers the next questions of the window's question dialog one by one as each opens:
     // the entry's text replaced by the answer and confirmed, or none to close the question.

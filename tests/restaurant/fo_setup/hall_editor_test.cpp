@@ -50,20 +50,23 @@ TEST_F(HallEditor, FirstHallIsSelectedAndMarked) {
     EXPECT_EQ(color(ed().chips[0]), ACCENT);
     EXPECT_EQ(text_of(ed().chips[0]->cget("fg_color")), window->_raise());
     EXPECT_EQ(color(ed().chips[1]), window->_muted());
-    EXPECT_EQ(tile_texts(), (Texts{"Masa 1\n4 yer", "Masa 2\n4 yer", "Masa 3\n4 yer", "Masa 4\n4 yer"}));
+    EXPECT_EQ(tile_texts(),
+              (Texts{"Masa 1\n4 yer", "Masa 2\n4 yer", "Masa 3\n4 yer", "Masa 4\n4 yer"}));
 }
 
 TEST_F(HallEditor, TilesStandInRowsOfSixAndCabinsAreMarked) {
     const std::string big = add_hall("Böyük zal", 1);
     for (int i = 1; i <= 13; ++i) add_table(big, "Stol " + std::to_string(i), i);
-    sql("UPDATE rs_tables SET kind = 'cabin', seats = 8 WHERE hall_id = ? AND name = 'Stol 2'", {big});
+    sql("UPDATE rs_tables SET kind = 'cabin', seats = 8 WHERE hall_id = ? AND name = 'Stol 2'",
+        {big});
     open_page();
     press(*ed().box(), "Böyük zal");
     EXPECT_EQ(ed().selected(), big);
     ASSERT_EQ(ed().tiles.size(), 13u);
-    const std::pair<size_t, const char*> places[] = {
-        {0, "-column 0 -row 0"}, {5, "-column 5 -row 0"}, {6, "-column 0 -row 1"},
-        {12, "-column 0 -row 2"}};
+    const std::pair<size_t, const char*> places[] = {{0, "-column 0 -row 0"},
+                                                     {5, "-column 5 -row 0"},
+                                                     {6, "-column 0 -row 1"},
+                                                     {12, "-column 0 -row 2"}};
     for (const auto& [i, place] : places)
         EXPECT_NE(tk({"grid", "info", ed().tiles[i]->path()}).find(place), std::string::npos) << i;
     EXPECT_EQ(text(ed().tiles[1]), "Stol 2\nKabinet · 8 yer");
@@ -190,9 +193,15 @@ TEST_F(HallEditor, BulkAnswersTable) {
 }
 
 TEST_F(HallEditor, WholeCountTable) {
-    const std::pair<const char*, std::optional<int64_t>> cases[] = {
-        {"10", 10}, {"+7", 7}, {"-3", -3}, {"007", 7}, {"", std::nullopt}, {"+", std::nullopt},
-        {"1e2", std::nullopt}, {" 5", std::nullopt}, {"٣", std::nullopt}};
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {{"10", 10},
+                                                                    {"+7", 7},
+                                                                    {"-3", -3},
+                                                                    {"007", 7},
+                                                                    {"", std::nullopt},
+                                                                    {"+", std::nullopt},
+                                                                    {"1e2", std::nullopt},
+                                                                    {" 5", std::nullopt},
+                                                                    {"٣", std::nullopt}};
     for (const auto& [text, count] : cases) EXPECT_EQ(fs::whole_count(text), count) << text;
     EXPECT_GT(*fs::whole_count("123456789012345678901234567890"), 100);
 }

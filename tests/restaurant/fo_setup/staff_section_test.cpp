@@ -47,8 +47,8 @@ class StaffSection : public FsTest {
 TEST_F(StaffSection, ListsActiveMembersFirstAndMarksTheInactive) {
     add_staff("Aygün Babayeva", "cashier", "5678", false);
     open_page();
-    EXPECT_EQ(names(), (Texts{"Elvin Məmmədov", "Kamran Quliyev", "Nigar Əliyeva",
-                              "Rəşad Həsənov", "Aygün Babayeva"}));
+    EXPECT_EQ(names(), (Texts{"Elvin Məmmədov", "Kamran Quliyev", "Nigar Əliyeva", "Rəşad Həsənov",
+                              "Aygün Babayeva"}));
     const auto& rows = list().box()->children();
     ui::Widget* active_row = rows[0].get();
     ui::Widget* inactive_row = rows[8].get();
@@ -117,7 +117,8 @@ TEST_F(StaffSection, NewMemberIsSavedActiveWithTheChosenRole) {
     const Texts shown = names();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Leyla Həsənli"), shown.end());
     // The PIN is kept nowhere in the clear.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM audit_log WHERE details LIKE '%5678%'").get<int64_t>(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM audit_log WHERE details LIKE '%5678%'").get<int64_t>(),
+              0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM rs_staff WHERE pin_hash LIKE '%5678%' OR "
                      "pin_salt = '5678'")
                   .get<int64_t>(),
@@ -187,7 +188,8 @@ TEST_F(StaffSection, NamesWithTclCharactersShowAsText) {
     open_page();
     const Texts shown = names();
     EXPECT_NE(std::find(shown.begin(), shown.end(), odd), shown.end());
-    fs::StaffDialog& d = dialog(text_of(one("SELECT id FROM rs_staff WHERE name = ?", {odd})["id"]));
+    fs::StaffDialog& d =
+        dialog(text_of(one("SELECT id FROM rs_staff WHERE name = ?", {odd})["id"]));
     EXPECT_EQ(d.name->get(), odd);
     EXPECT_EQ(tk({"winfo", "exists", "."}), "1");
 }

@@ -54,7 +54,8 @@ TEST_F(StationsSection, PrinterChoicesTable) {
         {"Zebra", {fs::RECEIPT_PRINTER, "Xprinter", "Zebra"}},
         {"Köhnə", {fs::RECEIPT_PRINTER, "Xprinter", "Zebra", "Köhnə"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(fs::printer_choices(installed, c.printer), c.menu) << c.printer;
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::printer_choices(installed, c.printer), c.menu) << c.printer;
     EXPECT_EQ(fs::printer_choices({}, ""), Texts{fs::RECEIPT_PRINTER});
 }
 

@@ -151,8 +151,10 @@ TEST_F(TableDialog, DeleteRemovesTheTableUnlessABillIsOpenOnIt) {
 }
 
 TEST_F(TableDialog, SuggestedNameTable) {
-    const std::tuple<const char*, size_t, const char*> cases[] = {
-        {"table", 0, "Stol 1"}, {"table", 3, "Stol 4"}, {"cabin", 3, "Kabinet 4"}, {"other", 1, "Stol 2"}};
+    const std::tuple<const char*, size_t, const char*> cases[] = {{"table", 0, "Stol 1"},
+                                                                  {"table", 3, "Stol 4"},
+                                                                  {"cabin", 3, "Kabinet 4"},
+                                                                  {"other", 1, "Stol 2"}};
     for (const auto& [kind, n, name] : cases) EXPECT_EQ(fs::suggested_name(kind, n), name);
 }
 
