@@ -78,6 +78,19 @@ TEST_F(RulesSection, OnlySaveWritesAndItWritesAllThreeEachTime) {
     EXPECT_EQ(text(rules().msg), "✓ Yadda saxlanıldı");
 }
 
+TEST_F(RulesSection, AClickOnARulesTextMovesItsSwitch) {
+    open_page();
+    ui::Widget* caption = rules().tickets->parent()->children()[1].get();
+    EXPECT_EQ(text(caption), "Göndəriləndə hazırlanma yerlərinə (mətbəx, bar …) çek çap olunsun");
+    for (bool on : {true, false}) {
+        tk({"event", "generate", caption->path(), "<Button-1>"});
+        app::loop::settle();
+        EXPECT_EQ(rules().tickets->get(), on);
+    }
+    EXPECT_FALSE(rules().waiter_own->get());
+    EXPECT_EQ(meta("rs_tickets"), "");
+}
+
 TEST_F(RulesSection, StationsFollowTheRulesInTheRightColumn) {
     open_page();
     ui::Widget* rules_card = rules().msg->parent()->parent();
