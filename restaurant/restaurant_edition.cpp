@@ -1,6 +1,7 @@
 #include "restaurant/restaurant_edition.h"
 
 #include "restaurant/restaurant_tables.h"
+#include "restaurant/screens/fo_setup/fo_setup_screen.h"
 #include "restaurant/store/restoran_store.h"
 
 namespace varokan::restaurant {
@@ -20,6 +21,8 @@ std::vector<app::NavGroup> unkeyed_groups() {
 std::vector<app::ScreenRoute> view_routes() {
     std::vector<app::ScreenRoute> routes;
     for (const auto& [view, title] : RS_VIEW_LABELS()) routes.push_back({view, false, {}});
+    for (app::ScreenRoute& route : routes)
+        if (route.view == "fo_setup") route.make = fs::fo_setup_factory();
     return routes;
 }
 
