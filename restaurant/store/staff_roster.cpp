@@ -33,6 +33,12 @@ std::string checked_pin(const Record& given) {
     return pin;
 }
 
+// Whether the member `id` is on the roster and inactive.
+bool has_left(Database& db, const std::string& id) {
+    const Records rows = db.query("SELECT active FROM rs_staff WHERE id = ?", {id});
+    return !rows.empty() && number_of(rows[0]["active"]) == 0;
+}
+
 }  // namespace
 
 Record RestoranStore::_rs_pin_owner(const std::string& pin) {
@@ -61,6 +67,11 @@ std::string RestoranStore::rs_save_staff(const Record& name, const Record& role,
         throw ValidationError("PIN yazın");
     }
     const bool is_active = truth_of(active);
+    // A member who left may have handed the PIN on: another active member can hold it now.
+    // Only a PIN typed again can be checked against the others (the stored one is a salted
+    // hash), so a member comes back only with a PIN.
+    if (is_active && !pin_given && !own.empty() && has_left(conn(), own))
+        throw ValidationError("İşçini yenidən aktiv etmək üçün PIN yazın");
     std::string id = own;
     Database& db = conn();
     db.transaction([&] {

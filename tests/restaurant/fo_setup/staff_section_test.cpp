@@ -139,23 +139,25 @@ TEST_F(StaffSection, EditingWithoutAPinKeepsItAndTheSwitchDeactivates) {
     EXPECT_EQ(text_of(row["role"]), "cashier");
     EXPECT_EQ(row["active"].get<int64_t>(), 0);
     EXPECT_EQ(names().back(), "Nigar Əliyeva-Quliyeva");
-    // Active again with the same, untouched PIN.
+    // Active again only with a PIN typed again (it is checked against the others').
     fs::StaffDialog& again = dialog(waiter);
     EXPECT_FALSE(again.active->get());
     again.active->select();
-    EXPECT_EQ(save(again, "Nigar Əliyeva", "", ""), "");
-    EXPECT_EQ(text_of(rs().rs_staff_login(WAITER_PIN)["id"]), waiter);
+    EXPECT_EQ(save(again, "Nigar Əliyeva", "", ""), "İşçini yenidən aktiv etmək üçün PIN yazın");
+    EXPECT_EQ(save(again, "Nigar Əliyeva", "5829", "5829"), "");
+    EXPECT_EQ(text_of(rs().rs_staff_login("5829")["id"]), waiter);
 }
 
-// Waits for the store to refuse making a member active again while another active member
-// holds the same PIN; the dialog shows whatever the store answers.
-TEST_F(StaffSection, DISABLED_ReactivatingAMemberWhosePinIsTakenIsRefused) {
+// A member who left comes back only with a PIN no other active member holds; the dialog
+// shows the store's answer.
+TEST_F(StaffSection, ReactivatingAMemberWhosePinIsTakenIsRefused) {
     const std::string gone = add_staff("Tural Nəbiyev", "waiter", "5678", false);
     add_staff("Səbinə Rzayeva", "waiter", "5678");
     open_page();
     fs::StaffDialog& d = dialog(gone);
     d.active->select();
-    EXPECT_EQ(save(d, "Tural Nəbiyev", "", ""), "Bu PIN artıq başqa işçiyə aiddir");
+    EXPECT_EQ(save(d, "Tural Nəbiyev", "", ""), "İşçini yenidən aktiv etmək üçün PIN yazın");
+    EXPECT_EQ(save(d, "Tural Nəbiyev", "5678", "5678"), "Bu PIN artıq başqa işçiyə aiddir");
     EXPECT_EQ(staff_row(gone)["active"].get<int64_t>(), 0);
 }
 

@@ -103,12 +103,21 @@ TEST_F(StaffRoster, AnEditKeepsOrRenewsThePinAndMayRetireTheMember) {
     EXPECT_TRUE(rs().rs_staff_auth_data().empty());
     EXPECT_EQ(audit_details("Front office: işçi").back(), "Vüsal Əliyev (Kassir) — deaktiv");
 
-    // The PIN of a member who left may go to someone else; re-activating keeps both.
+    // The PIN of a member who left may go to someone else: the member comes back only with
+    // a PIN typed again, and not with one another active member holds.
     const std::string kamran = rs().rs_save_staff("Kamran", "manager", "2468");
-    rs().rs_save_staff("Vüsal Əliyev", "cashier", nullptr, id, true);
-    const std::string who = login_id("2468");
-    EXPECT_TRUE(who == id || who == kamran) << who;
+    EXPECT_EQ(refusal([&] { rs().rs_save_staff("Vüsal Əliyev", "cashier", nullptr, id, true); }),
+              "İşçini yenidən aktiv etmək üçün PIN yazın");
+    EXPECT_EQ(refusal([&] { rs().rs_save_staff("Vüsal Əliyev", "cashier", "2468", id, true); }),
+              "Bu PIN artıq başqa işçiyə aiddir");
+    EXPECT_EQ(row(id)["active"], 0);
+    rs().rs_save_staff("Vüsal Əliyev", "cashier", "1357", id, true);
+    EXPECT_EQ(login_id("2468"), kamran);
+    EXPECT_EQ(login_id("1357"), id);
     EXPECT_EQ(rs().rs_staff_auth_data().size(), 2u);
+    // An active member's edit without a PIN keeps the PIN as before.
+    EXPECT_EQ(rs().rs_save_staff("Vüsal", "cashier", "", id, true), id);
+    EXPECT_EQ(login_id("1357"), id);
 }
 
 TEST_F(StaffRoster, LoginWithoutAUsablePinFindsNobody) {
