@@ -72,7 +72,7 @@ TEST_F(SocialLines, NetworkLinesAreCutInCharactersAndLinksNever) {
         std::string line;
     } cases[] = {
         {12, "Instagram: @"},
-        {20, "Instagram: @çinar_ş"},  // the letters count once each, not by their bytes
+        {20, "Instagram: @çinar_şi"},  // the letters count once each, not by their bytes
         {60, "Instagram: @çinar_şirniyyat_evi_bakı"},
         {0, ""},
     };
