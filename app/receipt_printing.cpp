@@ -38,6 +38,14 @@ int receipt_cols(StoreInterface* store) {
     return receipt_template_of(store ? store->receipt_template() : "").line_chars;
 }
 
+// A text set in a font: as wide as the receipt, the job named for its caller.
+devices::TextPrintOptions font_options(int cols, const std::string& name) {
+    devices::TextPrintOptions options;
+    options.cols = cols;
+    options.title = "Varokan " + name;
+    return options;
+}
+
 }  // namespace
 
 bool MainWindow::_print_text(const std::string& text, const std::string& name, ui::Widget*) {
@@ -55,10 +63,7 @@ bool MainWindow::_print_text(const std::string& text, const std::string& name, u
             return true;
         }
         if (mode == "gdi" && devices::has_win32(spooler)) {
-            devices::TextPrintOptions options;
-            options.cols = cols;
-            options.title = "Varokan " + name;
-            devices::print_text(printer, text, options, spooler);
+            devices::print_text(printer, text, font_options(cols, name), spooler);
             return true;
         }
     } catch (const devices::LabelError& e) {
@@ -91,10 +96,7 @@ bool MainWindow::_print_text_file(const std::string& text, const std::string& na
             dialogs().info(PRINT_TITLE, NO_PRINT_ACTION);
             return false;
         }
-        devices::TextPrintOptions options;
-        options.cols = cols;
-        options.title = "Varokan " + name;
-        devices::print_text("", text, options, spooler);
+        devices::print_text("", text, font_options(cols, name), spooler);
         return true;
     } catch (const std::exception& e) {
         dialogs().error(PRINT_TITLE, FILE_FAILED + std::string(e.what()));
