@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,6 +200,32 @@ class MainWindow : public ui::RootWindow,
     // was handed to a printer or the file was handed on for printing.
     virtual bool _print_text(const std::string& text, const std::string& name,
                              ui::Widget* parent = nullptr);
+    // The logo settings as the store keeps them: on receipts, on A4 pages, and the size
+    // ("S", "M" or "L").
+    struct LogoConfig {
+        bool receipt = false;
+        bool a4 = false;
+        std::string size = "M";
+    };
+    // The shop logo kept for the window's life: the PNG bytes (empty when none is stored,
+    // and unread while both switches are off), its settings, and its raster bytes by dot
+    // width, made once per width.
+    struct LogoState {
+        std::string png;
+        LogoConfig cfg;
+        std::map<int, std::string> rast;
+    };
+    // The kept logo, read from the store on first use; when the store cannot be read, no
+    // logo (all switches off) until the cache is reset. Every caller shares one state.
+    LogoState& _logo_state();
+    // Empty until the first use; the receipt settings page resets it after changing the
+    // logo or its settings, so that the next receipt reads the store again.
+    std::shared_ptr<LogoState> _logo_cache;
+    // Set once the warning before the first print through a text file was shown.
+    bool _notepad_warned = false;
+    // The last way of `_print_text`: the text file of `name` in the temporary folder,
+    // handed to the print service when there is one; true when it was handed on.
+    bool _print_text_file(const std::string& text, const std::string& name, int cols);
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;

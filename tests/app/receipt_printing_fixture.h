@@ -1,0 +1,97 @@
+// The main window with its own store on a temporary folder, a fake print spooler (printers
+// "Xprinter", the default, and "Zebra"), dialogs that record every box, a sale screen that
+// records its flash messages, and the temporary folder of print files moved into the
+// test's own folder. The signed-in session is the cashier "kassir1".
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/till_port.h"
+#include "store/store_interface.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "tests/platform/fake_spooler.h"
+
+namespace varokan::testing {
+
+// The sale screen as far as its message line goes: every flash is kept.
+class FlashTill final : public app::TillPort {
+  public:
+    bool _pos_alive() const override { return true; }
+    void _focus_search() override {}
+    void _flash(const std::string& text, const std::string& color) override {
+        flashes.push_back({text, color});
+    }
+    void _recv_flash(const std::string&, const std::string&, int = 2500) override {}
+    app::TillState& till_state() override { return till_; }
+    app::StockState& stock_state() override { return stock_; }
+
+    std::vector<std::pair<std::string, std::string>> flashes;  // (text, colour)
+
+  private:
+    app::TillState till_;
+    app::StockState stock_;
+};
+
+class ReceiptPrinterTest : public WindowFixture<app::MainWindow> {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        tmp = dir.path() / "tmp";
+        std::filesystem::create_directories(tmp);
+        if (const char* old = std::getenv("TMPDIR")) old_tmpdir = old;
+        set_tmpdir(tmp.string());
+        open_own_store();
+        window->store->set_actor("kassir1", "Aysel Quliyeva");
+        window->current_user =
+            Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Aysel Quliyeva"}};
+        window->settings = window->store->get_settings();
+        platform::Platform os = platform::system_platform();
+        os.spooler = &spooler;
+        window->set_os(os);
+        dialogs = &install_fake_dialogs(*window);
+        auto till = std::make_unique<FlashTill>();
+        flash = till.get();
+        window->set_till(std::move(till));
+    }
+    void TearDown() override {
+        if (old_tmpdir)
+            set_tmpdir(*old_tmpdir);
+        else
+            ::unsetenv("TMPDIR");
+        WindowFixture::TearDown();
+    }
+    static void set_tmpdir(const std::string& path) { ::setenv("TMPDIR", path.c_str(), 1); }
+
+    // The computer's receipt settings, as the settings page leaves them in the window.
+    void set(const std::string& key, const std::string& value) { window->settings[key] = value; }
+    // The shop's receipt template ("standart", "58mm", "80mm").
+    void use_template(const std::string& key) {
+        Record all = window->store->get_settings();
+        all["business_name"] = "Çinar";
+        all["receipt_template"] = key;
+        ASSERT_EQ(window->store->save_settings(all), std::nullopt);
+    }
+    // The files in the temporary folder, by name.
+    std::vector<std::string> temp_files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    FakeSpooler spooler;
+    FakeDialogs* dialogs = nullptr;
+    FlashTill* flash = nullptr;
+    std::filesystem::path tmp;
+    std::optional<std::string> old_tmpdir;
+};
+
+}  // namespace varokan::testing

@@ -1,0 +1,197 @@
+// Plain text on the receipt printer: raw ESC/POS text in the "escpos" mode (also when the
+// mode is not set), a font in the "gdi" mode, else the text file in the temporary folder,
+// handed to the print service when there is one; every failure a box titled "Çap".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "devices/escpos.h"
+#include "devices/printing.h"
+#include "devices/text_pdf.h"
+#include "tests/app/receipt_printing_fixture.h"
+
+namespace varokan::app {
+namespace {
+
+const std::string TEXT = "ÇİNAR\nPlov x1        8.50\nCəmi: 8.50 AZN";
+const std::string BOM = "\xEF\xBB\xBF";
+const std::string FILE_WARNING =
+    "warning|Çek Notepad ilə çap olunur|Çek printerinə birbaşa çap mümkün olmadı, ona görə çek "
+    "kağıza düz oturmaya bilər.\n\n";
+const std::string NO_PRINT_ACTION =
+    "info|Çap|Birbaşa çap yalnız Windows-da işləyir.\nFaylı TXT kimi saxlayıb çap edə "
+    "bilərsiniz.";
+const std::string FILE_FAILED =
+    "error|Çap|Çapa göndərmək alınmadı.\n\nWindows-da standart printer seçilməyib və ya "
+    "printer əlçatan deyil.\nSistem mesajı: ";
+
+class PrintText : public testing::ReceiptPrinterTest {
+  protected:
+    std::string raw_text(const std::string& text, int cols, const std::string& charset) {
+        devices::EscposOptions options;
+        options.cols = cols;
+        options.charset = charset;
+        return devices::build_escpos_styled(devices::plain_lines(text), options);
+    }
+    std::string read(const std::string& file) {
+        std::ifstream in(tmp / file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void need_font() {
+        if (!devices::text_font_available()) GTEST_SKIP() << "fonts-noto-mono is not installed";
+    }
+};
+
+TEST_F(PrintText, EscposModeSendsTheTextRawInTheTemplateWidthAndCharset) {
+    struct Case {
+        const char* what;
+        Record mode, printer, charset;  // null: the setting is missing
+        std::string receipt_template;
+        std::string sent_to;
+        int cols;
+        std::string charset_used;
+    } cases[] = {
+        {"mode not set", nullptr, nullptr, nullptr, "standart", "Xprinter", 40, "ascii"},
+        {"empty mode", "", "", "", "58mm", "Xprinter", 32, "ascii"},
+        {"escpos", "escpos", "Zebra", "cp857", "80mm", "Zebra", 48, "cp857"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spooler.jobs.clear();
+        use_template(c.receipt_template);
+        window->settings = Record::object();
+        if (!c.mode.is_null()) window->settings["receipt_print_mode"] = c.mode;
+        if (!c.printer.is_null()) window->settings["receipt_printer"] = c.printer;
+        if (!c.charset.is_null()) window->settings["receipt_charset"] = c.charset;
+        EXPECT_TRUE(window->_print_text(TEXT, "seyf"));
+        ASSERT_EQ(spooler.jobs.size(), 1u);
+        EXPECT_EQ(spooler.jobs[0].printer, c.sent_to);
+        EXPECT_EQ(spooler.jobs[0].format, "raw");
+        EXPECT_EQ(spooler.jobs[0].bytes, raw_text(TEXT, c.cols, c.charset_used));
+    }
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_TRUE(temp_files().empty());
+}
+
+TEST_F(PrintText, GdiModeSetsTheTextInAFontAsAJobNamedForTheCaller) {
+    need_font();
+    set("receipt_print_mode", "gdi");
+    set("receipt_printer", "Zebra");
+    EXPECT_TRUE(window->_print_text(TEXT, "X_hesabat_20261227_1830"));
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    EXPECT_EQ(spooler.jobs[0].printer, "Zebra");
+    EXPECT_EQ(spooler.jobs[0].title, "Varokan X_hesabat_20261227_1830");
+    EXPECT_EQ(spooler.jobs[0].format, "pdf");
+    EXPECT_EQ(spooler.jobs[0].bytes.substr(0, 5), "%PDF-");
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_TRUE(temp_files().empty());
+}
+
+TEST_F(PrintText, AFailedDirectPrintIsOneBoxWithNoFallback) {
+    need_font();
+    struct Case {
+        const char* what;
+        std::string mode, printer, default_name, refused_reason;
+        std::string message;
+    } cases[] = {
+        {"escpos, printer refuses", "escpos", "Zebra", "Xprinter", "qapalıdır",
+         "error|Çap|Printer açılmadı: Zebra\nqapalıdır"},
+        {"escpos, no printer at all", "", "", "", "",
+         "error|Çap|Çek printeri seçilməyib (Parametrlər → Çek printeri)."},
+        {"gdi, no printer at all", "gdi", "", "", "",
+         std::string("error|Çap|") + devices::NO_PRINTER},
+        {"gdi, printer refuses", "gdi", "", "Xprinter", "qapalıdır",
+         "error|Çap|Printer açılmadı: Xprinter\nqapalıdır"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->messages.clear();
+        spooler.default_name = c.default_name;
+        spooler.refused_reason = c.refused_reason;
+        set("receipt_print_mode", c.mode);
+        set("receipt_printer", c.printer);
+        EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
+        EXPECT_EQ(dialogs->messages, std::vector<std::string>{c.message});
+    }
+    EXPECT_TRUE(spooler.jobs.empty());
+    EXPECT_TRUE(temp_files().empty());
+}
+
+TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndTheWarningComesOncePerRun) {
+    spooler.missing_reason = "cupsd işləmir";
+    const std::string warning = FILE_WARNING + devices::win32_problem(spooler);
+    for (const char* mode : {"", "escpos", "gdi", "lazer"}) {
+        SCOPED_TRACE(mode);
+        set("receipt_print_mode", mode);
+        EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
+    }
+    EXPECT_EQ(dialogs->messages,
+              (std::vector<std::string>{warning, NO_PRINT_ACTION, NO_PRINT_ACTION, NO_PRINT_ACTION,
+                                        NO_PRINT_ACTION}));
+    EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_cek_a1b2.txt"});
+    EXPECT_EQ(read("varokan_cek_a1b2.txt"), BOM + TEXT);
+    EXPECT_TRUE(spooler.jobs.empty());
+}
+
+TEST_F(PrintText, AnotherModeHandsTheFileToTheDefaultPrinterWithoutWarning) {
+    need_font();
+    set("receipt_print_mode", "lazer");
+    set("receipt_printer", "Zebra");  // a printed file goes to the default printer
+    EXPECT_TRUE(window->_print_text("köhnə\n", "sifaris"));
+    EXPECT_TRUE(window->_print_text(TEXT, "sifaris"));  // the file is replaced
+    ASSERT_EQ(spooler.jobs.size(), 2u);
+    EXPECT_EQ(spooler.jobs[1].printer, "Xprinter");
+    EXPECT_EQ(spooler.jobs[1].title, "Varokan sifaris");
+    EXPECT_EQ(spooler.jobs[1].format, "pdf");
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_sifaris.txt"});
+    EXPECT_EQ(read("varokan_sifaris.txt"), BOM + TEXT);
+}
+
+TEST_F(PrintText, AFileThatCannotBePrintedOrWrittenIsOneBoxWithTheSystemsReason) {
+    need_font();
+    set("receipt_print_mode", "lazer");
+    spooler.default_name = "";  // nowhere to print the file
+    EXPECT_FALSE(window->_print_text(TEXT, "borc_17"));
+    EXPECT_EQ(dialogs->messages, std::vector<std::string>{FILE_FAILED + devices::NO_PRINTER});
+    EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_borc_17.txt"});
+
+    dialogs->messages.clear();
+    spooler.default_name = "Xprinter";
+    set_tmpdir((tmp / "yoxdur").string());  // the temporary folder is gone
+    EXPECT_FALSE(window->_print_text(TEXT, "borc_17"));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].rfind(FILE_FAILED, 0), 0u) << dialogs->messages[0];
+    EXPECT_TRUE(spooler.jobs.empty());
+}
+
+TEST_F(PrintText, TheCallersNameNeverLeadsOutOfTheTemporaryFolder) {
+    spooler.missing_reason = "cupsd işləmir";
+    struct Case {
+        std::string name, file;
+    } cases[] = {
+        {"uzlesme_Əli/Vəli MMC", "varokan_uzlesme_Əli_Vəli MMC.txt"},
+        {"../../etc/passwd", "varokan_______etc_passwd.txt"},
+        {"..\\..\\boot", "varokan_______boot.txt"},
+        {"a:b*c?d\"e<f>g|h", "varokan_a_b_c_d_e_f_g_h.txt"},
+        {"satır\nikinci\t", "varokan_satır_ikinci_.txt"},
+        {"qaime_A.5", "varokan_qaime_A.5.txt"},
+        {"..", "varokan___.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(tmp);
+        std::filesystem::create_directories(tmp);
+        window->_print_text(TEXT, c.name);
+        EXPECT_EQ(temp_files(), std::vector<std::string>{c.file});
+        EXPECT_EQ(read(c.file), BOM + TEXT);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "etc"));
+}
+
+}  // namespace
+}  // namespace varokan::app
