@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,7 +106,8 @@ class FiscalManager {
     // The register jobs (fiscal_register_jobs.cpp). Each runs on the fiscal worker with the
     // settings map `cfg` read beforehand, builds its own client and gives a result pair.
 
-    // Registers one finished document. The journal record "unknown" is written before the
+    // Registers one finished document, once: a sale and kind that has an accepted document
+    // gives that document's result and nothing is sent. The journal record "unknown" is written before the
     // document goes out, so an accepted document always has its record; the outcome then
     // makes it "ok", "fail" (nothing reached the register, or the register refused it) or
     // leaves it "unknown" (no usable answer: the register may hold it). A journal write
@@ -128,6 +130,9 @@ class FiscalManager {
 
   private:
     Record settings(const Record& cfg);
+    // The result of the sale and kind's accepted document, when it has one.
+    std::optional<FiscalResult> accepted(const std::string& sale_id,
+                                         const std::string& kind) const;
     FiscalResult send_once(const std::string& sale_id, const std::string& kind,
                            const Record& params, const Record& cfg, const std::string& parent,
                            double total);

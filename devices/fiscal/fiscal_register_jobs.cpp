@@ -85,6 +85,7 @@ std::optional<Record> unsent_record(const FiscalJournal& journal, const Record& 
 FiscalResult FiscalManager::send(const std::string& sale_id, const std::string& kind,
                                  const Record& params, const Record& cfg,
                                  const std::string& parent, double total) {
+    if (auto done = accepted(sale_id, kind)) return *done;
     journal_.begin_send(sale_id, kind, params, parent, total);
     return send_once(sale_id, kind, params, cfg, parent, total);
 }
@@ -122,11 +123,18 @@ FiscalResult FiscalManager::send_once(const std::string& sale_id, const std::str
     return {true, shown_id(ids.short_id, ids.doc_number)};
 }
 
+std::optional<FiscalResult> FiscalManager::accepted(const std::string& sale_id,
+                                                    const std::string& kind) const {
+    const auto done = journal_.doc_of(sale_id, kind);
+    if (!done) return std::nullopt;
+    return FiscalResult{true,
+                        shown_id(text_of((*done)["short_id"]), text_of((*done)["doc_number"]))};
+}
+
 FiscalResult FiscalManager::retry(const Record& rec, const Record& cfg, bool confirmed) {
     const std::string sale_id = text_of(member(rec, "sale_id"));
     const std::string kind = text_of(member(rec, "kind"));
-    if (auto done = journal_.doc_of(sale_id, kind))
-        return {true, shown_id(text_of((*done)["short_id"]), text_of((*done)["doc_number"]))};
+    if (auto done = accepted(sale_id, kind)) return *done;
     const auto current = unsent_record(journal_, member(rec, "id"));
     if (!current) return {false, NOT_PENDING};
     if ((*current)["status"] == "unknown" && !confirmed) return {false, FATE_UNKNOWN};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -95,6 +96,10 @@ TEST_F(RegisterJobs, AcceptedSaleIsJournaledOnceWithItsDocumentAndIds) {
     EXPECT_EQ(stored_params(row), doc);
     EXPECT_EQ(v2.documents_held(), 1u);
     EXPECT_TRUE(manager.journal().pending().empty());
+    // Sent again (a second press): the register already has it.
+    EXPECT_EQ(manager.send("s1", "sale", doc, v2_cfg()), FiscalResult(true, "S1"));
+    EXPECT_EQ(v2.documents_held(), 1u);
+    EXPECT_EQ(journal().size(), 1u);
     EXPECT_EQ(v2.faults_seen(), std::vector<std::string>{});
 }
 
@@ -298,6 +303,53 @@ TEST_F(RegisterJobs, TimedOutDocumentWaitsForTheOperatorsWord) {
     EXPECT_EQ(manager.retry(lost, cfg, true), FiscalResult(true, "S2"));
     EXPECT_EQ(only_record()["status"], "ok");
     EXPECT_EQ(only_record()["tries"], 2);
+}
+
+// The record is written before the register has the document: an accepted document never
+// lacks its record, whatever becomes of the answer.
+TEST_F(RegisterJobs, DocumentIsJournaledBeforeTheRegisterHasIt) {
+    {
+        std::lock_guard<std::mutex> hold(v2.lock());
+        v2.valid_tokens.insert("T0");
+        v2.answer_delay_s = 0.5;
+    }
+    Record cfg = v2_cfg();
+    cfg["fiscal_token"] = "T0";
+    const Record doc = v2_sale();
+    FiscalResult result;
+    std::thread worker([&] { result = manager.send("s1", "sale", doc, cfg, "", 3.0); });
+    while (v2.documents_held() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const Record during = only_record();  // the register holds it, its answer is on the way
+    worker.join();
+    EXPECT_EQ(during["status"], "unknown");
+    EXPECT_EQ(stored_params(during), doc);
+    EXPECT_EQ(during["total"], 3.0);
+    EXPECT_EQ(result, FiscalResult(true, "S1"));
+    EXPECT_EQ(only_record()["status"], "ok");
+    EXPECT_EQ(only_record()["tries"], 1);
+}
+
+TEST_F(RegisterJobs, AzSmartRefusalIsResentUnchangedAndALostAnswerWaits) {
+    azs.shift_open = true;
+    azs.refusal = "Məbləğ düzgün deyil";
+    const Record doc = azs_sale();
+    EXPECT_EQ(manager.send("a1", "sale", doc, azs_cfg(), "", 3.0).first, false);
+    Record rec = only_record();
+    EXPECT_EQ(rec["status"], "fail");
+    EXPECT_NE(text_of(rec["error"]).find("Məbləğ düzgün deyil"), std::string::npos);
+    azs.refusal.clear();
+    const FiscalResult resent = manager.retry(rec, azs_cfg());
+    ASSERT_TRUE(resent.first) << resent.second;
+    EXPECT_EQ(only_record()["tries"], 2);
+    EXPECT_EQ(azs.requests().back().record, doc);
+
+    azs.answer_delay_ms = 1500;
+    EXPECT_FALSE(manager.send("a2", "sale", doc, azs_cfg(), "", 3.0).first);
+    rec = journal().back();
+    EXPECT_EQ(rec["status"], "unknown");
+    EXPECT_EQ(manager.retry(rec, azs_cfg()), FiscalResult(false, FATE_UNKNOWN));
+    EXPECT_EQ(azs.faults(), std::vector<std::string>{});
+    azs.answer_delay_ms = 0;
 }
 
 TEST_F(RegisterJobs, RefundCarriesItsSaleAndTotalThroughAResend) {
