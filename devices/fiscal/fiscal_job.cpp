@@ -21,9 +21,8 @@ FiscalJob::FiscalJob(FiscalManager& manager, Work work) : manager_(manager) {
         early_ = failed(e);
         return;
     }
-    result_ = std::async(std::launch::async, [&manager, work = std::move(work), cfg] {
-        return work(manager, cfg);
-    });
+    result_ = std::async(std::launch::async,
+                         [&manager, work = std::move(work), cfg] { return work(manager, cfg); });
 }
 
 FiscalJob::~FiscalJob() {

@@ -107,8 +107,9 @@ class FiscalManager {
     // settings map `cfg` read beforehand, builds its own client and gives a result pair.
 
     // Registers one finished document, once: a sale and kind that has an accepted document
-    // gives that document's result and nothing is sent. The journal record "unknown" is written before the
-    // document goes out, so an accepted document always has its record; the outcome then
+    // gives that document's result and nothing is sent; one whose earlier document is of
+    // unknown fate is not sent either (see `retry`). The journal record "unknown" is written
+    // before the document goes out, so an accepted document always has its record; the outcome then
     // makes it "ok", "fail" (nothing reached the register, or the register refused it) or
     // leaves it "unknown" (no usable answer: the register may hold it). A journal write
     // that fails passes to the caller.
@@ -131,8 +132,10 @@ class FiscalManager {
   private:
     Record settings(const Record& cfg);
     // The result of the sale and kind's accepted document, when it has one.
-    std::optional<FiscalResult> accepted(const std::string& sale_id,
-                                         const std::string& kind) const;
+    std::optional<FiscalResult> accepted(const std::string& sale_id, const std::string& kind) const;
+    FiscalResult deliver(const std::string& sale_id, const std::string& kind,
+                         const Record& params, const Record& cfg, const std::string& parent,
+                         double total);
     FiscalResult send_once(const std::string& sale_id, const std::string& kind,
                            const Record& params, const Record& cfg, const std::string& parent,
                            double total);

@@ -26,8 +26,7 @@ const char* const UNREADABLE_DOCUMENT =
 // Words of a register's answer that says its shift is open already. Only the register's
 // own answer is read, and only words that say "already": a text that merely mentions an
 // opened or open shift ("Shift not opened", "Смена не открыта") is no such answer.
-const std::array<const char*, 4> ALREADY_OPEN_WORDS = {"already", "artıq", "açıqdır",
-                                                       "уже открыт"};
+const std::array<const char*, 4> ALREADY_OPEN_WORDS = {"already", "artıq", "açıqdır", "уже открыт"};
 
 bool says_already_open(const FiscalError& e) {
     if (!e.from_register()) return false;
@@ -83,9 +82,20 @@ std::optional<Record> unsent_record(const FiscalJournal& journal, const Record& 
 }  // namespace
 
 FiscalResult FiscalManager::send(const std::string& sale_id, const std::string& kind,
-                                 const Record& params, const Record& cfg,
-                                 const std::string& parent, double total) {
+                                 const Record& params, const Record& cfg, const std::string& parent,
+                                 double total) {
     if (auto done = accepted(sale_id, kind)) return *done;
+    // A document of the same sale and kind whose fate is unknown waits for the operator:
+    // sending another could register the sale twice.
+    for (const Record& rec : journal_.pending())
+        if (rec["sale_id"] == sale_id && rec["kind"] == kind && rec["status"] == "unknown")
+            return {false, FATE_UNKNOWN};
+    return deliver(sale_id, kind, params, cfg, parent, total);
+}
+
+FiscalResult FiscalManager::deliver(const std::string& sale_id, const std::string& kind,
+                                    const Record& params, const Record& cfg,
+                                    const std::string& parent, double total) {
     journal_.begin_send(sale_id, kind, params, parent, total);
     return send_once(sale_id, kind, params, cfg, parent, total);
 }
@@ -139,8 +149,8 @@ FiscalResult FiscalManager::retry(const Record& rec, const Record& cfg, bool con
     if (!current) return {false, NOT_PENDING};
     if ((*current)["status"] == "unknown" && !confirmed) return {false, FATE_UNKNOWN};
     const Record params = stored_document(text_of((*current)["params"]));
-    return send(sale_id, kind, params, cfg, text_of((*current)["parent_sale_id"]),
-                number_of((*current)["total"], 0.0));
+    return deliver(sale_id, kind, params, cfg, text_of((*current)["parent_sale_id"]),
+                   number_of((*current)["total"], 0.0));
 }
 
 FiscalResult FiscalManager::open_shift(const Record& cfg) {

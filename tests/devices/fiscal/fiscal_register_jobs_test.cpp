@@ -44,16 +44,22 @@ class RegisterJobs : public ::testing::Test {
     void SetUp() override { manager.set_timeout(1.0); }
 
     Record v2_cfg() {
-        return {{"fiscal_on", "1"},      {"fiscal_ip", "127.0.0.1"},
+        return {{"fiscal_on", "1"},
+                {"fiscal_ip", "127.0.0.1"},
                 {"fiscal_port", std::to_string(v2.port())},
-                {"fiscal_user", ""},     {"fiscal_pass", "kassa-sirri"},
-                {"fiscal_token", ""},    {"fiscal_type", "omnitech"},
-                {"fiscal_merchant", ""}, {"_dept", "Market"}};
+                {"fiscal_user", ""},
+                {"fiscal_pass", "kassa-sirri"},
+                {"fiscal_token", ""},
+                {"fiscal_type", "omnitech"},
+                {"fiscal_merchant", ""},
+                {"_dept", "Market"}};
     }
     Record azs_cfg() {
-        return {{"fiscal_on", "1"},       {"fiscal_ip", "127.0.0.1"},
+        return {{"fiscal_on", "1"},
+                {"fiscal_ip", "127.0.0.1"},
                 {"fiscal_port", std::to_string(azs.port())},
-                {"fiscal_type", "azsmart"}, {"fiscal_merchant", MERCHANT},
+                {"fiscal_type", "azsmart"},
+                {"fiscal_merchant", MERCHANT},
                 {"_dept", "Market"}};
     }
     void canned(int status, const std::string& body) {
@@ -83,8 +89,7 @@ class RegisterJobs : public ::testing::Test {
 
 TEST_F(RegisterJobs, AcceptedSaleIsJournaledOnceWithItsDocumentAndIds) {
     const Record doc = v2_sale();
-    EXPECT_EQ(manager.send("s1", "sale", doc, v2_cfg(), "", sum_of(doc)),
-              FiscalResult(true, "S1"));
+    EXPECT_EQ(manager.send("s1", "sale", doc, v2_cfg(), "", sum_of(doc)), FiscalResult(true, "S1"));
     const Record row = only_record();
     EXPECT_EQ(row["status"], "ok");
     EXPECT_EQ(row["tries"], 1);
@@ -176,8 +181,8 @@ TEST_F(RegisterJobs, FailureKeepsTheDocumentAsTheOutcomeWarrants) {
     const Case cases[] = {
         {"no address", cfg_with("fiscal_ip", " "), none, "fail",
          "Vergi kassasının IP ünvanı yazılmayıb", "Vergi kassasının IP ünvanı yazılmayıb"},
-        {"port not a number", cfg_with("fiscal_port", "89x"), none, "fail", "Xəta: ",
-         "std::invalid_argument("},
+        {"port not a number", cfg_with("fiscal_port", "89x"), none, "fail",
+         "Xəta: ", "std::invalid_argument("},
         {"unreachable", cfg_with("fiscal_port", "1"), none, "fail",
          "Vergi kassasına qoşulmaq olmadı", "Vergi kassasına qoşulmaq olmadı"},
         {"wrong password", cfg_with("fiscal_pass", "sehv"), none, "fail",
@@ -293,9 +298,10 @@ TEST_F(RegisterJobs, TimedOutDocumentWaitsForTheOperatorsWord) {
     EXPECT_EQ(lost["status"], "unknown");
     EXPECT_EQ(v2.documents_held(), 1u) << "the register kept it though the answer was lost";
 
-    // Not sent again without the operator: the register may hold it.
+    // Not sent again without the operator, nor sent afresh: the register may hold it.
     const int sent = v2_requests(CT_SALE);
     EXPECT_EQ(manager.retry(lost, cfg), FiscalResult(false, FATE_UNKNOWN));
+    EXPECT_EQ(manager.send("s1", "sale", v2_sale(), cfg), FiscalResult(false, FATE_UNKNOWN));
     EXPECT_EQ(v2_requests(CT_SALE), sent);
     EXPECT_EQ(only_record(), lost);
 
@@ -541,15 +547,16 @@ TEST_F(RegisterJobs, JobErrorsBecomeFailedResults) {
         FiscalResult result;
     };
     const Case cases[] = {
-        {"other error", [](FiscalManager&, const Record&) -> FiscalResult {
-             throw std::invalid_argument("port");
-         },
+        {"other error",
+         [](FiscalManager&, const Record&) -> FiscalResult { throw std::invalid_argument("port"); },
          {false, "Xəta: port"}},
-        {"register error", [](FiscalManager&, const Record&) -> FiscalResult {
+        {"register error",
+         [](FiscalManager&, const Record&) -> FiscalResult {
              throw FiscalError("Vergi kassası cavab vermir");
          },
          {false, "Vergi kassası cavab vermir"}},
-        {"result", [](FiscalManager&, const Record&) { return FiscalResult(true, "OK"); },
+        {"result",
+         [](FiscalManager&, const Record&) { return FiscalResult(true, "OK"); },
          {true, "OK"}},
     };
     for (const Case& c : cases) EXPECT_EQ(run_fiscal_job(manager, c.work), c.result) << c.name;
