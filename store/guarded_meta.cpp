@@ -12,9 +12,9 @@ constexpr std::string_view LOCK_UNTIL_END = "_lock_until";
 constexpr std::string_view PHONE_PIN_START = "mpin:";
 
 // Secrets of the shop as a whole: the LAN join code, the bonus web service's key, the
-// fiscal register's password and token, and the support chat's token.
-constexpr std::array<std::string_view, 5> SECRET_KEYS = {
-    "net_token", "bonus_web_key", "fiscal_pass", "fiscal_token", "chat_token"};
+// fiscal register's password, token and merchant id, and the support chat's token.
+constexpr std::array<std::string_view, 6> SECRET_KEYS = {
+    "net_token", "bonus_web_key", "fiscal_pass", "fiscal_token", "fiscal_merchant", "chat_token"};
 
 // Written only by operations that are for administrators (or by the store itself): the
 // rights and switches, the update notice the login panel opens in the browser, and the

@@ -44,14 +44,15 @@ class StoreMeta : public MetaStore {
 
 class AzSmartRegister : public RegisterClient {
   public:
-    explicit AzSmartRegister(const Record& cfg)
+    AzSmartRegister(const Record& cfg, double timeout)
         : client_(setting(cfg, "fiscal_ip"), setting(cfg, "fiscal_port"),
-                  setting(cfg, "fiscal_merchant")) {}
+                  setting(cfg, "fiscal_merchant"), timeout) {}
     Record open_shift() override { return client_.open_shift(); }
     Record close_shift() override { return client_.close_shift(); }
     FiscalDocIds document(const Record& params, bool refund) override {
         return client_.document(params, refund);
     }
+    std::string test() override { return client_.test(); }
     std::string kind() const override { return "azsmart"; }
 
   private:
@@ -60,14 +61,18 @@ class AzSmartRegister : public RegisterClient {
 
 class OmnitechRegister : public RegisterClient {
   public:
-    OmnitechRegister(const Record& cfg, OmnitechClient::TokenCallback on_token)
+    OmnitechRegister(const Record& cfg, double timeout, OmnitechClient::TokenCallback on_token)
         : client_(setting(cfg, "fiscal_ip"), setting(cfg, "fiscal_port"),
                   setting(cfg, "fiscal_user"), setting(cfg, "fiscal_pass"),
-                  setting(cfg, "fiscal_token"), TIMEOUT, std::move(on_token)) {}
+                  setting(cfg, "fiscal_token"), timeout, std::move(on_token)) {}
     Record open_shift() override { return client_.open_shift(); }
     Record close_shift() override { return client_.close_shift(); }
     FiscalDocIds document(const Record& params, bool refund) override {
         return client_.document(params, refund);
+    }
+    std::string test() override {
+        client_.login();
+        return "Qoşuldu — vergi kassasına giriş alındı";
     }
     std::string kind() const override { return "omnitech"; }
 
@@ -83,7 +88,7 @@ std::shared_ptr<MetaStore> store_meta(StoreInterface& store) {
 
 FiscalManager::FiscalManager(std::shared_ptr<MetaStore> store, const std::string& data_dir,
                              const std::string& installation_secret)
-    : store_(std::move(store)), journal_(data_dir), box_(installation_secret) {}
+    : store_(std::move(store)), journal_(data_dir), box_(installation_secret), timeout_(TIMEOUT) {}
 
 Record FiscalManager::cfg() {
     Record out = Record::object();
@@ -143,8 +148,9 @@ bool FiscalManager::is_azs(const Record& cfg) { return setting(cfg, "fiscal_type
 
 std::unique_ptr<RegisterClient> FiscalManager::client(const Record& cfg) {
     const Record s = settings(cfg);
-    if (is_azs(s)) return std::make_unique<AzSmartRegister>(s);
-    return std::make_unique<OmnitechRegister>(s, [this](const std::string& t) { add_token(t); });
+    if (is_azs(s)) return std::make_unique<AzSmartRegister>(s, timeout_);
+    return std::make_unique<OmnitechRegister>(s, timeout_,
+                                              [this](const std::string& t) { add_token(t); });
 }
 
 void FiscalManager::add_token(const std::string& token) {

@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/fiscal/fiscal_error.h"
@@ -51,9 +53,15 @@ class RegisterClient {
     virtual Record open_shift() = 0;
     virtual Record close_shift() = 0;
     virtual FiscalDocIds document(const Record& params, bool refund) = 0;
+    // The connection test's text for the user: API v2 logs in afresh and leaves the shift
+    // alone; AzSmart opens the shift or finds it open.
+    virtual std::string test() = 0;
     // "azsmart" or "omnitech".
     virtual std::string kind() const = 0;
 };
+
+// What a register job shows: success, and the text (a fiscal id, a note or an error).
+using FiscalResult = std::pair<bool, std::string>;
 
 class FiscalManager {
   public:
@@ -85,18 +93,57 @@ class FiscalManager {
     // obtains to the manager, which `flush_token` saves.
     std::unique_ptr<RegisterClient> client(const Record& cfg = nullptr);
 
+    // The time limit in seconds of each network wait of the clients `client` builds
+    // (TIMEOUT unless changed).
+    void set_timeout(double seconds) { timeout_ = seconds; }
+
     // Saves the newest token obtained since the last call (sealed) and forgets the others;
     // when the write fails, the tokens stay for the next call.
     void flush_token();
     // Called from the worker by the API v2 client with a new token.
     void add_token(const std::string& token);
 
+    // The register jobs (fiscal_register_jobs.cpp). Each runs on the fiscal worker with the
+    // settings map `cfg` read beforehand, builds its own client and gives a result pair.
+
+    // Registers one finished document, once: a sale and kind that has an accepted document
+    // gives that document's result and nothing is sent; one whose earlier document is of
+    // unknown fate is not sent either (see `retry`). The journal record "unknown" is written
+    // before the document goes out, so an accepted document always has its record; the outcome then
+    // makes it "ok", "fail" (nothing reached the register, or the register refused it) or
+    // leaves it "unknown" (no usable answer: the register may hold it). A journal write
+    // that fails passes to the caller.
+    FiscalResult send(const std::string& sale_id, const std::string& kind, const Record& params,
+                      const Record& cfg, const std::string& parent = "", double total = 0);
+    // Sends an unsent journal record again, its stored document unchanged. A record of
+    // unknown fate goes out only when the operator has confirmed that the register does not
+    // hold it (`confirmed`); a sale and kind that already has an accepted document, or a
+    // record no longer unsent, is never sent. A stored document that is not JSON raises
+    // before anything is sent.
+    FiscalResult retry(const Record& rec, const Record& cfg, bool confirmed = false);
+    // Opens the register's shift; the register's own answer that it is open already counts
+    // as success. Errors other than FiscalError pass to the caller.
+    FiscalResult open_shift(const Record& cfg);
+    // Closes the register's shift with its Z report.
+    FiscalResult close_shift(const Record& cfg);
+    // The connection test of the settings screen; an API v2 test ignores the saved token.
+    FiscalResult test(const Record& cfg);
+
   private:
     Record settings(const Record& cfg);
+    // The result of the sale and kind's accepted document, when it has one.
+    std::optional<FiscalResult> accepted(const std::string& sale_id, const std::string& kind) const;
+    FiscalResult deliver(const std::string& sale_id, const std::string& kind,
+                         const Record& params, const Record& cfg, const std::string& parent,
+                         double total);
+    FiscalResult send_once(const std::string& sale_id, const std::string& kind,
+                           const Record& params, const Record& cfg, const std::string& parent,
+                           double total);
 
     std::shared_ptr<MetaStore> store_;
     FiscalJournal journal_;
     SecretBox box_;
+    double timeout_;
     std::mutex token_lock_;
     std::vector<std::string> token_out_;
 };

@@ -258,7 +258,8 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"schema_version", true, false},  {"mobile_devices", true, false},
         {"net_token", false, false},      {"bonus_web_key", false, false},
         {"fiscal_pass", false, false},    {"fiscal_token", false, false},
-        {"chat_token", false, false},     {"mpin:kassir1", false, false},
+        {"fiscal_merchant", false, false}, {"chat_token", false, false},
+        {"mpin:kassir1", false, false},
         {"login_locks_seen", true, true}, {"code_hash", true, true},
         {"LOGIN_LOCKS", true, true},  // keys are compared exactly, as the table stores them
         {"update_info", true, false},     {"update_info_app", true, false},

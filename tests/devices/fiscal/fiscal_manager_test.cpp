@@ -8,6 +8,7 @@
 #include "devices/fiscal/azsmart_document.h"
 #include "tests/devices/fiscal/fake_azsmart.h"
 #include "tests/devices/fiscal/fake_v2_register.h"
+#include "tests/devices/fiscal/memory_meta.h"
 #include "tests/devices/fiscal/temp_folder.h"
 
 namespace varokan::fiscal {
@@ -15,24 +16,7 @@ namespace {
 
 const std::string INSTALLATION = std::string(64, 'a');
 
-// The store's settings in memory, with reads and writes that fail on demand.
-class MemoryMeta : public MetaStore {
-  public:
-    std::string get_meta(const std::string& key) override {
-        if (failing_reads.count(key)) throw std::runtime_error("server unavailable");
-        auto it = values.find(key);
-        return it == values.end() ? "" : it->second;
-    }
-    void set_meta(const std::string& key, const std::string& value) override {
-        if (failing_writes) throw std::runtime_error("disk full");
-        values[key] = value;
-        writes.push_back(key);
-    }
-    std::map<std::string, std::string> values;
-    std::set<std::string> failing_reads;
-    bool failing_writes = false;
-    std::vector<std::string> writes;
-};
+using testing::MemoryMeta;
 
 class Manager : public ::testing::Test {
   protected:
