@@ -42,6 +42,7 @@ class PinScreen;
 class FloorScreen;
 class OrderScreen;
 class PaymentDialog;
+class SplitDialog;
 
 // Fills the top bar's left and middle areas with a screen's own title.
 using TitleWidgets = std::function<void(ui::Widget* left, ui::Widget* mid)>;
@@ -197,6 +198,14 @@ class FrontOffice {
 
   private:
     std::shared_ptr<PaymentDialog> pay_;
+
+    // ----- Split bill (split_bill.cpp) -----
+  public:
+    // The split-bill dialog last opened (its window may be gone), or null.
+    SplitDialog* split_dialog() const { return split_.get(); }
+
+  private:
+    std::shared_ptr<SplitDialog> split_;
 };
 
 }  // namespace fo
