@@ -18,8 +18,6 @@ namespace varokan::restaurant {
 
 namespace {
 
-Record pad(int a, int b) { return Record::array({a, b}); }
-
 const Record TRANSPARENT{{"fg_color", "transparent"}, {"corner_radius", 0}};
 
 void hand_cursor(ui::Widget* w) {

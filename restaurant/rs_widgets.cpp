@@ -14,8 +14,6 @@ namespace varokan::restaurant {
 
 namespace {
 
-Record pad(int a, int b) { return Record::array({a, b}); }
-
 const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 // `fixed` with the caller's further settings added; a fixed setting repeated among them

@@ -30,6 +30,9 @@ class Widget;
 
 namespace varokan::restaurant {
 
+// A padding of `before` and `after` pixels, as pack and grid take it in padx and pady.
+inline Record pad(int before, int after) { return Record::array({before, after}); }
+
 // A page of the content area: the frame the screen puts its body into, and the small
 // frame at the right end of the title block for its buttons.
 struct RsPage {

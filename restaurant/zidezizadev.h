@@ -157,8 +157,9 @@ class ZidezizaDev : public app::MainWindow {
                          const std::string& val, const std::string& style = "");
     // Prints `lines` as the document `name` ("cek_12", "hesab_12", "metbex_12", "x_hesabat",
     // "z_3", "test"): one ESC/POS job on `printer` (empty: the receipt printer) in the
-    // "escpos" mode when raw printing works, else as plain text through `_print_text`. A
-    // printer failure is shown in a box titled "Çap"; true when the job was handed over.
+    // "escpos" mode when raw printing works, else as plain text: set in a font on `printer`
+    // when one is named, otherwise through `_print_text`. A printer failure is shown in a
+    // box titled "Çap"; true when the job was handed over.
     // A failure to read the receipt template is not caught.
     virtual bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
                            const std::string& printer = "");

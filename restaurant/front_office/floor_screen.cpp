@@ -19,8 +19,6 @@ namespace {
 
 constexpr int MAX_COLUMNS = 8;
 
-Record pad(int before, int after) { return Record::array({before, after}); }
-
 void clear_children(ui::Widget* w) {
     while (!w->children().empty()) w->children().back()->destroy();
 }

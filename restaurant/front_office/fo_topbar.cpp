@@ -19,8 +19,6 @@ namespace {
 
 constexpr int BAR_HEIGHT = 66;
 
-Record pad(int before, int after) { return Record::array({before, after}); }
-
 // The title of a staff role; empty for a role the front office does not know.
 std::string role_title(const std::string& role) {
     if (role == "waiter") return "Ofisiant";

@@ -42,6 +42,7 @@ class PinScreen;
 class FloorScreen;
 class OrderScreen;
 class PaymentDialog;
+class ShiftWindow;
 class SplitDialog;
 
 // Fills the top bar's left and middle areas with a screen's own title.
@@ -198,6 +199,14 @@ class FrontOffice {
 
   private:
     std::shared_ptr<PaymentDialog> pay_;
+
+    // ----- The shift window (shift_window.cpp) -----
+  public:
+    // The shift window last opened (its window may be gone), or null.
+    ShiftWindow* shift_window() const { return shift_.get(); }
+
+  private:
+    std::shared_ptr<ShiftWindow> shift_;
 
     // ----- Split bill (split_bill.cpp) -----
   public:

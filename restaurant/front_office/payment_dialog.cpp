@@ -1,8 +1,10 @@
 #include "restaurant/front_office/payment_dialog.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
+#include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/payment_amounts.h"
 #include "restaurant/front_office/store_refusal.h"
@@ -312,21 +314,26 @@ void PaymentDialog::confirm() {
 Record PaymentDialog::pay(const std::string& m) {
     Record given_amount, card_part;
     if (m == CASH) {
+        // Words in the cash entry are no amount that covers the bill; an amount beyond what
+        // the till takes is told in its own words.
         const TypedAmount a = read_typed_amount(given->get());
         if (!a.blank) {
             if (!a.value || *a.value < total_) {
-                err->configure(Record{{"text", a.value ? TOO_LITTLE : a.error}});
+                const bool beyond = !a.value && a.error != NOT_A_NUMBER;
+                err->configure(Record{{"text", beyond ? a.error : TOO_LITTLE}});
                 return nullptr;
             }
             given_amount = *a.value;
         }
     } else if (m == MIXED) {
+        // A card share that is no number goes as none: the store refuses it with the range
+        // of the card share.
         const TypedAmount a = read_typed_amount(card_e->get());
-        if (!a.value) {
+        if (!a.value && a.error != NOT_A_NUMBER) {
             err->configure(Record{{"text", a.error}});
             return nullptr;
         }
-        card_part = *a.value;
+        if (a.value) card_part = *a.value;
     }
     Busy busy(busy_);
     Record paid;
@@ -364,11 +371,26 @@ std::string PaymentDialog::closing_message(const Record& paid) const {
     return message;
 }
 
-// The guest receipt is printed by the front office's print path.
-void PaymentDialog::print_receipt(const Record&) {}
+// The guest receipt of the paid bill, under the bill's number. The bill is paid by now, so
+// nothing here may stop the drawer and the floor: a printer failure has been shown by the
+// print path, and a receipt that could not even be made up (the receipt layout unreadable)
+// is shown the same way.
+void PaymentDialog::print_receipt(const Record& paid) {
+    ZidezizaDev& w = fo_.window();
+    try {
+        w._rs_print(fo_._fo_check_lines(paid), "cek_" + text_of(member(paid, "number")));
+    } catch (const std::exception& e) {
+        fo_.dialogs().error("Çap", std::string("Çapa göndərmək alınmadı:\n") + e.what());
+    }
+}
 
-// The cash drawer is opened by the front office's print path, for a payment with a cash
-// part on a computer whose setting `cash_drawer` is "1".
-void PaymentDialog::open_drawer(const Record&) {}
+// The cash drawer opens for a payment with a cash part on a computer whose setting
+// `cash_drawer` is "1"; a card payment never opens it.
+void PaymentDialog::open_drawer(const Record& paid) {
+    ZidezizaDev& w = fo_.window();
+    if (money(member(paid, "cash_part")) == 0.0) return;
+    if (text_of(member(w.settings, "cash_drawer")) != "1") return;
+    w._open_drawer();
+}
 
 }  // namespace varokan::restaurant::fo

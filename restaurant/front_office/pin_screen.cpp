@@ -20,8 +20,6 @@ namespace {
 const Record TRANSPARENT{{"fg_color", "transparent"}, {"corner_radius", 0}};
 const char* const KEYS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0", "⌫"};
 
-Record pad(int before, int after) { return Record::array({before, after}); }
-
 std::string clock_text() { return format_local(now(), "%H:%M"); }
 
 bool is_digit_key(const std::string& k) { return k.size() == 1 && k[0] >= '0' && k[0] <= '9'; }

@@ -1,6 +1,8 @@
 // A print server of the test's own: a private cupsd with its configuration, socket and
 // spool in a temporary folder, and printers whose device writes each job into a file
-// there. The machine's own print server is not touched. The server runs its device as root.
+// there: the last job as the device's file, and every job also as that file with ".job" and
+// the job's number added. The machine's own print server is not touched. The server runs its
+// device as root.
 #pragma once
 
 #include <fcntl.h>
@@ -90,6 +92,8 @@ class PrivateCups {
             "[ $# -eq 0 ] && exit 0\n"
             "out=\"${DEVICE_URI#capture:}\"\n"
             "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
+            "cp \"$out.part\" \"$out.$1.part\"\n"
+            "mv \"$out.$1.part\" \"$out.job$1\"\n"
             "mv \"$out.part\" \"$out\"\n",
             fs::perms::owner_all);
         write_file(

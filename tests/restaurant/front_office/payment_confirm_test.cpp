@@ -88,15 +88,16 @@ TEST_F(PaymentConfirmTest, RefusalsLeaveTheDialogOpenWithNothingRecorded) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"Nağd", "20", "Alınan məbləğ cəmdən az ola bilməz"},
         {"Nağd", "-50", "Alınan məbləğ cəmdən az ola bilməz"},
-        {"Nağd", "abc", fo::NOT_A_NUMBER},
-        {"Nağd", "nan", fo::NOT_A_NUMBER},
-        {"Nağd", "1e9", fo::NOT_A_NUMBER},
+        {"Nağd", "abc", "Alınan məbləğ cəmdən az ola bilməz"},
+        {"Nağd", "nan", "Alınan məbləğ cəmdən az ola bilməz"},
+        {"Nağd", "1e9", "Alınan məbləğ cəmdən az ola bilməz"},
         {"Nağd", "99999999999", "Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər"},
         {"Qarışıq", "", card_range},
         {"Qarışıq", "0", card_range},
         {"Qarışıq", "24,5", card_range},
         {"Qarışıq", "-5", card_range},
-        {"Qarışıq", "inf", fo::NOT_A_NUMBER},
+        {"Qarışıq", "inf", card_range},
+        {"Qarışıq", "on", card_range},
     };
     const std::string oid = bill_of(24.5);
     int cancelled = 0;

@@ -8,65 +8,13 @@
 #include <string>
 
 #include "app/table_tree.h"
-#include "restaurant/front_office/order_menu.h"
-#include "restaurant/front_office/order_screen.h"
-#include "tests/restaurant/front_office/floor_fixture.h"
-#include "ui/button.h"
+#include "tests/restaurant/front_office/road_fixture.h"
 
 namespace varokan::restaurant {
 namespace {
 
-class WaiterRoad : public FloorTest {
+class WaiterRoad : public RoadTest {
   protected:
-    fo::OrderScreen& screen() { return fo().order_screen(); }
-
-    // A key pressed in the main window, where the PIN pad listens.
-    void key(const std::string& keysym) {
-        const std::string target = fo().layer()->path();
-        tk({"focus", "-force", target});
-        tk({"event", "generate", target, "<KeyPress>", "-keysym", keysym});
-        app::loop::settle();
-    }
-    ui::Widget* tile_of(const std::string& table) {
-        for (ui::Widget* t : tiles())
-            if (!texts_of(t).empty() && texts_of(t).front() == table) return t;
-        return nullptr;
-    }
-    // A tap on the menu tile of `dish`.
-    void dish_tap(const std::string& dish) {
-        for (const auto& child : screen().menu().tile_frame()->children())
-            if (child->kind() == "Button" &&
-                text_of(child->cget("text")).rfind(dish + "\n", 0) == 0) {
-                dynamic_cast<ui::Button*>(child.get())->invoke();
-                app::loop::settle();
-                return;
-            }
-        FAIL() << "no menu tile " << dish;
-    }
-    // A tap on the category chip `category`.
-    void chip_tap(const std::string& category) {
-        auto* chip =
-            dynamic_cast<ui::Button*>(find(*screen().menu().chip_frame(), "Button", category));
-        ASSERT_NE(chip, nullptr) << category;
-        chip->invoke();
-        app::loop::settle();
-    }
-    void press_button(const std::string& text) {
-        auto* b = dynamic_cast<ui::Button*>(find(*fo().layer(), "Button", text));
-        ASSERT_NE(b, nullptr) << text;
-        b->invoke();
-        app::loop::settle();
-    }
-    // The line of `name` (not void) selected in the list, as a tap selects it.
-    void select_line(const std::string& name) {
-        const Record id = scalar(
-            "SELECT uid FROM rs_order_items WHERE order_id = ? AND name = ? AND void = 0 "
-            "ORDER BY id LIMIT 1",
-            {fo()._fo_oid, name});
-        ASSERT_FALSE(id.is_null()) << name;
-        screen().select_line(text_of(id));
-        app::loop::settle();
-    }
     Records lines() {
         return rows(
             "SELECT name, qty, sent, void, note, void_reason, void_by FROM rs_order_items "
@@ -82,7 +30,7 @@ TEST_F(WaiterRoad, PinFloorTableDishesNoteSendVoidAndLeave) {
     app::loop::screenshot("fo_road_1_pin");
 
     // The PIN on the keyboard: the floor of the hall, signed in as the waiter.
-    for (const char* k : {"1", "1", "1", "1"}) key(k);
+    type_pin(WAITER_PIN);
     ASSERT_EQ(fo()._fo_view, "floor");
     EXPECT_EQ(fo()._fo_staff["id"], waiter);
     app::loop::screenshot("fo_road_2_floor");

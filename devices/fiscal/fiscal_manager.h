@@ -1,0 +1,104 @@
+// The fiscal manager of one computer: its register settings, the register client those
+// settings call for, the access token a worker obtained, and the fiscal journal.
+//
+// Threads: construction, `cfg`, `save_cfg`, `flush_token`, and `enabled`, `own_receipt`,
+// `vat` and `client` without a settings map belong to the window thread (they read the
+// store). Given the map that `cfg` made, `enabled`, `own_receipt`, `vat`, `is_azs` and
+// `client` may run on the fiscal worker, which never touches the store.
+//
+// The secret settings (`SECRET_KEYS`) are stored sealed with the installation's key (see
+// secret_box.h): `cfg` gives them in the clear, `save_cfg` and `flush_token` seal them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devices/fiscal/fiscal_error.h"
+#include "devices/fiscal/fiscal_journal.h"
+#include "devices/fiscal/secret_box.h"
+#include "store/record.h"
+
+namespace varokan {
+class StoreInterface;
+}
+
+namespace varokan::fiscal {
+
+// The per-computer fiscal settings keys, in their order.
+extern const std::vector<std::string> META_KEYS;
+// The settings among them that are secrets.
+extern const std::vector<std::string> SECRET_KEYS;
+
+// The store's settings as the manager uses them.
+class MetaStore {
+  public:
+    virtual ~MetaStore() = default;
+    virtual std::string get_meta(const std::string& key) = 0;
+    virtual void set_meta(const std::string& key, const std::string& value) = 0;
+};
+
+// The settings of a data store (the database store, or a LAN client's store proxy, which
+// keeps the fiscal keys on its own computer).
+std::shared_ptr<MetaStore> store_meta(StoreInterface& store);
+
+// What the manager's register jobs need of a register client of either protocol.
+class RegisterClient {
+  public:
+    virtual ~RegisterClient() = default;
+    virtual Record open_shift() = 0;
+    virtual Record close_shift() = 0;
+    virtual FiscalDocIds document(const Record& params, bool refund) = 0;
+    // "azsmart" or "omnitech".
+    virtual std::string kind() const = 0;
+};
+
+class FiscalManager {
+  public:
+    // Opens (creating when missing) the journal `fiscal.db` in `data_dir`; raises when it
+    // cannot. `installation_secret` keys the sealing of the secret settings.
+    FiscalManager(std::shared_ptr<MetaStore> store, const std::string& data_dir,
+                  const std::string& installation_secret);
+
+    FiscalJournal& journal() { return journal_; }
+    const std::string& path() const { return journal_.path(); }
+
+    // Every key of META_KEYS as text (empty when unset), the secrets opened, and `_dept`:
+    // the shop's name cut to 60 characters, empty when it cannot be read. A secret found
+    // still in the clear is sealed in place.
+    Record cfg();
+    // Stores each META_KEYS key of `vals`, in their order, as text (null as empty text);
+    // other keys are ignored. The secrets are sealed.
+    void save_cfg(const Record& vals);
+
+    bool enabled(const Record& cfg = nullptr);
+    bool own_receipt(const Record& cfg = nullptr);
+    // `fiscal_vat` as a percent: 18 when empty or not a number; a comma reads as the
+    // decimal sign ("18,5" is 18.5). A number outside 0..100 raises a FiscalError.
+    double vat(const Record& cfg = nullptr);
+    static bool is_azs(const Record& cfg);
+
+    // A new client of the register the settings name; its failures to be made (no
+    // address, no merchant id) pass to the caller. An API v2 client hands every token it
+    // obtains to the manager, which `flush_token` saves.
+    std::unique_ptr<RegisterClient> client(const Record& cfg = nullptr);
+
+    // Saves the newest token obtained since the last call (sealed) and forgets the others;
+    // when the write fails, the tokens stay for the next call.
+    void flush_token();
+    // Called from the worker by the API v2 client with a new token.
+    void add_token(const std::string& token);
+
+  private:
+    Record settings(const Record& cfg);
+
+    std::shared_ptr<MetaStore> store_;
+    FiscalJournal journal_;
+    SecretBox box_;
+    std::mutex token_lock_;
+    std::vector<std::string> token_out_;
+};
+
+}  // namespace varokan::fiscal

@@ -1,0 +1,108 @@
+#include "devices/fiscal/secret_box.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "devices/fiscal/fiscal_error.h"
+
+namespace varokan::fiscal {
+namespace {
+
+constexpr const char* MARK = "enc1:";
+constexpr size_t MARK_LEN = 5;
+constexpr int NONCE_LEN = 12;
+constexpr int TAG_LEN = 16;
+// Ties the key to this use, so that the same installation secret never keys anything else.
+constexpr const char* KEY_LABEL = "varokan fiscal settings v1";
+
+using Cipher = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+Cipher new_cipher() { return Cipher(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free); }
+
+std::string base64(const std::vector<unsigned char>& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                  static_cast<int>(bytes.size()));
+    out.resize(n);
+    return out;
+}
+
+bool unbase64(const std::string& text, std::vector<unsigned char>& out) {
+    if (text.empty() || text.size() % 4 != 0) return false;
+    out.assign(3 * text.size() / 4 + 1, 0);
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n < 0) return false;
+    size_t len = static_cast<size_t>(n);
+    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --len;
+    out.resize(len);
+    return true;
+}
+
+[[noreturn]] void unreadable() {
+    throw FiscalError(
+        "Vergi kassasının gizli ayarı bu kompüterdə açılmadı — parolu, tokeni və Merchant ID-ni "
+        "yenidən yazın (Parametrlər → Vergi kassası)");
+}
+
+}  // namespace
+
+SecretBox::SecretBox(const std::string& installation_secret) {
+    if (installation_secret.empty())
+        throw std::invalid_argument("fiscal secrets need the installation's secret");
+    unsigned int len = 0;
+    HMAC(EVP_sha256(), installation_secret.data(), static_cast<int>(installation_secret.size()),
+         reinterpret_cast<const unsigned char*>(KEY_LABEL),
+         std::char_traits<char>::length(KEY_LABEL), key_.data(), &len);
+}
+
+bool SecretBox::is_sealed(const std::string& stored) { return stored.rfind(MARK, 0) == 0; }
+
+std::string SecretBox::seal(const std::string& clear) const {
+    if (clear.empty()) return "";
+    std::vector<unsigned char> out(NONCE_LEN + clear.size() + TAG_LEN);
+    if (RAND_bytes(out.data(), NONCE_LEN) != 1) throw std::runtime_error("no random bytes");
+    Cipher ctx = new_cipher();
+    int n = 0;
+    int tail = 0;
+    const bool ok =
+        ctx &&
+        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), out.data()) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), out.data() + NONCE_LEN, &n,
+                          reinterpret_cast<const unsigned char*>(clear.data()),
+                          static_cast<int>(clear.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx.get(), out.data() + NONCE_LEN + n, &tail) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_LEN,
+                            out.data() + NONCE_LEN + clear.size()) == 1;
+    if (!ok) throw std::runtime_error("sealing a fiscal secret failed");
+    return MARK + base64(out);
+}
+
+std::string SecretBox::open(const std::string& stored) const {
+    if (!is_sealed(stored)) return stored;
+    std::vector<unsigned char> raw;
+    if (!unbase64(stored.substr(MARK_LEN), raw) || raw.size() < NONCE_LEN + TAG_LEN) unreadable();
+    const int body = static_cast<int>(raw.size()) - NONCE_LEN - TAG_LEN;
+    std::string clear(static_cast<size_t>(body), '\0');
+    Cipher ctx = new_cipher();
+    int n = 0;
+    int tail = 0;
+    const bool ok =
+        ctx &&
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key_.data(), raw.data()) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()), &n,
+                          raw.data() + NONCE_LEN, body) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TAG_LEN,
+                            raw.data() + NONCE_LEN + body) == 1 &&
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()) + n, &tail) ==
+            1;
+    if (!ok) unreadable();
+    return clear;
+}
+
+}  // namespace varokan::fiscal
