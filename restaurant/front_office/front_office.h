@@ -43,6 +43,7 @@ class FloorScreen;
 class OrderScreen;
 class PaymentDialog;
 class ShiftWindow;
+class SplitDialog;
 
 // Fills the top bar's left and middle areas with a screen's own title.
 using TitleWidgets = std::function<void(ui::Widget* left, ui::Widget* mid)>;
@@ -206,6 +207,14 @@ class FrontOffice {
 
   private:
     std::shared_ptr<ShiftWindow> shift_;
+
+    // ----- Split bill (split_bill.cpp) -----
+  public:
+    // The split-bill dialog last opened (its window may be gone), or null.
+    SplitDialog* split_dialog() const { return split_.get(); }
+
+  private:
+    std::shared_ptr<SplitDialog> split_;
 };
 
 }  // namespace fo

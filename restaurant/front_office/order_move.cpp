@@ -23,6 +23,8 @@ namespace {
 
 // Table buttons to a row of the dialog.
 constexpr int TABLES_PER_ROW = 5;
+// The dialog's size: the table area scrolls, so the dialog is the same with many tables.
+constexpr int MOVE_WIDTH = 640, MOVE_HEIGHT = 560;
 
 }  // namespace
 
@@ -57,7 +59,7 @@ void OrderScreen::_fo_move() {
         ._ghost_btn(
             d.body, "Bağla", [win] { win->destroy(); }, "", Record{{"width", 110}})
         ->pack(Record{{"anchor", "e"}, {"pady", Record::array({12, 0})}});
-    w._rs_dialog_show(d.win, d.card, 640);
+    w._rs_dialog_show(d.win, d.card, MOVE_WIDTH, MOVE_HEIGHT);
 }
 
 void OrderScreen::move_hall(ui::Widget* area, const Record& hall, const std::string& own_table,

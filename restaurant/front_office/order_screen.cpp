@@ -31,6 +31,12 @@ const char* const TAKE_OVER_QUESTION =
     "\n\nYenə də açılsın? (o terminalda yazılanlar hesabda qalır, amma o terminal bu hesabı "
     "artıq dəyişə bilməyəcək)";
 
+// Who holds `order`'s lock and since when, as the busy answer of the store says it.
+std::string busy_message(const Record& order, const Record& holder) {
+    return text_of(order["table_name"]) + " hazırda başqa terminalda açıqdır:\n" +
+           text_of(holder["name"]) + " (" + text_of(holder["seconds"]) + " saniyə əvvəl).";
+}
+
 }  // namespace
 
 OrderScreen::OrderScreen(FrontOffice& fo)
@@ -99,18 +105,22 @@ bool OrderScreen::take_lock(const Record& order) {
         return false;
     }
     if (holder.is_null()) return true;
-    const std::string busy = text_of(order["table_name"]) + " hazırda başqa terminalda açıqdır:\n" +
-                             text_of(holder["name"]) + " (" + text_of(holder["seconds"]) +
-                             " saniyə əvvəl).";
+    const std::string busy = busy_message(order, holder);
     if (text_of(member(fo_._fo_staff, "role")) == "manager" &&
         fo_.dialogs().ask_yes_no("Stol məşğuldur", busy + TAKE_OVER_QUESTION)) {
-        const auto refused =
-            store_refusal([&] { rs.rs_lock_order(id, term, name, true, fo_._fo_actor()); });
-        if (!refused) return true;
-        refuse_open("Front office", *refused);
-        return false;
+        Record taken;
+        if (const auto refused = store_refusal(
+                [&] { taken = rs.rs_lock_order(id, term, name, true, fo_._fo_actor()); })) {
+            refuse_open("Front office", *refused);
+            return false;
+        }
+        if (taken.is_null()) return true;
+        // Still busy (a terminal without its server may only look at another's bill): the
+        // bill is not this terminal's, so it is not opened for changes.
+        holder = taken;
     }
-    refuse_open("Stol məşğuldur", busy + "\n\nOrada bağlanandan sonra açın.");
+    refuse_open("Stol məşğuldur",
+                busy_message(order, holder) + "\n\nOrada bağlanandan sonra açın.");
     return false;
 }
 
