@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/dialogs_service.h"
+#include "restaurant/front_office/busy_flag.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/payment_amounts.h"
 #include "restaurant/front_office/store_refusal.h"
@@ -44,15 +45,6 @@ std::string breakdown(const Record& o) {
                 fmt_money(member(o, "service"));
     return text;
 }
-
-// Clears a flag when the scope ends, however it ends.
-struct Busy {
-    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-    bool& flag_;
-};
 
 }  // namespace
 

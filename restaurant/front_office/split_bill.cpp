@@ -8,6 +8,7 @@
 #include "app/dialogs_service.h"
 #include "app/form_keys.h"
 #include "app/text_format.h"
+#include "restaurant/front_office/busy_flag.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/split_dialog.h"
@@ -49,15 +50,6 @@ double quantity_of(const std::vector<Record>& lines) {
     for (const Record& line : lines) sum += number_of(member(line, "qty"));
     return sum;
 }
-
-// Clears a flag when the scope ends, however it ends.
-struct Busy {
-    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-    bool& flag_;
-};
 
 // The separate bill's payment was cancelled: its lines go back into the table's bill.
 // A refusal (the table's bill closed meanwhile) leaves it an open bill of the table, which
