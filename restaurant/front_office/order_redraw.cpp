@@ -47,6 +47,10 @@ Record OrderScreen::_fo_refresh_order(bool select_last) {
         fo_._fo_floor();
         return nullptr;
     }
+    // The bill was merged into another one elsewhere: the screen follows the receiving
+    // bill, so the renewal holds that bill's lock (or finds it held by another terminal and
+    // gives the bill up) instead of renewing a lock on a bill that is gone.
+    fo_._fo_oid = text_of(order["id"]);
     fo_._fo_cur = order;
     if (!shown()) return order;
     draw_header(order);

@@ -201,10 +201,15 @@ TEST_F(OrderRedrawTest, ABillMergedElsewhereShowsTheReceivingBill) {
     rs().rs_merge_into(oid, other, false, fo()._fo_actor());
     const Record shown = screen()._fo_refresh_order();
     EXPECT_EQ(text_of(shown["id"]), other);
-    EXPECT_EQ(fo()._fo_oid, oid);
+    EXPECT_EQ(fo()._fo_oid, other) << "the screen works on the receiving bill from now on";
     EXPECT_EQ(fo()._fo_view, "order");
     EXPECT_EQ(text_of(screen()._fo_title->cget("text")), "Masa 2   ·   Zal");
     EXPECT_EQ(row_texts(), (Texts{"●  Plov|1|5.00 ₼|new", "Çay|1|5.00 ₼|"}));
+    // The renewal takes the receiving bill's lock, so no other terminal opens it as free.
+    fo()._fo_heartbeat();
+    EXPECT_EQ(text_of(scalar("SELECT lock_term FROM rs_orders WHERE id = ?", {other})),
+              fo()._fo_term_id());
+    EXPECT_EQ(fo()._fo_view, "order");
 }
 
 }  // namespace
