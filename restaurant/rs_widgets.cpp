@@ -1,5 +1,6 @@
 #include "restaurant/rs_widgets.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/tables.h"
@@ -15,6 +16,8 @@ namespace varokan::restaurant {
 namespace {
 
 const Record TRANSPARENT{{"fg_color", "transparent"}};
+// The widest a section's note runs before it wraps.
+constexpr int NOTE_WRAP = 460;
 
 // `fixed` with the caller's further settings added; a fixed setting repeated among them
 // is the caller's error, except those in `may_replace`.
@@ -109,13 +112,20 @@ ui::Widget* RsWidgets::_section(ui::Widget* parent, const std::string& title,
             {"text", title}, {"font", S(20)}, {"text_color", look_._text()}, {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 24}, {"pady", pad(20, 0)}});
     if (!note.empty()) {
-        card->make<ui::Label>(Record{{"text", note},
-                                     {"font", F(12)},
-                                     {"text_color", look_._muted()},
-                                     {"anchor", "w"},
-                                     {"justify", "left"},
-                                     {"wraplength", 460}})
-            ->pack(Record{{"anchor", "w"}, {"padx", 24}, {"pady", pad(2, 0)}});
+        auto* label = card->make<ui::Label>(Record{{"text", note},
+                                                   {"font", F(12)},
+                                                   {"text_color", look_._muted()},
+                                                   {"anchor", "w"},
+                                                   {"justify", "left"},
+                                                   {"wraplength", NOTE_WRAP}});
+        label->pack(Record{{"anchor", "w"}, {"padx", 24}, {"pady", pad(2, 0)}});
+        // The note wraps inside its card, also in a column narrower than NOTE_WRAP. The
+        // binding lives with the card, and the label as long as the card.
+        card->bind("<Configure>", [card, label](const ui::Event& e) {
+            const int room = static_cast<int>(e.width / card->scaling()) - 2 * 24;
+            label->configure(Record{{"wraplength", std::clamp(room, 120, NOTE_WRAP)}});
+            return ui::Flow::Go;
+        });
     }
     auto* body = card->make<ui::Frame>(TRANSPARENT);
     body->pack(Record{{"fill", "x"}, {"padx", 24}, {"pady", pad(14, 22)}});
