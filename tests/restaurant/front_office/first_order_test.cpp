@@ -1,8 +1,9 @@
 // The first complete restaurant order on the real window, printed through a print server of
 // the test's own: a waiter's PIN, a table, dishes (the plov made from rice by its recipe),
 // sending with a ticket for the kitchen and one for the bar on their own printers, a
-// pre-bill, a cashier's PIN for the payment with the shift opened on the way, a mixed
-// payment of cash and card with its receipt, and the Z that closes the shift. Every document
+// pre-bill, a split bill (the tea paid alone by card, a cashier's PIN and the shift opened
+// on the way), the rest paid mixed in cash and card, each with its receipt, and the Z that
+// closes the shift. Every document
 // arrives as a job of its printer's queue; the sale, the stock and the shift are read back
 // from the database.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "platform/printing.h"
 #include "restaurant/front_office/payment_dialog.h"
 #include "restaurant/front_office/shift_window.h"
+#include "restaurant/front_office/split_dialog.h"
 #include "tests/platform/private_cups.h"
 #include "tests/restaurant/front_office/road_fixture.h"
 #include "ui/entry.h"
@@ -94,7 +96,7 @@ class FirstOrder : public RoadTest {
     std::string rice;
 };
 
-TEST_F(FirstOrder, TableDishesTicketsBillMixedPaymentReceiptAndZ) {
+TEST_F(FirstOrder, TableDishesTicketsBillSplitMixedPaymentReceiptsAndZ) {
     window->_bind_global_keys();
     enter(true);
     type_pin(WAITER_PIN);
@@ -125,39 +127,69 @@ TEST_F(FirstOrder, TableDishesTicketsBillMixedPaymentReceiptAndZ) {
 
     // The pre-bill on the receipt printer, marked on the bill once printed.
     press_button("Hesab çapı");
-    std::vector<std::string> receipt = jobs("Kassa", 1);
-    ASSERT_EQ(receipt.size(), 1u) << cups_->log();
-    EXPECT_TRUE(holds(receipt[0], "HESAB"));
-    EXPECT_FALSE(holds(receipt[0], "Odenis")) << "a pre-bill takes no payment";
-    EXPECT_TRUE(holds(receipt[0], "19.00"));
+    const std::vector<std::string> prebill = jobs("Kassa", 1);
+    ASSERT_EQ(prebill.size(), 1u) << cups_->log();
+    EXPECT_TRUE(holds(prebill[0], "HESAB"));
+    EXPECT_FALSE(holds(prebill[0], "Odenis")) << "a pre-bill takes no payment";
+    EXPECT_TRUE(holds(prebill[0], "19.00"));
     EXPECT_EQ(number_of(scalar("SELECT bill_printed FROM rs_orders WHERE id = ?", {oid})), 1);
 
-    // The payment: the waiter may not take money, the cashier's PIN may; the shift opens on
-    // the way with 50 manat in the drawer.
+    // The split: the guest with the tea pays it alone, by card. The waiter may not take
+    // money, the cashier's PIN may; the shift opens on the way with 50 manat in the drawer.
+    press_button("Böl");
+    ASSERT_NE(fo().split_dialog(), nullptr);
+    fo::SplitDialog& split = *fo().split_dialog();
+    const std::string tea_line = text_of(scalar(
+        "SELECT uid FROM rs_order_items WHERE order_id = ? AND name = 'Çay'", {oid}));
+    split.step(tea_line, 1);
+    app::loop::wait(250);
+    app::loop::screenshot("fo_first_order_2_split", split.window()->path());
     answer_questions({std::string(CASHIER_PIN), "50"});
+    split.go();
+    app::loop::settle();
+    ASSERT_NE(fo().payment_dialog(), nullptr);
+    fo::PaymentDialog& by_card = *fo().payment_dialog();
+    by_card.method_sel->set("Kart");
+    by_card.mode();
+    by_card.ok_btn->invoke();
+    app::loop::settle();
+    ASSERT_EQ(fo()._fo_view, "order") << "the table's bill comes back with what is left";
+    EXPECT_EQ(fo()._fo_oid, oid);
+
+    std::vector<std::string> receipt = jobs("Kassa", 2);
+    ASSERT_EQ(receipt.size(), 2u) << cups_->log();
+    EXPECT_TRUE(holds(receipt[1], "CEK"));
+    EXPECT_TRUE(holds(receipt[1], "1 x 2.00"));
+    EXPECT_FALSE(holds(receipt[1], "Plov"));
+    EXPECT_TRUE(holds(receipt[1], "Kart"));
+
+    // The rest, mixed: 10.50 by card, the cash part 6.50; the cashier's PIN again.
+    answer_questions({std::string(CASHIER_PIN)});
     press_button("Ödəniş");
     ASSERT_NE(fo().payment_dialog(), nullptr);
     fo::PaymentDialog& pay = *fo().payment_dialog();
     pay.method_sel->set("Qarışıq");
     pay.mode();
     pay.card_e->erase("0");
-    pay.card_e->insert("0", "12.50");
+    pay.card_e->insert("0", "10.50");
     pay.upd();
     app::loop::wait(250);
-    app::loop::screenshot("fo_first_order_2_payment", pay.window()->path());
+    app::loop::screenshot("fo_first_order_3_payment", pay.window()->path());
     pay.ok_btn->invoke();
     app::loop::settle();
     EXPECT_EQ(fo()._fo_view, "floor");
 
-    receipt = jobs("Kassa", 2);
-    ASSERT_EQ(receipt.size(), 2u) << cups_->log();
-    EXPECT_TRUE(holds(receipt[1], "CEK"));
-    EXPECT_TRUE(holds(receipt[1], "Qarisiq"));
-    EXPECT_TRUE(holds(receipt[1], "12.50"));
-    EXPECT_TRUE(holds(receipt[1], "6.50"));
+    receipt = jobs("Kassa", 3);
+    ASSERT_EQ(receipt.size(), 3u) << cups_->log();
+    EXPECT_TRUE(holds(receipt[2], "CEK"));
+    EXPECT_TRUE(holds(receipt[2], "Qarisiq"));
+    EXPECT_TRUE(holds(receipt[2], "17.00"));
+    EXPECT_TRUE(holds(receipt[2], "10.50"));
+    EXPECT_TRUE(holds(receipt[2], "6.50"));
+    EXPECT_FALSE(holds(receipt[2], "Cay")) << "the tea was paid on its own";
 
-    // The database: the bill paid, one sale under the front-office shift, the rice of two
-    // plov off the stock.
+    // The database: the table's bill and the separate bill paid, a sale for each under the
+    // front-office shift, the rice of two plov off the stock.
     const Record bill =
         one("SELECT status, payment, cash_part, card_part, sale_id, shift_id FROM rs_orders "
             "WHERE id = ?",
@@ -165,10 +197,12 @@ TEST_F(FirstOrder, TableDishesTicketsBillMixedPaymentReceiptAndZ) {
     EXPECT_EQ(bill["status"], "paid");
     EXPECT_EQ(bill["payment"], "Qarışıq");
     EXPECT_DOUBLE_EQ(number_of(bill["cash_part"]), 6.5);
-    EXPECT_DOUBLE_EQ(number_of(bill["card_part"]), 12.5);
-    const Record sale = one("SELECT total, shift_id FROM sales WHERE id = ?", {bill["sale_id"]});
-    EXPECT_DOUBLE_EQ(number_of(sale["total"]), 19.0);
-    EXPECT_EQ(sale["shift_id"], bill["shift_id"]);
+    EXPECT_DOUBLE_EQ(number_of(bill["card_part"]), 10.5);
+    const Records sales = rows("SELECT total, payment_method, shift_id FROM sales ORDER BY id");
+    ASSERT_EQ(sales.size(), 2u);
+    EXPECT_DOUBLE_EQ(number_of(sales[0]["total"]), 2.0);
+    EXPECT_DOUBLE_EQ(number_of(sales[1]["total"]), 17.0);
+    for (const Record& sale : sales) EXPECT_EQ(sale["shift_id"], bill["shift_id"]);
     EXPECT_DOUBLE_EQ(number_of(scalar("SELECT stock FROM products WHERE id = ?", {rice})), 9.6);
 
     // The Z: the cashier's PIN again, the drawer counted, the shift closed and its report
@@ -182,15 +216,15 @@ TEST_F(FirstOrder, TableDishesTicketsBillMixedPaymentReceiptAndZ) {
     shift.counted->erase("0");
     shift.counted->insert("0", "56.50");
     app::loop::wait(250);
-    app::loop::screenshot("fo_first_order_3_shift", shift.window()->path());
+    app::loop::screenshot("fo_first_order_4_shift", shift.window()->path());
     dialogs().answers = {true};
     shift.do_z();
     app::loop::settle();
-    receipt = jobs("Kassa", 3);
-    ASSERT_EQ(receipt.size(), 3u) << cups_->log();
-    EXPECT_TRUE(holds(receipt[2], "Z HESABATI"));
-    EXPECT_TRUE(holds(receipt[2], "56.50"));
-    EXPECT_TRUE(holds(receipt[2], "19.00"));
+    receipt = jobs("Kassa", 4);
+    ASSERT_EQ(receipt.size(), 4u) << cups_->log();
+    EXPECT_TRUE(holds(receipt[3], "Z HESABATI"));
+    EXPECT_TRUE(holds(receipt[3], "56.50"));
+    EXPECT_TRUE(holds(receipt[3], "19.00"));
     const Record closed = one("SELECT status, counted_cash FROM shifts WHERE id = ?",
                               {bill["shift_id"]});
     EXPECT_NE(closed["status"], "open");
