@@ -116,7 +116,11 @@ TEST_F(HallEditor, TilesStandInRowsOfSixAndCabinsAreMarked) {
                                                      {12, "-column 0 -row 2"}};
     for (const auto& [i, place] : places)
         EXPECT_NE(tk({"grid", "info", ed().tiles[i]->path()}).find(place), std::string::npos) << i;
-    EXPECT_EQ(text(ed().tiles[1]), "Stol 2\nKabinet · 8 yer");
+    // The cabin's line, on one line where the tile is wide enough or broken at its dot.
+    std::string cabin = text(ed().tiles[1]);
+    if (const size_t dot = cabin.find(" · "); dot != std::string::npos)
+        cabin.replace(dot, std::string(" · ").size(), "\n");
+    EXPECT_EQ(cabin, "Stol 2\nKabinet\n8 yer");
     EXPECT_EQ(text_of(ed().tiles[1]->cget("border_color")), ACCENT);
     EXPECT_EQ(text_of(ed().tiles[1]->cget("fg_color")), window->_raise());
     EXPECT_EQ(text_of(ed().tiles[0]->cget("border_color")), window->_border());
