@@ -102,31 +102,51 @@ ui::Widget* RsWidgets::_stat(ui::Widget* parent, const std::string& value, const
     return block;
 }
 
+void wrap_to_width(ui::Widget* area, ui::Label* label, ui::Widget* beside) {
+    area->bind(
+        "<Configure>",
+        [area, label, beside](const ui::Event& e) {
+            const int taken = beside ? beside->req_width() : 0;
+            const int room = static_cast<int>((e.width - taken) / area->scaling());
+            label->configure(Record{{"wraplength", std::max(room, 80)}});
+            return ui::Flow::Go;
+        },
+        true);
+}
+
 ui::Widget* RsWidgets::_section(ui::Widget* parent, const std::string& title,
                                 const std::string& note) const {
     auto* card =
         parent->make<ui::Frame>(Record{{"fg_color", look_._card()}, {"corner_radius", 12}});
     card->pack(Record{{"fill", "x"}, {"pady", pad(0, 18)}});
-    card
-        ->make<ui::Label>(Record{
-            {"text", title}, {"font", S(20)}, {"text_color", look_._text()}, {"anchor", "w"}})
-        ->pack(Record{{"anchor", "w"}, {"padx", 24}, {"pady", pad(20, 0)}});
+    auto* head = card->make<ui::Label>(Record{{"text", title},
+                                              {"font", S(20)},
+                                              {"text_color", look_._text()},
+                                              {"anchor", "w"},
+                                              {"justify", "left"}});
+    head->pack(Record{{"anchor", "w"}, {"padx", 24}, {"pady", pad(20, 0)}});
+    ui::Label* label = nullptr;
     if (!note.empty()) {
-        auto* label = card->make<ui::Label>(Record{{"text", note},
-                                                   {"font", F(12)},
-                                                   {"text_color", look_._muted()},
-                                                   {"anchor", "w"},
-                                                   {"justify", "left"},
-                                                   {"wraplength", NOTE_WRAP}});
+        label = card->make<ui::Label>(Record{{"text", note},
+                                             {"font", F(12)},
+                                             {"text_color", look_._muted()},
+                                             {"anchor", "w"},
+                                             {"justify", "left"},
+                                             {"wraplength", NOTE_WRAP}});
         label->pack(Record{{"anchor", "w"}, {"padx", 24}, {"pady", pad(2, 0)}});
-        // The note wraps inside its card, also in a column narrower than NOTE_WRAP. The
-        // binding lives with the card, and the label as long as the card.
-        card->bind("<Configure>", [card, label](const ui::Event& e) {
-            const int room = static_cast<int>(e.width / card->scaling()) - 2 * 24;
-            label->configure(Record{{"wraplength", std::clamp(room, 120, NOTE_WRAP)}});
-            return ui::Flow::Go;
-        });
     }
+    // The title and the note wrap inside their card, also in a column narrower than they
+    // are long. The binding is added to the card's own drawing, which it must not replace,
+    // and lives with the card, and the labels as long as the card.
+    card->bind(
+        "<Configure>",
+        [card, head, label](const ui::Event& e) {
+            const int room = std::max(static_cast<int>(e.width / card->scaling()) - 2 * 24, 120);
+            head->configure(Record{{"wraplength", room}});
+            if (label) label->configure(Record{{"wraplength", std::min(room, NOTE_WRAP)}});
+            return ui::Flow::Go;
+        },
+        true);
     auto* body = card->make<ui::Frame>(TRANSPARENT);
     body->pack(Record{{"fill", "x"}, {"padx", 24}, {"pady", pad(14, 22)}});
     return body;

@@ -40,6 +40,10 @@ struct RsPage {
     ui::Widget* actions = nullptr;
 };
 
+// Keeps `label` wrapped to the width of `area` (less that of `beside`, a widget next to it,
+// when given) whenever the area's width changes: a text never runs past a narrow column.
+void wrap_to_width(ui::Widget* area, ui::Label* label, ui::Widget* beside = nullptr);
+
 class RsWidgets {
   public:
     explicit RsWidgets(const app::Look& look) : look_(look) {}

@@ -9,6 +9,8 @@
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/users_audit.h"
+#include "ui/dropdown_menu.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -24,7 +26,8 @@ constexpr int TILE_GAP = 7;
 constexpr int SMALL_LINE_HEIGHT = 18;
 // Text 16 px in from the left, and kept 16 px off the right edge: a line too long for the
 // tile is cut there rather than over the rounded corner.
-const Record TEXT_PAD = Record::array({16, 16});
+constexpr int TEXT_SIDE = 16;
+const Record TEXT_PAD = Record::array({TEXT_SIDE, TEXT_SIDE});
 
 bool has_order(const Record& order) { return order.is_object(); }
 
@@ -113,6 +116,22 @@ ui::Label* tile_small_line(ui::Widget* tile, const std::string& text, const Reco
     return label;
 }
 
+// Keeps `label` showing `text` cut with "…" at a whole letter to the width the tile leaves
+// between its text paddings, whenever the tile's width changes: a long waiter's name never
+// runs over the tile's edge as half a letter.
+void fit_to_tile(ui::Widget* tile, ui::Label* label, const std::string& text, const Record& font) {
+    tile->bind(
+        "<Configure>",
+        [tile, label, text, font](const ui::Event& e) {
+            const int room = std::max(e.width - tile->px(2 * TEXT_SIDE), 0);
+            const std::string fit =
+                ui::elide_text(text, ui::tk_font(ui::font_spec(font), tile->scaling()), room);
+            if (text_of(label->cget("text")) != fit) label->configure(Record{{"text", fit}});
+            return ui::Flow::Go;
+        },
+        true);
+}
+
 void bind_tap(ui::Widget* widget, const Record& row,
               const std::function<void(const Record&)>& on_tap) {
     widget->bind("<Button-1>", [row, on_tap](const ui::Event&) {
@@ -157,7 +176,9 @@ void build_tile(ZidezizaDev& w, ui::Widget* area, const Record& row, const TileC
     } else {
         auto* amount = tile_label(tile, tile_amount(order), N(24), col.main);
         amount->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", TEXT_PAD}});
-        auto* waiter = tile_small_line(tile, tile_waiter_line(order, ctx.at), F(11), col.second);
+        const std::string waiter_line = tile_waiter_line(order, ctx.at);
+        auto* waiter = tile_small_line(tile, waiter_line, F(11), col.second);
+        fit_to_tile(tile, waiter, waiter_line, F(11));
         waiter->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "w"}, {"padx", TEXT_PAD}});
         parts.insert(parts.end(), {amount, waiter});
         const std::string mark = tile_mark(order);

@@ -1,5 +1,6 @@
 #include "restaurant/screens/fo_setup/hall_editor.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "app/dialogs_service.h"
@@ -10,6 +11,8 @@
 #include "restaurant/screens/fo_setup/table_dialog.h"
 #include "restaurant/store/restoran_interface.h"
 #include "ui/button.h"
+#include "ui/dropdown_menu.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -49,6 +52,54 @@ std::string tile_text(const Record& table) {
     if (text_of(member(table, "kind")) == "cabin") second = "Kabinet · " + second;
     return text_of(member(table, "name")) + "\n" + second;
 }
+
+std::string fit_tile_text(const std::string& text, int room,
+                          const std::function<int(const std::string&)>& width,
+                          const std::function<std::string(const std::string&, int)>& elide) {
+    const std::string dot = " · ";
+    std::string out;
+    auto put = [&](const std::string& line) {
+        out += (out.empty() ? "" : "\n") + (width(line) <= room ? line : elide(line, room));
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t at = line.find(dot);
+        if (width(line) > room && at != std::string::npos) {
+            put(line.substr(0, at));
+            put(line.substr(at + dot.size()));
+        } else {
+            put(line);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+namespace {
+
+// Keeps the tile's text fitted to the tile's width whenever that changes.
+void fit_to_width(ui::Button* tile, const std::string& text, const Record& font) {
+    tile->bind(
+        "<Configure>",
+        [tile, text, font](const ui::Event& e) {
+            const std::string f = ui::tk_font(ui::font_spec(font), tile->scaling());
+            auto width = [&f](const std::string& t) {
+                return std::stoi(ui::Tk::get().call({"font", "measure", f, t}));
+            };
+            auto elide = [&f](const std::string& t, int room) { return ui::elide_text(t, f, room); };
+            // The same side room the button keeps around its text.
+            const int pad = std::max(tile->px(6), tile->px(12) / 2 + tile->px(1));
+            const std::string fit = fit_tile_text(text, std::max(e.width - 2 * pad, 1), width, elide);
+            if (text_of(tile->cget("text")) != fit) tile->configure(Record{{"text", fit}});
+            return ui::Flow::Go;
+        },
+        true);
+}
+
+}  // namespace
 
 HallEditor::HallEditor(FoSetupHost& host, ui::Widget* box, std::shared_ptr<HallChoice> choice)
     : host_(host), box_(box), box_path_(box->path()), choice_(std::move(choice)) {}
@@ -157,6 +208,7 @@ void HallEditor::draw_grid(const std::string& hall_id) {
                                        if (auto self = weak.lock())
                                            self->_fs_table_dialog(hall_id, t);
                                    });
+        fit_to_width(tile, tile_text(t), F(13));
         tile->grid(Record{{"row", static_cast<int>(i / COLUMNS)},
                           {"column", static_cast<int>(i % COLUMNS)},
                           {"sticky", "ew"},

@@ -6,6 +6,8 @@
 // Window thread only.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,12 @@ struct HallChoice {
 std::optional<int64_t> whole_count(const std::string& text);
 // A tile's text: the name, then "4 yer", or "Kabinet · 8 yer" for a cabin.
 std::string tile_text(const Record& table);
+// `text` (lines apart by "\n") fitted to `room` px where `width` gives a line's width: a
+// line too wide breaks at its " · " into two lines, and a line still too wide is cut with
+// "…" at a whole letter.
+std::string fit_tile_text(const std::string& text, int room,
+                          const std::function<int(const std::string&)>& width,
+                          const std::function<std::string(const std::string&, int)>& elide);
 
 class HallEditor : public std::enable_shared_from_this<HallEditor> {
   public:

@@ -14,7 +14,7 @@ namespace varokan::restaurant::fs {
 
 namespace {
 
-// Wide enough for the right column of the page at its narrowest window.
+// What a text wraps to before its section has a width.
 constexpr int RULE_WRAP = 340;
 
 }  // namespace
@@ -49,6 +49,7 @@ RulesSection::RulesSection(FoSetupHost& host, ui::Widget* parent) : host_(host) 
                                                     {"wraplength", RULE_WRAP},
                                                     {"cursor", "hand2"}});
         caption->pack(Record{{"side", "left"}, {"fill", "x"}});
+        wrap_to_width(body, caption, sw);
         caption->bind("<Button-1>", [sw](const ui::Event&) {
             sw->toggle();
             return ui::Flow::Go;
@@ -62,7 +63,10 @@ RulesSection::RulesSection(FoSetupHost& host, ui::Widget* parent) : host_(host) 
         Record{{"text", service_line(number_of(member(rules, "service_pct")))},
                {"font", F(12)},
                {"text_color", look._muted()},
-               {"anchor", "w"}});
+               {"anchor", "w"},
+               {"justify", "left"},
+               {"wraplength", RULE_WRAP}});
+    wrap_to_width(body, service);
     service->pack(Record{{"anchor", "w"}, {"pady", Record::array({10, 0})}});
     msg = body->make<ui::Label>(
         Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE}, {"anchor", "w"}});

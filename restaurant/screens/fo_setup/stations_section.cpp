@@ -27,6 +27,11 @@ const char* const NOTE =
 const char* const NO_DIRECT =
     "Printerlərə birbaşa çap üçün Windows çap dəstəyi lazımdır — bu kompüterdə yoxdur.";
 
+// The narrowest the name and the printer of a row become: a row fits the right column of
+// the page at the narrowest window, and the printer's choice takes what is left over.
+constexpr int NAME_WIDTH = 100;
+constexpr int PRINTER_WIDTH = 90;
+
 Record pady(int above, int below) { return Record::array({above, below}); }
 const Record CLEAR{{"fg_color", "transparent"}};
 
@@ -60,6 +65,7 @@ void StationsSection::build_in(ui::Widget* parent) {
                                        {"anchor", "w"},
                                        {"justify", "left"},
                                        {"wraplength", 420}});
+    wrap_to_width(body, msg);
     for (const Record& station : host_.rs().rs_stations()) add_row(station);
     auto* bar = body->make<ui::Frame>(CLEAR);
     bar->pack(Record{{"fill", "x"}, {"pady", pady(10, 0)}});
@@ -86,6 +92,7 @@ void StationsSection::build_in(ui::Widget* parent) {
                                                       {"anchor", "w"},
                                                       {"justify", "left"},
                                                       {"wraplength", 420}});
+        wrap_to_width(body, no_direct_note);
         no_direct_note->pack(Record{{"anchor", "w"}, {"pady", pady(4, 0)}});
     }
 }
@@ -98,7 +105,7 @@ std::shared_ptr<StationsSection::Row> StationsSection::add_row(const Record& sta
     row->id = id.empty() ? Record(nullptr) : Record(id);
     row->frame = rows_area->make<ui::Frame>(CLEAR);
     row->frame->pack(Record{{"fill", "x"}, {"pady", 3}});
-    row->name = w._entry(row->frame, member(station, "name"), 130,
+    row->name = w._entry(row->frame, member(station, "name"), NAME_WIDTH,
                          Record{{"placeholder_text", "məs. Pizza"}});
     row->name->pack(Record{{"side", "left"}});
     const std::string printer = text_of(member(station, "printer"));
@@ -107,7 +114,7 @@ std::shared_ptr<StationsSection::Row> StationsSection::add_row(const Record& sta
                {"height", 36},
                {"corner_radius", 8},
                {"font", F(12)},
-               {"width", 150}});
+               {"width", PRINTER_WIDTH}});
     row->printer->set(printer.empty() ? std::string(RECEIPT_PRINTER) : printer);
     row->printer->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 6}});
     std::weak_ptr<StationsSection> weak = weak_from_this();

@@ -5,6 +5,7 @@
 
 #include "tests/restaurant/fo_setup/fs_fixture.h"
 #include "tests/restaurant/looks.h"
+#include "ui/button.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -52,6 +53,24 @@ class SetupPictures : public FsTest, public ::testing::WithParamInterface<Shot> 
             inside(*child, outer);
         }
     }
+    // Every text of a label or button under `w` is drawn inside its widget.
+    void whole_texts(ui::Widget& w) {
+        for (const auto& child : w.children()) {
+            if (!child->exists() || child->manager().empty()) continue;
+            std::string item;
+            if (auto* label = dynamic_cast<ui::Label*>(child.get())) item = label->text_item();
+            if (auto* button = dynamic_cast<ui::Button*>(child.get())) item = button->text_item();
+            const std::string shown = text_of(child->cget("text"));
+            if (!item.empty() && !shown.empty()) {
+                const Texts box = ui::split_list(tk({child->path(), "bbox", item}));
+                if (box.size() == 4) {
+                    EXPECT_GE(std::stoi(box[0]), 0) << shown;
+                    EXPECT_LE(std::stoi(box[2]), child->width() + 1) << shown;
+                }
+            }
+            whole_texts(*child);
+        }
+    }
 };
 
 TEST_P(SetupPictures, Page) {
@@ -75,6 +94,37 @@ TEST_P(SetupPictures, Page) {
     inside(*page().stations().rows_area, *card);
     ui::Widget* halls = page().halls().box()->parent();
     inside(*page().halls().box(), *halls);
+}
+
+// Every text of the page lies whole inside its widget, and every card is drawn across
+// the whole width it is given, at the narrow window widths as on a wide one.
+TEST_P(SetupPictures, NothingIsCutAtNarrowWidths) {
+    ui::set_appearance_mode(GetParam().mode);
+    window->set_scaling(GetParam().scaling);
+    add_hall("Teras", 1);
+    sql("UPDATE rs_tables SET kind = 'cabin', seats = 8 WHERE id = ?", {tables[1]});
+    for (int i = 5; i <= 9; ++i) add_table(hall, "Masa " + std::to_string(i), i);
+    window->_set_meta("rs_printer_kitchen", "Mətbəx printeri (köhnə)");
+    for (const char* size : {"1200x800+0+0", "1280x800+0+0", "1600x900+0+0"}) {
+        SCOPED_TRACE(size);
+        window->geometry(size);
+        app::loop::wait(100);
+        open_page();
+        app::loop::wait(200);
+        if (std::string(size).rfind("1200", 0) == 0)
+            app::loop::screenshot("fo_setup_page_narrow" + GetParam().tail());
+        ui::Widget* left = page().halls().box()->parent()->parent();
+        ui::Widget* right = page().staff().box()->parent()->parent();
+        // The columns keep the ratio 3 : 2.
+        EXPECT_NEAR(static_cast<double>(left->width()) / right->width(), 1.5, 0.05);
+        for (ui::Widget* column : {left, right})
+            for (const auto& card : column->children()) {
+                whole_texts(*card);
+                const Texts box = ui::split_list(tk({card->path(), "bbox", "all"}));
+                ASSERT_EQ(box.size(), 4u);
+                EXPECT_NEAR(std::stoi(box[2]), card->width(), 2) << card->path();
+            }
+    }
 }
 
 TEST_P(SetupPictures, Dialogs) {

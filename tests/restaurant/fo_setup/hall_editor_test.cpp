@@ -2,7 +2,9 @@
 // and the prompts that add, rename and delete halls and add tables in bulk.
 #include <gtest/gtest.h>
 
+#include "store/text_fold.h"
 #include "tests/restaurant/fo_setup/fs_fixture.h"
+#include "ui/button.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -31,6 +33,51 @@ class HallEditor : public FsTest {
         return scalar("SELECT COUNT(*) FROM rs_tables WHERE hall_id = ?", {hall_id}).get<int64_t>();
     }
 };
+
+// A tile's text against the room it has, ten px a letter: a line that fits stays, a
+// cabin's line breaks at its dot, and what is still too wide is cut.
+TEST(TileTextFit, LinesBreakAtTheDotThenAreCut) {
+    const auto width = [](const std::string& t) { return static_cast<int>(char_count(t)) * 10; };
+    const auto elide = [](const std::string& t, int room) {
+        return cut_chars(t, static_cast<size_t>(room / 10 - 1)) + "…";
+    };
+    const struct {
+        const char* text;
+        int room;
+        const char* fitted;
+    } cases[] = {
+        {"Masa 1\nKabinet · 8 yer", 200, "Masa 1\nKabinet · 8 yer"},
+        {"Masa 1\nKabinet · 8 yer", 100, "Masa 1\nKabinet\n8 yer"},
+        {"Masa 1\n4 yer", 60, "Masa 1\n4 yer"},
+        {"Şəhriyarın masası\n4 yer", 100, "Şəhriyarı…\n4 yer"},
+        {"Masa 1\nKabinet · 12 yer", 50, "Masa…\nKabi…\n12 y…"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::fit_tile_text(c.text, c.room, width, elide), c.fitted) << c.text << " " << c.room;
+}
+
+// At the narrow widths a cabin's tile, six to a row, shows all of its text.
+TEST_F(HallEditor, CabinTileTextFitsTheTile) {
+    sql("UPDATE rs_tables SET kind = 'cabin', seats = 8 WHERE id = ?", {tables[1]});
+    for (int i = 5; i <= 6; ++i) add_table(hall, "Masa " + std::to_string(i), i);
+    for (const char* size : {"1200x800+0+0", "1280x800+0+0"}) {
+        SCOPED_TRACE(size);
+        window->geometry(size);
+        app::loop::wait(100);
+        open_page();
+        app::loop::wait(200);
+        ui::Button* cabin = ed().tiles[1];
+        const Texts box = ui::split_list(tk({cabin->path(), "bbox", cabin->text_item()}));
+        ASSERT_EQ(box.size(), 4u);
+        EXPECT_GE(std::stoi(box[0]), 0);
+        EXPECT_LE(std::stoi(box[2]), cabin->width() + 1);
+        EXPECT_LE(std::stoi(box[3]), cabin->height() + 1);
+        // Nothing is cut away: the words are all there.
+        const std::string shown = text(cabin);
+        for (const char* word : {"Masa 2", "Kabinet", "8 yer"})
+            EXPECT_NE(shown.find(word), std::string::npos) << shown;
+    }
+}
 
 TEST_F(HallEditor, WithoutHallsOnlyTheAddChipAndTheHintShow) {
     no_halls();
@@ -69,7 +116,11 @@ TEST_F(HallEditor, TilesStandInRowsOfSixAndCabinsAreMarked) {
                                                      {12, "-column 0 -row 2"}};
     for (const auto& [i, place] : places)
         EXPECT_NE(tk({"grid", "info", ed().tiles[i]->path()}).find(place), std::string::npos) << i;
-    EXPECT_EQ(text(ed().tiles[1]), "Stol 2\nKabinet · 8 yer");
+    // The cabin's line, on one line where the tile is wide enough or broken at its dot.
+    std::string cabin = text(ed().tiles[1]);
+    if (const size_t dot = cabin.find(" · "); dot != std::string::npos)
+        cabin.replace(dot, std::string(" · ").size(), "\n");
+    EXPECT_EQ(cabin, "Stol 2\nKabinet\n8 yer");
     EXPECT_EQ(text_of(ed().tiles[1]->cget("border_color")), ACCENT);
     EXPECT_EQ(text_of(ed().tiles[1]->cget("fg_color")), window->_raise());
     EXPECT_EQ(text_of(ed().tiles[0]->cget("border_color")), window->_border());

@@ -109,7 +109,11 @@ TEST_F(TableDialog, EditingChangesKindAndKeepsHallAndPlace) {
     EXPECT_EQ(after["seats"].get<int64_t>(), 6);
     EXPECT_EQ(after["sort"], before["sort"]);
     EXPECT_EQ(after["id"], before["id"]);
-    EXPECT_EQ(text(ed().tiles[1]), "Masa 2\nKabinet · 6 yer");
+    // The cabin's line, on one line where the tile is wide enough or broken at its dot.
+    std::string cabin = text(ed().tiles[1]);
+    if (const size_t dot = cabin.find(" · "); dot != std::string::npos)
+        cabin.replace(dot, std::string(" · ").size(), "\n");
+    EXPECT_EQ(cabin, "Masa 2\nKabinet\n6 yer");
 }
 
 TEST_F(TableDialog, EnterMovesToSeatsThenSaves) {

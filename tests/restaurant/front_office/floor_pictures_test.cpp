@@ -6,6 +6,7 @@
 #include "restaurant/front_office/table_tiles.h"
 #include "tests/restaurant/front_office/floor_fixture.h"
 #include "tests/restaurant/looks.h"
+#include "ui/fonts.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -64,6 +65,61 @@ TEST_P(FloorPictures, SixtyTables) {
         // Every line of a tile lies inside it, the mark of unsent lines included.
         for (const auto& part : tile->children())
             EXPECT_LE(part->root_y() + part->height(), tile->root_y() + tile->height());
+    }
+}
+
+// A waiter's line too long for its tile is cut with "…" at a whole letter within the tile's
+// text paddings; a short one stays whole.
+TEST_P(FloorPictures, WaiterLineFitsItsTile) {
+    const Shot shot = GetParam();
+    ui::set_appearance_mode(shot.mode);
+    window->set_scaling(shot.scaling);
+    window->geometry("1280x800+0+0");
+    app::loop::wait(100);
+    no_halls();
+    const std::string h = add_hall("Əsas zal");
+    const struct {
+        const char* name;
+        bool cut;
+    } cases[] = {{"Səbinə Rzayeva-Məmmədova", true},
+                 {"Şəhriyar Əliağa oğlu Çələbizadə-Qurbanəliyev", true},
+                 {"Ali", false}};
+    int sort = 0;
+    for (const auto& c : cases) {
+        const std::string staff = add_staff(c.name, "waiter", std::to_string(7100 + sort));
+        bill(add_seated(h, "Masa " + std::to_string(sort + 1), sort, 4), staff);
+        ++sort;
+    }
+    enter_as(MANAGER_PIN);
+    app::loop::wait(200);
+    app::loop::screenshot("fo_floor_long_waiter" + shot.tail());
+    const auto t = tiles();
+    ASSERT_EQ(t.size(), std::size(cases));
+    for (size_t i = 0; i < t.size(); ++i) {
+        const std::string full = std::string(cases[i].name) + "  ·  0 dəq  ·  1 nəf.";
+        ui::Widget* line = nullptr;
+        for (const auto& part : t[i]->children()) {
+            const std::string shown = text_of(part->cget("text"));
+            if (shown.rfind(std::string(cases[i].name).substr(0, 3), 0) == 0) line = part.get();
+        }
+        ASSERT_NE(line, nullptr) << cases[i].name;
+        const std::string shown = text_of(line->cget("text"));
+        const std::string dots = "…";
+        if (!cases[i].cut) {
+            EXPECT_EQ(shown, full);
+            continue;
+        }
+        ASSERT_GT(shown.size(), dots.size()) << shown;
+        ASSERT_EQ(shown.substr(shown.size() - dots.size()), dots) << shown;
+        const std::string head = shown.substr(0, shown.size() - dots.size());
+        EXPECT_EQ(full.rfind(head, 0), 0u) << shown;
+        // The cut falls between letters, never inside one.
+        EXPECT_NE(static_cast<unsigned char>(full[head.size()]) & 0xC0, 0x80) << shown;
+        const std::string font = ui::tk_font(ui::font_spec(F(11)), t[i]->scaling());
+        EXPECT_LE(std::stoi(tk({"font", "measure", font, shown})),
+                  t[i]->width() - t[i]->px(2 * 16))
+            << shown;
+        EXPECT_LE(line->root_x() + line->width(), t[i]->root_x() + t[i]->width()) << shown;
     }
 }
 
