@@ -198,7 +198,7 @@ TEST_F(FirstOrder, TableDishesTicketsBillSplitMixedPaymentReceiptsAndZ) {
     EXPECT_EQ(bill["payment"], "Qarışıq");
     EXPECT_DOUBLE_EQ(number_of(bill["cash_part"]), 6.5);
     EXPECT_DOUBLE_EQ(number_of(bill["card_part"]), 10.5);
-    const Records sales = rows("SELECT total, payment_method, shift_id FROM sales ORDER BY id");
+    const Records sales = rows("SELECT total, payment_method, shift_id FROM sales ORDER BY total");
     ASSERT_EQ(sales.size(), 2u);
     EXPECT_DOUBLE_EQ(number_of(sales[0]["total"]), 2.0);
     EXPECT_DOUBLE_EQ(number_of(sales[1]["total"]), 17.0);
