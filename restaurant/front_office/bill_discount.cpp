@@ -5,6 +5,7 @@
 
 #include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
+#include "restaurant/front_office/live_lines.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/refusal_box.h"
 #include "restaurant/store/percents.h"
@@ -28,13 +29,6 @@ struct BorrowedPin {
 // the lock was lost and the floor came up.
 bool still_on(const FrontOffice& fo, const std::string& oid) {
     return !oid.empty() && fo._fo_view == "order" && fo._fo_oid == oid;
-}
-
-bool has_live_line(const Record& order) {
-    const Record& items = member(order, "items");
-    return items.is_array() && std::any_of(items.begin(), items.end(), [](const Record& line) {
-               return !truth_of(member(line, "void"));
-           });
 }
 
 // The entry's first text: the bill's percent as the store writes it (10, 12.5, 33.33),

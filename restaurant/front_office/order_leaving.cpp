@@ -5,23 +5,12 @@
 
 #include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
+#include "restaurant/front_office/live_lines.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/store/restoran_interface.h"
 
 namespace varokan::restaurant::fo {
-
-namespace {
-
-// Whether the order holds a line that is not void.
-bool has_live_line(const Record& order) {
-    const Record& items = member(order, "items");
-    if (!items.is_array()) return false;
-    return std::any_of(items.begin(), items.end(),
-                       [](const Record& line) { return !truth_of(member(line, "void")); });
-}
-
-}  // namespace
 
 void OrderScreen::_fo_guests(int step) {
     const int64_t guests = static_cast<int64_t>(number_of(member(fo_._fo_cur, "guests"), 1));

@@ -9,6 +9,7 @@
 
 #include "app/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
+#include "restaurant/front_office/live_lines.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/payment_dialog.h"
 #include "restaurant/front_office/refusal_box.h"
@@ -22,18 +23,11 @@ namespace {
 const char* const PAY_TITLE = "Ödəniş";
 const char* const OPEN_SHIFT_TITLE = "Növbəni aç";
 
-bool has_chargeable_line(const Record& order) {
-    const Record& items = member(order, "items");
-    return items.is_array() && std::any_of(items.begin(), items.end(), [](const Record& line) {
-               return !truth_of(member(line, "void"));
-           });
-}
-
 }  // namespace
 
 void FrontOffice::_fo_pay() {
     const Record o = _fo_cur;
-    if (!has_chargeable_line(o)) {
+    if (!has_live_line(o)) {
         dialogs().info(PAY_TITLE, "Hesab boşdur.");
         return;
     }

@@ -10,6 +10,7 @@
 #include "app/text_format.h"
 #include "restaurant/front_office/busy_flag.h"
 #include "restaurant/front_office/front_office.h"
+#include "restaurant/front_office/live_lines.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/split_dialog.h"
 #include "restaurant/front_office/store_refusal.h"
@@ -35,15 +36,6 @@ constexpr int LIST_HEIGHT = 320;
 constexpr int WRAP = 500;
 // Quantities closer than this count as equal, as the store counts them.
 constexpr double QTY_EPS = 1e-9;
-
-std::vector<Record> live_lines(const Record& o) {
-    std::vector<Record> live;
-    const Record& items = member(o, "items");
-    if (items.is_array())
-        for (const Record& line : items)
-            if (!truth_of(member(line, "void"))) live.push_back(line);
-    return live;
-}
 
 double quantity_of(const std::vector<Record>& lines) {
     double sum = 0.0;
