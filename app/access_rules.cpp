@@ -107,7 +107,7 @@ bool MainWindow::_perm(const std::string& name) const {
 }
 
 Record MainWindow::_my_shift() const {
-    if (!signed_in(current_user)) return nullptr;
+    if (!signed_in(current_user) || !store) return nullptr;
     Record shift = store->open_shift_for(current_user.value("username", Record("")));
     return shift.is_object() && !shift.empty() ? shift : Record();
 }

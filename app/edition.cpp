@@ -2,6 +2,7 @@
 #include "app/edition.h"
 
 #include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/pos/sale_till.h"
 
 namespace varokan::app {
 
@@ -15,7 +16,7 @@ std::vector<ScreenRoute> retail_view_routes() {
     return {
         {"dashboard", false,
          [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
-        {"pos", false, {}},
+        {"pos", false, make_pos_screen},
         {"history", false, {}},
         {"shifts", false, {}},
         {"receiving", false, {}},
@@ -50,6 +51,9 @@ Edition retail_edition() {
     edition.SET_DESC = SET_DESC();
     edition.ROLE_VIEWS = ROLE_VIEWS();
     edition.VIEW_ROUTES = retail_view_routes();
+    edition.make_till = [](AppContext& ctx, TillHost& host) -> std::unique_ptr<TillPort> {
+        return std::make_unique<SaleTill>(ctx, host);
+    };
     return edition;
 }
 

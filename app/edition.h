@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "store/record.h"
 
 namespace varokan::app {
+
+class TillHost;
+class TillPort;
 
 struct Edition {
     // ----- Values -----
@@ -57,6 +61,11 @@ struct Edition {
     // The screens navigation opens, in dispatch order, each with the factory of its
     // screen (an empty factory shows the placeholder page).
     std::vector<ScreenRoute> VIEW_ROUTES;
+
+    // ----- The sale screen -----
+    // Makes the window's till port (the sale screen's object, living as long as the
+    // window); empty for an edition without a retail sale screen (NullTill stays).
+    std::function<std::unique_ptr<TillPort>(AppContext&, TillHost&)> make_till;
 
     // ----- Hooks of the receiving and label screens -----
     // What an edition that records more per receiving line (a batch series, an expiry

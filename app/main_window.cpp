@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/dialogs_service.h"
+#include "app/screens/pos/till_host.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"
 
@@ -9,6 +10,7 @@ namespace varokan::app {
 MainWindow::MainWindow(const std::string& mode, Edition edition)
     : ui::RootWindow(), mode_(mode), edition_(std::move(edition)) {
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
+    if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
 }
 
 void MainWindow::_look_changed() {

@@ -61,6 +61,7 @@ namespace varokan::app {
 class AppEntry;
 class ListTable;
 class LoginHost;
+class TillHost;
 class LoginPanel;
 class PasswordChange;
 
@@ -96,6 +97,11 @@ class MainWindow : public ui::RootWindow,
     // in place (once, before the window is used).
     TillPort& till() override { return *till_; }
     void set_till(std::unique_ptr<TillPort> till);
+    // What the sale screen asks of the window beyond the context (app/till_host_window.cpp).
+    TillHost& till_host();
+    // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
+    // opens the user's shift and then navigates to `after`.
+    virtual void _show_open_shift_panel(const std::string& after = "shifts");
 
     // ===== Edition (its values and tables are `edition()`; a derived window opens its own
     // store) =====
@@ -776,6 +782,7 @@ class MainWindow : public ui::RootWindow,
     std::shared_ptr<Screen> screen_;
     std::unique_ptr<TableKit> tables_;
     std::shared_ptr<LoginHost> login_host_;
+    std::unique_ptr<TillHost> till_host_;
     std::shared_ptr<AppEntry> app_entry_;
     std::shared_ptr<PasswordChange> password_change_;
     // What the look reads of the window: the palette override in `state` and the scaling.

@@ -42,6 +42,7 @@ app::Edition restaurant_edition() {
     e.SET_DESC = RS_SET_DESC();
     e.ROLE_VIEWS = RS_ROLE_VIEWS();
     e.VIEW_ROUTES = view_routes();
+    e.make_till = nullptr;  // the restaurant has no retail sale screen
     e.SETUP_NAME_HINT = "məs. Dadlı Ocaq";
     return e;
 }

@@ -1,0 +1,77 @@
+// The widgets of one built sale-screen page that other parts of the screen read and write.
+// The page's widgets are owned by its root frame; this record only points at them and is
+// dropped together with the page (SaleTill::live_page), so a pointer here is valid while
+// the record is. A widget that exists only in some layouts or with some features stays
+// null unless its condition held at the build; every reader tests for null. A part that
+// destroys one of these widgets itself sets its pointer back to null.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/widget_ref.h"
+
+namespace varokan::ui {
+class Button;
+class Entry;
+class Frame;
+class Label;
+class Variable;
+class Widget;
+}  // namespace varokan::ui
+
+namespace varokan::app {
+
+struct PosPage {
+    PosPage();
+    ~PosPage();
+
+    // ----- Entry and frame -----
+    ui::Frame* pos_container = nullptr;  // root of the page, in the window's page area
+    WidgetRef root;                      // the same root, to tell whether it still lives
+
+    // ----- Header and scan row -----
+    ui::Label* pos_sub = nullptr;          // sub line under the till name
+    ui::Label* pos_clock = nullptr;        // the clock
+    ui::Button* _fiscal_badge = nullptr;   // null when fiscal sending is off
+    ui::Label* scan_msg = nullptr;         // scan message at the right of the header
+    std::unique_ptr<ui::Variable> search_var;  // text of the scan and search entry
+    ui::Entry* search_entry = nullptr;
+
+    // ----- Product area and sash -----
+    ui::Frame* pos_chips_frame = nullptr;  // holder of the category chips
+    ui::Frame* product_area = nullptr;     // holder of the product tile grid
+    ui::Frame* _pos_bday_host = nullptr;   // the product column, host of the birthday strip
+    ui::Frame* pos_sash = nullptr;         // the sash between products and cart
+
+    // ----- Cart column -----
+    ui::Frame* _pos_cart_frame = nullptr;  // the cart column's frame
+    ui::Frame* pos_tabs_frame = nullptr;   // the held-sale tab strip
+    ui::Widget* cart_scroll = nullptr;     // the cart lines
+    ui::Label* cart_count_label = nullptr;
+    ui::Label* cart_customer_label = nullptr;
+    ui::Button* cart_bonus_btn = nullptr;
+    ui::Label* pos_big_info = nullptr;      // 'dock' (cart band) and 'big' (extras) only
+    std::map<std::string, ui::Widget*> _pos_ct;  // seller card: card, av, nm, bn
+
+    // ----- Totals, checkout and payment buttons -----
+    ui::Label* cart_subtotal_label = nullptr;
+    ui::Label* cart_discount_label = nullptr;
+    ui::Label* cart_total_label = nullptr;  // made by the totals, or by the 'big' extras
+    ui::Label* cart_c_info = nullptr;
+    ui::Frame* cart_bonus_row = nullptr;
+    ui::Label* cart_bonus_label = nullptr;
+    ui::Frame* _cart_total_frame = nullptr;
+    ui::Button* checkout_btn = nullptr;     // totals (classic, 'dock') or extras ('col', 'big')
+    ui::Button* cart_disc_btn = nullptr;
+
+    // ----- Key strip, action tiles and layout extras -----
+    ui::Frame* pos_keys_frame = nullptr;    // the key strip
+    ui::Button* pos_race_lbl = nullptr;     // the sales-race line; null when the race is off
+    ui::Widget* _pos_seller_tile = nullptr; // the widget that shows the seller
+
+    // ----- Banners -----
+};
+
+}  // namespace varokan::app

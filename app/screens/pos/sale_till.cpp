@@ -1,0 +1,132 @@
+// The entry of the sale screen: the cached page shown again, the shift-closed panel, or a
+// fresh build in this computer's layout, region after region.
+#include "app/screens/pos/sale_till.h"
+
+#include <stdexcept>
+
+#include "app/look.h"
+#include "app/tables.h"
+#include "app/screens/placeholder/placeholder_screen.h"
+#include "store/editions.h"
+#include "store/store_interface.h"
+#include "ui/frame.h"
+#include "ui/variable.h"
+#include "ui/window.h"
+
+namespace varokan::app {
+
+PosPage::PosPage() = default;
+PosPage::~PosPage() = default;
+
+SaleTill::SaleTill(AppContext& ctx, TillHost& host) : ctx_(ctx), host_(host) {}
+
+SaleTill::~SaleTill() = default;
+
+StoreInterface& SaleTill::store() const {
+    StoreInterface* s = ctx_.shop_store();
+    if (!s) throw std::runtime_error("Mağazanın bazası açılmayıb");
+    return *s;
+}
+
+PosPage* SaleTill::live_page() {
+    if (!page_) return nullptr;
+    if (!ref_live(ctx_.content_parent(), page_->root)) {
+        page_.reset();
+        return nullptr;
+    }
+    return page_.get();
+}
+
+std::string SaleTill::_pos_layout() {
+    const Record& cfg = host_.lay_cfg();
+    const Record pos = cfg.is_object() ? cfg.value("pos", Record("")) : Record("");
+    const std::string key = pos.is_string() ? pos.get<std::string>() : "";
+    return is_pos_layout(key) ? key : "";
+}
+
+void SaleTill::show_pos() {
+    // The customer display is tried once per program run, only in the retail-like modes;
+    // it waits for its own module (`_cd_cfg` reads it off until then).
+    if (!_cd_tried && contains(MARKET_LIKE, ctx_.mode())) _cd_tried = true;
+
+    if (!ctx_.shop_store()) {  // nothing to sell from before the store is open
+        ctx_._clear_content();
+        return;
+    }
+    const Record shift = host_.my_shift();
+    if (ui::Widget* cached = host_.cached_page("pos")) {
+        if (!shift.is_null() && page_ && cached == page_->pos_container) {
+            ctx_._clear_content();
+            cached->grid();
+            _pos_on_show();
+            return;
+        }
+    }
+    if (page_ || host_.cached_page("pos")) host_.invalidate_views();
+    page_.reset();
+
+    ctx_._clear_content();
+    _scan_error_on = false;
+    _pos_tabs_init();
+    _pos_load_tab(_pos_tab_idx);
+    if (shift.is_null()) {
+        host_.show_open_shift_panel("pos");
+        return;
+    }
+
+    ui::Widget* content = ctx_.content_parent();
+    if (!content) return;
+    page_ = std::make_unique<PosPage>();
+    auto* root = content->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    root->grid(Record{{"row", 0},
+                      {"column", 0},
+                      {"sticky", "nsew"},
+                      {"padx", 14},
+                      {"pady", Record::array({12, 0})}});
+    page_->pos_container = root;
+    page_->root = WidgetRef{root, root->path()};
+    if (!host_.kiosk()) host_.cache_page("pos", root);
+
+    _cart_width = cart_width_of(ctx_._get_meta("pos_cart_w2", 450));
+    _pos_lay = _pos_layout();
+    const PosGrid grid = pos_grid(_pos_lay);
+    _cart_col = grid.cart_col;
+    _sash_cart_right = grid.sash_cart_right;
+    root->columnconfigure(grid.prod_col, Record{{"weight", 1}});
+    root->columnconfigure(grid.sash_col, Record{{"weight", 0}, {"minsize", 12}});
+    root->columnconfigure(grid.cart_col, Record{{"weight", 0}, {"minsize", _cart_width}});
+    if (grid.act_col) root->columnconfigure(*grid.act_col, Record{{"weight", 0}, {"minsize", 240}});
+    if (grid.rail_col) root->columnconfigure(*grid.rail_col, Record{{"weight", 0}, {"minsize", 96}});
+    root->rowconfigure(grid.body_row, Record{{"weight", 1}});
+
+    const std::string acc = ctx_.look()._accent();
+    _pos_build_header(root, grid, acc);
+    _pos_build_products(root, grid);
+    _pos_build_cart(root, grid);
+    _pos_build_keys(root, grid);
+    _pos_build_banners(root, grid);
+}
+
+void SaleTill::_pos_on_show() {
+    _pos_apply_fresh();
+    _refresh_cart();
+    _pos_seen_pver = ctx_.shop_store() ? ctx_.shop_store()->products_ver() : 0;
+    if (!_pos_sync_on) {
+        _pos_sync_on = true;
+        host_.schedule("_pos_sync", 4000, [this] { _pos_sync(); });
+    }
+    host_.schedule("_focus_search", 60, [this] { _focus_search(); });
+}
+
+void SaleTill::_recv_flash(const std::string&, const std::string&, int) {}
+
+void PosScreen::build(ui::Widget*) { till_.show_pos(); }
+
+void PosScreen::refresh() { till_._pos_on_show(); }
+
+std::unique_ptr<Screen> make_pos_screen(AppContext& ctx) {
+    if (auto* till = dynamic_cast<SaleTill*>(&ctx.till())) return std::make_unique<PosScreen>(ctx, *till);
+    return std::make_unique<PlaceholderScreen>(ctx, "pos");
+}
+
+}  // namespace varokan::app

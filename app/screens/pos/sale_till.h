@@ -1,0 +1,251 @@
+// The retail sale screen, the view `pos`: its build in the four layouts and everything that
+// keeps it live (held sales in tabs, the till keys, the clock and shift line, the sync of
+// goods changed elsewhere). One object lives as long as the window (it is the window's till
+// port); each visit of the view builds the page or shows the cached one again, and the
+// page's widgets are reached only through `live_page`, which answers null once the page is
+// gone.
+//
+// The methods keep the names the till's operations have everywhere; each part of the
+// screen lives in a source file of its own:
+//   sale_till.cpp         entry and frame: show_pos, the re-show, the layout grid
+//   pos_header.cpp        header and scan row
+//   pos_products.cpp      product area, chips holder, birthday host and the sash
+//   pos_cart_column.cpp   cart column
+//   pos_totals.cpp        totals, the sale button and the payment buttons
+//   pos_key_strip.cpp     the key list and the classic key strip, Ctrl+M and Ctrl+Q
+//   pos_banners.cpp       banners, the first refresh and the start of the sync
+//   pos_layout_extras.cpp the payment-column, touch-strip and big-total extras
+//   pos_action_tiles.cpp  the action tiles of the new layouts
+//   pos_keys.cpp          typing anywhere, Escape, the pay key and *
+//   pos_sync.cpp          liveness and the product-version sync
+//   pos_sub_line.cpp      sub line, clock and focus
+//   pos_tabs.cpp          held sales in tabs
+//   pos_grid_size.cpp     tile-grid size, the pictures switch and touch scrolling
+// and the till services the screen calls, until their own modules replace them:
+//   scan_entry.cpp        product tiles, scan entry and scan feedback
+//   cart_panel.cpp        the cart, its refresh and the cart-delete permission
+//   checkout.cpp          checkout, the pay keys and the payment methods
+//
+// Window thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/screen.h"
+#include "app/screens/pos/pos_layouts.h"
+#include "app/screens/pos/pos_page.h"
+#include "app/screens/pos/till_host.h"
+#include "app/screens/pos/till_keys.h"
+#include "app/till_port.h"
+#include "store/record.h"
+
+namespace varokan::app {
+
+// One held sale: the cart lines, the cart discount rule, the customer and the bonus used.
+struct HeldSale {
+    Record cart = Record::array();
+    Record disc;  // null: none
+    Record cust;  // null: none
+    double bonus = 0.0;
+};
+
+// One till operation of the key list: the key as shown, its title in lower case, the action.
+struct PosKey {
+    std::string key, title;
+    std::function<void()> action;
+};
+
+class SaleTill : public TillPort, public TillKeys {
+  public:
+    SaleTill(AppContext& ctx, TillHost& host);
+    ~SaleTill() override;
+
+    StoreInterface& store() const;
+    AppContext& ctx() const { return ctx_; }
+    TillHost& host() const { return host_; }
+    // The widgets of the built page while its root still lives; null otherwise (the
+    // record is dropped then).
+    PosPage* live_page();
+
+    // ===== Entry and frame =====
+    void show_pos();
+    // This computer's layout key: the network file's `pos` choice when it is a layout.
+    std::string _pos_layout();
+    void _pos_on_show();
+    bool _cd_tried = false;       // the customer display was tried since the program started
+    bool _scan_error_on = false;  // a blocking scan error is shown
+    int _cart_width = CART_W_DEFAULT;
+    std::string _pos_lay;         // the layout in force
+    int _cart_col = 0;
+    bool _sash_cart_right = false;
+    int64_t _pos_seen_pver = 0;   // product version last taken over
+    bool _pos_sync_on = false;    // the sync's timer chain runs
+
+    // ===== Header and scan row =====
+    void _pos_build_header(ui::Frame* container, const PosGrid& grid, const std::string& acc);
+
+    // ===== Product area and sash =====
+    void _pos_build_products(ui::Frame* container, const PosGrid& grid);
+    bool _pos_show_cats = false;
+    std::string pos_cat_filter;
+    std::set<std::string> _pos_bday_hidden;  // kept across rebuilds
+    int pos_page = 0;
+    std::optional<std::pair<int, int>> _pos_dims;
+    std::string _grid_job;  // "" when none
+
+    // ===== Cart column =====
+    void _pos_build_cart(ui::Frame* container, const PosGrid& grid);
+    bool _pos_cart_c = false;   // the compact cart of the new layouts
+    bool _pos_ctools = false;   // the cart tools row is shown
+    bool _cart_codes = false;   // cart lines show the product codes
+    // The seller: the chosen name or "Satıcı seçilməyib"; null when the shop keeps none.
+    std::optional<std::string> pos_seller_var;
+    std::vector<std::string> _pos_sellers;
+    std::string _pos_seller_last;
+
+    // ===== Totals, checkout and payment buttons =====
+    void _pos_build_totals(ui::Frame* cart_frame, const PosGrid& grid);
+
+    // ===== Key strip =====
+    // Makes the key list, builds the classic strip or the layout extras, binds Ctrl+M / Ctrl+Q.
+    void _pos_build_keys(ui::Frame* container, const PosGrid& grid);
+    std::vector<PosKey> _pos_keys;
+
+    // ===== Banners and start =====
+    void _pos_build_banners(ui::Frame* container, const PosGrid& grid);
+    double _promo_pct = 0.0;
+    Record _cat_rules = Record::object();
+
+    // ===== Layout extras =====
+    void _pos_layout_extras(ui::Frame* container, const std::string& L,
+                            const std::vector<PosKey>& kk, const PosGrid& grid);
+
+    // ===== Action tiles =====
+    // A tile of one operation in mode "row", "dock" or "rail"; made in `parent`, not placed.
+    ui::Frame* _pos_act_tile(ui::Widget* parent, const std::string& key, const std::string& title,
+                             std::function<void()> fn, const std::string& mode);
+
+    // ===== Sale-screen keys =====
+    ui::Flow _pos_global_key(const ui::Event& e) override;
+    // What an edition adds to the key list (the retail edition adds nothing).
+    virtual std::vector<PosKey> _pos_extra_keys(ui::Widget* keys);
+    std::string _pos_kept_q;  // the search text left selected after a tile was picked
+
+    // ===== Product-version sync =====
+    bool _pos_alive() const override;
+    void _pos_sync();
+    void _pos_apply_fresh();
+
+    // ===== Sub line, clock and focus =====
+    void _pos_sub_refresh();
+    void _pos_clock_tick();
+    void _focus_search() override;
+    void _refocus_pos();
+    void _pos_go_home();
+
+    // ===== Held sales in tabs =====
+    static constexpr int MAX_POS_TABS = 6;
+    static HeldSale _new_pos_tab();
+    void _pos_tabs_init();
+    void _pos_store_tab();
+    void _pos_load_tab(int i);
+    void _pos_switch_tab(int i);
+    void _pos_new_tab() override;
+    void _pos_close_tab(std::optional<int> i = std::nullopt);
+    void _pos_drop_tab(int i);
+    std::optional<std::vector<HeldSale>> _pos_tabs;  // null: not made yet
+    int _pos_tab_idx = 0;
+
+    // ===== Tile-grid size and touch scrolling =====
+    std::pair<int, int> _pos_grid_size();
+    void _pos_resize();
+    bool _pos_images();
+    void _touch_press(const ui::Event& e);
+    void _touch_move(const ui::Event& e);
+    bool _touch_dragged = false;
+
+    // ===== Till services: product tiles, scan entry and scan feedback =====
+    void _refresh_product_grid();
+    void _on_search_key(const ui::Event& e);
+    void _on_search_enter();
+    void _clear_scan_error();
+    void _flash(const std::string& text, const std::string& color) override;
+    void _pos_pick(const std::string& pid);
+    void _pos_clear_search();
+    bool _pos_search_kept() const;
+    void _pos_chips_sync();
+    void _sash_drag(const ui::Event& e);
+    void _sash_release(const ui::Event& e);
+    void _price_check() override;
+    KeyAnswer _pos_products_dialog() override;
+    void _select_search() override;
+
+    // ===== Till services: the cart =====
+    // The live cart state: the lines and discount rule the window keeps, the customer and
+    // the bonus used as payment.
+    Record& cart() { return host_.cart(); }
+    Record& cart_discount() { return host_.cart_discount(); }
+    Record cart_customer;  // null: none
+    double cart_bonus = 0.0;
+    // Adds one of product `pid` to the cart; false when there is no such product.
+    bool _add_to_cart(const std::string& pid, double qty = 1.0);
+    void _refresh_cart();
+    void _clear_cart();
+    void _open_cart_discount() override;
+    bool _has_customer_label() const override;
+    void _open_customer_dialog() override;
+    bool _cart_del_ok(const std::string& reason, bool qty_only = false);
+    ui::Flow _pos_qty_last();
+    void _return_cart() override;
+
+    // ===== Till services: checkout and payment =====
+    void _checkout(bool nofiscal = false) override;
+    void _checkout_with(const std::optional<std::string>& method, bool nofiscal = false);
+    std::string _pay_key() const;
+    std::string _pay_key_label() const;
+    bool _pos_credit() override;
+    struct PayMethod {
+        std::string method, title, icon;
+    };
+    std::vector<PayMethod> _pos_pay_methods();
+    ui::Flow _pay_key_hit(const std::string& key) override;
+
+    // ===== The till port =====
+    void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) override;
+    TillState& till_state() override { return till_; }
+    StockState& stock_state() override { return stock_; }
+
+  private:
+    AppContext& ctx_;
+    TillHost& host_;
+    std::unique_ptr<PosPage> page_;
+    TillState till_;
+    StockState stock_;
+    std::string _flash_job;  // clears the scan message
+};
+
+// The screen navigation makes for the view `pos`: its build shows the window's sale till,
+// and the keys the window hands it go to the till.
+class PosScreen : public Screen {
+  public:
+    PosScreen(AppContext& ctx, SaleTill& till) : Screen(ctx), till_(till) {}
+    void build(ui::Widget* parent) override;
+    void refresh() override;
+    KeyAnswer on_key(const ScreenKey& key) override { return till_._till_key(key); }
+    std::string closing_loss() const override { return ""; }
+
+  private:
+    SaleTill& till_;
+};
+
+// The factory of the view `pos`: the sale screen over the window's sale till; the
+// placeholder page where the window's till port is another (a test's fake).
+std::unique_ptr<Screen> make_pos_screen(AppContext& ctx);
+
+}  // namespace varokan::app

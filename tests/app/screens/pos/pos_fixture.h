@@ -1,0 +1,120 @@
+// The window of the sale screen tests: the retail main window with its own store in a
+// temporary data folder, the classic side menu, an administrator signed in with an open
+// shift and a few goods; the messages go to the fake dialogs. `open_pos` opens the view and
+// settles; `till()` is the window's sale till.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/screens/pos/sale_till.h"
+#include "store/data_store.h"
+#include "store/store_interface.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "tests/store/store_rows.h"
+#include "ui/button.h"
+#include "ui/entry.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/tcl.h"
+#include "ui/variable.h"
+
+namespace varokan::app::pos_test {
+
+// The main window with the rights the test gives its user.
+class PosWindow : public MainWindow {
+  public:
+    using MainWindow::MainWindow;
+    std::vector<std::string> _allowed_views() const override { return allowed; }
+    bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
+    Texts allowed;
+    std::optional<bool> kiosk_user;
+};
+
+class PosTest : public varokan::testing::ShellFixture<PosWindow> {
+  protected:
+    explicit PosTest(std::string geometry = "1366x768") : ShellFixture(std::move(geometry)) {}
+    void SetUp() override {
+        ShellFixture::SetUp();
+        dialogs = &varokan::testing::install_fake_dialogs(*window);
+        open_own_store();
+        window->current_user = Record{{"username", "admin1"},
+                                      {"role", "Admin"},
+                                      {"role_name", "Admin"},
+                                      {"full_name", "Aysel Quliyeva"}};
+        window->allowed = role_default_views(ROLE_VIEWS(), "Admin");
+        window->settings = Record{{"business_name", "Bərəkət Market"}};
+        add_goods();
+        window->_build_layout();
+        loop::settle();
+    }
+    // Three goods with barcodes and stock.
+    virtual void add_goods() {
+        using varokan::testing::add_product_with;
+        plov = add_product_with(db(), Record{{"name", "Çörək"}, {"price", 0.8}, {"barcode", "4760001000011"},
+                                             {"category", "Çörək"}},
+                                Record{{"stock", 50}});
+        milk = add_product_with(db(), Record{{"name", "Süd 1 L"}, {"price", 2.35}, {"barcode", "4760001000028"},
+                                             {"category", "Süd"}},
+                                Record{{"stock", 20}});
+        tea = add_product_with(db(), Record{{"name", "Çay Azərçay 100 q"}, {"price", 3.9},
+                                            {"barcode", "4760001000035"}, {"category", "Çay"}},
+                               Record{{"stock", 12}});
+    }
+    // Opens the user's shift with no cash in the drawer.
+    void open_shift() { store().open_shift("admin1", "Aysel Quliyeva", 0.0); }
+    // Writes this computer's sale screen layout into its network file.
+    void set_layout(const std::string& key) {
+        std::ofstream(dir.path() / "network.json") << Record{{"pos_layout", key}}.dump();
+        window->_lay_cache.reset();
+    }
+    void open_pos() {
+        window->_navigate("pos");
+        loop::settle();
+    }
+    SaleTill& till() { return dynamic_cast<SaleTill&>(window->till()); }
+    PosPage* page() { return till().live_page(); }
+    StoreInterface& store() { return *window->store; }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    // Types `text` into the search entry and presses Enter there, as a scanner does.
+    void scan(const std::string& text) {
+        page()->search_var->set(text);
+        till()._on_search_enter();
+        loop::settle();
+    }
+    std::string text_of(ui::Widget* w) { return w->cget("text").get<std::string>(); }
+    // Every widget under `w` of kind T, in building order.
+    template <class T>
+    std::vector<T*> all(ui::Widget* w) {
+        std::vector<T*> out;
+        std::function<void(ui::Widget*)> walk = [&](ui::Widget* at) {
+            for (const auto& child : at->children()) {
+                if (auto* t = dynamic_cast<T*>(child.get())) out.push_back(t);
+                walk(child.get());
+            }
+        };
+        walk(w);
+        return out;
+    }
+    // The first button under `w` whose text is `text`; null when none.
+    ui::Button* button(ui::Widget* w, const std::string& text) {
+        for (ui::Button* b : all<ui::Button>(w))
+            if (b->cget("text") == text) return b;
+        return nullptr;
+    }
+    // A PNG of the main window in the screenshot folder.
+    std::string picture(const std::string& name) { return loop::screenshot(name); }
+
+    varokan::testing::FakeDialogs* dialogs = nullptr;
+    std::string plov, milk, tea;
+};
+
+}  // namespace varokan::app::pos_test
