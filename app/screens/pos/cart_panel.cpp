@@ -25,4 +25,10 @@ ui::Flow SaleTill::_pos_qty_last() { return ui::Flow::Break; }
 
 void SaleTill::_return_cart() {}
 
+std::optional<Record> SaleTill::_cart_pal_on() { return std::nullopt; }
+
+void SaleTill::_cart_pal_off(const std::optional<Record>&) {}
+
+void SaleTill::_pos_cart_tools_build(ui::Frame*, int, const std::vector<std::string>&) {}
+
 }  // namespace varokan::app

@@ -44,6 +44,4 @@ std::vector<SaleTill::PayMethod> SaleTill::_pos_pay_methods() {
     return methods;
 }
 
-ui::Flow SaleTill::_pay_key_hit(const std::string&) { return ui::Flow::Go; }
-
 }  // namespace varokan::app

@@ -9,4 +9,6 @@ ui::Flow SaleTill::_pos_global_key(const ui::Event&) { return ui::Flow::Go; }
 
 std::vector<PosKey> SaleTill::_pos_extra_keys(ui::Widget*) { return {}; }
 
+ui::Flow SaleTill::_pay_key_hit(const std::string&) { return ui::Flow::Go; }
+
 }  // namespace varokan::app

@@ -41,4 +41,6 @@ void SaleTill::_pos_new_tab() {}
 void SaleTill::_pos_close_tab(std::optional<int>) {}
 void SaleTill::_pos_drop_tab(int) {}
 
+void SaleTill::_render_pos_tabs() {}
+
 }  // namespace varokan::app

@@ -45,9 +45,21 @@ std::string SaleTill::_pos_layout() {
 }
 
 void SaleTill::show_pos() {
-    // The customer display is tried once per program run, only in the retail-like modes;
-    // it waits for its own module (`_cd_cfg` reads it off until then).
-    if (!_cd_tried && contains(MARKET_LIKE, ctx_.mode())) _cd_tried = true;
+    // The customer display opens by itself once per program run, only in the retail-like
+    // modes; a failure leaves the flag set, so it is not tried again.
+    if (!_cd_tried && contains(MARKET_LIKE, ctx_.mode())) {
+        _cd_tried = true;
+        try {
+            if (truth_of(_cd_cfg().value("on", Record(false))) && !_cd_alive())
+                host_.schedule("_cd_open", 600, [this] {
+                    try {
+                        _cd_open();
+                    } catch (const std::exception&) {
+                    }
+                });
+        } catch (const std::exception&) {
+        }
+    }
 
     if (!ctx_.shop_store()) {  // nothing to sell from before the store is open
         ctx_._clear_content();

@@ -22,9 +22,13 @@
 //   pos_tabs.cpp          held sales in tabs
 //   pos_grid_size.cpp     tile-grid size, the pictures switch and touch scrolling
 // and the till services the screen calls, until their own modules replace them:
-//   scan_entry.cpp        product tiles, scan entry and scan feedback
+//   scan_entry.cpp        scan entry, scan feedback, the price check, fiscal badge, gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
+//   tile_grid.cpp         the tile grid, chips, picking, the sash drag
 //   checkout.cpp          checkout, the pay keys and the payment methods
+//   sellers.cpp           the seller of the sale and the cashiers' race line
+//   till_actions.cpp      cash in, the wish list and reservations
+//   customer_display.cpp  the customer display's settings and window
 //
 // Window thread only.
 #pragma once
@@ -78,6 +82,11 @@ class SaleTill : public TillPort, public TillKeys {
     // This computer's layout key: the network file's `pos` choice when it is a layout.
     std::string _pos_layout();
     void _pos_on_show();
+    // The customer display (its own module comes later): its settings, whether its window
+    // is open, and opening it.
+    Record _cd_cfg();
+    bool _cd_alive();
+    void _cd_open(bool test = false);
     bool _cd_tried = false;       // the customer display was tried since the program started
     bool _scan_error_on = false;  // a blocking scan error is shown
     int _cart_width = CART_W_DEFAULT;
@@ -159,6 +168,8 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_new_tab() override;
     void _pos_close_tab(std::optional<int> i = std::nullopt);
     void _pos_drop_tab(int i);
+    // Draws the held-tab strip in pos_tabs_frame (the cart refresh calls it).
+    void _render_pos_tabs();
     std::optional<std::vector<HeldSale>> _pos_tabs;  // null: not made yet
     int _pos_tab_idx = 0;
 
@@ -182,9 +193,21 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_chips_sync();
     void _sash_drag(const ui::Event& e);
     void _sash_release(const ui::Event& e);
+    // The chip names: the quick-pick chip, then "Hamısı" and the categories when shown.
+    std::vector<std::string> _pos_cats();
+    void _pos_build_chips();
+    // The birthday card of customers due, in the product column.
+    void _pos_bday_refresh(int idx = 0);
     void _price_check() override;
     KeyAnswer _pos_products_dialog() override;
     void _select_search() override;
+    // Fiscal sending: whether it is on, the header's badge and the fiscal panel.
+    bool _fiscal_on();
+    void _fiscal_badge_refresh();
+    void _fiscal_panel();
+    // The gift-sale key id of the shop ("" none, "F4", "F12", "KP_Subtract"), cached.
+    std::string _gift_key();
+    std::optional<std::string> _gift_key_v;
 
     // ===== Till services: the cart =====
     // The live cart state: the lines and discount rule the window keeps, the customer and
@@ -203,6 +226,11 @@ class SaleTill : public TillPort, public TillKeys {
     bool _cart_del_ok(const std::string& reason, bool qty_only = false);
     ui::Flow _pos_qty_last();
     void _return_cart() override;
+    // Switches the palette to the cart colour theme; gives the palette it replaced.
+    std::optional<Record> _cart_pal_on();
+    void _cart_pal_off(const std::optional<Record>& kept);
+    // The cart tools row (seller card, reservations, clear) in row `row` of the cart frame.
+    void _pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::vector<std::string>& sellers);
 
     // ===== Till services: checkout and payment =====
     void _checkout(bool nofiscal = false) override;
@@ -215,6 +243,22 @@ class SaleTill : public TillPort, public TillKeys {
     };
     std::vector<PayMethod> _pos_pay_methods();
     ui::Flow _pay_key_hit(const std::string& key) override;
+
+    // ===== Till services: sellers and the sales race =====
+    // Pops up the seller menu at `anchor` (above it, or below when asked or out of room).
+    void _pos_seller_pick(ui::Widget* anchor, bool below = false);
+    // Brings the seller displays up to date with pos_seller_var.
+    void _pos_seller_sync();
+    // The till line of the cashiers' race (text, colour); none when the race line is off.
+    std::optional<std::pair<std::string, std::string>> _race_pos_text();
+    void _race_pos_refresh();
+    void _race_popup();
+
+    // ===== Till services: cash in, wish list and reservations =====
+    ui::Flow _pos_cash_in();
+    ui::Flow _wish_add_dialog();
+    bool _res_on();
+    void _reserve_panel();
 
     // ===== The till port =====
     void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) override;

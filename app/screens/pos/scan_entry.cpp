@@ -9,8 +9,6 @@
 
 namespace varokan::app {
 
-void SaleTill::_refresh_product_grid() {}
-
 void SaleTill::_on_search_key(const ui::Event&) {}
 
 void SaleTill::_on_search_enter() {}
@@ -29,11 +27,6 @@ void SaleTill::_flash(const std::string& text, const std::string& color) {
     });
 }
 
-void SaleTill::_pos_pick(const std::string& pid) {
-    _add_to_cart(pid);
-    _focus_search();
-}
-
 void SaleTill::_pos_clear_search() {
     _clear_scan_error();
     if (PosPage* p = live_page(); p && p->search_var) p->search_var->set("");
@@ -46,15 +39,7 @@ bool SaleTill::_pos_search_kept() const {
     return _pos_kept_q.find_first_not_of(" \t") != std::string::npos && p->search_var->get() == _pos_kept_q;
 }
 
-void SaleTill::_pos_chips_sync() {}
-
-void SaleTill::_sash_drag(const ui::Event&) {}
-
-void SaleTill::_sash_release(const ui::Event&) {}
-
 void SaleTill::_price_check() {}
-
-KeyAnswer SaleTill::_pos_products_dialog() { return ui::Flow::Break; }
 
 void SaleTill::_select_search() {
     if (!_pos_alive()) return;
@@ -62,5 +47,13 @@ void SaleTill::_select_search() {
     p->search_entry->focus();
     p->search_entry->call("select", {"range", "0", "end"});
 }
+
+bool SaleTill::_fiscal_on() { return false; }
+
+void SaleTill::_fiscal_badge_refresh() {}
+
+void SaleTill::_fiscal_panel() {}
+
+std::string SaleTill::_gift_key() { return ""; }
 
 }  // namespace varokan::app
