@@ -3,6 +3,9 @@
 // list window and the sash drag.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/cards.h"
@@ -69,6 +72,33 @@ Record chip_look(Look& look, bool on) {
 
 // ----- The tile size -----
 
+namespace {
+
+// Whether the file at `path` is missing, blank or a settings object.
+bool settings_file_or_none(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return !std::filesystem::exists(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return trim(text).empty() || Record::parse(text, nullptr, false).is_object();
+}
+
+// Writes `key` as the network file's `tile_size`, keeping the rest of the file. A file
+// that exists but cannot be read as settings is left as it is (its server and shops
+// would be lost), and so is one that cannot be written: false then.
+bool save_tile_size(const std::string& key) {
+    try {
+        Record cfg = net::load_config();
+        if (cfg.empty() && !settings_file_or_none(net::config_path())) return false;
+        cfg["tile_size"] = key;
+        net::save_config(cfg);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 const TileSize& SaleTill::_tile() {
     std::optional<std::string>& key = host_.tile_key();
     if (!key) {
@@ -83,13 +113,7 @@ void SaleTill::_pos_set_tile_size(const std::string& key) {
     if (std::none_of(sizes.begin(), sizes.end(), [&](const TileSize& t) { return t.key == key; }))
         return;
     host_.tile_key() = key;
-    try {
-        Record cfg = net::load_config();
-        cfg["tile_size"] = key;
-        net::save_config(cfg);
-    } catch (const std::exception&) {
-        _flash("Plitə ölçüsü bu kompüterdə yadda saxlanmadı", COLOR_RED);
-    }
+    if (!save_tile_size(key)) _flash("Plitə ölçüsü bu kompüterdə yadda saxlanmadı", COLOR_RED);
     pos_page = 0;
     _refresh_product_grid();
 }
@@ -109,7 +133,10 @@ std::string SaleTill::_grid_sig(const std::pair<int, int>& dims,
     PosPage* p = live_page();
     sig.push_back(p && p->search_var ? p->search_var->get() : std::string());
     sig.push_back(pos_page);
-    for (const Record* item : items) sig.push_back(field_text(*item, "id"));
+    // Name and price belong to the structure: only the stock line is updated in place.
+    for (const Record* item : items)
+        sig.push_back(Record::array(
+            {field_text(*item, "id"), field_text(*item, "name"), item->value("price", Record(0))}));
     return sig.dump();
 }
 

@@ -4,6 +4,8 @@
 // selection of goods for a page out of a large list.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "app/cards.h"
@@ -270,9 +272,15 @@ TEST_F(ProductArea, AStockChangeIsWrittenIntoTheTilesInPlace) {
         if (pid == plov) {
             EXPECT_EQ(label->cget("text"), "7 ədəd");
         }
+    run_sql(db(), "UPDATE products SET price = 0.9 WHERE id = ?", {plov});
+    db().reload_products();
+    till()._refresh_product_grid();
+    EXPECT_NE(page()->_grid_body->path(), body) << "a new price: rebuilt";
+    EXPECT_EQ(all<ui::Label>(tiles()[0])[1]->cget("text"), fmt_money(0.9));
+    const std::string repriced = page()->_grid_body->path();
     add_product_with(db(), Record{{"name", "Alma"}, {"price", 1.2}}, Record{{"stock", 3}});
     till()._refresh_product_grid();
-    EXPECT_NE(page()->_grid_body->path(), body) << "another product on the page: rebuilt";
+    EXPECT_NE(page()->_grid_body->path(), repriced) << "another product on the page: rebuilt";
     EXPECT_EQ(tiles().size(), 4u);
 }
 
@@ -314,6 +322,20 @@ TEST_F(ProductArea, TheTileSizeSelectorChangesTheGridAndIsKeptForThisComputer) {
     EXPECT_EQ(static_cast<int>(tiles().size()), till()._pos_dims->first * till()._pos_dims->second);
     till()._pos_set_tile_size("XL");  // no such size: nothing changes
     EXPECT_EQ(window->_tile_key, "S");
+}
+
+TEST_F(ProductArea, AnUnreadableNetworkFileIsNotOverwrittenByTheTileSize) {
+    open();
+    const std::string broken = "{\"server\": \"192.168.1.5\", ";  // cut off half way
+    std::ofstream(dir.path() / "network.json") << broken;
+    till()._pos_set_tile_size("L");
+    EXPECT_EQ(window->_tile_key, "L") << "kept for this run";
+    std::ifstream in(dir.path() / "network.json");
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, broken);
+    std::ofstream(dir.path() / "network.json") << "{}";
+    till()._pos_set_tile_size("S");
+    EXPECT_EQ(net::cfg_text(net::load_config(), "tile_size"), "S");
 }
 
 TEST_F(ProductArea, TheNetworkFileChoosesTheTileSizeAndAStrangeKeyIsMedium) {
@@ -422,6 +444,19 @@ TEST_F(ProductArea, TheSashTurnsGreenUnderThePointerAndBackToTheBorderOfTheTheme
     ui::set_appearance_mode("dark");
     tk.call({"event", "generate", sash->path(), "<Leave>"});
     EXPECT_EQ(sash->cget("fg_color"), window->look()._border());
+    ui::set_appearance_mode("light");
+}
+
+TEST_F(ProductArea, ClosedBirthdayCardsStayClosedWhenThePageIsBuiltAgain) {
+    open();
+    ui::Widget* column = page()->_pos_bday_host;
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column, page()->product_area->parent());
+    till()._pos_bday_hidden.insert("c-17");
+    window->_toggle_theme();  // drops the cached page
+    open_pos();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(till()._pos_bday_hidden, std::set<std::string>{"c-17"});
     ui::set_appearance_mode("light");
 }
 
