@@ -564,7 +564,10 @@ TEST_F(ProductAreaPictures, TheTileAreaInLightAndDarkClassicAndCol) {
     open_shift();
     for (const std::string mode : {"light", "dark"}) {
         if (mode == "dark") window->_toggle_theme();  // the window's own switch rebuilds all
-        for (const std::string layout : {"", "col"}) {
+        const std::vector<std::string> layouts =
+            mode == "light" ? std::vector<std::string>{"", "col", "dock", "big"}
+                            : std::vector<std::string>{"", "col"};
+        for (const std::string& layout : layouts) {
             window->_invalidate_views();
             set_layout(layout);
             open_pos();
