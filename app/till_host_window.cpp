@@ -32,6 +32,7 @@ class WindowTillHost final : public TillHost {
     void show_open_shift_panel(const std::string& after) override { w_._show_open_shift_panel(after); }
 
     const Record& lay_cfg() override { return w_._lay_cfg(); }
+    std::optional<std::string>& tile_key() override { return w_._tile_key; }
     std::string terminal_name() const override {
         return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
     }

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/widget_ref.h"
 
@@ -44,6 +46,10 @@ struct PosPage {
     ui::Frame* product_area = nullptr;     // holder of the product tile grid
     ui::Frame* _pos_bday_host = nullptr;   // the product column, host of the birthday strip
     ui::Frame* pos_sash = nullptr;         // the sash between products and cart
+    ui::Frame* _grid_body = nullptr;       // the drawn page of tiles in product_area
+    std::string _grid_sig;                 // the structure the page was drawn with
+    // The stock line of each tile on the page, with its product id, for the in-place update.
+    std::vector<std::pair<std::string, ui::Label*>> _grid_stock;
 
     // ----- Cart column -----
     ui::Frame* _pos_cart_frame = nullptr;  // the cart column's frame

@@ -107,6 +107,8 @@ class SaleTill : public TillPort, public TillKeys {
     int pos_page = 0;
     std::optional<std::pair<int, int>> _pos_dims;
     std::string _grid_job;  // "" when none
+    // Cancels the delayed grid redraw of the search entry when one is pending.
+    void _cancel_grid_job();
 
     // ===== Cart column =====
     void _pos_build_cart(ui::Frame* container, const PosGrid& grid);
@@ -177,9 +179,22 @@ class SaleTill : public TillPort, public TillKeys {
     std::pair<int, int> _pos_grid_size();
     void _pos_resize();
     bool _pos_images();
+    // The finger drag is the window's (its touch-scroll kit): the till's handlers pass the
+    // events on, and `_touch_dragged` tells whether the press now held has scrolled.
     void _touch_press(const ui::Event& e);
     void _touch_move(const ui::Event& e);
-    bool _touch_dragged = false;
+    bool _touch_dragged() const;
+
+    // ===== Till services: the tile grid (until the tile module comes) =====
+    // This computer's tile size: the network file's `tile_size` read once and kept by the
+    // window; a key without a row reads as "M".
+    const TileSize& _tile();
+    // The tile size selector's choice: kept, written to the network file, the grid redrawn.
+    void _pos_set_tile_size(const std::string& key);
+    // The page's structure now: grid size, pictures switch, chip, search text, page and the
+    // goods on it. The same signature lets a redraw only update the stock texts.
+    std::string _grid_sig(const std::pair<int, int>& dims, const std::vector<const Record*>& items);
+    std::vector<std::string> _pos_cat_list;  // the chip names the chips were built from
 
     // ===== Till services: product tiles, scan entry and scan feedback =====
     void _refresh_product_grid();

@@ -6,6 +6,7 @@
 // Window thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/record.h"
@@ -50,6 +51,8 @@ class TillHost {
     // ----- This computer -----
     // The layout choices {"pos": text, "admin": text} of the network file.
     virtual const Record& lay_cfg() = 0;
+    // The product tile size key the window keeps for this computer (none: not read yet).
+    virtual std::optional<std::string>& tile_key() = 0;
     // The till name of this computer for the signed-in user.
     virtual std::string terminal_name() const = 0;
     // A drawn line icon of `kind`, size × size; an empty image when icons cannot be drawn.
