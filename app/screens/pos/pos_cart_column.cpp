@@ -68,7 +68,8 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
         band->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 8},
                           {"pady", Record::array({8, 0})}});
         p.pos_big_info = band->make<ui::Label>(
-            Record{{"text", ""}, {"font", font(12)}, {"text_color", "#e8fff1"}, {"anchor", "w"}});
+            Record{{"text", ""}, {"font", font(12)}, {"text_color", "#e8fff1"}, {"anchor", "w"},
+                   {"justify", "left"}});
         p.pos_big_info->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({10, 0})}});
         p._pos_big_total = band->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font(46, true)},
                                                         {"text_color", "white"}, {"anchor", "w"}});
@@ -79,7 +80,8 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
     auto* header = cart->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     header->grid(Record{{"row", rb}, {"column", 0}, {"sticky", "ew"}, {"padx", 14},
                         {"pady", Record::array({12, 8})}});
-    p.pos_tabs_frame = header->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    // No room while the tabs are not drawn yet.
+    p.pos_tabs_frame = header->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"width", 1}, {"height", 1}});
     p.pos_tabs_frame->pack(Record{{"side", "left"}});
     p.cart_count_label = header->make<ui::Label>(
         Record{{"text", "0"}, {"font", font(12, true)}, {"fg_color", look._tint(acc, 0.2)},

@@ -20,8 +20,9 @@ Record font(int size, bool bold = false) {
     return f;
 }
 
+// A transparent holder: as big as what is put in it, and no room at all while empty.
 ui::Frame* plain_frame(ui::Frame* parent) {
-    return parent->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    return parent->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"width", 1}, {"height", 1}});
 }
 
 // Button options with a line icon to the left of the text when icons can be drawn.

@@ -583,5 +583,19 @@ TEST_F(CartColumnPictures, ThreeLinesInEveryLayoutLightAndDark) {
     ui::set_appearance_mode("light");
 }
 
+TEST_F(CartColumnPictures, ACartThemeInLightAndDark) {
+    store().set_meta("cart_theme", "A");
+    for (const char* mode : {"light", "dark"}) {
+        ui::set_appearance_mode(mode);
+        window->look().cart_theme_key.reset();
+        build("col");
+        three_lines();
+        loop::wait(250);
+        picture(std::string("cart_theme_a_col_") + mode);
+        window->cart = Record::array();
+    }
+    ui::set_appearance_mode("light");
+}
+
 }  // namespace
 }  // namespace varokan::app::pos_test
