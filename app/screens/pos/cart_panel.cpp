@@ -9,6 +9,7 @@
 #include "app/dialogs_service.h"
 #include "app/look.h"
 #include "app/screens/pos/cart_palette_scope.h"
+#include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/text_format.h"
 #include "app/window_look.h"
@@ -30,13 +31,6 @@ namespace varokan::app {
 namespace {
 
 const char* const CART_DEL_TITLE = "Səbətdən silmə";
-const char* const NO_SELLER = "Satıcı seçilməyib";
-
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 // A member of a cart line's product; null when the line holds no product record.
 Record product_member(const Record& line, const char* key) {
@@ -70,20 +64,6 @@ std::string rule_text(const Record& rule) {
     if (truth_of(rule.value("promo", Record(false))))
         t += truth_of(rule.value("cat", Record(false))) ? " kateqoriya" : " aksiya";
     return t;
-}
-
-// The initials of a name: the first letters of its first two words, upper-cased.
-std::string initials(const std::string& name) {
-    std::string out;
-    size_t i = 0;
-    for (int words = 0; words < 2 && i < name.size();) {
-        while (i < name.size() && name[i] == ' ') ++i;
-        if (i >= name.size()) break;
-        out += az_cap(cut_chars(name.substr(i), 1));
-        ++words;
-        while (i < name.size() && name[i] != ' ') ++i;
-    }
-    return out.empty() ? "?" : out;
 }
 
 void destroy_children(ui::Widget* w) {
@@ -127,6 +107,95 @@ bool SaleTill::_add_to_cart(const std::string& pid, double qty) {
 
 // ===== The refresh =====
 
+namespace {
+
+// The bonus row shows, just above the total frame, while a bonus pays part of the sale
+// outside the classic layout.
+void write_bonus(PosPage& p, double bonus_used, bool classic) {
+    if (!p.cart_bonus_row) return;
+    if (bonus_used <= 0 || classic) {
+        p.cart_bonus_row->pack_forget();
+        return;
+    }
+    if (p.cart_bonus_label) p.cart_bonus_label->configure(Record{{"text", "−" + fmt_money(bonus_used)}});
+    if (p.cart_bonus_row->manager().empty() && p._cart_total_frame)
+        p.cart_bonus_row->pack(Record{{"fill", "x"},
+                                      {"pady", Record::array({0, 6})},
+                                      {"before", p._cart_total_frame->outer()}});
+}
+
+// The count, the subtotal, the discount, the total, the classic info line, the big band's
+// info and the states of the sale and discount buttons.
+void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& rule,
+                   const Record& customer, const Look& look) {
+    _cset(p.cart_count_label, Record{{"text", count == 0 ? std::string("0") : std::to_string(count) + " çeşid"}});
+    _cset(p.cart_subtotal_label, Record{{"text", fmt_money(t.subtotal)}});
+    if (t.discount > 0) {
+        const std::string part = rule.is_null() ? "" : "  (" + rule_text(rule) + ")";
+        _cset(p.cart_discount_label, Record{{"text", "−" + fmt_money(t.discount) + part}, {"text_color", COLOR_RED}});
+    } else {
+        _cset(p.cart_discount_label, Record{{"text", "—"}, {"text_color", look._muted()}});
+    }
+    _cset(p.cart_total_label, Record{{"text", fmt_money(t.total)}});
+
+    if (p.cart_c_info && p.cart_c_info->exists()) {
+        std::string info;
+        if (t.discount > 0) info = "endirim −" + fmt_money(t.discount);
+        if (t.bonus_used > 0) info += (info.empty() ? "" : "  ·  ") + ("bonusla −" + fmt_money(t.bonus_used));
+        if (info.empty()) {
+            p.cart_c_info->pack_forget();
+        } else {
+            _cset(p.cart_c_info, Record{{"text", info}});
+            if (p.cart_c_info->manager().empty()) p.cart_c_info->pack(Record{{"anchor", "w"}});
+        }
+    }
+    if (p.pos_big_info && p.pos_big_info->exists()) {
+        std::string info = fmt_qty(static_cast<double>(count)) + " mal";
+        if (t.discount > 0)
+            info += "  ·  ara cəm " + fmt_money(t.subtotal) + "\nendirim −" + fmt_money(t.discount);
+        if (customer.is_object()) info += "  ·  " + text_of(customer.value("name", Record("")));
+        p.pos_big_info->configure(Record{{"text", info}});
+    }
+    const char* state = count ? "normal" : "disabled";
+    _cset(p.checkout_btn, Record{{"state", state}});
+    _cset(p.cart_disc_btn, Record{{"state", state}});
+}
+
+// One row of the cart list: the name (wrapping inside the cart width), quantity × price
+// with the line's own discount, and what the line costs.
+void draw_row(ui::ScrollableFrame* scroll, const CartLine& line, int wrap, const Look& look) {
+    auto* row = scroll->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 10}});
+    row->pack(Record{{"fill", "x"}, {"pady", 3}, {"padx", 2}});
+    row->columnconfigure(0, Record{{"weight", 1}});
+    row->make<ui::Label>(Record{{"text", line.product.name}, {"font", font_spec(13, true)},
+                                {"text_color", look._text()}, {"anchor", "w"},
+                                {"justify", "left"}, {"wraplength", wrap}})
+        ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({6, 0})}});
+    std::string detail = fmt_qty(line.quantity) + " × " + fmt_money(line.product.price);
+    const double ld = line_discount(line);
+    if (ld > 0) detail += "   endirim −" + fmt_money(ld);
+    row->make<ui::Label>(Record{{"text", detail}, {"font", font_spec(12)},
+                                {"text_color", ld > 0 ? COLOR_RED : look._muted()}, {"anchor", "w"}})
+        ->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({0, 6})}});
+    row->make<ui::Label>(Record{{"text", fmt_money(line_net(line))}, {"font", font_spec(14, true)},
+                                {"text_color", look._text()}, {"anchor", "e"}})
+        ->grid(Record{{"row", 0}, {"column", 1}, {"rowspan", 2}, {"sticky", "e"}, {"padx", 10}});
+}
+
+void draw_rows(ui::ScrollableFrame* scroll, const Cart& lines, int cart_width, const Look& look) {
+    destroy_children(scroll);
+    if (lines.empty()) {
+        scroll->make<ui::Label>(Record{{"text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin"},
+                                       {"font", font_spec(13)}, {"text_color", look._muted()}})
+            ->pack(Record{{"pady", 40}});
+        return;
+    }
+    const int wrap = std::max(90, cart_width - 150);
+    for (const CartLine& line : lines) draw_row(scroll, line, wrap, look);
+}
+
+}  // namespace
+
 void SaleTill::_refresh_cart() {
     if (!cart().is_array() || cart().empty()) {
         cart_discount() = nullptr;
@@ -138,94 +207,24 @@ void SaleTill::_refresh_cart() {
     Look& look = ctx_.look();
     const Cart lines = cart_of(cart());
     const CartTotals t = cart_totals(lines, discount_rule_of(cart_discount()), cart_bonus);
-    const size_t count = lines.size();
-
-    if (p->cart_bonus_row) {
-        if (t.bonus_used > 0 && !_pos_cart_c) {
-            if (p->cart_bonus_label) p->cart_bonus_label->configure(Record{{"text", "−" + fmt_money(t.bonus_used)}});
-            if (p->cart_bonus_row->manager().empty() && p->_cart_total_frame)
-                p->cart_bonus_row->pack(Record{{"fill", "x"},
-                                               {"pady", Record::array({0, 6})},
-                                               {"before", p->_cart_total_frame->outer()}});
-        } else {
-            p->cart_bonus_row->pack_forget();
-        }
-    }
+    write_bonus(*p, t.bonus_used, _pos_cart_c);
     _pos_customer_label_refresh();
     _render_pos_tabs();
     p = live_page();
     if (!p) return;
+    write_amounts(*p, t, lines.size(), cart_discount(), cart_customer, look);
 
-    _cset(p->cart_count_label, Record{{"text", count == 0 ? std::string("0")
-                                                          : std::to_string(count) + " çeşid"}});
-    _cset(p->cart_subtotal_label, Record{{"text", fmt_money(t.subtotal)}});
-    if (t.discount > 0) {
-        const std::string rule = cart_discount().is_null() ? "" : "  (" + rule_text(cart_discount()) + ")";
-        _cset(p->cart_discount_label,
-              Record{{"text", "−" + fmt_money(t.discount) + rule}, {"text_color", COLOR_RED}});
-    } else {
-        _cset(p->cart_discount_label, Record{{"text", "—"}, {"text_color", look._muted()}});
-    }
-    _cset(p->cart_total_label, Record{{"text", fmt_money(t.total)}});
-
-    if (p->cart_c_info && p->cart_c_info->exists()) {
-        std::string info;
-        if (t.discount > 0) info = "endirim −" + fmt_money(t.discount);
-        if (t.bonus_used > 0) info += (info.empty() ? "" : "  ·  ") + ("bonusla −" + fmt_money(t.bonus_used));
-        if (info.empty()) {
-            p->cart_c_info->pack_forget();
-        } else {
-            _cset(p->cart_c_info, Record{{"text", info}});
-            if (p->cart_c_info->manager().empty()) p->cart_c_info->pack(Record{{"anchor", "w"}});
-        }
-    }
-    if (p->pos_big_info && p->pos_big_info->exists()) {
-        std::string info = fmt_qty(static_cast<double>(count)) + " mal";
-        if (t.discount > 0)
-            info += "  ·  ara cəm " + fmt_money(t.subtotal) + "\nendirim −" + fmt_money(t.discount);
-        if (cart_customer.is_object())
-            info += "  ·  " + text_of(cart_customer.value("name", Record("")));
-        p->pos_big_info->configure(Record{{"text", info}});
-    }
-    const char* state = count ? "normal" : "disabled";
-    _cset(p->checkout_btn, Record{{"state", state}});
-    _cset(p->cart_disc_btn, Record{{"state", state}});
-
-    // The rows are drawn again only when what they show changed.
+    // The rows are drawn again only when what they show changed; a grown cart scrolls to
+    // its new last line.
     auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll);
     if (!scroll) return;
-    const std::string sig = cart().dump() + "|" + std::to_string(_cart_width) + "|" +
-                            (_cart_codes ? "1" : "0");
+    const std::string sig =
+        cart().dump() + "|" + std::to_string(_cart_width) + "|" + (_cart_codes ? "1" : "0");
     if (_cart_rows_owner == scroll->path() && sig == _cart_rows_sig) return;
-    const bool grew = _cart_rows_owner == scroll->path() && count > 0;
+    const bool grew = _cart_rows_owner == scroll->path() && !lines.empty();
     _cart_rows_owner = scroll->path();
     _cart_rows_sig = sig;
-    destroy_children(scroll);
-    if (lines.empty()) {
-        scroll->make<ui::Label>(Record{{"text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin"},
-                                       {"font", font(13)}, {"text_color", look._muted()}})
-            ->pack(Record{{"pady", 40}});
-        return;
-    }
-    const int wrap = std::max(90, _cart_width - 150);
-    for (const CartLine& line : lines) {
-        auto* row = scroll->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 10}});
-        row->pack(Record{{"fill", "x"}, {"pady", 3}, {"padx", 2}});
-        row->columnconfigure(0, Record{{"weight", 1}});
-        row->make<ui::Label>(Record{{"text", line.product.name}, {"font", font(13, true)},
-                                    {"text_color", look._text()}, {"anchor", "w"},
-                                    {"justify", "left"}, {"wraplength", wrap}})
-            ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({6, 0})}});
-        std::string detail = fmt_qty(line.quantity) + " × " + fmt_money(line.product.price);
-        const double ld = line_discount(line);
-        if (ld > 0) detail += "   endirim −" + fmt_money(ld);
-        row->make<ui::Label>(Record{{"text", detail}, {"font", font(12)},
-                                    {"text_color", ld > 0 ? COLOR_RED : look._muted()}, {"anchor", "w"}})
-            ->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({0, 6})}});
-        row->make<ui::Label>(Record{{"text", fmt_money(line_net(line))}, {"font", font(14, true)},
-                                    {"text_color", look._text()}, {"anchor", "e"}})
-            ->grid(Record{{"row", 0}, {"column", 1}, {"rowspan", 2}, {"sticky", "e"}, {"padx", 10}});
-    }
+    draw_rows(scroll, lines, _cart_width, look);
     if (grew)
         host_.schedule("_cart_scroll_bottom", 30, [this] {
             if (PosPage* page = live_page())
@@ -354,69 +353,5 @@ std::optional<Record> SaleTill::_cart_pal_on() {
 }
 
 void SaleTill::_cart_pal_off(const std::optional<Record>& kept) { host_.palette() = kept; }
-
-// ===== The cart tools row =====
-
-void SaleTill::_pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::vector<std::string>& sellers) {
-    PosPage* p = live_page();
-    if (!p) return;
-    Look& look = ctx_.look();
-    const std::string acc = look._accent();
-    auto* tools = cart_frame->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    tools->grid(Record{{"row", row}, {"column", 0}, {"sticky", "ew"}, {"padx", 10},
-                       {"pady", Record::array({0, 8})}});
-
-    // The seller card: avatar, name with its caption, the menu mark and the seller's bonus.
-    const std::string seller = pos_seller_var.value_or(NO_SELLER);
-    const bool chosen = seller != NO_SELLER;
-    auto* card = tools->make<ui::Frame>(Record{{"fg_color", look._tint(acc, 0.12)}, {"corner_radius", 12},
-                                               {"cursor", "hand2"}});
-    card->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    auto* av = card->make<ui::Label>(Record{{"text", chosen ? initials(seller) : "—"}, {"font", font(12, true)},
-                                            {"fg_color", acc}, {"text_color", "#ffffff"},
-                                            {"corner_radius", 15}, {"width", 30}, {"height", 30}});
-    av->pack(Record{{"side", "left"}, {"padx", Record::array({8, 6})}, {"pady", 6}});
-    auto* names = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    names->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    auto* nm = names->make<ui::Label>(Record{{"text", sellers.empty() ? std::string("—") : seller},
-                                             {"font", font(12, true)}, {"text_color", look._text()},
-                                             {"anchor", "w"}});
-    nm->pack(Record{{"anchor", "w"}});
-    names->make<ui::Label>(Record{{"text", "satıcı"}, {"font", font(10)}, {"text_color", look._muted()},
-                                  {"anchor", "w"}})
-        ->pack(Record{{"anchor", "w"}});
-    auto* bn = card->make<ui::Label>(Record{{"text", ""}, {"font", font(11)}, {"text_color", acc}});
-    bn->pack(Record{{"side", "right"}, {"padx", 4}});
-    card->make<ui::Label>(Record{{"text", "▾"}, {"font", font(12)}, {"text_color", look._muted()}})
-        ->pack(Record{{"side", "right"}, {"padx", 4}});
-    p->_pos_ct = {{"card", card}, {"av", av}, {"nm", nm}, {"bn", bn}};
-    for (ui::Widget* w : {static_cast<ui::Widget*>(card), static_cast<ui::Widget*>(av),
-                          static_cast<ui::Widget*>(nm), static_cast<ui::Widget*>(bn)})
-        w->bind("<Button-1>", [this, card](const ui::Event&) {
-            _pos_seller_pick(card);
-            return ui::Flow::Go;
-        });
-
-    const Record button_look{{"height", 38}, {"font", font(12)}, {"corner_radius", 10},
-                             {"fg_color", "transparent"}, {"hover_color", look._bg()},
-                             {"text_color", look._text()}, {"border_width", 1},
-                             {"border_color", look._border()}};
-    if (_res_on()) {
-        std::string text = "📌  Bron";
-        try {
-            const Record active = store().reservations("active");
-            if (active.is_array() && !active.empty()) text += "  (" + std::to_string(active.size()) + ")";
-        } catch (const std::runtime_error&) {
-        }
-        Record o = button_look;
-        o["text"] = text;
-        tools->make<ui::Button>(o, [this] { _reserve_panel(); })->pack(Record{{"side", "left"}, {"padx", Record::array({6, 0})}});
-    }
-    Record o = button_look;
-    o["text"] = "🗑  Təmizlə";
-    o["text_color"] = look._muted();
-    tools->make<ui::Button>(o, [this] { _clear_cart(); })->pack(Record{{"side", "left"}, {"padx", Record::array({6, 0})}});
-    host_.schedule("_pos_seller_sync", 50, [this] { _pos_seller_sync(); });
-}
 
 }  // namespace varokan::app

@@ -7,6 +7,7 @@
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/screens/pos/cart_palette_scope.h"
+#include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/tables.h"
 #include "store/editions.h"
@@ -21,12 +22,6 @@ namespace varokan::app {
 namespace {
 
 const char* const NO_SELLER = "Satıcı seçilməyib";
-
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 // A 1-pixel line in the border colour.
 ui::Frame* separator(ui::Frame* parent, const Look& look) {
@@ -68,10 +63,10 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
         band->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 8},
                           {"pady", Record::array({8, 0})}});
         p.pos_big_info = band->make<ui::Label>(
-            Record{{"text", ""}, {"font", font(12)}, {"text_color", "#e8fff1"}, {"anchor", "w"},
+            Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", "#e8fff1"}, {"anchor", "w"},
                    {"justify", "left"}});
         p.pos_big_info->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({10, 0})}});
-        p._pos_big_total = band->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font(46, true)},
+        p._pos_big_total = band->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font_spec(46, true)},
                                                         {"text_color", "white"}, {"anchor", "w"}});
         p._pos_big_total->pack(Record{{"anchor", "w"}, {"padx", 14}, {"pady", Record::array({0, 10})}});
     }
@@ -84,14 +79,14 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
     p.pos_tabs_frame = header->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"width", 1}, {"height", 1}});
     p.pos_tabs_frame->pack(Record{{"side", "left"}});
     p.cart_count_label = header->make<ui::Label>(
-        Record{{"text", "0"}, {"font", font(12, true)}, {"fg_color", look._tint(acc, 0.2)},
+        Record{{"text", "0"}, {"font", font_spec(12, true)}, {"fg_color", look._tint(acc, 0.2)},
                {"text_color", acc}, {"corner_radius", 10}, {"width", 30}, {"height", 24}});
     p.cart_count_label->pack(Record{{"side", "right"}});
 
     _pos_cart_c = _pos_lay.empty();
     if (!_pos_cart_c)
         header->make<ui::Button>(Record{{"text", "🗑 Təmizlə"}, {"width", 80}, {"height", 26},
-                                        {"font", font(12)}, {"fg_color", "transparent"},
+                                        {"font", font_spec(12)}, {"fg_color", "transparent"},
                                         {"hover_color", look._bg()}, {"text_color", look._muted()}},
                                  [this] { _clear_cart(); })
             ->pack(Record{{"side", "right"}, {"padx", 6}});
@@ -110,7 +105,7 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
             separator(cart, look)->grid(Record{{"row", rb + 1}, {"column", 0}, {"sticky", "ew"}});
         if (customers) {
             p.cart_customer_label = header->make<ui::Label>(
-                Record{{"text", ""}, {"font", font(12)}, {"text_color", look._muted()},
+                Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()},
                        {"anchor", "w"}, {"cursor", "hand2"}});
             p.cart_customer_label->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true},
                                                {"padx", Record::array({10, 6})}});
@@ -120,12 +115,12 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
         auto* row = cart->make<ui::Frame>(Record{{"fg_color", "transparent"}});
         row->grid(Record{{"row", rb + 1}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", 6}});
         row->make<ui::Button>(Record{{"text", "👤"}, {"width", 34}, {"height", 34}, {"corner_radius", 17},
-                                     {"font", font(15)}, {"fg_color", look._tint(COLOR_BLUE, 0.2)},
+                                     {"font", font_spec(15)}, {"fg_color", look._tint(COLOR_BLUE, 0.2)},
                                      {"hover_color", look._tint(COLOR_BLUE, 0.35)},
                                      {"text_color", look._text()}},
                               [this] { _open_customer_dialog(); })
             ->pack(Record{{"side", "left"}});
-        p.cart_customer_label = row->make<ui::Label>(Record{{"text", ""}, {"font", font(13)},
+        p.cart_customer_label = row->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(13)},
                                                             {"text_color", look._muted()},
                                                             {"anchor", "w"}, {"cursor", "hand2"}});
         p.cart_customer_label->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 10}});

@@ -4,6 +4,7 @@
 // the cart refresh writes every amount and every enabled state.
 #include "app/colors.h"
 #include "app/look.h"
+#include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
 #include "ui/button.h"
@@ -13,12 +14,6 @@
 namespace varokan::app {
 
 namespace {
-
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 // A transparent holder: as big as what is put in it, and no room at all while empty.
 ui::Frame* plain_frame(ui::Frame* parent) {
@@ -47,31 +42,31 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
     auto* sub_row = plain_frame(bottom);
     if (!compact) sub_row->pack(Record{{"fill", "x"}});
     auto* sub_title = p.cart_sub_title = sub_row->make<ui::Label>(
-        Record{{"text", "Ara cəm"}, {"font", font(13)}, {"text_color", look._muted()}});
+        Record{{"text", "Ara cəm"}, {"font", font_spec(13)}, {"text_color", look._muted()}});
     sub_title->pack(Record{{"side", "left"}});
     p.cart_subtotal_label = sub_row->make<ui::Label>(
-        Record{{"text", fmt_money(0.0)}, {"font", font(13)}, {"text_color", look._muted()}});
+        Record{{"text", fmt_money(0.0)}, {"font", font_spec(13)}, {"text_color", look._muted()}});
     p.cart_subtotal_label->pack(Record{{"side", "right"}});
 
     auto* disc_row = plain_frame(bottom);
     if (!compact) disc_row->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 2})}});
     p.cart_disc_btn = disc_row->make<ui::Button>(
-        Record{{"text", "％  Endirim (F6)"}, {"height", 26}, {"width", 10}, {"font", font(13)},
+        Record{{"text", "％  Endirim (F6)"}, {"height", 26}, {"width", 10}, {"font", font_spec(13)},
                {"corner_radius", 8}, {"anchor", "w"}, {"fg_color", "transparent"},
                {"hover_color", look._bg()}, {"text_color", COLOR_AMBER}},
         [this] { _open_cart_discount(); });
     p.cart_disc_btn->pack(Record{{"side", "left"}});
     p.cart_discount_label = disc_row->make<ui::Label>(
-        Record{{"text", "—"}, {"font", font(13)}, {"text_color", look._muted()}});
+        Record{{"text", "—"}, {"font", font_spec(13)}, {"text_color", look._muted()}});
     p.cart_discount_label->pack(Record{{"side", "right"}});
 
     // The bonus row is packed by the cart refresh while a bonus is used.
     p.cart_bonus_row = plain_frame(bottom);
     p.cart_bonus_row
-        ->make<ui::Label>(Record{{"text", "🎁  Bonusla"}, {"font", font(13)}, {"text_color", acc}})
+        ->make<ui::Label>(Record{{"text", "🎁  Bonusla"}, {"font", font_spec(13)}, {"text_color", acc}})
         ->pack(Record{{"side", "left"}});
     p.cart_bonus_label = p.cart_bonus_row->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(13)}, {"text_color", acc}});
+        Record{{"text", ""}, {"font", font_spec(13)}, {"text_color", acc}});
     p.cart_bonus_label->pack(Record{{"side", "right"}});
 
     auto* total_frame = plain_frame(bottom);
@@ -85,15 +80,15 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
         total_frame->columnconfigure(1, Record{{"weight", 1}, {"uniform", "ctot"}});
         auto* tl_box = plain_frame(total_frame);
         tl_box->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}});
-        p.cart_total_label = tl_box->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font(44, true)},
+        p.cart_total_label = tl_box->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font_spec(44, true)},
                                                             {"text_color", acc}, {"anchor", "w"},
                                                             {"height", 50}});
         p.cart_total_label->pack(Record{{"anchor", "w"}});
-        p.cart_c_info = tl_box->make<ui::Label>(Record{{"text", ""}, {"font", font(12)},
+        p.cart_c_info = tl_box->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)},
                                                        {"text_color", COLOR_AMBER}, {"anchor", "w"},
                                                        {"height", 16}});
         p.checkout_btn = total_frame->make<ui::Button>(
-            Record{{"text", "✔  SATIŞ   (" + _pay_key_label() + ")"}, {"font", font(19, true)},
+            Record{{"text", "✔  SATIŞ   (" + _pay_key_label() + ")"}, {"font", font_spec(19, true)},
                    {"height", 62}, {"corner_radius", 14}, {"fg_color", COLOR_EMERALD},
                    {"hover_color", COLOR_EMERALD_HOVER}},
             [this] { _checkout(); });
@@ -104,10 +99,10 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
     } else {  // 'col': the subtotal and discount above "YEKUN" and the total
         total_frame->pack(Record{{"fill", "x"}, {"pady", Record::array({2, 10})}});
         total_frame
-            ->make<ui::Label>(Record{{"text", "YEKUN"}, {"font", font(15, true)}, {"text_color", look._text()}})
+            ->make<ui::Label>(Record{{"text", "YEKUN"}, {"font", font_spec(15, true)}, {"text_color", look._text()}})
             ->pack(Record{{"side", "left"}, {"anchor", "s"}, {"pady", Record::array({0, 6})}});
         p.cart_total_label = total_frame->make<ui::Label>(
-            Record{{"text", fmt_money(0.0)}, {"font", font(40, true)}, {"text_color", acc}});
+            Record{{"text", fmt_money(0.0)}, {"font", font_spec(40, true)}, {"text_color", acc}});
         p.cart_total_label->pack(Record{{"side", "right"}});
     }
     if (L == "dock") p.cart_total_label = p._pos_big_total;
@@ -124,7 +119,7 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
         const PayMethod& m = pays[i];
         act->columnconfigure(i, Record{{"weight", 1}, {"uniform", "pay"}});
         Record options{{"text", " " + m.title}, {"height", 58}, {"corner_radius", 12},
-                       {"font", font(14, true)}, {"fg_color", look._bg()},
+                       {"font", font_spec(14, true)}, {"fg_color", look._bg()},
                        {"hover_color", look._border()}, {"text_color", look._text()},
                        {"border_width", 1}, {"border_color", look._border()}, {"width", 10}};
         auto* b = act->make<ui::Button>(with_icon(options, host_.ico(m.icon, look._text(), 18), *act),
@@ -132,7 +127,7 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
         b->grid(Record{{"row", 0}, {"column", i}, {"sticky", "ew"}, {"padx", Record::array({0, 6})}});
     }
     act->columnconfigure(n, Record{{"weight", 2}, {"uniform", "pay2"}});
-    Record sale{{"text", " SATIŞ"}, {"font", font(19, true)}, {"height", 58}, {"corner_radius", 14},
+    Record sale{{"text", " SATIŞ"}, {"font", font_spec(19, true)}, {"height", 58}, {"corner_radius", 14},
                 {"width", 10}, {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER}};
     p.checkout_btn = act->make<ui::Button>(with_icon(sale, host_.ico("check", "#ffffff", 20), *act),
                                            [this] { _checkout(); });

@@ -24,6 +24,7 @@
 // and the till services the screen calls, until their own modules replace them:
 //   scan_entry.cpp        scan entry, scan feedback, the price check, fiscal badge, gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
+//   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
 //   tile_grid.cpp         the tile grid, chips, picking, the sash drag
 //   checkout.cpp          checkout, the pay keys and the payment methods
 //   sellers.cpp           the seller of the sale and the cashiers' race line
