@@ -92,7 +92,9 @@ bool SaleTill::_add_to_cart(const std::string& pid, double qty) {
     bool raised = false;
     for (Record& line : lines)
         if (pid_of(line) == pid) {
-            line["quantity"] = round_places(number_of(line.value("quantity", Record(0))) + q, 3);
+            const double sum = round_places(number_of(line.value("quantity", Record(0))) + q, 3);
+            if (sum > MAX_QUANTITY) return false;
+            line["quantity"] = sum;
             raised = true;
             break;
         }

@@ -312,7 +312,66 @@ TEST_F(CartColumn, AddingRaisesTheLineOfAProductAndRefusesWhatIsNoGood) {
         EXPECT_FALSE(till()._add_to_cart(milk, bad)) << bad;
     EXPECT_FALSE(till()._add_to_cart("no-such-product"));
     EXPECT_FALSE(till()._add_to_cart(""));
+    EXPECT_FALSE(till()._add_to_cart(plov, MAX_QUANTITY));  // the line would pass the bound
     EXPECT_EQ(window->cart.size(), 1u);
+    EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 2.5);
+}
+
+// A name is shown as it is written, brackets and dollar signs too.
+TEST_F(CartColumn, ANameWithTclCharactersShowsAsText) {
+    const std::string odd = varokan::testing::add_product_with(
+        db(), Record{{"name", "[exit 3] $env(HOME) {x"}, {"price", 1.0}}, Record{{"stock", 5}});
+    build("");
+    ASSERT_TRUE(till()._add_to_cart(odd));
+    ASSERT_EQ(cart_rows().size(), 1u);
+    EXPECT_EQ(text_of(all<ui::Label>(cart_rows()[0])[0]), "[exit 3] $env(HOME) {x");
+}
+
+// Rows drawn into one page are drawn again into the next page built, even when the cart
+// did not change in between.
+TEST_F(CartColumn, AFreshPageGetsTheCartRowsAgain) {
+    build("");
+    three_lines();
+    till()._pos_store_tab();  // a fresh build loads the current held sale
+    build("col");
+    EXPECT_EQ(cart_rows().size(), 3u);
+    EXPECT_EQ(text_of(page()->cart_count_label), "3 çeşid");
+}
+
+TEST_F(CartColumn, CustomerLabelNamesTheChosenCustomer) {
+    const Record customer{{"id", "7"}, {"name", "Rəşad Əliyev Məmmədoğlu Qasımov"}, {"bonus", 4.5}};
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "👤 Rəşad Əliyev Məmmədo  ·  bonus 4.50 ₼"},
+        {"col", "Rəşad Əliyev Məmmədo  ·  bonus 4.50 ₼"},
+    };
+    for (const auto& [layout, text] : cases) {
+        SCOPED_TRACE("layout '" + layout + "'");
+        build(layout);
+        till().cart_customer = customer;
+        till()._refresh_cart();
+        EXPECT_EQ(text_of(page()->cart_customer_label), text);
+    }
+    Record wholesale = customer;
+    wholesale["wholesale"] = 1;
+    build("");
+    till().cart_customer = wholesale;
+    till()._refresh_cart();
+    EXPECT_EQ(text_of(page()->cart_customer_label).rfind("🏷 Rəşad", 0), 0u);
+}
+
+TEST_F(CartColumn, TheToolsRowShowsTheChosenSeller) {
+    store().set_meta("pos_cart_tools", "1");
+    store().save_sellers(Record::array({"Leyla Həsənova", "Murad"}));
+    till()._pos_seller_last = "Leyla Həsənova";
+    build("");
+    ASSERT_EQ(page()->_pos_ct.size(), 4u);
+    EXPECT_EQ(text_of(page()->_pos_ct["av"]), "LH");
+    EXPECT_EQ(text_of(page()->_pos_ct["nm"]), "Leyla Həsənova");
+    three_lines();
+    ui::Button* clear = button(page()->_pos_cart_frame, "🗑  Təmizlə");
+    ASSERT_NE(clear, nullptr);
+    clear->invoke();
+    EXPECT_TRUE(window->cart.empty());
 }
 
 // The lines the cart keeps are the ones pricing and the store's sale read: the store records
