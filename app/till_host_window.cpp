@@ -43,6 +43,9 @@ class WindowTillHost final : public TillHost {
         return w_._schedule(job, ms, std::move(fn));
     }
 
+    std::optional<Record>& palette() override { return w_.state.pal; }
+    std::optional<Record> cart_palette() override { return w_.look()._cart_palette(); }
+
     Record& cart() override { return w_.cart; }
     Record& cart_discount() override { return w_.cart_discount; }
 

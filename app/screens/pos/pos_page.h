@@ -60,8 +60,11 @@ struct PosPage {
     ui::Button* cart_bonus_btn = nullptr;
     ui::Label* pos_big_info = nullptr;      // 'dock' (cart band) and 'big' (extras) only
     std::map<std::string, ui::Widget*> _pos_ct;  // seller card: card, av, nm, bn
+    ui::Label* _pos_big_total = nullptr;   // 'dock': the big total of the cart band
+    ui::Frame* _pos_cart_bottom = nullptr; // the bottom area the totals are packed into
 
     // ----- Totals, checkout and payment buttons -----
+    ui::Label* cart_sub_title = nullptr;    // "Ara cəm"
     ui::Label* cart_subtotal_label = nullptr;
     ui::Label* cart_discount_label = nullptr;
     ui::Label* cart_total_label = nullptr;  // made by the totals, or by the 'big' extras

@@ -24,6 +24,7 @@
 // and the till services the screen calls, until their own modules replace them:
 //   scan_entry.cpp        scan entry, scan feedback, the price check, fiscal badge, gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
+//   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
 //   tile_grid.cpp         the tile grid, chips, picking, the sash drag
 //   checkout.cpp          checkout, the pay keys and the payment methods
 //   sellers.cpp           the seller of the sale and the cashiers' race line
@@ -111,17 +112,23 @@ class SaleTill : public TillPort, public TillKeys {
     void _cancel_grid_job();
 
     // ===== Cart column =====
+    // Builds the cart column under the cart palette, then its totals into its bottom area,
+    // and puts the palette in force before back.
     void _pos_build_cart(ui::Frame* container, const PosGrid& grid);
-    bool _pos_cart_c = false;   // the compact cart of the new layouts
+    bool _pos_cart_c = false;   // the classic layout's cart ('' layout)
     bool _pos_ctools = false;   // the cart tools row is shown
     bool _cart_codes = false;   // cart lines show the product codes
+    // (show cost, show wholesale price) of the cart rows; none: read the shop switches again.
+    std::optional<std::pair<bool, bool>> _ws_flags;
     // The seller: the chosen name or "Satıcı seçilməyib"; null when the shop keeps none.
     std::optional<std::string> pos_seller_var;
     std::vector<std::string> _pos_sellers;
     std::string _pos_seller_last;
 
     // ===== Totals, checkout and payment buttons =====
-    void _pos_build_totals(ui::Frame* cart_frame, const PosGrid& grid);
+    // The totals, the sale button and the payment buttons, packed into `bottom`, the cart
+    // column's bottom area.
+    void _pos_build_totals(ui::Frame* bottom, const PosGrid& grid);
 
     // ===== Key strip =====
     // Makes the key list, builds the classic strip or the layout extras, binds Ctrl+M / Ctrl+Q.
@@ -246,6 +253,11 @@ class SaleTill : public TillPort, public TillKeys {
     void _cart_pal_off(const std::optional<Record>& kept);
     // The cart tools row (seller card, reservations, clear) in row `row` of the cart frame.
     void _pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::vector<std::string>& sellers);
+    // The customer label of the cart column: the chosen customer or "müştəri seçilməyib".
+    void _pos_customer_label_refresh();
+    std::string _cart_last_pid;       // the product added last (the quantity key's line)
+    std::string _cart_rows_sig;       // what the cart rows were last drawn from
+    std::string _cart_rows_owner;     // the Tk path of the cart list they were drawn into
 
     // ===== Till services: checkout and payment =====
     void _checkout(bool nofiscal = false) override;

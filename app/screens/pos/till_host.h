@@ -60,6 +60,13 @@ class TillHost {
     // Runs `fn` `ms` from now as the window's timed job `job` (tests read the schedule).
     virtual std::string schedule(const std::string& job, int ms, ui::Callback fn) = 0;
 
+    // ----- The palette -----
+    // The window's palette override in force (card, bg, border, text, muted, acc; none: the
+    // design's own colours); the cart column sets it while it builds and puts it back.
+    virtual std::optional<Record>& palette() = 0;
+    // The shop's cart colour theme for the present appearance; none when no theme is chosen.
+    virtual std::optional<Record> cart_palette() = 0;
+
     // ----- The live cart the window keeps -----
     virtual Record& cart() = 0;           // list of cart lines
     virtual Record& cart_discount() = 0;  // the whole cart's discount rule, or null
