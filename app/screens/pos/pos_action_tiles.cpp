@@ -1,6 +1,7 @@
 // The action tile: one till operation drawn as a coloured tile with its icon, title and
 // key hint, in the row, touch-strip and rail looks; the seller tile.
 #include <memory>
+#include <vector>
 #include <utility>
 
 #include "app/cards.h"
@@ -36,6 +37,18 @@ std::string rail_title(std::string title) {
 }
 
 Record font(int size) { return Record{{"size", size}, {"weight", "bold"}}; }
+
+// The labels show the tile's fill through: once the hover has changed that fill, they are
+// painted again on the new one.
+void repaint_on_hover(ui::Frame* tile, const std::vector<ui::Widget*>& labels) {
+    auto repaint = [labels](const ui::Event&) {
+        for (ui::Widget* l : labels) l->redraw_tree();
+        return ui::Flow::Go;
+    };
+    for (ui::Widget* w : labels)
+        for (const char* seq : {"<Enter>", "<Leave>"}) w->bind(seq, repaint, true);
+    for (const char* seq : {"<Enter>", "<Leave>"}) tile->bind(seq, repaint, true);
+}
 
 // Equal tiles across a crowded strip are narrower than a long title: the title then wraps
 // at the tile's width instead of being cut at both ends.
@@ -129,9 +142,9 @@ ui::Frame* SaleTill::_pos_act_tile(ui::Widget* parent, const std::string& key,
         title_lbl->pack(Record{{"side", "top"}, {"padx", TITLE_PAD}});
         key_lbl->pack(Record{{"side", "top"}, {"pady", Record::array({0, 8})}});
     }
-    for (ui::Widget* w : {static_cast<ui::Widget*>(icon_lbl), static_cast<ui::Widget*>(title_lbl),
-                          static_cast<ui::Widget*>(key_lbl)})
-        tile->_vr_bind(w);
+    const std::vector<ui::Widget*> labels{icon_lbl, title_lbl, key_lbl};
+    for (ui::Widget* w : labels) tile->_vr_bind(w);
+    repaint_on_hover(tile, labels);
     if (seller) {
         *box = tile;
         if (PosPage* p = live_page()) p->_pos_seller_tile = title_lbl;

@@ -133,7 +133,7 @@ void SaleTill::_pos_extras_dock(ui::Frame* container, const std::vector<PosKey>&
         const int c = static_cast<int>(i);
         dock->columnconfigure(c, Record{{"weight", 1}, {"uniform", "dock"}});
         _pos_act_tile(dock, acts[i].key, acts[i].title, acts[i].action, "dock")
-            ->grid(Record{{"row", 0}, {"column", c}, {"sticky", "ew"}, {"padx", Record::array({i ? 5 : 0, 0})}});
+            ->grid(Record{{"row", 0}, {"column", c}, {"sticky", "nsew"}, {"padx", Record::array({i ? 5 : 0, 0})}});
     }
 }
 

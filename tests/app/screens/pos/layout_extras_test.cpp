@@ -323,6 +323,9 @@ TEST_F(LayoutExtrasTest, WholeTileClicksAndHoversAlike) {
     ui::Tk::get().call({"event", "generate", labels[1]->path(), "<Enter>"});
     loop::settle();
     EXPECT_EQ(tile->cget("fg_color"), look._tint("#f59e0b", 0.26));
+    for (ui::Label* l : labels)
+        EXPECT_EQ(ui::Tk::get().call({l->path(), "cget", "-background"}), look._tint("#f59e0b", 0.26))
+            << "the labels have no fill of their own";
     ui::Tk::get().call({"event", "generate", labels[1]->path(), "<Leave>"});
     loop::settle();
     EXPECT_EQ(tile->cget("fg_color"), look._tint("#f59e0b", 0.14));
@@ -441,7 +444,10 @@ TEST_F(LayoutExtrasTest, SellerMenuOpensAboveTheTileOrBelowWhenAsked) {
         else
             EXPECT_EQ(menu->root_y() + menu->height(), seller->root_y() - 2);
         EXPECT_EQ(menu->root_x(), seller->root_x());
-        if (!below) picture("pos_seller_menu");
+        if (!below) {
+            loop::wait(150);
+            loop::screenshot("pos_seller_menu", "");
+        }
         app().kits().popups()._popup_close(app().kits().popups()._popup);
         loop::settle();
     }
