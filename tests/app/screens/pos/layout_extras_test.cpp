@@ -7,6 +7,7 @@
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/window_kits.h"
+#include "store/editions.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
 #include "ui/window.h"
@@ -95,6 +96,11 @@ class LayoutExtrasTest : public PosTest {
         store().save_sellers(Record(names));
         till()._pos_sellers = names;
         till().pos_seller_var = chosen;
+    }
+    // A payout recorded for a seller who has earned nothing: an unpaid bonus below 0.
+    void paid_out(const std::string& seller, double amount) {
+        store().set_meta("seller_bonus_payouts",
+                         Record::array({Record{{"seller", seller}, {"amount", amount}}}).dump());
     }
     std::vector<SellerMenu>& record_menus() {
         app().kits().set_popups(std::make_unique<RecordedMenus>(*window, app().look(), menus));
@@ -418,6 +424,42 @@ TEST_F(LayoutExtrasTest, SellerMenuTicksTheChoiceAndPicks) {
     EXPECT_EQ(*till().pos_seller_var, "Kamran");
     EXPECT_EQ(till()._pos_seller_last, "Kamran");
     EXPECT_EQ(texts(tile)[1], "Kamran");
+}
+
+TEST_F(LayoutExtrasTest, SellerMenuShowsUnpaidBonusesWithTheirSign) {
+    open_in("dock");
+    record_menus();
+    with_sellers({"Orxan Məmmədov", "Leyla Əliyeva"});
+    paid_out("Orxan Məmmədov", 5.0);
+    till()._pos_seller_pick(page()->pos_container, true);
+    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_EQ(menus[0].items.size(), 3u);
+    EXPECT_EQ(menus[0].items[0]->text, "✓  Satıcı seçilməyib") << "the marker never has a bonus";
+    EXPECT_EQ(menus[0].items[1]->text, "     Orxan Məmmədov   — bonus " + fmt_money(-5.0));
+    EXPECT_EQ(menus[0].items[2]->text, "     Leyla Əliyeva") << "no suffix for a bonus of 0";
+}
+
+TEST_F(LayoutExtrasTest, SellerCardOfTheCartToolsFollowsTheChoice) {
+    open_in("");
+    with_sellers({"orxan Məmmədov"});
+    paid_out("orxan Məmmədov", 2.5);
+    PosPage* p = page();
+    auto* card = p->pos_container->make<ui::Frame>(Record{{"border_width", 1}});
+    p->_pos_ct = {{"card", card},
+                  {"av", card->make<ui::Label>()},
+                  {"nm", card->make<ui::Label>()},
+                  {"bn", card->make<ui::Label>()}};
+    till()._pos_seller_choose("orxan Məmmədov");
+    EXPECT_EQ(text_of(p->_pos_ct["nm"]), "orxan Məmmədov");
+    EXPECT_EQ(text_of(p->_pos_ct["av"]), "O");
+    EXPECT_EQ(p->_pos_ct["av"]->cget("fg_color"), COLOR_BLUE);
+    EXPECT_EQ(text_of(p->_pos_ct["bn"]), "bonus " + fmt_money(-2.5));
+    EXPECT_EQ(card->cget("border_color"), COLOR_BLUE);
+    till()._pos_seller_choose("Satıcı seçilməyib");
+    EXPECT_EQ(text_of(p->_pos_ct["nm"]), "Satıcı seçin");
+    EXPECT_EQ(text_of(p->_pos_ct["av"]), "?");
+    EXPECT_EQ(text_of(p->_pos_ct["bn"]), "");
+    EXPECT_EQ(card->cget("border_color"), app().look()._border());
 }
 
 TEST_F(LayoutExtrasTest, NoSellerMenuWhenTheShopKeepsNoSellers) {
