@@ -1,8 +1,8 @@
 // The action tile: one till operation drawn as a coloured tile with its icon, title and
 // key hint, in the row, touch-strip and rail looks; the seller tile.
 #include <memory>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "app/cards.h"
 #include "app/look.h"
@@ -64,6 +64,52 @@ void wrap_to_tile(ui::Frame* tile, ui::Label* title) {
         true);
 }
 
+// The three labels of a tile, made in this order, with no fill of their own.
+struct TileLabels {
+    ui::Label *icon, *title, *key;
+};
+
+ui::Label* icon_label(ClickTile* tile, const ui::ThemedImage& icon, const char* side, int size) {
+    Record look{{"text", ""}, {"fg_color", "transparent"}, {side, size}};
+    if (icon) look["image"] = icon.option_for(*tile);
+    return tile->make<ui::Label>(look);
+}
+
+ui::Label* text_label(ClickTile* tile, const std::string& text, int size,
+                      const std::string& color) {
+    return tile->make<ui::Label>(Record{
+        {"text", text}, {"font", font(size)}, {"text_color", color}, {"fg_color", "transparent"}});
+}
+
+// A low bar 50 px high: icon, title and key hint side by side.
+TileLabels row_labels(Look& look, ClickTile* tile, const ui::ThemedImage& icon,
+                      const std::string& title, const std::string& hint) {
+    tile->pack_propagate(false);  // 50 px high whatever the labels ask
+    TileLabels l{icon_label(tile, icon, "width", 26), text_label(tile, title, 14, look._text()),
+                 text_label(tile, hint, 11, look._muted())};
+    l.title->configure(Record{{"anchor", "w"}});
+    l.icon->pack(Record{{"side", "left"}, {"padx", Record::array({12, 8})}});
+    // The hint is packed before the title, so that a long title never squeezes it out.
+    l.key->pack(Record{{"side", "right"}, {"padx", 12}});
+    l.title->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
+    return l;
+}
+
+// Upright, as large as its content: icon above title above key hint.
+TileLabels upright_labels(Look& look, ClickTile* tile, const ui::ThemedImage& icon,
+                          const std::string& title, const std::string& hint, bool rail) {
+    TileLabels l{icon_label(tile, icon, "height", 26),
+                 text_label(tile, rail ? rail_title(title) : title, rail ? 11 : 13, look._text()),
+                 text_label(tile, hint, 10, look._muted())};
+    l.title->configure(Record{{"justify", "center"}});
+    l.key->configure(Record{{"height", 14}});
+    if (!rail) wrap_to_tile(tile, l.title);
+    l.icon->pack(Record{{"side", "top"}, {"pady", Record::array({rail ? 8 : 10, 0})}});
+    l.title->pack(Record{{"side", "top"}, {"padx", TITLE_PAD}});
+    l.key->pack(Record{{"side", "top"}, {"pady", Record::array({0, 8})}});
+    return l;
+}
+
 }  // namespace
 
 SaleTill::ActStyle SaleTill::POS_ACT_STYLE(const std::string& key) {
@@ -98,56 +144,21 @@ ui::Frame* SaleTill::_pos_act_tile(ui::Widget* parent, const std::string& key,
     const ActStyle style = POS_ACT_STYLE(key);
     const std::string accent = style.accent.empty() ? look._muted() : style.accent;
     const bool row = mode == "row";
-    ClickTile* tile = _click_tile(parent, std::move(fn), look._tint(accent, TILE_REST),
-                                  look._tint(accent, TILE_HOVER), look._tint(accent, TILE_EDGE),
-                                  TILE_RADIUS, row ? Record{{"height", ROW_HEIGHT}} : Record::object());
+    ClickTile* tile =
+        _click_tile(parent, std::move(fn), look._tint(accent, TILE_REST),
+                    look._tint(accent, TILE_HOVER), look._tint(accent, TILE_EDGE), TILE_RADIUS,
+                    row ? Record{{"height", ROW_HEIGHT}} : Record::object());
     const ui::ThemedImage icon = host_.ico(style.icon, accent, row ? 20 : 22);
     shown = az_cap(shown);
-
-    Record icon_look{{"text", ""}, {"fg_color", "transparent"}};
-    if (icon) icon_look["image"] = icon.option_for(*tile);
-    icon_look[row ? "width" : "height"] = 26;
-    auto* icon_lbl = tile->make<ui::Label>(icon_look);
-    ui::Label* title_lbl = nullptr;
-    ui::Label* key_lbl = nullptr;
-    if (row) {
-        tile->pack_propagate(false);  // 50 px high whatever the labels ask
-        title_lbl = tile->make<ui::Label>(Record{{"text", shown},
-                                                 {"font", font(14)},
-                                                 {"text_color", look._text()},
-                                                 {"fg_color", "transparent"},
-                                                 {"anchor", "w"}});
-        key_lbl = tile->make<ui::Label>(Record{{"text", seller ? "" : key},
-                                               {"font", font(11)},
-                                               {"text_color", look._muted()},
-                                               {"fg_color", "transparent"}});
-        icon_lbl->pack(Record{{"side", "left"}, {"padx", Record::array({12, 8})}});
-        key_lbl->pack(Record{{"side", "right"}, {"padx", 12}});  // before the title: never squeezed out
-        title_lbl->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    } else {
-        const bool rail = mode == "rail";
-        if (rail) shown = rail_title(shown);
-        title_lbl = tile->make<ui::Label>(Record{{"text", shown},
-                                                 {"font", font(rail ? 11 : 13)},
-                                                 {"text_color", look._text()},
-                                                 {"fg_color", "transparent"},
-                                                 {"justify", "center"}});
-        key_lbl = tile->make<ui::Label>(Record{{"text", seller ? "seç" : key},
-                                               {"font", font(10)},
-                                               {"text_color", look._muted()},
-                                               {"fg_color", "transparent"},
-                                               {"height", 14}});
-        if (!rail) wrap_to_tile(tile, title_lbl);
-        icon_lbl->pack(Record{{"side", "top"}, {"pady", Record::array({rail ? 8 : 10, 0})}});
-        title_lbl->pack(Record{{"side", "top"}, {"padx", TITLE_PAD}});
-        key_lbl->pack(Record{{"side", "top"}, {"pady", Record::array({0, 8})}});
-    }
-    const std::vector<ui::Widget*> labels{icon_lbl, title_lbl, key_lbl};
+    const TileLabels l =
+        row ? row_labels(look, tile, icon, shown, seller ? "" : key)
+            : upright_labels(look, tile, icon, shown, seller ? "seç" : key, mode == "rail");
+    const std::vector<ui::Widget*> labels{l.icon, l.title, l.key};
     for (ui::Widget* w : labels) tile->_vr_bind(w);
     repaint_on_hover(tile, labels);
     if (seller) {
         *box = tile;
-        if (PosPage* p = live_page()) p->_pos_seller_tile = title_lbl;
+        if (PosPage* p = live_page()) p->_pos_seller_tile = l.title;
     }
     return tile;
 }

@@ -31,6 +31,15 @@ ui::Label* column_heading(Look& look, ui::Frame* col, const std::string& text) {
 
 std::string pay_text(const std::string& key_label) { return " SATIŞ  (" + key_label + ")"; }
 
+// A button of `look` with the line icon `kind` drawn in `color` (text alone when icons
+// cannot be drawn), not placed.
+ui::Button* icon_button(TillHost& host, ui::Widget* parent, Record look, const std::string& kind,
+                        const std::string& color, int size, ui::Callback command) {
+    if (const ui::ThemedImage img = host.ico(kind, color, size))
+        look["image"] = img.option_for(*parent);
+    return parent->make<ui::Button>(look, std::move(command));
+}
+
 }  // namespace
 
 std::vector<PosKey> SaleTill::_pos_act_list(const std::vector<PosKey>& kk) const {
@@ -61,7 +70,8 @@ void SaleTill::_pos_layout_extras(ui::Frame* container, const std::string& L,
 void SaleTill::_pos_extras_col(ui::Frame* container, const std::vector<PosKey>& acts,
                                const PosGrid& grid) {
     Look& look = ctx_.look();
-    auto* col = container->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    auto* col =
+        container->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     col->grid(Record{{"row", grid.top_row + 1},
                      {"column", grid.act_col.value_or(3)},
                      {"sticky", "nsew"},
@@ -69,8 +79,10 @@ void SaleTill::_pos_extras_col(ui::Frame* container, const std::vector<PosKey>& 
     // The payment parts are packed first, from the bottom: on a low screen the column runs
     // out of room among the tiles (whose keys still work), never at the pay button.
     ui::Button* pay = _pos_col_payment(col);
-    column_heading(look, col, "ÖDƏNİŞ")->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({0, 6})}});
-    column_heading(look, col, "ƏMƏLİYYATLAR")->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 6})}});
+    column_heading(look, col, "ÖDƏNİŞ")
+        ->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({0, 6})}});
+    column_heading(look, col, "ƏMƏLİYYATLAR")
+        ->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 6})}});
     for (const PosKey& a : acts)
         _pos_act_tile(col, a.key, a.title, a.action, "row")
             ->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 6})}});
@@ -88,11 +100,11 @@ ui::Button* SaleTill::_pos_col_payment(ui::Frame* col) {
                {"corner_radius", 16},
                {"fg_color", COLOR_EMERALD},
                {"hover_color", COLOR_EMERALD_HOVER}};
-    if (const ui::ThemedImage img = host_.ico("check", "#ffffff", 22)) pay["image"] = img.option_for(*col);
-    auto* btn = col->make<ui::Button>(pay, [this] { _checkout(); });
+    auto* btn = icon_button(host_, col, pay, "check", "#ffffff", 22, [this] { _checkout(); });
     btn->pack(Record{{"side", "bottom"}, {"fill", "x"}});
 
-    auto* pay_row = col->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 1}});
+    auto* pay_row = col->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 1}});
     pay_row->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({0, 8})}});
     const std::vector<PayMethod> methods = _pos_pay_methods();
     const int n = static_cast<int>(methods.size());
@@ -110,9 +122,8 @@ ui::Button* SaleTill::_pos_col_payment(ui::Frame* col) {
                        {"text_color", look._text()},
                        {"border_width", 1},
                        {"border_color", look._border()}};
-        if (const ui::ThemedImage img = host_.ico(m.icon, look._text(), 20))
-            look_of["image"] = img.option_for(*pay_row);
-        pay_row->make<ui::Button>(look_of, [this, method = m.method] { _checkout_with(method); })
+        icon_button(host_, pay_row, look_of, m.icon, look._text(), 20,
+                    [this, method = m.method] { _checkout_with(method); })
             ->grid(Record{{"row", 0},
                           {"column", i},
                           {"sticky", "ew"},
@@ -123,7 +134,8 @@ ui::Button* SaleTill::_pos_col_payment(ui::Frame* col) {
 
 void SaleTill::_pos_extras_dock(ui::Frame* container, const std::vector<PosKey>& acts,
                                 const PosGrid& grid) {
-    auto* dock = container->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 1}});
+    auto* dock = container->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 1}});
     dock->grid(Record{{"row", grid.keys_row + 1},
                       {"column", 0},
                       {"columnspan", grid.ncol},
@@ -133,13 +145,17 @@ void SaleTill::_pos_extras_dock(ui::Frame* container, const std::vector<PosKey>&
         const int c = static_cast<int>(i);
         dock->columnconfigure(c, Record{{"weight", 1}, {"uniform", "dock"}});
         _pos_act_tile(dock, acts[i].key, acts[i].title, acts[i].action, "dock")
-            ->grid(Record{{"row", 0}, {"column", c}, {"sticky", "nsew"}, {"padx", Record::array({i ? 5 : 0, 0})}});
+            ->grid(Record{{"row", 0},
+                          {"column", c},
+                          {"sticky", "nsew"},
+                          {"padx", Record::array({i ? 5 : 0, 0})}});
     }
 }
 
 void SaleTill::_pos_extras_big(ui::Frame* container, const std::vector<PosKey>& acts,
                                const PosGrid& grid) {
-    auto* rail = container->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"width", 88}});
+    auto* rail = container->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"width", 88}});
     rail->grid(Record{{"row", 0},
                       {"column", grid.rail_col.value_or(0)},
                       {"rowspan", grid.keys_row + 1},
@@ -154,8 +170,8 @@ void SaleTill::_pos_extras_big(ui::Frame* container, const std::vector<PosKey>& 
 }
 
 void SaleTill::_pos_big_banner(ui::Frame* container, const PosGrid& grid) {
-    Look& look = ctx_.look();
-    auto* ban = container->make<ui::Frame>(Record{{"fg_color", COLOR_EMERALD}, {"corner_radius", 18}, {"height", 1}});
+    auto* ban = container->make<ui::Frame>(
+        Record{{"fg_color", COLOR_EMERALD}, {"corner_radius", 18}, {"height", 1}});
     ban->grid(Record{{"row", 0},
                      {"column", grid.c0},
                      {"columnspan", grid.ncol - grid.c0},
@@ -171,19 +187,29 @@ void SaleTill::_pos_big_banner(ui::Frame* container, const PosGrid& grid) {
                                {"height", 16}})
         ->pack(Record{{"anchor", "w"}});
     auto* total = lf->make<ui::Label>(Record{{"text", fmt_money(0.0)},
-                                                    {"font", bold(54)},
-                                                    {"text_color", "white"},
-                                                    {"fg_color", "transparent"}});
+                                             {"font", bold(54)},
+                                             {"text_color", "white"},
+                                             {"fg_color", "transparent"}});
     total->pack(Record{{"anchor", "w"}});
 
     auto* info = ban->make<ui::Label>(Record{{"text", ""},
-                                                 {"font", Record{{"size", 14}}},
-                                                 {"text_color", "#e8fff1"},
-                                                 {"fg_color", "transparent"},
-                                                 {"justify", "left"},
-                                                 {"anchor", "w"}});
+                                             {"font", Record{{"size", 14}}},
+                                             {"text_color", "#e8fff1"},
+                                             {"fg_color", "transparent"},
+                                             {"justify", "left"},
+                                             {"anchor", "w"}});
     info->pack(Record{{"side", "left"}, {"padx", 10}});
 
+    ui::Button* btn = _pos_big_pay(ban);
+    if (PosPage* p = live_page()) {
+        p->cart_total_label = total;
+        p->pos_big_info = info;
+        p->checkout_btn = btn;
+    }
+}
+
+ui::Button* SaleTill::_pos_big_pay(ui::Frame* ban) {
+    Look& look = ctx_.look();
     Record pay{{"text", pay_text(_pay_key_label())},
                {"compound", "left"},
                {"font", bold(21)},
@@ -194,9 +220,8 @@ void SaleTill::_pos_big_banner(ui::Frame* container, const PosGrid& grid) {
                {"hover_color", "#ecfdf5"},
                {"text_color", COLOR_EMERALD_HOVER},
                {"text_color_disabled", "#86c9a1"}};
-    if (const ui::ThemedImage img = host_.ico("check", COLOR_EMERALD_HOVER, 22))
-        pay["image"] = img.option_for(*ban);
-    auto* btn = ban->make<ui::Button>(pay, [this] { _checkout(); });
+    auto* btn =
+        icon_button(host_, ban, pay, "check", COLOR_EMERALD_HOVER, 22, [this] { _checkout(); });
     btn->pack(Record{{"side", "right"}, {"padx", Record::array({6, 14})}, {"pady", 12}});
 
     // Packed from the right in reverse, they read in list order just left of the pay button.
@@ -204,26 +229,22 @@ void SaleTill::_pos_big_banner(ui::Frame* container, const PosGrid& grid) {
     const std::string edge = look._tint("#ffffff", 0.35);
     const std::string hover = look._tint(COLOR_EMERALD_HOVER, 0.7);
     for (auto it = methods.rbegin(); it != methods.rend(); ++it) {
-        Record btn{{"text", it->title},
-                   {"compound", "top"},
-                   {"height", 76},
-                   {"width", 96},
-                   {"corner_radius", 14},
-                   {"font", bold(13)},
-                   {"fg_color", COLOR_EMERALD_HOVER},
-                   {"hover_color", hover},
-                   {"text_color", "white"},
-                   {"border_width", 1},
-                   {"border_color", edge}};
-        if (const ui::ThemedImage img = host_.ico(it->icon, "#ffffff", 22)) btn["image"] = img.option_for(*ban);
-        ban->make<ui::Button>(btn, [this, method = it->method] { _checkout_with(method); })
-            ->pack(Record{{"side", "right"}, {"padx", 4}, {"pady", 12}});
+        Record look_of{{"text", it->title},
+                       {"compound", "top"},
+                       {"height", 76},
+                       {"width", 96},
+                       {"corner_radius", 14},
+                       {"font", bold(13)},
+                       {"fg_color", COLOR_EMERALD_HOVER},
+                       {"hover_color", hover},
+                       {"text_color", "white"},
+                       {"border_width", 1},
+                       {"border_color", edge}};
+        icon_button(host_, ban, look_of, it->icon, "#ffffff", 22, [this, method = it->method] {
+            _checkout_with(method);
+        })->pack(Record{{"side", "right"}, {"padx", 4}, {"pady", 12}});
     }
-    if (PosPage* p = live_page()) {
-        p->cart_total_label = total;
-        p->pos_big_info = info;
-        p->checkout_btn = btn;
-    }
+    return btn;
 }
 
 }  // namespace varokan::app

@@ -147,6 +147,8 @@ class SaleTill : public TillPort, public TillKeys {
     // The total banner of 'big': "YEKUN" over the total, the summary, the method buttons
     // and the pay button.
     void _pos_big_banner(ui::Frame* container, const PosGrid& grid);
+    // The banner's method buttons and pay button, at its right end; gives the pay button.
+    ui::Button* _pos_big_pay(ui::Frame* ban);
 
     // ===== Action tiles =====
     // A tile of one operation in mode "row", "dock" or "rail"; made in `parent`, not placed.

@@ -47,9 +47,12 @@ std::string initial(const std::string& name) {
     if (t.empty()) return "?";
     size_t n = 1;
     const auto c = static_cast<unsigned char>(t[0]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
+    if (c >= 0xF0)
+        n = 4;
+    else if (c >= 0xE0)
+        n = 3;
+    else if (c >= 0xC0)
+        n = 2;
     return az_cap(t.substr(0, std::min(n, t.size())));
 }
 
@@ -124,7 +127,8 @@ void SaleTill::_pos_seller_pick(ui::Widget* anchor, bool below) {
         std::string text = (name == now ? "✓  " : "     ") + name;
         const Record b = bonus.is_object() ? bonus.value(name, Record::object()) : Record::object();
         const Record amount = b.is_object() ? b.value("bonus", Record()) : Record();
-        if (amount.is_number() && amount.get<double>() != 0.0) text += "   — bonus " + fmt_money(amount);
+        if (amount.is_number() && amount.get<double>() != 0.0)
+            text += "   — bonus " + fmt_money(amount);
         items.push_back(PopupItem{text, [this, name] { _pos_seller_choose(name); }, ""});
     }
     ui::Widget* at = anchor ? anchor : &host_.till_window();
@@ -151,7 +155,8 @@ void SaleTill::_pos_seller_sync() {
                 const Record amount = m.is_object() ? m.value("bonus", Record(0.0)) : Record(0.0);
                 b = amount.is_number() ? amount.get<double>() : 0.0;
             }
-            if (ui::Widget* nm = part("nm")) nm->configure(Record{{"text", none ? "Satıcı seçin" : v}});
+            if (ui::Widget* nm = part("nm"))
+                nm->configure(Record{{"text", none ? "Satıcı seçin" : v}});
             if (ui::Widget* av = part("av"))
                 av->configure(Record{{"text", none ? "?" : initial(v)},
                                      {"fg_color", none ? look._border() : COLOR_BLUE}});
@@ -166,7 +171,8 @@ void SaleTill::_pos_seller_sync() {
         try {
             const std::string word = _pos_seller_word();
             const bool is_button = dynamic_cast<ui::Button*>(p->_pos_seller_tile) != nullptr;
-            p->_pos_seller_tile->configure(Record{{"text", is_button ? "🧑‍💼  " + word : word}});
+            p->_pos_seller_tile->configure(
+                Record{{"text", is_button ? "🧑‍💼  " + word : word}});
         } catch (const std::exception&) {
             // A tile that cannot be written keeps its text.
         }
@@ -175,7 +181,9 @@ void SaleTill::_pos_seller_sync() {
 
 // The race figures need the cashiers' ranking of a period from the store, which does not
 // answer it yet: until it does, the till shows no race line.
-std::optional<std::pair<std::string, std::string>> SaleTill::_race_pos_text() { return std::nullopt; }
+std::optional<std::pair<std::string, std::string>> SaleTill::_race_pos_text() {
+    return std::nullopt;
+}
 
 void SaleTill::_race_pos_refresh() {
     PosPage* p = live_page();

@@ -24,8 +24,8 @@ class RecordedMenus : public PopupMenus {
   public:
     RecordedMenus(ui::Widget& owner, Look& look, std::vector<SellerMenu>& out)
         : PopupMenus(owner, look, {}), out_(out) {}
-    ui::Toplevel* _popup_menu(ui::Widget* anchor, const std::vector<std::optional<PopupItem>>& items,
-                              int) override {
+    ui::Toplevel* _popup_menu(ui::Widget* anchor,
+                              const std::vector<std::optional<PopupItem>>& items, int) override {
         out_.push_back({anchor, items});
         return nullptr;
     }
@@ -40,10 +40,11 @@ class LayoutExtrasTest : public PosTest {
   protected:
     std::vector<PosKey> keys(std::vector<std::pair<std::string, std::string>> list = {}) {
         if (list.empty())
-            list = {{"F2", "axtarış"},        {"F1", "qiymət"},           {"*", "say"},
-                    {"F6", "endirim"},        {"F7", "müştəri"},          {"F8", "gözlət"},
-                    {"F9", "qaytarma"},       {"F10", "kassadan ödəniş"}, {"Ctrl+M", "kassaya mədaxil"},
-                    {"F11", "borc ödənişi"},  {"Ctrl+Q", "sorğu"},        {"📌", "bron"}};
+            list = {
+                {"F2", "axtarış"},       {"F1", "qiymət"},           {"*", "say"},
+                {"F6", "endirim"},       {"F7", "müştəri"},          {"F8", "gözlət"},
+                {"F9", "qaytarma"},      {"F10", "kassadan ödəniş"}, {"Ctrl+M", "kassaya mədaxil"},
+                {"F11", "borc ödənişi"}, {"Ctrl+Q", "sorğu"},        {"📌", "bron"}};
         std::vector<PosKey> out;
         for (auto& [k, t] : list) out.push_back({k, t, [this, k = k] { ++runs[k]; }});
         return out;
@@ -89,10 +90,12 @@ class LayoutExtrasTest : public PosTest {
         return out;
     }
     void press(ui::Widget* w) {
-        ui::Tk::get().call({"event", "generate", w->path(), "<ButtonPress-1>", "-x", 3, "-y", 3, "-button", 1});
+        ui::Tk::get().call(
+            {"event", "generate", w->path(), "<ButtonPress-1>", "-x", 3, "-y", 3, "-button", 1});
         loop::settle();
     }
-    void with_sellers(const std::vector<std::string>& names, const std::string& chosen = "Satıcı seçilməyib") {
+    void with_sellers(const std::vector<std::string>& names,
+                      const std::string& chosen = "Satıcı seçilməyib") {
         store().save_sellers(Record(names));
         till()._pos_sellers = names;
         till().pos_seller_var = chosen;
@@ -123,17 +126,27 @@ TEST_F(LayoutExtrasTest, ActionListDropsSearchKeysAndAppliesTheSellerRule) {
     };
     const std::vector<Case> cases = {
         {"search keys only", {{"F2", "a"}, {"F1", "b"}, {"F3", "c"}}, false, {}},
-        {"no sellers: cash in stays", {{"F2", "a"}, {"*", "say"}, {"Ctrl+M", "m"}, {"📌", "bron"}}, false,
+        {"no sellers: cash in stays",
+         {{"F2", "a"}, {"*", "say"}, {"Ctrl+M", "m"}, {"📌", "bron"}},
+         false,
          {"*", "Ctrl+M", "📌"}},
-        {"sellers: cash in gives way in its place", {{"*", "say"}, {"Ctrl+M", "m"}, {"📌", "bron"}}, true,
+        {"sellers: cash in gives way in its place",
+         {{"*", "say"}, {"Ctrl+M", "m"}, {"📌", "bron"}},
+         true,
          {"*", "SELLER", "📌"}},
-        {"sellers, no cash in: seller last", {{"*", "say"}, {"F6", "e"}}, true, {"*", "F6", "SELLER"}},
-        {"a seller entry already there: none added", {{"SELLER", "Satıcı"}, {"*", "say"}}, true,
+        {"sellers, no cash in: seller last",
+         {{"*", "say"}, {"F6", "e"}},
+         true,
+         {"*", "F6", "SELLER"}},
+        {"a seller entry already there: none added",
+         {{"SELLER", "Satıcı"}, {"*", "say"}},
+         true,
          {"SELLER", "*"}},
         {"sellers, only search keys", {{"F1", "b"}}, true, {"SELLER"}},
     };
     for (const Case& c : cases) {
-        till()._pos_sellers = c.sellers ? std::vector<std::string>{"Orxan"} : std::vector<std::string>{};
+        till()._pos_sellers =
+            c.sellers ? std::vector<std::string>{"Orxan"} : std::vector<std::string>{};
         const std::vector<PosKey> acts = till()._pos_act_list(keys(c.kk));
         EXPECT_EQ(keys_of(acts), c.want) << c.what;
         for (const PosKey& a : acts)
@@ -167,7 +180,8 @@ TEST_F(LayoutExtrasTest, PaymentColumnHoldsTilesMethodsAndThePayButton) {
     EXPECT_EQ(text_of(pay), " SATIŞ  (F5)");
     EXPECT_NE(label_with(page()->pos_container, "ƏMƏLİYYATLAR"), nullptr);
     EXPECT_NE(label_with(page()->pos_container, "ÖDƏNİŞ"), nullptr);
-    for (const char* m : {"Nağd", "Kart", "KA"}) EXPECT_NE(button(page()->pos_container, m), nullptr) << m;
+    for (const char* m : {"Nağd", "Kart", "KA"})
+        EXPECT_NE(button(page()->pos_container, m), nullptr) << m;
     EXPECT_EQ(button(page()->pos_container, "Nisyə"), nullptr) << "credit is not offered";
 
     with_keys(keys());
@@ -190,11 +204,14 @@ TEST_F(LayoutExtrasTest, PaymentColumnHoldsTilesMethodsAndThePayButton) {
         EXPECT_EQ(t[i]->width(), t[0]->width()) << "all as wide as the column";
     }
     EXPECT_GE(t[0]->width(), t[0]->px(228));
-    EXPECT_GE(t[0]->root_x(), page()->_pos_cart_frame->root_x() + page()->_pos_cart_frame->width() + t[0]->px(12));
+    EXPECT_GE(t[0]->root_x(),
+              page()->_pos_cart_frame->root_x() + page()->_pos_cart_frame->width() + t[0]->px(12));
     // The payment sits at the foot of the column, below a free space.
     pay = page()->checkout_btn;
-    EXPECT_NEAR(pay->root_y() + pay->height(), page()->_pos_cart_frame->root_y() + page()->_pos_cart_frame->height(), 2);
-    EXPECT_GT(button(page()->pos_container, "Nağd")->root_y(), t[2]->root_y() + t[2]->height() + t[0]->px(40));
+    EXPECT_NEAR(pay->root_y() + pay->height(),
+                page()->_pos_cart_frame->root_y() + page()->_pos_cart_frame->height(), 2);
+    EXPECT_GT(button(page()->pos_container, "Nağd")->root_y(),
+              t[2]->root_y() + t[2]->height() + t[0]->px(40));
 }
 
 TEST_F(LayoutExtrasTest, MethodButtonsShareTheColumnEquallyWithCreditLast) {
@@ -219,11 +236,13 @@ TEST_F(LayoutExtrasTest, MethodButtonsShareTheColumnEquallyWithCreditLast) {
 TEST_F(LayoutExtrasTest, TouchStripTilesAreEquallyWideWhateverTheirTitles) {
     open_in("dock");
     ui::Button* totals_pay = page()->checkout_btn;
-    with_keys(keys({{"*", "say"}, {"F10", "kassadan ödəniş"}, {"F11", "borc ödənişi"}, {"📌", "bron"}}));
+    with_keys(
+        keys({{"*", "say"}, {"F10", "kassadan ödəniş"}, {"F11", "borc ödənişi"}, {"📌", "bron"}}));
     const std::vector<ClickTile*> t = tiles();
     ASSERT_EQ(t.size(), 4u);
     for (ClickTile* tile : t) {
-        EXPECT_NEAR(tile->width(), t[0]->width(), t[0]->px(5) + 1) << "the first has no gap on its left";
+        EXPECT_NEAR(tile->width(), t[0]->width(), t[0]->px(5) + 1)
+            << "the first has no gap on its left";
         EXPECT_EQ(tile->root_y(), t[0]->root_y());
     }
     EXPECT_EQ(t[1]->root_x() - (t[0]->root_x() + t[0]->width()), t[0]->px(5));
@@ -254,7 +273,8 @@ TEST_F(LayoutExtrasTest, BigTotalBannerAndRail) {
     xs.push_back(p->checkout_btn->root_x());
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
     EXPECT_LT(p->cart_total_label->root_x(), xs.front());
-    EXPECT_LT(p->cart_total_label->root_y(), p->_pos_cart_frame->root_y()) << "the banner is on top";
+    EXPECT_LT(p->cart_total_label->root_y(), p->_pos_cart_frame->root_y())
+        << "the banner is on top";
 
     with_keys(keys({{"*", "say"}, {"F6", "endirim"}, {"F10", "kassadan ödəniş"}}));
     const std::vector<ClickTile*> t = tiles();
@@ -304,7 +324,8 @@ TEST_F(LayoutExtrasTest, TileColoursComeFromItsAccentOrTheMutedText) {
     struct Case {
         std::string key, accent;
     };
-    for (const Case& c : std::vector<Case>{{"F9", "#ef4444"}, {"F2", look._muted()}, {"📌", look._muted()}}) {
+    for (const Case& c :
+         std::vector<Case>{{"F9", "#ef4444"}, {"F2", look._muted()}, {"📌", look._muted()}}) {
         ui::Frame* tile = till()._pos_act_tile(page()->pos_container, c.key, "x", {}, "row");
         EXPECT_EQ(tile->cget("fg_color"), look._tint(c.accent, 0.14)) << c.key;
         EXPECT_EQ(tile->cget("border_color"), look._tint(c.accent, 0.35)) << c.key;
@@ -316,7 +337,8 @@ TEST_F(LayoutExtrasTest, TileColoursComeFromItsAccentOrTheMutedText) {
 
 TEST_F(LayoutExtrasTest, WholeTileClicksAndHoversAlike) {
     open_in("dock");
-    ui::Frame* tile = till()._pos_act_tile(page()->pos_container, "F6", "endirim", [this] { ++runs["F6"]; }, "dock");
+    ui::Frame* tile = till()._pos_act_tile(
+        page()->pos_container, "F6", "endirim", [this] { ++runs["F6"]; }, "dock");
     tile->grid(Record{{"row", 9}, {"column", 0}});
     loop::settle();
     const std::vector<ui::Label*> labels = all<ui::Label>(tile);
@@ -330,7 +352,8 @@ TEST_F(LayoutExtrasTest, WholeTileClicksAndHoversAlike) {
     loop::settle();
     EXPECT_EQ(tile->cget("fg_color"), look._tint("#f59e0b", 0.26));
     for (ui::Label* l : labels)
-        EXPECT_EQ(ui::Tk::get().call({l->path(), "cget", "-background"}), look._tint("#f59e0b", 0.26))
+        EXPECT_EQ(ui::Tk::get().call({l->path(), "cget", "-background"}),
+                  look._tint("#f59e0b", 0.26))
             << "the labels have no fill of their own";
     ui::Tk::get().call({"event", "generate", labels[1]->path(), "<Leave>"});
     loop::settle();
@@ -358,7 +381,8 @@ TEST_F(LayoutExtrasTest, TitlesPerMode) {
 
 TEST_F(LayoutExtrasTest, RowTileKeepsItsHeight) {
     open_in("col");
-    ui::Frame* tile = till()._pos_act_tile(page()->pos_container, "F10", "kassadan ödəniş", {}, "row");
+    ui::Frame* tile =
+        till()._pos_act_tile(page()->pos_container, "F10", "kassadan ödəniş", {}, "row");
     tile->grid(Record{{"row", 9}, {"column", 0}});
     loop::settle();
     EXPECT_EQ(tile->height(), tile->px(50));
