@@ -419,6 +419,17 @@ TEST_F(LayoutExtrasTest, SellerTileShowsTheFirstNameAndFollowsTheChoice) {
     EXPECT_EQ(texts(row)[1], "Satıcı");
 }
 
+TEST_F(LayoutExtrasTest, SellerButtonOfTheStripGetsItsEmoji) {
+    open_in("");
+    with_sellers({"Orxan Məmmədov"});
+    auto* b = page()->pos_container->make<ui::Button>(Record{{"text", "🧑‍💼  Satıcı"}});
+    page()->_pos_seller_tile = b;
+    till()._pos_seller_choose("Orxan Məmmədov");
+    EXPECT_EQ(text_of(b), "\U0001F9D1\u200D\U0001F4BC  Orxan");
+    till()._pos_seller_choose("");
+    EXPECT_EQ(text_of(b), "\U0001F9D1\u200D\U0001F4BC  Satıcı") << "an empty choice is no seller";
+}
+
 TEST_F(LayoutExtrasTest, SellerSyncLeavesAnEndedTileAlone) {
     open_in("dock");
     with_sellers({"Orxan Məmmədov"});
