@@ -143,11 +143,32 @@ class SaleTill : public TillPort, public TillKeys {
     // ===== Layout extras =====
     void _pos_layout_extras(ui::Frame* container, const std::string& L,
                             const std::vector<PosKey>& kk, const PosGrid& grid);
+    // The operations the new layouts show as tiles: the key list without "F2", "F1" and
+    // "F3", the "Ctrl+M" tile giving way in its place to the seller tile when the shop has
+    // sellers, and the seller tile appended when there was no "Ctrl+M" (never twice).
+    std::vector<PosKey> _pos_act_list(const std::vector<PosKey>& kk) const;
+    void _pos_extras_col(ui::Frame* container, const std::vector<PosKey>& acts, const PosGrid& grid);
+    // The method buttons and the pay button at the foot of the operations column; gives
+    // the pay button.
+    ui::Button* _pos_col_payment(ui::Frame* col);
+    void _pos_extras_dock(ui::Frame* container, const std::vector<PosKey>& acts, const PosGrid& grid);
+    void _pos_extras_big(ui::Frame* container, const std::vector<PosKey>& acts, const PosGrid& grid);
+    // The total banner of 'big': "YEKUN" over the total, the summary, the method buttons
+    // and the pay button.
+    void _pos_big_banner(ui::Frame* container, const PosGrid& grid);
+    // The banner's method buttons and pay button, at its right end; gives the pay button.
+    ui::Button* _pos_big_pay(ui::Frame* ban);
 
     // ===== Action tiles =====
     // A tile of one operation in mode "row", "dock" or "rail"; made in `parent`, not placed.
     ui::Frame* _pos_act_tile(ui::Widget* parent, const std::string& key, const std::string& title,
                              std::function<void()> fn, const std::string& mode);
+    // The icon kind and accent colour of an operation's tile; an empty accent stands for
+    // the muted text colour. A key not in the table gets the check icon, no accent.
+    struct ActStyle {
+        std::string icon, accent;
+    };
+    static ActStyle POS_ACT_STYLE(const std::string& key);
 
     // ===== Sale-screen keys =====
     ui::Flow _pos_global_key(const ui::Event& e) override;
@@ -280,6 +301,15 @@ class SaleTill : public TillPort, public TillKeys {
     std::optional<std::pair<std::string, std::string>> _race_pos_text();
     void _race_pos_refresh();
     void _race_popup();
+    // What the seller tile shows: the first word of the chosen seller, or "Satıcı" while
+    // none is chosen or the shop keeps no sellers.
+    std::string _pos_seller_word() const;
+    // Unpaid seller bonus per seller name; empty when the store cannot tell.
+    Record _seller_bonus_map();
+    // Whether the seller bonus is in use (the service login is never limited).
+    bool _seller_bonus_on();
+    // The chosen seller becomes `name` (the no-seller marker included).
+    void _pos_seller_choose(const std::string& name);
 
     // ===== Till services: cash in, wish list and reservations =====
     ui::Flow _pos_cash_in();
