@@ -99,7 +99,8 @@ TEST_F(CartColumn, RowsAndWidgetsOfEachLayout) {
         EXPECT_EQ(grid_value(p._pos_cart_bottom, "-row"), r.bottom);
         EXPECT_EQ(row_weight(cart, r.list), 1);
         EXPECT_EQ(row_weight(cart, r.header), 0);
-        EXPECT_EQ(p.pos_big_info != nullptr, r.band);
+        // The cart band makes the big-total summary in 'dock'; in 'big' the layout extras do.
+        EXPECT_EQ(p.pos_big_info != nullptr, r.band || r.layout == "big");
         EXPECT_EQ(button(p.pos_tabs_frame->parent(), "🗑 Təmizlə") != nullptr, r.header_clear);
         EXPECT_EQ(p.cart_c_info != nullptr, r.c_info);
         EXPECT_EQ(till()._pos_cart_c, r.classic);

@@ -251,7 +251,6 @@ TEST_F(LayoutExtrasTest, TouchStripTilesAreEquallyWideWhateverTheirTitles) {
     EXPECT_NEAR(t[3]->root_x() + t[3]->width() - t[0]->root_x(), root->width(), 2);
     EXPECT_GE(t[0]->root_y(), page()->pos_keys_frame->root_y() + page()->pos_keys_frame->height());
     EXPECT_EQ(page()->checkout_btn, totals_pay) << "the strip makes no pay button";
-    EXPECT_EQ(page()->pos_big_info, nullptr);
 }
 
 TEST_F(LayoutExtrasTest, BigTotalBannerAndRail) {
@@ -261,7 +260,7 @@ TEST_F(LayoutExtrasTest, BigTotalBannerAndRail) {
     ASSERT_NE(p->cart_total_label, nullptr);
     ASSERT_NE(p->pos_big_info, nullptr);
     ASSERT_NE(p->checkout_btn, nullptr);
-    EXPECT_EQ(text_of(p->pos_big_info), "");
+    EXPECT_EQ(text_of(p->pos_big_info), "0 mal") << "the cart refresh writes the summary";
     EXPECT_EQ(p->checkout_btn->cget("text_color_disabled"), "#86c9a1");
     // The banner reads: YEKUN over the total, the summary, the methods in list order, pay.
     std::vector<int> xs;
