@@ -21,12 +21,28 @@ void keep_field(Record& fresh, const Record& held, const char* key) {
 
 }  // namespace
 
-ProductIndex index_products(const Records& products) {
+// The id of a product or line record as text; a text id is not copied.
+const std::string* id_text(const Record& id, std::string& scratch) {
+    if (id.is_null()) return nullptr;
+    if (id.is_string()) return &id.get_ref<const std::string&>();
+    scratch = text_of(id);
+    return &scratch;
+}
+
+void add_line_ids(const Record& lines, std::unordered_set<std::string>& ids) {
+    if (!lines.is_array()) return;
+    std::string scratch;
+    for (const Record& line : lines)
+        if (const std::string* id = id_text(member(member(line, "product"), "id"), scratch)) ids.insert(*id);
+}
+
+ProductIndex index_products(const Records& products, const std::unordered_set<std::string>& wanted) {
     ProductIndex index;
-    index.reserve(products.size());
+    if (wanted.empty()) return index;
+    std::string scratch;
     for (const Record& p : products) {
-        const Record& id = member(p, "id");
-        if (!id.is_null()) index.emplace(text_of(id), &p);
+        const std::string* id = id_text(member(p, "id"), scratch);
+        if (id && wanted.count(*id)) index.emplace(*id, &p);
     }
     return index;
 }

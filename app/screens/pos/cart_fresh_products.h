@@ -9,6 +9,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "store/record.h"
 
@@ -17,7 +18,11 @@ namespace varokan::app {
 // The current product records by id (as text); the records stay owned by the list they
 // were taken from, which must outlive the index.
 using ProductIndex = std::unordered_map<std::string, const Record*>;
-ProductIndex index_products(const Records& products);
+// The product ids the lines of `lines` hold (a cart, as a list of lines), added to `ids`.
+void add_line_ids(const Record& lines, std::unordered_set<std::string>& ids);
+// The records of `products` whose id is one of `wanted`: one pass over the list, nothing
+// at all when nothing is wanted.
+ProductIndex index_products(const Records& products, const std::unordered_set<std::string>& wanted);
 
 // The product record `line` should hold now that the catalogue's record is `current`:
 // a copy of `current` with the line's own fields put back.

@@ -8,6 +8,8 @@
 // product list is read only on the window thread: the worker makes the request and nothing
 // else.
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "app/background_work.h"
 #include "app/screens/pos/cart_fresh_products.h"
@@ -83,13 +85,20 @@ void SaleTill::_pos_take_version() {
 void SaleTill::_pos_apply_fresh() {
     StoreInterface* st = ctx_.shop_store();
     if (!st) return;
-    static const Records none;
-    const ProductList products = st->products();  // a snapshot: later reloads replace it whole
-    const ProductIndex index = index_products(products ? *products : none);
-    bool changed = put_fresh_products(cart(), index);
+    // The carts to walk: the live one, then every held sale's (the list of the current
+    // tab may be the live cart itself, walked once).
+    std::vector<Record*> carts{&cart()};
     if (_pos_tabs)
         for (HeldSale& held : *_pos_tabs)
-            if (&held.cart != &cart()) changed = put_fresh_products(held.cart, index) || changed;
+            if (&held.cart != &cart()) carts.push_back(&held.cart);
+    std::unordered_set<std::string> ids;
+    for (const Record* lines : carts) add_line_ids(*lines, ids);
+    bool changed = false;
+    const ProductList products = ids.empty() ? nullptr : st->products();  // a snapshot
+    if (products) {
+        const ProductIndex index = index_products(*products, ids);
+        for (Record* lines : carts) changed = put_fresh_products(*lines, index) || changed;
+    }
     _pos_chips_sync();
     _refresh_product_grid();
     if (changed) _refresh_cart();

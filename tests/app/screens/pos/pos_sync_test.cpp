@@ -57,10 +57,15 @@ TEST(CartFreshProducts, LinesChangeInPlaceOnlyWhenTheirRecordDiffers) {
     Record now = MILK;
     now["stock"] = 3;
     const Records list{now, Record{{"id", "t1"}, {"name", "Çay"}, {"price", 3.9}}};
-    const ProductIndex index = index_products(list);
     Record gone{{"id", "x9"}, {"name", "Arxivdə"}, {"price", 1.0}};
     Record lines = Record::array({line_with(MILK), line_with(list[1]), line_with(gone),
                                   Record{{"quantity", 1}}});
+    std::unordered_set<std::string> ids;
+    add_line_ids(lines, ids);
+    EXPECT_EQ(ids, (std::unordered_set<std::string>{"m1", "t1", "x9"}));
+    const ProductIndex index = index_products(list, ids);
+    EXPECT_EQ(index.size(), 2u);  // x9 is no longer among the active goods
+    EXPECT_TRUE(index_products(list, {}).empty());
     EXPECT_TRUE(put_fresh_products(lines, index));
     EXPECT_EQ(lines[0]["product"]["stock"], 3);
     EXPECT_EQ(lines[0]["quantity"], 2);  // the line's own fields stay
