@@ -44,6 +44,16 @@ void SaleTill::_pos_sync() {
     _pos_sync_next();
 }
 
+void SaleTill::_pos_note_database() {
+    StoreInterface* st = ctx_.shop_store();
+    if (!st || !st->is_local()) return;
+    try {
+        st->reload_if_changed();
+    } catch (const std::exception&) {
+        // The sync's runs look again.
+    }
+}
+
 void SaleTill::_pos_sync_next() { host_.schedule("_pos_sync", SYNC_EVERY_MS, [this] { _pos_sync(); }); }
 
 void SaleTill::_pos_sync_ask_server(StoreInterface& st) {

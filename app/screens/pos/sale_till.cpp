@@ -65,6 +65,7 @@ void SaleTill::show_pos() {
         ctx_._clear_content();
         return;
     }
+    _pos_note_database();
     const Record shift = host_.my_shift();
     ui::Widget* cached = host_.cached_page("pos");
     if (cached && !shift.is_null() && page_ && cached == page_->pos_container) {

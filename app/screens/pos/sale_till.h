@@ -165,6 +165,10 @@ class SaleTill : public TillPort, public TillKeys {
     bool _pos_alive() const override;
     void _pos_sync();
     void _pos_apply_fresh();
+    // On this computer's database: takes in what another program wrote since the last look,
+    // and notes where the database stands, so that the sync's first run already sees the
+    // writes made after the screen was shown.
+    void _pos_note_database();
     // Applies the store's product version when it moved since the screen last took one.
     void _pos_take_version();
     void _pos_sync_next();

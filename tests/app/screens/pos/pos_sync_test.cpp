@@ -103,7 +103,6 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
     till()._pos_store_tab();
     till()._pos_tabs->push_back(HeldSale{Record::array({line_with(product(milk))})});
     till()._pos_tabs->push_back(HeldSale{});  // a held sale without lines
-    till()._pos_sync();  // the first run notes where the database stands
     change_elsewhere(milk, {{"price", 2.55}});
     change_elsewhere(tea, {{"price", 4.1}});
     const int64_t before = store().products_ver();
@@ -121,6 +120,16 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
     Record& line = till().cart()[0];
     line["product"]["name"] = "Dəyişdi";
     EXPECT_EQ(product(milk)["name"], "Süd 1 L");
+}
+
+TEST_F(PosSync, AWriteElsewhereBeforeTheScreenOpensIsShownAtOnce) {
+    change_elsewhere(milk, {{"price", 2.45}});  // the store has not looked since it opened
+    window->_ext_sync();  // elsewhere the general check notes where the database stands
+    change_elsewhere(milk, {{"price", 2.65}});
+    open_shift();
+    open_pos();
+    EXPECT_DOUBLE_EQ(number_of(product(milk)["price"]), 2.65);
+    EXPECT_EQ(till()._pos_seen_pver, store().products_ver());
 }
 
 TEST_F(PosSync, NothingChangedElsewhereLeavesTheVersionAlone) {
