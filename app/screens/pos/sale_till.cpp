@@ -81,7 +81,10 @@ void SaleTill::show_pos() {
 
     ctx_._clear_content();
     _scan_error_on = false;
+    // The live cart belongs to the current held sale: it is stored into it first, so that
+    // loading the tab for the new page never puts back an older copy of its lines.
     _pos_tabs_init();
+    _pos_store_tab();
     _pos_load_tab(_pos_tab_idx);
     if (shift.is_null()) {
         host_.show_open_shift_panel("pos");

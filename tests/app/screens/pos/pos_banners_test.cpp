@@ -181,6 +181,7 @@ TEST_F(PosBannersPictures, NoticesInEveryLayoutLightAndDark) {
     promotion("12.5");
     for (const char* mode : {"light", "dark"}) {
         ui::set_appearance_mode(mode);
+        window->_build_layout();  // the shell in the new appearance
         for (const char* layout : {"", "col", "dock", "big"}) {
             window->_invalidate_views();
             set_layout(layout);

@@ -100,6 +100,18 @@ TEST_F(SaleTillEntry, TheShiftClosedElsewhereDropsTheCachedPages) {
     EXPECT_NE(button(window->content, "▶  Növbəni aç"), nullptr);
 }
 
+TEST_F(SaleTillEntry, ARebuiltPageKeepsTheLinesOfTheSaleInProgress) {
+    open_shift();
+    open_pos();
+    till().cart() = Record::array({Record{{"product", {{"id", milk}, {"price", 2.35}}}, {"quantity", 3}}});
+    window->_invalidate_views();  // a settings or theme change drops the cached pages
+    open_pos();
+    ASSERT_EQ(till().cart().size(), 1u);
+    EXPECT_EQ(till().cart()[0]["quantity"], 3);
+    ASSERT_TRUE(till()._pos_tabs);
+    EXPECT_EQ((*till()._pos_tabs)[till()._pos_tab_idx].cart, till().cart());
+}
+
 TEST_F(SaleTillEntry, AKioskUsersVisitsLeaveTheOtherCachedPagesAlone) {
     window->kiosk_user = true;
     open_shift();
