@@ -32,6 +32,7 @@ struct PosPage {
     // ----- Entry and frame -----
     ui::Frame* pos_container = nullptr;  // root of the page, in the window's page area
     WidgetRef root;                      // the same root, to tell whether it still lives
+    bool cached = false;                 // kept in the page cache (not for a kiosk user)
 
     // ----- Header and scan row -----
     ui::Label* pos_sub = nullptr;          // sub line under the till name
@@ -81,6 +82,8 @@ struct PosPage {
     ui::Widget* _pos_seller_tile = nullptr; // the widget that shows the seller
 
     // ----- Banners -----
+    ui::Label* _pos_shift_age_lbl = nullptr;  // a shift open a day or longer
+    ui::Label* _pos_promo_lbl = nullptr;      // a running promotion
 };
 
 }  // namespace varokan::app

@@ -52,6 +52,8 @@
 
 namespace varokan::app {
 
+class BackgroundJob;
+
 // One held sale: the cart lines, the cart discount rule, the customer and the bonus used.
 struct HeldSale {
     Record cart = Record::array();
@@ -83,6 +85,10 @@ class SaleTill : public TillPort, public TillKeys {
     // This computer's layout key: the network file's `pos` choice when it is a layout.
     std::string _pos_layout();
     void _pos_on_show();
+    // The fresh page: root, grid and the regions in order.
+    void _pos_build_page();
+    // Forgets a page whose build failed, and takes it out of the page cache.
+    void _pos_drop_page();
     // The customer display (its own module comes later): its settings, whether its window
     // is open, and opening it.
     Record _cd_cfg();
@@ -139,6 +145,12 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_build_banners(ui::Frame* container, const PosGrid& grid);
     double _promo_pct = 0.0;
     Record _cat_rules = Record::object();
+    // The race button at the strip's right end, when the race line is on.
+    void _pos_race_button(ui::Frame* strip);
+    // The warning of a shift open a day or longer.
+    void _pos_shift_age_notice(ui::Frame* strip);
+    // Records the product version in force and starts the sync unless its chain runs.
+    void _pos_start_sync();
 
     // ===== Layout extras =====
     void _pos_layout_extras(ui::Frame* container, const std::string& L,
@@ -177,11 +189,26 @@ class SaleTill : public TillPort, public TillKeys {
     std::string _pos_kept_q;  // the search text left selected after a tile was picked
 
     // ===== Product-version sync =====
+    static constexpr int SYNC_FIRST_MS = 4000;  // first run after a build or re-show
+    static constexpr int SYNC_EVERY_MS = 3000;  // from the end of one run to the next
+    static constexpr int SYNC_POLL_MS = 50;     // looks at a LAN request in flight
     bool _pos_alive() const override;
     void _pos_sync();
     void _pos_apply_fresh();
+    // On this computer's database: takes in what another program wrote since the last look,
+    // and notes where the database stands, so that the sync's first run already sees the
+    // writes made after the screen was shown.
+    void _pos_note_database();
+    // Applies the store's product version when it moved since the screen last took one.
+    void _pos_take_version();
+    void _pos_sync_next();
+    // A LAN client: one small request to the server on a thread of its own, then the
+    // version taken over on the window thread.
+    void _pos_sync_ask_server(StoreInterface& st);
+    void _pos_sync_wait(std::shared_ptr<BackgroundJob> job, StoreInterface* asked);
 
     // ===== Sub line, clock and focus =====
+    static constexpr int CLOCK_EVERY_MS = 20000;
     void _pos_sub_refresh();
     void _pos_clock_tick();
     void _focus_search() override;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,20 @@ class PosWindow : public MainWindow {
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
+    // Every timed job is noted (name and delay) before it goes to the window's timer.
+    std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
+        scheduled.emplace_back(job, ms);
+        return MainWindow::_schedule(job, ms, std::move(fn));
+    }
+    // How many times the job `job` was asked for.
+    int times_scheduled(const std::string& job) const {
+        int n = 0;
+        for (const auto& [name, ms] : scheduled) n += name == job;
+        return n;
+    }
     Texts allowed;
     std::optional<bool> kiosk_user;
+    std::vector<std::pair<std::string, int>> scheduled;
 };
 
 class PosTest : public varokan::testing::ShellFixture<PosWindow> {
