@@ -313,25 +313,25 @@ TEST_F(Keys, EscapeClosesTheScreenOnlyWhereItMayBeClosed) {
         Texts allowed;
         bool editing;
         std::string after;  // the current view after Escape
-        Calls calls;
+        Calls calls;  // after the screen's own key handler, which sees Escape first
     };
     const Texts till = {"pos", "history", "shifts"};
     const std::vector<Case> cases = {
-        {"any other screen", "reports", "", admin_views(), false, "blank", {}},
-        {"sale screen", "pos", "", admin_views(), false, "pos", {}},
-        {"text field", "reports", field, admin_views(), false, "reports", {}},
-        {"dialog window", "reports", dialog->path(), admin_views(), false, "reports", {}},
-        {"blank start screen", "blank", "", admin_views(), false, "blank", {}},
-        {"home page", "home", "", admin_views(), false, "home", {}},
-        {"till user", "history", "", till, false, "history", {}},
+        {"any other screen", "reports", "", admin_views(), false, "blank", {"key:Escape"}},
+        {"sale screen", "pos", "", admin_views(), false, "pos", {"key:Escape"}},
+        {"text field", "reports", field, admin_views(), false, "reports", {"key:Escape"}},
+        {"dialog window", "reports", dialog->path(), admin_views(), false, "reports", {"key:Escape"}},
+        {"blank start screen", "blank", "", admin_views(), false, "blank", {"key:Escape"}},
+        {"home page", "home", "", admin_views(), false, "home", {"key:Escape"}},
+        {"till user", "history", "", till, false, "history", {"key:Escape"}},
         {"editing a confirmed receipt",
          "receiving",
          "",
          admin_views(),
          true,
          "receiving",
-         {"recv_edit_cancel"}},
-        {"receiving screen otherwise", "receiving", "", admin_views(), false, "blank", {}},
+         {"key:Escape", "recv_edit_cancel"}},
+        {"receiving screen otherwise", "receiving", "", admin_views(), false, "blank", {"key:Escape"}},
     };
     for (const auto& c : cases) {
         window->allowed = c.allowed;
