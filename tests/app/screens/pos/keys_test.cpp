@@ -499,10 +499,10 @@ TEST_F(KeyStripPictures, ClassicStripLightAndDark) {
         loop::wait(250);
         picture(std::string("pos_key_strip_") + mode);
     }
+    ui::set_appearance_mode("light");
     build(true);
     loop::wait(250);
     picture("pos_key_strip_tools_row");
-    ui::set_appearance_mode("light");
 }
 
 }  // namespace
