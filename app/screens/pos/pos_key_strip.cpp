@@ -29,16 +29,19 @@ bool customer_key_on(AppContext& ctx, StoreInterface& store) {
 constexpr int BUTTON_H = 30;   // a strip button's height
 constexpr int BUTTON_GAP = 5;  // after each button, and between two rows of them
 
-// Places the buttons in `holder` from the left, 5 px apart, in as many rows as a width of
-// `width` screen pixels needs, so that on a narrow screen none is cut off; sets the
-// holder's height to the rows'.
-void flow_buttons(ui::Frame* holder, int width) {
+int winfo(const std::string& what, const std::string& path) {
+    return std::stoi(ui::Tk::get().call({"winfo", what, path}));
+}
+
+// Places the buttons in `holder` from the left, 5 px apart, in as many rows as its width
+// needs, so that on a narrow screen none is cut off; sets the holder's height to the rows'.
+void flow_buttons(ui::Frame* holder) {
     const double factor = holder->scaling();
+    const int width = winfo("width", holder->outer());
     double x = 0;
     int row = 0;
     for (const auto& child : holder->children()) {
-        const double w =
-            std::stoi(ui::Tk::get().call({"winfo", "reqwidth", child->outer()})) / factor;
+        const double w = winfo("reqwidth", child->outer()) / factor;
         if (x > 0 && (x + w) * factor > width) {
             ++row;
             x = 0;
@@ -50,19 +53,22 @@ void flow_buttons(ui::Frame* holder, int width) {
     if (holder->cget("height") != height) holder->configure(Record{{"height", height}});
 }
 
-// The frame the strip's buttons go into, across the strip; they are laid out again at
-// each change of its width.
+// The buttons in `holder` are laid out anew whenever its width or the size of one of
+// them changes (the seller tile's text follows the chosen seller).
+void keep_flowing(ui::Frame* holder) {
+    const auto flow = [holder](const ui::Event&) {
+        flow_buttons(holder);
+        return ui::Flow::Go;
+    };
+    holder->bind("<Configure>", flow, true);
+    for (const auto& child : holder->children()) child->bind("<Configure>", flow, true);
+}
+
+// The frame the strip's buttons go into, across the strip.
 ui::Frame* button_holder(ui::Frame* strip) {
     auto* holder = strip->make<ui::Frame>(
         Record{{"fg_color", "transparent"}, {"width", 10}, {"height", BUTTON_H}});
     holder->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    holder->bind(
-        "<Configure>",
-        [holder](const ui::Event& e) {
-            flow_buttons(holder, e.width);
-            return ui::Flow::Go;
-        },
-        true);
     return holder;
 }
 
@@ -92,18 +98,17 @@ std::vector<PosKey> SaleTill::_pos_key_list(ui::Frame* keys) {
 ui::Button* SaleTill::_pos_strip_button(ui::Frame* strip, const std::string& text,
                                         const std::string& color, std::function<void()> action) {
     Look& look = ctx_.look();
-    auto* b = strip->make<ui::Button>(Record{{"text", text},
-                                             {"height", BUTTON_H},
-                                             {"width", 10},
-                                             {"corner_radius", 9},
-                                             {"font", Record{{"size", 12}, {"weight", "bold"}}},
-                                             {"fg_color", look._card()},
-                                             {"hover_color", look._border()},
-                                             {"border_width", 1},
-                                             {"border_color", look._border()},
-                                             {"text_color", color}},
-                                      std::move(action));
-    return b;
+    return strip->make<ui::Button>(Record{{"text", text},
+                                          {"height", BUTTON_H},
+                                          {"width", 10},
+                                          {"corner_radius", 9},
+                                          {"font", Record{{"size", 12}, {"weight", "bold"}}},
+                                          {"fg_color", look._card()},
+                                          {"hover_color", look._border()},
+                                          {"border_width", 1},
+                                          {"border_color", look._border()},
+                                          {"text_color", color}},
+                                   std::move(action));
 }
 
 void SaleTill::_pos_classic_strip(ui::Frame* keys) {
@@ -113,7 +118,12 @@ void SaleTill::_pos_classic_strip(ui::Frame* keys) {
         if (k.key == "F2" || (k.key == "📌" && _pos_ctools)) continue;
         _pos_strip_button(strip, k.key + "  " + az_cap(k.title), text, k.action);
     }
-    if (_pos_ctools) return;
+    if (!_pos_ctools) _pos_strip_tail(strip);
+    keep_flowing(strip);
+}
+
+void SaleTill::_pos_strip_tail(ui::Frame* strip) {
+    const std::string text = ctx_.look()._text();
     if (!_pos_sellers.empty()) {
         ui::Button* tile = _pos_strip_button(strip, "🧑\u200d💼  Satıcı", text, {});
         tile->set_command([this, tile] { _pos_seller_pick(tile); });

@@ -131,6 +131,8 @@ class SaleTill : public TillPort, public TillKeys {
     // The classic strip: a button per key (F2 aside), the seller tile and the clear tile,
     // in rows that fit the width of the strip frame `keys`.
     void _pos_classic_strip(ui::Frame* keys);
+    // The seller tile (when the shop has sellers) and the clear tile after the keys.
+    void _pos_strip_tail(ui::Frame* strip);
     // A button of the classic strip in `strip`, not yet placed.
     ui::Button* _pos_strip_button(ui::Frame* strip, const std::string& text,
                                   const std::string& color, std::function<void()> action);

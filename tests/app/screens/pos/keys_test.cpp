@@ -2,6 +2,8 @@
 // typing anywhere does, Escape, Enter, "*", the space bar and the other pay keys, keys from
 // dialogs and text fields, Ctrl+M and Ctrl+Q on and off the sale screen; and the key list
 // with the classic key strip of buttons.
+#include <array>
+
 #include "store/money.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
@@ -427,25 +429,41 @@ TEST_F(KeyStripTest, TheClassicStripShowsTheKeysInOrder) {
     EXPECT_EQ(strip(), with({"F11  Borc ödənişi", "F12  İlkin qeyd", "Ctrl+Q  Sorğu"}));
 }
 
-TEST_F(KeyStripTest, NoButtonIsCutOffOnANarrowScreen) {
+TEST_F(KeyStripTest, NoButtonIsCutOffOrCoveredOnANarrowScreen) {
     sellers({"Leyla Məmmədova"});
     spy().credit = true;
     build(false);
-    loop::wait(100);
     const auto num = [&](const std::string& what, const std::string& path) {
         return std::stoi(tk({"winfo", what, path}));
     };
-    const int right = num("rootx", window->path()) + num("width", window->path());
-    const int bottom = num("rooty", window->path()) + num("height", window->path());
-    const auto buttons = all<ui::Button>(page()->pos_keys_frame);
-    ASSERT_GE(buttons.size(), 14u);
-    for (ui::Button* b : buttons) {
-        const std::string name = text_of(b);
-        ASSERT_EQ(tk({"winfo", "ismapped", b->path()}), "1") << name;
-        EXPECT_GE(num("width", b->path()), num("reqwidth", b->path())) << name;
-        EXPECT_LE(num("rootx", b->path()) + num("width", b->path()), right) << name;
-        EXPECT_LE(num("rooty", b->path()) + num("height", b->path()), bottom) << name;
-    }
+    // Every button shown whole inside the window, none over another.
+    const auto check = [&](const std::string& when) {
+        loop::wait(100);
+        const int right = num("rootx", window->path()) + num("width", window->path());
+        const int bottom = num("rooty", window->path()) + num("height", window->path());
+        const auto buttons = all<ui::Button>(page()->pos_keys_frame);
+        ASSERT_GE(buttons.size(), 14u) << when;
+        std::vector<std::array<int, 4>> boxes;
+        for (ui::Button* b : buttons) {
+            const std::string name = text_of(b) + " " + when;
+            ASSERT_EQ(tk({"winfo", "ismapped", b->path()}), "1") << name;
+            const std::array<int, 4> box = {num("rootx", b->path()), num("rooty", b->path()),
+                                            num("width", b->path()), num("height", b->path())};
+            EXPECT_GE(box[2], num("reqwidth", b->path())) << name;
+            EXPECT_LE(box[0] + box[2], right) << name;
+            EXPECT_LE(box[1] + box[3], bottom) << name;
+            for (const auto& o : boxes)
+                EXPECT_FALSE(box[0] < o[0] + o[2] && o[0] < box[0] + box[2] &&
+                             box[1] < o[1] + o[3] && o[1] < box[1] + box[3])
+                    << name;
+            boxes.push_back(box);
+        }
+    };
+    check("at the build");
+    // The seller tile grows with a long seller name.
+    page()->_pos_seller_tile->configure(
+        Record{{"text", "🧑\u200d💼  Leyla-Məmmədova-Qasımova"}});
+    check("after a longer seller text");
 }
 
 TEST_F(KeyStripTest, TechnicianSwitchesDecideTheCustomerAndReservationKeys) {
