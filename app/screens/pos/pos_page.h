@@ -80,6 +80,9 @@ struct PosPage {
     ui::Frame* pos_keys_frame = nullptr;    // the key strip
     ui::Button* pos_race_lbl = nullptr;     // the sales-race line; null when the race is off
     ui::Widget* _pos_seller_tile = nullptr; // the widget that shows the seller
+    // The scan-error popup while it is shown (Enter and Escape dismiss it); its maker sets
+    // it and clears it when the popup goes.
+    ui::Widget* _scan_popup = nullptr;
 
     // ----- Banners -----
     ui::Label* _pos_shift_age_lbl = nullptr;  // a shift open a day or longer

@@ -140,6 +140,17 @@ class SaleTill : public TillPort, public TillKeys {
     // Makes the key list, builds the classic strip or the layout extras, binds Ctrl+M / Ctrl+Q.
     void _pos_build_keys(ui::Frame* container, const PosGrid& grid);
     std::vector<PosKey> _pos_keys;
+    // The key list of this build, in strip order; `keys` is the strip frame handed to
+    // the edition's keys.
+    std::vector<PosKey> _pos_key_list(ui::Frame* keys);
+    // The classic strip: a button per key (F2 aside), the seller tile and the clear tile,
+    // in rows that fit the width of the strip frame `keys`.
+    void _pos_classic_strip(ui::Frame* keys);
+    // The seller tile (when the shop has sellers) and the clear tile after the keys.
+    void _pos_strip_tail(ui::Frame* strip);
+    // A button of the classic strip in `strip`, not yet placed.
+    ui::Button* _pos_strip_button(ui::Frame* strip, const std::string& text,
+                                  const std::string& color, std::function<void()> action);
 
     // ===== Banners and start =====
     void _pos_build_banners(ui::Frame* container, const PosGrid& grid);
@@ -187,6 +198,16 @@ class SaleTill : public TillPort, public TillKeys {
     // What an edition adds to the key list (the retail edition adds nothing).
     virtual std::vector<PosKey> _pos_extra_keys(ui::Widget* keys);
     std::string _pos_kept_q;  // the search text left selected after a tile was picked
+    // Whether a key event is the live sale screen's: typed in the main window while the
+    // screen is live. `cls` gets the Tk class of the widget that got the key.
+    bool _pos_key_ours(const ui::Event& e, std::string& cls);
+    // Whether the space bar pays now (the pay key is Space, the cart holds lines and the
+    // blank would not go into a text field that wants it).
+    bool _pos_space_pays(const ui::Event& e, const std::string& cls);
+    // Enter, keypad Enter and Escape while the scan-error popup shows, and Escape.
+    KeyAnswer _pos_escape_key(const ui::Event& e);
+    // A printable character typed outside the text fields: appended to the search.
+    ui::Flow _pos_type_into_search(const std::string& ch);
 
     // ===== Product-version sync =====
     static constexpr int SYNC_FIRST_MS = 4000;  // first run after a build or re-show
@@ -339,10 +360,14 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_seller_choose(const std::string& name);
 
     // ===== Till services: cash in, wish list and reservations =====
-    ui::Flow _pos_cash_in();
-    ui::Flow _wish_add_dialog();
+    ui::Flow _pos_cash_in() override;
+    ui::Flow _wish_add_dialog() override;
+    KeyAnswer _pos_payout() override;
     bool _res_on();
     void _reserve_panel();
+    // Whether the user has an open shift; otherwise says so under "Növbə" with `refusal`.
+    bool _till_shift_or_refuse(const std::string& refusal);
+    bool _cash_in_open = false;  // the cash-in prompt is up (Ctrl+M opens no second one)
 
     // ===== The till port =====
     void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) override;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/edition.h"
 #include "app/main_window.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/data_store.h"
@@ -31,10 +32,22 @@
 
 namespace varokan::app::pos_test {
 
+// A sale till of the test's own (one that notes what it is asked), made by the window in
+// place of the retail edition's while this is set; the test sets it before its SetUp and
+// empties it afterwards.
+inline std::function<std::unique_ptr<TillPort>(AppContext&, TillHost&)> pos_test_till;
+
+inline Edition pos_test_edition() {
+    Edition edition = retail_edition();
+    if (pos_test_till) edition.make_till = pos_test_till;
+    return edition;
+}
+
 // The main window with the rights the test gives its user.
 class PosWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
+    explicit PosWindow(const std::string& mode) : MainWindow(mode, pos_test_edition()) {}
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
     // Every timed job is noted (name and delay) before it goes to the window's timer.
