@@ -56,7 +56,9 @@ class CartColumn : public PosTest {
             if (auto* f = dynamic_cast<ui::Frame*>(child.get())) rows.push_back(f);
         return rows;
     }
+    // Three lines in an empty cart (a rebuilt page keeps the cart it had).
     void three_lines() {
+        window->cart = Record::array();
         ASSERT_TRUE(till()._add_to_cart(plov, 2));
         ASSERT_TRUE(till()._add_to_cart(milk));
         ASSERT_TRUE(till()._add_to_cart(tea));
