@@ -35,8 +35,14 @@ class PosWindow : public MainWindow {
     using MainWindow::MainWindow;
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
+    // Every timed job the window is asked for, in order: (name, delay in ms).
+    std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
+        scheduled.emplace_back(job, ms);
+        return MainWindow::_schedule(job, ms, std::move(fn));
+    }
     Texts allowed;
     std::optional<bool> kiosk_user;
+    std::vector<std::pair<std::string, int>> scheduled;
 };
 
 class PosTest : public varokan::testing::ShellFixture<PosWindow> {
