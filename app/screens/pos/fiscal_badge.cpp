@@ -63,8 +63,15 @@ void SaleTill::_fiscal_badge_refresh() {
 // the count of unsent receipts up to date.
 void SaleTill::_fiscal_panel() { _fiscal_badge_refresh(); }
 
+// A setting that cannot be read (an offline LAN till without it) gives no key and is
+// not kept, so that it is asked again next time.
 std::string SaleTill::_gift_key() {
-    if (!_gift_key_v) _gift_key_v = gift_key_of(text_of(ctx_._get_meta("pos_gift_key", "")));
+    if (_gift_key_v) return *_gift_key_v;
+    try {
+        _gift_key_v = gift_key_of(text_of(ctx_._get_meta("pos_gift_key", "")));
+    } catch (const std::exception&) {
+        return "";
+    }
     return *_gift_key_v;
 }
 
