@@ -26,7 +26,7 @@ std::string trimmed(const std::string& text) {
 
 void SaleTill::_on_search_key(const ui::Event& e) {
     if (e.keysym == "Return" || e.keysym == "KP_Enter") return;
-    if (!_grid_job.empty()) host_.till_window().after_cancel(_grid_job);
+    _cancel_grid_job();
     _grid_job = host_.schedule("_grid_job", 300, [this] {
         _grid_job.clear();
         if (!_pos_alive()) return;
@@ -64,10 +64,7 @@ void SaleTill::_on_search_enter() {
 }
 
 void SaleTill::_pos_redraw_grid() {
-    if (!_grid_job.empty()) {
-        host_.till_window().after_cancel(_grid_job);
-        _grid_job.clear();
-    }
+    _cancel_grid_job();
     pos_page = 0;
     _refresh_product_grid();
 }
