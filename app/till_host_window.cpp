@@ -32,6 +32,9 @@ class WindowTillHost final : public TillHost {
     Record my_shift() const override { return w_._my_shift(); }
     bool kiosk() const override { return w_._kiosk(); }
     void show_open_shift_panel(const std::string& after) override { w_._show_open_shift_panel(after); }
+    ui::Widget* kiosk_nav(ui::Widget* parent, bool show_user) override {
+        return w_._kiosk_nav(parent, true, show_user);
+    }
 
     const Record& lay_cfg() override { return w_._lay_cfg(); }
     std::optional<std::string>& tile_key() override { return w_._tile_key; }

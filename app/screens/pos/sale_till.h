@@ -22,7 +22,9 @@
 //   pos_tabs.cpp          held sales in tabs
 //   pos_grid_size.cpp     tile-grid size, the pictures switch and touch scrolling
 // and the till services the screen calls, until their own modules replace them:
-//   scan_entry.cpp        scan entry, scan feedback, the price check, fiscal badge, gift key
+//   scan_entry.cpp        scan entry, scan feedback and the price check
+//   barcode_index.cpp     the scan entry's barcode look-up
+//   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
 //   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
 //   tile_grid.cpp         the tile grid, chips, picking, the sash drag
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include "app/screen.h"
+#include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/till_host.h"
@@ -105,6 +108,28 @@ class SaleTill : public TillPort, public TillKeys {
 
     // ===== Header and scan row =====
     void _pos_build_header(ui::Frame* container, const PosGrid& grid, const std::string& acc);
+    // The stretches of the header card: logo and names at the left; clock, till-mode bar,
+    // shortcut, gift and fiscal buttons and the scan message at the right; the scan row.
+    void _pos_head_identity(ui::Frame* head);
+    void _pos_head_right(ui::Frame* head, const std::string& acc);
+    void _pos_head_scan_row(ui::Frame* head);
+    void _pos_head_bind_entry(ui::Entry* entry);
+    // The name shown after the till name: the last word of the full name (or of the user
+    // name when the full name is empty); "" when both are empty.
+    static std::string _pos_who(const Record& user);
+    // The label of the gift-sale key id; "" for an id GIFT_KEYS does not know.
+    static std::string _gift_key_label(const std::string& key);
+    // Opens the not-found sound menu at `anchor`.
+    void _alert_pick(ui::Widget* anchor);
+    // Shows the blocking scan error for `code` (red message, red entry border); the code
+    // stays in the entry, selected, so that the cashier sees it and the next scan replaces it.
+    void _show_scan_error(const std::string& code);
+    // The product id of the exact barcode `code`; "" when no product has it.
+    std::string _scan_lookup(const std::string& code);
+    // Drops a pending delayed redraw and draws the first page of tiles now.
+    void _pos_redraw_grid();
+    std::string _scan_error_code;  // the text whose look-up failed while the error shows
+    BarcodeIndex _barcodes;
 
     // ===== Product area and sash =====
     void _pos_build_products(ui::Frame* container, const PosGrid& grid);

@@ -47,6 +47,9 @@ class TillHost {
     virtual bool kiosk() const = 0;
     // The shift-closed panel in the page area; opening the shift navigates to `after`.
     virtual void show_open_shift_panel(const std::string& after) = 0;
+    // The till-mode bar (till screens, theme, minimise, exit; the user label only with
+    // `show_user`) packed at the right of `parent`.
+    virtual ui::Widget* kiosk_nav(ui::Widget* parent, bool show_user) = 0;
 
     // ----- This computer -----
     // The layout choices {"pos": text, "admin": text} of the network file.
