@@ -30,6 +30,7 @@ constexpr int ROWS = 25;
 constexpr int COLUMNS = 2;
 
 RootWindow* g_root = nullptr;
+std::map<std::string, long> g_histogram;
 
 void place_row(Widget* row, int i) {
     row->grid(Record{
@@ -90,9 +91,16 @@ void show_screen(void (*build)(Widget*), Timed&& timed) {
 }
 
 // Counts the Tcl commands run (by us and by Tk's own scripts).
-int count_commands(ClientData data, Tcl_Interp*, int, const char*, Tcl_Command, int,
-                   Tcl_Obj* const*) {
+int count_commands(ClientData data, Tcl_Interp*, int, const char*, Tcl_Command, int objc,
+                   Tcl_Obj* const* objv) {
     ++*static_cast<long*>(data);
+    if (std::getenv("UI_BENCH_HISTOGRAM") && objc > 0) {
+        std::string name = Tcl_GetString(objv[0]);
+        if (name[0] == '.' && objc > 1) name = std::string("<w> ") + Tcl_GetString(objv[1]);
+        if (name.rfind("::vr_", 0) == 0) name = "::vr_*";
+        if ((name == "<w> create" || name == "<w> itemconfigure") && objc > 2) name += std::string(" ") + Tcl_GetString(objv[2]);
+        ++g_histogram[name];
+    }
     return TCL_OK;
 }
 
@@ -111,6 +119,8 @@ void BM_Screen(benchmark::State& state, void (*build)(Widget*)) {
         run();
         Tcl_DeleteTrace(Tk::get().interp(), trace);
     });
+    for (auto& [k, v] : g_histogram) std::fprintf(stderr, "%6ld %s\n", v, k.c_str());
+    g_histogram.clear();
     state.counters["widgets"] = ROWS * COLUMNS * 6;
     state.counters["tcl_commands"] = static_cast<double>(commands);
 }
