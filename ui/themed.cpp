@@ -49,9 +49,16 @@ void Themed::redraw() {
     if (auto img = opts_.find("image"); img != opts_.end()) *img = image_option_at(*img, scaling());
     set_background(behind());
     request_size();
-    // Not placed yet: the first <Configure> draws at the size the widget is given, so
-    // that nothing is drawn once at the requested size and then moved.
-    if (drawn_w_ > 0 && drawn_h_ > 0) draw(drawn_w_, drawn_h_);
+    if (drawn_w_ > 0 && drawn_h_ > 0) {
+        draw(drawn_w_, drawn_h_);
+        return;
+    }
+    // Not placed yet: draw at the requested size (known here, not asked of Tk);
+    // <Configure> redraws when placed.
+    if (requested_w_ > 0 && requested_h_ > 0)
+        draw(requested_w_, requested_h_);
+    else
+        draw(std::max(req_width(), 1), std::max(req_height(), 1));
 }
 
 void Themed::configure(const Record& options) {

@@ -75,7 +75,7 @@ TEST_F(ThemedDrawing, BuildingAWidgetStaysWithinItsCommandBudget) {
          },
          23},
         {"entry",
-         [](Widget* p) { p->make<Entry>(Record{{"placeholder_text", "Miqdar"}})->pack(); }, 27},
+         [](Widget* p) { p->make<Entry>(Record{{"placeholder_text", "Miqdar"}})->pack(); }, 28},
         {"card",
          [](Widget* p) {
              p->make<Frame>(Record{{"corner_radius", 8}, {"border_width", 1}})
@@ -167,7 +167,7 @@ TEST_F(ThemedDrawing, APictureGivenLaterLiesBetweenShapeAndText) {
     EXPECT_EQ(tk({"winfo", "reqwidth", l->path()}), w_before);
 }
 
-// A widget is first drawn when it is placed, at the size it was given there.
+// A widget drawn before it was placed is drawn again at the size it is given there.
 TEST_F(ThemedDrawing, AStretchedCardIsDrawnAtItsPlacedSize) {
     auto* card = root->make<Frame>(
         Record{{"corner_radius", 8}, {"border_width", 2}, {"border_color", "#ff0000"}});
