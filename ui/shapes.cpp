@@ -29,6 +29,18 @@ std::map<CornerKey, std::string>& corner_cache() {
 
 size_t g_corners_made = 0;
 
+// Tk keeps a picture's copy for the screen (and the colour table behind every picture)
+// only while some item shows it; a screen rebuilt from scratch would make them all again,
+// with a round trip to the X server per colour. A canvas that is never shown holds one
+// item of each corner picture so that they last as long as the picture.
+void hold_on_screen(const std::string& image) {
+    Tk& tk = Tk::get();
+    static const std::string KEEPER = ".vr_corner_keeper";
+    if (tk.call({"winfo", "exists", KEEPER}) != "1")
+        tk.call({"canvas", KEEPER, "-width", 1, "-height", 1});
+    tk.call({KEEPER, "create", "image", 0, 0, "-image", image});
+}
+
 std::string fill_or_behind(const RoundLook& look) {
     return is_transparent(look.fill) ? look.behind : look.fill;
 }
@@ -106,6 +118,7 @@ std::string corner_image(int quadrant, const RoundLook& look) {
     block.offset[3] = 3;
     Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, look.radius, look.radius,
                      TK_PHOTO_COMPOSITE_SET);
+    hold_on_screen(name);
     cache.emplace(key, name);
     return name;
 }

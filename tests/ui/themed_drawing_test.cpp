@@ -182,4 +182,25 @@ TEST_F(ThemedDrawing, AStretchedCardIsDrawnAtItsPlacedSize) {
     EXPECT_EQ(pixel(card->path(), w / 2, h - 1), "#ff0000");
 }
 
+// A panel rebuilt from scratch finds its corner pictures ready for the screen: they stay
+// in use after the last widget showing them ended, even when their holder was destroyed.
+TEST_F(ThemedDrawing, CornerPicturesStayReadyAfterTheirWidgetsEnd) {
+    for (int radius : {7, 9}) {
+        auto* b = root->make<Button>(Record{{"text", "Ödə"}, {"corner_radius", radius}});
+        b->pack();
+        settle();
+        const std::string corner =
+            tk({b->path(), "itemcget", split_list(tk({b->path(), "find", "all"})).front(),
+                "-image"});
+        ASSERT_FALSE(corner.empty());
+        b->destroy();
+        settle();
+        EXPECT_EQ(tk({"image", "inuse", corner}), "1") << radius;
+        // Windows Tk made by itself may be swept away (a window reset does): a new picture
+        // is held again.
+        for (const auto& p : split_list(tk({"winfo", "children", "."}))) tk({"destroy", p});
+    }
+    EXPECT_EQ(Tk::get().errors_reported(), 0);
+}
+
 }  // namespace varokan::ui::testing
