@@ -2,7 +2,10 @@
 // buttons and entries, drawn on canvases) against plain Tk frames, labels, buttons and
 // entries in the same layout. Each run ends with the ratio of the two.
 //
-// Runs on a private virtual X server when DISPLAY is not set.
+// Runs on a private virtual X server when DISPLAY is not set. With UI_BENCH_COMMANDS set
+// in the environment each run also writes, on standard error, how many commands of each
+// kind the counted build ran (widget methods as "<w> create rectangle", callbacks as
+// "::vr_*").
 #include <benchmark/benchmark.h>
 #include <tcl.h>
 
@@ -30,6 +33,7 @@ constexpr int ROWS = 25;
 constexpr int COLUMNS = 2;
 
 RootWindow* g_root = nullptr;
+std::map<std::string, long> g_kinds;  // commands by kind, when UI_BENCH_COMMANDS is set
 
 void place_row(Widget* row, int i) {
     row->grid(Record{
@@ -89,10 +93,22 @@ void show_screen(void (*build)(Widget*), Timed&& timed) {
     Tk::get().update();
 }
 
+// The kind of one command: its name, or for a widget's method "<w> method" (with the
+// item type of "create"); our callbacks all count as "::vr_*".
+std::string command_kind(int objc, Tcl_Obj* const* objv) {
+    std::string name = Tcl_GetString(objv[0]);
+    if (name.rfind("::vr_", 0) == 0) return "::vr_*";
+    if (name[0] != '.' || objc < 2) return name;
+    name = std::string("<w> ") + Tcl_GetString(objv[1]);
+    if (name == "<w> create" && objc > 2) name += std::string(" ") + Tcl_GetString(objv[2]);
+    return name;
+}
+
 // Counts the Tcl commands run (by us and by Tk's own scripts).
-int count_commands(ClientData data, Tcl_Interp*, int, const char*, Tcl_Command, int,
-                   Tcl_Obj* const*) {
+int count_commands(ClientData data, Tcl_Interp*, int, const char*, Tcl_Command, int objc,
+                   Tcl_Obj* const* objv) {
     ++*static_cast<long*>(data);
+    if (objc > 0 && std::getenv("UI_BENCH_COMMANDS")) ++g_kinds[command_kind(objc, objv)];
     return TCL_OK;
 }
 
@@ -111,6 +127,8 @@ void BM_Screen(benchmark::State& state, void (*build)(Widget*)) {
         run();
         Tcl_DeleteTrace(Tk::get().interp(), trace);
     });
+    for (const auto& [kind, n] : g_kinds) std::fprintf(stderr, "%6ld %s\n", n, kind.c_str());
+    g_kinds.clear();
     state.counters["widgets"] = ROWS * COLUMNS * 6;
     state.counters["tcl_commands"] = static_cast<double>(commands);
 }

@@ -9,13 +9,12 @@ Button::Button(Widget* parent, const Record& options, Callback command)
     : Button(parent, "Button", options, std::move(command)) {}
 
 Button::Button(Widget* parent, const std::string& kind, const Record& options, Callback command)
-    : Themed(parent, kind, options),
+    : Themed(parent, kind, options, "hand2"),
       shape_(path(), "shape"),
       content_(path()),
       command_(std::move(command)) {
     if (!has("width")) opts_["width"] = 140;
     if (!has("height")) opts_["height"] = 28;
-    if (!has("cursor")) Tk::get().call({path(), "configure", "-cursor", "hand2"});
     bind_hover_and_click(
         *this, [this](bool on) { set_hover(on); }, [this] { invoke(); });
     redraw();

@@ -22,9 +22,24 @@ class ContentItems {
     const std::string& text_item() const { return text_; }
 
   private:
-    void make();
+    // What the text item was last given.
+    struct TextLook {
+        std::string text, font, color;
+        int wrap = 0;
+        std::string justify;
+        bool operator==(const TextLook&) const = default;
+        // Whether the text takes the same room (only the colour may differ).
+        bool measured_as(const TextLook& o) const {
+            return text == o.text && font == o.font && wrap == o.wrap && justify == o.justify;
+        }
+    };
+    void set_text(const TextLook& look);
+    void set_image(const std::string& image);
     std::string canvas_;
+    // The items: the text is made on the first `set`, the picture only once there is one.
     std::string text_, image_;
+    TextLook text_look_;
+    std::string image_name_;
     int text_w_ = 0, text_h_ = 0, image_w_ = 0, image_h_ = 0;
     int text_x_ = 0, text_y_ = 0, image_x_ = 0, image_y_ = 0;  // where the items are now
     std::string compound_ = "left";

@@ -1,8 +1,18 @@
 #include "ui/entry.h"
 
+#include <array>
+
 #include "ui/theme.h"
 
 namespace varokan::ui {
+
+namespace {
+// Every word of `head`, then every word of `tail`.
+Words with_words(Words head, const std::vector<std::string>& tail) {
+    for (const auto& w : tail) head.emplace_back(w);
+    return head;
+}
+}  // namespace
 
 Entry::Entry(Widget* parent, const Record& options)
     : Themed(parent, "Entry", options), shape_(path(), "shape") {
@@ -16,11 +26,15 @@ Entry::Entry(Widget* parent, const Record& options)
         var_name_ = own_var_->name();
     }
     entry_ = path() + ".e";
-    tk.call({"entry", entry_, "-relief", "flat", "-borderwidth", 0, "-highlightthickness", 0,
-             "-textvariable", var_name_});
-    entry_item_ = tk.call({path(), "create", "window", 0, 0, "-anchor", "w", "-window", entry_});
+    // Both parts are made in their final look; the first redraw then finds nothing to change.
+    entry_style_ = entry_style();
+    tk.call(with_words({"entry", entry_, "-relief", "flat", "-borderwidth", 0,
+                        "-highlightthickness", 0, "-textvariable", var_name_},
+                       entry_style_));
     placeholder_label_ = path() + ".p";
-    tk.call({"label", placeholder_label_, "-borderwidth", 0, "-padx", 0, "-pady", 0});
+    label_style_ = label_style();
+    tk.call(with_words({"label", placeholder_label_, "-borderwidth", 0, "-padx", 0, "-pady", 0},
+                       label_style_));
     // A press on the placeholder goes to the field under it.
     tk.call({"bind", placeholder_label_, "<Button-1>", own([this] { focus(); })});
     tk.call({"bind", entry_, "<FocusIn>", "+" + own([this] {
@@ -31,39 +45,57 @@ Entry::Entry(Widget* parent, const Record& options)
                                                focused_ = false;
                                                update_placeholder();
                                            })});
-    trace_write(var_name_, [this] { update_placeholder(); });
+    trace_write(var_name_, [this] { update_placeholder(var_get(var_name_)); });
     redraw();
 }
 
-void Entry::style_entry() {
+std::vector<std::string> Entry::entry_style() const {
     const std::string fill = color("fg_color");
     const std::string fg = color("text_color");
     const std::string off = has("text_color_disabled") ? color("text_color_disabled") : fg;
-    Tk::get().call({entry_,
-                    "configure",
-                    "-background",
-                    fill,
-                    "-disabledbackground",
-                    fill,
-                    "-readonlybackground",
-                    fill,
-                    "-foreground",
-                    fg,
-                    "-disabledforeground",
-                    off,
-                    "-insertbackground",
-                    fg,
-                    "-font",
-                    font(),
-                    "-show",
-                    text("show"),
-                    "-justify",
-                    has("justify") ? text("justify") : "left",
-                    "-state",
-                    has("state") ? text("state") : "normal"});
-    Tk::get().call({placeholder_label_, "configure", "-background", fill, "-foreground",
-                    color("placeholder_text_color"), "-font", font(), "-text",
-                    text("placeholder_text")});
+    return {"-background",
+            fill,
+            "-disabledbackground",
+            fill,
+            "-readonlybackground",
+            fill,
+            "-foreground",
+            fg,
+            "-disabledforeground",
+            off,
+            "-insertbackground",
+            fg,
+            "-font",
+            font(),
+            "-show",
+            text("show"),
+            "-justify",
+            has("justify") ? text("justify") : "left",
+            "-state",
+            has("state") ? text("state") : "normal"};
+}
+
+std::vector<std::string> Entry::label_style() const {
+    return {"-background",
+            color("fg_color"),
+            "-foreground",
+            color("placeholder_text_color"),
+            "-font",
+            font(),
+            "-text",
+            text("placeholder_text")};
+}
+
+void Entry::style_entry() {
+    // Only a look that changed goes to Tk.
+    if (auto look = entry_style(); look != entry_style_) {
+        Tk::get().call(with_words({entry_, "configure"}, look));
+        entry_style_ = std::move(look);
+    }
+    if (auto look = label_style(); look != label_style_) {
+        Tk::get().call(with_words({placeholder_label_, "configure"}, look));
+        label_style_ = std::move(look);
+    }
 }
 
 void Entry::request_size() {
@@ -80,11 +112,24 @@ void Entry::draw(int width, int height) {
     look.behind = behind();
     shape_.draw(0, 0, width, height, look);
     const int inset = std::max(look.border_width + px(4), look.radius / 2 + look.border_width);
-    Tk& tk = Tk::get();
-    tk.call({path(), "coords", entry_item_, inset, height / 2});
-    tk.call({path(), "itemconfigure", entry_item_, "-width", std::max(1, width - 2 * inset),
-             "-height", std::max(1, height - 2 * look.border_width - px(2))});
+    place_field(inset, height / 2, std::max(1, width - 2 * inset),
+                std::max(1, height - 2 * look.border_width - px(2)));
     update_placeholder();
+}
+
+void Entry::place_field(int x, int y, int w, int h) {
+    Tk& tk = Tk::get();
+    const std::array<int, 4> box{x, y, w, h};
+    if (entry_item_.empty()) {
+        // The field's window item is made in its place and size at once.
+        entry_item_ = tk.call({path(), "create", "window", x, y, "-anchor", "w", "-window",
+                               entry_, "-width", w, "-height", h});
+    } else {
+        if (x != field_box_[0] || y != field_box_[1]) tk.call({path(), "coords", entry_item_, x, y});
+        if (w != field_box_[2] || h != field_box_[3])
+            tk.call({path(), "itemconfigure", entry_item_, "-width", w, "-height", h});
+    }
+    field_box_ = box;
 }
 
 bool Entry::take_option(const std::string& key, const Record& value) {
@@ -94,21 +139,22 @@ bool Entry::take_option(const std::string& key, const Record& value) {
     var_name_ = name;
     own_var_.reset();
     Tk::get().call({entry_, "configure", "-textvariable", var_name_});
-    trace_write(var_name_, [this] { update_placeholder(); });
+    trace_write(var_name_, [this] { update_placeholder(var_get(var_name_)); });
     update_placeholder();
     return true;
 }
 
-void Entry::update_placeholder() {
-    const bool show = !focused_ && !placeholder().empty() && get().empty();
-    if (show == placeholder_shown_ && !show) return;
+void Entry::update_placeholder(const std::optional<std::string>& value) {
+    const bool show = !focused_ && !placeholder().empty() && (value ? *value : get()).empty();
+    const std::string justify = has("justify") ? text("justify") : "left";
+    if (show == placeholder_shown_ && (!show || justify == placeholder_justify_)) return;
     placeholder_shown_ = show;
     Tk& tk = Tk::get();
     if (!show) {
         tk.call({"place", "forget", placeholder_label_});
         return;
     }
-    const std::string justify = has("justify") ? text("justify") : "left";
+    placeholder_justify_ = justify;
     const double relx = justify == "center" ? 0.5 : justify == "right" ? 1.0 : 0.0;
     const std::string anchor = justify == "center" ? "center" : justify == "right" ? "e" : "w";
     tk.call({"place", placeholder_label_, "-in", entry_, "-relx", relx, "-rely", 0.5, "-anchor",

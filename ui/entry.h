@@ -3,7 +3,10 @@
 // is empty and has no focus. The placeholder is never part of the value.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "ui/themed.h"
 #include "ui/variable.h"
@@ -38,10 +41,20 @@ class Entry : public Themed {
     std::vector<std::string> event_targets() const override { return {path(), entry_}; }
 
   private:
+    // The options of the Tk entry and of the placeholder label for the present look.
+    std::vector<std::string> entry_style() const;
+    std::vector<std::string> label_style() const;
     void style_entry();
-    void update_placeholder();
+    // Puts the field's window item at (x, y), w × h; only what moved goes to Tk.
+    void place_field(int x, int y, int w, int h);
+    // Shows or hides the placeholder. A write of the variable passes the value written:
+    // the Tk entry may take it only after this runs.
+    void update_placeholder(const std::optional<std::string>& value = std::nullopt);
     RoundRect shape_;
     std::string entry_, entry_item_, placeholder_label_;
+    std::vector<std::string> entry_style_, label_style_;  // what the two parts were given
+    std::array<int, 4> field_box_{};
+    std::string placeholder_justify_;  // where the shown placeholder was put
     std::unique_ptr<Variable> own_var_;  // when no textvariable was given
     std::string var_name_;
     bool placeholder_shown_ = false;

@@ -11,13 +11,12 @@ namespace {
 }  // namespace
 
 OptionMenu::OptionMenu(Widget* parent, const Record& options, Command command)
-    : Themed(parent, "OptionMenu", options),
+    : Themed(parent, "OptionMenu", options, "hand2"),
       left_(path(), "left", PartRoundRect::Left),
       right_(path(), "right", PartRoundRect::Right),
       command_(std::move(command)) {
     if (!has("width")) opts_["width"] = 140;
     if (!has("height")) opts_["height"] = 28;
-    if (!has("cursor")) Tk::get().call({path(), "configure", "-cursor", "hand2"});
     values_ = texts_of(cget("values"));
     Tk& tk = Tk::get();
     arrow_ = tk.call({path(), "create", "image", 0, 0, "-anchor", "center"});

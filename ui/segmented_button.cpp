@@ -19,12 +19,11 @@ int to_int(const std::string& s) {
 }  // namespace
 
 SegmentedButton::SegmentedButton(Widget* parent, const Record& options, Command command)
-    : Themed(parent, "SegmentedButton", options),
+    : Themed(parent, "SegmentedButton", options, "hand2"),
       frame_(path(), "frame"),
       command_(std::move(command)) {
     if (!has("width")) opts_["width"] = 0;
     if (!has("height")) opts_["height"] = 28;
-    if (!has("cursor")) Tk::get().call({path(), "configure", "-cursor", "hand2"});
     values_ = texts_of(cget("values"));
     const std::string given = text("variable");
     if (!given.empty()) {

@@ -29,6 +29,18 @@ std::map<CornerKey, std::string>& corner_cache() {
 
 size_t g_corners_made = 0;
 
+// Tk keeps a picture's copy for the screen (and the colour table behind every picture)
+// only while some item shows it; a screen rebuilt from scratch would make them all again,
+// with a round trip to the X server per colour. A canvas that is never shown holds one
+// item of each corner picture so that they last as long as the picture.
+void hold_on_screen(const std::string& image) {
+    Tk& tk = Tk::get();
+    static const std::string KEEPER = ".vr_corner_keeper";
+    if (tk.call({"winfo", "exists", KEEPER}) != "1")
+        tk.call({"canvas", KEEPER, "-width", 1, "-height", 1});
+    tk.call({KEEPER, "create", "image", 0, 0, "-image", image});
+}
+
 std::string fill_or_behind(const RoundLook& look) {
     return is_transparent(look.fill) ? look.behind : look.fill;
 }
@@ -106,6 +118,7 @@ std::string corner_image(int quadrant, const RoundLook& look) {
     block.offset[3] = 3;
     Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, look.radius, look.radius,
                      TK_PHOTO_COMPOSITE_SET);
+    hold_on_screen(name);
     cache.emplace(key, name);
     return name;
 }
@@ -115,22 +128,61 @@ size_t corner_images_made() { return g_corners_made; }
 RoundRect::RoundRect(std::string canvas, std::string tag)
     : canvas_(std::move(canvas)), tag_(std::move(tag)) {}
 
-void RoundRect::make_items(const std::vector<Part>& parts) {
-    // Each item is made with its place and colour at once: a third of the calls that
-    // making it empty and setting both afterwards takes.
+namespace {
+
+// Whether a part shows nothing: a corner without a picture, a band or edge without area.
+bool invisible(const RoundRect::Part& p, size_t index) {
+    if (index < RoundRect::CORNERS) return p.option.empty();
+    return p.option.empty() || p.coords[2] <= p.coords[0] || p.coords[3] <= p.coords[1];
+}
+
+}  // namespace
+
+std::string RoundRect::create_item(size_t index, const Part& p) {
     Tk& tk = Tk::get();
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const Part& p = parts[i];
-        if (i < 4)
-            items_.push_back(tk.call({canvas_, "create", "image", p.coords[0], p.coords[1],
-                                      "-anchor", "nw", "-image", p.option, "-tags", tag_}));
-        else
-            items_.push_back(tk.call({canvas_, "create", "rectangle", p.coords[0], p.coords[1],
-                                      p.coords[2], p.coords[3], "-width", 0, "-outline", "",
-                                      "-fill", p.option, "-tags", tag_}));
-    }
-    tk.call({canvas_, "lower", tag_});
+    if (index < CORNERS)
+        return tk.call({canvas_, "create", "image", p.coords[0], p.coords[1], "-anchor", "nw",
+                        "-image", p.option, "-tags", tag_});
+    return tk.call({canvas_, "create", "rectangle", p.coords[0], p.coords[1], p.coords[2],
+                    p.coords[3], "-width", 0, "-outline", "", "-fill", p.option, "-tags", tag_});
+}
+
+void RoundRect::make_items(const std::vector<Part>& parts) {
+    // Each item is made with its place and colour at once, and only the parts that show
+    // something are made now (a plain label needs one rectangle, not ten items). The
+    // first band is always made: it keeps the shape's place among the canvas's items
+    // for the parts made later.
+    items_.assign(parts.size(), std::string());
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (i == ANCHOR || !invisible(parts[i], i)) items_[i] = create_item(i, parts[i]);
+    Tk::get().call({canvas_, "lower", tag_});
     parts_ = parts;
+}
+
+void RoundRect::update_item(size_t i, const Part& p) {
+    Tk& tk = Tk::get();
+    Part& was = parts_[i];
+    if (items_[i].empty()) {
+        if (invisible(p, i)) {
+            was = p;
+            return;
+        }
+        // A part that showed nothing until now: made beside the others of this shape.
+        items_[i] = create_item(i, p);
+        tk.call({canvas_, "lower", items_[i], items_[ANCHOR]});
+        was = p;
+        return;
+    }
+    if (p.coords != was.coords) {
+        if (i < CORNERS)
+            tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1]});
+        else
+            tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1], p.coords[2],
+                     p.coords[3]});
+    }
+    if (p.option != was.option)
+        tk.call({canvas_, "itemconfigure", items_[i], i < CORNERS ? "-image" : "-fill", p.option});
+    was = p;
 }
 
 void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
@@ -153,13 +205,17 @@ void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
     for (int q = 0; q < 4; ++q)
         parts.push_back({{cx[q], cy[q], 0, 0}, r > 0 ? corner_image(q, look) : ""});
     // Fill: a band between the left and right corners and one between top and bottom,
-    // both inside the border; then the four border edges.
+    // both inside the border; then the four border edges. Without corners rounder than
+    // the border the two bands are the same rectangle, and the second shows nothing.
     auto rect = [&](int ax, int ay, int bx, int by, const std::string& color) {
         const bool empty = bx <= ax || by <= ay;
         parts.push_back({{ax, ay, empty ? ax : bx, empty ? ay : by}, empty ? "" : color});
     };
     rect(x + std::max(r, b), y + b, x1 - std::max(r, b), y1 - b, fill);
-    rect(x + b, y + std::max(r, b), x1 - b, y1 - std::max(r, b), fill);
+    if (r > b)
+        rect(x + b, y + r, x1 - b, y1 - r, fill);
+    else
+        rect(x + b, y + b, x + b, y + b, "");
     rect(x + r, y, x1 - r, y + b, border);
     rect(x + r, y1 - b, x1 - r, y1, border);
     rect(x, y + r, x + b, y1 - r, border);
@@ -169,21 +225,7 @@ void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
         return;
     }
     // Only what changed goes to Tk: a resize moves the items, a hover recolours them.
-    Tk& tk = Tk::get();
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const Part& p = parts[i];
-        Part& was = parts_[i];
-        if (p.coords != was.coords) {
-            if (i < 4)
-                tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1]});
-            else
-                tk.call({canvas_, "coords", items_[i], p.coords[0], p.coords[1], p.coords[2],
-                         p.coords[3]});
-        }
-        if (p.option != was.option)
-            tk.call({canvas_, "itemconfigure", items_[i], i < 4 ? "-image" : "-fill", p.option});
-        was = p;
-    }
+    for (size_t i = 0; i < parts.size(); ++i) update_item(i, parts[i]);
 }
 
 }  // namespace varokan::ui

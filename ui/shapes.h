@@ -31,17 +31,24 @@ class RoundRect {
     const std::string& tag() const { return tag_; }
     const RoundLook& look() const { return look_; }
 
-  private:
     // What one item shows: its coordinates (corners use the first two) and its picture
     // (corners) or fill colour (bands and edges).
     struct Part {
         std::array<int, 4> coords;
         std::string option;
     };
+    static constexpr size_t CORNERS = 4;  // the parts before the bands are corners
+    static constexpr size_t ANCHOR = 4;   // the first band, made even when it shows nothing
+
+  private:
+    std::string create_item(size_t index, const Part& p);
     void make_items(const std::vector<Part>& parts);
+    void update_item(size_t index, const Part& p);
     std::string canvas_;
     std::string tag_;
-    std::vector<std::string> items_;  // 4 corners, 2 fill bands, 4 border edges
+    // 4 corners, 2 fill bands, 4 border edges; "" for a part not made yet (it showed
+    // nothing so far).
+    std::vector<std::string> items_;
     std::vector<Part> parts_;         // what each item was last given
     int x_ = -1, y_ = -1, w_ = -1, h_ = -1;
     RoundLook look_;

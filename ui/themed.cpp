@@ -5,14 +5,17 @@
 
 namespace varokan::ui {
 
-Themed::Themed(Widget* parent, const std::string& kind, const Record& options)
+Themed::Themed(Widget* parent, const std::string& kind, const Record& options,
+               const std::string& default_cursor)
     : Widget(parent, kind) {
     const Record& defaults = theme()[kind];
     opts_ = defaults.is_object() ? defaults : Record::object();
     for (auto it = options.begin(); it != options.end(); ++it) opts_[it.key()] = it.value();
+    background_ = behind();
+    // The cursor is given at creation: one command fewer for every button.
+    const std::string cursor = has("cursor") ? text("cursor") : default_cursor;
     Tk::get().call({"canvas", path(), "-highlightthickness", 0, "-borderwidth", 0, "-background",
-                    behind(), "-width", 0, "-height", 0});
-    if (has("cursor")) Tk::get().call({path(), "configure", "-cursor", text("cursor")});
+                    background_, "-width", 0, "-height", 0, "-cursor", cursor});
     Widget::bind("<Configure>", [this](const Event& e) {
         on_canvas_size(e.width, e.height);
         return Flow::Go;
@@ -27,21 +30,35 @@ void Themed::on_canvas_size(int w, int h) {
 }
 
 void Themed::request(int w, int h) {
-    Tk::get().call({path(), "configure", "-width", std::max(w, 1), "-height", std::max(h, 1)});
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (w == requested_w_ && h == requested_h_) return;  // Tk has it already
+    Tk::get().call({path(), "configure", "-width", w, "-height", h});
+    requested_w_ = w;
+    requested_h_ = h;
+}
+
+void Themed::set_background(const std::string& color) {
+    if (color == background_) return;
+    Tk::get().call({path(), "configure", "-background", color});
+    background_ = color;
 }
 
 void Themed::redraw() {
     // A themed image shows the photos made for this window's scaling.
     if (auto img = opts_.find("image"); img != opts_.end()) *img = image_option_at(*img, scaling());
-    Tk::get().call({path(), "configure", "-background", behind()});
+    set_background(behind());
     request_size();
-    int w = std::max(drawn_w_, 1), h = std::max(drawn_h_, 1);
-    if (!mapped()) {
-        // Not on screen yet: draw at the requested size; <Configure> redraws when placed.
-        w = req_width();
-        h = req_height();
+    if (drawn_w_ > 0 && drawn_h_ > 0) {
+        draw(drawn_w_, drawn_h_);
+        return;
     }
-    draw(w, h);
+    // Not placed yet: draw at the requested size (known here, not asked of Tk);
+    // <Configure> redraws when placed.
+    if (requested_w_ > 0 && requested_h_ > 0)
+        draw(requested_w_, requested_h_);
+    else
+        draw(std::max(req_width(), 1), std::max(req_height(), 1));
 }
 
 void Themed::configure(const Record& options) {

@@ -21,7 +21,9 @@ class Themed : public Widget {
     const std::string& canvas() const { return path(); }
 
   protected:
-    Themed(Widget* parent, const std::string& kind, const Record& options);
+    // `default_cursor` is the kind's own cursor, used when the options name none.
+    Themed(Widget* parent, const std::string& kind, const Record& options,
+           const std::string& default_cursor = "");
     // Draws the widget at the canvas's present size; called after option changes, size
     // changes and mode or scaling changes.
     virtual void draw(int width, int height) = 0;
@@ -30,6 +32,7 @@ class Themed : public Widget {
     // Options that need no redraw (a command, a variable) are handled here.
     virtual bool take_option(const std::string&, const Record&) { return false; }
     void redraw() override;
+    // Asks Tk for this size (screen pixels); a size Tk has already is not sent again.
     void request(int w, int h);
 
     // Reading options.
@@ -46,6 +49,9 @@ class Themed : public Widget {
 
   private:
     void on_canvas_size(int w, int h);
+    void set_background(const std::string& color);
+    std::string background_;  // what the canvas was given
+    int requested_w_ = 0, requested_h_ = 0;
 };
 
 }  // namespace varokan::ui

@@ -39,11 +39,10 @@ void bind_hover_and_click(Widget& widget, std::function<void(bool)> hover,
 
 Toggle::Toggle(Widget* parent, const std::string& kind, const Record& options, Callback command,
                bool on_off)
-    : Themed(parent, kind, options),
+    : Themed(parent, kind, options, "hand2"),
       content_(path()),
       on_off_(on_off),
       command_(std::move(command)) {
-    if (!has("cursor")) Tk::get().call({path(), "configure", "-cursor", "hand2"});
     if (has("variable") && !text("variable").empty()) {
         use_variable(text("variable"));
     } else {
