@@ -37,6 +37,12 @@ class PosWindow : public MainWindow {
     bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
     Texts allowed;
     std::optional<bool> kiosk_user;
+    // The names of the window's timed jobs, in the order they were scheduled.
+    std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
+        scheduled.push_back(job);
+        return MainWindow::_schedule(job, ms, std::move(fn));
+    }
+    Texts scheduled;
 };
 
 class PosTest : public varokan::testing::ShellFixture<PosWindow> {
