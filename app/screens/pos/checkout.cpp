@@ -41,28 +41,32 @@ Record sale_extra(const Record& totals, const Record& rule, const Record& custom
 // check and no bonus earned: those belong to the checkout module.
 void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
     if (!cart().is_array() || cart().empty()) return;
-    const Record shift = host_.my_shift();
-    if (!shift.is_object()) {
-        ctx_.dialogs().warning("Növbə bağlıdır", "Satış üçün əvvəlcə növbəni açın.");
-        return;
-    }
-    const auto [items, totals] = build_sale_items(cart(), cart_discount(), cart_bonus);
-    const double total = money(totals["total"]);
-    const std::string paid_with = method && total > 0.004 ? *method : "Nəğd";
-    const Record& user = ctx_.signed_in_user();
-    const Record cashier = member(user, "full_name").is_string() ? member(user, "full_name")
-                                                                  : member(user, "username");
     try {
-        store().add_sale(Record(items), total, paid_with, cashier, member(user, "username"),
-                         member(shift, "id"),
-                         sale_extra(totals, cart_discount(), cart_customer, pos_seller_var,
-                                    host_.terminal_name()));
+        const Record shift = host_.my_shift();
+        if (!shift.is_object()) {
+            ctx_.dialogs().warning("Növbə bağlıdır", "Satış üçün əvvəlcə növbəni açın.");
+            return;
+        }
+        _record_sale(shift, method);
     } catch (const std::exception& e) {
         // Nothing was recorded: the cart stays as it is, so the cashier can put it right.
         ctx_.dialogs().error("Satış", e.what());
         return;
     }
     _after_sale();
+}
+
+void SaleTill::_record_sale(const Record& shift, const std::optional<std::string>& method) {
+    const auto [items, totals] = build_sale_items(cart(), cart_discount(), cart_bonus);
+    const double total = money(totals["total"]);
+    const std::string paid_with = method && total > 0.004 ? *method : "Nəğd";
+    const Record& user = ctx_.signed_in_user();
+    const Record& name = member(user, "full_name");
+    store().add_sale(Record(items), total, paid_with,
+                     text_of(name).empty() ? member(user, "username") : name,
+                     member(user, "username"), member(shift, "id"),
+                     sale_extra(totals, cart_discount(), cart_customer, pos_seller_var,
+                                host_.terminal_name()));
 }
 
 void SaleTill::_after_sale() {

@@ -243,6 +243,8 @@ class SaleTill : public TillPort, public TillKeys {
     // ===== Till services: checkout and payment =====
     void _checkout(bool nofiscal = false) override;
     void _checkout_with(const std::optional<std::string>& method, bool nofiscal = false);
+    // Records the live cart as one sale of `shift` paid with `method` (cash when none).
+    void _record_sale(const Record& shift, const std::optional<std::string>& method);
     // After a recorded sale: the live sale emptied and its tab dropped when others are
     // open, the seller back to none, the cart, the tiles and the sub line redrawn.
     void _after_sale();

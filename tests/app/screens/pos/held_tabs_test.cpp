@@ -114,10 +114,21 @@ TEST_F(HeldTabs, OpeningSwitchingClosingAndPayingFollowTheRulesOfTheTabs) {
         EXPECT_EQ(till()._pos_tab_idx, c.now);
         EXPECT_EQ(dialogs->questions, c.question.empty() ? Texts{} : Texts{c.question});
         EXPECT_EQ(scan_text(), c.flash);
+        if (!c.flash.empty()) EXPECT_EQ(page()->scan_msg->cget("text_color"), COLOR_AMBER);
     }
     // Every pay above recorded one sale; no refusal stopped one.
     EXPECT_EQ(varokan::testing::count_rows(db(), "sales"), 3);
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(HeldTabs, F8HoldsTheSaleFromAnywhereOnTheSaleScreen) {
+    till().cart() = cart_of(2);
+    ui::Tk::get().call({"focus", "-force", page()->search_entry->path()});
+    ui::Tk::get().call({"event", "generate", page()->search_entry->path(), "<KeyPress-F8>"});
+    loop::settle();
+    ASSERT_EQ(till()._pos_tabs->size(), 2u);
+    EXPECT_EQ(till()._pos_tab_idx, 1);
+    EXPECT_EQ(tab_lines(), (Lines{2, 0}));
 }
 
 TEST_F(HeldTabs, TheTabsLeftOfAClosedOneKeepTheirSalesAndTheRightOnesMoveLeft) {
