@@ -87,7 +87,7 @@ TEST_F(Startup, ClosingAsksWithWhatWouldBeLeftThenClosesTheStore) {
     dialogs->answer = false;
     window->_on_close();
     ASSERT_EQ(dialogs->questions.size(), 1u);
-    EXPECT_NE(dialogs->questions[0].find("• Səbətdə 2 mal var"), std::string::npos);
+    EXPECT_NE(dialogs->questions[0].find("🛒 Səbətdə 2 mal var, çek vurulmayıb"), std::string::npos);
     EXPECT_FALSE(window->closed());
     EXPECT_EQ(tk({"winfo", "exists", "."}), "1");
     dialogs->answer = true;

@@ -114,7 +114,9 @@ TEST_F(HeldTabs, OpeningSwitchingClosingAndPayingFollowTheRulesOfTheTabs) {
         EXPECT_EQ(till()._pos_tab_idx, c.now);
         EXPECT_EQ(dialogs->questions, c.question.empty() ? Texts{} : Texts{c.question});
         EXPECT_EQ(scan_text(), c.flash);
-        if (!c.flash.empty()) EXPECT_EQ(page()->scan_msg->cget("text_color"), COLOR_AMBER);
+        if (!c.flash.empty()) {
+            EXPECT_EQ(page()->scan_msg->cget("text_color"), COLOR_AMBER);
+        }
     }
     // Every pay above recorded one sale; no refusal stopped one.
     EXPECT_EQ(varokan::testing::count_rows(db(), "sales"), 3);
