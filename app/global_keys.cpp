@@ -52,14 +52,25 @@ std::vector<KeyRow> key_table(const std::string& mode) {
         rows.back().level = Level::All;
     }
     rows.push_back(goes_on("<F2>", Level::Window, "search", "F2"));
+    // Cash in and the wish list of the sale screen, from every window of the program
+    // (dialogs too) while the sale screen is shown; elsewhere the keys go on untouched.
+    for (const char* letter : {"m", "M"})
+        rows.push_back(goes_on(std::string("<Control-") + letter + ">", Level::All, "cashin",
+                               "Control-m"));
+    for (const char* letter : {"q", "Q"})
+        rows.push_back(goes_on(std::string("<Control-") + letter + ">", Level::All, "wish",
+                               "Control-q"));
     rows.push_back({{"<Key>"}, Level::All, [](MainWindow& a, const Event& e) {
                         if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
                         return to_screen(a, "key", "Key", e, Flow::Go);
                     }});
     // Escape has a row of its own (Tk gives the more precise binding only), so the
     // edition's say comes first here too.
+    // The screen shown sees Escape as it sees every other key (the sale screen clears its
+    // search or goes home with it); when it does not end the key, the window's rule applies.
     rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) {
                         if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
+                        if (a._screen_key("key", "Escape", e) == Flow::Break) return Flow::Break;
                         return a._esc_close_view(e);
                     }});
     rows.push_back(goes_on("<Control-KeyPress>", Level::All, "control", "Control-KeyPress"));

@@ -209,7 +209,7 @@ struct GridSize {
 };
 // Columns and rows of the sale screen's product grid for a product area of w x h px:
 // min(cols, w / tile w) but at least 2 columns, (h - 46) / tile h but at least 1 row;
-// an area of 50 px or less either way has no real size yet and counts as 700 x 500.
+// a side of 50 px or less has no real size yet and counts as 700 (width) or 500 (height).
 GridSize pos_grid_size(const TileSize& tile, int area_w, int area_h);
 
 // Most sales open at once on the sale screen, the current one included.

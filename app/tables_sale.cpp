@@ -93,10 +93,8 @@ const TileSize& tile_size(std::string_view key) {
 }
 
 GridSize pos_grid_size(const TileSize& tile, int area_w, int area_h) {
-    if (area_w <= 50 || area_h <= 50) {
-        area_w = 700;
-        area_h = 500;
-    }
+    if (area_w <= 50) area_w = 700;
+    if (area_h <= 50) area_h = 500;
     const int cols = std::max(2, std::min(tile.cols, area_w / tile.w));
     const int rows = std::max(1, (area_h - 46) / tile.h);
     return {cols, rows};

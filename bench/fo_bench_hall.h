@@ -1,8 +1,8 @@
 // What the front-office benchmarks share: the real restaurant window on a temporary data
 // folder (removed at the end) with one hall of 60 tables, 40 of them with an open bill and
 // 200 open lines in all, staff with PIN codes, the floor shown; the plain Tk tiles that a
-// drawing of the floor is measured against; and a reporter that keeps each benchmark's
-// mean time for the comparison printed at the end.
+// drawing of the floor is measured against. The reporter that keeps each benchmark's mean
+// time for the comparison printed at the end is in mean_reporter.h.
 //
 // The window needs a display: main starts a private virtual X server when DISPLAY is unset.
 #pragma once
@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "mean_reporter.h"
 #include "restaurant/front_office/floor_screen.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/store/restoran_interface.h"
@@ -159,23 +159,5 @@ inline void register_floor_parts(FoHall& hall) {
         }
     })->Unit(benchmark::kMillisecond);
 }
-
-// Remembers the mean real time of each benchmark to print a comparison at the end.
-class MeanReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ms(const std::string& name) const {
-        auto it = ms_.find(name);
-        return it == ms_.end() ? 0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> ms_;
-};
 
 }  // namespace varokan::bench

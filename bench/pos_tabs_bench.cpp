@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "app/module_setup.h"
 #include "app/screens/pos/sale_till.h"
 #include "bench_display.h"
+#include "mean_reporter.h"
 #include "platform/virtual_display.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -129,23 +129,6 @@ void BM_PlainTkButtons(benchmark::State& state) {
     }
 }
 
-class MeanReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ms(const std::string& name) const {
-        auto it = ms_.find(name);
-        return it == ms_.end() ? 0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> ms_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +139,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("switch_held_tabs_30", BM_SwitchHeldTabs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("copy_two_carts_30", BM_CopyTwoCarts)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("plain_tk_buttons_4", BM_PlainTkButtons)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
+    bench::MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double sw = reporter.ms("switch_held_tabs_30");
     const double floor = reporter.ms("copy_two_carts_30") + reporter.ms("plain_tk_buttons_4");

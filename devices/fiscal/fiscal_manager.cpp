@@ -124,9 +124,10 @@ Record FiscalManager::settings(const Record& cfg) {
     return this->cfg();
 }
 
-bool FiscalManager::enabled(const Record& cfg) {
-    const Record s = settings(cfg);
-    return setting(s, "fiscal_on") == "1" && !trim(setting(s, "fiscal_ip")).empty();
+bool FiscalManager::enabled(const Record& cfg) { return is_enabled(settings(cfg)); }
+
+bool FiscalManager::is_enabled(const Record& cfg) {
+    return setting(cfg, "fiscal_on") == "1" && !trim(setting(cfg, "fiscal_ip")).empty();
 }
 
 bool FiscalManager::own_receipt(const Record& cfg) {

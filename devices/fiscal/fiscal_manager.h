@@ -82,6 +82,8 @@ class FiscalManager {
     void save_cfg(const Record& vals);
 
     bool enabled(const Record& cfg = nullptr);
+    // Sending is on in the settings map `cfg`: `fiscal_on` is "1" and a register address is set.
+    static bool is_enabled(const Record& cfg);
     bool own_receipt(const Record& cfg = nullptr);
     // `fiscal_vat` as a percent: 18 when empty or not a number; a comma reads as the
     // decimal sign ("18,5" is 18.5). A number outside 0..100 raises a FiscalError.

@@ -76,6 +76,8 @@ class KeyScreen : public Screen,
     Flow _pos_global_key(const ui::Event& e) override { return noted("key:" + e.keysym); }
     Flow _qs_hotkey(const ui::Event& e) override { return noted("qs:" + e.keysym); }
     Flow _pay_key_hit(const std::string& key) override { return noted("pay:" + key); }
+    Flow _pos_cash_in() override { return ended("cashin"); }
+    Flow _wish_add_dialog() override { return ended("wish"); }
     KeyAnswer _pos_payout() override { return answered("payout"); }
     bool _pos_credit() override { return window_.credit; }
     KeyAnswer _pos_debt_payment() override { return answered("debt"); }
@@ -91,6 +93,10 @@ class KeyScreen : public Screen,
     Flow noted(const std::string& call) {
         note(call);
         return Flow::Go;
+    }
+    Flow ended(const std::string& call) {
+        note(call);
+        return Flow::Break;
     }
     // The operations a key runs note their call and give the answer the test chose.
     KeyAnswer answered(const std::string& call) {
@@ -185,6 +191,11 @@ TEST_F(Keys, EachKeyReachesItsHandler) {
         {"<Control-KeyPress-U>", "reports", false, {}},
         // Of the application-wide bindings only the most specific runs.
         {"<Control-KeyPress-a>", "reports", false, {"qs:a"}},
+        // Cash in and the wish list only on the live sale screen; elsewhere they go on.
+        {"<Control-KeyPress-m>", "pos", true, {"cashin"}},
+        {"<Control-KeyPress-Q>", "pos", true, {"wish"}},
+        {"<Control-KeyPress-m>", "pos", false, {}},
+        {"<Control-KeyPress-q>", "reports", false, {}},
         {"<KeyPress-Insert>", "products", false, {"products_new"}},
         {"<KeyPress-Insert>", "reports", false, {"key:Insert"}},
     };
@@ -313,25 +324,37 @@ TEST_F(Keys, EscapeClosesTheScreenOnlyWhereItMayBeClosed) {
         Texts allowed;
         bool editing;
         std::string after;  // the current view after Escape
-        Calls calls;
+        Calls calls;        // after the screen's own key handler, which sees Escape first
     };
     const Texts till = {"pos", "history", "shifts"};
     const std::vector<Case> cases = {
-        {"any other screen", "reports", "", admin_views(), false, "blank", {}},
-        {"sale screen", "pos", "", admin_views(), false, "pos", {}},
-        {"text field", "reports", field, admin_views(), false, "reports", {}},
-        {"dialog window", "reports", dialog->path(), admin_views(), false, "reports", {}},
-        {"blank start screen", "blank", "", admin_views(), false, "blank", {}},
-        {"home page", "home", "", admin_views(), false, "home", {}},
-        {"till user", "history", "", till, false, "history", {}},
+        {"any other screen", "reports", "", admin_views(), false, "blank", {"key:Escape"}},
+        {"sale screen", "pos", "", admin_views(), false, "pos", {"key:Escape"}},
+        {"text field", "reports", field, admin_views(), false, "reports", {"key:Escape"}},
+        {"dialog window",
+         "reports",
+         dialog->path(),
+         admin_views(),
+         false,
+         "reports",
+         {"key:Escape"}},
+        {"blank start screen", "blank", "", admin_views(), false, "blank", {}},  // no screen object
+        {"home page", "home", "", admin_views(), false, "home", {"key:Escape"}},
+        {"till user", "history", "", till, false, "history", {"key:Escape"}},
         {"editing a confirmed receipt",
          "receiving",
          "",
          admin_views(),
          true,
          "receiving",
-         {"recv_edit_cancel"}},
-        {"receiving screen otherwise", "receiving", "", admin_views(), false, "blank", {}},
+         {"key:Escape", "recv_edit_cancel"}},
+        {"receiving screen otherwise",
+         "receiving",
+         "",
+         admin_views(),
+         false,
+         "blank",
+         {"key:Escape"}},
     };
     for (const auto& c : cases) {
         window->allowed = c.allowed;

@@ -358,8 +358,9 @@ TEST(TablesSale, GridSizeFromTheProductArea) {
         {"S", 250, 500, 2, 4},     // at least two columns
         {"S", 2000, 1000, 8, 10},  // never more than the size's columns
         {"L", 1400, 150, 5, 1},    // at least one row
-        {"M", 40, 900, 3, 3},      // no real size yet: 700 x 500
-        {"M", 900, 50, 3, 3},
+        {"M", 40, 900, 3, 7},      // no real width yet: 700 wide, the height as it is
+        {"M", 900, 50, 4, 3},      // no real height yet: 500 high, the width as it is
+        {"M", 1, 1, 3, 3},         // not laid out at all: 700 x 500
     };
     for (const auto& c : cases) {
         const GridSize g = pos_grid_size(tile_size(c.size), c.w, c.h);

@@ -1,13 +1,41 @@
 // How many tiles fit the product area, the product pictures switch, and scrolling a tile
 // list with a finger.
 #include "app/screens/pos/sale_till.h"
+#include "app/window_kits.h"
+#include "store/store_interface.h"
+#include "ui/frame.h"
 
 namespace varokan::app {
 
-std::pair<int, int> SaleTill::_pos_grid_size() { return {6, 4}; }
-void SaleTill::_pos_resize() {}
-bool SaleTill::_pos_images() { return false; }
-void SaleTill::_touch_press(const ui::Event&) {}
-void SaleTill::_touch_move(const ui::Event&) {}
+std::pair<int, int> SaleTill::_pos_grid_size() {
+    PosPage* p = live_page();
+    int w = 1, h = 1;
+    if (p && p->product_area && p->product_area->exists()) {
+        // Tk reports screen pixels; the tiles are drawn in logical ones, so the area is
+        // measured in those too, or a scaled window would get more tiles than fit.
+        const double k = p->product_area->scaling() > 0 ? p->product_area->scaling() : 1.0;
+        w = static_cast<int>(p->product_area->width() / k);
+        h = static_cast<int>(p->product_area->height() / k);
+    }
+    const GridSize g = pos_grid_size(_tile(), w, h);
+    return {g.cols, g.rows};
+}
+
+void SaleTill::_pos_resize() {
+    if (!_pos_alive()) return;
+    if (_pos_grid_size() != _pos_dims) _refresh_product_grid();
+}
+
+bool SaleTill::_pos_images() {
+    if (till_.pos_img_on) return *till_.pos_img_on;
+    till_.pos_img_on = store().get_meta("prod_images") == Record("1");
+    return *till_.pos_img_on;
+}
+
+void SaleTill::_touch_press(const ui::Event& e) { ctx_.kits().touch()._touch_press(e); }
+
+void SaleTill::_touch_move(const ui::Event& e) { ctx_.kits().touch()._touch_move(e); }
+
+bool SaleTill::_touch_dragged() const { return ctx_.kits().touch()._touch_dragged; }
 
 }  // namespace varokan::app

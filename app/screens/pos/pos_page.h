@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/widget_ref.h"
 
@@ -30,6 +32,7 @@ struct PosPage {
     // ----- Entry and frame -----
     ui::Frame* pos_container = nullptr;  // root of the page, in the window's page area
     WidgetRef root;                      // the same root, to tell whether it still lives
+    bool cached = false;                 // kept in the page cache (not for a kiosk user)
 
     // ----- Header and scan row -----
     ui::Label* pos_sub = nullptr;          // sub line under the till name
@@ -44,6 +47,10 @@ struct PosPage {
     ui::Frame* product_area = nullptr;     // holder of the product tile grid
     ui::Frame* _pos_bday_host = nullptr;   // the product column, host of the birthday strip
     ui::Frame* pos_sash = nullptr;         // the sash between products and cart
+    ui::Frame* _grid_body = nullptr;       // the drawn page of tiles in product_area
+    std::string _grid_sig;                 // the structure the page was drawn with
+    // The stock line of each tile on the page, with its product id, for the in-place update.
+    std::vector<std::pair<std::string, ui::Label*>> _grid_stock;
 
     // ----- Cart column -----
     ui::Frame* _pos_cart_frame = nullptr;  // the cart column's frame
@@ -54,8 +61,11 @@ struct PosPage {
     ui::Button* cart_bonus_btn = nullptr;
     ui::Label* pos_big_info = nullptr;      // 'dock' (cart band) and 'big' (extras) only
     std::map<std::string, ui::Widget*> _pos_ct;  // seller card: card, av, nm, bn
+    ui::Label* _pos_big_total = nullptr;   // 'dock': the big total of the cart band
+    ui::Frame* _pos_cart_bottom = nullptr; // the bottom area the totals are packed into
 
     // ----- Totals, checkout and payment buttons -----
+    ui::Label* cart_sub_title = nullptr;    // "Ara cəm"
     ui::Label* cart_subtotal_label = nullptr;
     ui::Label* cart_discount_label = nullptr;
     ui::Label* cart_total_label = nullptr;  // made by the totals, or by the 'big' extras
@@ -70,8 +80,13 @@ struct PosPage {
     ui::Frame* pos_keys_frame = nullptr;    // the key strip
     ui::Button* pos_race_lbl = nullptr;     // the sales-race line; null when the race is off
     ui::Widget* _pos_seller_tile = nullptr; // the widget that shows the seller
+    // The scan-error popup while it is shown (Enter and Escape dismiss it); its maker sets
+    // it and clears it when the popup goes.
+    ui::Widget* _scan_popup = nullptr;
 
     // ----- Banners -----
+    ui::Label* _pos_shift_age_lbl = nullptr;  // a shift open a day or longer
+    ui::Label* _pos_promo_lbl = nullptr;      // a running promotion
 };
 
 }  // namespace varokan::app

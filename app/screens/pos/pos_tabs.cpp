@@ -65,14 +65,7 @@ void SaleTill::_pos_tabs_make() {
     _pos_tab_idx = std::clamp(_pos_tab_idx, 0, static_cast<int>(_pos_tabs->size()) - 1);
 }
 
-void SaleTill::_pos_tabs_init() {
-    // A fresh build loads the current tab right after this. Lines removed or a cart cleared
-    // since the last store exist only in the live state, so it is stored first: the rebuilt
-    // screen continues the sale as it stood, not as it was at the last change of tab.
-    const bool existed = _pos_tabs && !_pos_tabs->empty();
-    _pos_tabs_make();
-    if (existed) _pos_store_tab();
-}
+void SaleTill::_pos_tabs_init() { _pos_tabs_make(); }
 
 void SaleTill::_pos_store_tab() {
     _pos_tabs_make();

@@ -1,5 +1,10 @@
-// The totals of the cart column and the sale and payment buttons under them.
+// The foot of the cart column: the subtotal and discount rows (shown in the payment-column
+// layout only, written in every layout), the bonus row, the total with the sale button, and
+// in the touch-strip layout a row of payment-method buttons. Built under the cart palette;
+// the cart refresh writes every amount and every enabled state.
+#include "app/colors.h"
 #include "app/look.h"
+#include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
 #include "ui/button.h"
@@ -8,24 +13,125 @@
 
 namespace varokan::app {
 
-void SaleTill::_pos_build_totals(ui::Frame* cart_frame, const PosGrid&) {
+namespace {
+
+// A transparent holder: as big as what is put in it, and no room at all while empty.
+ui::Frame* plain_frame(ui::Frame* parent) {
+    return parent->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"width", 1}, {"height", 1}});
+}
+
+// Button options with a line icon to the left of the text when icons can be drawn.
+Record with_icon(Record options, const ui::ThemedImage& icon, const ui::Widget& at) {
+    if (!icon.empty()) {
+        options["image"] = icon.option_for(at);
+        options["compound"] = "left";
+    }
+    return options;
+}
+
+}  // namespace
+
+void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
     PosPage& p = *page_;
     Look& look = ctx_.look();
-    auto* totals = cart_frame->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    totals->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "ew"}, {"padx", 10}, {"pady", 10}});
-    p._cart_total_frame = totals;
-    p.cart_subtotal_label = totals->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"text_color", look._muted()}});
-    p.cart_subtotal_label->pack(Record{{"anchor", "e"}});
-    p.cart_discount_label = totals->make<ui::Label>(Record{{"text", "—"}, {"text_color", look._muted()}});
-    p.cart_discount_label->pack(Record{{"anchor", "e"}});
-    p.cart_total_label = totals->make<ui::Label>(
-        Record{{"text", fmt_money(0.0)}, {"font", Record{{"size", 26}, {"weight", "bold"}}},
-               {"text_color", look._text()}});
-    p.cart_total_label->pack(Record{{"anchor", "e"}});
-    p.checkout_btn = totals->make<ui::Button>(
-        Record{{"text", "SATIŞ  " + _pay_key_label()}, {"height", 48}, {"state", "disabled"}},
-        [this] { _checkout(); });
-    p.checkout_btn->pack(Record{{"fill", "x"}, {"pady", Record::array({8, 0})}});
+    const std::string acc = look._accent();
+    const std::string& L = _pos_lay;
+    const bool cmode = _pos_cart_c;
+    const bool compact = L == "big" || L == "dock" || cmode;
+
+    auto* sub_row = plain_frame(bottom);
+    if (!compact) sub_row->pack(Record{{"fill", "x"}});
+    auto* sub_title = p.cart_sub_title = sub_row->make<ui::Label>(
+        Record{{"text", "Ara cəm"}, {"font", font_spec(13)}, {"text_color", look._muted()}});
+    sub_title->pack(Record{{"side", "left"}});
+    p.cart_subtotal_label = sub_row->make<ui::Label>(
+        Record{{"text", fmt_money(0.0)}, {"font", font_spec(13)}, {"text_color", look._muted()}});
+    p.cart_subtotal_label->pack(Record{{"side", "right"}});
+
+    auto* disc_row = plain_frame(bottom);
+    if (!compact) disc_row->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 2})}});
+    p.cart_disc_btn = disc_row->make<ui::Button>(
+        Record{{"text", "％  Endirim (F6)"}, {"height", 26}, {"width", 10}, {"font", font_spec(13)},
+               {"corner_radius", 8}, {"anchor", "w"}, {"fg_color", "transparent"},
+               {"hover_color", look._bg()}, {"text_color", COLOR_AMBER}},
+        [this] { _open_cart_discount(); });
+    p.cart_disc_btn->pack(Record{{"side", "left"}});
+    p.cart_discount_label = disc_row->make<ui::Label>(
+        Record{{"text", "—"}, {"font", font_spec(13)}, {"text_color", look._muted()}});
+    p.cart_discount_label->pack(Record{{"side", "right"}});
+
+    // The bonus row is packed by the cart refresh while a bonus is used.
+    p.cart_bonus_row = plain_frame(bottom);
+    p.cart_bonus_row
+        ->make<ui::Label>(Record{{"text", "🎁  Bonusla"}, {"font", font_spec(13)}, {"text_color", acc}})
+        ->pack(Record{{"side", "left"}});
+    p.cart_bonus_label = p.cart_bonus_row->make<ui::Label>(
+        Record{{"text", ""}, {"font", font_spec(13)}, {"text_color", acc}});
+    p.cart_bonus_label->pack(Record{{"side", "right"}});
+
+    auto* total_frame = plain_frame(bottom);
+    p.cart_c_info = nullptr;
+    p.cart_total_label = nullptr;
+    p.checkout_btn = nullptr;
+    if (cmode) {
+        // Two equal halves: the total with its info line, and the sale button.
+        total_frame->pack(Record{{"fill", "x"}});
+        total_frame->columnconfigure(0, Record{{"weight", 1}, {"uniform", "ctot"}});
+        total_frame->columnconfigure(1, Record{{"weight", 1}, {"uniform", "ctot"}});
+        auto* tl_box = plain_frame(total_frame);
+        tl_box->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}});
+        p.cart_total_label = tl_box->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font_spec(44, true)},
+                                                            {"text_color", acc}, {"anchor", "w"},
+                                                            {"height", 50}});
+        p.cart_total_label->pack(Record{{"anchor", "w"}});
+        p.cart_c_info = tl_box->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)},
+                                                       {"text_color", COLOR_AMBER}, {"anchor", "w"},
+                                                       {"height", 16}});
+        p.checkout_btn = total_frame->make<ui::Button>(
+            Record{{"text", "✔  SATIŞ   (" + _pay_key_label() + ")"}, {"font", font_spec(19, true)},
+                   {"height", 62}, {"corner_radius", 14}, {"fg_color", COLOR_EMERALD},
+                   {"hover_color", COLOR_EMERALD_HOVER}},
+            [this] { _checkout(); });
+        p.checkout_btn->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"},
+                                    {"padx", Record::array({10, 0})}});
+    } else if (L == "dock" || L == "big") {
+        total_frame->pack(Record{{"fill", "x"}});
+    } else {  // 'col': the subtotal and discount above "YEKUN" and the total
+        total_frame->pack(Record{{"fill", "x"}, {"pady", Record::array({2, 10})}});
+        total_frame
+            ->make<ui::Label>(Record{{"text", "YEKUN"}, {"font", font_spec(15, true)}, {"text_color", look._text()}})
+            ->pack(Record{{"side", "left"}, {"anchor", "s"}, {"pady", Record::array({0, 6})}});
+        p.cart_total_label = total_frame->make<ui::Label>(
+            Record{{"text", fmt_money(0.0)}, {"font", font_spec(40, true)}, {"text_color", acc}});
+        p.cart_total_label->pack(Record{{"side", "right"}});
+    }
+    if (L == "dock") p.cart_total_label = p._pos_big_total;
+    p._cart_total_frame = total_frame;
+    if (L != "dock") return;
+
+    // The touch strip's action row: one equally wide button per payment method, then the
+    // sale button with a double share of the free width (every button asks for 10 px only).
+    auto* act = plain_frame(bottom);
+    act->pack(Record{{"fill", "x"}, {"pady", Record::array({8, 0})}});
+    const std::vector<PayMethod> pays = _pos_pay_methods();
+    const int n = static_cast<int>(pays.size());
+    for (int i = 0; i < n; ++i) {
+        const PayMethod& m = pays[i];
+        act->columnconfigure(i, Record{{"weight", 1}, {"uniform", "pay"}});
+        Record options{{"text", " " + m.title}, {"height", 58}, {"corner_radius", 12},
+                       {"font", font_spec(14, true)}, {"fg_color", look._bg()},
+                       {"hover_color", look._border()}, {"text_color", look._text()},
+                       {"border_width", 1}, {"border_color", look._border()}, {"width", 10}};
+        auto* b = act->make<ui::Button>(with_icon(options, host_.ico(m.icon, look._text(), 18), *act),
+                                        [this, method = m.method] { _checkout_with(method); });
+        b->grid(Record{{"row", 0}, {"column", i}, {"sticky", "ew"}, {"padx", Record::array({0, 6})}});
+    }
+    act->columnconfigure(n, Record{{"weight", 2}, {"uniform", "pay2"}});
+    Record sale{{"text", " SATIŞ"}, {"font", font_spec(19, true)}, {"height", 58}, {"corner_radius", 14},
+                {"width", 10}, {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER}};
+    p.checkout_btn = act->make<ui::Button>(with_icon(sale, host_.ico("check", "#ffffff", 20), *act),
+                                           [this] { _checkout(); });
+    p.checkout_btn->grid(Record{{"row", 0}, {"column", n}, {"sticky", "ew"}});
 }
 
 }  // namespace varokan::app

@@ -65,27 +65,41 @@ void SaleTill::show_pos() {
         ctx_._clear_content();
         return;
     }
+    _pos_note_database();
     const Record shift = host_.my_shift();
-    if (ui::Widget* cached = host_.cached_page("pos")) {
-        if (!shift.is_null() && page_ && cached == page_->pos_container) {
-            ctx_._clear_content();
-            cached->grid();
-            _pos_on_show();
-            return;
-        }
+    ui::Widget* cached = host_.cached_page("pos");
+    if (cached && !shift.is_null() && page_ && cached == page_->pos_container) {
+        ctx_._clear_content();
+        cached->grid();
+        _pos_on_show();
+        return;
     }
-    if (page_ || host_.cached_page("pos")) host_.invalidate_views();
+    // A cached page that is gone, or the shift closed meanwhile: every cached page goes.
+    // A kiosk user's page was never cached; the page area drops it by itself.
+    if (cached || (page_ && page_->cached)) host_.invalidate_views();
     page_.reset();
 
     ctx_._clear_content();
     _scan_error_on = false;
+    // The live cart belongs to the current held sale: it is stored into it first, so that
+    // loading the tab for the new page never puts back an older copy of its lines.
     _pos_tabs_init();
+    _pos_store_tab();
     _pos_load_tab(_pos_tab_idx);
     if (shift.is_null()) {
         host_.show_open_shift_panel("pos");
         return;
     }
+    try {
+        _pos_build_page();
+    } catch (...) {
+        // A page that failed half-way is not kept for the next visit, which builds anew.
+        _pos_drop_page();
+        throw;
+    }
+}
 
+void SaleTill::_pos_build_page() {
     ui::Widget* content = ctx_.content_parent();
     if (!content) return;
     page_ = std::make_unique<PosPage>();
@@ -97,7 +111,10 @@ void SaleTill::show_pos() {
                       {"pady", Record::array({12, 0})}});
     page_->pos_container = root;
     page_->root = WidgetRef{root, root->path()};
-    if (!host_.kiosk()) host_.cache_page("pos", root);
+    if (!host_.kiosk()) {
+        host_.cache_page("pos", root);
+        page_->cached = true;
+    }
 
     _cart_width = cart_width_of(ctx_._get_meta("pos_cart_w2", 450));
     _pos_lay = _pos_layout();
@@ -119,14 +136,21 @@ void SaleTill::show_pos() {
     _pos_build_banners(root, grid);
 }
 
+void SaleTill::_pos_drop_page() {
+    // A destroyed root leaves a dead cache entry, which the next visit passes over.
+    PosPage* p = live_page();
+    ui::Widget* root = p ? p->pos_container : nullptr;
+    page_.reset();
+    try {
+        if (root) root->destroy();
+    } catch (...) {
+    }
+}
+
 void SaleTill::_pos_on_show() {
     _pos_apply_fresh();
     _refresh_cart();
-    _pos_seen_pver = ctx_.shop_store() ? ctx_.shop_store()->products_ver() : 0;
-    if (!_pos_sync_on) {
-        _pos_sync_on = true;
-        host_.schedule("_pos_sync", 4000, [this] { _pos_sync(); });
-    }
+    _pos_start_sync();
     host_.schedule("_focus_search", 60, [this] { _focus_search(); });
 }
 

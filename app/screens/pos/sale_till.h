@@ -22,8 +22,11 @@
 //   pos_tabs.cpp          held sales in tabs
 //   pos_grid_size.cpp     tile-grid size, the pictures switch and touch scrolling
 // and the till services the screen calls, until their own modules replace them:
-//   scan_entry.cpp        scan entry, scan feedback, the price check, fiscal badge, gift key
+//   scan_entry.cpp        scan entry, scan feedback and the price check
+//   barcode_index.cpp     the scan entry's barcode look-up
+//   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
+//   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
 //   tile_grid.cpp         the tile grid, chips, picking, the sash drag
 //   checkout.cpp          checkout, the pay keys and the payment methods
 //   sellers.cpp           the seller of the sale and the cashiers' race line
@@ -42,6 +45,7 @@
 #include <vector>
 
 #include "app/screen.h"
+#include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/till_host.h"
@@ -50,6 +54,8 @@
 #include "store/record.h"
 
 namespace varokan::app {
+
+class BackgroundJob;
 
 // One held sale: the cart lines, the cart discount rule, the customer and the bonus used.
 struct HeldSale {
@@ -82,6 +88,10 @@ class SaleTill : public TillPort, public TillKeys {
     // This computer's layout key: the network file's `pos` choice when it is a layout.
     std::string _pos_layout();
     void _pos_on_show();
+    // The fresh page: root, grid and the regions in order.
+    void _pos_build_page();
+    // Forgets a page whose build failed, and takes it out of the page cache.
+    void _pos_drop_page();
     // The customer display (its own module comes later): its settings, whether its window
     // is open, and opening it.
     Record _cd_cfg();
@@ -98,6 +108,28 @@ class SaleTill : public TillPort, public TillKeys {
 
     // ===== Header and scan row =====
     void _pos_build_header(ui::Frame* container, const PosGrid& grid, const std::string& acc);
+    // The stretches of the header card: logo and names at the left; clock, till-mode bar,
+    // shortcut, gift and fiscal buttons and the scan message at the right; the scan row.
+    void _pos_head_identity(ui::Frame* head);
+    void _pos_head_right(ui::Frame* head, const std::string& acc);
+    void _pos_head_scan_row(ui::Frame* head);
+    void _pos_head_bind_entry(ui::Entry* entry);
+    // The name shown after the till name: the last word of the full name (or of the user
+    // name when the full name is empty); "" when both are empty.
+    static std::string _pos_who(const Record& user);
+    // The label of the gift-sale key id; "" for an id GIFT_KEYS does not know.
+    static std::string _gift_key_label(const std::string& key);
+    // Opens the not-found sound menu at `anchor`.
+    void _alert_pick(ui::Widget* anchor);
+    // Shows the blocking scan error for `code` (red message, red entry border); the code
+    // stays in the entry, selected, so that the cashier sees it and the next scan replaces it.
+    void _show_scan_error(const std::string& code);
+    // The product id of the exact barcode `code`; "" when no product has it.
+    std::string _scan_lookup(const std::string& code);
+    // Drops a pending delayed redraw and draws the first page of tiles now.
+    void _pos_redraw_grid();
+    std::string _scan_error_code;  // the text whose look-up failed while the error shows
+    BarcodeIndex _barcodes;
 
     // ===== Product area and sash =====
     void _pos_build_products(ui::Frame* container, const PosGrid& grid);
@@ -107,51 +139,122 @@ class SaleTill : public TillPort, public TillKeys {
     int pos_page = 0;
     std::optional<std::pair<int, int>> _pos_dims;
     std::string _grid_job;  // "" when none
+    // Cancels the delayed grid redraw of the search entry when one is pending.
+    void _cancel_grid_job();
 
     // ===== Cart column =====
+    // Builds the cart column under the cart palette, then its totals into its bottom area,
+    // and puts the palette in force before back.
     void _pos_build_cart(ui::Frame* container, const PosGrid& grid);
-    bool _pos_cart_c = false;   // the compact cart of the new layouts
+    bool _pos_cart_c = false;   // the classic layout's cart ('' layout)
     bool _pos_ctools = false;   // the cart tools row is shown
     bool _cart_codes = false;   // cart lines show the product codes
+    // (show cost, show wholesale price) of the cart rows; none: read the shop switches again.
+    std::optional<std::pair<bool, bool>> _ws_flags;
     // The seller: the chosen name or "Satıcı seçilməyib"; null when the shop keeps none.
     std::optional<std::string> pos_seller_var;
     std::vector<std::string> _pos_sellers;
     std::string _pos_seller_last;
 
     // ===== Totals, checkout and payment buttons =====
-    void _pos_build_totals(ui::Frame* cart_frame, const PosGrid& grid);
+    // The totals, the sale button and the payment buttons, packed into `bottom`, the cart
+    // column's bottom area.
+    void _pos_build_totals(ui::Frame* bottom, const PosGrid& grid);
 
     // ===== Key strip =====
     // Makes the key list, builds the classic strip or the layout extras, binds Ctrl+M / Ctrl+Q.
     void _pos_build_keys(ui::Frame* container, const PosGrid& grid);
     std::vector<PosKey> _pos_keys;
+    // The key list of this build, in strip order; `keys` is the strip frame handed to
+    // the edition's keys.
+    std::vector<PosKey> _pos_key_list(ui::Frame* keys);
+    // The classic strip: a button per key (F2 aside), the seller tile and the clear tile,
+    // in rows that fit the width of the strip frame `keys`.
+    void _pos_classic_strip(ui::Frame* keys);
+    // The seller tile (when the shop has sellers) and the clear tile after the keys.
+    void _pos_strip_tail(ui::Frame* strip);
+    // A button of the classic strip in `strip`, not yet placed.
+    ui::Button* _pos_strip_button(ui::Frame* strip, const std::string& text,
+                                  const std::string& color, std::function<void()> action);
 
     // ===== Banners and start =====
     void _pos_build_banners(ui::Frame* container, const PosGrid& grid);
     double _promo_pct = 0.0;
     Record _cat_rules = Record::object();
+    // The race button at the strip's right end, when the race line is on.
+    void _pos_race_button(ui::Frame* strip);
+    // The warning of a shift open a day or longer.
+    void _pos_shift_age_notice(ui::Frame* strip);
+    // Records the product version in force and starts the sync unless its chain runs.
+    void _pos_start_sync();
 
     // ===== Layout extras =====
     void _pos_layout_extras(ui::Frame* container, const std::string& L,
                             const std::vector<PosKey>& kk, const PosGrid& grid);
+    // The operations the new layouts show as tiles: the key list without "F2", "F1" and
+    // "F3", the "Ctrl+M" tile giving way in its place to the seller tile when the shop has
+    // sellers, and the seller tile appended when there was no "Ctrl+M" (never twice).
+    std::vector<PosKey> _pos_act_list(const std::vector<PosKey>& kk) const;
+    void _pos_extras_col(ui::Frame* container, const std::vector<PosKey>& acts, const PosGrid& grid);
+    // The method buttons and the pay button at the foot of the operations column; gives
+    // the pay button.
+    ui::Button* _pos_col_payment(ui::Frame* col);
+    void _pos_extras_dock(ui::Frame* container, const std::vector<PosKey>& acts, const PosGrid& grid);
+    void _pos_extras_big(ui::Frame* container, const std::vector<PosKey>& acts, const PosGrid& grid);
+    // The total banner of 'big': "YEKUN" over the total, the summary, the method buttons
+    // and the pay button.
+    void _pos_big_banner(ui::Frame* container, const PosGrid& grid);
+    // The banner's method buttons and pay button, at its right end; gives the pay button.
+    ui::Button* _pos_big_pay(ui::Frame* ban);
 
     // ===== Action tiles =====
     // A tile of one operation in mode "row", "dock" or "rail"; made in `parent`, not placed.
     ui::Frame* _pos_act_tile(ui::Widget* parent, const std::string& key, const std::string& title,
                              std::function<void()> fn, const std::string& mode);
+    // The icon kind and accent colour of an operation's tile; an empty accent stands for
+    // the muted text colour. A key not in the table gets the check icon, no accent.
+    struct ActStyle {
+        std::string icon, accent;
+    };
+    static ActStyle POS_ACT_STYLE(const std::string& key);
 
     // ===== Sale-screen keys =====
     ui::Flow _pos_global_key(const ui::Event& e) override;
     // What an edition adds to the key list (the retail edition adds nothing).
     virtual std::vector<PosKey> _pos_extra_keys(ui::Widget* keys);
     std::string _pos_kept_q;  // the search text left selected after a tile was picked
+    // Whether a key event is the live sale screen's: typed in the main window while the
+    // screen is live. `cls` gets the Tk class of the widget that got the key.
+    bool _pos_key_ours(const ui::Event& e, std::string& cls);
+    // Whether the space bar pays now (the pay key is Space, the cart holds lines and the
+    // blank would not go into a text field that wants it).
+    bool _pos_space_pays(const ui::Event& e, const std::string& cls);
+    // Enter, keypad Enter and Escape while the scan-error popup shows, and Escape.
+    KeyAnswer _pos_escape_key(const ui::Event& e);
+    // A printable character typed outside the text fields: appended to the search.
+    ui::Flow _pos_type_into_search(const std::string& ch);
 
     // ===== Product-version sync =====
+    static constexpr int SYNC_FIRST_MS = 4000;  // first run after a build or re-show
+    static constexpr int SYNC_EVERY_MS = 3000;  // from the end of one run to the next
+    static constexpr int SYNC_POLL_MS = 50;     // looks at a LAN request in flight
     bool _pos_alive() const override;
     void _pos_sync();
     void _pos_apply_fresh();
+    // On this computer's database: takes in what another program wrote since the last look,
+    // and notes where the database stands, so that the sync's first run already sees the
+    // writes made after the screen was shown.
+    void _pos_note_database();
+    // Applies the store's product version when it moved since the screen last took one.
+    void _pos_take_version();
+    void _pos_sync_next();
+    // A LAN client: one small request to the server on a thread of its own, then the
+    // version taken over on the window thread.
+    void _pos_sync_ask_server(StoreInterface& st);
+    void _pos_sync_wait(std::shared_ptr<BackgroundJob> job, StoreInterface* asked);
 
     // ===== Sub line, clock and focus =====
+    static constexpr int CLOCK_EVERY_MS = 20000;
     void _pos_sub_refresh();
     void _pos_clock_tick();
     void _focus_search() override;
@@ -185,9 +288,22 @@ class SaleTill : public TillPort, public TillKeys {
     std::pair<int, int> _pos_grid_size();
     void _pos_resize();
     bool _pos_images();
+    // The finger drag is the window's (its touch-scroll kit): the till's handlers pass the
+    // events on, and `_touch_dragged` tells whether the press now held has scrolled.
     void _touch_press(const ui::Event& e);
     void _touch_move(const ui::Event& e);
-    bool _touch_dragged = false;
+    bool _touch_dragged() const;
+
+    // ===== Till services: the tile grid (until the tile module comes) =====
+    // This computer's tile size: the network file's `tile_size` read once and kept by the
+    // window; a key without a row reads as "M".
+    const TileSize& _tile();
+    // The tile size selector's choice: kept, written to the network file, the grid redrawn.
+    void _pos_set_tile_size(const std::string& key);
+    // The page's structure now: grid size, pictures switch, chip, search text, page and the
+    // goods on it. The same signature lets a redraw only update the stock texts.
+    std::string _grid_sig(const std::pair<int, int>& dims, const std::vector<const Record*>& items);
+    std::vector<std::string> _pos_cat_list;  // the chip names the chips were built from
 
     // ===== Till services: product tiles, scan entry and scan feedback =====
     void _refresh_product_grid();
@@ -239,6 +355,11 @@ class SaleTill : public TillPort, public TillKeys {
     void _cart_pal_off(const std::optional<Record>& kept);
     // The cart tools row (seller card, reservations, clear) in row `row` of the cart frame.
     void _pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::vector<std::string>& sellers);
+    // The customer label of the cart column: the chosen customer or "müştəri seçilməyib".
+    void _pos_customer_label_refresh();
+    std::string _cart_last_pid;       // the product added last (the quantity key's line)
+    std::string _cart_rows_sig;       // what the cart rows were last drawn from
+    std::string _cart_rows_owner;     // the Tk path of the cart list they were drawn into
 
     // ===== Till services: checkout and payment =====
     void _checkout(bool nofiscal = false) override;
@@ -266,12 +387,25 @@ class SaleTill : public TillPort, public TillKeys {
     std::optional<std::pair<std::string, std::string>> _race_pos_text();
     void _race_pos_refresh();
     void _race_popup();
+    // What the seller tile shows: the first word of the chosen seller, or "Satıcı" while
+    // none is chosen or the shop keeps no sellers.
+    std::string _pos_seller_word() const;
+    // Unpaid seller bonus per seller name; empty when the store cannot tell.
+    Record _seller_bonus_map();
+    // Whether the seller bonus is in use (the service login is never limited).
+    bool _seller_bonus_on();
+    // The chosen seller becomes `name` (the no-seller marker included).
+    void _pos_seller_choose(const std::string& name);
 
     // ===== Till services: cash in, wish list and reservations =====
-    ui::Flow _pos_cash_in();
-    ui::Flow _wish_add_dialog();
+    ui::Flow _pos_cash_in() override;
+    ui::Flow _wish_add_dialog() override;
+    KeyAnswer _pos_payout() override;
     bool _res_on();
     void _reserve_panel();
+    // Whether the user has an open shift; otherwise says so under "Növbə" with `refusal`.
+    bool _till_shift_or_refuse(const std::string& refusal);
+    bool _cash_in_open = false;  // the cash-in prompt is up (Ctrl+M opens no second one)
 
     // ===== The till port =====
     void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) override;

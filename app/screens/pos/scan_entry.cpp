@@ -1,5 +1,9 @@
-// The till services of the product tiles and the scan entry that the sale screen calls:
-// the tile grid, typing and Enter in the search entry, the scan message line and the sash.
+// The till services of the scan entry that the sale screen calls: typing and Enter in the
+// search entry, the scan error and the short notices of the scan message line, clearing
+// and selecting the search, and the price check.
+#include <exception>
+
+#include "app/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"
 #include "ui/entry.h"
@@ -9,11 +13,89 @@
 
 namespace varokan::app {
 
-void SaleTill::_on_search_key(const ui::Event&) {}
+namespace {
 
-void SaleTill::_on_search_enter() {}
+// The search text without the blanks a keyboard or scanner may add around it.
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
 
-void SaleTill::_clear_scan_error() { _scan_error_on = false; }
+}  // namespace
+
+void SaleTill::_on_search_key(const ui::Event& e) {
+    if (e.keysym == "Return" || e.keysym == "KP_Enter") return;
+    _cancel_grid_job();
+    _grid_job = host_.schedule("_grid_job", 300, [this] {
+        _grid_job.clear();
+        if (!_pos_alive()) return;
+        pos_page = 0;
+        _refresh_product_grid();
+    });
+}
+
+std::string SaleTill::_scan_lookup(const std::string& code) {
+    return _barcodes.find(store().products(), code);
+}
+
+// Enter in the scan entry. While a scan error shows, Enter with the failed text still in
+// the entry only dismisses it ("Enter — davam"); any other text is looked up at once, so
+// a scan made over the error is never lost.
+void SaleTill::_on_search_enter() {
+    PosPage* p = live_page();
+    if (!p || !p->search_var) return;
+    const std::string failed = _scan_error_on ? _scan_error_code : "";
+    _clear_scan_error();
+    const std::string code = trimmed(p->search_var->get());
+    if (code.empty()) return;
+    if (!failed.empty() && code == failed) {
+        _pos_clear_search();
+        return;
+    }
+    const std::string pid = _scan_lookup(code);
+    if (pid.empty() || !_add_to_cart(pid)) {
+        _show_scan_error(code);
+        return;
+    }
+    _pos_kept_q.clear();
+    p->search_var->set("");
+    _pos_redraw_grid();  // the tiles the typed code had filtered show again
+}
+
+void SaleTill::_pos_redraw_grid() {
+    _cancel_grid_job();
+    pos_page = 0;
+    _refresh_product_grid();
+}
+
+void SaleTill::_show_scan_error(const std::string& code) {
+    PosPage* p = live_page();
+    if (!p) return;
+    if (!_flash_job.empty()) {
+        host_.till_window().after_cancel(_flash_job);
+        _flash_job.clear();
+    }
+    _scan_error_on = true;
+    _scan_error_code = code;
+    if (p->scan_msg)
+        p->scan_msg->configure(
+            Record{{"text", "✗ Məhsul tapılmadı   (Enter — davam)"}, {"text_color", COLOR_RED}});
+    if (p->search_entry) {
+        p->search_entry->configure(Record{{"border_color", COLOR_RED}});
+        p->search_entry->select_all();  // the next scan replaces the failed text
+    }
+}
+
+void SaleTill::_clear_scan_error() {
+    if (!_scan_error_on) return;
+    _scan_error_on = false;
+    _scan_error_code.clear();
+    PosPage* p = live_page();
+    if (!p) return;
+    if (p->scan_msg) p->scan_msg->configure(Record{{"text", ""}});
+    if (p->search_entry) p->search_entry->configure(Record{{"border_color", COLOR_EMERALD}});
+}
 
 void SaleTill::_flash(const std::string& text, const std::string& color) {
     if (!_pos_alive() || _scan_error_on) return;
@@ -23,13 +105,18 @@ void SaleTill::_flash(const std::string& text, const std::string& color) {
     if (!_flash_job.empty()) host_.till_window().after_cancel(_flash_job);
     _flash_job = host_.schedule("_flash_clear", 2500, [this] {
         _flash_job.clear();
+        if (_scan_error_on) return;  // the error took the line meanwhile
         if (PosPage* q = live_page(); q && q->scan_msg) q->scan_msg->configure(Record{{"text", ""}});
     });
 }
 
 void SaleTill::_pos_clear_search() {
     _clear_scan_error();
-    if (PosPage* p = live_page(); p && p->search_var) p->search_var->set("");
+    PosPage* p = live_page();
+    if (!p || !p->search_var) return;
+    const bool filtered = !p->search_var->get().empty() || !_grid_job.empty();
+    p->search_var->set("");
+    if (filtered) _pos_redraw_grid();
     _focus_search();
 }
 
@@ -39,21 +126,17 @@ bool SaleTill::_pos_search_kept() const {
     return _pos_kept_q.find_first_not_of(" \t") != std::string::npos && p->search_var->get() == _pos_kept_q;
 }
 
+// The price check window has its own module; until it comes the key does nothing.
 void SaleTill::_price_check() {}
+
+// The not-found sound menu has its own module; until it comes the bell does nothing.
+void SaleTill::_alert_pick(ui::Widget*) {}
 
 void SaleTill::_select_search() {
     if (!_pos_alive()) return;
     PosPage* p = live_page();
     p->search_entry->focus();
-    p->search_entry->call("select", {"range", "0", "end"});
+    p->search_entry->select_all();
 }
-
-bool SaleTill::_fiscal_on() { return false; }
-
-void SaleTill::_fiscal_badge_refresh() {}
-
-void SaleTill::_fiscal_panel() {}
-
-std::string SaleTill::_gift_key() { return ""; }
 
 }  // namespace varokan::app

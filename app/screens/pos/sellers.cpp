@@ -1,17 +1,203 @@
 // The seller of the sale (the menu of the shop's sellers and the widgets that show the
 // chosen one) and the cashiers' race line of the till.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "app/colors.h"
+#include "app/look.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/text_format.h"
+#include "app/window_kits.h"
+#include "store/editions.h"
+#include "store/store_interface.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 
-void SaleTill::_pos_seller_pick(ui::Widget*, bool) {}
+namespace {
 
-void SaleTill::_pos_seller_sync() {}
+constexpr const char* NO_SELLER = "Satıcı seçilməyib";
+constexpr int MENU_WIDTH = 280;  // logical px: a name and its bonus
+constexpr int MENU_GAP = 2;      // screen px between the anchor and the menu
 
-std::optional<std::pair<std::string, std::string>> SaleTill::_race_pos_text() { return std::nullopt; }
+bool no_seller(const std::string& v) { return v.empty() || v == NO_SELLER; }
 
-void SaleTill::_race_pos_refresh() {}
+std::string first_word(const std::string& text) {
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    return word;
+}
 
+// Whether `w` is still one of the widgets under `root`; `w` itself is never touched, so a
+// pointer left over from a widget that has ended is answered false safely.
+bool still_under(const ui::Widget* root, const ui::Widget* w) {
+    if (!root || !w) return false;
+    for (const auto& child : root->children())
+        if (child.get() == w || still_under(child.get(), w)) return true;
+    return false;
+}
+
+// The first letter of a name (a whole UTF-8 character) in upper case.
+std::string initial(const std::string& name) {
+    const std::string t = first_word(name);
+    if (t.empty()) return "?";
+    size_t n = 1;
+    const auto c = static_cast<unsigned char>(t[0]);
+    if (c >= 0xF0)
+        n = 4;
+    else if (c >= 0xE0)
+        n = 3;
+    else if (c >= 0xC0)
+        n = 2;
+    return az_cap(t.substr(0, std::min(n, t.size())));
+}
+
+// Opens the menu above `anchor` (2 px between them), or under it when asked or when there
+// is no room above; at the anchor's left edge.
+void place_at(ui::Toplevel* win, ui::Widget* anchor, bool below) {
+    if (!win || !anchor) return;
+    try {
+        ui::Tk::get().update_idletasks();
+        double s = win->scaling_factor();
+        if (!(s > 0)) s = 1.0;
+        const int h = win->req_height();
+        int y = anchor->root_y() - h - MENU_GAP;
+        if (below || y < 0) y = anchor->root_y() + anchor->height() + MENU_GAP;
+        const int logical_h = std::max(1, static_cast<int>(std::nearbyint(h / s)));
+        win->geometry(std::to_string(MENU_WIDTH) + "x" + std::to_string(logical_h) + "+" +
+                      std::to_string(std::max(0, anchor->root_x())) + "+" + std::to_string(y));
+    } catch (const std::exception&) {
+        // The menu stays where the popup kit put it.
+    }
+}
+
+}  // namespace
+
+std::string SaleTill::_pos_seller_word() const {
+    const std::string v = pos_seller_var.value_or("");
+    return no_seller(v) ? "Satıcı" : first_word(v);
+}
+
+bool SaleTill::_seller_bonus_on() {
+    try {
+        return ctx_._is_service() || store().feature("cashier_bonus");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Record SaleTill::_seller_bonus_map() {
+    try {
+        Record m = store().seller_bonus_unpaid();
+        return m.is_object() ? m : Record::object();
+    } catch (const std::exception&) {
+        return Record::object();
+    }
+}
+
+void SaleTill::_pos_seller_choose(const std::string& name) {
+    pos_seller_var = name;
+    _pos_seller_last = name;
+    _pos_seller_sync();
+    _focus_search();
+}
+
+void SaleTill::_pos_seller_pick(ui::Widget* anchor, bool below) {
+    if (!pos_seller_var) return;
+    try {
+        const Record names = store().sellers();
+        std::vector<std::string> fresh;
+        if (names.is_array())
+            for (const Record& n : names)
+                if (n.is_string()) fresh.push_back(n.get<std::string>());
+        _pos_sellers = std::move(fresh);
+    } catch (const std::exception&) {
+        // The list read last is offered.
+    }
+    const Record bonus = _seller_bonus_on() ? _seller_bonus_map() : Record::object();
+    const std::string now = *pos_seller_var;
+    std::vector<std::string> offered{NO_SELLER};
+    offered.insert(offered.end(), _pos_sellers.begin(), _pos_sellers.end());
+    std::vector<std::optional<PopupItem>> items;
+    for (const std::string& name : offered) {
+        std::string text = (name == now ? "✓  " : "     ") + name;
+        const Record b = bonus.is_object() ? bonus.value(name, Record::object()) : Record::object();
+        const Record amount = b.is_object() ? b.value("bonus", Record()) : Record();
+        if (amount.is_number() && amount.get<double>() != 0.0)
+            text += "   — bonus " + fmt_money(amount);
+        items.push_back(PopupItem{text, [this, name] { _pos_seller_choose(name); }, ""});
+    }
+    ui::Widget* at = anchor ? anchor : &host_.till_window();
+    place_at(ctx_.kits().popups()._popup_menu(at, items, MENU_WIDTH), at, below);
+}
+
+void SaleTill::_pos_seller_sync() {
+    PosPage* p = live_page();
+    if (!p || !pos_seller_var) return;
+    const std::string v = *pos_seller_var;
+    const bool none = no_seller(v);
+    const ui::Widget* root = p->pos_container;
+    Look& look = ctx_.look();
+
+    auto part = [&](const char* name) -> ui::Widget* {
+        auto it = p->_pos_ct.find(name);
+        return it != p->_pos_ct.end() && still_under(root, it->second) ? it->second : nullptr;
+    };
+    if (ui::Widget* card = part("card")) {
+        try {
+            double b = 0.0;
+            if (!none && _seller_bonus_on()) {
+                const Record m = _seller_bonus_map().value(v, Record::object());
+                const Record amount = m.is_object() ? m.value("bonus", Record(0.0)) : Record(0.0);
+                b = amount.is_number() ? amount.get<double>() : 0.0;
+            }
+            if (ui::Widget* nm = part("nm"))
+                nm->configure(Record{{"text", none ? "Satıcı seçin" : v}});
+            if (ui::Widget* av = part("av"))
+                av->configure(Record{{"text", none ? "?" : initial(v)},
+                                     {"fg_color", none ? look._border() : COLOR_BLUE}});
+            if (ui::Widget* bn = part("bn"))
+                bn->configure(Record{{"text", b != 0.0 ? "bonus " + fmt_money(b) : std::string()}});
+            card->configure(Record{{"border_color", none ? look._border() : COLOR_BLUE}});
+        } catch (const std::exception&) {
+            // The card stays as it was; the tile below is still brought up to date.
+        }
+    }
+    if (still_under(root, p->_pos_seller_tile)) {
+        try {
+            const std::string word = _pos_seller_word();
+            const bool is_button = dynamic_cast<ui::Button*>(p->_pos_seller_tile) != nullptr;
+            p->_pos_seller_tile->configure(
+                Record{{"text", is_button ? "🧑‍💼  " + word : word}});
+        } catch (const std::exception&) {
+            // A tile that cannot be written keeps its text.
+        }
+    }
+}
+
+// The race figures need the cashiers' ranking of a period from the store, which does not
+// answer it yet: until it does, the till shows no race line.
+std::optional<std::pair<std::string, std::string>> SaleTill::_race_pos_text() {
+    return std::nullopt;
+}
+
+void SaleTill::_race_pos_refresh() {
+    PosPage* p = live_page();
+    if (!p || !still_under(p->pos_container, p->pos_race_lbl) || !p->pos_race_lbl->exists()) return;
+    const auto line = _race_pos_text();
+    if (!line) {
+        p->pos_race_lbl->pack_forget();
+        return;
+    }
+    p->pos_race_lbl->configure(Record{{"text", "  " + line->first}, {"text_color", line->second}});
+}
+
+// The ranking window comes with the race board; until then a click on the race line
+// opens nothing.
 void SaleTill::_race_popup() {}
 
 }  // namespace varokan::app

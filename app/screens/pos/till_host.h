@@ -6,6 +6,7 @@
 // Window thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/record.h"
@@ -46,16 +47,28 @@ class TillHost {
     virtual bool kiosk() const = 0;
     // The shift-closed panel in the page area; opening the shift navigates to `after`.
     virtual void show_open_shift_panel(const std::string& after) = 0;
+    // The till-mode bar (till screens, theme, minimise, exit; the user label only with
+    // `show_user`) packed at the right of `parent`.
+    virtual ui::Widget* kiosk_nav(ui::Widget* parent, bool show_user) = 0;
 
     // ----- This computer -----
     // The layout choices {"pos": text, "admin": text} of the network file.
     virtual const Record& lay_cfg() = 0;
+    // The product tile size key the window keeps for this computer (none: not read yet).
+    virtual std::optional<std::string>& tile_key() = 0;
     // The till name of this computer for the signed-in user.
     virtual std::string terminal_name() const = 0;
     // A drawn line icon of `kind`, size × size; an empty image when icons cannot be drawn.
     virtual ui::ThemedImage ico(const std::string& kind, const std::string& color, int size) = 0;
     // Runs `fn` `ms` from now as the window's timed job `job` (tests read the schedule).
     virtual std::string schedule(const std::string& job, int ms, ui::Callback fn) = 0;
+
+    // ----- The palette -----
+    // The window's palette override in force (card, bg, border, text, muted, acc; none: the
+    // design's own colours); the cart column sets it while it builds and puts it back.
+    virtual std::optional<Record>& palette() = 0;
+    // The shop's cart colour theme for the present appearance; none when no theme is chosen.
+    virtual std::optional<Record> cart_palette() = 0;
 
     // ----- The live cart the window keeps -----
     virtual Record& cart() = 0;           // list of cart lines

@@ -43,6 +43,8 @@ KeyAnswer TillKeys::_till_key(const ScreenKey& key) {
     if (action == "unit") return alive ? answered(_mk_unit_last()) : ui::Flow::Break;
     if (action == "payout") return alive ? answered(_pos_payout()) : ui::Flow::Break;
     if (action == "products") return alive ? answered(_pos_products_dialog()) : ui::Flow::Break;
+    if (action == "cashin") return alive ? _pos_cash_in() : ui::Flow::Go;
+    if (action == "wish") return alive ? _wish_add_dialog() : ui::Flow::Go;
     if (action == "debt")
         return alive && _pos_credit() ? answered(_pos_debt_payment()) : ui::Flow::Break;
     if (!named(action)) return std::nullopt;

@@ -17,7 +17,8 @@ class TillKeys {
 
     // The answer to a key the window handed to the sale screen: none for a key that is not
     // the sale screen's. While the screen is not live its operations do not run: the
-    // named keys go on (F1, F10, F11 and Ctrl+U end). An operation that has nothing to
+    // named keys go on (F1, F10, F11 and Ctrl+U end; Ctrl+M and Ctrl+Q go on, so that
+    // they reach other windows and fields untouched). An operation that has nothing to
     // say ends the key.
     KeyAnswer _till_key(const ScreenKey& key);
 
@@ -43,6 +44,8 @@ class TillKeys {
     virtual ui::Flow _qs_hotkey(const ui::Event&) { return ui::Flow::Go; }
     // F4, F12, KP_Add and KP_Subtract: the payment keys.
     virtual ui::Flow _pay_key_hit(const std::string&) { return ui::Flow::Go; }
+    virtual ui::Flow _pos_cash_in() { return ui::Flow::Break; }      // Ctrl+M
+    virtual ui::Flow _wish_add_dialog() { return ui::Flow::Break; }  // Ctrl+Q
 
   private:
     // F2, F3 and F5 to F9: runs the operation of the key.

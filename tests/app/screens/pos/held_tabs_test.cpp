@@ -221,6 +221,8 @@ TEST_F(HeldTabs, ClosingAHeldSaleIsRefusedWhenThePermissionIs) {
     EXPECT_NE(dialogs->prompts[0].find("Gözlədilən satış 2 bağlanır (3 mal)"), std::string::npos);
     EXPECT_EQ(tab_lines(), (Lines{1, 3, 2}));
     EXPECT_EQ(till()._pos_tab_idx, 1);
+    EXPECT_EQ(varokan::testing::audit_details(db(), "Səbətdən silmə kodu səhv"),
+              (Texts{"Gözlədilən satış 2 bağlanır (3 mal) • kassir1"}));
 }
 
 TEST_F(HeldTabs, TheStripNamesEveryTabAndOffersHoldingUpToSix) {
@@ -285,7 +287,7 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
     EXPECT_EQ(till()._pos_seller_last, "Satıcı seçilməyib");
     EXPECT_EQ(page()->search_var->get(), "");
     EXPECT_TRUE(till()._pos_tabs->at(0).cart.empty());
-    EXPECT_TRUE(contains(window->scheduled, "_pos_sub_refresh"));
+    EXPECT_EQ(window->times_scheduled("_pos_sub_refresh"), 1);
 }
 
 TEST_F(HeldTabs, ARefusedSaleKeepsTheCart) {

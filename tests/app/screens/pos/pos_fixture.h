@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "app/edition.h"
 #include "app/main_window.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/data_store.h"
@@ -29,20 +32,38 @@
 
 namespace varokan::app::pos_test {
 
+// A sale till of the test's own (one that notes what it is asked), made by the window in
+// place of the retail edition's while this is set; the test sets it before its SetUp and
+// empties it afterwards.
+inline std::function<std::unique_ptr<TillPort>(AppContext&, TillHost&)> pos_test_till;
+
+inline Edition pos_test_edition() {
+    Edition edition = retail_edition();
+    if (pos_test_till) edition.make_till = pos_test_till;
+    return edition;
+}
+
 // The main window with the rights the test gives its user.
 class PosWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
+    explicit PosWindow(const std::string& mode) : MainWindow(mode, pos_test_edition()) {}
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
-    Texts allowed;
-    std::optional<bool> kiosk_user;
-    // The names of the window's timed jobs, in the order they were scheduled.
+    // Every timed job is noted (name and delay) before it goes to the window's timer.
     std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
-        scheduled.push_back(job);
+        scheduled.emplace_back(job, ms);
         return MainWindow::_schedule(job, ms, std::move(fn));
     }
-    Texts scheduled;
+    // How many times the job `job` was asked for.
+    int times_scheduled(const std::string& job) const {
+        int n = 0;
+        for (const auto& [name, ms] : scheduled) n += name == job;
+        return n;
+    }
+    Texts allowed;
+    std::optional<bool> kiosk_user;
+    std::vector<std::pair<std::string, int>> scheduled;
 };
 
 class PosTest : public varokan::testing::ShellFixture<PosWindow> {

@@ -1,0 +1,83 @@
+// Fiscal sending as the sale screen sees it: whether it is on for this edition and
+// computer, the header's badge with the count of receipts the register has not taken yet,
+// the fiscal panel behind the badge, and the shop's gift-sale key.
+#include <exception>
+
+#include "app/colors.h"
+#include "app/look.h"
+#include "app/screens/pos/sale_till.h"
+#include "app/tables.h"
+#include "devices/fiscal/fiscal_journal.h"
+#include "devices/fiscal/fiscal_manager.h"
+#include "store/editions.h"
+#include "ui/button.h"
+
+namespace varokan::app {
+
+namespace {
+
+// The darker red the badge takes under the pointer while receipts wait.
+const char* const RED_HOVER = "#dc2626";
+
+}  // namespace
+
+bool SaleTill::_fiscal_on() {
+    try {
+        if (!contains(FISCAL_MODES, ctx_.mode())) return false;
+        auto meta = fiscal::store_meta(store());
+        const Record cfg{{"fiscal_on", meta->get_meta("fiscal_on")}, {"fiscal_ip", meta->get_meta("fiscal_ip")}};
+        return fiscal::FiscalManager::is_enabled(cfg);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void SaleTill::_fiscal_badge_refresh() {
+    PosPage* p = live_page();
+    if (!p || !p->_fiscal_badge) return;
+    size_t unsent = 0;
+    try {
+        unsent = fiscal::FiscalJournal(data_dir()).pending().size();
+    } catch (const std::exception&) {
+        // The journal cannot be read: the badge keeps its plain mark rather than claim
+        // that every receipt reached the register.
+        p->_fiscal_badge->configure(Record{{"text", "🧾"}});
+        return;
+    }
+    Look& look = ctx_.look();
+    if (unsent > 0)
+        p->_fiscal_badge->configure(Record{{"text", "🧾  Göndərilməyən: " + std::to_string(unsent)},
+                                           {"fg_color", COLOR_RED},
+                                           {"hover_color", RED_HOVER},
+                                           {"text_color", "white"},
+                                           {"border_color", COLOR_RED}});
+    else
+        p->_fiscal_badge->configure(Record{{"text", "🧾  Vergi ✓"},
+                                           {"fg_color", look._card()},
+                                           {"hover_color", look._bg()},
+                                           {"text_color", COLOR_EMERALD},
+                                           {"border_color", look._tint(look._accent(), 0.45)}});
+}
+
+// The fiscal panel has its own module; until it comes, a press on the badge only brings
+// the count of unsent receipts up to date.
+void SaleTill::_fiscal_panel() { _fiscal_badge_refresh(); }
+
+// A setting that cannot be read (an offline LAN till without it) gives no key and is
+// not kept, so that it is asked again next time.
+std::string SaleTill::_gift_key() {
+    if (_gift_key_v) return *_gift_key_v;
+    try {
+        _gift_key_v = gift_key_of(text_of(ctx_._get_meta("pos_gift_key", "")));
+    } catch (const std::exception&) {
+        return "";
+    }
+    return *_gift_key_v;
+}
+
+std::string SaleTill::_gift_key_label(const std::string& key) {
+    const std::string* label = lookup(GIFT_KEYS(), key);
+    return label ? *label : "";
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,31 @@
+// The console reporter of the window benchmarks, which also keeps each benchmark's mean
+// time so that main can print the comparison with its floor at the end.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace varokan::bench {
+
+// Remembers the mean real time of each benchmark to print a comparison at the end.
+class MeanReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double ms(const std::string& name) const {
+        auto it = ms_.find(name);
+        return it == ms_.end() ? 0 : it->second;
+    }
+
+  private:
+    std::map<std::string, double> ms_;
+};
+
+}  // namespace varokan::bench

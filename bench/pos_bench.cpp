@@ -1,0 +1,229 @@
+// Opening the retail sale screen with a shop-sized catalogue (50,000 products) in the real
+// window: the fresh build of the page, and showing the cached page again. Each is printed
+// beside a floor measured in the same run: for the build, as many plain Tk frames and
+// labels as the built page holds widgets, made, laid out and destroyed; for the re-show
+// (with three lines in the cart), hiding and showing again a plain Tk frame, plus one pass
+// over the 50,000 products that finds the records of the cart's lines (the least that
+// taking over changed goods costs).
+//
+// Runs on a private virtual X server when DISPLAY is not set.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/colors.h"
+#include "app/main_window.h"
+#include "app/module_setup.h"
+#include "app/screens/pos/sale_till.h"
+#include "ui/frame.h"
+#include "bench_display.h"
+#include "mean_reporter.h"
+#include "platform/virtual_display.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/installation.h"
+#include "ui/fonts.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+using namespace varokan;
+using namespace varokan::bench;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int PRODUCTS = 50000;
+
+// The retail window on a temporary data folder (removed at the end), 50,000 goods in its
+// store, an administrator signed in with an open shift.
+struct Till {
+    fs::path dir;
+    std::unique_ptr<app::MainWindow> window;
+
+    Till() {
+        dir = fs::temp_directory_path() / ("varokan_pos_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        set_data_dir(dir.string());
+        store_module_init(new_installation());
+        app::module_setup();
+        app::apply_design("");
+        window = std::make_unique<app::MainWindow>("market");
+        window->geometry("1366x768+0+0");
+        window->store = window->open_local_store("market");
+        fill(dynamic_cast<DataStore&>(*window->store));
+        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"},
+                                      {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->store->open_shift("admin1", "Aysel Quliyeva", 0.0);
+        window->_build_layout();
+        settle();
+    }
+    ~Till() {
+        window.reset();
+        ui::Tk::shutdown();
+        fs::remove_all(dir);
+    }
+
+    app::SaleTill& till() { return dynamic_cast<app::SaleTill&>(window->till()); }
+    // Three goods from across the catalogue as cart lines.
+    void fill_cart() {
+        const ProductList products = window->store->products();
+        Record lines = Record::array();
+        for (size_t i : {size_t{7}, products->size() / 2, products->size() - 1})
+            lines.push_back(Record{{"product", (*products)[i]}, {"quantity", 1}, {"disc", nullptr}});
+        till().cart() = lines;
+    }
+    void settle() { ui::Tk::get().update(); }
+
+    // The widgets of the built page, its root included.
+    int page_widgets() {
+        app::PosPage* page = till().live_page();
+        return page ? count(page->pos_container) : 0;
+    }
+
+  private:
+    static int count(const ui::Widget* w) {
+        int n = 1;
+        for (const auto& child : w->children()) n += count(child.get());
+        return n;
+    }
+    static void fill(DataStore& store) {
+        store.conn().transaction([&] {
+            for (int i = 0; i < PRODUCTS; ++i)
+                store.conn().run(
+                    "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
+                    "VALUES (?,?,?,?,?,?,?, 'market')",
+                    {uid(), "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
+                     1.5 + i % 100, 1.0, 1000, std::to_string(4760000000000LL + i)});
+        });
+        store.reload_products();
+    }
+};
+
+Till* g_till = nullptr;
+
+void BM_FreshBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_till->settle();  // timers that fell due run here, not inside the measured part
+        state.ResumeTiming();
+        g_till->window->_invalidate_views();  // the next opening builds the page anew
+        g_till->window->_navigate("pos");
+        ui::Tk::get().update_idletasks();
+    }
+    state.counters["widgets"] = g_till->page_widgets();
+    g_till->settle();
+}
+
+void BM_CachedShow(benchmark::State& state) {
+    g_till->window->_navigate("pos");
+    g_till->settle();
+    g_till->fill_cart();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_till->window->_navigate("blank");
+        g_till->settle();  // timers that fell due run here, not inside the measured part
+        state.ResumeTiming();
+        g_till->window->_navigate("pos");
+        ui::Tk::get().update_idletasks();
+    }
+    g_till->settle();
+}
+
+// As many plain Tk frames and labels as the page holds widgets (one frame for every four
+// labels), gridded over the window, laid out and destroyed.
+void BM_PlainTkPage(benchmark::State& state) {
+    const int widgets = g_till->page_widgets();
+    const std::string font = ui::plain_font(12, false, 1.0);
+    for (auto _ : state) {
+        auto* page = g_till->window->make<ui::TkWidget>("frame");
+        page->place(Record{{"x", 0}, {"y", 0}, {"relwidth", 1.0}, {"relheight", 1.0}});
+        ui::Widget* box = nullptr;
+        for (int i = 0; i < widgets; ++i) {
+            if (i % 5 == 0) {
+                box = page->make<ui::TkWidget>("frame");
+                box->grid(Record{{"row", i / 30}, {"column", (i / 5) % 6}, {"sticky", "ew"}});
+            } else {
+                box->make<ui::TkWidget>("label", ui::Words{"-text", "Mal " + std::to_string(i), "-font", font})
+                    ->pack(Record{{"side", "top"}, {"anchor", "w"}});
+            }
+        }
+        ui::Tk::get().update_idletasks();
+        page->destroy();
+    }
+}
+
+// Hiding and showing again a plain Tk frame of as many labels as the page holds widgets.
+void BM_PlainTkRegrid(benchmark::State& state) {
+    auto* page = g_till->window->make<ui::TkWidget>("frame");
+    page->place(Record{{"x", 0}, {"y", 0}, {"relwidth", 1.0}, {"relheight", 1.0}});
+    auto* inner = page->make<ui::TkWidget>("frame");
+    inner->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
+    for (int i = 0; i < g_till->page_widgets(); ++i)
+        inner->make<ui::TkWidget>("label", ui::Words{"-text", "Mal " + std::to_string(i)})
+            ->grid(Record{{"row", i / 6}, {"column", i % 6}});
+    ui::Tk::get().update_idletasks();
+    for (auto _ : state) {
+        inner->grid_remove();
+        ui::Tk::get().update_idletasks();
+        inner->grid();
+        ui::Tk::get().update_idletasks();
+    }
+    page->destroy();
+}
+
+// One pass over the store's 50,000 products that finds the records of the cart's lines.
+void BM_FindCartProducts(benchmark::State& state) {
+    const ProductList products = g_till->window->store->products();
+    std::unordered_set<std::string> wanted;
+    for (const Record& line : g_till->till().cart()) wanted.insert(line["product"]["id"].get<std::string>());
+    for (auto _ : state) {
+        std::unordered_map<std::string, const Record*> found;
+        for (const Record& p : *products) {
+            const std::string& id = p["id"].get_ref<const std::string&>();
+            if (wanted.count(id)) found.emplace(id, &p);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// Switching held sales is measured here once the held-sale tabs are built: register it
+// below as "switch_tab" and print it beside a floor of its own.
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    platform::VirtualDisplay xvfb;
+    if (!bench::ensure_display(xvfb)) return 1;
+    g_till = new Till();
+    benchmark::RegisterBenchmark("fresh_build_50000", BM_FreshBuild)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_tk_page", BM_PlainTkPage)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cached_show_50000", BM_CachedShow)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_tk_regrid", BM_PlainTkRegrid)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("find_cart_products_50000", BM_FindCartProducts)->Unit(benchmark::kMillisecond);
+    MeanReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double fresh = reporter.ms("fresh_build_50000"), page = reporter.ms("plain_tk_page");
+    if (fresh > 0 && page > 0)
+        std::printf("fresh build %.2f ms; floor (plain Tk page) %.2f ms: build/floor = %.2fx\n", fresh,
+                    page, fresh / page);
+    const double shown = reporter.ms("cached_show_50000");
+    const double find = reporter.ms("find_cart_products_50000");
+    const double again = reporter.ms("plain_tk_regrid") + find;
+    if (shown > 0 && again > 0)
+        std::printf(
+            "cached show %.2f ms; floor (plain Tk regrid %.2f ms + finding the cart's goods %.2f ms) "
+            "%.2f ms: show/floor = %.2fx\n",
+            shown, reporter.ms("plain_tk_regrid"), find, again, shown / again);
+    delete g_till;
+    benchmark::Shutdown();
+    return 0;
+}
