@@ -1,6 +1,6 @@
 // Switching between two held sales of 30 lines each on the retail sale screen in the real
-// window, with 50,000 products in the store: the switch (store, load, the cart refresh)
-// followed by the tab strip drawn again, beside its floor measured in the same run: the two
+// window, with 50,000 products in the store: the switch (store, load, the cart refresh
+// with the tab strip), beside its floor measured in the same run: the two
 // carts copied as a switch must copy them, and as many plain Tk buttons as the strip holds
 // created, laid out and destroyed. Ends with the switch's time against that floor.
 //
@@ -98,8 +98,7 @@ HeldShop* g_shop = nullptr;
 void BM_SwitchHeldTabs(benchmark::State& state) {
     app::SaleTill& till = g_shop->till();
     for (auto _ : state) {
-        till._pos_switch_tab(1 - till._pos_tab_idx);
-        till._render_pos_tabs();
+        till._pos_switch_tab(1 - till._pos_tab_idx);  // its cart refresh draws the strip
         ui::Tk::get().update_idletasks();
     }
     state.counters["lines"] = static_cast<double>(till.cart().size());
