@@ -1,4 +1,6 @@
 // Ending a user's work and ending the program, without losing goods left in a cart.
+#include <algorithm>
+
 #include "app/main_window.h"
 #include "store/store_interface.h"
 #include "ui/dialogs.h"
@@ -7,7 +9,22 @@ namespace varokan::app {
 
 namespace {
 
-size_t cart_lines(const Record& cart) { return cart.is_array() ? cart.size() : 0; }
+// The exit question's warning about goods in carts no receipt was made for, counted over
+// the live cart and every held sale; "" when no cart holds goods.
+std::string unsold_carts_warning(const std::vector<size_t>& counts) {
+    size_t carts = 0, lines = 0;
+    for (size_t n : counts) {
+        if (!n) continue;
+        ++carts;
+        lines += n;
+    }
+    if (carts == 0) return "";
+    if (carts == 1)
+        return "🛒 Səbətdə " + std::to_string(lines) +
+               " mal var, çek vurulmayıb — çıxsanız səbət itəcək.";
+    return "🛒 " + std::to_string(carts) + " səbətdə cəmi " + std::to_string(lines) +
+           " mal var, çek vurulmayıb — çıxsanız itəcək.";
+}
 
 }  // namespace
 
@@ -19,9 +36,8 @@ bool MainWindow::_is_admin() const {
 
 std::vector<std::string> MainWindow::closing_items() const {
     std::vector<std::string> items;
-    if (size_t n = cart_lines(cart)) items.push_back("• Səbətdə " + std::to_string(n) + " mal var");
-    if (size_t n = cart_lines(held_sales))
-        items.push_back("• Gözləyən " + std::to_string(n) + " satış var");
+    if (std::string carts = unsold_carts_warning(till_->sale_cart_lines(cart)); !carts.empty())
+        items.push_back(std::move(carts));
     if (current_user.is_object() && store) {
         try {
             const Record shift = store->open_shift_for(current_user.value("username", Record("")));
@@ -36,17 +52,21 @@ std::vector<std::string> MainWindow::closing_items() const {
 
 void MainWindow::_logout() {
     // Goods in a cart or a held sale are dropped by logging out: ask before that happens.
+    // The live cart comes first in the counts, the other held sales after it.
+    const std::vector<size_t> counts = till().sale_cart_lines(cart);
+    const size_t live = counts.empty() ? 0 : counts.front();
+    const auto held = counts.empty() ? 0 : std::count_if(counts.begin() + 1, counts.end(),
+                                                         [](size_t n) { return n > 0; });
     std::vector<std::string> lost;
-    if (size_t n = cart_lines(cart)) lost.push_back("• Səbətdə " + std::to_string(n) + " mal var");
-    if (size_t n = cart_lines(held_sales))
-        lost.push_back("• Gözləyən " + std::to_string(n) + " satış var");
+    if (live) lost.push_back("• Səbətdə " + std::to_string(live) + " mal var");
+    if (held) lost.push_back("• Gözləyən " + std::to_string(held) + " satış var");
     if (!lost.empty()) {
         std::string message = "Çıxış etsəniz bunlar silinəcək:\n";
         for (const auto& line : lost) message += line + "\n";
         if (!_confirm("Çıxış", message + "\nDavam edilsin?")) return;
     }
     cart = Record::array();
-    held_sales = Record::array();
+    till().drop_held_sales();
     current_user = nullptr;
     show_login_panel();
 }

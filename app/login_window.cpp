@@ -85,7 +85,8 @@ void MainWindow::show_login_panel() {
     current_user = nullptr;
     store->set_actor("", "");
     cart = Record::array();
-    held_sales = Record::array();
+    cart_discount = nullptr;
+    till().drop_held_sales();
 
     const LoginPanel::LoginLook look = LoginPanel::_login_look(*this);
     ui::set_appearance_mode(look.mode);

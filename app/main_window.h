@@ -268,8 +268,6 @@ class MainWindow : public ui::RootWindow,
     void _on_close();
     // What closing would leave behind, one line each ("" entries are never returned).
     std::vector<std::string> closing_items() const;
-    // Held sales waiting on the till (the sale screen fills it).
-    Record held_sales = Record::array();
     // Asks a yes/no question over the window; true for yes.
     virtual bool _confirm(const std::string& title, const std::string& message);
     // Shows an information message over the window and waits for OK.

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/record.h"
 
@@ -46,6 +47,16 @@ class TillPort {
 
     virtual TillState& till_state() = 0;
     virtual StockState& stock_state() = 0;
+
+    // The number of lines in the cart of every open sale: the live cart `live` (the
+    // window's) first, then the other held sales in tab order. Without held sales there is
+    // only the live cart.
+    virtual std::vector<size_t> sale_cart_lines(const Record& live) const {
+        return {live.is_array() ? live.size() : 0};
+    }
+    // Drops every held sale and the live sale's customer and bonus (the user logs out); the
+    // window empties its own cart. The next sale screen starts with one empty sale.
+    virtual void drop_held_sales() {}
 };
 
 // No sale screen yet: never live, no messages; the states start at their defaults.

@@ -65,7 +65,7 @@ void ZidezizaDev::show_login_panel() {
     current_user = nullptr;
     if (store) store->set_actor("", "");
     cart = Record::array();
-    held_sales = Record::array();
+    till().drop_held_sales();
     _set_icon();
     ui::set_appearance_mode(text_of(_get_meta("ui_theme", "dark")) == "light" ? "light" : "dark");
     configure(Record{{"fg_color", _bg()}});

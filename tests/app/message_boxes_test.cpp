@@ -47,7 +47,8 @@ TEST_F(MessageBoxes, TheClosingQuestionAsksBəliOrXeyrWithXeyrFirst) {
     answer_box(BOX, "no", &seen, [](const Seen&) { loop::screenshot("closing_question", BOX); });
     window->_on_close();
     EXPECT_EQ(seen.title, "Proqramı bağla");
-    EXPECT_EQ(seen.message, "Proqram bağlansın?\n\n• Səbətdə 1 mal var\n");
+    EXPECT_EQ(seen.message,
+              "Proqram bağlansın?\n\n🛒 Səbətdə 1 mal var, çek vurulmayıb — çıxsanız səbət itəcək.\n");
     EXPECT_EQ(seen.buttons, (std::vector<std::string>{"yes:Bəli", "no:Xeyr"}));
     EXPECT_EQ(seen.default_button, "no");
     EXPECT_EQ(seen.icon, "::tk::icons::question");

@@ -87,7 +87,7 @@ TEST_F(Startup, ClosingAsksWithWhatWouldBeLeftThenClosesTheStore) {
     dialogs->answer = false;
     window->_on_close();
     ASSERT_EQ(dialogs->questions.size(), 1u);
-    EXPECT_NE(dialogs->questions[0].find("• Səbətdə 2 mal var"), std::string::npos);
+    EXPECT_NE(dialogs->questions[0].find("🛒 Səbətdə 2 mal var, çek vurulmayıb"), std::string::npos);
     EXPECT_FALSE(window->closed());
     EXPECT_EQ(tk({"winfo", "exists", "."}), "1");
     dialogs->answer = true;
@@ -120,13 +120,13 @@ TEST_F(Startup, LogoutAsksOnlyWhenGoodsWouldBeDropped) {
     EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_TRUE(window->current_user.is_null());
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
-    window->held_sales = Record::array({Record{{"id", 1}}});
+    window->cart = Record::array({Record{{"pid", "p1"}}});
     dialogs->answer = false;
     window->_logout();
     ASSERT_EQ(dialogs->questions.size(), 1u);
-    EXPECT_NE(dialogs->questions[0].find("• Gözləyən 1 satış var"), std::string::npos);
+    EXPECT_NE(dialogs->questions[0].find("• Səbətdə 1 mal var"), std::string::npos);
     EXPECT_FALSE(window->current_user.is_null());  // stayed logged in, nothing dropped
-    EXPECT_EQ(window->held_sales.size(), 1u);
+    EXPECT_EQ(window->cart.size(), 1u);
 }
 
 }  // namespace

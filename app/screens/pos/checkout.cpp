@@ -1,13 +1,91 @@
 // The till services of checkout that the sale screen calls: paying the cart, the chosen pay
 // key and its label, whether credit sales are offered and the payment-method buttons.
+#include "app/dialogs_service.h"
 #include "app/screens/pos/sale_till.h"
+#include "store/money.h"
+#include "store/pricing.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
 
 void SaleTill::_checkout(bool nofiscal) { _checkout_with(std::nullopt, nofiscal); }
 
-void SaleTill::_checkout_with(const std::optional<std::string>&, bool) {}
+namespace {
+
+constexpr const char* NO_SELLER = "Satıcı seçilməyib";
+
+// What the sale record keeps beside its lines and total: the amounts of the discounts, the
+// cart rule, the customer with the bonus paid, the seller and this till.
+Record sale_extra(const Record& totals, const Record& rule, const Record& customer,
+                  const std::optional<std::string>& seller, const std::string& terminal) {
+    Record extra = {{"subtotal", money(totals["subtotal"])},
+                    {"line_discount", money(totals["line_discount"])},
+                    {"cart_discount", money(totals["cart_discount"])},
+                    {"discount", money(totals["discount"])},
+                    {"cart_discount_rule", rule},
+                    {"terminal", terminal}};
+    if (customer.is_object()) {
+        extra["customer_id"] = member(customer, "id");
+        extra["customer_name"] = member(customer, "name");
+        extra["bonus_used"] = money(totals["bonus_used"]);
+    }
+    extra["seller"] = seller && *seller != NO_SELLER ? *seller : "";
+    return extra;
+}
+
+}  // namespace
+
+// A plain stand-in of checkout until its own module comes: it records the cart as one sale
+// paid in full with `method` (cash when none) and starts the next sale. No payment dialog,
+// no receipt, no fiscal sending (so `nofiscal` changes nothing here), no discount-limit
+// check and no bonus earned: those belong to the checkout module.
+void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
+    if (!cart().is_array() || cart().empty()) return;
+    try {
+        const Record shift = host_.my_shift();
+        if (!shift.is_object()) {
+            ctx_.dialogs().warning("Növbə bağlıdır", "Satış üçün əvvəlcə növbəni açın.");
+            return;
+        }
+        _record_sale(shift, method);
+    } catch (const std::exception& e) {
+        // Nothing was recorded: the cart stays as it is, so the cashier can put it right.
+        ctx_.dialogs().error("Satış", e.what());
+        return;
+    }
+    _after_sale();
+}
+
+void SaleTill::_record_sale(const Record& shift, const std::optional<std::string>& method) {
+    const auto [items, totals] = build_sale_items(cart(), cart_discount(), cart_bonus);
+    const double total = money(totals["total"]);
+    const std::string paid_with = method && total > 0.004 ? *method : "Nəğd";
+    const Record& user = ctx_.signed_in_user();
+    const Record& name = member(user, "full_name");
+    store().add_sale(Record(items), total, paid_with,
+                     text_of(name).empty() ? member(user, "username") : name,
+                     member(user, "username"), member(shift, "id"),
+                     sale_extra(totals, cart_discount(), cart_customer, pos_seller_var,
+                                host_.terminal_name()));
+}
+
+void SaleTill::_after_sale() {
+    cart() = Record::array();
+    cart_discount() = nullptr;
+    cart_customer = nullptr;
+    cart_bonus = 0.0;
+    _pos_clear_search();
+    _pos_store_tab();
+    if (_pos_tabs && _pos_tabs->size() > 1) _pos_drop_tab(_pos_tab_idx);
+    _pos_seller_last = NO_SELLER;
+    if (pos_seller_var) {
+        pos_seller_var = NO_SELLER;
+        _pos_seller_sync();
+    }
+    _refresh_cart();
+    _refresh_product_grid();
+    host_.schedule("_pos_sub_refresh", 200, [this] { _pos_sub_refresh(); });
+}
 
 std::string SaleTill::_pay_key() const {
     const Record& settings = host_.shop_settings();

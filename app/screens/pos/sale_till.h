@@ -275,6 +275,14 @@ class SaleTill : public TillPort, public TillKeys {
     void _render_pos_tabs();
     std::optional<std::vector<HeldSale>> _pos_tabs;  // null: not made yet
     int _pos_tab_idx = 0;
+    // Makes the list of one empty tab when there is none, and keeps _pos_tab_idx on a tab.
+    void _pos_tabs_make();
+    // The label of tab k in the strip: its number, its line count and its customer.
+    std::string _pos_tab_text(int k) const;
+    // What the window reads of the held sales: the line counts of every sale's cart (the
+    // live cart first) and dropping them all when the user logs out.
+    std::vector<size_t> sale_cart_lines(const Record& live) const override;
+    void drop_held_sales() override;
 
     // ===== Tile-grid size and touch scrolling =====
     std::pair<int, int> _pos_grid_size();
@@ -356,6 +364,11 @@ class SaleTill : public TillPort, public TillKeys {
     // ===== Till services: checkout and payment =====
     void _checkout(bool nofiscal = false) override;
     void _checkout_with(const std::optional<std::string>& method, bool nofiscal = false);
+    // Records the live cart as one sale of `shift` paid with `method` (cash when none).
+    void _record_sale(const Record& shift, const std::optional<std::string>& method);
+    // After a recorded sale: the live sale emptied and its tab dropped when others are
+    // open, the seller back to none, the cart, the tiles and the sub line redrawn.
+    void _after_sale();
     std::string _pay_key() const;
     std::string _pay_key_label() const;
     bool _pos_credit() override;

@@ -273,12 +273,10 @@ TEST_F(LoginPanelWindow, OpeningItLogsOutAndDropsTheSale) {
         Record{{"username", "kassir1"}, {"full_name", "Kassir Bir"}, {"role", "Kassir"}};
     window->store->set_actor("kassir1", "Kassir Bir");
     window->cart = Record::array({Record{{"pid", "p1"}}});
-    window->held_sales = Record::array({Record{{"id", 1}}});
     window->show_login_panel();
     window->show_login_panel();  // twice in a row leaves one panel
     EXPECT_TRUE(window->current_user.is_null());
     EXPECT_TRUE(window->cart.empty());
-    EXPECT_TRUE(window->held_sales.empty());
     EXPECT_EQ(window->children().size(), 1u);
     ASSERT_NE(window->login_panel(), nullptr);
     EXPECT_EQ(window->children().front()->path(), window->login_frame->path());
