@@ -19,20 +19,6 @@ namespace {
 
 const char* const NO_SELLER = "Satıcı seçilməyib";
 
-// The initials of a name: the first letters of its first two words, upper-cased.
-std::string initials(const std::string& name) {
-    std::string out;
-    size_t i = 0;
-    for (int words = 0; words < 2 && i < name.size();) {
-        while (i < name.size() && name[i] == ' ') ++i;
-        if (i >= name.size()) break;
-        out += az_cap(cut_chars(name.substr(i), 1));
-        ++words;
-        while (i < name.size() && name[i] != ' ') ++i;
-    }
-    return out.empty() ? "?" : out;
-}
-
 }  // namespace
 
 void SaleTill::_pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::vector<std::string>& sellers) {
@@ -46,11 +32,10 @@ void SaleTill::_pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::
 
     // The seller card: avatar, name with its caption, the menu mark and the seller's bonus.
     const std::string seller = pos_seller_var.value_or(NO_SELLER);
-    const bool chosen = seller != NO_SELLER;
     auto* card = tools->make<ui::Frame>(Record{{"fg_color", look._tint(acc, 0.12)}, {"corner_radius", 12},
                                                {"cursor", "hand2"}});
     card->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    auto* av = card->make<ui::Label>(Record{{"text", chosen ? initials(seller) : "—"}, {"font", font_spec(12, true)},
+    auto* av = card->make<ui::Label>(Record{{"text", "?"}, {"font", font_spec(12, true)},
                                             {"fg_color", acc}, {"text_color", "#ffffff"},
                                             {"corner_radius", 15}, {"width", 30}, {"height", 30}});
     av->pack(Record{{"side", "left"}, {"padx", Record::array({8, 6})}, {"pady", 6}});

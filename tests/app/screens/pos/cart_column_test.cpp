@@ -368,7 +368,8 @@ TEST_F(CartColumn, TheToolsRowShowsTheChosenSeller) {
     till()._pos_seller_last = "Leyla Həsənova";
     build("");
     ASSERT_EQ(page()->_pos_ct.size(), 4u);
-    EXPECT_EQ(text_of(page()->_pos_ct["av"]), "LH");
+    // The seller sync writes the avatar: the chosen seller's first letter.
+    EXPECT_EQ(text_of(page()->_pos_ct["av"]), "L");
     EXPECT_EQ(text_of(page()->_pos_ct["nm"]), "Leyla Həsənova");
     three_lines();
     ui::Button* clear = button(page()->_pos_cart_frame, "🗑  Təmizlə");
