@@ -4,7 +4,9 @@
 // labels as the built page holds widgets, made, laid out and destroyed; for the re-show
 // (with three lines in the cart), hiding and showing again a plain Tk frame, plus one pass
 // over the 50,000 products that finds the records of the cart's lines (the least that
-// taking over changed goods costs).
+// taking over changed goods costs). Then switching between two held sales of 30 lines
+// each (store, load, the cart refresh with the tab strip), beside the two carts copied and
+// as many plain Tk buttons as the strip holds.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -40,6 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int PRODUCTS = 50000;
+constexpr int TAB_LINES = 30;  // lines of each held sale the tab switch moves between
 
 // The retail window on a temporary data folder (removed at the end), 50,000 goods in its
 // store, an administrator signed in with an open shift.
@@ -81,6 +84,25 @@ struct Till {
         till().cart() = lines;
     }
     void settle() { ui::Tk::get().update(); }
+    // Two held sales of TAB_LINES lines each, goods taken from across the catalogue, on the
+    // open sale screen; made once.
+    void hold_two_sales() {
+        if (till()._pos_tabs && till()._pos_tabs->size() == 2) return;
+        window->_navigate("pos");
+        settle();
+        const ProductList list = window->store->products();
+        const Records& goods = *list;
+        for (int tab = 0; tab < 2; ++tab) {
+            if (tab) till()._pos_new_tab();
+            Record cart = Record::array();
+            for (int l = 0; l < TAB_LINES; ++l)
+                cart.push_back({{"product", goods[(tab * TAB_LINES + l) * (PRODUCTS / (2 * TAB_LINES))]},
+                                {"quantity", 1 + l % 3},
+                                {"disc", nullptr}});
+            till().cart() = cart;
+        }
+        settle();
+    }
 
     // The widgets of the built page, its root included.
     int page_widgets() {
@@ -194,8 +216,44 @@ void BM_FindCartProducts(benchmark::State& state) {
     }
 }
 
-// Switching held sales is measured here once the held-sale tabs are built: register it
-// below as "switch_tab" and print it beside a floor of its own.
+// Switching between two held sales of 30 lines each: store, load and the cart refresh
+// with the tab strip.
+void BM_SwitchHeldTabs(benchmark::State& state) {
+    g_till->hold_two_sales();
+    app::SaleTill& till = g_till->till();
+    for (auto _ : state) {
+        till._pos_switch_tab(1 - till._pos_tab_idx);
+        ui::Tk::get().update_idletasks();
+    }
+    state.counters["lines"] = static_cast<double>(till.cart().size());
+}
+
+// The switch's floor, first part: the two carts copied as a switch must copy them.
+void BM_CopyTwoCarts(benchmark::State& state) {
+    g_till->hold_two_sales();
+    app::SaleTill& till = g_till->till();
+    for (auto _ : state) {
+        Record stored = till.cart();
+        Record loaded = till._pos_tabs->at(1 - till._pos_tab_idx).cart;
+        benchmark::DoNotOptimize(stored);
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+
+// The switch's floor, second part: as many plain Tk buttons as the strip of two tabs holds
+// (two tabs, close and hold), made, laid out and destroyed.
+void BM_PlainTkButtons(benchmark::State& state) {
+    const std::string font = ui::plain_font(12, true, 1.0);
+    for (auto _ : state) {
+        auto* strip = g_till->window->make<ui::TkWidget>("frame");
+        strip->place(Record{{"x", 0}, {"y", 0}});
+        for (const char* text : {"Satış 1 · 30", "Satış 2 · 30", "✕", "＋ Gözlət F8"})
+            strip->make<ui::TkWidget>("button", ui::Words{"-text", text, "-font", font})
+                ->pack(Record{{"side", "left"}});
+        ui::Tk::get().update_idletasks();
+        strip->destroy();
+    }
+}
 
 }  // namespace
 
@@ -209,6 +267,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("cached_show_50000", BM_CachedShow)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("plain_tk_regrid", BM_PlainTkRegrid)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("find_cart_products_50000", BM_FindCartProducts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("switch_held_tabs_30", BM_SwitchHeldTabs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("copy_two_carts_30", BM_CopyTwoCarts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_tk_buttons_4", BM_PlainTkButtons)->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double fresh = reporter.ms("fresh_build_50000"), page = reporter.ms("plain_tk_page");
@@ -223,6 +284,13 @@ int main(int argc, char** argv) {
             "cached show %.2f ms; floor (plain Tk regrid %.2f ms + finding the cart's goods %.2f ms) "
             "%.2f ms: show/floor = %.2fx\n",
             shown, reporter.ms("plain_tk_regrid"), find, again, shown / again);
+    const double sw = reporter.ms("switch_held_tabs_30");
+    const double tab_floor = reporter.ms("copy_two_carts_30") + reporter.ms("plain_tk_buttons_4");
+    if (sw > 0 && tab_floor > 0)
+        std::printf(
+            "switch of held tabs %.3f ms; floor (two carts copied %.3f ms + plain Tk buttons %.3f ms) "
+            "%.3f ms: switch/floor = %.2fx\n",
+            sw, reporter.ms("copy_two_carts_30"), reporter.ms("plain_tk_buttons_4"), tab_floor, sw / tab_floor);
     delete g_till;
     benchmark::Shutdown();
     return 0;

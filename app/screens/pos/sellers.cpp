@@ -11,6 +11,7 @@
 #include "app/window_kits.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/window.h"
@@ -44,16 +45,7 @@ bool still_under(const ui::Widget* root, const ui::Widget* w) {
 // The first letter of a name (a whole UTF-8 character) in upper case.
 std::string initial(const std::string& name) {
     const std::string t = first_word(name);
-    if (t.empty()) return "?";
-    size_t n = 1;
-    const auto c = static_cast<unsigned char>(t[0]);
-    if (c >= 0xF0)
-        n = 4;
-    else if (c >= 0xE0)
-        n = 3;
-    else if (c >= 0xC0)
-        n = 2;
-    return az_cap(t.substr(0, std::min(n, t.size())));
+    return t.empty() ? "?" : az_cap(cut_chars(t, 1));
 }
 
 // Opens the menu above `anchor` (2 px between them), or under it when asked or when there
