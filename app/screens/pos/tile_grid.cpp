@@ -343,6 +343,7 @@ void SaleTill::_sash_drag(const ui::Event& e) {
     if (std::abs(width - _cart_width) < SASH_STEP) return;
     _cart_width = width;
     p->pos_container->columnconfigure(_cart_col, Record{{"minsize", _cart_width}});
+    if (p->_pos_cart_frame) p->_pos_cart_frame->configure(Record{{"width", _cart_width}});
     _refresh_cart();
 }
 

@@ -367,6 +367,7 @@ TEST_F(CartColumn, TheToolsRowShowsTheChosenSeller) {
     store().save_sellers(Record::array({"Leyla Həsənova", "Murad"}));
     till()._pos_seller_last = "Leyla Həsənova";
     build("");
+    loop::wait(150);  // the tools row asks the seller sync 50 ms after it is built
     ASSERT_EQ(page()->_pos_ct.size(), 4u);
     // The seller sync writes the avatar: the chosen seller's first letter.
     EXPECT_EQ(text_of(page()->_pos_ct["av"]), "L");
@@ -658,6 +659,29 @@ TEST_F(CartColumnPictures, ACartThemeInLightAndDark) {
         window->cart = Record::array();
     }
     ui::set_appearance_mode("light");
+}
+
+}  // namespace
+}  // namespace varokan::app::pos_test
+
+namespace varokan::app::pos_test {
+namespace {
+
+// The cart keeps the chosen width whatever its header holds: six held tabs and a customer
+// line share the width instead of pushing the cart into the product area.
+TEST_F(CartColumn, HeldTabsDoNotWidenTheCart) {
+    for (const std::string layout : {"", "col"}) {
+        SCOPED_TRACE("layout '" + layout + "'");
+        build(layout);
+        ui::Frame* cart = page()->_pos_cart_frame;
+        loop::settle();
+        const int before = cart->width();
+        for (int i = 0; i < 5; ++i) till()._pos_new_tab();
+        loop::settle();
+        EXPECT_EQ(cart->width(), before);
+        EXPECT_EQ(cart->width(), cart->px(till()._cart_width));
+        while (till()._pos_tabs->size() > 1) till()._pos_close_tab();
+    }
 }
 
 }  // namespace
