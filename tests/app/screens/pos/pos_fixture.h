@@ -21,6 +21,7 @@
 #include "store/store_interface.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/button.h"
@@ -121,15 +122,7 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     // Every widget under `w` of kind T, in building order.
     template <class T>
     std::vector<T*> all(ui::Widget* w) {
-        std::vector<T*> out;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* at) {
-            for (const auto& child : at->children()) {
-                if (auto* t = dynamic_cast<T*>(child.get())) out.push_back(t);
-                walk(child.get());
-            }
-        };
-        walk(w);
-        return out;
+        return varokan::testing::widgets_under<T>(w);
     }
     // The first button under `w` whose text is `text`; null when none.
     ui::Button* button(ui::Widget* w, const std::string& text) {
