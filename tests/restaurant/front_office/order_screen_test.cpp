@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "store/clock.h"
 #include "store/errors.h"
 #include "tests/restaurant/front_office/order_screen_fixture.h"
 #include "ui/window.h"
@@ -200,12 +201,18 @@ TEST_F(OrderScreenTest, LeavingABillPaidElsewhereAsksNothing) {
 
 // ----- The lock held by another terminal -----
 
+// The clock is pinned, so the age the texts name does not depend on where a second turns.
 class BusyBill : public OrderScreenTest {
   protected:
     void SetUp() override {
+        set_fake_now(local_time(2026, 3, 2, 12, 0, 0));
         OrderScreenTest::SetUp();
         oid = bill_with(tables[0], {{{"name", "Plov"}}});
         lock_elsewhere(oid, "term-b", "Leyla · bar");
+    }
+    void TearDown() override {
+        OrderScreenTest::TearDown();
+        set_fake_now(std::nullopt);
     }
     std::string busy() const {
         return "Masa 1 hazırda başqa terminalda açıqdır:\nLeyla · bar (0 saniyə əvvəl).";
