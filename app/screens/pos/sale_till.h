@@ -22,7 +22,15 @@
 //   pos_tabs.cpp          held sales in tabs
 //   pos_grid_size.cpp     tile-grid size, the pictures switch and touch scrolling
 // and the till services the screen calls, until their own modules replace them:
-//   scan_entry.cpp        scan entry, scan feedback and the price check
+//   scan_entry.cpp        scan and search entry and the price check
+//   scan_feedback.cpp     the message line, the scan error and the not-found card
+//   alert_sound.cpp       the not-found sound and the bell menu
+//   code_lookup.cpp       a code to a product, and a code told from a name
+//   stock_figures.cpp     the sellable quantity, warehouse mode and stock texts
+//   tile_picking.cpp      a tile as one pointer target
+//   quick_pick.cpp        the quick-pick list and its order
+//   tile_menu.cpp         the tile's right-click menu
+//   product_images.cpp    product pictures on tiles
 //   barcode_index.cpp     the scan entry's barcode look-up
 //   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
@@ -51,6 +59,7 @@
 #include "app/screens/pos/till_host.h"
 #include "app/screens/pos/till_keys.h"
 #include "app/till_port.h"
+#include "ui/images.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -293,6 +302,54 @@ class SaleTill : public TillPort, public TillKeys {
     void _touch_press(const ui::Event& e);
     void _touch_move(const ui::Event& e);
     bool _touch_dragged() const;
+
+    // ===== Scan feedback: the message line, the not-found card and its sound =====
+    // The blocking scan error `text` on the message line (red, "   (Enter — davam)" after
+    // it), the entry's border red; with `popup` also the not-found card and its sound.
+    void _scan_error(const std::string& text, bool popup = true);
+    void _scan_popup_show(const std::string& text);
+    void _scan_popup_hide();
+    // This computer's not-found sound choice ("0" none .. "5"), and playing it.
+    std::string _alert_kind();
+    void _alert_sound();
+
+    // ===== Code lookup =====
+    // Whether a text typed or scanned into a search field is a code rather than a name.
+    static bool _looks_like_barcode(const Record& text);
+    // The product of a code (barcode, weight or price label, PLU, product code) and the
+    // quantity the code carries; no product when none has it.
+    std::pair<std::optional<Record>, double> _lookup_code(const std::string& text);
+
+    // ===== Stock figures and warehouse mode =====
+    // The quantity of `p` the till may sell: the shop-floor part in warehouse mode, else
+    // its stock.
+    double _sell_qty(const Record& p);
+    // Whether warehouse mode is on, asked of the store at most once every 30 seconds.
+    bool _wh_on();
+    // "Mağazada" in warehouse mode, else "Stokda".
+    std::string _where();
+    // A tile's stock text: "Tükənib" at zero, else `prefix` and the quantity.
+    static std::string _stock_txt(const Record& sq, const std::string& prefix);
+
+    // ===== Tile picking and pointer bindings =====
+    void _bind_tile(ui::Widget* widget, const std::string& pid);
+    void _bind_rc(ui::Widget* widget, const std::string& pid);
+    void _bind_recursive(ui::Widget* widget, const std::string& pid);
+    bool _can_edit_products();
+
+    // ===== Quick-pick list =====
+    std::vector<std::string> _quick_order();
+    std::vector<std::string> _quick_ids();
+    // `where`: a position from 0 as digits, "left" or "right".
+    void _quick_move(const std::string& pid, const std::string& where);
+    void _pos_toggle_quick(const std::string& pid);
+    // The tile menu of product `pid`, at the pointer of `e`.
+    void _tile_menu(const ui::Event& e, const std::string& pid);
+
+    // ===== Product images =====
+    // The picture of `p` as a `size` x `size` image; empty when it has none or it cannot
+    // be read.
+    ui::ThemedImage _prod_img(const Record& p, int size);
 
     // ===== Till services: the tile grid (until the tile module comes) =====
     // This computer's tile size: the network file's `tile_size` read once and kept by the

@@ -1,6 +1,6 @@
-// The till services of the scan entry that the sale screen calls: typing and Enter in the
-// search entry, the scan error and the short notices of the scan message line, clearing
-// and selecting the search, and the price check.
+// The scan and search entry of the sale screen: typing in it redraws the tiles a moment
+// later, Enter resolves the text into a cart line or a scan error; clearing and selecting
+// the search.
 #include <exception>
 
 #include "app/colors.h"
@@ -69,47 +69,6 @@ void SaleTill::_pos_redraw_grid() {
     _refresh_product_grid();
 }
 
-void SaleTill::_show_scan_error(const std::string& code) {
-    PosPage* p = live_page();
-    if (!p) return;
-    if (!_flash_job.empty()) {
-        host_.till_window().after_cancel(_flash_job);
-        _flash_job.clear();
-    }
-    _scan_error_on = true;
-    _scan_error_code = code;
-    if (p->scan_msg)
-        p->scan_msg->configure(
-            Record{{"text", "✗ Məhsul tapılmadı   (Enter — davam)"}, {"text_color", COLOR_RED}});
-    if (p->search_entry) {
-        p->search_entry->configure(Record{{"border_color", COLOR_RED}});
-        p->search_entry->select_all();  // the next scan replaces the failed text
-    }
-}
-
-void SaleTill::_clear_scan_error() {
-    if (!_scan_error_on) return;
-    _scan_error_on = false;
-    _scan_error_code.clear();
-    PosPage* p = live_page();
-    if (!p) return;
-    if (p->scan_msg) p->scan_msg->configure(Record{{"text", ""}});
-    if (p->search_entry) p->search_entry->configure(Record{{"border_color", COLOR_EMERALD}});
-}
-
-void SaleTill::_flash(const std::string& text, const std::string& color) {
-    if (!_pos_alive() || _scan_error_on) return;
-    PosPage* p = live_page();
-    if (!p->scan_msg) return;
-    p->scan_msg->configure(Record{{"text", text}, {"text_color", color}});
-    if (!_flash_job.empty()) host_.till_window().after_cancel(_flash_job);
-    _flash_job = host_.schedule("_flash_clear", 2500, [this] {
-        _flash_job.clear();
-        if (_scan_error_on) return;  // the error took the line meanwhile
-        if (PosPage* q = live_page(); q && q->scan_msg) q->scan_msg->configure(Record{{"text", ""}});
-    });
-}
-
 void SaleTill::_pos_clear_search() {
     _clear_scan_error();
     PosPage* p = live_page();
@@ -123,14 +82,9 @@ void SaleTill::_pos_clear_search() {
 bool SaleTill::_pos_search_kept() const {
     PosPage* p = const_cast<SaleTill*>(this)->live_page();
     if (!p || !p->search_var) return false;
-    return _pos_kept_q.find_first_not_of(" \t") != std::string::npos && p->search_var->get() == _pos_kept_q;
+    return _pos_kept_q.find_first_not_of(" \t") != std::string::npos &&
+           p->search_var->get() == _pos_kept_q;
 }
-
-// The price check window has its own module; until it comes the key does nothing.
-void SaleTill::_price_check() {}
-
-// The not-found sound menu has its own module; until it comes the bell does nothing.
-void SaleTill::_alert_pick(ui::Widget*) {}
 
 void SaleTill::_select_search() {
     if (!_pos_alive()) return;

@@ -1,6 +1,5 @@
-// The till services of the product tile grid that the sale screen calls: drawing the page
-// of tiles, the category chips and the tile size selector, picking a tile, the product
-// list window and the sash drag.
+// The product tile grid of the sale screen: the page of tiles drawn for the chip and the
+// search text, or only its stock texts brought up to date when the page is the same.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +32,6 @@ namespace {
 
 constexpr int TILE_GAP = 4;   // px around each tile inside its cell
 constexpr int TILE_PAD = 12;  // px between a tile's edge and its texts
-constexpr int SASH_STEP = 4;  // px the cart must change by before it is laid out again
 
 std::string field_text(const Record& product, const char* key) {
     const auto it = product.find(key);
@@ -58,65 +56,7 @@ std::string stock_color(Look& look, const Record& product) {
     return number_of(product.value("stock", Record(0))) <= 0 ? COLOR_RED : look._muted();
 }
 
-double scale_of(const ui::Widget* w) { return w->scaling() > 0 ? w->scaling() : 1.0; }
-
-// A chip's colours: the chip in force filled with the accent, the others as cards.
-Record chip_look(Look& look, bool on) {
-    return Record{{"fg_color", on ? COLOR_EMERALD : look._card()},
-                  {"hover_color", on ? COLOR_EMERALD_HOVER : look._tint(COLOR_EMERALD, 0.12)},
-                  {"text_color", on ? std::string("#ffffff") : look._text()},
-                  {"border_color", on ? COLOR_EMERALD : look._border()}};
-}
-
 }  // namespace
-
-// ----- The tile size -----
-
-namespace {
-
-// Whether the file at `path` is missing, blank or a settings object.
-bool settings_file_or_none(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return !std::filesystem::exists(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return trim(text).empty() || Record::parse(text, nullptr, false).is_object();
-}
-
-// Writes `key` as the network file's `tile_size`, keeping the rest of the file. A file
-// that exists but cannot be read as settings is left as it is (its server and shops
-// would be lost), and so is one that cannot be written: false then.
-bool save_tile_size(const std::string& key) {
-    try {
-        Record cfg = net::load_config();
-        if (cfg.empty() && !settings_file_or_none(net::config_path())) return false;
-        cfg["tile_size"] = key;
-        net::save_config(cfg);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-}  // namespace
-
-const TileSize& SaleTill::_tile() {
-    std::optional<std::string>& key = host_.tile_key();
-    if (!key) {
-        const std::string stored = net::cfg_text(net::load_config(), "tile_size");
-        key = stored.empty() ? "M" : stored;
-    }
-    return tile_size(*key);
-}
-
-void SaleTill::_pos_set_tile_size(const std::string& key) {
-    const auto& sizes = TILE_SIZES();
-    if (std::none_of(sizes.begin(), sizes.end(), [&](const TileSize& t) { return t.key == key; }))
-        return;
-    host_.tile_key() = key;
-    if (!save_tile_size(key)) _flash("Plitə ölçüsü bu kompüterdə yadda saxlanmadı", COLOR_RED);
-    pos_page = 0;
-    _refresh_product_grid();
-}
 
 // ----- The grid -----
 
@@ -248,116 +188,7 @@ void SaleTill::_refresh_product_grid() {
     }
 }
 
-void SaleTill::_pos_pick(const std::string& pid) {
-    _add_to_cart(pid);
-    PosPage* p = live_page();
-    _pos_kept_q = p && p->search_var ? p->search_var->get() : std::string();
-    _focus_search();
-    if (p && p->search_entry && !_pos_kept_q.empty()) p->search_entry->select_all();
-}
-
-// ----- The chips -----
-
-std::vector<std::string> SaleTill::_pos_cats() {
-    std::vector<std::string> names{std::string(QUICK_TAB)};
-    if (!_pos_show_cats) return names;
-    names.emplace_back(ALL_CHIP);
-    for (const std::string& cat : store().product_categories())
-        if (!cat.empty() && cat != QUICK_TAB && cat != ALL_CHIP) names.push_back(cat);
-    return names;
-}
-
-void SaleTill::_pos_build_chips() {
-    PosPage* p = live_page();
-    if (!p || !p->pos_chips_frame) return;
-    ui::Frame* holder = p->pos_chips_frame;
-    while (!holder->children().empty()) holder->children().back()->destroy();
-    _pos_cat_list = _pos_cats();
-    Look& look = ctx_.look();
-
-    // The tile size selector first, so that it keeps its place at the right however many
-    // chips there are.
-    Texts titles;
-    for (const TileSize& t : TILE_SIZES()) titles.push_back(t.title);
-    auto* sizes = holder->make<ui::SegmentedButton>(
-        Record{{"values", titles}, {"height", 32}, {"font", Record{{"size", 12}}}},
-        [this](const std::string& title) {
-            for (const TileSize& t : TILE_SIZES())
-                if (t.title == title) _pos_set_tile_size(t.key);
-        });
-    sizes->set(_tile().title);
-    sizes->pack(Record{{"side", "right"}, {"anchor", "n"}});
-
-    // Chips that do not fit scroll sideways (the wheel, or the bar under them).
-    auto* row = holder->make<ui::ScrollableFrame>(Record{{"orientation", "horizontal"},
-                                                         {"fg_color", "transparent"},
-                                                         {"height", 34},
-                                                         {"corner_radius", 0},
-                                                         {"border_width", 0}});
-    row->pack(Record{
-        {"side", "left"}, {"fill", "both"}, {"expand", true}, {"padx", Record::array({0, 8})}});
-    std::vector<ui::Button*> chips;
-    for (const std::string& name : _pos_cat_list) {
-        auto* chip =
-            row->make<ui::Button>(Record{{"text", name},
-                                         {"height", 32},
-                                         {"width", 40},
-                                         {"corner_radius", 16},
-                                         {"border_width", 1},
-                                         {"font", Record{{"size", 13}, {"weight", "bold"}}}});
-        chip->configure(chip_look(look, name == pos_cat_filter));
-        chip->pack(Record{{"side", "left"}, {"padx", Record::array({0, 6})}});
-        chips.push_back(chip);
-    }
-    // A chip marks itself and the others again in place: rebuilding the row would end the
-    // button whose click is running.
-    for (ui::Button* chip : chips) {
-        const std::string name = chip->cget("text").get<std::string>();
-        chip->set_command([this, chips, name] {
-            pos_cat_filter = name;
-            pos_page = 0;
-            Look& look = ctx_.look();
-            for (ui::Button* c : chips) c->configure(chip_look(look, c->cget("text") == name));
-            _refresh_product_grid();
-        });
-    }
-}
-
-void SaleTill::_pos_chips_sync() {
-    PosPage* p = live_page();
-    if (!p || !p->pos_chips_frame) return;
-    if (_pos_cats() != _pos_cat_list) _pos_build_chips();
-}
-
-// ----- The sash -----
-
-void SaleTill::_sash_drag(const ui::Event& e) {
-    if (!_pos_alive()) return;
-    PosPage* p = live_page();
-    if (!p || !p->_pos_cart_frame || !p->pos_container) return;
-    ui::Frame* cart = p->_pos_cart_frame;
-    const int left = cart->root_x();
-    const int right = left + cart->width();
-    const int reach = _sash_cart_right ? right - e.x_root : e.x_root - left;
-    const int width = std::clamp(static_cast<int>(reach / scale_of(cart)), CART_W_MIN, CART_W_MAX);
-    if (std::abs(width - _cart_width) < SASH_STEP) return;
-    _cart_width = width;
-    p->pos_container->columnconfigure(_cart_col, Record{{"minsize", _cart_width}});
-    if (p->_pos_cart_frame) p->_pos_cart_frame->configure(Record{{"width", _cart_width}});
-    _refresh_cart();
-}
-
-void SaleTill::_sash_release(const ui::Event&) {
-    try {
-        store().set_meta("pos_cart_w2", Record(std::to_string(_cart_width)));
-    } catch (const std::exception&) {
-        _flash("Səbətin eni yadda saxlanmadı", COLOR_RED);
-    }
-}
-
 // ----- Stand-ins until their modules come -----
-
-KeyAnswer SaleTill::_pos_products_dialog() { return ui::Flow::Break; }
 
 void SaleTill::_pos_bday_refresh(int) {
     PosPage* p = live_page();
