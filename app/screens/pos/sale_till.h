@@ -31,6 +31,9 @@
 //   quick_pick.cpp        the quick-pick list and its order
 //   tile_menu.cpp         the tile's right-click menu
 //   product_images.cpp    product pictures on tiles
+//   qty_dialog.cpp        the quantity dialog of a cart line
+//   price_dialog.cpp      the price dialog of a cart line
+//   box_unit_dialog.cpp   the box-unit dialog of a cart line
 //   barcode_index.cpp     the scan entry's barcode look-up
 //   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
@@ -350,6 +353,12 @@ class SaleTill : public TillPort, public TillKeys {
     // The picture of `p` as a `size` x `size` image; empty when it has none or it cannot
     // be read.
     ui::ThemedImage _prod_img(const Record& p, int size);
+
+    // ===== Cart line dialogs =====
+    // The quantity, price and box-unit dialogs of cart line `idx`.
+    void _qty_dialog(int idx);
+    void _price_dialog(int idx);
+    void _box_unit_dialog(int idx);
 
     // ===== Till services: the tile grid (until the tile module comes) =====
     // This computer's tile size: the network file's `tile_size` read once and kept by the
