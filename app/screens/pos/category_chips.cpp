@@ -23,6 +23,9 @@ namespace varokan::app {
 namespace {
 
 constexpr size_t PLAIN_ROW_MOST = 7;  // more chips than this scroll sideways
+constexpr int CHIP_H = 38;
+constexpr int SIZES_H = 34;      // the tile size selector
+constexpr int STRIP_BAR_H = 16;  // the sideways strip's scroll bar under the chips
 
 // A chip's look: the chip in force filled with the accent, the others as cards. Colours
 // are read now, so a design or theme change shows at the next build or selection.
@@ -64,34 +67,46 @@ void SaleTill::_pos_build_chips() {
     };
     if (!has(pos_cat_filter)) pos_cat_filter = std::string(has(ALL_CHIP) ? ALL_CHIP : QUICK_TAB);
 
+    // The holder's own height is kept for the plain row; the strip takes its scroll bar's
+    // height more, so that the bar does not cut the chips.
+    if (!holder->attrs().contains("plain_height")) holder->attrs()["plain_height"] = holder->cget("height");
+    const bool strip = _pos_cat_list.size() > PLAIN_ROW_MOST;
     const Record clear{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}};
     ui::Widget* row = nullptr;
-    if (_pos_cat_list.size() > PLAIN_ROW_MOST) {
-        Record strip = clear;
-        strip["orientation"] = "horizontal";
-        strip["height"] = 36;
-        row = holder->make<ui::ScrollableFrame>(strip);
+    if (strip) {
+        Record look = clear;
+        look["orientation"] = "horizontal";
+        look["height"] = CHIP_H;
+        row = holder->make<ui::ScrollableFrame>(look);
+        holder->configure(Record{{"height", CHIP_H + STRIP_BAR_H}});
     } else {
         row = holder->make<ui::Frame>(clear);
+        holder->configure(Record{{"height", holder->attrs()["plain_height"]}});
     }
 
     Texts titles;
     for (const TileSize& t : TILE_SIZES()) titles.push_back(t.title);
     auto* sizes = holder->make<ui::SegmentedButton>(
-        Record{{"values", titles}, {"height", 34}, {"font", Record{{"size", 12}}}},
+        Record{{"values", titles}, {"height", SIZES_H}, {"font", Record{{"size", 12}}}},
         [this](const std::string& title) {
             for (const TileSize& t : TILE_SIZES())
                 if (t.title == title) _pos_set_tile_size(t.key);
         });
     sizes->set(_tile().title);
-    sizes->pack(Record{{"side", "right"}, {"padx", Record::array({6, 0})}});
+    // Level with the chips: centred beside the plain row, at the top beside the strip.
+    Record at{{"side", "right"}, {"padx", Record::array({6, 0})}};
+    if (strip) {
+        at["anchor"] = "n";
+        at["pady"] = Record::array({(CHIP_H - SIZES_H) / 2, 0});
+    }
+    sizes->pack(at);
     row->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}});
 
     Look& look = ctx_.look();
     for (const std::string& title : _pos_cat_list) {
         Record opts = chip_look(look, title == pos_cat_filter);
         opts["text"] = title;
-        opts["height"] = 38;
+        opts["height"] = CHIP_H;
         opts["corner_radius"] = 10;
         opts["width"] = 60;
         opts["border_width"] = 1;

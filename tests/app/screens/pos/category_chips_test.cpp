@@ -169,6 +169,7 @@ TEST_F(CategoryChipsPictures, TheRowLightAndDarkPlainAndScrolling) {
         ui::set_appearance_mode(mode);
         open_with_cats(true);
         till()._pos_filter_type("Süd");
+        loop::wait(250);
         picture(std::string("chips_plain_") + mode);
     }
     add_cats({"Meyvə", "Tərəvəz", "Şirniyyat", "Ət məhsulları", "Məişət"});
@@ -176,6 +177,7 @@ TEST_F(CategoryChipsPictures, TheRowLightAndDarkPlainAndScrolling) {
         for (const char* mode : {"light", "dark"}) {
             ui::set_appearance_mode(mode);
             open_with_cats(true, layout);
+            loop::wait(250);
             picture(std::string("chips_strip_") + (*layout ? layout : "classic") + "_" + mode);
         }
     ui::set_appearance_mode("light");
