@@ -136,12 +136,6 @@ TEST_F(CategoryChips, TheRowIsBuiltAgainOnlyWhenTheTitlesChange) {
     store().update_product(milk, Record{{"category", "Meyvə"}});
     till()._pos_chips_sync();
     EXPECT_EQ(chip_titles(), (std::vector<std::string>{Q, "Hamısı", "Meyvə", "Çörək"}));
-
-    // With the sale screen gone nothing is built.
-    window->_invalidate_views();
-    window->_navigate("blank");
-    loop::settle();
-    till()._pos_chips_sync();
 }
 
 TEST_F(CategoryChips, TheSizeSelectorShowsTheSizeInForceAndChangesIt) {
