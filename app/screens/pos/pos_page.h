@@ -52,6 +52,9 @@ struct PosPage {
     // The stock line of each tile on the page, with its product id, for the in-place update.
     std::vector<std::pair<std::string, ui::Label*>> _grid_stock;
 
+    // ----- Picking: category chips -----
+    std::map<std::string, ui::Button*> pos_tab_buttons;  // the chips of the row, by title
+
     // ----- Cart column -----
     ui::Frame* _pos_cart_frame = nullptr;  // the cart column's frame
     ui::Frame* pos_tabs_frame = nullptr;   // the held-sale tab strip

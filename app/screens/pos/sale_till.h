@@ -48,10 +48,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -353,6 +355,25 @@ class SaleTill : public TillPort, public TillKeys {
     // The picture of `p` as a `size` x `size` image; empty when it has none or it cannot
     // be read.
     ui::ThemedImage _prod_img(const Record& p, int size);
+
+    // ===== Picking: chips, tile menu, pictures and the cart divider =====
+    // Selects the chip `vid`: the grid from its first page, the chips restyled in place,
+    // the grid redrawn and the keyboard back in the search entry.
+    void _pos_filter_type(const std::string& vid);
+    // The tile menu's "Yerini yaz…": asks for the place of `pid` (named `name`) among `n`
+    // goods, `cur` its place now, and moves it there.
+    void _tile_menu_to_pos(const std::string& pid, const std::string& name, int n, int cur);
+    // Decoded pictures by (product id, picture version, size); an empty image stands for
+    // a product whose picture could not be read. Emptied whole when it grows past the bound.
+    static constexpr size_t IMG_CACHE_MAX = 600;
+    std::map<std::tuple<std::string, std::string, int>, ui::ThemedImage> _img_cache;
+    // The cart column width this computer keeps (its network file's `pos_cart_w2`),
+    // limited to 300..640; 450 when it is not a whole number. A computer that keeps none
+    // starts from the shop's `pos_cart_w2` (where the width was kept before), else 450.
+    int _cart_width_saved();
+    // Keeps `width` as this computer's cart column width; false when the network file
+    // could not be written (or exists but is not a settings file, and is left alone).
+    static bool _cart_width_save(int width);
 
     // ===== Cart line dialogs =====
     // The quantity, price and box-unit dialogs of cart line `idx`.
