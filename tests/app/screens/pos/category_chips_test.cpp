@@ -109,7 +109,7 @@ TEST_F(CategoryChips, AChipIsChosenInPlaceFromPageOneAndTheKeyboardGoesBack) {
         EXPECT_EQ(till().pos_cat_filter, title);
         EXPECT_EQ(till().pos_page, 0);
         EXPECT_NE(page()->_grid_sig, "drawn before") << "the grid is drawn again";
-        EXPECT_TRUE(ui::path_within(ui::Tk::get().call({"focus"}), page()->search_entry->path()));
+        EXPECT_TRUE(ui::path_within(focus_asked(), page()->search_entry->path()));
         EXPECT_EQ(page()->pos_chips_frame->children().front().get(), row) << "not rebuilt";
         for (const auto& [t, b] : page()->pos_tab_buttons)
             EXPECT_TRUE(t == title ? looks_selected(b) : looks_plain(b)) << t;

@@ -111,7 +111,7 @@ TEST_F(QuickPick, AMoveRedrawsTheGridAndGivesTheKeyboardBack) {
     ui::Tk::get().call({"focus", "-force", window->path()});
     till()._quick_move(milk, "left");
     EXPECT_NE(page()->_grid_sig, "drawn before");
-    EXPECT_TRUE(ui::path_within(ui::Tk::get().call({"focus"}), page()->search_entry->path()));
+    EXPECT_TRUE(ui::path_within(focus_asked(), page()->search_entry->path()));
     page()->_grid_sig = "drawn before";
     till()._quick_move(milk, "0");  // already first
     EXPECT_EQ(page()->_grid_sig, "drawn before") << "nothing moved: no redraw";

@@ -168,7 +168,7 @@ TEST_F(TilePicking, APickKeepsTheSearchTextSelectedAndGivesTheKeyboardBack) {
         EXPECT_EQ(till()._pos_kept_q, c.text);
         EXPECT_EQ(page()->search_var->get(), c.text) << "the text stays";
         // The keyboard is in the search entry's own Tk entry, where the selection lives.
-        const std::string tk_entry = ui::Tk::get().call({"focus"});
+        const std::string tk_entry = focus_asked();
         EXPECT_TRUE(ui::path_within(tk_entry, entry->path())) << tk_entry;
         const bool sel = ui::Tk::get().call({tk_entry, "selection", "present"}) == "1";
         EXPECT_EQ(sel, c.selected);
