@@ -53,7 +53,7 @@ void SaleTill::_box_unit_dialog(int idx) {
     const std::string info = "qutuda " + std::to_string(per_box) + " əd  •  " + pylower(_where()) + ": " +
                              _mk_qty_text(live, _sell_qty(live));
     _line_dlg.info = card->make<ui::Label>(Record{{"text", info}, {"font", font_spec(12)},
-                                                  {"text_color", look._muted()}});
+                                                  {"text_color", look._muted()}, {"wraplength", 340}});
     _line_dlg.info->pack();
     _line_dlg.unit = card->make<ui::SegmentedButton>(
         Record{{"values", Record::array({PIECES, BOXES})}, {"height", 36}, {"font", font_spec(13)}},

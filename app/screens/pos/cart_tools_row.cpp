@@ -56,6 +56,15 @@ void SaleTill::_pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::
     bar->grid(Record{{"row", row}, {"column", 0}, {"sticky", "ew"}, {"padx", 10},
                      {"pady", Record::array({0, 8})}});
     p->_pos_ct.clear();
+    // The buttons are packed first, at the right end (reservations, then clear), so that
+    // the card or its filler takes only the width they leave, however narrow the cart.
+    std::string reserve = "📌  Bron";
+    if (const size_t n = active_reservations(store()); n > 0) reserve += "  (" + std::to_string(n) + ")";
+    bar->make<ui::Button>(tool_button_look(look, "🗑  Təmizlə", COLOR_RED, "#fca5a5"), [this] { _clear_cart(); })
+        ->pack(Record{{"side", "right"}, {"padx", Record::array({8, 0})}});
+    bar->make<ui::Button>(tool_button_look(look, reserve, RESERVE_COLOR, "#7dd3fc"), [this] { _reserve_panel(); })
+        ->pack(Record{{"side", "right"}, {"padx", Record::array({8, 0})}});
+
 
     if (sellers.empty()) {
         bar->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 46}})
@@ -95,12 +104,6 @@ void SaleTill::_pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::
             });
     }
 
-    std::string reserve = "📌  Bron";
-    if (const size_t n = active_reservations(store()); n > 0) reserve += "  (" + std::to_string(n) + ")";
-    bar->make<ui::Button>(tool_button_look(look, reserve, RESERVE_COLOR, "#7dd3fc"), [this] { _reserve_panel(); })
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
-    bar->make<ui::Button>(tool_button_look(look, "🗑  Təmizlə", COLOR_RED, "#fca5a5"), [this] { _clear_cart(); })
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
     host_.schedule("_pos_seller_sync", 50, [this] { _pos_seller_sync(); });
 }
 

@@ -3,6 +3,8 @@
 // confirms, Escape and the close box close without a change, the grab and the focus 100 ms
 // after opening, and the search entry focused again 80 ms after every close. Errors of the
 // typed value show in red on the dialog's own hint line.
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "app/colors.h"
@@ -83,7 +85,11 @@ void SaleTill::_line_dialog_show(int width, int height) {
     win->protocol_close([this, win] {
         if (_line_dlg.win == win) _line_dialog_close();
     });
-    DialogKit::_center_dialog(win, width, height);
+    // The dialog's own size, taller only when its texts wrap to more lines than it holds.
+    ui::Tk::get().update_idletasks();
+    const double scale = win->scaling_factor() > 0 ? win->scaling_factor() : 1.0;
+    const int content = static_cast<int>(std::ceil(win->req_height() / scale));
+    DialogKit::_center_dialog(win, width, std::max(height, content));
     win->after(100, [win, entry = _line_dlg.entry] {
         try {
             win->grab_set();

@@ -63,7 +63,7 @@ void SaleTill::_price_dialog(int idx) {
     if (const double ws = price_member(product, "wholesale_price"); ws != 0) info += "  •  topdan " + fmt_money(ws);
     if (_ws_flags && _ws_flags->first) info += "  •  alış " + fmt_money(price_member(product, "cost"));
     _line_dlg.info = card->make<ui::Label>(Record{{"text", info}, {"font", font_spec(12)},
-                                                  {"text_color", look._muted()}});
+                                                  {"text_color", look._muted()}, {"wraplength", 300}});
     _line_dlg.info->pack();
     _line_dialog_entry(card, price_entry_text(price_member(product, "price")), 10);
     _line_dlg.hint = card->make<ui::Label>(

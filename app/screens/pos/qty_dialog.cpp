@@ -51,7 +51,7 @@ void SaleTill::_qty_dialog(int idx) {
     const std::string info = fmt_money(product.value("price", Record(0))) + " / " + unit + "  •  " +
                              pylower(_where()) + ": " + fmt_qty(_sell_qty(live));
     _line_dlg.info = card->make<ui::Label>(Record{{"text", info}, {"font", font_spec(12)},
-                                                  {"text_color", look._muted()}});
+                                                  {"text_color", look._muted()}, {"wraplength", 300}});
     _line_dlg.info->pack();
     _line_dialog_entry(card, fmt_qty(line.value("quantity", Record(0))), 10);
     _line_dlg.hint = card->make<ui::Label>(Record{{"text", fractions ? unit + "  •  kəsr: 1.345" : unit},

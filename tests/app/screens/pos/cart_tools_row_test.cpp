@@ -1,5 +1,7 @@
 // The cart tools row of the classic cart: the seller card or its filler, the reservations
 // button with the count of active reservations, the clear button.
+#include <algorithm>
+
 #include "tests/app/screens/pos/line_dialog_fixture.h"
 
 namespace varokan::app::pos_test {
@@ -20,10 +22,21 @@ class CartToolsRow : public LineDialogTest {
         ui::Button* clear = button(page()->_pos_cart_frame, "🗑  Təmizlə");
         return clear ? clear->parent() : nullptr;
     }
+    // The row's buttons as the cashier sees them, left to right.
     std::vector<std::string> button_texts() {
+        std::vector<ui::Button*> buttons = all<ui::Button>(row());
+        std::sort(buttons.begin(), buttons.end(),
+                  [](ui::Button* a, ui::Button* b) { return a->root_x() < b->root_x(); });
         std::vector<std::string> out;
-        for (ui::Button* b : all<ui::Button>(row())) out.push_back(text_of(b));
+        for (ui::Button* b : buttons) out.push_back(text_of(b));
         return out;
+    }
+    // Whether every button of the row shows whole inside the row.
+    bool buttons_inside() {
+        for (ui::Button* b : all<ui::Button>(row()))
+            if (b->root_x() + b->width() > row()->root_x() + row()->width() || b->width() < b->req_width())
+                return false;
+        return true;
     }
 };
 
@@ -33,6 +46,7 @@ TEST_F(CartToolsRow, AShopWithoutSellersGetsAFillerAndTheTwoButtons) {
     EXPECT_TRUE(page()->_pos_ct.empty());
     EXPECT_EQ(button_texts(), (std::vector<std::string>{"📌  Bron", "🗑  Təmizlə"}));
     EXPECT_TRUE(all<ui::Label>(row()).empty());
+    EXPECT_TRUE(buttons_inside());
 }
 
 TEST_F(CartToolsRow, TheReservationsButtonCountsTheActiveOnesWhenBuilt) {
@@ -54,6 +68,8 @@ TEST_F(CartToolsRow, EveryPartOfTheSellerCardOpensTheMenuUnderIt) {
     store().save_sellers(Record::array({"Leyla Həsənova", "Murad"}));
     build();
     ASSERT_EQ(page()->_pos_ct.size(), 4u);
+    EXPECT_EQ(button_texts(), (std::vector<std::string>{"📌  Bron", "🗑  Təmizlə"}));
+    EXPECT_TRUE(buttons_inside());  // the card gives way to the buttons in a narrow cart
     ui::Widget* card = page()->_pos_ct["card"];
     std::vector<ui::Widget*> parts{card};
     for (ui::Widget* w : all<ui::Widget>(card)) parts.push_back(w);
