@@ -90,6 +90,7 @@ void SaleTill::_alert_pick(ui::Widget* anchor) {
             "menu", ui::Words{"-tearoff", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
         AlertMenu* raw = m.get();
         m->command = tk.command([this, raw](const std::vector<std::string>&) {
+            ui::Tk::get().try_call({"grab", "release", raw->menu->path()});
             _alert_choose(raw->choice.get());
             return std::string();
         });
@@ -101,13 +102,15 @@ void SaleTill::_alert_pick(ui::Widget* anchor) {
     }
     _alert_menu->choice.set(_alert_kind());
     ui::Widget& at = anchor ? *anchor : win;
-    const ui::Widget* menu = _alert_menu->menu;
+    const std::string menu = _alert_menu->menu->path();
     try {
-        tk.call({"tk_popup", menu->path(), at.root_x(), at.root_y() + at.height()});
+        tk.call({"tk_popup", menu, at.root_x(), at.root_y() + at.height()});
     } catch (const std::exception&) {
-        // Nothing was shown; the grab is released all the same.
     }
-    tk.try_call({"grab", "release", menu->path()});
+    // On X11 the posted menu holds the grab until it closes: that grab is what closes it
+    // on a click elsewhere, and Tk releases it then. A menu that did not come up leaves
+    // no grab behind; a choice releases it too (see the entries' command).
+    if (tk.call({"winfo", "ismapped", menu}) != "1") tk.try_call({"grab", "release", menu});
 }
 
 void SaleTill::_alert_choose(const std::string& key) {

@@ -141,8 +141,12 @@ TEST_F(AlertSound, TheMenuListsTheSoundsWithTheStoredOneSelected) {
     }
     const std::string var = tk({menu, "entrycget", 1, "-variable"});
     EXPECT_EQ(tk({"set", var}), "1");
-    EXPECT_EQ(tk({"grab", "current"}), "") << "the menu's grab is released";
-    tk({menu, "unpost"});
+    // Posted under the bell, holding the grab that closes it on a click elsewhere...
+    EXPECT_EQ(tk({"winfo", "ismapped", menu}), "1");
+    EXPECT_EQ(tk({"grab", "current"}), menu);
+    // ...and no grab is left once a sound is chosen.
+    choose(menu, 1);
+    EXPECT_EQ(tk({"grab", "current"}), "");
 }
 
 TEST_F(AlertSound, AChoiceIsStoredPlayedAndNamed) {
