@@ -41,7 +41,8 @@ void cut_from(const std::string& path, const std::string& code) {
     try {
         ui::Tk& tk = ui::Tk::get();
         const std::string text = tk.call({path, "get"});
-        if (text.size() < code.size() || text.compare(text.size() - code.size(), code.size(), code) != 0)
+        if (text.size() < code.size() ||
+            text.compare(text.size() - code.size(), code.size(), code) != 0)
             return;
         // Tk counts characters, not bytes.
         const std::string chars = tk.call({"string", "length", text});
@@ -152,7 +153,8 @@ void _scan_to_field(ui::Widget* win, ui::Entry* field, Look& look, ScanToField o
         if (k) watch->keep.push_back(key_path(k));
     watch->look = &look;
     watch->opts = std::move(options);
-    win->bind("<KeyPress>", [watch](const ui::Event& e) { return watch->on_key(e); }, true);
+    win->bind(
+        "<KeyPress>", [watch](const ui::Event& e) { return watch->on_key(e); }, true);
 }
 
 }  // namespace varokan::app

@@ -26,8 +26,10 @@ std::optional<WavPcm> read_wav(std::string_view wav) {
         const std::size_t body = at + 8;
         if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
             if (le(wav, body, 2) != 1) return std::nullopt;  // only plain PCM
-            pcm = WavPcm{static_cast<int>(le(wav, body + 2, 2)), static_cast<int>(le(wav, body + 4, 4)),
-                         static_cast<int>(le(wav, body + 14, 2)), {}};
+            pcm = WavPcm{static_cast<int>(le(wav, body + 2, 2)),
+                         static_cast<int>(le(wav, body + 4, 4)),
+                         static_cast<int>(le(wav, body + 14, 2)),
+                         {}};
             have_format = pcm->channels > 0 && pcm->rate > 0 && (pcm->bits == 8 || pcm->bits == 16);
             if (!have_format) return std::nullopt;
         } else if (id == "data") {

@@ -21,7 +21,8 @@ class PcmDevice {
     PcmDevice() {
         // Opened without waiting, so that a device another program holds makes the play
         // fail at once instead of holding the thread; then blocking writes.
-        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) pcm_ = nullptr;
+        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+            pcm_ = nullptr;
         if (pcm_ && snd_pcm_nonblock(pcm_, 0) < 0) close();
     }
     ~PcmDevice() { close(); }

@@ -1,5 +1,7 @@
 // The not-found sounds as WAV bytes: the header fields, the samples of every step, their
 // fades and the values of single samples, pinned so that a change of the synthesis shows.
+#include "app/alert_tones.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/alert_tones.h"
 #include "app/tables.h"
 
 namespace varokan::app {
@@ -64,7 +65,8 @@ TEST(AlertTones, EveryKindHasThePlainHeaderAndItsStepsSampleCounts) {
             // Every step starts at phase 0 and level 0, and its last sample is faded out
             // to 1/300 of the peak at most.
             EXPECT_EQ(sample_at(wav, start), 0) << "step " << k;
-            EXPECT_LE(std::abs(sample_at(wav, start + c.steps[k] - 1)), 26000 / 300 + 1) << "step " << k;
+            EXPECT_LE(std::abs(sample_at(wav, start + c.steps[k] - 1)), 26000 / 300 + 1)
+                << "step " << k;
             start += c.steps[k];
         }
     }
@@ -86,7 +88,8 @@ TEST(AlertTones, SamplesAreTheFadedSineCutTowardZero) {
     EXPECT_EQ(sample_at(two_tones, 11243), -71);
     EXPECT_EQ(sample_at(two_tones, 11244), -18);
     int peak = 0;
-    for (std::size_t i = 0; i < 11245; ++i) peak = std::max(peak, std::abs(sample_at(two_tones, i)));
+    for (std::size_t i = 0; i < 11245; ++i)
+        peak = std::max(peak, std::abs(sample_at(two_tones, i)));
     EXPECT_EQ(peak, 25999);
 
     // The siren dips to silence at each change of tone.

@@ -21,7 +21,8 @@ namespace {
 // ---- the timing alone ----
 
 // Feeds `text` one character each `step` seconds from `start`; gives the time of the last.
-double type(KeyBurst& keys, const std::string& text, double start, double step, const std::string& w = ".e") {
+double type(KeyBurst& keys, const std::string& text, double start, double step,
+            const std::string& w = ".e") {
     double t = start;
     for (std::size_t i = 0; i < text.size(); ++i, t += step) keys.key(t, text.substr(i, 1), w);
     return t - step;
@@ -98,7 +99,11 @@ TEST(KeyBurst, KeepsTheNewest64KeysAndIgnoresKeysWithoutAPrintableCharacter) {
 TEST(KeyBurst, ScannerCodesCountCharactersNotBytes) {
     EXPECT_TRUE(scanner_code("ƏŞÇÖÜĞ", 6));
     EXPECT_FALSE(scanner_code("ƏŞÇ", 6));
-    EXPECT_FALSE(scanner_code("12\xff" "456", 6)) << "broken UTF-8";
+    EXPECT_FALSE(
+        scanner_code("12\xff"
+                     "456",
+                     6))
+        << "broken UTF-8";
     EXPECT_FALSE(scanner_code("1_2345", 6));
     EXPECT_TRUE(scanner_code("١٢٣٤٥٦", 6)) << "digits of another script";
 }

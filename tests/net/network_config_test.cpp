@@ -16,7 +16,8 @@ namespace {
 class NetworkFileKey : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("varokan-netkey-" + std::to_string(getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("varokan-netkey-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         set_data_dir(dir.string());
@@ -35,7 +36,8 @@ TEST_F(NetworkFileKey, SetsTheKeyAndKeepsTheRest) {
     EXPECT_EQ(load_config(), (Record{{"alert_sound", "2"}}));
     save_config(Record{{"role", "client"}, {"server", "192.168.1.10"}, {"alert_sound", "2"}});
     EXPECT_TRUE(set_config_value("alert_sound", "0"));
-    EXPECT_EQ(load_config(), (Record{{"role", "client"}, {"server", "192.168.1.10"}, {"alert_sound", "0"}}));
+    EXPECT_EQ(load_config(),
+              (Record{{"role", "client"}, {"server", "192.168.1.10"}, {"alert_sound", "0"}}));
     write("  \n");  // a blank file holds nothing to lose
     EXPECT_TRUE(set_config_value("tile_size", "L"));
     EXPECT_EQ(load_config(), (Record{{"tile_size", "L"}}));

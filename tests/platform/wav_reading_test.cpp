@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sound.h"
 #include "platform/platform.h"
+#include "platform/sound.h"
 
 namespace varokan::platform {
 namespace {

@@ -87,7 +87,8 @@ void SaleTill::_alert_pick(ui::Widget* anchor) {
     if (!_alert_menu) {
         auto m = std::make_shared<AlertMenu>();
         m->menu = win.make<ui::TkWidget>(
-            "menu", ui::Words{"-tearoff", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
+            "menu", ui::Words{"-tearoff", 0, "-font",
+                              ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
         AlertMenu* raw = m.get();
         m->command = tk.command([this, raw](const std::vector<std::string>&) {
             ui::Tk::get().try_call({"grab", "release", raw->menu->path()});

@@ -55,7 +55,8 @@ void SaleTill::_scan_error(const std::string& text, bool popup) {
     }
     if (PosPage* p = live_page()) {
         if (p->scan_msg)
-            p->scan_msg->configure(Record{{"text", text + "   (Enter — davam)"}, {"text_color", COLOR_RED}});
+            p->scan_msg->configure(
+                Record{{"text", text + "   (Enter — davam)"}, {"text_color", COLOR_RED}});
         if (p->search_entry) p->search_entry->configure(Record{{"border_color", COLOR_RED}});
     }
     _alert_sound();
@@ -70,13 +71,16 @@ void SaleTill::_scan_popup_show(const std::string& text) {
                                                           {"corner_radius", 22},
                                                           {"border_width", 3},
                                                           {"border_color", COLOR_RED}});
-    card->make<ui::Label>(Record{{"text", "✗"}, {"font", font_spec(54, true)}, {"text_color", COLOR_RED}})
+    card->make<ui::Label>(
+            Record{{"text", "✗"}, {"font", font_spec(54, true)}, {"text_color", COLOR_RED}})
         ->pack(Record{{"pady", Record::array({22, 0})}, {"padx", 60}});
-    card->make<ui::Label>(
-            Record{{"text", "Məhsul tapılmadı"}, {"font", font_spec(26, true)}, {"text_color", look._text()}})
+    card->make<ui::Label>(Record{{"text", "Məhsul tapılmadı"},
+                                 {"font", font_spec(26, true)},
+                                 {"text_color", look._text()}})
         ->pack(Record{{"padx", 40}});
-    card->make<ui::Label>(
-            Record{{"text", card_detail(text)}, {"font", font_spec(18)}, {"text_color", look._muted()}})
+    card
+        ->make<ui::Label>(Record{
+            {"text", card_detail(text)}, {"font", font_spec(18)}, {"text_color", look._muted()}})
         ->pack(Record{{"padx", 40}, {"pady", Record::array({6, 0})}});
     card->make<ui::Label>(Record{{"text", "Davam etmək üçün  ENTER  basın"},
                                  {"font", font_spec(16, true)},

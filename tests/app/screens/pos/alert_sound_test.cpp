@@ -133,8 +133,8 @@ TEST_F(AlertSound, TheMenuListsTheSoundsWithTheStoredOneSelected) {
     EXPECT_EQ(tk({menu, "index", "end"}), "6");
     EXPECT_EQ(tk({menu, "entrycget", 0, "-label"}), "Mal tapılmayanda səs:");
     EXPECT_EQ(tk({menu, "entrycget", 0, "-state"}), "disabled");
-    const std::vector<std::string> labels = {"1. İki ton", "2. Siren", "3. Üç qısa bip",
-                                             "4. Uzun bip", "5. Zəng", "Səssiz"};
+    const std::vector<std::string> labels = {"1. İki ton",  "2. Siren", "3. Üç qısa bip",
+                                             "4. Uzun bip", "5. Zəng",  "Səssiz"};
     for (int i = 1; i <= 6; ++i) {
         EXPECT_EQ(tk({menu, "type", i}), "radiobutton") << i;
         EXPECT_EQ(tk({menu, "entrycget", i, "-label"}), labels[i - 1]) << i;

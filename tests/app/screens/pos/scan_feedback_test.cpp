@@ -90,7 +90,7 @@ TEST_F(ScanFeedback, TheNotFoundErrorShowsTheCardSoundsOnceAndFocusesTheSearch) 
     EXPECT_EQ(border(), COLOR_RED);
     ASSERT_NE(card(), nullptr);
     EXPECT_EQ(card_texts(), (std::vector<std::string>{"✗", "Məhsul tapılmadı", "4760009999999",
-                                                       "Davam etmək üçün  ENTER  basın"}));
+                                                      "Davam etmək üçün  ENTER  basın"}));
     EXPECT_EQ(card()->cget("border_color"), Record(COLOR_RED));
     EXPECT_EQ(card()->parent(), page()->pos_container);
     ASSERT_TRUE(played(1));
