@@ -50,12 +50,13 @@ std::string tone_wav(const std::vector<ToneStep>& steps, int rate) {
         const int n = tone_samples(step, rate);
         for (int i = 0; i < n; ++i, at += 2) {
             if (step.hz <= 0) continue;  // silence: the zeros already there
+            // Each step starts at phase 0 and level 0; its last sample keeps 1/ALERT_FADE.
             const double fade = std::min({1.0, static_cast<double>(i) / ALERT_FADE,
-                                          static_cast<double>(n - 1 - i) / ALERT_FADE});
+                                          static_cast<double>(n - i) / ALERT_FADE});
             const double v =
                 ALERT_PEAK * fade * std::sin(2.0 * std::numbers::pi * step.hz * i / rate);
-            const long s = std::clamp(std::lround(v), -32768L, 32767L);
-            put_le(out, at, static_cast<std::uint16_t>(static_cast<std::int16_t>(s)), 2);
+            const auto s = static_cast<std::int16_t>(v);  // cut toward zero; |v| <= ALERT_PEAK
+            put_le(out, at, static_cast<std::uint16_t>(s), 2);
         }
     }
     return out;

@@ -20,7 +20,8 @@ int tone_samples(const ToneStep& step, int rate = ALERT_RATE);
 
 // A complete WAV file (RIFF header, "fmt " and "data" chunks) of `steps` played in order:
 // each step a sine of its frequency with peak ALERT_PEAK, faded in over its first and
-// out over its last ALERT_FADE samples, or silence where the frequency is 0.
+// out over its last ALERT_FADE samples, or silence where the frequency is 0. Every sample
+// is cut toward zero, so the bytes are the same on every machine.
 std::string tone_wav(const std::vector<ToneStep>& steps, int rate = ALERT_RATE);
 
 // The WAV of a sound choice of ALERT_TONES ("1" when none is given), built on first use

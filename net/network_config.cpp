@@ -1,6 +1,7 @@
 #include "net/network_config.h"
 
 #include <cmath>
+#include <exception>
 #include <filesystem>
 
 #include "store/editions.h"
@@ -20,6 +21,25 @@ Record load_config() {
 }
 
 void save_config(const Record& cfg) { write_file_atomic(config_path(), cfg.dump(2) + "\n"); }
+
+bool set_config_value(const std::string& key, const Record& value) {
+    try {
+        const std::string path = config_path();
+        Record cfg = Record::object();
+        if (std::filesystem::exists(path)) {
+            const std::string text = read_file_bytes(path);
+            if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+                cfg = Record::parse(text, nullptr, false);
+                if (!cfg.is_object()) return false;
+            }
+        }
+        cfg[key] = value;
+        save_config(cfg);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::string cfg_text(const Record& rec, const char* key) {
     return rec.is_object() && rec.contains(key) ? text_of(rec[key]) : "";

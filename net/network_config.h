@@ -21,6 +21,11 @@ Record load_config();
 // replacing the file in one step. File-system errors reach the caller.
 void save_config(const Record& cfg);
 
+// Sets `key` of the file to `value`, keeping every other key as it stands. Refuses (false,
+// nothing written) when the file exists but cannot be read as settings, since writing the
+// one key would lose its server and shops, and when the file cannot be written.
+bool set_config_value(const std::string& key, const Record& value);
+
 // A field of a network-file record as text ("" when absent or null; a number in digits).
 std::string cfg_text(const Record& rec, const char* key);
 // The port of a record: the integer it holds, DEFAULT_PORT when absent, empty or not a

@@ -8,6 +8,7 @@ class Autostart;
 class Browser;
 class KeyboardLayout;
 class Monitors;
+class Sound;
 class Spooler;
 class TitleBar;
 class WindowPaint;
@@ -20,6 +21,7 @@ struct Platform {
     TitleBar* title_bar = nullptr;
     WindowPaint* paint = nullptr;
     Spooler* spooler = nullptr;
+    Sound* sound = nullptr;
 };
 
 // The facilities of the system this program runs on, made once for the process; every

@@ -10,7 +10,7 @@ PACKAGES=(
   tcl8.6-dev tk8.6-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth fonts-noto-core fonts-noto-mono fonts-symbola fonts-wqy-microhei
-  libcups2-dev cups-daemon cups-client libpango1.0-dev libcairo2-dev poppler-utils
+  libasound2-dev libcups2-dev cups-daemon cups-client libpango1.0-dev libcairo2-dev poppler-utils
 )
 
 missing=()

@@ -12,6 +12,7 @@ const Platform& system_platform() {
         .title_bar = &unix_os::title_bar(),
         .paint = &unix_os::window_paint(),
         .spooler = &unix_os::spooler(),
+        .sound = &unix_os::sound(),
     };
     return linux_platform;
 }

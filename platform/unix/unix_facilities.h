@@ -7,6 +7,7 @@ class Autostart;
 class Browser;
 class KeyboardLayout;
 class Monitors;
+class Sound;
 class Spooler;
 class TitleBar;
 class WindowPaint;
@@ -21,5 +22,6 @@ Monitors& monitors();
 TitleBar& title_bar();
 WindowPaint& window_paint();
 Spooler& spooler();
+Sound& sound();
 
 }  // namespace varokan::platform::unix_os

@@ -57,6 +57,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/scan_capture.h"
 #include "app/screen.h"
 #include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/pos_layouts.h"
@@ -322,6 +323,24 @@ class SaleTill : public TillPort, public TillKeys {
     // This computer's not-found sound choice ("0" none .. "5"), and playing it.
     std::string _alert_kind();
     void _alert_sound();
+
+    // ===== Scan feedback: the bell menu, the sound's end and the scanner's keys =====
+    // The bell menu's choice `key`: kept in this computer's network file (a file that
+    // cannot be written keeps the old choice), played at once and named on the message line.
+    void _alert_choose(const std::string& key);
+    // Once the play of `job` has ended: the window's bell when it could not be played.
+    void _alert_after(std::shared_ptr<BackgroundJob> job);
+    static constexpr int ALERT_POLL_MS = 50;
+    struct AlertMenu;
+    std::shared_ptr<AlertMenu> _alert_menu;  // the bell menu, made on its first opening
+    // Watches the keys typed into the search entry `entry`, so that its Enter can tell a
+    // scanner's code (a burst of fast keys) from a name typed by hand.
+    void _scan_watch_search(ui::Entry* entry);
+    // Asked while the search entry's Enter is handled: the code of the scanner's burst this
+    // Enter ends (at least `min_len` letters, digits or dashes), none for typing by hand.
+    // The watched keys are dropped either way.
+    std::optional<ScannedCode> _search_scanned(std::size_t min_len = 6);
+    KeyBurst _search_keys;
 
     // ===== Code lookup =====
     // Whether a text typed or scanned into a search field is a code rather than a name.

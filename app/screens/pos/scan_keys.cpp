@@ -1,0 +1,24 @@
+// The scanner's keys in the sale screen's search entry: the entry's Enter asks whether the
+// text it ends came as a scanner's burst, so that a scanned code is matched whole.
+#include "app/monotonic_clock.h"
+#include "app/screens/pos/sale_till.h"
+#include "ui/entry.h"
+
+namespace varokan::app {
+
+std::optional<ScannedCode> SaleTill::_search_scanned(std::size_t min_len) {
+    return _search_keys.enter(SteadyClock().seconds(), min_len);
+}
+
+void SaleTill::_scan_watch_search(ui::Entry* entry) {
+    _search_keys = KeyBurst();
+    entry->bind(
+        "<KeyPress>",
+        [this](const ui::Event& e) {
+            _search_keys.key(SteadyClock().seconds(), e.text, e.widget);
+            return ui::Flow::Go;
+        },
+        true);
+}
+
+}  // namespace varokan::app
