@@ -1,9 +1,11 @@
-// The till services of the cart that the sale screen calls: adding goods, the cart panel's
-// refresh, clearing and the cart-delete permission, the quantity of the last line, the cart
-// palette and the cart tools row. Plain first forms until the cart module replaces them;
-// the lines they keep are the ones pricing and the store's sale read.
+// The cart panel's redraw: the amounts, the customer label and the held-sale tabs, then the
+// rows of the cart list, each rewritten only when what its line shows changed, rows of
+// lines that left put aside for the next lines, the flash of the line just added or
+// changed and the scroll fix; with the quantity of the last line and the cart palette.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "app/colors.h"
 #include "app/dialogs_service.h"
@@ -19,18 +21,25 @@
 #include "store/pricing.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
+#include "app/screens/pos/cart_lines.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
 #include "ui/variable.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 
 namespace {
 
-const char* const CART_DEL_TITLE = "Səbətdən silmə";
+// A plain Tk font description as one Tcl list.
+ui::Arg font_list(const Record& d) {
+    std::vector<std::string> parts;
+    for (const Record& e : d) parts.push_back(e.is_string() ? e.get<std::string>() : e.dump());
+    return ui::Arg(parts);
+}
 
 // A member of a cart line's product; null when the line holds no product record.
 Record product_member(const Record& line, const char* key) {
@@ -55,57 +64,7 @@ std::optional<double> typed_quantity(const std::string& typed) {
     return rounded;
 }
 
-// The text of a discount rule: "10%" or "2.00 ₼", marked when it is automatic.
-std::string rule_text(const Record& rule) {
-    if (!rule.is_object() || rule.empty()) return "";
-    const Record value = rule.value("value", Record(0));
-    std::string t = text_of(rule.value("type", Record(""))) == "percent" ? num_txt(value) + "%"
-                                                                         : fmt_money(value);
-    if (truth_of(rule.value("promo", Record(false))))
-        t += truth_of(rule.value("cat", Record(false))) ? " kateqoriya" : " aksiya";
-    return t;
-}
-
-void destroy_children(ui::Widget* w) {
-    std::vector<ui::Widget*> kids;
-    for (const auto& child : w->children()) kids.push_back(child.get());
-    for (ui::Widget* k : kids) k->destroy();
-}
-
 }  // namespace
-
-// ===== Adding goods =====
-
-bool SaleTill::_add_to_cart(const std::string& pid, double qty) {
-    const double q = round_places(qty, 3);
-    if (pid.empty() || !std::isfinite(qty) || q <= 0 || q > MAX_QUANTITY) return false;
-    Record product;
-    for (const Record& r : *store().products())
-        if (text_of(r.value("id", Record())) == pid) {
-            product = r;
-            break;
-        }
-    if (product.is_null()) return false;
-
-    Record& lines = cart();
-    if (!lines.is_array()) lines = Record::array();
-    bool raised = false;
-    for (Record& line : lines)
-        if (pid_of(line) == pid) {
-            const double sum = round_places(number_of(line.value("quantity", Record(0))) + q, 3);
-            if (sum > MAX_QUANTITY) return false;
-            line["quantity"] = sum;
-            raised = true;
-            break;
-        }
-    if (!raised)
-        lines.push_back(Record{{"product", product},
-                               {"quantity", q},
-                               {"disc", auto_disc(product, _promo_pct, _cat_rules)}});
-    _cart_last_pid = pid;
-    _refresh_cart();
-    return true;
-}
 
 // ===== The refresh =====
 
@@ -163,39 +122,6 @@ void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& 
     _cset(p.cart_disc_btn, Record{{"state", state}});
 }
 
-// One row of the cart list: the name (wrapping inside the cart width), quantity × price
-// with the line's own discount, and what the line costs.
-void draw_row(ui::ScrollableFrame* scroll, const CartLine& line, int wrap, const Look& look) {
-    auto* row = scroll->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 10}});
-    row->pack(Record{{"fill", "x"}, {"pady", 3}, {"padx", 2}});
-    row->columnconfigure(0, Record{{"weight", 1}});
-    row->make<ui::Label>(Record{{"text", line.product.name}, {"font", font_spec(13, true)},
-                                {"text_color", look._text()}, {"anchor", "w"},
-                                {"justify", "left"}, {"wraplength", wrap}})
-        ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({6, 0})}});
-    std::string detail = fmt_qty(line.quantity) + " × " + fmt_money(line.product.price);
-    const double ld = line_discount(line);
-    if (ld > 0) detail += "   endirim −" + fmt_money(ld);
-    row->make<ui::Label>(Record{{"text", detail}, {"font", font_spec(12)},
-                                {"text_color", ld > 0 ? COLOR_RED : look._muted()}, {"anchor", "w"}})
-        ->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({0, 6})}});
-    row->make<ui::Label>(Record{{"text", fmt_money(line_net(line))}, {"font", font_spec(14, true)},
-                                {"text_color", look._text()}, {"anchor", "e"}})
-        ->grid(Record{{"row", 0}, {"column", 1}, {"rowspan", 2}, {"sticky", "e"}, {"padx", 10}});
-}
-
-void draw_rows(ui::ScrollableFrame* scroll, const Cart& lines, int cart_width, const Look& look) {
-    destroy_children(scroll);
-    if (lines.empty()) {
-        scroll->make<ui::Label>(Record{{"text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin"},
-                                       {"font", font_spec(13)}, {"text_color", look._muted()}})
-            ->pack(Record{{"pady", 40}});
-        return;
-    }
-    const int wrap = std::max(90, cart_width - 150);
-    for (const CartLine& line : lines) draw_row(scroll, line, wrap, look);
-}
-
 }  // namespace
 
 void SaleTill::_refresh_cart() {
@@ -203,35 +129,179 @@ void SaleTill::_refresh_cart() {
         cart_discount() = nullptr;
         cart_bonus = 0.0;
     }
-    PosPage* p = live_page();
-    if (!p) return;
+    if (!live_page()) return;
     CartPaletteScope palette(*this);
+    _refresh_cart_impl();
+}
+
+void SaleTill::_refresh_cart_impl() {
+    PosPage* p = live_page();
     Look& look = ctx_.look();
-    const Cart lines = cart_of(cart());
-    const CartTotals t = cart_totals(lines, discount_rule_of(cart_discount()), cart_bonus);
+    const CartTotals t = _cart_totals();
     write_bonus(*p, t.bonus_used, _pos_cart_c);
     _pos_customer_label_refresh();
     _render_pos_tabs();
     p = live_page();
     if (!p) return;
-    write_amounts(*p, t, lines.size(), cart_discount(), cart_customer, look);
+    const size_t count = cart().is_array() ? cart().size() : 0;
+    write_amounts(*p, t, count, cart_discount(), cart_customer, look);
+    if (!dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll)) return;
+    const bool built = _cart_rows_sync(*p);
+    if (count == 0 || !built)
+        host_.schedule("_cart_scroll_fix", 30, [this] { _cart_scroll_fix(); });
+    else
+        host_.schedule("_cart_scroll_bottom", 30, [this] { _cart_scroll_bottom(); });
+    _cart_flash(*p);
+}
 
-    // The rows are drawn again only when what they show changed; a grown cart scrolls to
-    // its new last line.
-    auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll);
-    if (!scroll) return;
-    const std::string sig =
-        cart().dump() + "|" + std::to_string(_cart_width) + "|" + (_cart_codes ? "1" : "0");
-    if (_cart_rows_owner == scroll->path() && sig == _cart_rows_sig) return;
-    const bool grew = _cart_rows_owner == scroll->path() && !lines.empty();
-    _cart_rows_owner = scroll->path();
-    _cart_rows_sig = sig;
-    draw_rows(scroll, lines, _cart_width, look);
-    if (grew)
-        host_.schedule("_cart_scroll_bottom", 30, [this] {
-            if (PosPage* page = live_page())
-                if (auto* s = dynamic_cast<ui::ScrollableFrame*>(page->cart_scroll)) s->scroll_to(1.0);
-        });
+namespace {
+
+// Takes row `r` out of the list; its widgets stay for another line.
+void unplace_row(CartRow& r) {
+    ui::Tk::get().call({"pack", "forget", r.frame->path()});
+    r.sig.reset();
+}
+
+}  // namespace
+
+bool SaleTill::_cart_rows_sync(PosPage& p) {
+    Look& look = ctx_.look();
+    auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p.cart_scroll);
+    const Record& lines = cart();
+    const bool empty = !lines.is_array() || lines.empty();
+    if (!p.cart_empty_label) {
+        p.cart_empty_label = scroll->make<ui::TkWidget>(
+            "label", ui::Words{"-text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin", "-font",
+                               font_list(look._tkfont(13)), "-fg", look._muted(), "-bg", look._card(), "-bd", 0});
+    }
+    if (empty) {
+        ui::Tk::get().call({"pack", p.cart_empty_label->path(), "-pady", scroll->px(40)});
+    } else {
+        ui::Tk::get().call({"pack", "forget", p.cart_empty_label->path()});
+    }
+
+    // Rows drawn in other colours (the appearance or the cart theme changed) are made anew.
+    for (auto it = p._cart_rows.begin(); it != p._cart_rows.end();) {
+        if (it->second.bg == look._card()) {
+            ++it;
+            continue;
+        }
+        it->second.frame->destroy();
+        it = p._cart_rows.erase(it);
+    }
+    for (CartRow& spare : p._cart_spare_rows)
+        if (spare.bg != look._card()) spare.frame->destroy();
+    std::erase_if(p._cart_spare_rows, [&](const CartRow& r) { return r.bg != look._card(); });
+
+    // The rows of lines that left the cart are put aside, for the next lines to take up.
+    std::set<std::string> present;
+    if (!empty)
+        for (const Record& line : lines) present.insert(line_pid(line));
+    for (auto it = p._cart_rows.begin(); it != p._cart_rows.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        unplace_row(it->second);
+        p._cart_spare_rows.push_back(std::move(it->second));
+        it = p._cart_rows.erase(it);
+    }
+    std::vector<std::string> order;
+    bool built = false;
+    if (!empty)
+        for (const Record& line : lines) {
+            const std::string pid = line_pid(line);
+            auto it = p._cart_rows.find(pid);
+            if (it == p._cart_rows.end()) {
+                CartRow row;
+                if (!p._cart_spare_rows.empty()) {
+                    row = std::move(p._cart_spare_rows.back());
+                    p._cart_spare_rows.pop_back();
+                    *row.pid = pid;
+                } else {
+                    row = _cart_row_build(pid);
+                    ui::Tk::get().call({"pack", "forget", row.frame->path()});
+                }
+                it = p._cart_rows.emplace(pid, std::move(row)).first;
+                built = true;
+            }
+            const double ld = line_discount(line);
+            std::string sig = _cart_row_sig(line, ld);
+            if (it->second.sig != sig) {
+                _cart_row_update(it->second, line, ld);
+                it->second.sig = std::move(sig);
+            }
+            order.push_back(pid);
+        }
+    _cart_rows_order(p, order);
+    return built;
+}
+
+void SaleTill::_cart_rows_order(PosPage& p, const std::vector<std::string>& order) {
+    // The rows still shown keep their places when they come in the cart's order; the new
+    // ones are packed after them. Otherwise every row is packed again in the cart's order.
+    std::vector<std::string> kept;
+    for (const std::string& pid : p._cart_row_order)
+        if (p._cart_rows.count(pid) && std::find(order.begin(), order.end(), pid) != order.end())
+            kept.push_back(pid);
+    const bool prefix = kept.size() <= order.size() && std::equal(kept.begin(), kept.end(), order.begin());
+    size_t from = kept.size();
+    if (!prefix) {
+        for (const std::string& pid : kept) ui::Tk::get().call({"pack", "forget", p._cart_rows[pid].frame->path()});
+        from = 0;
+    }
+    for (size_t i = from; i < order.size(); ++i)
+        ui::Tk::get().call({"pack", p._cart_rows[order[i]].frame->path(), "-fill", "x"});
+    p._cart_row_order = order;
+}
+
+void SaleTill::_cart_flash(PosPage& p) {
+    if (!till_.cart_flash_pid) return;
+    const std::string pid = *till_.cart_flash_pid;
+    till_.cart_flash_pid.reset();
+    auto it = p._cart_rows.find(pid);
+    if (it == p._cart_rows.end()) return;
+    if (!_cart_flash_job.empty()) {
+        host_.till_window().after_cancel(_cart_flash_job);
+        _cart_flash_job.clear();
+        if (_cart_flash_row != pid)
+            if (auto old = p._cart_rows.find(_cart_flash_row); old != p._cart_rows.end())
+                _cart_row_paint(old->second, old->second.bg);
+    }
+    Look& look = ctx_.look();
+    _cart_row_paint(it->second, look._tint(look._accent(), 0.22));
+    _cart_flash_row = pid;
+    _cart_flash_job = host_.schedule("_cart_flash_end", 1500, [this, pid] {
+        _cart_flash_job.clear();
+        _cart_flash_row.clear();
+        if (PosPage* q = live_page())
+            if (auto row = q->_cart_rows.find(pid); row != q->_cart_rows.end())
+                _cart_row_paint(row->second, row->second.bg);
+    });
+}
+
+std::string SaleTill::_cart_row_sig(const Record& item, double ld) {
+    const Record& product = member(item, "product");
+    const auto [cost, wholesale] = _cart_ws_flags();
+    Record sig = Record::array({member(item, "quantity"), member(product, "price"), ld, member(item, "disc"),
+                                _cart_width, _cart_codes, member(item, "ws"), cost, wholesale,
+                                member(product, "stock"), member(product, "wh_stock"), member(product, "name"),
+                                member(product, "unit"), member(product, "cost"), member(product, "wholesale_price"),
+                                member(item, "retail"), member(item, "mk_box"), member(item, "fiscal"),
+                                member(product, "weighed")});
+    return sig.dump();
+}
+
+std::pair<bool, bool> SaleTill::_cart_ws_flags() {
+    if (!_ws_flags) {
+        try {
+            _ws_flags = std::make_pair(text_of(ctx_._get_meta("pos_show_cost", "")) == "1",
+                                       text_of(ctx_._get_meta("pos_show_wholesale", "")) == "1");
+        } catch (const std::exception&) {
+            return {false, false};
+        }
+    }
+    return *_ws_flags;
 }
 
 void SaleTill::_pos_customer_label_refresh() {
@@ -251,49 +321,7 @@ void SaleTill::_pos_customer_label_refresh() {
     _cset(p->cart_customer_label, Record{{"text", text}, {"text_color", look._text()}});
 }
 
-// ===== Clearing and the cart-delete permission =====
-
-void SaleTill::_clear_cart() {
-    if (!cart().is_array() || cart().empty()) return;
-    if (!ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?")) return;
-    if (!_cart_del_ok("Səbət təmizlənir (" + std::to_string(cart().size()) + " mal)")) return;
-    cart() = Record::array();
-    cart_discount() = nullptr;
-    cart_customer = nullptr;
-    cart_bonus = 0.0;
-    _refresh_cart();
-    _focus_search();
-}
-
-bool SaleTill::_cart_del_ok(const std::string& reason, bool qty_only) {
-    if (ctx_._is_admin()) return true;
-    if (!truth_of(store().pos_code_set("cartdel"))) return true;
-    if (qty_only && text_of(ctx_._get_meta("cartdel_qty", "1")) == "0") return true;
-
-    const std::optional<std::string> typed = ctx_.dialogs().ask_secret(
-        CART_DEL_TITLE, reason + "\n\nAdmin kodunu yazın və ya Admin kartını oxudun:");
-    host_.schedule("_refocus_pos", 80, [this] { _refocus_pos(); });
-    if (!typed) return false;
-    bool right = false;
-    try {
-        right = truth_of(store().check_pos_code("cartdel", *typed));
-    } catch (const ValidationError& e) {
-        // Too many wrong codes: the store has locked the code for a while.
-        ctx_.dialogs().warning(CART_DEL_TITLE, e.what());
-        return false;
-    }
-    const Record& user = ctx_.signed_in_user();
-    const std::string details =
-        reason + " • " + (user.is_object() ? text_of(user.value("username", Record(""))) : std::string());
-    if (right) {
-        store().audit("Səbətdən silmə (kodla)", details);
-        return true;
-    }
-    store().audit("Səbətdən silmə kodu səhv", details);
-    _flash("✗ Kod səhvdir — silinmədi", COLOR_RED);
-    ui::Tk::get().try_call({"bell"});
-    return false;
-}
+// ===== Clearing and the cart-delete permission: cart_quantity_steps.cpp =====
 
 // ===== The discount, the customer and the quantity of the last line =====
 
