@@ -61,7 +61,7 @@ uint64_t next_sale_id() {
 
 bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
     if (pid.empty()) return false;
-    Record product = catalogue_product(store(), pid);
+    Record product = _cart_product(pid);
     if (product.is_null()) {
         // Only a LAN client's list can lag behind: it is asked of the server without
         // holding up the till, and the product comes into the cart when it arrives.
@@ -182,18 +182,23 @@ void SaleTill::_cart_fetch_missing(const std::string& pid, const Record& qty) {
         *wait = nullptr;  // ends the self-reference
         if (ctx_.shop_store() != asked || job->result().contains("err")) return;
         _pos_seen_pver = asked->products_ver();
-        if (_pos_alive() && !catalogue_product(*asked, pid).is_null()) _add_to_cart(pid, qty);
+        if (_pos_alive() && !_cart_product(pid).is_null()) _add_to_cart(pid, qty);
     };
     (*wait)();
 }
 
 Record SaleTill::_mk_live(const Record& item) {
-    Record live = catalogue_product(store(), line_pid(item));
+    Record live = _cart_product(line_pid(item));
     return live.is_null() ? member(item, "product") : live;
 }
 
+Record SaleTill::_cart_product(const std::string& pid) {
+    const Record* p = _cart_catalogue.find(store(), pid);
+    return p ? *p : Record();
+}
+
 CartTotals SaleTill::_cart_totals() {
-    return cart_totals(cart_of(cart()), discount_rule_of(cart_discount()), cart_bonus);
+    return cart_totals(priced_cart(cart()), discount_rule_of(cart_discount()), cart_bonus);
 }
 
 int SaleTill::_cart_index(const std::string& pid) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "store/cart.h"
 #include "store/editions.h"
 #include "store/pricing.h"
 #include "store/record.h"
@@ -13,13 +14,17 @@ namespace varokan::app {
 // The product id of a cart line as text; "" when the line holds no product id.
 inline std::string line_pid(const Record& line) { return text_of(member(member(line, "product"), "id")); }
 
-// The first record of the catalogue whose id is `pid`; null when none.
-inline Record catalogue_product(const StoreInterface& st, const std::string& pid) {
-    const ProductList list = st.products();
-    if (!list) return nullptr;
-    for (const Record& r : *list)
-        if (text_of(member(r, "id")) == pid) return r;
-    return nullptr;
+// The cart's lines as pricing reads them for amounts: the unit price, the quantity and
+// the discount rule of each, without the rest of the product copies.
+inline Cart priced_cart(const Record& lines) {
+    Cart out;
+    if (!lines.is_array()) return out;
+    out.reserve(lines.size());
+    for (const Record& line : lines)
+        out.push_back(cart_line_of(Record{{"product", Record{{"price", member(member(line, "product"), "price")}}},
+                                          {"quantity", member(line, "quantity")},
+                                          {"disc", member(line, "disc")}}));
+    return out;
 }
 
 // A box line: it carries a non-zero box count.

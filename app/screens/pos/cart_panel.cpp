@@ -137,16 +137,17 @@ void SaleTill::_refresh_cart() {
 void SaleTill::_refresh_cart_impl() {
     PosPage* p = live_page();
     Look& look = ctx_.look();
-    const CartTotals t = _cart_totals();
+    const Cart priced = priced_cart(cart());
+    const CartTotals t = cart_totals(priced, discount_rule_of(cart_discount()), cart_bonus);
     write_bonus(*p, t.bonus_used, _pos_cart_c);
     _pos_customer_label_refresh();
-    _render_pos_tabs();
+    _cart_tabs_refresh(*p);
     p = live_page();
     if (!p) return;
     const size_t count = cart().is_array() ? cart().size() : 0;
     write_amounts(*p, t, count, cart_discount(), cart_customer, look);
     if (!dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll)) return;
-    const bool built = _cart_rows_sync(*p);
+    const bool built = _cart_rows_sync(*p, priced);
     if (count == 0 || !built)
         host_.schedule("_cart_scroll_fix", 30, [this] { _cart_scroll_fix(); });
     else
@@ -164,7 +165,21 @@ void unplace_row(CartRow& r) {
 
 }  // namespace
 
-bool SaleTill::_cart_rows_sync(PosPage& p) {
+void SaleTill::_cart_tabs_refresh(PosPage& p) {
+    // The strip is drawn again only when something it shows changed: the tabs' texts, the
+    // tab on the till, the room it has and its colours.
+    _pos_tabs_make();
+    Look& look = ctx_.look();
+    std::string sig = (p.pos_tabs_frame ? p.pos_tabs_frame->path() : std::string()) + "|" +
+                      std::to_string(_pos_tab_idx) + "|" + std::to_string(_cart_width) + "|" + look._bg() +
+                      look._text() + look._muted() + look._border() + look._accent();
+    for (int k = 0; k < static_cast<int>(_pos_tabs->size()); ++k) sig += "|" + _pos_tab_text(k);
+    if (p.pos_tabs_frame && !p.pos_tabs_frame->children().empty() && sig == _cart_tabs_sig) return;
+    _cart_tabs_sig = std::move(sig);
+    _render_pos_tabs();
+}
+
+bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
     Look& look = ctx_.look();
     auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p.cart_scroll);
     const Record& lines = cart();
@@ -209,7 +224,8 @@ bool SaleTill::_cart_rows_sync(PosPage& p) {
     std::vector<std::string> order;
     bool built = false;
     if (!empty)
-        for (const Record& line : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Record& line = lines[i];
             const std::string pid = line_pid(line);
             auto it = p._cart_rows.find(pid);
             if (it == p._cart_rows.end()) {
@@ -225,7 +241,7 @@ bool SaleTill::_cart_rows_sync(PosPage& p) {
                 it = p._cart_rows.emplace(pid, std::move(row)).first;
                 built = true;
             }
-            const double ld = line_discount(line);
+            const double ld = line_discount(priced[i]);
             std::string sig = _cart_row_sig(line, ld);
             if (it->second.sig != sig) {
                 _cart_row_update(it->second, line, ld);
@@ -283,13 +299,17 @@ void SaleTill::_cart_flash(PosPage& p) {
 std::string SaleTill::_cart_row_sig(const Record& item, double ld) {
     const Record& product = member(item, "product");
     const auto [cost, wholesale] = _cart_ws_flags();
-    Record sig = Record::array({member(item, "quantity"), member(product, "price"), ld, member(item, "disc"),
-                                _cart_width, _cart_codes, member(item, "ws"), cost, wholesale,
-                                member(product, "stock"), member(product, "wh_stock"), member(product, "name"),
-                                member(product, "unit"), member(product, "cost"), member(product, "wholesale_price"),
-                                member(item, "retail"), member(item, "mk_box"), member(item, "fiscal"),
-                                member(product, "weighed")});
-    return sig.dump();
+    std::string sig = Record(ld).dump() + (cost ? "|c" : "|") + (wholesale ? "w|" : "|") + std::to_string(_cart_width) +
+                      (_cart_codes ? "|k" : "|");
+    for (const char* key : {"quantity", "disc", "ws", "retail", "mk_box", "fiscal"}) {
+        sig += '\x1f';
+        sig += member(item, key).dump();
+    }
+    for (const char* key : {"price", "name", "unit", "stock", "wh_stock", "cost", "wholesale_price", "weighed"}) {
+        sig += '\x1f';
+        sig += member(product, key).dump();
+    }
+    return sig;
 }
 
 std::pair<bool, bool> SaleTill::_cart_ws_flags() {

@@ -60,6 +60,7 @@
 #include "app/screen.h"
 #include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/cart_row.h"
+#include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/till_host.h"
@@ -439,6 +440,12 @@ class SaleTill : public TillPort, public TillKeys {
     // The catalogue's current record of a line's product; the line's own copy when the
     // catalogue no longer has it.
     Record _mk_live(const Record& item);
+    // The catalogue's current record of product `pid`; null when it has none.
+    Record _cart_product(const std::string& pid);
+    CatalogueIndex _cart_catalogue;
+    // What the held-sale tabs were last drawn from, so that a redraw of the cart that
+    // changes nothing they show leaves them.
+    std::string _cart_tabs_sig;
     CartTotals _cart_totals();
     // The gift card applied to the sale now on the till: it belongs to the sale (its tab),
     // so stepping, removing or clearing lines keeps it; another held sale does not see it.
@@ -492,7 +499,9 @@ class SaleTill : public TillPort, public TillKeys {
     void _cart_scroll_bottom();
     void _refresh_cart_impl();
     // Brings the rows of page `p` in line with the cart; true when a row was added.
-    bool _cart_rows_sync(PosPage& p);
+    bool _cart_rows_sync(PosPage& p, const Cart& priced);
+    // Draws the held-sale tabs again when what they show changed.
+    void _cart_tabs_refresh(PosPage& p);
     // Packs the shown rows in the cart's order `order`, moving as few as it can.
     void _cart_rows_order(PosPage& p, const std::vector<std::string>& order);
     // Highlights the row of the line just added or changed for a moment.
