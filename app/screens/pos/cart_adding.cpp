@@ -172,14 +172,15 @@ void SaleTill::_cart_fetch_missing(const std::string& pid, const Record& qty) {
         (void)asked->get_meta("business_name");
         return Record(true);
     });
+    // The look that waits is held by its next timer only, so it ends with its last run.
     auto wait = std::make_shared<std::function<void()>>();
-    *wait = [this, job, asked, pid, qty, wait] {
+    *wait = [this, job, asked, pid, qty, self = std::weak_ptr<std::function<void()>>(wait)] {
         if (job->running()) {
-            host_.schedule("_cart_fetch_wait", FETCH_POLL_MS, [wait] { (*wait)(); });
+            if (auto again = self.lock())
+                host_.schedule("_cart_fetch_wait", FETCH_POLL_MS, [again] { (*again)(); });
             return;
         }
         _cart_fetching.erase(pid);
-        *wait = nullptr;  // ends the self-reference
         if (ctx_.shop_store() != asked || job->result().contains("err")) return;
         _pos_seen_pver = asked->products_ver();
         if (_pos_alive() && !_cart_product(pid).is_null()) _add_to_cart(pid, qty);

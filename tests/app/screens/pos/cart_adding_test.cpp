@@ -3,6 +3,7 @@
 // the expiry warning, the live record of a line and the gift card of the sale.
 #include "store/pricing.h"
 #include "tests/app/screens/pos/cart_fixture.h"
+#include "tests/app/screens/pos/slow_server_store.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -220,6 +221,61 @@ TEST_F(CartAdding, TheTotalsOfTheCart) {
     EXPECT_DOUBLE_EQ(t.cart_discount, 0.55);
     EXPECT_DOUBLE_EQ(t.bonus_used, 0.5);
     EXPECT_DOUBLE_EQ(t.total, 4.45);
+}
+
+
+// On a LAN client a product the local list does not have yet is asked of the server
+// without holding up the till, and comes into the cart when the list has arrived.
+class CartAddingLan : public CartTest {
+  protected:
+    void SetUp() override {
+        CartTest::SetUp();
+        const std::string path = db().db_path();
+        window->store.reset();
+        auto lan = std::make_unique<SlowServerStore>("market", path);
+        server = lan.get();
+        window->store = std::move(lan);
+    }
+    bool run_until(const std::function<bool()>& done, int ms = 3000) {
+        for (int waited = 0; waited < ms; waited += 10) {
+            if (done()) return true;
+            loop::run_for(10);
+        }
+        return done();
+    }
+    SlowServerStore* server = nullptr;
+};
+
+TEST_F(CartAddingLan, AMissingProductIsFetchedWithoutFreezingTheTill) {
+    Records next = *store().products();
+    Record fresh = next[0];
+    fresh["id"] = "new-on-server";
+    fresh["name"] = "Pendir Atena";
+    fresh["stock"] = 5;
+    next.push_back(fresh);
+    const int64_t ver = store().products_ver() + 7;
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(till()._add_to_cart("new-on-server"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    ASSERT_TRUE(run_until([&] { return server->asked_off_window(); }));
+    EXPECT_FALSE(till()._add_to_cart("new-on-server"));  // one request at a time
+    EXPECT_TRUE(window->cart.empty());
+
+    server->answer(next, ver);
+    ASSERT_TRUE(run_until([&] { return !line("new-on-server").is_null(); }));
+    EXPECT_EQ(till()._pos_seen_pver, ver);
+    EXPECT_DOUBLE_EQ(qty("new-on-server"), 1);
+    EXPECT_TRUE(server->read_on_window_only());
+}
+
+TEST_F(CartAddingLan, AProductTheServerDoesNotHaveEitherIsNotAdded) {
+    const int64_t ver = store().products_ver() + 3;
+    EXPECT_FALSE(till()._add_to_cart("nowhere"));
+    server->answer(*store().products(), ver);
+    ASSERT_TRUE(run_until([&] { return till()._pos_seen_pver == ver; }));
+    loop::run_for(100);
+    EXPECT_TRUE(window->cart.empty());
 }
 
 }  // namespace
