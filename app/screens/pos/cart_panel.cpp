@@ -217,6 +217,7 @@ bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
             ++it;
             continue;
         }
+        if (_cart_flash_row == it->first) _cart_row_paint(it->second, it->second.bg);  // no flash carried over
         unplace_row(it->second);
         p._cart_spare_rows.push_back(std::move(it->second));
         it = p._cart_rows.erase(it);

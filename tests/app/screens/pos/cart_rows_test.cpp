@@ -150,6 +150,19 @@ TEST_F(CartRows, TheLineJustAddedFlashes) {
     EXPECT_EQ(tk_opt(r.stock, "-bg"), "#123456");
 }
 
+// A row put aside in the middle of its flash comes back in its resting colour.
+TEST_F(CartRows, ARowTakenUpAgainCarriesNoFlash) {
+    ASSERT_TRUE(till()._add_to_cart(plov));
+    till()._remove_from_cart(plov);
+    loop::wait(1600);
+    window->cart = Record::array({Record{{"product", till()._mk_live(Record{{"product", {{"id", milk}}}})},
+                                         {"quantity", 1},
+                                         {"disc", nullptr}}});
+    till()._refresh_cart();
+    EXPECT_EQ(tk_opt(row(milk).frame, "-bg"), row(milk).bg);
+    EXPECT_EQ(tk_opt(row(milk).name, "-bg"), row(milk).bg);
+}
+
 TEST_F(CartRows, TheRowButtonsActOnTheirOwnLine) {
     ASSERT_TRUE(till()._add_to_cart(plov, 2));
     ASSERT_TRUE(till()._add_to_cart(milk));
