@@ -6,7 +6,9 @@
 // over the 50,000 products that finds the records of the cart's lines (the least that
 // taking over changed goods costs). Then switching between two held sales of 30 lines
 // each (store, load, the cart refresh with the tab strip), beside the two carts copied and
-// as many plain Tk buttons as the strip holds.
+// as many plain Tk buttons as the strip holds. Last, in a cart of 200 lines: adding the
+// 200th line, beside one plain Tk row of the same widgets made and laid out; and a
+// quantity step of one line, beside two labels of a plain Tk row written again.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "app/colors.h"
 #include "app/main_window.h"
@@ -43,6 +46,7 @@ namespace fs = std::filesystem;
 
 constexpr int PRODUCTS = 50000;
 constexpr int TAB_LINES = 30;  // lines of each held sale the tab switch moves between
+constexpr int BIG_CART = 200;  // lines of the cart the adding and the step work on
 
 // The retail window on a temporary data folder (removed at the end), 50,000 goods in its
 // store, an administrator signed in with an open shift.
@@ -101,6 +105,23 @@ struct Till {
                                 {"disc", nullptr}});
             till().cart() = cart;
         }
+        settle();
+    }
+
+    // The goods of the 200-line cart, from across the catalogue.
+    std::string big_cart_good(int i) {
+        const ProductList list = window->store->products();
+        return (*list)[static_cast<size_t>(i) * (PRODUCTS / BIG_CART) + 3]["id"].get<std::string>();
+    }
+    // A sale of its own (a new held tab) holding the first `lines` goods of the big cart.
+    void big_cart(int lines) {
+        window->_navigate("pos");
+        settle();
+        if (till()._pos_tabs && till()._pos_tabs->size() >= 3) till()._pos_switch_tab(2);
+        else till()._pos_new_tab();
+        till().cart() = Record::array();
+        till()._refresh_cart();
+        for (int i = 0; i < lines; ++i) till()._add_to_cart(big_cart_good(i));
         settle();
     }
 
@@ -255,6 +276,90 @@ void BM_PlainTkButtons(benchmark::State& state) {
     }
 }
 
+// Adding the 200th line to a cart of 199: the look-up, the checks and the cart refresh
+// with one new row. The rows kept aside by a removal are dropped first, so each round
+// builds its row.
+void BM_AddLine200(benchmark::State& state) {
+    g_till->big_cart(BIG_CART - 1);
+    app::SaleTill& till = g_till->till();
+    const std::string last = g_till->big_cart_good(BIG_CART - 1);
+    for (auto _ : state) {
+        till._add_to_cart(last);
+        ui::Tk::get().update_idletasks();
+        state.PauseTiming();
+        till.cart().erase(till.cart().end() - 1);
+        till._refresh_cart();
+        if (app::PosPage* page = till.live_page()) {
+            for (app::CartRow& spare : page->_cart_spare_rows) spare.frame->destroy();
+            page->_cart_spare_rows.clear();
+        }
+        g_till->settle();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(till.cart().size() + 1);
+}
+
+// A step of one line in the middle of a 200-line cart, up and down in turn.
+void BM_StepLine200(benchmark::State& state) {
+    g_till->big_cart(BIG_CART);
+    app::SaleTill& till = g_till->till();
+    const std::string mid = g_till->big_cart_good(BIG_CART / 2);
+    double step = 1;
+    for (auto _ : state) {
+        till._update_cart_qty(mid, step);
+        ui::Tk::get().update_idletasks();
+        step = -step;
+    }
+    state.counters["lines"] = static_cast<double>(till.cart().size());
+}
+
+// The floor of adding a line: one plain Tk row of the same widgets as a cart row (the row
+// and its top line, name, sum and three sub-line labels, the controls line with its six
+// labels, the separator), made in the cart list and laid out.
+void BM_PlainTkRow(benchmark::State& state) {
+    app::PosPage* page = g_till->till().live_page();
+    ui::Widget* list = page ? page->cart_scroll : g_till->window.get();
+    const std::string font = ui::plain_font(12, false, 1.0);
+    for (auto _ : state) {
+        auto* row = list->make<ui::TkWidget>("frame", ui::Words{"-bg", "#ffffff"});
+        row->pack(Record{{"fill", "x"}});
+        auto* top = row->make<ui::TkWidget>("frame");
+        top->pack(Record{{"fill", "x"}});
+        for (const char* t : {"Məhsul 1", "1.50 ₼"})
+            top->make<ui::TkWidget>("label", ui::Words{"-text", t, "-font", font})->pack(Record{{"side", "left"}});
+        for (int i = 0; i < 3; ++i) row->make<ui::TkWidget>("label", ui::Words{"-text", "", "-font", font});
+        auto* controls = row->make<ui::TkWidget>("frame");
+        controls->pack(Record{{"fill", "x"}});
+        for (const char* t : {"−", "1", "+", " × 1.50 ₼", "stok 1000", "％", "🗑"})
+            controls->make<ui::TkWidget>("label", ui::Words{"-text", t, "-font", font})
+                ->pack(Record{{"side", "left"}});
+        row->make<ui::TkWidget>("frame", ui::Words{"-height", 1})->pack(Record{{"fill", "x"}});
+        ui::Tk::get().update_idletasks();
+        state.PauseTiming();
+        row->destroy();
+        ui::Tk::get().update_idletasks();
+        state.ResumeTiming();
+    }
+}
+
+// The floor of a step: the quantity and the sum of a plain Tk row written again.
+void BM_PlainTkRowTexts(benchmark::State& state) {
+    auto* row = g_till->window->make<ui::TkWidget>("frame");
+    row->place(Record{{"x", 0}, {"y", 0}});
+    auto* qty = row->make<ui::TkWidget>("label", ui::Words{"-text", "1"});
+    auto* sum = row->make<ui::TkWidget>("label", ui::Words{"-text", "1.50 ₼"});
+    qty->pack(Record{{"side", "left"}});
+    sum->pack(Record{{"side", "left"}});
+    int n = 1;
+    for (auto _ : state) {
+        n = 3 - n;
+        ui::Tk::get().call({qty->path(), "configure", "-text", std::to_string(n)});
+        ui::Tk::get().call({sum->path(), "configure", "-text", std::to_string(n) + ".50 ₼"});
+        ui::Tk::get().update_idletasks();
+    }
+    row->destroy();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,6 +375,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("switch_held_tabs_30", BM_SwitchHeldTabs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("copy_two_carts_30", BM_CopyTwoCarts)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("plain_tk_buttons_4", BM_PlainTkButtons)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("add_line_200", BM_AddLine200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_tk_row", BM_PlainTkRow)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("step_line_200", BM_StepLine200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_tk_row_texts", BM_PlainTkRowTexts)->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double fresh = reporter.ms("fresh_build_50000"), page = reporter.ms("plain_tk_page");
@@ -291,6 +400,12 @@ int main(int argc, char** argv) {
             "switch of held tabs %.3f ms; floor (two carts copied %.3f ms + plain Tk buttons %.3f ms) "
             "%.3f ms: switch/floor = %.2fx\n",
             sw, reporter.ms("copy_two_carts_30"), reporter.ms("plain_tk_buttons_4"), tab_floor, sw / tab_floor);
+    for (const auto& [name, floor] : {std::pair<const char*, const char*>{"add_line_200", "plain_tk_row"},
+                                      {"step_line_200", "plain_tk_row_texts"}}) {
+        const double ms = reporter.ms(name), floor_ms = reporter.ms(floor);
+        if (ms > 0 && floor_ms > 0)
+            std::printf("%s %.3f ms; floor (%s) %.3f ms: %.2fx\n", name, ms, floor, floor_ms, ms / floor_ms);
+    }
     delete g_till;
     benchmark::Shutdown();
     return 0;

@@ -125,7 +125,7 @@ void SaleTill::_box_confirm() {
         return;
     }
     win->grab_release();
-    if (_mk_set(*line, unit, *count)) {
+    if (_mk_set(_cart_index(_line_dlg.pid), unit, static_cast<double>(*count))) {
         _line_dialog_close();
         return;
     }

@@ -1,9 +1,11 @@
-// The till services of the cart that the sale screen calls: adding goods, the cart panel's
-// refresh, clearing and the cart-delete permission, the quantity of the last line, the cart
-// palette and the cart tools row. Plain first forms until the cart module replaces them;
-// the lines they keep are the ones pricing and the store's sale read.
+// The cart panel's redraw: the amounts, the customer label and the held-sale tabs, then the
+// rows of the cart list, each rewritten only when what its line shows changed, rows of
+// lines that left put aside for the next lines, the flash of the line just added or
+// changed and the scroll fix; with the quantity of the last line and the cart palette.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "app/colors.h"
 #include "app/dialogs_service.h"
@@ -19,93 +21,29 @@
 #include "store/pricing.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
+#include "app/screens/pos/cart_lines.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
 #include "ui/variable.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 
 namespace {
 
-const char* const CART_DEL_TITLE = "Səbətdən silmə";
-
-// A member of a cart line's product; null when the line holds no product record.
-Record product_member(const Record& line, const char* key) {
-    if (!line.is_object() || !line.contains("product") || !line["product"].is_object()) return nullptr;
-    return line["product"].value(key, Record());
+// A plain Tk font description as one Tcl list.
+ui::Arg font_list(const Record& d) {
+    std::vector<std::string> parts;
+    for (const Record& e : d) parts.push_back(e.is_string() ? e.get<std::string>() : e.dump());
+    return ui::Arg(parts);
 }
 
-std::string pid_of(const Record& line) { return text_of(product_member(line, "id")); }
 
-// A quantity typed by the cashier: a positive number (a comma counts as the decimal point)
-// within the store's bounds, rounded to three decimals; none for anything else.
-std::optional<double> typed_quantity(const std::string& typed) {
-    std::string t = trim(typed);
-    for (char& c : t)
-        if (c == ',') c = '.';
-    if (t.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double q = std::strtod(t.c_str(), &end);
-    if (!end || *end != '\0' || !std::isfinite(q)) return std::nullopt;
-    const double rounded = round_places(q, 3);
-    if (rounded <= 0 || rounded > MAX_QUANTITY) return std::nullopt;
-    return rounded;
-}
-
-// The text of a discount rule: "10%" or "2.00 ₼", marked when it is automatic.
-std::string rule_text(const Record& rule) {
-    if (!rule.is_object() || rule.empty()) return "";
-    const Record value = rule.value("value", Record(0));
-    std::string t = text_of(rule.value("type", Record(""))) == "percent" ? num_txt(value) + "%"
-                                                                         : fmt_money(value);
-    if (truth_of(rule.value("promo", Record(false))))
-        t += truth_of(rule.value("cat", Record(false))) ? " kateqoriya" : " aksiya";
-    return t;
-}
-
-void destroy_children(ui::Widget* w) {
-    std::vector<ui::Widget*> kids;
-    for (const auto& child : w->children()) kids.push_back(child.get());
-    for (ui::Widget* k : kids) k->destroy();
-}
 
 }  // namespace
-
-// ===== Adding goods =====
-
-bool SaleTill::_add_to_cart(const std::string& pid, double qty) {
-    const double q = round_places(qty, 3);
-    if (pid.empty() || !std::isfinite(qty) || q <= 0 || q > MAX_QUANTITY) return false;
-    Record product;
-    for (const Record& r : *store().products())
-        if (text_of(r.value("id", Record())) == pid) {
-            product = r;
-            break;
-        }
-    if (product.is_null()) return false;
-
-    Record& lines = cart();
-    if (!lines.is_array()) lines = Record::array();
-    bool raised = false;
-    for (Record& line : lines)
-        if (pid_of(line) == pid) {
-            const double sum = round_places(number_of(line.value("quantity", Record(0))) + q, 3);
-            if (sum > MAX_QUANTITY) return false;
-            line["quantity"] = sum;
-            raised = true;
-            break;
-        }
-    if (!raised)
-        lines.push_back(Record{{"product", product},
-                               {"quantity", q},
-                               {"disc", auto_disc(product, _promo_pct, _cat_rules)}});
-    _cart_last_pid = pid;
-    _refresh_cart();
-    return true;
-}
 
 // ===== The refresh =====
 
@@ -163,39 +101,6 @@ void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& 
     _cset(p.cart_disc_btn, Record{{"state", state}});
 }
 
-// One row of the cart list: the name (wrapping inside the cart width), quantity × price
-// with the line's own discount, and what the line costs.
-void draw_row(ui::ScrollableFrame* scroll, const CartLine& line, int wrap, const Look& look) {
-    auto* row = scroll->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 10}});
-    row->pack(Record{{"fill", "x"}, {"pady", 3}, {"padx", 2}});
-    row->columnconfigure(0, Record{{"weight", 1}});
-    row->make<ui::Label>(Record{{"text", line.product.name}, {"font", font_spec(13, true)},
-                                {"text_color", look._text()}, {"anchor", "w"},
-                                {"justify", "left"}, {"wraplength", wrap}})
-        ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({6, 0})}});
-    std::string detail = fmt_qty(line.quantity) + " × " + fmt_money(line.product.price);
-    const double ld = line_discount(line);
-    if (ld > 0) detail += "   endirim −" + fmt_money(ld);
-    row->make<ui::Label>(Record{{"text", detail}, {"font", font_spec(12)},
-                                {"text_color", ld > 0 ? COLOR_RED : look._muted()}, {"anchor", "w"}})
-        ->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", 10}, {"pady", Record::array({0, 6})}});
-    row->make<ui::Label>(Record{{"text", fmt_money(line_net(line))}, {"font", font_spec(14, true)},
-                                {"text_color", look._text()}, {"anchor", "e"}})
-        ->grid(Record{{"row", 0}, {"column", 1}, {"rowspan", 2}, {"sticky", "e"}, {"padx", 10}});
-}
-
-void draw_rows(ui::ScrollableFrame* scroll, const Cart& lines, int cart_width, const Look& look) {
-    destroy_children(scroll);
-    if (lines.empty()) {
-        scroll->make<ui::Label>(Record{{"text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin"},
-                                       {"font", font_spec(13)}, {"text_color", look._muted()}})
-            ->pack(Record{{"pady", 40}});
-        return;
-    }
-    const int wrap = std::max(90, cart_width - 150);
-    for (const CartLine& line : lines) draw_row(scroll, line, wrap, look);
-}
-
 }  // namespace
 
 void SaleTill::_refresh_cart() {
@@ -203,80 +108,204 @@ void SaleTill::_refresh_cart() {
         cart_discount() = nullptr;
         cart_bonus = 0.0;
     }
-    PosPage* p = live_page();
-    if (!p) return;
+    if (!live_page()) return;
+    _ws_sync();  // a wholesale buyer's prices first, so the rows show what will be charged
     CartPaletteScope palette(*this);
+    _refresh_cart_impl();
+}
+
+void SaleTill::_refresh_cart_impl() {
+    PosPage* p = live_page();
     Look& look = ctx_.look();
-    const Cart lines = cart_of(cart());
-    const CartTotals t = cart_totals(lines, discount_rule_of(cart_discount()), cart_bonus);
+    const Cart priced = priced_cart(cart());
+    const CartTotals t = cart_totals(priced, discount_rule_of(cart_discount()), cart_bonus);
     write_bonus(*p, t.bonus_used, _pos_cart_c);
     _pos_customer_label_refresh();
-    _render_pos_tabs();
+    _cart_tabs_refresh(*p);
     p = live_page();
     if (!p) return;
-    write_amounts(*p, t, lines.size(), cart_discount(), cart_customer, look);
-
-    // The rows are drawn again only when what they show changed; a grown cart scrolls to
-    // its new last line.
-    auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll);
-    if (!scroll) return;
-    const std::string sig =
-        cart().dump() + "|" + std::to_string(_cart_width) + "|" + (_cart_codes ? "1" : "0");
-    if (_cart_rows_owner == scroll->path() && sig == _cart_rows_sig) return;
-    const bool grew = _cart_rows_owner == scroll->path() && !lines.empty();
-    _cart_rows_owner = scroll->path();
-    _cart_rows_sig = sig;
-    draw_rows(scroll, lines, _cart_width, look);
-    if (grew)
-        host_.schedule("_cart_scroll_bottom", 30, [this] {
-            if (PosPage* page = live_page())
-                if (auto* s = dynamic_cast<ui::ScrollableFrame*>(page->cart_scroll)) s->scroll_to(1.0);
-        });
+    const size_t count = cart().is_array() ? cart().size() : 0;
+    write_amounts(*p, t, count, cart_discount(), cart_customer, look);
+    if (!dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll)) return;
+    const bool built = _cart_rows_sync(*p, priced);
+    if (count == 0 || !built)
+        host_.schedule("_cart_scroll_fix", 30, [this] { _cart_scroll_fix(); });
+    else
+        host_.schedule("_cart_scroll_bottom", 30, [this] { _cart_scroll_bottom(); });
+    _cart_flash(*p);
 }
 
-// ===== Clearing and the cart-delete permission =====
+namespace {
 
-void SaleTill::_clear_cart() {
-    if (!cart().is_array() || cart().empty()) return;
-    if (!ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?")) return;
-    if (!_cart_del_ok("Səbət təmizlənir (" + std::to_string(cart().size()) + " mal)")) return;
-    cart() = Record::array();
-    cart_discount() = nullptr;
-    cart_customer = nullptr;
-    cart_bonus = 0.0;
-    _refresh_cart();
-    _focus_search();
+// Takes row `r` out of the list; its widgets stay for another line.
+void unplace_row(CartRow& r) {
+    ui::Tk::get().call({"pack", "forget", r.frame->path()});
+    r.sig.reset();
 }
 
-bool SaleTill::_cart_del_ok(const std::string& reason, bool qty_only) {
-    if (ctx_._is_admin()) return true;
-    if (!truth_of(store().pos_code_set("cartdel"))) return true;
-    if (qty_only && text_of(ctx_._get_meta("cartdel_qty", "1")) == "0") return true;
+}  // namespace
 
-    const std::optional<std::string> typed = ctx_.dialogs().ask_secret(
-        CART_DEL_TITLE, reason + "\n\nAdmin kodunu yazın və ya Admin kartını oxudun:");
-    host_.schedule("_refocus_pos", 80, [this] { _refocus_pos(); });
-    if (!typed) return false;
-    bool right = false;
-    try {
-        right = truth_of(store().check_pos_code("cartdel", *typed));
-    } catch (const ValidationError& e) {
-        // Too many wrong codes: the store has locked the code for a while.
-        ctx_.dialogs().warning(CART_DEL_TITLE, e.what());
-        return false;
+void SaleTill::_cart_tabs_refresh(PosPage& p) {
+    // The strip is drawn again only when something it shows changed: the tabs' texts, the
+    // tab on the till, the room it has and its colours.
+    _pos_tabs_make();
+    Look& look = ctx_.look();
+    std::string sig = (p.pos_tabs_frame ? p.pos_tabs_frame->path() : std::string()) + "|" +
+                      std::to_string(_pos_tab_idx) + "|" + std::to_string(_cart_width) + "|" + look._bg() +
+                      look._text() + look._muted() + look._border() + look._accent();
+    for (int k = 0; k < static_cast<int>(_pos_tabs->size()); ++k) sig += "|" + _pos_tab_text(k);
+    if (p.pos_tabs_frame && !p.pos_tabs_frame->children().empty() && sig == _cart_tabs_sig) return;
+    _cart_tabs_sig = std::move(sig);
+    _render_pos_tabs();
+}
+
+bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
+    Look& look = ctx_.look();
+    auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p.cart_scroll);
+    const Record& lines = cart();
+    const bool empty = !lines.is_array() || lines.empty();
+    if (!p.cart_empty_label) {
+        p.cart_empty_label = scroll->make<ui::TkWidget>(
+            "label", ui::Words{"-text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin", "-font",
+                               font_list(look._tkfont(13)), "-fg", look._muted(), "-bg", look._card(), "-bd", 0});
     }
-    const Record& user = ctx_.signed_in_user();
-    const std::string details =
-        reason + " • " + (user.is_object() ? text_of(user.value("username", Record(""))) : std::string());
-    if (right) {
-        store().audit("Səbətdən silmə (kodla)", details);
-        return true;
+    if (empty) {
+        ui::Tk::get().call({"pack", p.cart_empty_label->path(), "-pady", scroll->px(40)});
+    } else {
+        ui::Tk::get().call({"pack", "forget", p.cart_empty_label->path()});
     }
-    store().audit("Səbətdən silmə kodu səhv", details);
-    _flash("✗ Kod səhvdir — silinmədi", COLOR_RED);
-    ui::Tk::get().try_call({"bell"});
-    return false;
+
+    // Rows drawn in other colours (the appearance or the cart theme changed) are made anew.
+    for (auto it = p._cart_rows.begin(); it != p._cart_rows.end();) {
+        if (it->second.bg == look._card()) {
+            ++it;
+            continue;
+        }
+        it->second.frame->destroy();
+        it = p._cart_rows.erase(it);
+    }
+    for (CartRow& spare : p._cart_spare_rows)
+        if (spare.bg != look._card()) spare.frame->destroy();
+    std::erase_if(p._cart_spare_rows, [&](const CartRow& r) { return r.bg != look._card(); });
+
+    // The rows of lines that left the cart are put aside, for the next lines to take up.
+    std::set<std::string> present;
+    if (!empty)
+        for (const Record& line : lines) present.insert(line_pid(line));
+    for (auto it = p._cart_rows.begin(); it != p._cart_rows.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (_cart_flash_row == it->first) _cart_row_paint(it->second, it->second.bg);  // no flash carried over
+        unplace_row(it->second);
+        p._cart_spare_rows.push_back(std::move(it->second));
+        it = p._cart_rows.erase(it);
+    }
+    std::vector<std::string> order;
+    bool built = false;
+    if (!empty)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Record& line = lines[i];
+            const std::string pid = line_pid(line);
+            auto it = p._cart_rows.find(pid);
+            if (it == p._cart_rows.end()) {
+                CartRow row;
+                if (!p._cart_spare_rows.empty()) {
+                    row = std::move(p._cart_spare_rows.back());
+                    p._cart_spare_rows.pop_back();
+                    *row.pid = pid;
+                } else {
+                    row = _cart_row_build(pid);
+                    ui::Tk::get().call({"pack", "forget", row.frame->path()});
+                }
+                it = p._cart_rows.emplace(pid, std::move(row)).first;
+                built = true;
+            }
+            const double ld = line_discount(priced[i]);
+            std::string sig = _cart_row_sig(line, ld);
+            if (it->second.sig != sig) {
+                _cart_row_update(it->second, line, ld);
+                it->second.sig = std::move(sig);
+            }
+            order.push_back(pid);
+        }
+    _cart_rows_order(p, order);
+    return built;
 }
+
+void SaleTill::_cart_rows_order(PosPage& p, const std::vector<std::string>& order) {
+    // The rows still shown keep their places when they come in the cart's order; the new
+    // ones are packed after them. Otherwise every row is packed again in the cart's order.
+    std::vector<std::string> kept;
+    for (const std::string& pid : p._cart_row_order)
+        if (p._cart_rows.count(pid) && std::find(order.begin(), order.end(), pid) != order.end())
+            kept.push_back(pid);
+    const bool prefix = kept.size() <= order.size() && std::equal(kept.begin(), kept.end(), order.begin());
+    size_t from = kept.size();
+    if (!prefix) {
+        for (const std::string& pid : kept) ui::Tk::get().call({"pack", "forget", p._cart_rows[pid].frame->path()});
+        from = 0;
+    }
+    for (size_t i = from; i < order.size(); ++i)
+        ui::Tk::get().call({"pack", p._cart_rows[order[i]].frame->path(), "-fill", "x"});
+    p._cart_row_order = order;
+}
+
+void SaleTill::_cart_flash(PosPage& p) {
+    if (!till_.cart_flash_pid) return;
+    const std::string pid = *till_.cart_flash_pid;
+    till_.cart_flash_pid.reset();
+    auto it = p._cart_rows.find(pid);
+    if (it == p._cart_rows.end()) return;
+    if (!_cart_flash_job.empty()) {
+        host_.till_window().after_cancel(_cart_flash_job);
+        _cart_flash_job.clear();
+        if (_cart_flash_row != pid)
+            if (auto old = p._cart_rows.find(_cart_flash_row); old != p._cart_rows.end())
+                _cart_row_paint(old->second, old->second.bg);
+    }
+    Look& look = ctx_.look();
+    _cart_row_paint(it->second, look._tint(look._accent(), 0.22));
+    _cart_flash_row = pid;
+    _cart_flash_job = host_.schedule("_cart_flash_end", 1500, [this, pid] {
+        _cart_flash_job.clear();
+        _cart_flash_row.clear();
+        if (PosPage* q = live_page())
+            if (auto row = q->_cart_rows.find(pid); row != q->_cart_rows.end())
+                _cart_row_paint(row->second, row->second.bg);
+    });
+}
+
+std::string SaleTill::_cart_row_sig(const Record& item, double ld) {
+    const Record& product = member(item, "product");
+    const auto [cost, wholesale] = _cart_ws_flags();
+    std::string sig = Record(ld).dump() + (cost ? "|c" : "|") + (wholesale ? "w|" : "|") + std::to_string(_cart_width) +
+                      (_cart_codes ? "|k" : "|");
+    for (const char* key : {"quantity", "disc", "ws", "retail", "mk_box", "fiscal"}) {
+        sig += '\x1f';
+        sig += member(item, key).dump();
+    }
+    for (const char* key : {"price", "name", "unit", "stock", "wh_stock", "cost", "wholesale_price", "weighed"}) {
+        sig += '\x1f';
+        sig += member(product, key).dump();
+    }
+    return sig;
+}
+
+std::pair<bool, bool> SaleTill::_cart_ws_flags() {
+    if (!_ws_flags) {
+        try {
+            _ws_flags = std::make_pair(text_of(ctx_._get_meta("pos_show_cost", "")) == "1",
+                                       text_of(ctx_._get_meta("pos_show_wholesale", "")) == "1");
+        } catch (const std::exception&) {
+            return {false, false};
+        }
+    }
+    return *_ws_flags;
+}
+
+// ===== Clearing and the cart-delete permission: cart_quantity_steps.cpp =====
 
 // ===== The discount, the customer and the quantity of the last line =====
 
@@ -303,27 +332,10 @@ ui::Flow SaleTill::_pos_qty_last() {
         return ui::Flow::Break;
     }
     if (PosPage* p = live_page(); p && p->search_var && _pos_search_kept()) p->search_var->set("");
-    _pos_kept_q.clear();
-
-    Record* line = &cart().back();
-    for (Record& l : cart())
-        if (!_cart_last_pid.empty() && pid_of(l) == _cart_last_pid) line = &l;
-    const double old_qty = number_of(line->value("quantity", Record(0)));
-    const std::string name = text_of(product_member(*line, "name"));
-    const std::optional<std::string> typed =
-        ctx_.dialogs().ask_value("Miqdar", name + "\n\nYeni miqdarı yazın:", fmt_qty(old_qty));
-    host_.schedule("_refocus_pos", 80, [this] { _refocus_pos(); });
-    if (!typed) return ui::Flow::Break;
-    const std::optional<double> q = typed_quantity(*typed);
-    if (!q) {
-        ctx_.dialogs().warning("Miqdar", "Miqdar müsbət rəqəm olmalıdır.");
-        return ui::Flow::Break;
-    }
-    if (*q < old_qty &&
-        !_cart_del_ok("Miqdar azaldılır: " + name + " (" + fmt_qty(old_qty) + " → " + fmt_qty(*q) + ")", true))
-        return ui::Flow::Break;
-    (*line)["quantity"] = *q;
-    _refresh_cart();
+    // The line added last, else the cart's last line; the dialog hands a box line on to
+    // the box dialog itself.
+    const int last = _cart_index(_cart_last_pid);
+    _qty_dialog(last >= 0 ? last : static_cast<int>(cart().size()) - 1);
     return ui::Flow::Break;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/screens/pos/cart_row.h"
 #include "app/widget_ref.h"
 
 namespace varokan::ui {
@@ -66,6 +67,12 @@ struct PosPage {
     std::map<std::string, ui::Widget*> _pos_ct;  // seller card: card, av, nm, bn
     ui::Label* _pos_big_total = nullptr;   // 'dock': the big total of the cart band
     ui::Frame* _pos_cart_bottom = nullptr; // the bottom area the totals are packed into
+    // The cart rows by product id, the rows put aside for the next lines (their widgets
+    // kept, not placed), the order the shown rows are packed in and the empty-cart text.
+    std::map<std::string, CartRow> _cart_rows;
+    std::vector<CartRow> _cart_spare_rows;
+    std::vector<std::string> _cart_row_order;
+    ui::Widget* cart_empty_label = nullptr;
 
     // ----- Totals, checkout and payment buttons -----
     ui::Label* cart_sub_title = nullptr;    // "Ara cəm"

@@ -47,6 +47,8 @@
 // Window thread only.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,12 +62,15 @@
 #include "app/scan_capture.h"
 #include "app/screen.h"
 #include "app/screens/pos/barcode_index.h"
+#include "app/screens/pos/cart_row.h"
+#include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/till_host.h"
 #include "app/screens/pos/till_keys.h"
 #include "app/till_port.h"
 #include "ui/images.h"
+#include "store/cart.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -77,12 +82,16 @@ namespace varokan::app {
 
 class BackgroundJob;
 
+// A fresh identity for each sale the till opens (a held-sale tab).
+uint64_t next_sale_id();
+
 // One held sale: the cart lines, the cart discount rule, the customer and the bonus used.
 struct HeldSale {
     Record cart = Record::array();
     Record disc;  // null: none
     Record cust;  // null: none
     double bonus = 0.0;
+    uint64_t id = next_sale_id();  // what a gift card applied to this sale names
 };
 
 // One till operation of the key list: the key as shown, its title in lower case, the action.
@@ -451,15 +460,6 @@ class SaleTill : public TillPort, public TillKeys {
     void _box_choose(const std::string& unit);
     // Ctrl+U: the box dialog of the line added last (else the cart's last line).
     KeyAnswer _mk_unit_last() override;
-    // What the dialogs take of selling by the box: the catalogue's record of a line's
-    // product (the line's copy when the catalogue has none), its pieces per box (0: sold by
-    // the piece only), the price of one box, a quantity of pieces as boxes and pieces, and
-    // setting a line to `n` pieces or boxes after the stock and permission checks.
-    Record _mk_live(const Record& line);
-    int _mk_box(const Record& product);
-    double _mk_box_price(const Record& live, double piece_price);
-    std::string _mk_qty_text(const Record& product, double qty);
-    bool _mk_set(Record& line, const std::string& unit, long long n);
 
     // The wholesale and last-price sync the cart redraw runs first: a wholesale buyer's
     // lines at the buyer's last price, else the wholesale price, else the retail price; the
@@ -523,8 +523,10 @@ class SaleTill : public TillPort, public TillKeys {
     Record& cart_discount() { return host_.cart_discount(); }
     Record cart_customer;  // null: none
     double cart_bonus = 0.0;
-    // Adds one of product `pid` to the cart; false when there is no such product.
-    bool _add_to_cart(const std::string& pid, double qty = 1.0);
+    // Puts product `pid` into the cart: `qty` is a quantity (a number or numeric text; 0,
+    // empty or null count as 1) or "box" for one box. True when a line was made or grown;
+    // false when nothing was added (the refusal has shown its own message).
+    bool _add_to_cart(const std::string& pid, const Record& qty = Record(1.0));
     void _refresh_cart();
     void _clear_cart();
     void _open_cart_discount() override;
@@ -541,8 +543,87 @@ class SaleTill : public TillPort, public TillKeys {
     // The customer label of the cart column: the chosen customer or "müştəri seçilməyib".
     void _pos_customer_label_refresh();
     std::string _cart_last_pid;       // the product added last (the quantity key's line)
-    std::string _cart_rows_sig;       // what the cart rows were last drawn from
-    std::string _cart_rows_owner;     // the Tk path of the cart list they were drawn into
+
+    // ===== Cart lines: adding, quantity steps, selling by the box and the rows =====
+    // The catalogue's current record of a line's product; the line's own copy when the
+    // catalogue no longer has it.
+    Record _mk_live(const Record& item);
+    // The catalogue's current record of product `pid`; null when it has none.
+    Record _cart_product(const std::string& pid);
+    CatalogueIndex _cart_catalogue;
+    // What the held-sale tabs were last drawn from, so that a redraw of the cart that
+    // changes nothing they show leaves them.
+    std::string _cart_tabs_sig;
+    CartTotals _cart_totals();
+    // The gift card applied to the sale now on the till: it belongs to the sale (its tab),
+    // so stepping, removing or clearing lines keeps it; another held sale does not see it.
+    // Null while the cart is empty.
+    Record _cart_gift_active();
+    // Applies `card` to the sale now on the till (the gift card scan calls it).
+    void _cart_gift_take(Record card);
+    // The identity of the sale now on the till (its held-sale tab).
+    uint64_t _cart_sale_id();
+    // One step of `delta` on the line of `pid` (whole boxes on a box line).
+    void _update_cart_qty(const std::string& pid, double delta);
+    void _remove_from_cart(const std::string& pid);
+    // The line discount dialog of `pid` (it comes with the discounts module).
+    void _open_line_discount(const std::string& pid);
+    // The index of the line of `pid` in the cart; -1 when none.
+    int _cart_index(const std::string& pid);
+
+    // Selling by the box. `unit` is "box" for boxes; any other text means pieces.
+    // Pieces per box of `p` (above 1), or 0 when it has no box.
+    int _mk_box(const Record& p);
+    double _mk_box_price(const Record& live, double piece_price);
+    // Rewrites line `item` as `n` boxes or `n` pieces; no checks, no redraw.
+    void _mk_apply(Record& item, const std::string& unit, double n);
+    std::string _mk_qty_text(const Record& p, const Record& qty);
+    // Sets the unit and count of cart line `idx` with the stock and permission checks and
+    // redraws; false when refused.
+    bool _mk_set(int idx, const std::string& unit, double n);
+    bool _mk_add_box(const Record& product);
+
+    // Reservations as the cart meets them: the active reservations by product id (kept 15
+    // seconds), whether a new quantity still leaves the reserved goods alone, and the
+    // warning that lets the cashier sell reserved goods (answers allowed and the id of the
+    // reservation taken, null for none).
+    Record _res_map(bool fresh = false);
+    std::pair<bool, Record> _res_check(const Record& product, double new_qty);
+    virtual std::pair<bool, Record> _res_warn_dialog(const Record& product, const Record& open);
+    // The reserving customer of reservation `res_id` of `pid` becomes the sale's customer
+    // while the sale has none; a failure to read it leaves the sale as it was.
+    void _cart_res_customer(const std::string& pid, const Record& res_id);
+    // The amber warning for a new line of a product past its expiry date.
+    void _cart_expiry_warn(const Record& product);
+    Record _res_cache;
+    std::chrono::steady_clock::time_point _res_cache_at;
+    const StoreInterface* _res_cache_store = nullptr;
+
+    // The rows of the cart list.
+    CartRow _cart_row_build(const std::string& pid);
+    void _cart_row_update(CartRow& r, const Record& item, double ld);
+    static void _cart_row_paint(const CartRow& r, const std::string& color);
+    void _cart_scroll_fix(bool bottom = false);
+    void _cart_scroll_bottom();
+    void _refresh_cart_impl();
+    // Brings the rows of page `p` in line with the cart; true when a row was added.
+    bool _cart_rows_sync(PosPage& p, const Cart& priced);
+    // Draws the held-sale tabs again when what they show changed.
+    void _cart_tabs_refresh(PosPage& p);
+    // Packs the shown rows in the cart's order `order`, moving as few as it can.
+    void _cart_rows_order(PosPage& p, const std::vector<std::string>& order);
+    // Highlights the row of the line just added or changed for a moment.
+    void _cart_flash(PosPage& p);
+    // What a row shows of `item`: it is rewritten only when this changed.
+    std::string _cart_row_sig(const Record& item, double ld);
+    std::pair<bool, bool> _cart_ws_flags();
+    std::string _cart_flash_row;  // the row flashed now ("" none)
+    std::string _cart_flash_job;
+
+    // On a LAN client, a product missing from the list: the list is asked of the server
+    // in the background and the product added when it has come.
+    void _cart_fetch_missing(const std::string& pid, const Record& qty);
+    std::set<std::string> _cart_fetching;
 
     // ===== Till services: checkout and payment =====
     void _checkout(bool nofiscal = false) override;

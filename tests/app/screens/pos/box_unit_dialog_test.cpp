@@ -23,7 +23,7 @@ TEST_F(BoxUnitDialog, APieceLineOpensOnPiecesAndABoxLineOnBoxes) {
     ASSERT_TRUE(open());
     EXPECT_EQ(dlg().win->title(), "Say");
     EXPECT_EQ(text_of(dlg().name), "Şirə");
-    EXPECT_EQ(text_of(dlg().info), "qutuda 12 əd  •  stokda: 30");
+    EXPECT_EQ(text_of(dlg().info), "qutuda 12 əd  •  stokda: 30 əd (2 qt 6 əd)");
     EXPECT_EQ(dlg().unit->get(), "Ədəd");
     EXPECT_EQ(dlg().entry->get(), "3");
     EXPECT_EQ(tk({"selection", "get"}), "3");

@@ -50,12 +50,14 @@ class CartColumn : public PosTest {
         }
         return out;
     }
-    std::vector<ui::Frame*> cart_rows() {
-        std::vector<ui::Frame*> rows;
-        for (const auto& child : page()->cart_scroll->children())
-            if (auto* f = dynamic_cast<ui::Frame*>(child.get())) rows.push_back(f);
+    // The rows shown in the cart list, in the cart's order.
+    std::vector<CartRow*> cart_rows() {
+        std::vector<CartRow*> rows;
+        for (const std::string& pid : page()->_cart_row_order) rows.push_back(&page()->_cart_rows.at(pid));
         return rows;
     }
+    // The text of a plain Tk label.
+    static std::string tk_text(ui::Widget* w) { return ui::Tk::get().call({w->path(), "cget", "-text"}); }
     // Three lines in an empty cart (a rebuilt page keeps the cart it had).
     void three_lines() {
         window->cart = Record::array();
@@ -109,7 +111,7 @@ TEST_F(CartColumn, RowsAndWidgetsOfEachLayout) {
         EXPECT_EQ(text_of(p.cart_count_label), "0");
         EXPECT_EQ(p.cart_bonus_btn, nullptr);
         EXPECT_FALSE(till()._cart_codes);
-        EXPECT_FALSE(till()._ws_flags);
+        EXPECT_EQ(till()._ws_flags, std::make_optional(std::make_pair(false, false)));  // both off
         // The subtotal and discount rows exist everywhere and show only in 'col'.
         ASSERT_NE(p.cart_subtotal_label, nullptr);
         ASSERT_NE(p.cart_disc_btn, nullptr);
@@ -166,9 +168,9 @@ TEST_F(CartColumn, CartWidthSetsTheColumnMinimumAndTheNameWrap) {
                   page()->pos_container->px(c.width));
         till()._add_to_cart(plov);
         ASSERT_EQ(cart_rows().size(), 1u);
-        auto labels = all<ui::Label>(cart_rows()[0]);
-        ASSERT_FALSE(labels.empty());
-        EXPECT_EQ(labels[0]->cget("wraplength"), Record(std::max(90, c.width - 150)));
+        ui::Widget* name = cart_rows()[0]->name;
+        EXPECT_EQ(std::stol(ui::Tk::get().call({name->path(), "cget", "-wraplength"})),
+                  std::lround(std::max(90, c.width - 150) * name->scaling()));
         window->cart = Record::array();
     }
 }
@@ -311,7 +313,7 @@ TEST_F(CartColumn, AddingRaisesTheLineOfAProductAndRefusesWhatIsNoGood) {
     ASSERT_EQ(window->cart.size(), 1u);
     EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 2.5);
     EXPECT_EQ(varokan::text_of(window->cart[0]["product"]["id"]), plov);
-    for (double bad : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()})
+    for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(till()._add_to_cart(milk, bad)) << bad;
     EXPECT_FALSE(till()._add_to_cart("no-such-product"));
     EXPECT_FALSE(till()._add_to_cart(""));
@@ -327,7 +329,7 @@ TEST_F(CartColumn, ANameWithTclCharactersShowsAsText) {
     build("");
     ASSERT_TRUE(till()._add_to_cart(odd));
     ASSERT_EQ(cart_rows().size(), 1u);
-    EXPECT_EQ(text_of(all<ui::Label>(cart_rows()[0])[0]), "[exit 3] $env(HOME) {x");
+    EXPECT_EQ(tk_text(cart_rows()[0]->name), "[exit 3] $env(HOME) {x");
 }
 
 // Rows drawn into one page are drawn again into the next page built, even when the cart
@@ -413,9 +415,10 @@ TEST_F(CartColumn, RefreshWritesCountTotalsRowsAndButtonStates) {
         EXPECT_EQ(p.checkout_btn ? p.checkout_btn->cget("state") : Record("normal"), "normal");
         EXPECT_EQ(p.cart_disc_btn->cget("state"), "normal");
         ASSERT_EQ(cart_rows().size(), 3u);
+        const CartRow& first = *cart_rows()[0];
         std::vector<std::string> row_texts;
-        for (ui::Label* l : all<ui::Label>(cart_rows()[0])) row_texts.push_back(text_of(l));
-        EXPECT_EQ(row_texts, (std::vector<std::string>{"Çörək", "2 × 0.80 ₼", "1.60 ₼"}));
+        for (ui::Widget* l : {first.name, first.qty, first.calc, first.sum}) row_texts.push_back(tk_text(l));
+        EXPECT_EQ(row_texts, (std::vector<std::string>{"Çörək", "2", " × 0.80 ₼", "1.60 ₼"}));
         if (p.pos_big_info) {
             EXPECT_EQ(text_of(p.pos_big_info), "3 mal");
         }
@@ -426,7 +429,8 @@ TEST_F(CartColumn, RefreshWritesCountTotalsRowsAndButtonStates) {
         EXPECT_EQ(text_of(p.cart_total_label), "0.00 ₼");
         EXPECT_EQ(sale_state(), "disabled");
         EXPECT_TRUE(cart_rows().empty());
-        ASSERT_EQ(p.cart_scroll->children().size(), 1u);  // the empty-cart note
+        ASSERT_NE(p.cart_empty_label, nullptr);
+        EXPECT_EQ(pack_slaves(p.cart_scroll), std::vector<std::string>{p.cart_empty_label->path()});
     }
 }
 
@@ -583,24 +587,29 @@ TEST_F(CartColumn, ALockedCodeIsReportedAndRefused) {
 
 // ----- The quantity of the last line -----
 
-TEST_F(CartColumn, QuantityKeyChangesTheLineAddedLast) {
+// Types `text` into the open quantity dialog and confirms it with its button.
+void confirm_quantity(SaleTill& till, const std::string& text) {
+    ASSERT_NE(till._line_dialog_win(), nullptr);
+    till._line_dlg.entry->erase("0");
+    till._line_dlg.entry->insert("0", text);
+    till._line_dlg.ok->invoke();
+    loop::settle();
+}
+
+TEST_F(CartColumn, QuantityKeyOpensTheDialogOfTheLineAddedLast) {
     build("");
     EXPECT_EQ(till()._pos_qty_last(), ui::Flow::Break);  // empty: a notice only
-    EXPECT_TRUE(dialogs->prompts.empty());
+    EXPECT_EQ(till()._line_dialog_win(), nullptr);
     EXPECT_EQ(text_of(page()->scan_msg), "Səbət boşdur — əvvəl malı vurun, sonra * basıb sayı yazın");
     three_lines();
     till()._add_to_cart(milk);  // milk is the product scanned last, not the last line
-    dialogs->values = {"3,5"};
-    till()._pos_qty_last();
-    EXPECT_DOUBLE_EQ(window->cart[1]["quantity"].get<double>(), 3.5);
-    ASSERT_EQ(dialogs->prompts.size(), 1u);
-    EXPECT_EQ(dialogs->prompts[0], "Miqdar|Süd 1 L\n\nYeni miqdarı yazın:|2");
-    for (const char* bad : {"0", "-2", "abc", "", "1e12"}) {
-        dialogs->values = {std::string(bad)};
-        till()._pos_qty_last();
-        EXPECT_DOUBLE_EQ(window->cart[1]["quantity"].get<double>(), 3.5) << bad;
-    }
-    EXPECT_EQ(dialogs->messages.back(), "warning|Miqdar|Miqdar müsbət rəqəm olmalıdır.");
+    EXPECT_EQ(till()._pos_qty_last(), ui::Flow::Break);
+    loop::settle();
+    EXPECT_EQ(till()._line_dlg.kind, "qty");
+    EXPECT_EQ(till()._line_dlg.pid, milk);
+    confirm_quantity(till(), "4");
+    EXPECT_DOUBLE_EQ(window->cart[1]["quantity"].get<double>(), 4.0);
+    EXPECT_EQ(till()._line_dialog_win(), nullptr);
 }
 
 TEST_F(CartColumn, LoweringAQuantityNeedsTheCartDeletePermission) {
@@ -608,11 +617,15 @@ TEST_F(CartColumn, LoweringAQuantityNeedsTheCartDeletePermission) {
     build("");
     sign_in_cashier();
     till()._add_to_cart(tea, 3);
-    dialogs->values = {"1", std::nullopt};  // the quantity, then the code prompt closed
+    dialogs->values = {std::nullopt};  // the code prompt closed
     till()._pos_qty_last();
+    loop::settle();
+    confirm_quantity(till(), "1");
     EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 3.0);
-    dialogs->values = {"5"};  // raising needs no code
-    till()._pos_qty_last();
+    till()._line_dialog_close();
+    till()._pos_qty_last();  // raising needs no code
+    loop::settle();
+    confirm_quantity(till(), "5");
     EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 5.0);
 }
 

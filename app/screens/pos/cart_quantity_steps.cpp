@@ -1,0 +1,126 @@
+// Quantity steps of a cart line, removing a line, clearing the cart, and the cart-delete
+// permission that guards every change lowering or removing goods: once an administrator
+// has set the cart-delete till code, a user who is not an administrator types that code
+// or scans the Admin card, and every attempt with a code goes into the audit journal.
+#include <algorithm>
+
+#include "app/colors.h"
+#include "app/dialogs_service.h"
+#include "app/look.h"
+#include "app/screens/pos/cart_lines.h"
+#include "app/screens/pos/sale_till.h"
+#include "app/text_format.h"
+#include "store/errors.h"
+#include "store/money.h"
+#include "ui/tcl.h"
+
+namespace varokan::app {
+
+namespace {
+
+const char* const CART_DEL_TITLE = "Səbətdən silmə";
+
+// Drops the lines whose quantity is 0 or below, keeping the others in their order.
+void drop_empty_lines(Record& lines) {
+    if (!lines.is_array()) return;
+    Record kept = Record::array();
+    for (Record& line : lines)
+        if (number_of(member(line, "quantity")) > 0) kept.push_back(std::move(line));
+    lines = std::move(kept);
+}
+
+}  // namespace
+
+void SaleTill::_update_cart_qty(const std::string& pid, double delta) {
+    const int idx = _cart_index(pid);
+    if (idx >= 0) {
+        Record& line = cart()[idx];
+        if (line.contains("mk_box")) {
+            const double boxes = number_of(line["mk_box"]);
+            _mk_set(idx, "box", std::max(0.0, delta > 0 ? boxes + 1 : boxes - 1));
+            return;
+        }
+        const double old_qty = number_of(member(line, "quantity"));
+        const double new_qty = py_round(old_qty + delta, 3);
+        const Record live = _mk_live(line);
+        if (new_qty > _sell_qty(live) && !truth_of(store().allow_negative_stock())) {
+            _flash("✗ Stokda bu qədər yoxdur", COLOR_RED);
+            return;
+        }
+        if (new_qty < old_qty) {
+            const std::string what = "Azalt: " + text_of(member(member(line, "product"), "name")) + "  " +
+                                     fmt_qty(old_qty) + " → " + fmt_qty(std::max(0.0, new_qty));
+            if (!_cart_del_ok(what, new_qty > 0)) return;
+        }
+        // The permission prompt waited: the line is found again by its product.
+        const int at = _cart_index(pid);
+        if (at < 0) return;
+        cart()[at]["quantity"] = new_qty;
+        till_.cart_flash_pid = pid;
+    }
+    drop_empty_lines(cart());
+    _refresh_cart();
+}
+
+void SaleTill::_remove_from_cart(const std::string& pid) {
+    const int idx = _cart_index(pid);
+    if (idx >= 0) {
+        const Record& line = cart()[idx];
+        const std::string what = "Sil: " + text_of(member(member(line, "product"), "name")) + " × " +
+                                 fmt_qty(member(line, "quantity"));
+        if (!_cart_del_ok(what)) return;
+        Record kept = Record::array();
+        for (Record& l : cart())
+            if (line_pid(l) != pid) kept.push_back(std::move(l));
+        cart() = std::move(kept);
+    }
+    _refresh_cart();
+}
+
+void SaleTill::_open_line_discount(const std::string& pid) {
+    // The line discount dialog comes with the discounts module.
+    (void)pid;
+}
+
+void SaleTill::_clear_cart() {
+    if (!cart().is_array() || cart().empty()) return;
+    if (!ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?")) return;
+    if (!_cart_del_ok("Səbət təmizlənir (" + std::to_string(cart().size()) + " mal)")) return;
+    cart() = Record::array();
+    cart_discount() = nullptr;
+    cart_customer = nullptr;
+    cart_bonus = 0.0;
+    _refresh_cart();
+    _focus_search();
+}
+
+bool SaleTill::_cart_del_ok(const std::string& reason, bool qty_only) {
+    if (ctx_._is_admin()) return true;
+    if (!truth_of(store().pos_code_set("cartdel"))) return true;
+    if (qty_only && text_of(ctx_._get_meta("cartdel_qty", "1")) == "0") return true;
+
+    const std::optional<std::string> typed = ctx_.dialogs().ask_secret(
+        CART_DEL_TITLE, reason + "\n\nAdmin kodunu yazın və ya Admin kartını oxudun:");
+    host_.schedule("_refocus_pos", 80, [this] { _refocus_pos(); });
+    if (!typed) return false;
+    bool right = false;
+    try {
+        right = truth_of(store().check_pos_code("cartdel", *typed));
+    } catch (const ValidationError& e) {
+        // Too many wrong codes: the store has locked the code for a while.
+        ctx_.dialogs().warning(CART_DEL_TITLE, e.what());
+        return false;
+    }
+    const Record& user = ctx_.signed_in_user();
+    const std::string details = reason + " • " + text_of(member(user, "username"));
+    if (right) {
+        store().audit("Səbətdən silmə (kodla)", details);
+        return true;
+    }
+    store().audit("Səbətdən silmə kodu səhv", details);
+    _flash("✗ Kod səhvdir — silinmədi", COLOR_RED);
+    ui::Tk::get().try_call({"bell"});
+    return false;
+}
+
+}  // namespace varokan::app
