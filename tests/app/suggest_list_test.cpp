@@ -25,6 +25,9 @@ class SuggestList : public varokan::testing::BareWindowFixture {
         entry = window->make<ui::Entry>(Record{{"width", 300}});
         entry->pack(Record{{"padx", 20}, {"pady", 20}, {"anchor", "nw"}});
         loop::settle();
+        // Keys go where the focus is.
+        ui::Tk::get().call({"focus", "-force", entry->entry_path()});
+        loop::settle();
     }
     void before_window_ends() override { kit.reset(); }
     // Attaches a provider that answers `count` items named "Mal 1".."Mal N" and notes its
@@ -152,10 +155,11 @@ TEST_F(SuggestList, TheHighlightedRowIsScrolledIntoView) {
     ui::Button* row = st().buttons[20];
     const double y1 = std::stod(ui::Tk::get().call({"winfo", "y", row->path()})) + row->height();
     EXPECT_NEAR(bottom * h, y1, 2.0);
-    // Up to the first row brings the view back to the top.
+    // Up to the first row puts its top edge at the top of the view.
     for (int i = 0; i < 20; ++i) kit->_suggest_move(entry, -1);
     loop::settle();
-    EXPECT_NEAR(list->view().first, 0.0, 1e-6);
+    const double y0 = std::stod(ui::Tk::get().call({"winfo", "y", st().buttons[0]->path()}));
+    EXPECT_NEAR(list->view().first * h, y0, 1.0);
 }
 
 TEST_F(SuggestList, EnterTakesTheItemOfTheCurrentText) {

@@ -87,8 +87,15 @@ Records SaleTill::_branch_peers() {
 void SaleTill::_branch_stock_async(const Record& p, std::function<void(const Records&)> done) {
     const Records peers = _branch_peers();
     if (peers.empty() || !_branch_ask) {
-        // Nobody to ask: the answer still comes from the event loop, as every answer does.
-        host_.schedule("_branch_answer", 0, [done] { done({}); });
+        // Nobody to ask, or no way to reach the stores from this till: every store reads
+        // as not reachable. The answer still comes from the event loop, as every answer does.
+        Records answers;
+        for (const Record& peer : peers)
+            answers.push_back(Record{{"name", text_field(peer, "name")},
+                                     {"ok", false},
+                                     {"items", Record::array()},
+                                     {"err", "sorğu bu kassadan göndərilə bilmir"}});
+        host_.schedule("_branch_answer", 0, [done, answers] { done(answers); });
         return;
     }
     const Record query{{"barcode", trim(text_field(p, "barcode"))},

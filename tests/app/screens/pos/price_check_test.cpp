@@ -235,6 +235,11 @@ TEST_F(PriceCheck, BranchLineWithNobodyToAsk) {
     EXPECT_TRUE(shows("🏪 Filiallar: soruşulur…"));  // the answer comes from the event loop
     loop::wait(50);
     EXPECT_TRUE(shows("🏪 Filial siyahısı boşdur (Parametrlər → Şəbəkə)"));
+    // Stores are listed but this till has no way to reach them: each reads as not reachable.
+    set_peers(Record::array({{{"name", "Gəncə"}, {"host", "10.0.0.2"}}}));
+    look("süd");
+    loop::wait(50);
+    EXPECT_TRUE(shows("🏪 Gəncə: əlaqə yoxdur"));
 }
 
 TEST_F(PriceCheck, BranchAnswersComeOffTheWindowThreadAndOnlyForTheShownProduct) {
