@@ -7,6 +7,7 @@
 
 #include "app/colors.h"
 #include "app/look.h"
+#include "app/tables.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -70,6 +71,7 @@ void SuggestKit::prune() {
 void SuggestKit::_attach_suggest(ui::Entry* entry, SuggestProvider provider, SuggestPick on_pick,
                                  bool show_on_focus) {
     prune();
+    _suggest_hide(entry);  // a list of an earlier attach does not stay behind
     auto st = std::make_unique<SuggestState>();
     st->provider = std::move(provider);
     st->on_pick = std::move(on_pick);
@@ -191,8 +193,7 @@ void SuggestKit::build_list(ui::Entry* entry, SuggestState& st, const std::vecto
     }
     if (found.size() > shown) {
         auto* more = st.inner->make<ui::Label>(
-            Record{{"text", "… daha " + std::to_string(found.size() - shown) +
-                                " nəticə — axtarışı dəqiqləşdirin"},
+            Record{{"text", suggest_more_line(static_cast<int>(found.size()))},
                    {"font", 12},
                    {"text_color", look_._muted()},
                    {"anchor", "w"}});

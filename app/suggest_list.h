@@ -9,8 +9,8 @@
 // number of entries carry their own lists; a state ends with its entry.
 //
 // The list is rebuilt 120 ms after the last key release (never for the walking and
-// modifier keys), shows at most SUGGEST_MAX rows, and scrolls from 9 rows on. It is made
-// in the page area for entries of the main window and in the dialog for entries of a
+// modifier keys), shows at most SUGGEST_MAX rows (app/tables.h) and scrolls from 9 rows
+// on. It is made in the page area for entries of the main window and in the dialog for entries of a
 // dialog, so that it lies over the rest of the page.
 //
 // Window thread only.
@@ -57,7 +57,6 @@ struct SuggestState {
 
 class SuggestKit {
   public:
-    static constexpr int SUGGEST_MAX = 60;
     static constexpr int DELAY_MS = 120;
     static constexpr int PLAIN_ROWS = 8;  // up to this many rows the list does not scroll
 

@@ -249,5 +249,29 @@ TEST_F(SuggestList, ListOfADialogEntryIsMadeInTheDialog) {
     dlg->destroy();
 }
 
+class SuggestListPictures : public SuggestList {};
+
+TEST_F(SuggestListPictures, LongListLightAndDark) {
+    for (const char* mode : {"light", "dark"}) {
+        ui::set_appearance_mode(mode);
+        window->configure(Record{{"fg_color", look._bg()}});
+        kit->_attach_suggest(
+            entry,
+            [](const std::string&) {
+                std::vector<Record> items;
+                for (int i = 1; i <= 70; ++i)
+                    items.push_back(Record{{"label", "Süd Atena " + std::to_string(i) + " L  ·  " +
+                                                         std::to_string(i) + ".35 ₼"}});
+                return items;
+            },
+            [](const Record&) {});
+        show("süd");
+        for (int i = 0; i < 9; ++i) kit->_suggest_move(entry, 1);
+        loop::wait(100);
+        loop::screenshot(std::string("suggest_list_") + mode, window->path());
+        kit->_suggest_hide(entry);
+    }
+}
+
 }  // namespace
 }  // namespace varokan::app
