@@ -261,10 +261,13 @@ void SaleTill::_pc_price_row(PriceCheckWin& pc, const Record& p) {
             ->pack(Record{{"side", "left"}, {"padx", 4}});
     if (rule.is_null()) return;
     const double pct = number_of(rule.value("value", Record(0)));
-    row->make<ui::Label>(Record{{"text", fmt_money(p.value("price", Record(0)))},
-                                {"font", font_spec(18)},
-                                {"text_color", look._muted()}})
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({14, 6})}});
+    auto* before = row->make<ui::Label>(Record{{"text", fmt_money(p.value("price", Record(0)))},
+                                               {"font", font_spec(18)},
+                                               {"text_color", look._muted()}});
+    before->pack(Record{{"side", "left"}, {"padx", Record::array({14, 6})}});
+    // Struck through: a hair line over the middle of the old price.
+    before->make<ui::Frame>(Record{{"fg_color", look._muted()}, {"corner_radius", 0}, {"height", 1}, {"width", 1}})
+        ->place(Record{{"relx", 0.0}, {"rely", 0.52}, {"relwidth", 1.0}});
     const bool cat = rule.value("cat", Record(false)) == true;
     row->make<ui::Label>(Record{{"text", std::string(cat ? "kateqoriya" : "aksiya") + " −" + pct_text(pct) + "%"},
                                 {"font", font_spec(13, true)},
