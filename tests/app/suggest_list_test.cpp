@@ -249,6 +249,23 @@ TEST_F(SuggestList, ListOfADialogEntryIsMadeInTheDialog) {
     dlg->destroy();
 }
 
+TEST_F(SuggestList, FocusShowsTheListWhenAskedAndLeavingHidesItAfterAPause) {
+    auto* other = window->make<ui::Entry>();
+    other->pack();
+    ui::Tk::get().call({"focus", "-force", other->entry_path()});
+    loop::settle();
+    kit->_attach_suggest(entry, [](const std::string&) { return std::vector<Record>{Record{{"label", "Bir"}}}; },
+                         [](const Record&) {}, true);
+    ui::Tk::get().call({"focus", "-force", entry->entry_path()});
+    loop::settle();
+    ASSERT_NE(st().frame, nullptr);
+    ui::Tk::get().call({"focus", "-force", other->entry_path()});
+    loop::wait(100);
+    EXPECT_NE(st().frame, nullptr);  // a click on a row still lands
+    loop::wait(200);
+    EXPECT_EQ(st().frame, nullptr);
+}
+
 class SuggestListPictures : public SuggestList {};
 
 TEST_F(SuggestListPictures, LongListLightAndDark) {
