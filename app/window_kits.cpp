@@ -7,11 +7,13 @@
 namespace varokan::app {
 
 WindowKits& MainWindow::kits() {
-    if (!kits_)
+    if (!kits_) {
         kits_ = std::make_unique<WindowKits>(
             *this, look(), [this](const std::string& kind, const std::string& color, int size) {
                 return _ico(kind, color, size);
             });
+        kits_->suggest().page_area = [this] { return content; };
+    }
     return *kits_;
 }
 

@@ -68,12 +68,14 @@
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/till_host.h"
 #include "app/screens/pos/till_keys.h"
+#include "app/table_kit.h"
 #include "app/till_port.h"
 #include "ui/images.h"
 #include "store/cart.h"
 #include "store/record.h"
 
 namespace varokan::ui {
+class OptionMenu;
 class SegmentedButton;
 class Toplevel;
 }  // namespace varokan::ui
@@ -81,6 +83,7 @@ class Toplevel;
 namespace varokan::app {
 
 class BackgroundJob;
+class ListTable;
 
 // A fresh identity for each sale the till opens (a held-sale tab).
 uint64_t next_sale_id();
@@ -515,6 +518,76 @@ class SaleTill : public TillPort, public TillKeys {
     // The gift-sale key id of the shop ("" none, "F4", "F12", "KP_Subtract"), cached.
     std::string _gift_key();
     std::optional<std::string> _gift_key_v;
+
+    // ===== Product list window and price check =====
+    // The product list window (F1): its parts while it is open (tests drive them).
+    struct ProductListWin {
+        ui::Toplevel* win = nullptr;
+        ui::Entry* search = nullptr;
+        ui::OptionMenu* category = nullptr;
+        ListTable* table = nullptr;
+        ui::Label* status = nullptr;
+        ui::Button* add_btn = nullptr;
+        ui::Button* close_btn = nullptr;
+        std::string job;  // the pending refill
+    };
+    static constexpr int PLIST_LIMIT = 400;
+    static constexpr int PLIST_REFILL_MS = 150;
+    // The open product list window; null when none is open (a closed one reads as none).
+    ProductListWin* _pos_plist();
+    void _plist_fill();
+    void _plist_on_key(const ui::Event& e);
+    ui::Flow _plist_move(int step);
+    ui::Flow _plist_add();
+    void _plist_close();
+    // The rows of the list for `query` (trimmed, lower case) and `category` ("Bütün
+    // kateqoriyalar" for all): the first PLIST_LIMIT matches in list order, sorted by
+    // name; `matched` gets the number of all matches.
+    std::vector<TableRow> _plist_rows(const std::string& query, const std::string& category,
+                                      size_t& matched);
+    std::unique_ptr<ProductListWin> _plist;
+
+    // The price check window (F3): its parts while it is open (tests drive them).
+    struct PriceCheckWin {
+        ui::Toplevel* win = nullptr;
+        ui::Entry* ent = nullptr;
+        ui::Frame* info = nullptr;
+        ui::Button* add_btn = nullptr;
+        ui::Button* close_btn = nullptr;
+        ui::Label* branch_line = nullptr;  // null while none is shown
+        std::string branch_path;
+        Record p;  // the shown product; null: none
+        std::string acc;
+        ui::ThemedImage picture;
+    };
+    // The open price check window; null when none is open.
+    PriceCheckWin* _pc_win();
+    // Shows `p` (null: none, with `msg` in red, or the prompt when `msg` is empty).
+    void _pc_show(const Record& p, const std::string& msg = "");
+    void _pc_show_product(PriceCheckWin& pc, const Record& p);
+    void _pc_price_row(PriceCheckWin& pc, const Record& p);
+    ui::Flow _pc_look();
+    void _pc_add();
+    void _pc_close();
+    // The branch answer for product `pid`: dropped unless that product is still shown.
+    void _pc_got(const Records& res, const std::string& pid);
+    // What the price check shows for `p`: the price one piece costs in the cart, with its
+    // automatic discount, and the rule (null: none).
+    std::pair<double, Record> _pc_price(const Record& p);
+    std::unique_ptr<PriceCheckWin> _pc;
+
+    // Stock in the shop's other stores. The peers are asked on a worker thread through
+    // `_branch_ask`; the answer comes back on the window thread, or after `_branch_limit_ms`
+    // a "Server" failure does.
+    using BranchAsk = std::function<Records(const Records& peers, const Record& query)>;
+    int _branch_limit_ms = 15000;
+    static constexpr int BRANCH_POLL_MS = 50;
+    bool _branch_on();
+    Records _branch_peers();
+    void _branch_stock_async(const Record& p, std::function<void(const Records&)> done);
+    // One store's answer as one line of text.
+    static std::string _branch_txt(const Record& r, const std::string& unit);
+    BranchAsk _branch_ask;  // empty: the peers cannot be asked from this till
 
     // ===== Till services: the cart =====
     // The live cart state: the lines and discount rule the window keeps, the customer and
