@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "store/money.h"
@@ -24,12 +25,6 @@ bool all_digits(const std::string& s) {
 }
 
 bool strippable(unsigned char c) { return std::isspace(c) || (c >= 28 && c <= 31); }
-
-// Notes `p` under `key` unless an earlier product holds the key.
-void note(std::unordered_map<std::string, const Record*>& table, const std::string& key,
-          const Record& p) {
-    if (!key.empty()) table.emplace(key, &p);
-}
 
 }  // namespace
 
@@ -90,29 +85,103 @@ std::optional<Gs1Product> parse_gs1_product(const std::string& code) {
 
 bool is_scale_code(const std::string& code) { return code.size() <= 6 && all_digits(code); }
 
+namespace {
+
+// The fields of a product that the tables read, as stored.
+struct CodeFields {
+    const Record* barcode = nullptr;
+    const Record* alt = nullptr;
+    const Record* box = nullptr;
+    const Record* plu = nullptr;
+    const Record* weighed = nullptr;
+};
+
+const char* const CODE_FIELD_NAMES[] = {"barcode", "alt_barcodes", "box_barcode", "plu", "weighed"};
+
+// Where each code field stands in a product record: the rows of one table share their
+// order of fields, so the positions found on the first record are only confirmed on the
+// others (one short comparison each) instead of searched.
+class FieldSpots {
+  public:
+    CodeFields of(const Record& p) {
+        CodeFields f;
+        const Record** out[] = {&f.barcode, &f.alt, &f.box, &f.plu, &f.weighed};
+        if (!p.is_object()) return f;
+        const auto& obj = p.get_ref<const Record::object_t&>();
+        const auto at = [&obj](size_t i) -> const auto& { return *(obj.begin() + static_cast<std::ptrdiff_t>(i)); };
+        for (size_t k = 0; k < 5; ++k) {
+            if (spot_[k] < obj.size() && at(spot_[k]).first == CODE_FIELD_NAMES[k]) {
+                *out[k] = &at(spot_[k]).second;
+                continue;
+            }
+            for (size_t i = 0; i < obj.size(); ++i)
+                if (at(i).first == CODE_FIELD_NAMES[k]) {
+                    spot_[k] = i;
+                    *out[k] = &at(i).second;
+                    break;
+                }
+        }
+        return f;
+    }
+
+  private:
+    size_t spot_[5] = {0, 0, 0, 0, 0};
+};
+
+// The text of a stored code; "" for none.
+std::string code_of(const Record* v) {
+    if (!v || v->is_null()) return "";
+    if (v->is_string()) return v->get_ref<const std::string&>();
+    return text_of(*v);
+}
+
+bool same(const Record* a, const Record* b) {
+    if (!a || !b) return a == b;
+    return *a == *b;
+}
+
+}  // namespace
+
 ProductCodes::ProductCodes(ProductList list) : list_(std::move(list)) {
     if (!list_) return;
     const ScaleFormat format = current_scale_format();
-    for (const Record& p : *list_) {
-        const std::string barcode = text_of(member(p, "barcode"));
-        note(main_, barcode, p);
-        for (const std::string& code : alt_codes(p)) note(alt_, code, p);
-        note(box_, text_of(member(p, "box_barcode")), p);
-        const Record& plu = member(p, "plu");
-        if (!plu.is_null() && !text_of(plu).empty()) note(plu_, plu_key(plu), p);
-        if (!truth_of(member(p, "weighed"))) continue;
+    main_.reserve(list_->size());
+    FieldSpots spots;
+    for (uint32_t i = 0; i < list_->size(); ++i) {
+        const CodeFields f = spots.of((*list_)[i]);
+        const std::string barcode = code_of(f.barcode);
+        if (!barcode.empty()) main_.emplace(barcode, i);
+        if (f.alt && !(f.alt->is_string() && f.alt->get_ref<const std::string&>().empty()))
+            for (const std::string& code : split_barcodes(*f.alt))
+                if (!code.empty()) alt_.emplace(code, i);
+        if (const std::string box = code_of(f.box); !box.empty()) box_.emplace(box, i);
+        if (const std::string plu = code_of(f.plu); !plu.empty()) plu_.emplace(plu_key(*f.plu), i);
+        if (!f.weighed || !truth_of(*f.weighed)) continue;
         if (is_scale_code(barcode)) {
-            note(scale_, plu_key(barcode), p);
+            scale_.emplace(plu_key(barcode), i);
         } else if (const auto reading = parse_scale_barcode(barcode, format)) {
-            note(scale_, plu_key(reading->item), p);
+            scale_.emplace(plu_key(reading->item), i);
         }
     }
 }
 
-const Record* ProductCodes::find(const Table& table, const std::string& code) {
+bool ProductCodes::take_over(const ProductList& list) {
+    if (!list || !list_ || list->size() != list_->size()) return false;
+    FieldSpots mine, theirs;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const CodeFields a = mine.of((*list_)[i]), b = theirs.of((*list)[i]);
+        if (!same(a.barcode, b.barcode) || !same(a.alt, b.alt) || !same(a.box, b.box) ||
+            !same(a.plu, b.plu) || !same(a.weighed, b.weighed))
+            return false;
+    }
+    list_ = list;
+    return true;
+}
+
+const Record* ProductCodes::find(const Table& table, const std::string& code) const {
     if (code.empty()) return nullptr;
     const auto it = table.find(code);
-    return it == table.end() ? nullptr : it->second;
+    return it == table.end() ? nullptr : &(*list_)[it->second];
 }
 
 const Record* ProductCodes::find_plain(const std::string& code) const {
@@ -165,10 +234,9 @@ ProductCodes::Resolved ProductCodes::resolve(const std::string& code, const Scal
 const ProductCodes& ProductCodesCache::of(const ProductList& list) {
     const ScaleFormat format = current_scale_format();
     const bool same_format = format.prefixes == format_.prefixes && format.code_len == format_.code_len;
-    if (!codes_ || codes_->list() != list || !same_format) {
-        codes_ = std::make_unique<ProductCodes>(list);
-        format_ = format;
-    }
+    if (codes_ && same_format && (codes_->list() == list || codes_->take_over(list))) return *codes_;
+    codes_ = std::make_unique<ProductCodes>(list);
+    format_ = format;
     return *codes_;
 }
 

@@ -5,9 +5,10 @@
 // `ProductCodes` holds lookup tables built once over one immutable product list, so a scan
 // costs a few hash look-ups whatever the size of the shop. Wherever a rule takes "the first
 // product" it is the first in list order. The pointers it answers point into the list it
-// was built from and hold as long as the tables do.
+// holds and stay valid while that list lives (a caller that keeps one keeps the list).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,9 +83,15 @@ class ProductCodes {
     };
     Resolved resolve(const std::string& code, const ScaleFormat& format) const;
 
+    // Takes `list` over when its products carry, position by position, the same codes as
+    // the list the tables were built from (a sale changes stock, not codes), so the tables
+    // need not be built again; false, changing nothing, when some code differs.
+    bool take_over(const ProductList& list);
+
   private:
-    using Table = std::unordered_map<std::string, const Record*>;
-    static const Record* find(const Table& table, const std::string& code);
+    // Code text -> position of the first product in the list that has it.
+    using Table = std::unordered_map<std::string, uint32_t>;
+    const Record* find(const Table& table, const std::string& code) const;
     // The plain lookup of a code that is no GS1 text.
     const Record* find_plain(const std::string& code) const;
 
@@ -92,8 +99,9 @@ class ProductCodes {
     Table main_, alt_, box_, plu_, scale_;
 };
 
-// The tables of the list a store hands out now, built again only when it hands out another
-// (a new product version is a new list) or the scale format changed. Window thread only.
+// The tables of the list a store hands out now, built again only when it hands out a list
+// whose codes differ (a new product version is a new list; one whose codes are all as they
+// were is taken over) or the scale format changed. Window thread only.
 class ProductCodesCache {
   public:
     const ProductCodes& of(const ProductList& list);

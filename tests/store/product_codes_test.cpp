@@ -145,6 +145,28 @@ TEST_F(ProductCodesTest, TheCacheBuildsAgainOnlyForAnotherListOrFormat) {
     EXPECT_EQ(id_of(cache.of(other).find_by_scale_code("000012")), "apples");
 }
 
+// A new list whose codes are all as they were (a sale moved stock) is taken over without
+// building the tables again; any changed code builds them anew.
+TEST_F(ProductCodesTest, ANewListWithTheSameCodesIsTakenOver) {
+    ProductCodesCache cache;
+    const ProductList list = shop();
+    const ProductCodes* built = &cache.of(list);
+    Records sold = *list;
+    sold[1]["stock"] = 3;
+    const ProductList after_sale = std::make_shared<const Records>(sold);
+    EXPECT_EQ(&cache.of(after_sale), built);
+    const Record* bread = cache.of(after_sale).find_by_barcode("4760001000011");
+    EXPECT_EQ(bread, &(*after_sale)[1]);  // answers point into the list in force
+    Records recoded = sold;
+    recoded[1]["barcode"] = "4760001000998";
+    const ProductList changed = std::make_shared<const Records>(recoded);
+    EXPECT_EQ(id_of(cache.of(changed).find_by_barcode("4760001000998")), "bread");
+    EXPECT_EQ(id_of(cache.of(changed).find_by_barcode("4760001000011")), "bread_twin");
+    Records shorter(recoded.begin(), recoded.end() - 1);
+    const ProductList fewer = std::make_shared<const Records>(shorter);
+    EXPECT_EQ(id_of(cache.of(fewer).find_by_barcode("2200099012504")), "");
+}
+
 // The store operations answer from the list it holds: archived goods are not found.
 class StoreCodes : public varokan::testing::StoreTest {};
 
