@@ -9,6 +9,7 @@
 
 #include "net/client_store.h"
 #include "store/scale_barcodes.h"
+#include "ui/theme.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 
 namespace varokan::app::pos_test {
@@ -24,7 +25,7 @@ TEST(LooksLikeBarcode, CodesAndNames) {
         {"  4760001000011 ", true}, {"AB12CD34", true},       // four of eight are digits
         {"ABCDEFG1", false},        {"1234 5678", false},
         {"Süd 1 L", false},         {"Çay Azərçay 100 q", false},
-        {"ABC1234", false},         {"ABCD12345", true},      // nine characters, four digits
+        {"ABC1234", false},         {"ABCDE1234", true},      // nine characters, four digits
         {"", false},                {Record(), false},
     };
     for (const auto& [text, answer] : cases) EXPECT_EQ(SaleTill::_looks_like_barcode(text), answer) << text;
@@ -302,6 +303,36 @@ TEST_F(ScanEntry, ACouponLeavesTheTypingRedrawInPlace) {
     EXPECT_FALSE(till()._grid_job.empty());
     scan("4760001000011");  // a product code cancels it
     EXPECT_TRUE(till()._grid_job.empty());
+}
+
+class ScanEntryPictures : public ScanEntry {};
+
+// Several name matches: the amber count on the message line over the filtered grid; then a
+// scale barcode rung up, in the classic and the column layout, light and dark.
+TEST_F(ScanEntryPictures, NameMatchesAndAWeighedLine) {
+    for (const char* name : {"Süd 2 L", "Süd 0.5 L"})
+        varokan::testing::add_product_with(db(), Record{{"name", name}, {"price", 1.0}, {"category", "Süd"}},
+                                           Record{{"stock", 5}});
+    db().reload_products();
+    for (const char* mode : {"light", "dark"})
+        for (const char* layout : {"", "col"}) {
+            ui::set_appearance_mode(mode);
+            window->_invalidate_views();
+            set_layout(layout);
+            open_pos();
+            till().pos_cat_filter = "Hamısı";
+            till().cart() = Record::array();
+            loop::wait(200);
+            const std::string name = std::string("scan_") + (*layout ? layout : "classic") + "_" + mode;
+            scan("süd");
+            loop::wait(100);
+            picture(name + "_three_found");
+            till()._pos_clear_search();
+            scan("2200031012505");
+            loop::wait(100);
+            picture(name + "_weighed");
+        }
+    ui::set_appearance_mode("light");
 }
 
 // A LAN client whose cached list lacks a product its server has: the server's answer to
