@@ -57,6 +57,7 @@ const Kinds& name_kinds() {
 const Kinds& op_kinds() {
     static const Kinds kinds = {
         {"note_save.note", ArgKind::Record},
+        {"find_by_plu.plu", ArgKind::Any},  // a PLU is written as digits or read as a number
         {"product_delta.since", ArgKind::Number},
         {"set_vat_eligible.value", ArgKind::Flag},
         {"set_discount_eligible.value", ArgKind::Flag},

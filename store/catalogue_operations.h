@@ -35,4 +35,9 @@
     OP(CountAndTexts, restore_products, ACC_ANY, (R, const Record&, pids))                       \
     OP(TwoTextLists, delete_unused_products, ACC_ANY, (R, const Record&, pids))                  \
     OP(std::optional<Bytes>, product_image_get, ACC_ANY, (R, const Record&, pid))                \
-    OP(void, product_image_set, ACC_ANY, (R, const std::string&, pid), (R, const Bytes&, data))
+    OP(void, product_image_set, ACC_ANY, (R, const std::string&, pid), (R, const Bytes&, data)) \
+    /* codes: the product of a barcode, PLU or scale code; resolve gives [product, qty] */     \
+    OP(Record, find_by_barcode, ACC_ANY, (R, const Record&, code))                               \
+    OP(Record, find_by_plu, ACC_ANY, (R, const Record&, plu))                                    \
+    OP(Record, find_by_scale_code, ACC_ANY, (R, const Record&, code))                            \
+    OP(Record, resolve_barcode, ACC_ANY, (R, const Record&, code))

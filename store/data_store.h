@@ -17,6 +17,7 @@
 #include "store/cart.h"
 #include "store/database.h"
 #include "store/product_cache.h"
+#include "store/product_codes.h"
 #include "store/store_interface.h"
 
 namespace varokan {
@@ -78,6 +79,8 @@ class DataStore : public StoreInterface {
     void reload_products();
     // The active product with that id, or null (a copy of the in-memory record).
     const Record* product_by_id(const std::string& pid) const;
+    // The code tables of the product list in force (built again when the list changes).
+    const ProductCodes& product_codes();
     // Distinct ids of active products among `ids`, as text, in first-seen order.
     Texts active_product_ids(const Record& ids) const;
     // Used-ids cache: (time of computation in seconds, ids).
@@ -179,6 +182,7 @@ class DataStore : public StoreInterface {
     Record import_report_;
 
     ProductCache product_cache_;
+    ProductCodesCache product_codes_;
 
     std::string actor_username_;
     std::string actor_full_name_;

@@ -66,6 +66,7 @@
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
+#include "app/screens/pos/scan_burst.h"
 #include "app/screens/pos/till_host.h"
 #include "app/screens/pos/till_keys.h"
 #include "app/table_kit.h"
@@ -360,6 +361,51 @@ class SaleTill : public TillPort, public TillKeys {
     // The product of a code (barcode, weight or price label, PLU, product code) and the
     // quantity the code carries; no product when none has it.
     std::pair<std::optional<Record>, double> _lookup_code(const std::string& text);
+
+    // ===== Scan and search entry =====
+    // Empties the search after a sale and forgets the text kept from a tile pick; the
+    // callers redraw the grid themselves.
+    void _pos_reset_search();
+    // A coupon code ("AD" or "GD" and six digits, upper-cased): a birthday present handed
+    // over, or the coupon's percent as the cart discount within the cashier's limit.
+    void _apply_coupon(const std::string& code);
+    // Whether gift cards are in use in this shop.
+    bool _gift_on_till();
+    // A scanned gift card: false when no card has the code; otherwise the card is taken
+    // (a usable card noted for the payment, an unusable one reported) and true.
+    bool _gift_scan(const std::string& code);
+    // The return of a sale found by its receipt number.
+    void _receipt_return(const Record& sale);
+    // The gift card scanned for the current sale's payment; null when none.
+    Record _pos_gift_card;
+    // The keys typed into the entry, to tell a scanner's burst from a person's typing.
+    ScanBurst _scan_burst;
+    // The trimmed search text the grid was last drawn with by the entry; non-empty while
+    // the grid shows a filtered view.
+    std::string _scan_grid_q;
+    // The redraw that typing asked for and that follows new search text.
+    void _scan_redraw();
+    // The product that Enter's steps before the name search find for `code`: a box barcode
+    // (true, and the box added) or a product barcode, scale barcode or PLU.
+    bool _scan_box(const std::string& code);
+    std::pair<const Record*, double> _scan_resolve(const std::string& code);
+    // The name search of a typed text: the only product it matches, or null after the
+    // count of several matches was shown (`several` set) or when none matched.
+    const Record* _scan_by_name(bool& several);
+    // A LAN client that is online asks its server for a code its list lacks, off the
+    // window thread; false when there is no server to ask.
+    bool _scan_ask_server(const std::string& code);
+    void _scan_server_wait(std::shared_ptr<BackgroundJob> job, StoreInterface* asked,
+                           const std::string& code, int ms_left);
+    // Enter's last steps for a code: the product added, a receipt's return, or not found.
+    void _scan_finish(const std::string& code, const Record* product, double qty);
+    // `empty_entry`: false when the entry was emptied before (the server's late answer).
+    bool _scan_receipt(const std::string& code, const Record& sale, bool empty_entry = true);
+    // The sale of a receipt number (12 hexadecimal characters), asked of the store; null
+    // when the code has another form or no sale has it.
+    Record _scan_sale_of(const std::string& code);
+    void _scan_not_found(const std::string& code, bool empty_entry = true);
+    void _scan_empty_entry();
 
     // ===== Stock figures and warehouse mode =====
     // The quantity of `p` the till may sell: the shop-floor part in warehouse mode, else

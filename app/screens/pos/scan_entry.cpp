@@ -1,11 +1,21 @@
-// The scan and search entry of the sale screen: typing in it redraws the tiles a moment
-// later, Enter resolves the text into a cart line or a scan error; clearing and selecting
-// the search.
+// The scan and search entry of the sale screen: typing in it redraws the tiles once typing
+// pauses; Enter takes the text apart in a fixed order (the not-found card, a coupon, a gift
+// card, a box barcode, a product or scale barcode, a product name, a product the LAN server
+// knows, a receipt number) and ends in a cart line, a return or a not-found report; the
+// clear button, the kept text of a tile pick and the reset after a sale.
+#include <chrono>
 #include <exception>
+#include <memory>
 
+#include "app/background_work.h"
 #include "app/colors.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/tile_page.h"
+#include "net/client_store.h"
+#include "store/data_store.h"
+#include "store/product_codes.h"
 #include "store/store_interface.h"
+#include "store/text_fold.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/variable.h"
@@ -15,67 +25,237 @@ namespace varokan::app {
 
 namespace {
 
-// The search text without the blanks a keyboard or scanner may add around it.
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+constexpr int GRID_DELAY_MS = 300;   // typing pauses this long before the grid follows
+constexpr int RETURN_DELAY_MS = 10;  // the receipt's return opens after Enter has returned
+constexpr int SERVER_POLL_MS = 50;   // looks at the server's answer in flight
+constexpr int SERVER_LIMIT_MS = 20000;  // an answer later than this counts as none
+
+std::string ascii_case(std::string s, bool up) {
+    for (char& c : s)
+        if (up && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        else if (!up && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+std::string upper(const std::string& s) { return ascii_case(s, true); }
+std::string lower(const std::string& s) { return ascii_case(s, false); }
+
+const char* const SEVERAL_FOUND = " məhsul tapıldı — birini seçin";
+const char* const NOT_FOUND = "✗ Tapılmadı: ";
+
+// "AD" or "GD" in any case, then six digits.
+bool is_coupon(const std::string& code) {
+    if (code.size() != 8) return false;
+    const std::string head = upper(code.substr(0, 2));
+    if (head != "AD" && head != "GD") return false;
+    for (size_t i = 2; i < 8; ++i)
+        if (code[i] < '0' || code[i] > '9') return false;
+    return true;
+}
+
+// Twelve characters of 0-9, a-f and A-F.
+bool is_receipt_number(const std::string& code) {
+    return code.size() == 12 &&
+           code.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// The pieces per box of a product sold by the box in the retail shop; 0 for none.
+int box_pieces(const Record& p, const std::string& mode) {
+    if (mode != "market" || truth_of(member(p, "weighed"))) return 0;
+    const double n = number_of(member(p, "box_qty"));
+    return n > 1 && n < 1e6 ? static_cast<int>(n) : 0;
 }
 
 }  // namespace
 
+// ===== Typing =====
+
 void SaleTill::_on_search_key(const ui::Event& e) {
     if (e.keysym == "Return" || e.keysym == "KP_Enter") return;
+    _scan_burst.key(e.text, ScanBurst::Clock::now());
     _cancel_grid_job();
-    _grid_job = host_.schedule("_grid_job", 300, [this] {
+    pos_page = 0;
+    _grid_job = host_.schedule("_grid_job", GRID_DELAY_MS, [this] {
         _grid_job.clear();
-        if (!_pos_alive()) return;
-        pos_page = 0;
-        _refresh_product_grid();
+        if (_pos_alive()) _scan_redraw();
     });
 }
 
-std::string SaleTill::_scan_lookup(const std::string& code) {
-    return _barcodes.find(store().products(), code);
-}
-
-// Enter in the scan entry. While a scan error shows, Enter with the failed text still in
-// the entry only dismisses it ("Enter — davam"); any other text is looked up at once, so
-// a scan made over the error is never lost.
-void SaleTill::_on_search_enter() {
+void SaleTill::_scan_redraw() {
     PosPage* p = live_page();
-    if (!p || !p->search_var) return;
-    const std::string failed = _scan_error_on ? _scan_error_code : "";
-    _clear_scan_error();
-    const std::string code = trimmed(p->search_var->get());
-    if (code.empty()) return;
-    if (!failed.empty() && code == failed) {
-        _pos_clear_search();
-        return;
-    }
-    const std::string pid = _scan_lookup(code);
-    if (pid.empty() || !_add_to_cart(pid)) {
-        _show_scan_error(code);
-        return;
-    }
-    _pos_kept_q.clear();
-    p->search_var->set("");
-    _pos_redraw_grid();  // the tiles the typed code had filtered show again
+    _scan_grid_q = p && p->search_var ? trim(p->search_var->get()) : std::string();
+    _refresh_product_grid();
 }
 
 void SaleTill::_pos_redraw_grid() {
     _cancel_grid_job();
     pos_page = 0;
-    _refresh_product_grid();
+    _scan_redraw();
 }
+
+// ===== Enter =====
+
+void SaleTill::_on_search_enter() {
+    PosPage* p = live_page();
+    if (!p || !p->search_var) return;
+    const std::string typed = p->search_var->get();
+    const bool scanned = _scan_burst.scanned(typed, ScanBurst::Clock::now());
+    const std::string code = trim(typed);
+    const bool error_was_on = _scan_error_on;
+    const bool popup_was_open = p->_scan_popup != nullptr;
+    const std::string last_bad = _scan_error_code;
+    _clear_scan_error();
+    if (popup_was_open) {  // this Enter only confirms the card; what came meanwhile goes
+        _scan_empty_entry();
+        _focus_search();
+        return;
+    }
+    if (code.empty()) return;
+    if (error_was_on && code == last_bad) return _scan_empty_entry();
+    if (is_coupon(code)) return _apply_coupon(upper(code));
+    if (_gift_on_till() && truth_of(DataStore::gift_looks(code)) && _gift_scan(code))
+        return _scan_empty_entry();
+    if (_scan_box(code)) return _scan_empty_entry();
+    auto [product, qty] = _scan_resolve(code);
+    _cancel_grid_job();
+    // A scanner types whole codes: a code it sent that no product has is never taken for
+    // the part of a name or of another product's barcode.
+    if (!product && !scanned) {
+        bool several = false;
+        product = _scan_by_name(several);
+        qty = 1.0;
+        if (several) return;
+    }
+    if (!product && _scan_ask_server(code)) return;
+    _scan_finish(code, product, qty);
+}
+
+void SaleTill::_scan_empty_entry() {
+    if (PosPage* p = live_page(); p && p->search_var) p->search_var->set("");
+}
+
+bool SaleTill::_scan_box(const std::string& code) {
+    if (store().mode() != "market") return false;
+    const Record* p = _barcodes.codes(store().products()).by_box(code);
+    const int pieces = p ? box_pieces(*p, store().mode()) : 0;
+    if (!pieces) return false;
+    // One box: its pieces go into the cart's line of the product.
+    _add_to_cart(text_of(member(*p, "id")), pieces);
+    return true;
+}
+
+std::pair<const Record*, double> SaleTill::_scan_resolve(const std::string& code) {
+    const ProductCodes::Resolved r =
+        _barcodes.codes(store().products()).resolve(code, current_scale_format());
+    return {r.product, r.qty};
+}
+
+const Record* SaleTill::_scan_by_name(bool& several) {
+    PosPage* p = live_page();
+    const ProductList products = store().products();
+    if (!p || !p->search_var || !products) return nullptr;
+    const TilePage two = tile_page(*products, TileFilter{pos_cat_filter, p->search_var->get()}, 0, 2);
+    if (two.total == 1) return two.items.front();
+    if (two.total > 1) {
+        several = true;
+        _flash(std::to_string(two.total) + SEVERAL_FOUND, COLOR_AMBER);
+        pos_page = 0;
+        _scan_redraw();
+    }
+    return nullptr;
+}
+
+void SaleTill::_scan_finish(const std::string& code, const Record* product, double qty) {
+    if (!product) {
+        if (_scan_receipt(code, _scan_sale_of(code))) return;
+        return _scan_not_found(code);
+    }
+    const std::string pid = text_of(member(*product, "id"));  // the record may go with the add
+    _add_to_cart(pid, qty);
+    _scan_empty_entry();
+    if (!_scan_grid_q.empty()) _pos_redraw_grid();
+}
+
+Record SaleTill::_scan_sale_of(const std::string& code) {
+    if (!is_receipt_number(code)) return nullptr;
+    return store().get_sale(lower(code));
+}
+
+bool SaleTill::_scan_receipt(const std::string&, const Record& sale, bool empty_entry) {
+    if (!sale.is_object()) return false;
+    if (empty_entry) _scan_empty_entry();
+    host_.schedule("_receipt_return", RETURN_DELAY_MS, [this, sale] {
+        if (_pos_alive()) _receipt_return(sale);
+    });
+    return true;
+}
+
+void SaleTill::_scan_not_found(const std::string& code, bool empty_entry) {
+    _scan_error(NOT_FOUND + code, true);
+    _scan_error_code = code;
+    if (empty_entry) _scan_empty_entry();
+    if (!_scan_grid_q.empty()) _pos_redraw_grid();
+}
+
+// ===== A code only the LAN server knows =====
+
+// The client's list lacks the code: the server is asked on a thread of its own (its reply
+// also brings the client's product list up to date), with the receipt number asked in the
+// same go, so the window never waits for the network. The entry is emptied at once, so
+// the next scan can follow; the answer is acted on when it comes, if the sale screen is
+// still the one that asked.
+bool SaleTill::_scan_ask_server(const std::string& code) {
+    StoreInterface* st = ctx_.shop_store();
+    const net::ClientLink* link = net::client_link(st);
+    if (!st || !link || link->offline()) return false;
+    _scan_empty_entry();
+    auto job = std::make_shared<BackgroundJob>([st, code] {
+        const Record found = st->resolve_barcode(code);
+        const bool has = found.is_array() && !found.empty() && found[0].is_object();
+        Record sale = has || !is_receipt_number(code) ? Record() : st->get_sale(lower(code));
+        return Record{{"found", found}, {"sale", sale}};
+    });
+    _scan_server_wait(job, st, code, SERVER_LIMIT_MS);
+    return true;
+}
+
+void SaleTill::_scan_server_wait(std::shared_ptr<BackgroundJob> job, StoreInterface* asked,
+                                 const std::string& code, int ms_left) {
+    if (job->running() && ms_left > 0) {
+        host_.schedule("_scan_server_wait", SERVER_POLL_MS, [this, job, asked, code, ms_left] {
+            _scan_server_wait(job, asked, code, ms_left - SERVER_POLL_MS);
+        });
+        return;
+    }
+    if (ctx_.shop_store() != asked || !_pos_alive()) return;  // the answer is nobody's now
+    const Record none;
+    const Record& r = job->running() ? none : job->result();
+    const Record& found = r.is_object() ? member(r, "found") : none;
+    const Record& product = found.is_array() && !found.empty() ? found[0] : none;
+    if (!product.is_object()) {
+        // What was typed since stays: the entry was emptied when the server was asked.
+        if (_scan_receipt(code, r.is_object() ? member(r, "sale") : none, false)) return;
+        return _scan_not_found(code, false);
+    }
+    // The reply brought the new goods: the sale screen's version check need not redraw
+    // for them again.
+    _pos_seen_pver = asked->products_ver();
+    try {
+        _pos_redraw_grid();
+    } catch (const std::exception&) {
+        // The product is added all the same.
+    }
+    _add_to_cart(text_of(member(product, "id")), number_of(found[1], 1.0));
+}
+
+// ===== Clear, kept text and reset =====
 
 void SaleTill::_pos_clear_search() {
     _clear_scan_error();
     PosPage* p = live_page();
     if (!p || !p->search_var) return;
-    const bool filtered = !p->search_var->get().empty() || !_grid_job.empty();
+    const bool held_text = !p->search_var->get().empty();
     p->search_var->set("");
-    if (filtered) _pos_redraw_grid();
+    if (held_text || !_scan_grid_q.empty()) _pos_redraw_grid();
     _focus_search();
 }
 
@@ -86,11 +266,25 @@ bool SaleTill::_pos_search_kept() const {
            p->search_var->get() == _pos_kept_q;
 }
 
+void SaleTill::_pos_reset_search() {
+    _pos_kept_q.clear();
+    PosPage* p = live_page();
+    if (!p || !p->search_var || p->search_var->get().empty()) return;
+    p->search_var->set("");
+    pos_page = 0;
+}
+
 void SaleTill::_select_search() {
     if (!_pos_alive()) return;
     PosPage* p = live_page();
     p->search_entry->focus();
     p->search_entry->select_all();
+}
+
+// The product id of a code as the list knows it (main or additional barcode, its twin, the
+// GTIN of a GS1 text).
+std::string SaleTill::_scan_lookup(const std::string& code) {
+    return _barcodes.find(store().products(), code);
 }
 
 }  // namespace varokan::app

@@ -242,8 +242,8 @@ TEST_F(PosHeader, AnUnknownCodeShowsTheScanErrorUntilEnter) {
     EXPECT_EQ(msg(), "✗ Məhsul tapılmadı   (Enter — davam)");
     EXPECT_EQ(page()->scan_msg->cget("text_color"), COLOR_RED);
     EXPECT_EQ(border(), COLOR_RED);
-    EXPECT_EQ(page()->search_var->get(), "4760009999999");
-    // Enter again over the same text only dismisses the error.
+    EXPECT_EQ(page()->search_var->get(), "");  // emptied for the next scan
+    // Enter again only dismisses the error.
     till()._on_search_enter();
     loop::settle();
     EXPECT_FALSE(till()._scan_error_on);

@@ -1,0 +1,98 @@
+// The codes the scan entry hands on instead of ringing up goods: birthday and win-back
+// coupons, gift cards and receipt numbers.
+#include <exception>
+
+#include "app/colors.h"
+#include "app/dialogs_service.h"
+#include "app/screens/pos/sale_till.h"
+#include "app/text_format.h"
+#include "store/editions.h"
+#include "store/gift_card_use.h"
+#include "store/pricing.h"
+#include "store/store_interface.h"
+
+namespace varokan::app {
+
+namespace {
+
+const char* const COUPON_CART_EMPTY = "Əvvəlcə malları səbətə vurun, sonra kuponu";
+
+}  // namespace
+
+// ===== Coupons =====
+
+void SaleTill::_apply_coupon(const std::string& code) {
+    _scan_empty_entry();
+    const Record found = store().find_coupon(code);
+    const Record coupon = found.is_array() && !found.empty() ? found[0] : Record();
+    if (!coupon.is_object()) {
+        const std::string why = found.is_array() && found.size() > 1 ? text_of(found[1]) : "";
+        return _scan_error("✗ Kupon " + code + ": " + why, true);
+    }
+    const std::string name = text_of(member(coupon, "name"));
+    const std::string kind = text_of(member(coupon, "kind"));
+    if (kind == "gift") {
+        const bool given = ctx_.dialogs().ask_yes_no(
+            "🎁 Ad günü hədiyyəsi", name + " — ad günü hədiyyə kuponu (" + code +
+                                       ").\n\nHədiyyəni müştəriyə verin. Verildi?");
+        if (given) {
+            store().use_coupon(code, "hediyye");
+            store().audit("Ad günü hədiyyəsi verildi", name + " • kupon " + code);
+            _flash("🎁 Hədiyyə verildi — " + name, COLOR_EMERALD);
+        }
+        return _refocus_pos();
+    }
+    if (!cart().is_array() || cart().empty()) return _flash(COUPON_CART_EMPTY, COLOR_AMBER);
+    const Record pct = member(coupon, "pct");
+    const Record kept = cart_discount();
+    cart_discount() = Record{{"type", "percent"}, {"value", pct}, {"coupon", code}};
+    if (const auto refusal = discount_limit_error(ctx_._role(),
+                                                  cart_totals(cart(), cart_discount(), cart_bonus))) {
+        cart_discount() = kept;
+        return _scan_error("✗ " + *refusal, true);
+    }
+    _refresh_cart();
+    const std::string what = kind == "winback" ? "Geri dönüş endirimi" : "Ad günü endirimi";
+    _flash("🎁 " + what + " " + fmt_qty(pct) + "% — " + name, COLOR_EMERALD);
+}
+
+// ===== Gift cards =====
+
+bool SaleTill::_gift_on_till() {
+    try {
+        const bool switched_on =
+            ctx_.mode() == "geyim" || text_of(store().get_meta("gift_cards", "")) == "1";
+        return switched_on && store().feature("gift_cards");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The card sale dialog and the gift-card payment belong to the gift-card module; until it
+// comes, an unsold card is named on the message line and a usable card is kept for the
+// payment of the current sale.
+bool SaleTill::_gift_scan(const std::string& code) {
+    const Record card = store().gift_get(code);
+    if (!card.is_object()) return false;
+    if (text_of(member(card, "status")) == "new") {
+        _flash("🎁 " + code + ": Bu kart hələ satılmayıb", COLOR_AMBER);
+        return true;
+    }
+    if (const std::string why = gift_usable_error(card); !why.empty()) {
+        _scan_error("✗ Hədiyyə kartı " + code + ": " + why, true);
+        return true;
+    }
+    _pos_gift_card = card;
+    _flash("🎁 Hədiyyə kartı " + code + ": " + fmt_money(member(card, "balance")), COLOR_EMERALD);
+    return true;
+}
+
+// ===== Receipt numbers =====
+
+// The return dialog belongs to the returns module; until it comes, the sale found is named
+// on the message line.
+void SaleTill::_receipt_return(const Record& sale) {
+    _flash("↩ Çek " + text_of(member(sale, "id")) + " — qaytarma", COLOR_AMBER);
+}
+
+}  // namespace varokan::app
