@@ -18,7 +18,8 @@ Record with_surface(Widget* parent, const Record& options) {
 Frame::Frame(Widget* parent, const Record& options) : Frame(parent, "Frame", options) {}
 
 Frame::Frame(Widget* parent, const std::string& kind, const Record& options)
-    : Themed(parent, kind, with_surface(parent, options)), shape_(path(), "shape") {
+    : Themed(parent, kind, with_surface(parent, options), "", Making::AtFirstRequest),
+      shape_(path(), "shape", true) {
     if (!has("width")) opts_["width"] = 200;
     if (!has("height")) opts_["height"] = 200;
     redraw();
