@@ -76,6 +76,9 @@ std::pair<int, int> ContentItems::set(const std::string& text, const std::string
         measured_ = true;
     }
     wanted_ = look;
+    // A text item made already shows the new text at once: screens read its box right
+    // after. The first is made by the first `place`, in its place.
+    if (!text_.empty()) show_text(text_x_, text_y_);
     image_name_ = image;
     image_w_ = image_h_ = 0;
     if (has_image_) {
@@ -94,7 +97,7 @@ void ContentItems::show_text(int x, int y) {
     Tk& tk = Tk::get();
     const TextLook& look = wanted_;
     if (text_.empty()) {
-        // Made with everything at once, where it belongs: one call.
+        // Made with everything at once: one call.
         text_ = tk.call({canvas_, "create", "text", x, y, "-anchor", "nw", "-text", look.text,
                          "-font", look.font, "-fill", look.color, "-width", look.wrap,
                          "-justify", look.justify});

@@ -1,9 +1,9 @@
 // The text and picture inside a label or button: canvas items that are measured and
 // placed by anchor, with the picture beside, above or below the text ("compound").
 //
-// `set` only measures (the text through Tk's own layout, without a round through Tcl);
-// `place` makes or changes the items, so that they are made once, in their look and
-// place, by the first drawing.
+// `set` measures the text through Tk's own layout (no command through Tcl) and gives a
+// text item made already its new look at once; `place` moves the items, making the text
+// item on the first drawing, in its look and place, and the picture's once there is one.
 #pragma once
 
 #include <string>
