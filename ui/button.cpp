@@ -1,7 +1,6 @@
 #include "ui/button.h"
 
 #include "ui/theme.h"
-#include "ui/toggle.h"
 
 namespace varokan::ui {
 
@@ -9,14 +8,13 @@ Button::Button(Widget* parent, const Record& options, Callback command)
     : Button(parent, "Button", options, std::move(command)) {}
 
 Button::Button(Widget* parent, const std::string& kind, const Record& options, Callback command)
-    : Themed(parent, kind, options, "hand2"),
-      shape_(path(), "shape"),
+    : Themed(parent, kind, options, "hand2", Making::AtFirstRequest),
+      shape_(path(), "shape", true),
       content_(path()),
       command_(std::move(command)) {
     if (!has("width")) opts_["width"] = 140;
     if (!has("height")) opts_["height"] = 28;
-    bind_hover_and_click(
-        *this, [this](bool on) { set_hover(on); }, [this] { invoke(); });
+    on_hover_and_click([this](bool on) { set_hover(on); }, [this] { invoke(); });
     redraw();
 }
 

@@ -1,6 +1,10 @@
 #include "ui/content.h"
 
+#include <tcl.h>
+#include <tk.h>
+
 #include <algorithm>
+#include <map>
 
 #include "ui/tcl.h"
 
@@ -8,6 +12,9 @@ namespace varokan::ui {
 
 namespace {
 constexpr int GAP = 6;  // between picture and text
+// A canvas counts half the insertion cursor's width (2 px by default) on each side of a
+// text item's box.
+constexpr int CURSOR_ALLOWANCE = 1;
 
 int to_int(const std::string& s) {
     try {
@@ -16,52 +23,44 @@ int to_int(const std::string& s) {
         return 0;
     }
 }
-}  // namespace
 
-void ContentItems::set_text(const TextLook& look) {
-    Tk& tk = Tk::get();
-    if (text_.empty()) {
-        // Made with everything at once: one call instead of making and configuring.
-        text_ = tk.call({canvas_, "create", "text", 0, 0, "-anchor", "nw", "-text", look.text,
-                         "-font", look.font, "-fill", look.color, "-width", look.wrap,
-                         "-justify", look.justify});
-    } else if (look == text_look_) {
-        return;  // same text in the same font: the measure still holds
-    } else {
-        tk.call({canvas_, "itemconfigure", text_, "-text", look.text, "-font", look.font, "-fill",
-                 look.color, "-width", look.wrap, "-justify", look.justify});
-        if (look.measured_as(text_look_)) {
-            text_look_ = look;
-            return;  // only the colour changed
-        }
+// Tk's font for a font name, kept for the life of the interpreter (a named font that is
+// configured again changes in place).
+Tk_Font font_handle(const std::string& name) {
+    static std::map<std::string, Tk_Font> fonts;
+    static int generation = -1;
+    if (generation != Tk::generation()) {  // the fonts of an ended interpreter are gone
+        fonts.clear();
+        generation = Tk::generation();
     }
-    text_look_ = look;
-    text_w_ = text_h_ = 0;
-    if (look.text.empty()) return;
-    auto box = split_list(tk.call({canvas_, "bbox", text_}));
-    if (box.size() == 4) {
-        text_w_ = to_int(box[2]) - to_int(box[0]);
-        text_h_ = to_int(box[3]) - to_int(box[1]);
-    }
+    if (auto it = fonts.find(name); it != fonts.end()) return it->second;
+    Tcl_Interp* interp = Tk::get().interp();
+    Tk_Font font = Tk_GetFont(interp, Tk_MainWindow(interp), name.c_str());
+    if (!font) throw TclError(Tcl_GetStringResult(interp));
+    fonts.emplace(name, font);
+    return font;
 }
 
-void ContentItems::set_image(const std::string& image) {
-    Tk& tk = Tk::get();
-    if (image_.empty() && !image.empty()) {
-        // No item until there is a picture; it lies just beneath the text, above the
-        // shape under both.
-        image_ = tk.call({canvas_, "create", "image", image_x_, image_y_, "-anchor", "nw",
-                          "-image", image});
-        tk.call({canvas_, "lower", image_, text_});
-    } else if (!image_.empty() && image != image_name_) {
-        tk.call({canvas_, "itemconfigure", image_, "-image", image});
-    }
-    image_name_ = image;
-    image_w_ = image_h_ = 0;
-    if (image.empty()) return;
-    // Measured each time: a photo keeps its name when its picture is put in again.
-    image_w_ = to_int(tk.call({"image", "width", image}));
-    image_h_ = to_int(tk.call({"image", "height", image}));
+Tk_Justify justify_of(const std::string& justify) {
+    if (justify == "left") return TK_JUSTIFY_LEFT;
+    if (justify == "right") return TK_JUSTIFY_RIGHT;
+    return TK_JUSTIFY_CENTER;
+}
+
+}  // namespace
+
+std::pair<int, int> canvas_text_size(const std::string& text, const std::string& font, int wrap,
+                                     const std::string& justify) {
+    if (text.empty()) return {0, 0};
+    // The text as Tcl holds it, as the canvas item will get it.
+    const Arg word(text);
+    int bytes = 0;
+    const char* s = Tcl_GetStringFromObj(word.obj(), &bytes);
+    int w = 0, h = 0;
+    Tk_TextLayout layout = Tk_ComputeTextLayout(font_handle(font), s, Tcl_NumUtfChars(s, bytes),
+                                                std::max(wrap, 0), justify_of(justify), 0, &w, &h);
+    Tk_FreeTextLayout(layout);
+    return {w + 2 * CURSOR_ALLOWANCE, h};
 }
 
 std::pair<int, int> ContentItems::set(const std::string& text, const std::string& font,
@@ -71,16 +70,66 @@ std::pair<int, int> ContentItems::set(const std::string& text, const std::string
     has_text_ = !text.empty();
     has_image_ = !image.empty();
     compound_ = compound.empty() ? "left" : compound;
-    set_text(TextLook{text, font, color, std::max(wrap, 0), justify.empty() ? "center" : justify});
-    set_image(image);
+    const TextLook look{text, font, color, std::max(wrap, 0), justify.empty() ? "center" : justify};
+    if (!measured_ || !look.measured_as(wanted_)) {
+        std::tie(text_w_, text_h_) = canvas_text_size(look.text, look.font, look.wrap, look.justify);
+        measured_ = true;
+    }
+    wanted_ = look;
+    // A text item made already shows the new text at once: screens read its box right
+    // after. The first is made by the first `place`, in its place.
+    if (!text_.empty()) show_text(text_x_, text_y_);
+    image_name_ = image;
+    image_w_ = image_h_ = 0;
+    if (has_image_) {
+        // Measured each time: a photo keeps its name when its picture is put in again.
+        Tk& tk = Tk::get();
+        image_w_ = to_int(tk.call({"image", "width", image}));
+        image_h_ = to_int(tk.call({"image", "height", image}));
+    }
     const bool side = compound_ == "left" || compound_ == "right";
     const int gap = has_text_ && has_image_ ? GAP : 0;
     if (side) return {text_w_ + image_w_ + gap, std::max(text_h_, image_h_)};
     return {std::max(text_w_, image_w_), text_h_ + image_h_ + gap};
 }
 
+void ContentItems::show_text(int x, int y) {
+    Tk& tk = Tk::get();
+    const TextLook& look = wanted_;
+    if (text_.empty()) {
+        // Made with everything at once: one call.
+        text_ = tk.call({canvas_, "create", "text", x, y, "-anchor", "nw", "-text", look.text,
+                         "-font", look.font, "-fill", look.color, "-width", look.wrap,
+                         "-justify", look.justify});
+    } else {
+        if (look != shown_)
+            tk.call({canvas_, "itemconfigure", text_, "-text", look.text, "-font", look.font,
+                     "-fill", look.color, "-width", look.wrap, "-justify", look.justify});
+        // An item that stays where it is is not moved again (a redraw at the same size).
+        if (x != text_x_ || y != text_y_) tk.call({canvas_, "coords", text_, x, y});
+    }
+    shown_ = look;
+    text_x_ = x, text_y_ = y;
+}
+
+void ContentItems::show_image(int x, int y) {
+    Tk& tk = Tk::get();
+    if (image_.empty()) {
+        if (image_name_.empty()) return;
+        // No item until there is a picture; it lies just beneath the text, above the
+        // shape under both.
+        image_ = tk.call({canvas_, "create", "image", x, y, "-anchor", "nw", "-image", image_name_});
+        tk.call({canvas_, "lower", image_, text_});
+    } else {
+        if (image_name_ != image_shown_) tk.call({canvas_, "itemconfigure", image_, "-image", image_name_});
+        if (x != image_x_ || y != image_y_) tk.call({canvas_, "coords", image_, x, y});
+    }
+    image_shown_ = image_name_;
+    image_x_ = x, image_y_ = y;
+}
+
 void ContentItems::place(int w, int h, int padx, int pady, const std::string& anchor) {
-    if (text_.empty()) return;
+    if (!measured_) return;  // nothing set yet
     const bool side = compound_ == "left" || compound_ == "right";
     const int gap = has_text_ && has_image_ ? GAP : 0;
     const int cw = side ? text_w_ + image_w_ + gap : std::max(text_w_, image_w_);
@@ -100,18 +149,15 @@ void ContentItems::place(int w, int h, int padx, int pady, const std::string& an
         ty = y + image_h_ + gap, ix = x + (cw - image_w_) / 2, tx = x + (cw - text_w_) / 2;
     else
         ix = x + (cw - image_w_) / 2, iy = y + text_h_ + gap, tx = x + (cw - text_w_) / 2;
-    // Items that stay where they are are not moved again (a redraw at the same size).
-    Tk& tk = Tk::get();
-    if (tx != text_x_ || ty != text_y_) tk.call({canvas_, "coords", text_, tx, ty});
-    if (!image_.empty() && (ix != image_x_ || iy != image_y_))
-        tk.call({canvas_, "coords", image_, ix, iy});
-    text_x_ = tx, text_y_ = ty, image_x_ = ix, image_y_ = iy;
+    show_text(tx, ty);
+    show_image(ix, iy);
 }
 
 void ContentItems::recolor(const std::string& color) {
-    if (text_.empty() || color == text_look_.color) return;
+    wanted_.color = color;
+    if (text_.empty() || color == shown_.color) return;
     Tk::get().call({canvas_, "itemconfigure", text_, "-fill", color});
-    text_look_.color = color;
+    shown_.color = color;
 }
 
 }  // namespace varokan::ui

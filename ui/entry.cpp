@@ -15,9 +15,10 @@ Words with_words(Words head, const std::vector<std::string>& tail) {
 }  // namespace
 
 Entry::Entry(Widget* parent, const Record& options)
-    : Themed(parent, "Entry", options), shape_(path(), "shape") {
+    : Themed(parent, "Entry", options, "", Making::AtFirstRequest), shape_(path(), "shape", true) {
     if (!has("width")) opts_["width"] = 140;
     if (!has("height")) opts_["height"] = 28;
+    request(scaled("width"), scaled("height"));  // makes the canvas, in its size
     Tk& tk = Tk::get();
     if (has("textvariable")) {
         var_name_ = text("textvariable");
@@ -35,16 +36,10 @@ Entry::Entry(Widget* parent, const Record& options)
     label_style_ = label_style();
     tk.call(with_words({"label", placeholder_label_, "-borderwidth", 0, "-padx", 0, "-pady", 0},
                        label_style_));
-    // A press on the placeholder goes to the field under it.
-    tk.call({"bind", placeholder_label_, "<Button-1>", own([this] { focus(); })});
-    tk.call({"bind", entry_, "<FocusIn>", "+" + own([this] {
-                                              focused_ = true;
-                                              update_placeholder();
-                                          })});
-    tk.call({"bind", entry_, "<FocusOut>", "+" + own([this] {
-                                               focused_ = false;
-                                               update_placeholder();
-                                           })});
+    // Focus changes of the field show and hide the placeholder; a press on the
+    // placeholder goes to the field under it.
+    watch_part(entry_);
+    watch_part(placeholder_label_);
     trace_write(var_name_, [this] { update_placeholder(var_get(var_name_)); });
     redraw();
 }
@@ -144,8 +139,15 @@ bool Entry::take_option(const std::string& key, const Record& value) {
     return true;
 }
 
+void Entry::part_focus(bool in) {
+    focused_ = in;
+    update_placeholder();
+}
+
 void Entry::update_placeholder(const std::optional<std::string>& value) {
-    const bool show = !focused_ && !placeholder().empty() && (value ? *value : get()).empty();
+    // The field shows its variable's value: reading the variable asks nothing of Tk.
+    const bool show =
+        !focused_ && !placeholder().empty() && (value ? *value : var_get(var_name_)).empty();
     const std::string justify = has("justify") ? text("justify") : "left";
     if (show == placeholder_shown_ && (!show || justify == placeholder_justify_)) return;
     placeholder_shown_ = show;
@@ -157,9 +159,9 @@ void Entry::update_placeholder(const std::optional<std::string>& value) {
     placeholder_justify_ = justify;
     const double relx = justify == "center" ? 0.5 : justify == "right" ? 1.0 : 0.0;
     const std::string anchor = justify == "center" ? "center" : justify == "right" ? "e" : "w";
+    // Made after the field, the label lies above it without being raised.
     tk.call({"place", placeholder_label_, "-in", entry_, "-relx", relx, "-rely", 0.5, "-anchor",
              anchor});
-    tk.call({"raise", placeholder_label_});
 }
 
 void Entry::remove_placeholder() {

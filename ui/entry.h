@@ -39,6 +39,8 @@ class Entry : public Themed {
     void request_size() override;
     bool take_option(const std::string& key, const Record& value) override;
     std::vector<std::string> event_targets() const override { return {path(), entry_}; }
+    void part_focus(bool in) override;
+    void part_pressed() override { focus(); }
 
   private:
     // The options of the Tk entry and of the placeholder label for the present look.

@@ -18,7 +18,8 @@ Record with_surface(Widget* parent, const Record& options) {
 Frame::Frame(Widget* parent, const Record& options) : Frame(parent, "Frame", options) {}
 
 Frame::Frame(Widget* parent, const std::string& kind, const Record& options)
-    : Themed(parent, kind, with_surface(parent, options)), shape_(path(), "shape") {
+    : Themed(parent, kind, with_surface(parent, options), "", Making::AtFirstRequest),
+      shape_(path(), "shape", true) {
     if (!has("width")) opts_["width"] = 200;
     if (!has("height")) opts_["height"] = 200;
     redraw();
@@ -27,6 +28,9 @@ Frame::Frame(Widget* parent, const std::string& kind, const Record& options)
 void Frame::request_size() { request(scaled("width"), scaled("height")); }
 
 void Frame::draw(int width, int height) {
+    // A frame is first drawn once placed: it is mostly stretched by its geometry manager,
+    // and what it would draw at its requested size would all be moved at once.
+    if (drawn_w_ == 0) return;
     RoundLook look;
     look.radius = scaled("corner_radius");
     look.border_width = scaled("border_width");

@@ -5,7 +5,9 @@
 namespace varokan::ui {
 
 Label::Label(Widget* parent, const Record& options)
-    : Themed(parent, "Label", options), shape_(path(), "shape"), content_(path()) {
+    : Themed(parent, "Label", options, "", Making::AtFirstRequest),
+      shape_(path(), "shape", true),
+      content_(path()) {
     if (!has("width")) opts_["width"] = 0;
     if (!has("height")) opts_["height"] = 28;
     redraw();

@@ -125,8 +125,8 @@ std::string corner_image(int quadrant, const RoundLook& look) {
 
 size_t corner_images_made() { return g_corners_made; }
 
-RoundRect::RoundRect(std::string canvas, std::string tag)
-    : canvas_(std::move(canvas)), tag_(std::move(tag)) {}
+RoundRect::RoundRect(std::string canvas, std::string tag, bool first)
+    : canvas_(std::move(canvas)), tag_(std::move(tag)), first_(first) {}
 
 namespace {
 
@@ -155,7 +155,7 @@ void RoundRect::make_items(const std::vector<Part>& parts) {
     items_.assign(parts.size(), std::string());
     for (size_t i = 0; i < parts.size(); ++i)
         if (i == ANCHOR || !invisible(parts[i], i)) items_[i] = create_item(i, parts[i]);
-    Tk::get().call({canvas_, "lower", tag_});
+    if (!first_) Tk::get().call({canvas_, "lower", tag_});
     parts_ = parts;
 }
 

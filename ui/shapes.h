@@ -24,8 +24,10 @@ struct RoundLook {
 
 class RoundRect {
   public:
-    // Items are made on `canvas` with the tag `tag`, below the canvas's other items.
-    RoundRect(std::string canvas, std::string tag);
+    // Items are made on `canvas` with the tag `tag`, below the canvas's other items;
+    // `first` says the shape is the first thing drawn on its canvas, so nothing lies
+    // beneath it to go under.
+    RoundRect(std::string canvas, std::string tag, bool first = false);
     // Draws or moves the shape; does nothing when neither box nor look changed.
     void draw(int x, int y, int w, int h, const RoundLook& look);
     const std::string& tag() const { return tag_; }
@@ -46,6 +48,7 @@ class RoundRect {
     void update_item(size_t index, const Part& p);
     std::string canvas_;
     std::string tag_;
+    bool first_ = false;
     // 4 corners, 2 fill bands, 4 border edges; "" for a part not made yet (it showed
     // nothing so far).
     std::vector<std::string> items_;

@@ -1,25 +1,122 @@
 #include "ui/themed.h"
 
+#include <unordered_map>
+
 #include "ui/images.h"
 #include "ui/theme.h"
 
 namespace varokan::ui {
 
+namespace {
+
+int to_int(const std::string& s) {
+    try {
+        return std::stoi(s);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+// The live themed widgets by the paths of their Tk windows (canvas and watched parts),
+// and the handlers on the class tags that reach them. Tk binds nothing of its own to
+// these events on those classes; other windows of the classes are simply not found.
+struct ThemedEvents {
+    static std::unordered_map<std::string, Themed*>& live() {
+        static std::unordered_map<std::string, Themed*> map;
+        return map;
+    }
+    static Themed* find(const std::vector<std::string>& args) {
+        if (args.empty()) return nullptr;
+        auto it = live().find(args[0]);
+        return it == live().end() ? nullptr : it->second;
+    }
+    // One handler per event and class, made once for each interpreter.
+    static void install() {
+        static int installed = -1;
+        if (installed == Tk::generation()) return;
+        installed = Tk::generation();
+        live().clear();  // widgets of an ended interpreter
+        on("Canvas", "<Configure>", " %W %w %h", [](Themed& w, const auto& a) {
+            w.on_canvas_size(to_int(a[1]), to_int(a[2]));
+        });
+        on("Canvas", "<Enter>", " %W", [](Themed& w, const auto&) {
+            if (w.hover_) w.hover_(true);
+        });
+        on("Canvas", "<Leave>", " %W", [](Themed& w, const auto&) {
+            if (w.hover_) w.hover_(false);
+        });
+        on("Canvas", "<ButtonRelease-1>", " %W %x %y", [](Themed& w, const auto& a) {
+            w.on_release(to_int(a[1]), to_int(a[2]));
+        });
+        on("Entry", "<FocusIn>", " %W", [](Themed& w, const auto&) { w.part_focus(true); });
+        on("Entry", "<FocusOut>", " %W", [](Themed& w, const auto&) { w.part_focus(false); });
+        on("Label", "<Button-1>", " %W", [](Themed& w, const auto&) { w.part_pressed(); });
+    }
+    static size_t fields_in(const char* fields) {
+        size_t n = 0;
+        for (const char* c = fields; *c; ++c) n += *c == '%';
+        return n;
+    }
+    template <class F>
+    static void on(const char* tag, const char* sequence, const char* fields, F handle) {
+        Tk& tk = Tk::get();
+        const std::string cmd = tk.command(
+            [handle, n = fields_in(fields)](const std::vector<std::string>& args) {
+                if (Themed* w = find(args); w && args.size() >= n)
+                    handle(*w, args);
+                return std::string();
+            },
+            "themed");
+        tk.call({"bind", tag, sequence, "+" + cmd + fields});
+    }
+};
+
 Themed::Themed(Widget* parent, const std::string& kind, const Record& options,
-               const std::string& default_cursor)
+               const std::string& default_cursor, Making making)
     : Widget(parent, kind) {
     const Record& defaults = theme()[kind];
     opts_ = defaults.is_object() ? defaults : Record::object();
     for (auto it = options.begin(); it != options.end(); ++it) opts_[it.key()] = it.value();
     background_ = behind();
     // The cursor is given at creation: one command fewer for every button.
-    const std::string cursor = has("cursor") ? text("cursor") : default_cursor;
+    cursor_ = has("cursor") ? text("cursor") : default_cursor;
+    ThemedEvents::install();
+    ThemedEvents::live()[path()] = this;
+    if (making == Making::Now) make_canvas(0, 0);
+}
+
+void Themed::make_canvas(int w, int h) {
     Tk::get().call({"canvas", path(), "-highlightthickness", 0, "-borderwidth", 0, "-background",
-                    background_, "-width", 0, "-height", 0, "-cursor", cursor});
-    Widget::bind("<Configure>", [this](const Event& e) {
-        on_canvas_size(e.width, e.height);
-        return Flow::Go;
-    });
+                    background_, "-width", w, "-height", h, "-cursor", cursor_});
+    made_ = true;
+}
+
+Themed::~Themed() {
+    auto& live = ThemedEvents::live();
+    live.erase(path());
+    for (const auto& part : parts_) live.erase(part);
+}
+
+void Themed::watch_part(const std::string& path) {
+    parts_.push_back(path);
+    ThemedEvents::live()[path] = this;
+}
+
+void Themed::on_hover_and_click(std::function<void(bool)> hover, std::function<void()> click) {
+    hover_ = std::move(hover);
+    click_ = std::move(click);
+}
+
+void Themed::on_release(int x, int y) {
+    if (!click_) return;
+    // The drawn size is the canvas's size; before the first drawing Tk is asked.
+    const int w = drawn_w_ > 0 ? drawn_w_ : width();
+    const int h = drawn_h_ > 0 ? drawn_h_ : height();
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    std::function<void()> run = click_;  // the click may destroy this widget
+    run();
 }
 
 void Themed::on_canvas_size(int w, int h) {
@@ -33,14 +130,17 @@ void Themed::request(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
     if (w == requested_w_ && h == requested_h_) return;  // Tk has it already
-    Tk::get().call({path(), "configure", "-width", w, "-height", h});
+    if (!made_)
+        make_canvas(w, h);
+    else
+        Tk::get().call({path(), "configure", "-width", w, "-height", h});
     requested_w_ = w;
     requested_h_ = h;
 }
 
 void Themed::set_background(const std::string& color) {
     if (color == background_) return;
-    Tk::get().call({path(), "configure", "-background", color});
+    if (made_) Tk::get().call({path(), "configure", "-background", color});
     background_ = color;
 }
 

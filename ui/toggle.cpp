@@ -12,31 +12,6 @@ namespace {
 constexpr int TEXT_GAP = 6;  // logical px between the indicator and the text
 }
 
-void bind_hover_and_click(Widget& widget, std::function<void(bool)> hover,
-                          std::function<void()> click) {
-    widget.bind(
-        "<Enter>",
-        [hover](const Event&) {
-            hover(true);
-            return Flow::Go;
-        },
-        true);
-    widget.bind(
-        "<Leave>",
-        [hover](const Event&) {
-            hover(false);
-            return Flow::Go;
-        },
-        true);
-    widget.bind(
-        "<ButtonRelease-1>",
-        [&widget, click](const Event& e) {
-            if (e.x >= 0 && e.y >= 0 && e.x < widget.width() && e.y < widget.height()) click();
-            return Flow::Go;
-        },
-        true);
-}
-
 Toggle::Toggle(Widget* parent, const std::string& kind, const Record& options, Callback command,
                bool on_off)
     : Themed(parent, kind, options, "hand2"),
@@ -49,8 +24,7 @@ Toggle::Toggle(Widget* parent, const std::string& kind, const Record& options, C
         own_var_ = on_off_ ? std::make_unique<Variable>(off_value()) : std::make_unique<Variable>();
         use_variable(own_var_->name());
     }
-    bind_hover_and_click(
-        *this, [this](bool on) { set_hover(on); }, [this] { click(); });
+    on_hover_and_click([this](bool on) { set_hover(on); }, [this] { click(); });
 }
 
 std::string Toggle::on_value() const { return has("onvalue") ? text("onvalue") : "1"; }

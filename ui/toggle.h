@@ -17,12 +17,6 @@
 
 namespace varokan::ui {
 
-// Binds <Enter>/<Leave> to `hover(true/false)` and runs `click` when mouse button 1 is
-// released inside `widget` (a press that is dragged out and released elsewhere does
-// nothing). The bindings are added to what is bound already.
-void bind_hover_and_click(Widget& widget, std::function<void(bool)> hover,
-                          std::function<void()> click);
-
 class Toggle : public Themed {
   public:
     void set_command(Callback command) { command_ = std::move(command); }

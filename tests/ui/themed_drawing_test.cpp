@@ -8,8 +8,10 @@
 
 #include "tests/ui/ui_fixture.h"
 #include "ui/button.h"
+#include "ui/content.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
+#include "ui/fonts.h"
 #include "ui/label.h"
 
 // After the window headers: X11 defines a RootWindow macro.
@@ -57,7 +59,8 @@ using ThemedDrawing = UiTest;
 
 // Building a screen of themed widgets was several times dearer than plain Tk while each
 // widget ran some thirty commands; these budgets (the making, its placing and the first
-// drawing, Tk's own commands included) keep the cost where it is now.
+// drawing, Tk's own commands and the shared event handlers included) keep the cost where
+// it is now: a canvas made in its size, items made in their place, no bindings of its own.
 TEST_F(ThemedDrawing, BuildingAWidgetStaysWithinItsCommandBudget) {
     struct Case {
         const char* name;
@@ -66,22 +69,22 @@ TEST_F(ThemedDrawing, BuildingAWidgetStaysWithinItsCommandBudget) {
     };
     const std::vector<Case> cases = {
         {"plain label",
-         [](Widget* p) { p->make<Label>(Record{{"text", "Məhsul"}})->pack(); }, 11},
+         [](Widget* p) { p->make<Label>(Record{{"text", "Məhsul"}})->pack(); }, 6},
         {"button",
-         [](Widget* p) { p->make<Button>(Record{{"text", "Əlavə et"}})->pack(); }, 19},
+         [](Widget* p) { p->make<Button>(Record{{"text", "Əlavə et"}})->pack(); }, 11},
         {"bordered button",
          [](Widget* p) {
              p->make<Button>(Record{{"text", "Sil"}, {"border_width", 1}})->pack();
          },
-         23},
+         15},
         {"entry",
-         [](Widget* p) { p->make<Entry>(Record{{"placeholder_text", "Miqdar"}})->pack(); }, 28},
+         [](Widget* p) { p->make<Entry>(Record{{"placeholder_text", "Miqdar"}})->pack(); }, 19},
         {"card",
          [](Widget* p) {
              p->make<Frame>(Record{{"corner_radius", 8}, {"border_width", 1}})
                  ->pack(Record{{"fill", "x"}});
          },
-         17},
+         14},
     };
     for (const auto& c : cases) {
         auto* page = root->make<TkWidget>("frame");
@@ -201,6 +204,116 @@ TEST_F(ThemedDrawing, CornerPicturesStayReadyAfterTheirWidgetsEnd) {
         for (const auto& p : split_list(tk({"winfo", "children", "."}))) tk({"destroy", p});
     }
     EXPECT_EQ(Tk::get().errors_reported(), 0);
+}
+
+// Text is measured without a canvas item: the measure must be what the canvas's box of
+// the item reports, or labels and buttons would cut their text or pad it.
+TEST_F(ThemedDrawing, TextIsMeasuredAsTheCanvasBoxesIt) {
+    struct Case {
+        std::string text;
+        Record font;
+        int wrap;
+        const char* justify;
+    };
+    const Record bold{{"size", 13}, {"weight", "bold"}};
+    const std::string long_name = "Uzun bir məhsul adı sətirlərə bölünür";
+    const std::vector<Case> cases = {
+        {"Məhsul", Record{{"size", 13}}, 0, "center"},
+        {"🏷  Qiymət yoxla  F3", bold, 0, "center"},
+        {"✗ Məhsul tapılmadı   (Enter — davam)", Record{{"size", 15}, {"weight", "bold"}}, 0, "left"},
+        {"12,50 ₼", Record{{"size", 20}, {"weight", "bold"}}, 0, "left"},
+        {"İki\nsətir", Record{{"size", 11}}, 0, "left"},
+        {long_name, Record{{"size", 13}}, 90, "center"},
+        {long_name, Record{{"size", 13}, {"slant", "italic"}}, 90, "right"},
+    };
+    tk({"canvas", ".measure"});
+    for (const auto& c : cases)
+        for (double scaling : {1.0, 1.5}) {
+            const std::string f = tk_font(font_spec(c.font), scaling);
+            const std::string item = tk({".measure", "create", "text", 0, 0, "-anchor", "nw", "-text",
+                                         c.text, "-font", f, "-width", c.wrap, "-justify", c.justify});
+            const auto box = split_list(tk({".measure", "bbox", item}));
+            ASSERT_EQ(box.size(), 4u);
+            const auto [w, h] = canvas_text_size(c.text, f, c.wrap, c.justify);
+            EXPECT_EQ(w, std::stoi(box[2]) - std::stoi(box[0])) << c.text << " at " << scaling;
+            EXPECT_EQ(h, std::stoi(box[3]) - std::stoi(box[1])) << c.text << " at " << scaling;
+        }
+    EXPECT_EQ(canvas_text_size("", tk_font(font_spec(bold)), 0, "center"),
+              (std::pair<int, int>{0, 0}));
+    tk({"destroy", ".measure"});
+}
+
+// The widget's own handlers (its size, hover and click) do not live among the bindings
+// screens give it: replacing or removing those leaves the widget working.
+TEST_F(ThemedDrawing, ScreenBindingsLeaveTheWidgetsOwnHandlers) {
+    int clicks = 0, entered = 0;
+    auto* b = root->make<Button>(
+        Record{{"text", "Ödə"}, {"fg_color", "#2563eb"}, {"hover_color", "#1d4ed8"}},
+        [&] { ++clicks; });
+    b->pack();
+    auto* l = root->make<Label>(Record{{"text", "Cəmi"}, {"fg_color", "#dddddd"}});
+    l->pack(Record{{"fill", "x"}});
+    b->bind("<Enter>", [&](const Event&) {
+        ++entered;
+        return Flow::Go;
+    });
+    b->bind("<ButtonRelease-1>", [](const Event&) { return Flow::Go; });
+    l->unbind("<Configure>");
+    settle();
+    tk({"event", "generate", b->path(), "<Enter>", "-x", 5, "-y", 5});
+    EXPECT_TRUE(b->hovered());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(pixel(b->path(), b->width() / 2, 2), "#1d4ed8");
+    tk({"event", "generate", b->path(), "<ButtonRelease-1>", "-x", 5, "-y", 5});
+    EXPECT_EQ(clicks, 1);
+    tk({"event", "generate", b->path(), "<ButtonRelease-1>", "-x", -3, "-y", 5});  // dragged off
+    EXPECT_EQ(clicks, 1);
+    tk({"event", "generate", b->path(), "<Leave>"});
+    EXPECT_FALSE(b->hovered());
+
+    root->geometry("520x300");
+    settle();
+    const int w = l->width();
+    ASSERT_GT(w, 400);
+    EXPECT_EQ(split_list(tk({l->path(), "bbox", "shape"}))[2], std::to_string(w));
+    EXPECT_EQ(Tk::get().errors_reported(), 0);
+}
+
+// A click whose command ends the button (a dialog's close button, a rebuilt panel) leaves
+// nothing behind that still runs.
+TEST_F(ThemedDrawing, AButtonMayEndInItsOwnClick) {
+    Button* b = nullptr;
+    b = root->make<Button>(Record{{"text", "Bağla"}}, [&] { b->destroy(); });
+    b->pack();
+    settle();
+    const std::string path = b->path();
+    tk({"event", "generate", path, "<ButtonRelease-1>", "-x", 4, "-y", 4});
+    settle();
+    EXPECT_EQ(tk({"winfo", "exists", path}), "0");
+    EXPECT_EQ(Tk::get().errors_reported(), 0);
+}
+
+// The placeholder hides while the field has the focus and comes back when it leaves; a
+// press on the placeholder puts the focus into the field beneath.
+TEST_F(ThemedDrawing, AnEntryFollowsTheFocusOfItsField) {
+    auto* e = root->make<Entry>(Record{{"placeholder_text", "Barkod"}});
+    auto* other = root->make<Entry>();
+    e->pack();
+    other->pack();
+    settle();
+    ASSERT_TRUE(e->placeholder_showing());
+    const std::string label = e->path() + ".p";  // the placeholder's own window
+    ASSERT_EQ(tk({"winfo", "ismapped", label}), "1");
+    tk({"focus", "-force", "."});
+    tk({"event", "generate", label, "<Button-1>", "-x", 2, "-y", 2});
+    settle();
+    EXPECT_EQ(tk({"focus"}), e->entry_path());
+    EXPECT_FALSE(e->placeholder_showing());
+    EXPECT_EQ(tk({"winfo", "ismapped", label}), "0");
+    tk({"focus", "-force", other->entry_path()});
+    settle();
+    EXPECT_TRUE(e->placeholder_showing());
+    EXPECT_EQ(tk({"winfo", "ismapped", label}), "1");
 }
 
 }  // namespace varokan::ui::testing
