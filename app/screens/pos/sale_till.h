@@ -376,8 +376,6 @@ class SaleTill : public TillPort, public TillKeys {
     bool _gift_scan(const std::string& code);
     // The return of a sale found by its receipt number.
     void _receipt_return(const Record& sale);
-    // The gift card scanned for the current sale's payment; null when none.
-    Record _pos_gift_card;
     // The keys typed into the entry, to tell a scanner's burst from a person's typing.
     ScanBurst _scan_burst;
     // The trimmed search text the grid was last drawn with by the entry; non-empty while

@@ -68,9 +68,9 @@ bool SaleTill::_gift_on_till() {
     }
 }
 
-// The card sale dialog and the gift-card payment belong to the gift-card module; until it
-// comes, an unsold card is named on the message line and a usable card is kept for the
-// payment of the current sale.
+// The card sale dialog belongs to the gift-card module; until it comes, an unsold card is
+// named on the message line. A usable card goes to the sale now on the till, as a part of
+// its payment.
 bool SaleTill::_gift_scan(const std::string& code) {
     const Record card = store().gift_get(code);
     if (!card.is_object()) return false;
@@ -82,7 +82,7 @@ bool SaleTill::_gift_scan(const std::string& code) {
         _scan_error("✗ Hədiyyə kartı " + code + ": " + why, true);
         return true;
     }
-    _pos_gift_card = card;
+    _cart_gift_take(card);
     _flash("🎁 Hədiyyə kartı " + code + ": " + fmt_money(member(card, "balance")), COLOR_EMERALD);
     return true;
 }

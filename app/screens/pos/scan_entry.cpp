@@ -58,13 +58,6 @@ bool is_receipt_number(const std::string& code) {
            code.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
-// The pieces per box of a product sold by the box in the retail shop; 0 for none.
-int box_pieces(const Record& p, const std::string& mode) {
-    if (mode != "market" || truth_of(member(p, "weighed"))) return 0;
-    const double n = number_of(member(p, "box_qty"));
-    return n > 1 && n < 1e6 ? static_cast<int>(n) : 0;
-}
-
 }  // namespace
 
 // ===== Typing =====
@@ -136,10 +129,9 @@ void SaleTill::_scan_empty_entry() {
 bool SaleTill::_scan_box(const std::string& code) {
     if (store().mode() != "market") return false;
     const Record* p = _barcodes.codes(store().products()).by_box(code);
-    const int pieces = p ? box_pieces(*p, store().mode()) : 0;
-    if (!pieces) return false;
-    // One box: its pieces go into the cart's line of the product.
-    _add_to_cart(text_of(member(*p, "id")), pieces);
+    if (!p || _mk_box(*p) == 0) return false;
+    // One box, at the box price, into the product's box line.
+    _add_to_cart(text_of(member(*p, "id")), Record("box"));
     return true;
 }
 

@@ -222,12 +222,12 @@ TEST_F(ScanEntry, GiftCardsOnlyWhileSwitchedOn) {
     varokan::testing::insert_gift_card(db(), "M000000001", 100, 60);
     scan("M000000001");  // switched off: an ordinary code, found nowhere
     EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_TRUE(till()._pos_gift_card.is_null());
+    EXPECT_TRUE(till().till_state().cart_gift.is_null());
     store().set_meta("gift_cards", "1");
     till()._clear_scan_error();
     scan("M000000001");
     EXPECT_FALSE(till()._scan_error_on);
-    EXPECT_EQ(till()._pos_gift_card["code"], "M000000001");
+    EXPECT_EQ(till().till_state().cart_gift["code"], "M000000001");
     EXPECT_EQ(search(), "");
     scan("M000000002");  // a card code no card has goes on as a product code
     EXPECT_TRUE(till()._scan_error_on);
