@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/widget_ref.h"
+#include "ui/images.h"
 
 namespace varokan::ui {
 class Button;
@@ -49,8 +50,14 @@ struct PosPage {
     ui::Frame* pos_sash = nullptr;         // the sash between products and cart
     ui::Frame* _grid_body = nullptr;       // the drawn page of tiles in product_area
     std::string _grid_sig;                 // the structure the page was drawn with
-    // The stock line of each tile on the page, with its product id, for the in-place update.
-    std::vector<std::pair<std::string, ui::Label*>> _grid_stock;
+    // The stock label of each tile on the page by product id, with the prefix its text
+    // was made with, for the in-place update.
+    struct GridStock {
+        ui::Label* label = nullptr;
+        std::string prefix;
+    };
+    std::map<std::string, GridStock> _grid_stock;
+    std::vector<ui::ThemedImage> _grid_images;  // the pictures the page's tiles show
 
     // ----- Cart column -----
     ui::Frame* _pos_cart_frame = nullptr;  // the cart column's frame
