@@ -403,7 +403,7 @@ class SaleTill : public TillPort, public TillKeys {
     // This computer's tile size: the network file's `tile_size` read once and kept by the
     // window; a key without a row reads as "M".
     const TileSize& _tile();
-    // The tile size selector's choice: kept, written to the network file, the grid redrawn.
+    // The tile size selector's choice: the same as `_tile_set`.
     void _pos_set_tile_size(const std::string& key);
     // The page's structure: its goods (all but their stock figures; sold out counts),
     // columns, rows, page, pages, tile size, negative selling, pictures, grid palette,

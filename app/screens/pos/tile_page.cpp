@@ -12,56 +12,86 @@ namespace varokan::app {
 
 namespace {
 
-bool is_quick(const Record& product) { return truth_of(member(product, "quick")); }
+// One field of the product records, found fast: the records of one list keep their fields
+// in the same order, so the place found in one record is tried first in the next (a
+// record is a list of fields searched from the front otherwise).
+class Field {
+  public:
+    explicit Field(const char* key) : key_(key) {}
+    const Record& operator()(const Record& p) const {
+        static const Record none;
+        if (!p.is_object()) return none;
+        const auto& fields = p.get_ref<const Record::object_t&>();
+        if (slot_ < fields.size()) {
+            const auto& at = *(fields.begin() + static_cast<std::ptrdiff_t>(slot_));
+            if (at.first == key_) return at.second;
+        }
+        size_t i = 0;
+        for (const auto& [key, value] : fields) {
+            if (key == key_) {
+                slot_ = i;
+                return value;
+            }
+            ++i;
+        }
+        return none;
+    }
 
-bool in_chip(const Record& product, const std::string& chip) {
-    if (chip == ALL_CHIP) return true;
-    const Record& category = member(product, "category");
-    return category.is_string() && category.get_ref<const std::string&>() == chip;
-}
+  private:
+    std::string key_;
+    mutable size_t slot_ = static_cast<size_t>(-1);
+};
 
 bool has_blank(const std::string& text) {
     return text.find_first_of(" \t\r\n\v\f") != std::string::npos;
 }
 
 // Whether `query` occurs in a stored text field, without making a copy of it.
-bool field_holds(const Record& product, const char* key, const std::string& query) {
-    const Record& v = member(product, key);
+bool holds(const Record& v, const std::string& query) {
     if (v.is_string()) return v.get_ref<const std::string&>().find(query) != std::string::npos;
     return !v.is_null() && text_of(v).find(query) != std::string::npos;
-}
-
-// Whether `query` occurs in the product's codes joined by single spaces. A query without a
-// blank cannot span two codes, and every code is a piece of the stored texts, so a field
-// that does not hold it settles the question without joining the codes.
-bool in_codes(const Record& product, const std::string& query) {
-    if (!has_blank(query)) {
-        if (field_holds(product, "barcode", query)) return true;
-        if (!field_holds(product, "alt_barcodes", query)) return false;
-    }
-    return bc_text(product).find(query) != std::string::npos;
 }
 
 // The filter with its search text worked out once, for a pass over the whole list.
 class Selection {
   public:
     explicit Selection(const TileFilter& f)
-        : chip_(f.chip.empty() ? std::string(ALL_CHIP) : f.chip), query_(pylower(trim(f.query))) {}
-    bool everything() const { return query_.empty() && chip_ == ALL_CHIP; }
-    bool ordered() const { return query_.empty() && chip_ == QUICK_TAB; }
+        : chip_(f.chip.empty() ? std::string(ALL_CHIP) : f.chip),
+          query_(pylower(trim(f.query))),
+          head_(query_.substr(0, query_.find_first_of(" \t\r\n\v\f"))),
+          quick_chip_(chip_ == QUICK_TAB),
+          all_chip_(chip_ == ALL_CHIP) {}
+    bool everything() const { return query_.empty() && all_chip_; }
+    bool ordered() const { return query_.empty() && quick_chip_; }
     bool operator()(const Record& product) const {
-        if (chip_ == QUICK_TAB) {
-            if (query_.empty()) return is_quick(product);
-        } else if (!in_chip(product, chip_)) {
-            return false;
+        if (quick_chip_) {
+            if (query_.empty()) return truth_of(quick_(product));
+        } else if (!all_chip_) {
+            const Record& category = category_(product);
+            if (!category.is_string() || category.get_ref<const std::string&>() != chip_)
+                return false;
         }
         if (query_.empty()) return true;
-        return nmatch(query_, member(product, "name")) || in_codes(product, query_);
+        return in_codes(product) || nmatch(query_, name_(product));
     }
 
   private:
+    // Whether the query occurs in the product's codes joined by single spaces. Every code is
+    // a piece of the stored barcode fields, so a field that does not hold the query's first
+    // word settles the question without joining the codes.
+    bool in_codes(const Record& product) const {
+        const Record& barcode = barcode_(product);
+        if (!has_blank(query_) && holds(barcode, query_)) return true;
+        if (!holds(barcode, head_) && !holds(alt_(product), head_)) return false;
+        return bc_text(product).find(query_) != std::string::npos;
+    }
+
     const std::string chip_;
     const std::string query_;
+    const std::string head_;  // the query up to its first blank
+    const bool quick_chip_, all_chip_;
+    Field quick_{"quick"}, category_{"category"}, name_{"name"}, barcode_{"barcode"},
+        alt_{"alt_barcodes"};
 };
 
 // Sorts the quick-pick goods by their place in the stored order; goods without a place
@@ -71,8 +101,9 @@ void put_in_quick_order(std::vector<const Record*>& goods, const std::vector<std
     std::unordered_map<std::string, size_t> place;
     for (size_t i = 0; i < order.size(); ++i) place[order[i]] = i;
     const size_t last = place.size();
+    const Field id("id");
     auto rank = [&](const Record* p) {
-        const auto it = place.find(text_of(member(*p, "id")));
+        const auto it = place.find(text_of(id(*p)));
         return it == place.end() ? last : it->second;
     };
     std::vector<std::pair<size_t, const Record*>> keyed;
@@ -119,7 +150,9 @@ TilePage tile_page(const Records& products, const TileFilter& filter, int page, 
 }
 
 bool has_quick_pick(const Records& products) {
-    return std::any_of(products.begin(), products.end(), is_quick);
+    const Field quick("quick");
+    return std::any_of(products.begin(), products.end(),
+                       [&](const Record& p) { return truth_of(quick(p)); });
 }
 
 }  // namespace varokan::app

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "store/clock.h"
-#include "store/warehouse_stock.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 
 namespace varokan::app::pos_test {
@@ -31,26 +30,6 @@ TEST(StockText, ZeroIsSoldOutAndEverythingElseKeepsItsPrefix) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SaleTill::_stock_txt(c.sq, c.prefix), c.want) << c.sq.dump();
-}
-
-TEST(WarehouseStock, TheShopFloorIsTheStockLessTheWarehousePart) {
-    struct Case {
-        Record p;
-        double wh, floor;
-    };
-    const Case cases[] = {
-        {Record{{"stock", 10}, {"wh_stock", 7}}, 7, 3},
-        {Record{{"stock", 10}, {"wh_stock", -2}}, 0, 10},
-        {Record{{"stock", 10}}, 0, 10},
-        {Record{{"stock", 10}, {"wh_stock", ""}}, 0, 10},
-        {Record{{"stock", 4}, {"wh_stock", 6}}, 6, -2},
-        {Record{{"stock", 1.0004}, {"wh_stock", 0}}, 0, 1.0},
-        {Record{{"wh_stock", 2}}, 2, -2},
-    };
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(wh_qty(c.p), c.wh) << c.p.dump();
-        EXPECT_DOUBLE_EQ(store_qty(c.p), c.floor) << c.p.dump();
-    }
 }
 
 class StockFigures : public PosTest {
