@@ -113,6 +113,10 @@ void PopupMenus::add_rows(ui::Widget* card, const std::vector<std::optional<Popu
         if (!item->icon.empty() && icons_) icon = icons_(item->icon, muted, 18);
         row_look["text"] = icon ? "  " + item->text : item->text;
         if (icon) row_look["image"] = icon.option_for(*card);
+        if (!item->enabled) {
+            row_look["state"] = "disabled";
+            row_look["text_color_disabled"] = muted;
+        }
         auto* row = card->make<ui::Button>(row_look, [this, menu, fn = item->command] {
             _popup_close(menu);
             struct Running {

@@ -28,6 +28,7 @@ struct PopupItem {
     std::string text;
     ui::Callback command;
     std::string icon;  // icon kind, "" for none
+    bool enabled = true;  // false: shown in the muted colour, takes no click (a caption row)
 };
 
 class PopupMenus {

@@ -207,9 +207,18 @@ Record DataStore::customer_last_prices(const Record& cid) {
         "JOIN sales s ON s.id = i.sale_id WHERE s.customer_id = ? AND s.status = 'completed' "
         "AND i.product_id IS NOT NULL AND i.quantity > 0 ORDER BY s.created_at, i.id",
         {cid});
-    // The nets of each sale's lines, to spread the sale's bonus payment back over them.
-    std::unordered_map<std::string, double> sale_net;
-    for (const Record& l : lines) sale_net[text_of(l["sale_id"])] += number_of(l["net"], 0.0);
+    // The bonus is a way of paying, not a lower price: each line's share of the sale's
+    // bonus payment is added back to its net. The shares follow the nets; a sale the bonus
+    // paid wholly has nets of 0, and its shares follow the lines' amounts after their own
+    // discounts instead.
+    const auto own_amount = [](const Record& l) {
+        return std::max(number_of(l["price"]) * number_of(l["quantity"]) - number_of(l["discount"], 0.0), 0.0);
+    };
+    std::unordered_map<std::string, double> sale_net, sale_own;
+    for (const Record& l : lines) {
+        sale_net[text_of(l["sale_id"])] += number_of(l["net"], 0.0);
+        sale_own[text_of(l["sale_id"])] += own_amount(l);
+    }
 
     Record prices = Record::object();
     for (const Record& l : lines) {
@@ -219,8 +228,16 @@ Record DataStore::customer_last_prices(const Record& cid) {
             paid = number_of(l["price"]) * qty - number_of(l["discount"], 0.0);
         } else {
             const double net = number_of(l["net"]);
+            const double bonus = number_of(l["bonus_used"]);
             const double total = sale_net[text_of(l["sale_id"])];
-            paid = net + (total > 0 ? number_of(l["bonus_used"]) * net / total : 0.0);
+            const double own = sale_own[text_of(l["sale_id"])];
+            if (total > 0) {
+                paid = net + bonus * net / total;
+            } else if (own > 0) {
+                paid = net + bonus * own_amount(l) / own;
+            } else {
+                paid = net;
+            }
         }
         prices[text_of(l["product_id"])] = cents(std::max(paid / qty, 0.0));
     }

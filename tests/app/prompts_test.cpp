@@ -99,7 +99,8 @@ TEST_F(Prompt, TheInitialTextIsSelectedSoThatTypingReplacesIt) {
 TEST_F(Prompt, TheWindowIsModalFocusedAndLaidOutAsOneColumn) {
     value([this] {
         EXPECT_EQ(ui::grab_current(), d().win->path());
-        EXPECT_EQ(tk({"focus"}), d().entry->entry_path());
+        // Where the prompt sent the keyboard (the X server's focus event can come late).
+        EXPECT_EQ(tk({"focus", "-lastfor", d().win->path()}), d().entry->entry_path());
         EXPECT_EQ(tk({"wm", "title", d().win->path()}), "Seyf");
         EXPECT_EQ(tk({"wm", "transient", d().win->path()}), ".");
         EXPECT_EQ(d().prompt->cget("text"), "Məbləğ (₼):");

@@ -261,6 +261,17 @@ TEST_F(CustomersLastPrices, LatestLineOfEachProductWithTheBonusAddedBack) {
     EXPECT_EQ(store->customer_last_prices("nobody"), Record::object());
 }
 
+// A sale the bonus paid wholly was still charged its prices: the next sale is not free.
+TEST_F(CustomersLastPrices, ASaleWhollyPaidWithBonusKeepsItsPrices) {
+    sale("s1", "2024-05-01T10:00:00", 12);
+    line("s1", "a", 2.2, 2, 0);          // 4.40 of the bonus
+    line("s1", "b", 4, 2, 0, 0.4);       // 7.60 of it, after its own discount
+    sale("s2", "2024-05-02T10:00:00", 0);
+    line("s2", "c", 3, 1, 0, 3);         // given away: nothing was charged
+    const Record expected = {{"a", 2.2}, {"b", 3.8}, {"c", 0.0}};
+    EXPECT_EQ(store->customer_last_prices("c1"), expected);
+}
+
 // ---- debts ----
 
 TEST_F(Customers, DebtorsListDebtsFirstAndAdvancesLast) {

@@ -234,23 +234,6 @@ void SaleTill::_refresh_cart() {
         });
 }
 
-void SaleTill::_pos_customer_label_refresh() {
-    PosPage* p = live_page();
-    if (!p || !p->cart_customer_label) return;
-    Look& look = ctx_.look();
-    if (!cart_customer.is_object() || cart_customer.empty()) {
-        _cset(p->cart_customer_label,
-              Record{{"text", _pos_cart_c ? "👤 müştəri seçilməyib" : "müştəri seçilməyib"},
-                     {"text_color", look._muted()}});
-        return;
-    }
-    const bool wholesale = truth_of(cart_customer.value("wholesale", Record(false)));
-    std::string text = _pos_cart_c ? (wholesale ? "🏷 " : "👤 ") : "";
-    text += cut_chars(text_of(cart_customer.value("name", Record(""))), 20);
-    text += "  ·  bonus " + fmt_money(cart_customer.value("bonus", Record(0)));
-    _cset(p->cart_customer_label, Record{{"text", text}, {"text_color", look._text()}});
-}
-
 // ===== Clearing and the cart-delete permission =====
 
 void SaleTill::_clear_cart() {

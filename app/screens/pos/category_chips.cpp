@@ -1,9 +1,18 @@
 // The category chips over the tile grid, with the tile size switch at their right.
+//
+// The row holds the quick-pick chip, then (when the shop shows category chips) "Hamısı"
+// and one chip per category of the goods on sale. It is built with the sale screen and
+// built again only when the chip titles change; choosing a chip restyles the chips in
+// place (rebuilding the row would end the button whose click is running).
+#include <algorithm>
+#include <set>
+
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
 #include "store/store_interface.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
@@ -13,85 +22,116 @@ namespace varokan::app {
 
 namespace {
 
-// A chip's colours: the chip in force filled with the accent, the others as cards.
+constexpr size_t PLAIN_ROW_MOST = 7;  // more chips than this scroll sideways
+constexpr int CHIP_H = 38;
+constexpr int SIZES_H = 34;      // the tile size selector
+constexpr int STRIP_BAR_H = 16;  // the sideways strip's scroll bar under the chips
+
+// A chip's look: the chip in force filled with the accent, the others as cards. Colours
+// are read now, so a design or theme change shows at the next build or selection.
 Record chip_look(Look& look, bool on) {
     return Record{{"fg_color", on ? COLOR_EMERALD : look._card()},
-                  {"hover_color", on ? COLOR_EMERALD_HOVER : look._tint(COLOR_EMERALD, 0.12)},
-                  {"text_color", on ? std::string("#ffffff") : look._text()},
-                  {"border_color", on ? COLOR_EMERALD : look._border()}};
+                  {"hover_color", on ? COLOR_EMERALD_HOVER : look._bg()},
+                  {"text_color", on ? std::string("white") : look._text()},
+                  {"border_color", on ? COLOR_EMERALD : look._border()},
+                  {"font", Record{{"size", 13}, {"weight", on ? "bold" : "normal"}}}};
 }
 
 }  // namespace
 
+// The categories in plain character-code order (UTF-8 bytes sort as code points). A blank
+// category makes no chip, nor one named like the fixed chips (it would stand twice).
 std::vector<std::string> SaleTill::_pos_cats() {
     std::vector<std::string> names{std::string(QUICK_TAB)};
     if (!_pos_show_cats) return names;
     names.emplace_back(ALL_CHIP);
-    for (const std::string& cat : store().product_categories())
-        if (!cat.empty() && cat != QUICK_TAB && cat != ALL_CHIP) names.push_back(cat);
+    std::set<std::string> cats;
+    if (const ProductList products = store().products())
+        for (const Record& p : *products) {
+            std::string cat = text_of(p.value("category", Record("")));
+            if (!trim(cat).empty() && cat != QUICK_TAB && cat != ALL_CHIP) cats.insert(std::move(cat));
+        }
+    names.insert(names.end(), cats.begin(), cats.end());
     return names;
 }
 
 void SaleTill::_pos_build_chips() {
     PosPage* p = live_page();
-    if (!p || !p->pos_chips_frame) return;
+    if (!p || !p->pos_chips_frame || !p->pos_chips_frame->exists()) return;
     ui::Frame* holder = p->pos_chips_frame;
     while (!holder->children().empty()) holder->children().back()->destroy();
+    p->pos_tab_buttons.clear();
     _pos_cat_list = _pos_cats();
-    Look& look = ctx_.look();
+    const auto has = [this](std::string_view t) {
+        return std::find(_pos_cat_list.begin(), _pos_cat_list.end(), t) != _pos_cat_list.end();
+    };
+    if (!has(pos_cat_filter)) pos_cat_filter = std::string(has(ALL_CHIP) ? ALL_CHIP : QUICK_TAB);
 
-    // The tile size selector first, so that it keeps its place at the right however many
-    // chips there are.
+    // The holder's own height is kept for the plain row; the strip takes its scroll bar's
+    // height more, so that the bar does not cut the chips.
+    if (!holder->attrs().contains("plain_height")) holder->attrs()["plain_height"] = holder->cget("height");
+    const bool strip = _pos_cat_list.size() > PLAIN_ROW_MOST;
+    const Record clear{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}};
+    ui::Widget* row = nullptr;
+    if (strip) {
+        Record look = clear;
+        look["orientation"] = "horizontal";
+        look["height"] = CHIP_H;
+        row = holder->make<ui::ScrollableFrame>(look);
+        holder->configure(Record{{"height", CHIP_H + STRIP_BAR_H}});
+    } else {
+        row = holder->make<ui::Frame>(clear);
+        holder->configure(Record{{"height", holder->attrs()["plain_height"]}});
+    }
+
     Texts titles;
     for (const TileSize& t : TILE_SIZES()) titles.push_back(t.title);
     auto* sizes = holder->make<ui::SegmentedButton>(
-        Record{{"values", titles}, {"height", 32}, {"font", Record{{"size", 12}}}},
+        Record{{"values", titles}, {"height", SIZES_H}, {"font", Record{{"size", 12}}}},
         [this](const std::string& title) {
             for (const TileSize& t : TILE_SIZES())
                 if (t.title == title) _pos_set_tile_size(t.key);
         });
     sizes->set(_tile().title);
-    sizes->pack(Record{{"side", "right"}, {"anchor", "n"}});
-
-    // Chips that do not fit scroll sideways (the wheel, or the bar under them).
-    auto* row = holder->make<ui::ScrollableFrame>(Record{{"orientation", "horizontal"},
-                                                         {"fg_color", "transparent"},
-                                                         {"height", 34},
-                                                         {"corner_radius", 0},
-                                                         {"border_width", 0}});
-    row->pack(Record{
-        {"side", "left"}, {"fill", "both"}, {"expand", true}, {"padx", Record::array({0, 8})}});
-    std::vector<ui::Button*> chips;
-    for (const std::string& name : _pos_cat_list) {
-        auto* chip =
-            row->make<ui::Button>(Record{{"text", name},
-                                         {"height", 32},
-                                         {"width", 40},
-                                         {"corner_radius", 16},
-                                         {"border_width", 1},
-                                         {"font", Record{{"size", 13}, {"weight", "bold"}}}});
-        chip->configure(chip_look(look, name == pos_cat_filter));
-        chip->pack(Record{{"side", "left"}, {"padx", Record::array({0, 6})}});
-        chips.push_back(chip);
+    // Level with the chips: centred beside the plain row, at the top beside the strip.
+    Record at{{"side", "right"}, {"padx", Record::array({6, 0})}};
+    if (strip) {
+        at["anchor"] = "n";
+        at["pady"] = Record::array({(CHIP_H - SIZES_H) / 2, 0});
     }
-    // A chip marks itself and the others again in place: rebuilding the row would end the
-    // button whose click is running.
-    for (ui::Button* chip : chips) {
-        const std::string name = chip->cget("text").get<std::string>();
-        chip->set_command([this, chips, name] {
-            pos_cat_filter = name;
-            pos_page = 0;
-            Look& look = ctx_.look();
-            for (ui::Button* c : chips) c->configure(chip_look(look, c->cget("text") == name));
-            _refresh_product_grid();
-        });
+    sizes->pack(at);
+    row->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}});
+
+    Look& look = ctx_.look();
+    for (const std::string& title : _pos_cat_list) {
+        Record opts = chip_look(look, title == pos_cat_filter);
+        opts["text"] = title;
+        opts["height"] = CHIP_H;
+        opts["corner_radius"] = 10;
+        opts["width"] = 60;
+        opts["border_width"] = 1;
+        auto* chip = row->make<ui::Button>(opts, [this, title] { _pos_filter_type(title); });
+        chip->pack(Record{{"side", "left"}, {"padx", Record::array({0, 6})}});
+        p->pos_tab_buttons[title] = chip;
     }
 }
 
 void SaleTill::_pos_chips_sync() {
     PosPage* p = live_page();
-    if (!p || !p->pos_chips_frame) return;
+    if (!p || !p->pos_chips_frame || !p->pos_chips_frame->exists()) return;
     if (_pos_cats() != _pos_cat_list) _pos_build_chips();
+}
+
+void SaleTill::_pos_filter_type(const std::string& vid) {
+    pos_cat_filter = vid;
+    pos_page = 0;
+    if (PosPage* p = live_page()) {
+        Look& look = ctx_.look();
+        for (const auto& [title, chip] : p->pos_tab_buttons)
+            if (chip && chip->exists()) chip->configure(chip_look(look, title == vid));
+    }
+    _refresh_product_grid();
+    _focus_search();
 }
 
 }  // namespace varokan::app

@@ -59,6 +59,9 @@ struct PosPage {
     std::map<std::string, GridStock> _grid_stock;
     std::vector<ui::ThemedImage> _grid_images;  // the pictures the page's tiles show
 
+    // ----- Picking: category chips -----
+    std::map<std::string, ui::Button*> pos_tab_buttons;  // the chips of the row, by title
+
     // ----- Cart column -----
     ui::Frame* _pos_cart_frame = nullptr;  // the cart column's frame
     ui::Frame* pos_tabs_frame = nullptr;   // the held-sale tab strip

@@ -1,8 +1,107 @@
-// The quantity dialog of a cart line: a typed quantity, with fractions for weighed goods.
+// The quantity dialog of a cart line: a typed quantity, with fractions for weighed goods
+// and goods sold by weight, volume or length. A line sold by the box goes to the box-unit
+// dialog instead. The new quantity is checked against the stock the till may sell, and
+// lowering it asks the cart-delete permission; 0 takes the line out of the cart.
+#include "app/colors.h"
+#include "app/look.h"
+#include "app/screens/pos/cart_input.h"
+#include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/text_format.h"
+#include "store/editions.h"
+#include "store/store_interface.h"
+#include "store/text_fold.h"
+#include "ui/entry.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 
-void SaleTill::_qty_dialog(int) {}
+namespace {
+
+constexpr double QTY_TOLERANCE = 1e-9;
+
+Record product_of(const Record& line) {
+    return line.is_object() && line.contains("product") && line["product"].is_object() ? line["product"]
+                                                                                       : Record::object();
+}
+
+}  // namespace
+
+void SaleTill::_qty_dialog(int idx) {
+    Record& lines = cart();
+    if (!lines.is_array() || idx < 0 || static_cast<size_t>(idx) >= lines.size()) return;
+    const Record line = lines[static_cast<size_t>(idx)];
+    const Record live = _mk_live(line);
+    if (_mk_box(live) != 0) {
+        _box_unit_dialog(idx);
+        return;
+    }
+    const Record product = product_of(line);
+    const bool fractions = sold_in_fractions(live);
+    Look& look = ctx_.look();
+    const std::string unit = text_of(product.value("unit", Record("")));
+
+    ui::Frame* card = _line_dialog_open("Say", "qty", text_of(product.value("id", Record())));
+    _line_dlg.name = card->make<ui::Label>(Record{{"text", text_of(product.value("name", Record("")))},
+                                                  {"font", font_spec(14, true)}, {"text_color", look._text()},
+                                                  {"wraplength", 300}});
+    _line_dlg.name->pack(Record{{"padx", 16}, {"pady", Record::array({14, 2})}});
+    const std::string info = fmt_money(product.value("price", Record(0))) + " / " + unit + "  •  " +
+                             pylower(_where()) + ": " + fmt_qty(_sell_qty(live));
+    _line_dlg.info = card->make<ui::Label>(Record{{"text", info}, {"font", font_spec(12)},
+                                                  {"text_color", look._muted()}, {"wraplength", 300}});
+    _line_dlg.info->pack();
+    _line_dialog_entry(card, fmt_qty(line.value("quantity", Record(0))), 10);
+    _line_dlg.hint = card->make<ui::Label>(Record{{"text", fractions ? unit + "  •  kəsr: 1.345" : unit},
+                                                  {"font", font_spec(12)}, {"text_color", look._muted()}});
+    _line_dlg.hint->pack();
+    _line_dialog_ok(card, [this] { _qty_confirm(); });
+    _line_dialog_show(340, 270);
+}
+
+void SaleTill::_qty_confirm() {
+    ui::Toplevel* win = _line_dialog_win();
+    if (!win || _line_dlg.kind != "qty") return;
+    const std::string pid = _line_dlg.pid;
+    Record* line = _cart_line_of(pid);
+    if (!line) {  // the line left the cart while the dialog was open
+        _line_dialog_close();
+        return;
+    }
+    // Stock is read from the catalogue's record now, never from the line's old copy.
+    const Record live = _mk_live(*line);
+    const TypedValue typed = read_cart_qty(_line_dlg.entry->get(), sold_in_fractions(live));
+    if (!typed.value) {
+        _line_dialog_error(typed.error);
+        return;
+    }
+    const double q = *typed.value;
+    const double stock = _sell_qty(live);
+    if (q > stock + QTY_TOLERANCE && !store().allow_negative_stock()) {
+        _line_dialog_error(_where() + " cəmi " + fmt_qty(stock) + " var");
+        return;
+    }
+    const double old_q = number_of(line->value("quantity", Record(0)));
+    if (q < old_q - QTY_TOLERANCE) {
+        win->grab_release();
+        const std::string name = text_of(product_of(*line).value("name", Record("")));
+        const bool granted =
+            _cart_del_ok("Azalt: " + name + "  " + fmt_qty(old_q) + " → " + fmt_qty(q), q > 0);
+        line = _cart_line_of(pid);
+        if (!granted || !line) {
+            _line_dialog_close();
+            return;
+        }
+    }
+    (*line)["quantity"] = q;
+    Record kept = Record::array();
+    for (const Record& l : cart())
+        if (number_of(l.value("quantity", Record(0))) > 0) kept.push_back(l);
+    cart() = kept;
+    _line_dialog_close();
+    _refresh_cart();
+}
 
 }  // namespace varokan::app

@@ -116,7 +116,7 @@ void SaleTill::_pos_build_page() {
         page_->cached = true;
     }
 
-    _cart_width = cart_width_of(ctx_._get_meta("pos_cart_w2", 450));
+    _cart_width = _cart_width_saved();
     _pos_lay = _pos_layout();
     const PosGrid grid = pos_grid(_pos_lay);
     _cart_col = grid.cart_col;

@@ -51,10 +51,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,11 @@
 #include "app/till_port.h"
 #include "ui/images.h"
 #include "store/record.h"
+
+namespace varokan::ui {
+class SegmentedButton;
+class Toplevel;
+}  // namespace varokan::ui
 
 namespace varokan::app {
 
@@ -393,11 +400,102 @@ class SaleTill : public TillPort, public TillKeys {
     // be read.
     ui::ThemedImage _prod_img(const Record& p, int size);
 
+    // ===== Picking: chips, tile menu, pictures and the cart divider =====
+    // Selects the chip `vid`: the grid from its first page, the chips restyled in place,
+    // the grid redrawn and the keyboard back in the search entry.
+    void _pos_filter_type(const std::string& vid);
+    // The tile menu's "Yerini yaz…": asks for the place of `pid` (named `name`) among `n`
+    // goods, `cur` its place now, and moves it there.
+    void _tile_menu_to_pos(const std::string& pid, const std::string& name, int n, int cur);
+    // Decoded pictures by (product id, picture version, size); an empty image stands for
+    // a product whose picture could not be read. Emptied whole when it grows past the bound.
+    static constexpr size_t IMG_CACHE_MAX = 600;
+    std::map<std::tuple<std::string, std::string, int>, ui::ThemedImage> _img_cache;
+    // The cart column width this computer keeps (its network file's `pos_cart_w2`),
+    // limited to 300..640; 450 when it is not a whole number. A computer that keeps none
+    // starts from the shop's `pos_cart_w2` (where the width was kept before), else 450.
+    int _cart_width_saved();
+    // Keeps `width` as this computer's cart column width; false when the network file
+    // could not be written (or exists but is not a settings file, and is left alone).
+    static bool _cart_width_save(int width);
+
     // ===== Cart line dialogs =====
     // The quantity, price and box-unit dialogs of cart line `idx`.
     void _qty_dialog(int idx);
     void _price_dialog(int idx);
     void _box_unit_dialog(int idx);
+
+    // ===== Cart dialogs, customer label and wholesale sync (cartdialogs) =====
+    // The cart line dialog open now: its parts (tests drive them) and what it took from the
+    // line when it opened. All null when none is open; one is open at a time.
+    struct LineDialog {
+        ui::Toplevel* win = nullptr;
+        std::string win_path;  // with the pointer, tells the window from a later one
+        std::string kind;      // "qty", "price" or "box"
+        std::string pid;   // the product of the line it changes
+        ui::Label* name = nullptr;
+        ui::Label* info = nullptr;
+        ui::SegmentedButton* unit = nullptr;  // the box dialog's pieces or boxes
+        ui::Entry* entry = nullptr;
+        ui::Label* hint = nullptr;  // the hint and error line (the box dialog's live line)
+        ui::Button* ok = nullptr;
+        double sale_price = 0.0;   // the price dialog's sale price of the line
+        int per_box = 0;           // the box dialog's pieces per box
+        double piece_price = 0.0;  // the box dialog's price of one piece and of one box
+        double box_price = 0.0;
+    };
+    LineDialog _line_dlg;
+    // The open dialog's window while it lives; null (and the record emptied) once it is gone.
+    ui::Toplevel* _line_dialog_win();
+    // The first cart line of product `pid`; null when none has it.
+    Record* _cart_line_of(const std::string& pid);
+    // The dialog window titled `title` for the line of `pid` and its rounded card; the parts
+    // are packed into the card by the dialog's own builder.
+    ui::Frame* _line_dialog_open(const std::string& title, const std::string& kind, const std::string& pid);
+    // The built dialog placed at width x height: Escape and the close box close it, the grab
+    // and the focus in its entry come 100 ms later.
+    void _line_dialog_show(int width, int height);
+    // Closes the open dialog without a change; the search entry gets the focus 80 ms later.
+    void _line_dialog_close();
+    // The dialog's entry, its hint line and the OK button, packed into `card`.
+    void _line_dialog_entry(ui::Frame* card, const std::string& text, int pad_y);
+    void _line_dialog_ok(ui::Frame* card, std::function<void()> ok);
+    void _line_dialog_error(const std::string& text);
+    // The confirm steps of the three dialogs, the box dialog's reading of its entry and its
+    // live line.
+    void _qty_confirm();
+    void _price_confirm();
+    std::pair<std::string, std::optional<long long>> _box_cur();
+    void _box_recalc();
+    void _box_confirm();
+    void _box_choose(const std::string& unit);
+    // Ctrl+U: the box dialog of the line added last (else the cart's last line).
+    KeyAnswer _mk_unit_last() override;
+    // What the dialogs take of selling by the box: the catalogue's record of a line's
+    // product (the line's copy when the catalogue has none), its pieces per box (0: sold by
+    // the piece only), the price of one box, a quantity of pieces as boxes and pieces, and
+    // setting a line to `n` pieces or boxes after the stock and permission checks.
+    Record _mk_live(const Record& line);
+    int _mk_box(const Record& product);
+    double _mk_box_price(const Record& live, double piece_price);
+    std::string _mk_qty_text(const Record& product, double qty);
+    bool _mk_set(Record& line, const std::string& unit, long long n);
+
+    // The wholesale and last-price sync the cart redraw runs first: a wholesale buyer's
+    // lines at the buyer's last price, else the wholesale price, else the retail price; the
+    // retail prices back when the buyer goes. Hand-set prices and box lines stay as they are.
+    void _ws_sync();
+    // Reads the cart's price switches when _ws_flags is empty.
+    void _ws_read_settings();
+    // The sale's wholesale buyer's id; none when the sale has none.
+    std::optional<std::string> _ws_buyer() const;
+    bool _ws_use_last = true;       // the buyer's last prices are used
+    bool _price_edit = false;       // the cashier may change a line's price
+    std::optional<std::string> _ws_cid;  // the buyer whose last prices are loaded
+    Record _ws_last = Record::object();  // product id to the buyer's last unit price
+
+    // The customer label's refresh in the palette in force.
+    void _pos_customer_label_refresh_impl();
 
     // ===== Till services: the tile grid (until the tile module comes) =====
     // This computer's tile size: the network file's `tile_size` read once and kept by the

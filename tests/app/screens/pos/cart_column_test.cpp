@@ -188,7 +188,7 @@ TEST_F(CartColumn, ToolsRowOnlyInTheClassicLayoutWithTheSettingOne) {
         store().set_meta("pos_cart_tools", c.stored.value_or(""));
         build(c.layout);
         EXPECT_EQ(till()._pos_ctools, c.tools);
-        EXPECT_EQ(page()->_pos_ct.size(), c.tools ? 4u : 0u);
+        EXPECT_TRUE(page()->_pos_ct.empty());  // no sellers here: no seller card (see below)
         EXPECT_EQ(button(page()->_pos_cart_frame, "🗑  Təmizlə") != nullptr, c.tools);
     }
 }
@@ -345,7 +345,7 @@ TEST_F(CartColumn, CustomerLabelNamesTheChosenCustomer) {
     const Record customer{{"id", "7"}, {"name", "Rəşad Əliyev Məmmədoğlu Qasımov"}, {"bonus", 4.5}};
     const std::pair<std::string, std::string> cases[] = {
         {"", "👤 Rəşad Əliyev Məmmədo  ·  bonus 4.50 ₼"},
-        {"col", "Rəşad Əliyev Məmmədo  ·  bonus 4.50 ₼"},
+        {"col", "Rəşad Əliyev Məmmədoğlu Qasımov  •  bonus 4.50 ₼"},
     };
     for (const auto& [layout, text] : cases) {
         SCOPED_TRACE("layout '" + layout + "'");

@@ -130,6 +130,10 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
             if (b->cget("text") == text) return b;
         return nullptr;
     }
+    // The widget of the main window the keyboard goes to: the last focus asked for within
+    // it. Asked rather than read from the X server, whose focus events can come late on a
+    // loaded machine.
+    std::string focus_asked() { return ui::Tk::get().call({"focus", "-lastfor", window->path()}); }
     // A PNG of the main window in the screenshot folder.
     std::string picture(const std::string& name) { return loop::screenshot(name); }
 

@@ -504,7 +504,7 @@ TEST_P(ProductSash, TheCartWidthFollowsThePointerOnTheSideOfTheCart) {
         EXPECT_EQ(minsize, std::to_string(s.width));
     }
     till()._sash_release(ui::Event{});
-    EXPECT_EQ(store().get_meta("pos_cart_w2"), "400");
+    EXPECT_EQ(net::load_config().value("pos_cart_w2", Record()), 400) << "kept for this computer";
     window->_invalidate_views();
     open_pos();
     EXPECT_EQ(till()._cart_width, 400) << "the next build takes the stored width";
