@@ -1,6 +1,8 @@
 // One product tile: its stock text and colour, the quick-pick star and border, the PLU
 // badge, the category line, the two layouts and their stock prefixes, the height of every
 // tile, and pictures of the grid in both appearances, three sizes, the layouts and a theme.
+#include <gd.h>
+
 #include <algorithm>
 
 #include "app/colors.h"
@@ -12,6 +14,19 @@ namespace varokan::app::pos_test {
 namespace {
 
 using varokan::testing::add_product_with;
+
+// A 48 x 48 PNG in two colours, a product's picture.
+std::string picture_png() {
+    gdImagePtr im = gdImageCreateTrueColor(48, 48);
+    gdImageFilledRectangle(im, 0, 0, 47, 47, gdImageColorAllocate(im, 250, 204, 21));
+    gdImageFilledRectangle(im, 12, 12, 35, 35, gdImageColorAllocate(im, 22, 163, 74));
+    int size = 0;
+    void* data = gdImagePngPtr(im, &size);
+    std::string out(static_cast<const char*>(data), static_cast<size_t>(size));
+    gdFree(data);
+    gdImageDestroy(im);
+    return out;
+}
 
 class ProductTile : public TileGrid {
   protected:
@@ -165,6 +180,28 @@ TEST_F(ProductTile, WithPicturesOnAProductWithoutOneIsLaidOutWithoutIt) {
     EXPECT_EQ(name_label(card)->cget("wraplength"), Record(std::max(90, colw - 30)));
 }
 
+TEST_F(ProductTile, APictureTakesTheRightOfTheNameAndPicksLikeTheCard) {
+    store().set_meta("prod_images", "1");
+    store().product_image_set(milk, Bytes{picture_png()});
+    open();
+    const double k = page()->product_area->scaling();
+    const int colw = std::max(
+        140, static_cast<int>(page()->product_area->width() / k) / till()._pos_dims->first);
+    ui::Frame* card = card_named("Süd 1 L");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(name_label(card)->cget("wraplength"), Record(std::max(90, colw - 86)));
+    ui::Label* pic = nullptr;
+    for (ui::Label* l : all<ui::Label>(card))
+        if (!l->cget("image").is_null() && l->cget("image") != Record("")) pic = l;
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(ui::Tk::get().call({"place", "info", pic->path()}).find("-anchor ne") !=
+                  std::string::npos,
+              true);
+    EXPECT_FALSE(binding(pic, "<ButtonRelease-1>").empty()) << "the picture picks too";
+    EXPECT_EQ(name_label(card_named("Çörək"))->cget("wraplength"), Record(std::max(90, colw - 30)))
+        << "a product without a picture is laid out without one";
+}
+
 // ----- Pictures -----
 
 class ProductTilePictures : public ProductTile {
@@ -183,6 +220,8 @@ class ProductTilePictures : public ProductTile {
                                 {"price", 1234.5}, {"category", "Şirniyyat və qənnadı"}},
                          Record{{"stock", 8}});
         add_many(40);
+        store().set_meta("prod_images", "1");
+        store().product_image_set(plov, Bytes{picture_png()});
     }
 };
 
