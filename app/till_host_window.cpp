@@ -50,6 +50,7 @@ class WindowTillHost final : public TillHost {
 
     std::optional<Record>& palette() override { return w_.state.pal; }
     std::optional<Record> cart_palette() override { return w_.look()._cart_palette(); }
+    std::optional<Record> grid_palette() override { return w_.look()._grid_palette(); }
 
     Record& cart() override { return w_.cart; }
     Record& cart_discount() override { return w_.cart_discount; }

@@ -14,6 +14,7 @@
 
 #include "app/screens/pos/cart_row.h"
 #include "app/widget_ref.h"
+#include "ui/images.h"
 
 namespace varokan::ui {
 class Button;
@@ -50,8 +51,14 @@ struct PosPage {
     ui::Frame* pos_sash = nullptr;         // the sash between products and cart
     ui::Frame* _grid_body = nullptr;       // the drawn page of tiles in product_area
     std::string _grid_sig;                 // the structure the page was drawn with
-    // The stock line of each tile on the page, with its product id, for the in-place update.
-    std::vector<std::pair<std::string, ui::Label*>> _grid_stock;
+    // The stock label of each tile on the page by product id, with the prefix its text
+    // was made with, for the in-place update.
+    struct GridStock {
+        ui::Label* label = nullptr;
+        std::string prefix;
+    };
+    std::map<std::string, GridStock> _grid_stock;
+    std::vector<ui::ThemedImage> _grid_images;  // the pictures the page's tiles show
 
     // ----- Picking: category chips -----
     std::map<std::string, ui::Button*> pos_tab_buttons;  // the chips of the row, by title

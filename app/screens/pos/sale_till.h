@@ -38,7 +38,10 @@
 //   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
 //   cart_panel.cpp        the cart, its refresh and the cart-delete permission
 //   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
-//   tile_grid.cpp         the tile grid, chips, picking, the sash drag
+//   tile_grid.cpp         the tile grid: its pages, signature and in-place update
+//   tile_page.cpp         the goods of the chip and the search, and one page of them
+//   product_tile.cpp      one product tile
+//   tile_sizes.cpp        this computer's tile size
 //   checkout.cpp          checkout, the pay keys and the payment methods
 //   sellers.cpp           the seller of the sale and the cashiers' race line
 //   till_actions.cpp      cash in, the wish list and reservations
@@ -68,6 +71,7 @@
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/scan_burst.h"
 #include "app/screens/pos/till_host.h"
+#include "app/screens/pos/tile_page.h"
 #include "app/screens/pos/till_keys.h"
 #include "app/table_kit.h"
 #include "app/till_port.h"
@@ -416,6 +420,41 @@ class SaleTill : public TillPort, public TillKeys {
     // A tile's stock text: "Tükənib" at zero, else `prefix` and the quantity.
     static std::string _stock_txt(const Record& sq, const std::string& prefix);
 
+    // ===== Tiles: the grid filter, tile sizes, warehouse cache, the page and its tiles =====
+    // How long a warehouse answer is kept, in seconds.
+    static constexpr double WH_KEEP_SECONDS = 30.0;
+    // The last warehouse answer and when it was read (seconds of the system clock); none at
+    // first. The setting that switches the mode resets it.
+    std::optional<std::pair<bool, double>> _wh_cache;
+    // The goods the grid shows for the chip and the search text, in display order, and the
+    // product list they point into (kept alive as long as the answer).
+    GridGoods _filtered_products();
+    // The width and height of the tile size in force.
+    int TILE_W() { return _tile().w; }
+    int TILE_H() { return _tile().h; }
+    // The size switch's choice `k` (a key the table lacks counts as "M"): kept, written to
+    // this computer's network file, the grid redrawn from its first page.
+    void _tile_set(const std::string& k);
+    // Rewrites the stock texts of the shown page when its signature still holds; false
+    // when the page must be built anew. Never throws.
+    bool _grid_update_inplace(ui::Frame* area);
+    // The grid's own colour theme for the appearance in force; none: the window's colours.
+    std::optional<Record> _grid_palette();
+    // Builds one page of tiles into the emptied area.
+    void _refresh_product_grid_body(ui::Frame* area);
+    // Moves the shown page by `step` (-1 or +1), redraws and gives the focus back.
+    void _pos_page_move(int step);
+    // One product tile in cell (row, col) of `area`.
+    void _pos_tile(ui::Frame* area, const Record& p, int row, int col, const TileSize& t,
+                   int colw, const std::string& acc, bool allow_neg);
+    // The colour of a tile's stock text for the sellable quantity `sq` of `p`: red when
+    // sold out, amber at or below its minimum stock, else the muted colour in force.
+    std::string _stock_color(double sq, const Record& p);
+    // The empty-state text and the paging bar of a built page.
+    void _pos_grid_empty(ui::Frame* area, int cols);
+    void _pos_grid_pager(ui::Frame* area, int cols, int rows, int page, int pages);
+    std::string _grid_query;  // the trimmed search text the shown page was built with
+
     // ===== Tile picking and pointer bindings =====
     void _bind_tile(ui::Widget* widget, const std::string& pid);
     void _bind_rc(ui::Widget* widget, const std::string& pid);
@@ -528,11 +567,13 @@ class SaleTill : public TillPort, public TillKeys {
     // This computer's tile size: the network file's `tile_size` read once and kept by the
     // window; a key without a row reads as "M".
     const TileSize& _tile();
-    // The tile size selector's choice: kept, written to the network file, the grid redrawn.
+    // The tile size selector's choice: the same as `_tile_set`.
     void _pos_set_tile_size(const std::string& key);
-    // The page's structure now: grid size, pictures switch, chip, search text, page and the
-    // goods on it. The same signature lets a redraw only update the stock texts.
-    std::string _grid_sig(const std::pair<int, int>& dims, const std::vector<const Record*>& items);
+    // The page's structure: its goods (all but their stock figures; sold out counts),
+    // columns, rows, page, pages, tile size, negative selling, pictures, grid palette,
+    // accent and appearance. The same signature lets a redraw only update the stock texts.
+    Record _grid_sig(const std::vector<const Record*>& chunk, int cols, int rows, int pages,
+                     bool allow_neg);
     std::vector<std::string> _pos_cat_list;  // the chip names the chips were built from
 
     // ===== Till services: product tiles, scan entry and scan feedback =====

@@ -1,28 +1,20 @@
-// The product tile grid of the sale screen: the page of tiles drawn for the chip and the
-// search text, or only its stock texts brought up to date when the page is the same.
+// The product tile grid of the sale screen: the goods of the chip and the search text as
+// pages of tiles with a paging bar, the signature of a built page, and the in-place update
+// that only rewrites the stock texts when the page would look the same otherwise.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+#include <exception>
 
-#include "app/cards.h"
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
-#include "app/text_format.h"
-#include "net/network_config.h"
-#include "store/editions.h"
+#include "app/tables.h"
+#include "app/window_look.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
-#include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
-#include "ui/scrollable_frame.h"
-#include "ui/segmented_button.h"
 #include "ui/variable.h"
 #include "ui/window.h"
 
@@ -30,161 +22,226 @@ namespace varokan::app {
 
 namespace {
 
-constexpr int TILE_GAP = 4;   // px around each tile inside its cell
-constexpr int TILE_PAD = 12;  // px between a tile's edge and its texts
+constexpr int GRID_COLS_MAX = 8;  // the most columns any tile size has
 
-std::string field_text(const Record& product, const char* key) {
-    const auto it = product.find(key);
-    return it == product.end() ? std::string() : text_of(*it);
+// The grid palette in force for one stretch of work, and the palette before it put back
+// when the stretch ends, also in an error.
+class GridPaletteScope {
+  public:
+    GridPaletteScope(std::optional<Record>& slot, std::optional<Record> pal)
+        : slot_(slot), kept_(slot) {
+        slot_ = std::move(pal);
+    }
+    ~GridPaletteScope() { slot_ = kept_; }
+    GridPaletteScope(const GridPaletteScope&) = delete;
+    GridPaletteScope& operator=(const GridPaletteScope&) = delete;
+
+  private:
+    std::optional<Record>& slot_;
+    std::optional<Record> kept_;
+};
+
+Record field_or_null(const Record& p, const char* key) {
+    const Record& v = member(p, key);
+    return v;
 }
 
-// The product name cut to about two lines of the tile, with an ellipsis when cut.
-std::string tile_name(const std::string& name, const TileSize& size) {
-    const int per_line =
-        std::max(6, static_cast<int>((size.w - 2 * TILE_PAD) / (size.name * 0.62)));
-    const size_t most = static_cast<size_t>(2 * per_line);
-    if (char_count(name) <= most) return name;
-    return cut_chars(name, most - 1) + "…";
+// The width of the area as the tiles are drawn (logical pixels); 0 while Tk has not laid
+// it out (it then reports 1).
+int logical_width(ui::Widget* area) {
+    if (!area || !area->exists()) return 0;
+    const double k = area->scaling() > 0 ? area->scaling() : 1.0;
+    return static_cast<int>(area->width() / k);
 }
 
-std::string stock_text(const Record& product) {
-    std::string unit = field_text(product, "unit");
-    return fmt_qty(number_of(product.value("stock", Record(0)))) + (unit.empty() ? "" : " " + unit);
+int pages_of(size_t goods, int per) {
+    per = std::max(1, per);
+    return std::max(1, static_cast<int>((goods + per - 1) / per));
 }
 
-std::string stock_color(Look& look, const Record& product) {
-    return number_of(product.value("stock", Record(0))) <= 0 ? COLOR_RED : look._muted();
-}
+const std::string QUICK_HELP =
+    "Tez seçim siyahısı boşdur.\n\nMalı yuxarıda axtarın (və ya \"Hamısı\") və kafelindəki ☆ "
+    "ulduza basın —\nmal tez seçimə düşəcək (və ya mala sağ düymə ilə basın).";
 
 }  // namespace
 
-// ----- The grid -----
+// ----- The goods and the signature -----
+
+GridGoods SaleTill::_filtered_products() {
+    GridGoods out;
+    out.list = store().products();
+    if (!out.list) return out;
+    PosPage* p = live_page();
+    const std::string query = p && p->search_var ? p->search_var->get() : std::string();
+    const std::string chip = pos_cat_filter.empty() ? std::string(ALL_CHIP) : pos_cat_filter;
+    const TileFilter filter{chip, query};
+    // The stored order matters only for the quick-pick chip without a search.
+    const bool ordered = chip == QUICK_TAB && trim(query).empty();
+    out.items = filter_goods(*out.list, filter, ordered ? _quick_order() : std::vector<std::string>{});
+    return out;
+}
+
+Record SaleTill::_grid_sig(const std::vector<const Record*>& chunk, int cols, int rows,
+                           int pages, bool allow_neg) {
+    Record goods = Record::array();
+    for (const Record* item : chunk) {
+        const Record& p = *item;
+        goods.push_back(Record::array({p.at("id"), field_or_null(p, "name"),
+                                       field_or_null(p, "price"), field_or_null(p, "category"),
+                                       truth_of(member(p, "quick")), _sell_qty(p) <= 0,
+                                       field_or_null(p, "plu"), truth_of(member(p, "weighed")),
+                                       field_or_null(p, "img"), field_or_null(p, "min_stock")}));
+    }
+    const std::optional<std::string>& key = host_.tile_key();
+    const std::optional<Record> pal = _grid_palette();
+    Look& look = ctx_.look();
+    return Record::array({goods, cols, rows, pos_page, pages, key ? Record(*key) : Record(),
+                          allow_neg, _pos_images(), pal ? *pal : Record(), look._accent(),
+                          look._is_dark()});
+}
+
+std::optional<Record> SaleTill::_grid_palette() { return host_.grid_palette(); }
+
+// ----- The redraw -----
 
 void SaleTill::_cancel_grid_job() {
     if (_grid_job.empty()) return;
-    host_.till_window().after_cancel(_grid_job);
+    try {
+        host_.till_window().after_cancel(_grid_job);
+    } catch (const std::exception&) {
+        // The timer has run or is gone: nothing to cancel.
+    }
     _grid_job.clear();
-}
-
-std::string SaleTill::_grid_sig(const std::pair<int, int>& dims,
-                                const std::vector<const Record*>& items) {
-    Record sig =
-        Record::array({dims.first, dims.second, _pos_images(), _tile().key, pos_cat_filter});
-    PosPage* p = live_page();
-    sig.push_back(p && p->search_var ? p->search_var->get() : std::string());
-    sig.push_back(pos_page);
-    // Name and price belong to the structure: only the stock line is updated in place.
-    for (const Record* item : items)
-        sig.push_back(Record::array(
-            {field_text(*item, "id"), field_text(*item, "name"), item->value("price", Record(0))}));
-    return sig.dump();
 }
 
 void SaleTill::_refresh_product_grid() {
     _cancel_grid_job();
     PosPage* p = live_page();
     if (!p || !p->product_area || !p->product_area->exists()) return;
-    const std::pair<int, int> dims = _pos_grid_size();
-    const ProductList products = store().products();
-    static const Records none;
-    const TileFilter filter{pos_cat_filter, p->search_var ? p->search_var->get() : std::string()};
-    const TilePage shown =
-        tile_page(products ? *products : none, filter, pos_page, dims.first * dims.second);
-    pos_page = shown.page;
-    Look& look = ctx_.look();
-
-    const std::string sig = _grid_sig(dims, shown.items);
-    if (sig == p->_grid_sig && p->_grid_body && p->_grid_body->exists()) {
-        for (size_t i = 0; i < shown.items.size() && i < p->_grid_stock.size(); ++i) {
-            const Record& product = *shown.items[i];
-            p->_grid_stock[i].second->configure(
-                Record{{"text", stock_text(product)}, {"text_color", stock_color(look, product)}});
-        }
-        return;
-    }
-
+    if (_grid_update_inplace(p->_grid_body)) return;
     if (p->_grid_body) p->_grid_body->destroy();
+    p->_grid_body = nullptr;
     p->_grid_stock.clear();
-    p->_grid_sig = sig;
-    _pos_dims = dims;
-    auto* body =
-        p->product_area->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    p->_grid_images.clear();
+    p->_grid_sig.clear();
+    std::optional<Record> pal = _grid_palette();
+    // The page's own frame is the grid area: the theme's background with round corners,
+    // or the column's colour with square ones.
+    Record style{{"fg_color", "transparent"}, {"corner_radius", 0}};
+    if (pal) style = Record{{"fg_color", (*pal)["bg"]}, {"corner_radius", 16}};
+    auto* body = p->product_area->make<ui::Frame>(style);
     body->place(Record{{"x", 0}, {"y", 0}, {"relwidth", 1}, {"relheight", 1}});
     p->_grid_body = body;
-    const auto [cols, rows] = dims;
-    for (int c = 0; c < cols; ++c)
-        body->columnconfigure(c, Record{{"weight", 1}, {"uniform", "tile"}});
-    body->rowconfigure(rows, Record{{"weight", 1}});
+    GridPaletteScope scope(host_.palette(), std::move(pal));
+    _refresh_product_grid_body(body);
+}
 
+void SaleTill::_refresh_product_grid_body(ui::Frame* area) {
+    PosPage* p = live_page();
+    if (!p) return;
+    const GridGoods goods = _filtered_products();
+    _grid_query = trim(p->search_var ? p->search_var->get() : std::string());
+    const auto [cols, rows] = _pos_grid_size();
+    _pos_dims = std::pair{cols, rows};
+    const TilePage shown = tile_page(goods.items, pos_page, cols * rows);
+    pos_page = shown.page;
+    for (int c = 0; c < GRID_COLS_MAX; ++c)
+        area->columnconfigure(c, c < cols ? Record{{"weight", 1}, {"uniform", "pg"}}
+                                          : Record{{"weight", 0}, {"uniform", ""}});
     const TileSize& size = _tile();
-    for (size_t i = 0; i < shown.items.size(); ++i) {
-        const Record& product = *shown.items[i];
-        const std::string pid = field_text(product, "id");
-        auto* tile = _click_tile(
-            body, [this, pid] { _pos_pick(pid); }, look._card(), look._tint(COLOR_EMERALD, 0.10),
-            look._border(), 14,
-            Record{{"width", size.w - 2 * TILE_GAP}, {"height", size.h - 2 * TILE_GAP}});
-        tile->grid(Record{{"row", static_cast<int>(i) / cols},
-                          {"column", static_cast<int>(i) % cols},
-                          {"sticky", "nsew"},
-                          {"padx", TILE_GAP},
-                          {"pady", TILE_GAP}});
-        auto* name =
-            tile->make<ui::Label>(Record{{"text", tile_name(field_text(product, "name"), size)},
-                                         {"font", Record{{"size", size.name}, {"weight", "bold"}}},
-                                         {"text_color", look._text()},
-                                         {"anchor", "w"},
-                                         {"justify", "left"},
-                                         {"wraplength", size.w - 2 * TILE_GAP - 2 * TILE_PAD}});
-        name->place(Record{{"x", TILE_PAD}, {"y", 10}, {"anchor", "nw"}});
-        auto* price =
-            tile->make<ui::Label>(Record{{"text", fmt_money(product.value("price", Record(0)))},
-                                         {"font", Record{{"size", size.price}, {"weight", "bold"}}},
-                                         {"text_color", COLOR_EMERALD}});
-        price->place(Record{{"x", TILE_PAD}, {"rely", 1.0}, {"y", -8}, {"anchor", "sw"}});
-        auto* stock = tile->make<ui::Label>(Record{{"text", stock_text(product)},
-                                                   {"font", Record{{"size", size.small}}},
-                                                   {"text_color", stock_color(look, product)}});
-        stock->place(
-            Record{{"relx", 1.0}, {"x", -TILE_PAD}, {"rely", 1.0}, {"y", -10}, {"anchor", "se"}});
-        for (ui::Widget* w : {static_cast<ui::Widget*>(name), static_cast<ui::Widget*>(price),
-                              static_cast<ui::Widget*>(stock)})
-            tile->_vr_bind(w);
-        p->_grid_stock.emplace_back(pid, stock);
-    }
+    for (int r = 0; r <= rows; ++r) area->rowconfigure(r, Record{{"weight", 0}});
+    area->rowconfigure(rows + 1, Record{{"weight", 1}});
+    const bool allow_neg = store().allow_negative_stock();
+    const std::string acc = ctx_.look()._accent();
+    const int measured = logical_width(p->product_area);
+    const int colw = std::max(140, (measured > 50 ? measured : 800) / std::max(cols, 1));
+    p->_grid_stock.clear();
+    p->_grid_sig = _grid_sig(shown.items, cols, rows, shown.pages, allow_neg).dump();
+    for (size_t i = 0; i < shown.items.size(); ++i)
+        _pos_tile(area, *shown.items[i], static_cast<int>(i) / cols, static_cast<int>(i) % cols,
+                  size, colw, acc, allow_neg);
+    if (goods.items.empty()) _pos_grid_empty(area, cols);
+    if (shown.pages > 1) _pos_grid_pager(area, cols, rows, shown.page, shown.pages);
+}
 
-    if (shown.items.empty()) {
-        body->make<ui::Label>(Record{{"text", "Məhsul tapılmadı"},
-                                     {"font", Record{{"size", 15}}},
-                                     {"text_color", look._muted()}})
-            ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", cols}, {"pady", 40}});
-    }
-    if (shown.pages > 1) {
-        auto* pager = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        pager->grid(Record{
-            {"row", rows}, {"column", 0}, {"columnspan", cols}, {"sticky", "s"}, {"pady", 4}});
-        // The page buttons live in the page they replace: the redraw waits until the
-        // click is over.
-        auto turn = [this](int step) {
-            PosPage* live = live_page();
-            if (!live || !live->product_area) return;
-            pos_page += step;
-            live->product_area->after_idle([this] { _refresh_product_grid(); });
-        };
-        auto* prev = _btn2(
-            look, pager, "‹", [turn] { turn(-1); }, 34, 44);
-        prev->pack(Record{{"side", "left"}});
-        if (shown.page == 0) prev->configure(Record{{"state", "disabled"}});
-        pager
-            ->make<ui::Label>(Record{
-                {"text", std::to_string(shown.page + 1) + " / " + std::to_string(shown.pages)},
-                {"text_color", look._muted()},
-                {"width", 70}})
-            ->pack(Record{{"side", "left"}, {"padx", 8}});
-        auto* next = _btn2(
-            look, pager, "›", [turn] { turn(1); }, 34, 44);
-        next->pack(Record{{"side", "left"}});
-        if (shown.page + 1 >= shown.pages) next->configure(Record{{"state", "disabled"}});
+void SaleTill::_pos_grid_empty(ui::Frame* area, int cols) {
+    const bool help = pos_cat_filter == QUICK_TAB && _grid_query.empty();
+    area->make<ui::Label>(Record{{"text", help ? QUICK_HELP : std::string("Məhsul tapılmadı")},
+                                 {"font", Record{{"size", 14}}},
+                                 {"text_color", ctx_.look()._muted()},
+                                 {"justify", "center"}})
+        ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", cols}, {"pady", 40}});
+}
+
+void SaleTill::_pos_grid_pager(ui::Frame* area, int cols, int rows, int page, int pages) {
+    Look& look = ctx_.look();
+    auto* bar = area->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    bar->grid(Record{{"row", rows + 1},
+                     {"column", 0},
+                     {"columnspan", cols},
+                     {"sticky", "s"},
+                     {"pady", Record::array({6, 0})}});
+    // The buttons live in the page they replace: the move runs once the click is over.
+    auto turn = [this](int step) {
+        host_.schedule("_pos_page_move", 0, [this, step] { _pos_page_move(step); });
+    };
+    auto arrow = [&](const char* text, int step, bool enabled) {
+        auto* b = bar->make<ui::Button>(Record{{"text", text},
+                                               {"width", 60},
+                                               {"height", 36},
+                                               {"corner_radius", 10},
+                                               {"fg_color", look._card()},
+                                               {"hover_color", look._border()},
+                                               {"text_color", look._text()},
+                                               {"state", enabled ? "normal" : "disabled"}},
+                                        [turn, step] { turn(step); });
+        b->pack(Record{{"side", "left"}});
+    };
+    arrow("◀", -1, page > 0);
+    bar->make<ui::Label>(Record{{"text", "  " + std::to_string(page + 1) + " / " +
+                                             std::to_string(pages) + "  "},
+                                {"font", Record{{"size", 13}}},
+                                {"text_color", look._muted()}})
+        ->pack(Record{{"side", "left"}});
+    arrow("▶", 1, page < pages - 1);
+}
+
+void SaleTill::_pos_page_move(int step) {
+    pos_page = std::max(0, pos_page + step);
+    _refresh_product_grid();
+    _focus_search();
+}
+
+// ----- The in-place update -----
+
+bool SaleTill::_grid_update_inplace(ui::Frame* area) {
+    PosPage* pg = live_page();
+    if (!pg || pg->_grid_sig.empty() || pg->_grid_stock.empty()) return false;
+    try {
+        GridPaletteScope scope(host_.palette(), _grid_palette());
+        if (!area || !area->exists() || area->children().empty()) return false;
+        const GridGoods goods = _filtered_products();
+        const auto [cols, rows] = _pos_grid_size();
+        const int per = cols * rows;
+        const int pages = pages_of(goods.items.size(), per);
+        if (std::clamp(pos_page, 0, pages - 1) != pos_page) return false;
+        const TilePage shown = tile_page(goods.items, pos_page, per);
+        const bool allow_neg = store().allow_negative_stock();
+        if (_grid_sig(shown.items, cols, rows, pages, allow_neg).dump() != pg->_grid_sig)
+            return false;
+        _grid_query = trim(pg->search_var ? pg->search_var->get() : std::string());
+        for (const Record* item : shown.items) {
+            const auto it = pg->_grid_stock.find(text_of(item->at("id")));
+            if (it == pg->_grid_stock.end() || !it->second.label || !it->second.label->exists())
+                return false;
+            const double sq = _sell_qty(*item);
+            _cset(it->second.label,
+                  Record{{"text", _stock_txt(sq, it->second.prefix)},
+                         {"text_color", _stock_color(sq, *item)}});
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

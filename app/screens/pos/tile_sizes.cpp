@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "net/network_config.h"
 #include "store/text_fold.h"
@@ -43,20 +42,26 @@ bool save_tile_size(const std::string& key) {
 const TileSize& SaleTill::_tile() {
     std::optional<std::string>& key = host_.tile_key();
     if (!key) {
+        // The network file is read once in the life of the window; a strange key is kept
+        // as read and drawn at the medium size until a size is picked.
         const std::string stored = net::cfg_text(net::load_config(), "tile_size");
         key = stored.empty() ? "M" : stored;
     }
     return tile_size(*key);
 }
 
-void SaleTill::_pos_set_tile_size(const std::string& key) {
+void SaleTill::_tile_set(const std::string& k) {
     const auto& sizes = TILE_SIZES();
-    if (std::none_of(sizes.begin(), sizes.end(), [&](const TileSize& t) { return t.key == key; }))
-        return;
-    host_.tile_key() = key;
-    if (!save_tile_size(key)) _flash("Plitə ölçüsü bu kompüterdə yadda saxlanmadı", COLOR_RED);
+    const bool known =
+        std::any_of(sizes.begin(), sizes.end(), [&](const TileSize& t) { return t.key == k; });
+    host_.tile_key() = known ? k : "M";
+    // A file that cannot be written only loses the choice at the next start.
+    save_tile_size(*host_.tile_key());
     pos_page = 0;
     _refresh_product_grid();
+    _focus_search();
 }
+
+void SaleTill::_pos_set_tile_size(const std::string& key) { _tile_set(key); }
 
 }  // namespace varokan::app

@@ -69,6 +69,9 @@ class TillHost {
     virtual std::optional<Record>& palette() = 0;
     // The shop's cart colour theme for the present appearance; none when no theme is chosen.
     virtual std::optional<Record> cart_palette() = 0;
+    // The shop's product-grid colour theme (meta `grid_theme`, read once per window) for
+    // the present appearance; none when no theme is chosen.
+    virtual std::optional<Record> grid_palette() = 0;
 
     // ----- The live cart the window keeps -----
     virtual Record& cart() = 0;           // list of cart lines
