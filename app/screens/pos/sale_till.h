@@ -158,9 +158,6 @@ class SaleTill : public TillPort, public TillKeys {
     static std::string _gift_key_label(const std::string& key);
     // Opens the not-found sound menu at `anchor`.
     void _alert_pick(ui::Widget* anchor);
-    // Shows the blocking scan error for `code` (red message, red entry border); the code
-    // stays in the entry, selected, so that the cashier sees it and the next scan replaces it.
-    void _show_scan_error(const std::string& code);
     // The product id of the exact barcode `code`; "" when no product has it.
     std::string _scan_lookup(const std::string& code);
     // Drops a pending delayed redraw and draws the first page of tiles now.

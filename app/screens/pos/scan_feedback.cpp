@@ -126,13 +126,4 @@ void SaleTill::_clear_scan_error() {
     if (p->search_entry) p->search_entry->configure(Record{{"border_color", COLOR_EMERALD}});
 }
 
-// The scan entry's report of a code that matched nothing: the error with its card, the
-// failed code kept for the entry's next Enter, and the code left selected in the entry so
-// that the next scan replaces it.
-void SaleTill::_show_scan_error(const std::string& code) {
-    _scan_error_code = code;
-    _scan_error("✗ Məhsul tapılmadı", true);
-    if (PosPage* p = live_page(); p && p->search_entry) p->search_entry->select_all();
-}
-
 }  // namespace varokan::app

@@ -239,7 +239,7 @@ TEST_F(PosHeader, AnUnknownCodeShowsTheScanErrorUntilEnter) {
     open_pos();
     scan("4760009999999");
     EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(msg(), "✗ Məhsul tapılmadı   (Enter — davam)");
+    EXPECT_EQ(msg(), "✗ Tapılmadı: 4760009999999   (Enter — davam)");
     EXPECT_EQ(page()->scan_msg->cget("text_color"), COLOR_RED);
     EXPECT_EQ(border(), COLOR_RED);
     EXPECT_EQ(page()->search_var->get(), "");  // emptied for the next scan
@@ -252,12 +252,15 @@ TEST_F(PosHeader, AnUnknownCodeShowsTheScanErrorUntilEnter) {
     EXPECT_EQ(page()->search_var->get(), "");
 }
 
-TEST_F(PosHeader, AScanMadeOverTheErrorIsLookedUp) {
+TEST_F(PosHeader, AScanMadeOverTheNotFoundCardOnlyConfirmsItAndTheNextIsLookedUp) {
     open_pos();
     scan("111");
+    scan("222");  // the card stood: this Enter confirms it, the text is dropped
+    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_EQ(page()->search_var->get(), "");
     scan("222");
     EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(msg(), "✗ Məhsul tapılmadı   (Enter — davam)");
+    EXPECT_EQ(msg(), "✗ Tapılmadı: 222   (Enter — davam)");
     EXPECT_EQ(till()._scan_error_code, "222");
 }
 
@@ -271,7 +274,7 @@ TEST_F(PosHeader, AfterARebuildTheSameCodeIsLookedUpAgain) {
     EXPECT_EQ(border(), COLOR_EMERALD);
     scan("111");
     EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(msg(), "✗ Məhsul tapılmadı   (Enter — davam)");
+    EXPECT_EQ(msg(), "✗ Tapılmadı: 111   (Enter — davam)");
     EXPECT_EQ(till()._scan_error_code, "111");
 }
 
@@ -346,9 +349,9 @@ TEST_F(PosHeader, NoticesWaitWhileTheScanErrorShows) {
     EXPECT_EQ(count_scheduled("_flash_clear", 2500), 1);
     scan("111");
     till()._flash("Başqa xəbər", COLOR_AMBER);
-    EXPECT_EQ(msg(), "✗ Məhsul tapılmadı   (Enter — davam)");
+    EXPECT_EQ(msg(), "✗ Tapılmadı: 111   (Enter — davam)");
     loop::wait(2700);  // the first notice's clearing must not wipe the error
-    EXPECT_EQ(msg(), "✗ Məhsul tapılmadı   (Enter — davam)");
+    EXPECT_EQ(msg(), "✗ Tapılmadı: 111   (Enter — davam)");
     EXPECT_EQ(till()._scan_error_code, "111");
 }
 

@@ -187,6 +187,7 @@ TEST_F(ScanEntry, ATruncatedScanRingsUpNothingWhileTypedDigitsStillFindTheirProd
     EXPECT_TRUE(lines().empty());
     EXPECT_TRUE(till()._scan_error_on);
     EXPECT_EQ(till()._scan_error_code, "476000100001");
+    till()._clear_scan_error();  // the cashier confirmed the card
     scanner("4760001000011");  // a whole code from the scanner
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].first, plov);
@@ -247,6 +248,7 @@ TEST_F(ScanEntry, AReceiptNumberOpensItsReturnAfterEnter) {
     EXPECT_EQ(text_of(page()->scan_msg), "↩ Çek a1b2c3d4e5f6 — qaytarma");
     scan("A1B2C3D4E5F7");  // no sale has it
     EXPECT_TRUE(till()._scan_error_on);
+    till()._clear_scan_error();
     scan("a1b2c3d4e5fg");  // a letter beyond f
     EXPECT_TRUE(till()._scan_error_on);
     EXPECT_EQ(till()._scan_error_code, "a1b2c3d4e5fg");
@@ -254,9 +256,10 @@ TEST_F(ScanEntry, AReceiptNumberOpensItsReturnAfterEnter) {
 
 TEST_F(ScanEntry, TheNotFoundCardAndTheRepeatedCodeEndAtEnter) {
     // The card is open: this Enter only confirms it, the scan made meanwhile is dropped.
-    page()->_scan_popup = page()->scan_msg;
+    till()._scan_error("✗ Tapılmadı: 111", true);
+    ASSERT_NE(page()->_scan_popup, nullptr);
     scan("4760001000011");
-    page()->_scan_popup = nullptr;
+    EXPECT_EQ(page()->_scan_popup, nullptr);
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(search(), "");
     // The code just reported, entered again over its error, is only dismissed.
@@ -265,8 +268,13 @@ TEST_F(ScanEntry, TheNotFoundCardAndTheRepeatedCodeEndAtEnter) {
     scan("9999999");
     EXPECT_FALSE(till()._scan_error_on);
     EXPECT_EQ(search(), "");
-    // Blank Enter clears the error and keeps the blanks.
+    // Blank Enter clears the error; with the card standing it empties the entry too, and
+    // without a card it keeps the blanks.
     scan("9999998");
+    scan("   ");
+    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_EQ(search(), "");
+    till()._scan_error("✗ Tapılmadı: 9999998", false);
     scan("   ");
     EXPECT_FALSE(till()._scan_error_on);
     EXPECT_EQ(search(), "   ");
@@ -301,6 +309,7 @@ TEST_F(ScanEntry, ACouponLeavesTheTypingRedrawInPlace) {
     ASSERT_FALSE(till()._grid_job.empty());
     scan("AD000001");
     EXPECT_FALSE(till()._grid_job.empty());
+    till()._clear_scan_error();  // the coupon's error confirmed
     scan("4760001000011");  // a product code cancels it
     EXPECT_TRUE(till()._grid_job.empty());
 }
