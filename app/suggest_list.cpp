@@ -15,6 +15,7 @@
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/window.h"
+#include "ui/window_exists.h"
 
 namespace varokan::app {
 
@@ -28,23 +29,12 @@ constexpr int HIDE_AFTER_FOCUS_MS = 200;
 
 // Releases of these keys walk or take the list, or only change case: no rebuild.
 bool walking_key(const std::string& keysym) {
-    static const std::set<std::string> keys{"Return", "KP_Enter", "Escape", "Up",
+    static const std::set<std::string> keys{"Return", "KP_Enter", "Escape",  "Up",
                                             "Down",   "Tab",      "Shift_L", "Shift_R"};
     return keys.count(keysym) > 0;
 }
 
-bool tk_exists(const std::string& path) {
-    if (path.empty() || !ui::Tk::exists()) return false;
-    try {
-        return ui::Tk::get().call({"winfo", "exists", path}) == "1";
-    } catch (const ui::TclError&) {
-        return false;
-    }
-}
-
-int tk_int(const ui::Words& words) {
-    return std::stoi(ui::Tk::get().call(words));
-}
+int tk_int(const ui::Words& words) { return std::stoi(ui::Tk::get().call(words)); }
 
 // The entry's text as lists are built from: no blanks around it, lower case.
 std::string query_of(const ui::Entry* entry) { return pylower(trim(entry->get())); }
@@ -58,12 +48,13 @@ int SuggestKit::_suggest_height(std::optional<int> room) {
 
 void SuggestKit::prune() {
     for (auto it = states_.begin(); it != states_.end();) {
-        if (tk_exists(it->first)) {
+        if (ui::window_exists(it->first)) {
             ++it;
             continue;
         }
         // A list whose entry went with its page is not left over the next page.
-        if (it->second->frame && tk_exists(it->second->frame_path)) it->second->frame->destroy();
+        if (it->second->frame && ui::window_exists(it->second->frame_path))
+            it->second->frame->destroy();
         it = states_.erase(it);
     }
 }
@@ -127,7 +118,8 @@ void SuggestKit::_suggest_update(ui::Entry* entry, const ui::Event* event) {
     st->job.reset();
     st->q_built = query_of(entry);
     _suggest_hide(entry);
-    const std::vector<Record> found = st->provider ? st->provider(st->q_built) : std::vector<Record>{};
+    const std::vector<Record> found =
+        st->provider ? st->provider(st->q_built) : std::vector<Record>{};
     if (found.empty()) return;
     build_list(entry, *st, found);
     _suggest_highlight(entry);
@@ -186,7 +178,8 @@ void SuggestKit::build_list(ui::Entry* entry, SuggestState& st, const std::vecto
                                                       {"text_color", look_._text()}},
                                                [this, entry, path = entry->path(), item] {
                                                    // The entry may be gone while its list lingers.
-                                                   if (tk_exists(path)) _suggest_pick(entry, item);
+                                                   if (ui::window_exists(path))
+                                                       _suggest_pick(entry, item);
                                                });
         row->pack(Record{{"fill", "x"}, {"padx", 4}, {"pady", 2}});
         st.buttons.push_back(row);
@@ -246,7 +239,7 @@ void SuggestKit::_suggest_hide(ui::Entry* entry) {
     if (!st) return;
     cancel_job(entry, *st);
     if (!st->frame) return;
-    if (tk_exists(st->frame_path)) st->frame->destroy();
+    if (ui::window_exists(st->frame_path)) st->frame->destroy();
     st->frame = nullptr;
     st->inner = nullptr;
     st->items.clear();

@@ -1,4 +1,5 @@
 #include "ui/widget.h"
+#include "ui/window_exists.h"
 
 #include <algorithm>
 #include <atomic>
@@ -126,14 +127,16 @@ void Widget::destroy() {
     if (it != siblings.end()) siblings.erase(it);  // deletes this object
 }
 
-bool Widget::exists() const {
-    if (ended_ || !alive()) return false;
+bool window_exists(const std::string& path) {
+    if (path.empty() || !Tk::exists()) return false;
     try {
-        return Tk::get().call({"winfo", "exists", path_}) == "1";
+        return Tk::get().call({"winfo", "exists", path}) == "1";
     } catch (const TclError&) {
         return false;
     }
 }
+
+bool Widget::exists() const { return !ended_ && alive() && window_exists(path_); }
 
 Window* Widget::window() const {
     const Widget* w = this;

@@ -10,16 +10,18 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/text_format.h"
-#include "store/money.h"
 #include "store/editions.h"
+#include "store/money.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
+#include "store/warehouse_stock.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/window.h"
+#include "ui/window_exists.h"
 
 namespace varokan::app {
 
@@ -54,10 +56,6 @@ std::string code_text(const Record& p) {
     return "kod yoxdur";
 }
 
-// The warehouse part of a product's stock, never below 0, and the shop-floor rest.
-double wh_part(const Record& p) { return round_places(std::max(0.0, number_of(p.value("wh_stock", Record(0)))), 3); }
-double shop_part(const Record& p) { return round_places(number_of(p.value("stock", Record(0))) - wh_part(p), 3); }
-
 // A percent in the shortest form: 10 → "10", 12.5 → "12.5".
 std::string pct_text(double v) { return fmt_qty(v); }
 
@@ -67,18 +65,10 @@ void clear_children(ui::Widget* w) {
     for (ui::Widget* k : kids) k->destroy();
 }
 
-bool tk_exists(const std::string& path) {
-    try {
-        return !path.empty() && ui::Tk::get().call({"winfo", "exists", path}) == "1";
-    } catch (const ui::TclError&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 SaleTill::PriceCheckWin* SaleTill::_pc_win() {
-    if (_pc && _pc->win && !tk_exists(_pc->win->path())) _pc.reset();
+    if (_pc && _pc->win && !ui::window_exists(_pc->win->path())) _pc.reset();
     return _pc.get();
 }
 
@@ -114,7 +104,8 @@ void SaleTill::_price_check() {
                                  {"font", font_spec(19, true)},
                                  {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
-    head->make<ui::Label>(Record{{"text", "Esc — bağla"}, {"font", font_spec(12)}, {"text_color", look._muted()}})
+    head->make<ui::Label>(
+            Record{{"text", "Esc — bağla"}, {"font", font_spec(12)}, {"text_color", look._muted()}})
         ->pack(Record{{"side", "right"}});
 
     pc.ent = card->make<ui::Entry>(
@@ -128,9 +119,8 @@ void SaleTill::_price_check() {
                {"placeholder_text", "📷  Barkodu oxudun və ya adını yazın… (səbətə düşmür)"}});
     pc.ent->pack(Record{{"fill", "x"}, {"padx", 22}, {"pady", Record::array({14, 10})}});
 
-    pc.info = card->make<ui::Frame>(Record{{"fg_color", "transparent"},
-                                           {"width", 560},
-                                           {"height", _branch_on() ? 240 : 190}});
+    pc.info = card->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"width", 560}, {"height", _branch_on() ? 240 : 190}});
     pc.info->pack(Record{{"fill", "x"}, {"padx", 22}});
     pc.info->pack_propagate(false);
 
@@ -149,7 +139,8 @@ void SaleTill::_price_check() {
                                               {"border_color", look._border()},
                                               {"state", "disabled"}},
                                        [this] { _pc_add(); });
-    pc.add_btn->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 5})}});
+    pc.add_btn->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 5})}});
     pc.close_btn = row->make<ui::Button>(Record{{"text", "Bağla"},
                                                 {"height", 44},
                                                 {"corner_radius", 12},
@@ -157,7 +148,8 @@ void SaleTill::_price_check() {
                                                 {"fg_color", COLOR_EMERALD},
                                                 {"hover_color", COLOR_EMERALD_HOVER}},
                                          [this] { _pc_close(); });
-    pc.close_btn->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({5, 0})}});
+    pc.close_btn->grid(
+        Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({5, 0})}});
 
     for (const char* key : {"<Return>", "<KP_Enter>"})
         pc.ent->bind(key, [this](const ui::Event&) { return _pc_look(); });
@@ -195,10 +187,11 @@ void SaleTill::_pc_show(const Record& p, const std::string& msg) {
     pc->add_btn->configure(Record{{"state", p.is_null() ? "disabled" : "normal"}});
     if (p.is_null()) {
         Look& look = ctx_.look();
-        pc->info->make<ui::Label>(Record{{"text", msg.empty() ? "Barkodu oxudun" : msg},
-                                         {"font", font_spec(15)},
-                                         {"text_color", msg.empty() ? look._muted() : COLOR_RED},
-                                         {"anchor", "w"}})
+        pc->info
+            ->make<ui::Label>(Record{{"text", msg.empty() ? "Barkodu oxudun" : msg},
+                                     {"font", font_spec(15)},
+                                     {"text_color", msg.empty() ? look._muted() : COLOR_RED},
+                                     {"anchor", "w"}})
             ->pack(Record{{"anchor", "w"}, {"pady", 30}});
         return;
     }
@@ -213,28 +206,34 @@ void SaleTill::_pc_show_product(PriceCheckWin& pc, const Record& p) {
         pic->configure(Record{{"image", pc.picture.option_for(*pic)}});
         pic->place(Record{{"relx", 1.0}, {"y", 0}, {"anchor", "ne"}});
     }
-    pc.info->make<ui::Label>(Record{{"text", field(p, "category") + "  ·  " + code_text(p)},
-                                    {"font", font_spec(13)},
-                                    {"text_color", look._muted()},
-                                    {"anchor", "w"}})
+    pc.info
+        ->make<ui::Label>(Record{{"text", field(p, "category") + "  ·  " + code_text(p)},
+                                 {"font", font_spec(13)},
+                                 {"text_color", look._muted()},
+                                 {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}});
-    pc.info->make<ui::Label>(Record{{"text", field(p, "name")},
-                                    {"font", font_spec(24, true)},
-                                    {"text_color", look._text()},
-                                    {"anchor", "w"},
-                                    {"justify", "left"},
-                                    {"wraplength", pc.picture ? 420 : 540}})
+    pc.info
+        ->make<ui::Label>(Record{{"text", field(p, "name")},
+                                 {"font", font_spec(24, true)},
+                                 {"text_color", look._text()},
+                                 {"anchor", "w"},
+                                 {"justify", "left"},
+                                 {"wraplength", pc.picture ? 420 : 540}})
         ->pack(Record{{"anchor", "w"}, {"pady", 2}});
     _pc_price_row(pc, p);
 
     const std::string unit = field(p, "unit");
     std::string stock;
     if (_wh_on())
-        stock = "Mağazada: " + fmt_qty(shop_part(p)) + "   ·   Anbarda: " +
-                fmt_qty(wh_part(p)) + " " + unit;
+        stock = "Mağazada: " + fmt_qty(store_qty(p)) + "   ·   Anbarda: " + fmt_qty(wh_qty(p)) +
+                " " + unit;
     else
         stock = "Stok: " + fmt_qty(p.value("stock", Record(0))) + " " + unit;
-    pc.info->make<ui::Label>(Record{{"text", stock}, {"font", font_spec(14)}, {"text_color", look._text()}, {"anchor", "w"}})
+    pc.info
+        ->make<ui::Label>(Record{{"text", stock},
+                                 {"font", font_spec(14)},
+                                 {"text_color", look._text()},
+                                 {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({4, 0})}});
 
     if (!_branch_on()) return;
@@ -254,10 +253,14 @@ void SaleTill::_pc_price_row(PriceCheckWin& pc, const Record& p) {
     auto* row = pc.info->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"anchor", "w"}});
     const auto [price, rule] = _pc_price(p);
-    row->make<ui::Label>(Record{{"text", fmt_money(price)}, {"font", font_spec(52, true)}, {"text_color", pc.acc}})
+    row
+        ->make<ui::Label>(Record{
+            {"text", fmt_money(price)}, {"font", font_spec(52, true)}, {"text_color", pc.acc}})
         ->pack(Record{{"side", "left"}});
     if (p.value("weighed", Record(false)) == true || number_of(p.value("weighed", Record(0))) > 0)
-        row->make<ui::Label>(Record{{"text", " / " + field(p, "unit")}, {"font", font_spec(18)}, {"text_color", look._muted()}})
+        row->make<ui::Label>(Record{{"text", " / " + field(p, "unit")},
+                                    {"font", font_spec(18)},
+                                    {"text_color", look._muted()}})
             ->pack(Record{{"side", "left"}, {"padx", 4}});
     if (rule.is_null()) return;
     const double pct = number_of(rule.value("value", Record(0)));
@@ -266,15 +269,18 @@ void SaleTill::_pc_price_row(PriceCheckWin& pc, const Record& p) {
                                                {"text_color", look._muted()}});
     before->pack(Record{{"side", "left"}, {"padx", Record::array({14, 6})}});
     // Struck through: a hair line over the middle of the old price.
-    before->make<ui::Frame>(Record{{"fg_color", look._muted()}, {"corner_radius", 0}, {"height", 1}, {"width", 1}})
+    before
+        ->make<ui::Frame>(
+            Record{{"fg_color", look._muted()}, {"corner_radius", 0}, {"height", 1}, {"width", 1}})
         ->place(Record{{"relx", 0.0}, {"rely", 0.52}, {"relwidth", 1.0}});
     const bool cat = rule.value("cat", Record(false)) == true;
-    row->make<ui::Label>(Record{{"text", std::string(cat ? "kateqoriya" : "aksiya") + " −" + pct_text(pct) + "%"},
-                                {"font", font_spec(13, true)},
-                                {"text_color", COLOR_AMBER},
-                                {"fg_color", look._tint(COLOR_AMBER, 0.15)},
-                                {"corner_radius", 10},
-                                {"padx", 8}})
+    row->make<ui::Label>(
+           Record{{"text", std::string(cat ? "kateqoriya" : "aksiya") + " −" + pct_text(pct) + "%"},
+                  {"font", font_spec(13, true)},
+                  {"text_color", COLOR_AMBER},
+                  {"fg_color", look._tint(COLOR_AMBER, 0.15)},
+                  {"corner_radius", 10},
+                  {"padx", 8}})
         ->pack(Record{{"side", "left"}});
 }
 
@@ -291,7 +297,7 @@ ui::Flow SaleTill::_pc_look() {
         std::vector<const Record*> hits;
         const ProductList products = store().products();
         for (const Record& r : *products)
-            if (nmatch(q, r.value("name", Record(""))) ) hits.push_back(&r);
+            if (nmatch(q, r.value("name", Record("")))) hits.push_back(&r);
         if (hits.size() == 1)
             _pc_show(*hits.front());
         else if (hits.empty())
@@ -332,11 +338,12 @@ void SaleTill::_pc_close() {
 
 void SaleTill::_pc_got(const Records& res, const std::string& pid) {
     PriceCheckWin* pc = _pc_win();
-    if (!pc || !pc->branch_line || !tk_exists(pc->branch_path) || pc->p.is_null() ||
+    if (!pc || !pc->branch_line || !ui::window_exists(pc->branch_path) || pc->p.is_null() ||
         field(pc->p, "id") != pid)
         return;
     if (res.empty()) {
-        pc->branch_line->configure(Record{{"text", "🏪 Filial siyahısı boşdur (Parametrlər → Şəbəkə)"}});
+        pc->branch_line->configure(
+            Record{{"text", "🏪 Filial siyahısı boşdur (Parametrlər → Şəbəkə)"}});
         return;
     }
     const std::string unit = field(pc->p, "unit");

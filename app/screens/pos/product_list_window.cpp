@@ -26,6 +26,7 @@
 #include "ui/label.h"
 #include "ui/option_menu.h"
 #include "ui/window.h"
+#include "ui/window_exists.h"
 
 namespace varokan::app {
 
@@ -61,7 +62,7 @@ std::string without_leading_zeros(const std::string& s) {
 
 // Whether product `p` matches the query `q` (trimmed, lower case, not empty).
 bool plist_match(const std::string& q, const Record& p) {
-    if (nmatch(q, p.value("name", Record(""))) ) return true;
+    if (nmatch(q, p.value("name", Record("")))) return true;
     if (field(p, "barcode").find(q) != std::string::npos) return true;
     const std::string plu = field(p, "plu");
     return (!plu.empty() && q == without_leading_zeros(plu)) || q == plu;
@@ -76,18 +77,10 @@ Texts category_values(const Records& products) {
     return values;
 }
 
-bool tk_exists(const std::string& path) {
-    try {
-        return !path.empty() && ui::Tk::get().call({"winfo", "exists", path}) == "1";
-    } catch (const ui::TclError&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 SaleTill::ProductListWin* SaleTill::_pos_plist() {
-    if (_plist && _plist->win && !tk_exists(_plist->win->path())) _plist.reset();
+    if (_plist && _plist->win && !ui::window_exists(_plist->win->path())) _plist.reset();
     return _plist.get();
 }
 
@@ -109,22 +102,25 @@ KeyAnswer SaleTill::_pos_products_dialog() {
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
     auto* head = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     head->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({16, 6})}});
-    head->make<ui::Label>(Record{{"text", "📋  Mallar"}, {"font", font_spec(20, true)}, {"text_color", look._text()}})
+    head
+        ->make<ui::Label>(Record{
+            {"text", "📋  Mallar"}, {"font", font_spec(20, true)}, {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
-    pl.category = head->make<ui::OptionMenu>(Record{{"values", category_values(*store().products())}, {"width", 220}},
-                                             [this](const std::string&) { _plist_fill(); });
+    pl.category = head->make<ui::OptionMenu>(
+        Record{{"values", category_values(*store().products())}, {"width", 220}},
+        [this](const std::string&) { _plist_fill(); });
     pl.category->set(ALL_CATEGORIES);
     pl.category->pack(Record{{"side", "right"}});
 
-    pl.search = card->make<ui::Entry>(
-        Record{{"height", 42},
-               {"corner_radius", 12},
-               {"font", font_spec(14)},
-               {"placeholder_text", "🔎  Ad, barkod və ya PLU yazın…  (Enter — səbətə, Esc — bağla)"},
-               {"fg_color", look._bg()},
-               {"border_color", COLOR_EMERALD},
-               {"border_width", 2},
-               {"text_color", look._text()}});
+    pl.search = card->make<ui::Entry>(Record{
+        {"height", 42},
+        {"corner_radius", 12},
+        {"font", font_spec(14)},
+        {"placeholder_text", "🔎  Ad, barkod və ya PLU yazın…  (Enter — səbətə, Esc — bağla)"},
+        {"fg_color", look._bg()},
+        {"border_color", COLOR_EMERALD},
+        {"border_width", 2},
+        {"text_color", look._text()}});
     pl.search->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({0, 8})}});
 
     auto* area = card->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 12}});
@@ -135,8 +131,8 @@ KeyAnswer SaleTill::_pos_products_dialog() {
     table->call("tag", {"configure", "out", "-foreground", COLOR_RED});
     table->call("tag", {"configure", "low", "-foreground", COLOR_AMBER});
 
-    pl.status = card->make<ui::Label>(
-        Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}});
+    pl.status = card->make<ui::Label>(Record{
+        {"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}});
     pl.status->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({6, 0})}});
 
     pl.search->bind("<KeyRelease>", [this](const ui::Event& e) {
@@ -205,7 +201,9 @@ std::vector<TableRow> SaleTill::_plist_rows(const std::string& query, const std:
         const std::string bc = field(p, "barcode");
         const std::string plu = field(p, "plu");
         row.values = Record::array({field(p, "name"), field(p, "category"),
-                                    !bc.empty() ? bc : !plu.empty() ? "PLU " + plu : "",
+                                    !bc.empty()    ? bc
+                                    : !plu.empty() ? "PLU " + plu
+                                                   : "",
                                     fmt_money(p.value("price", Record(0))),
                                     fmt_qty(sell) + " " + field(p, "unit")});
         if (sell <= 0)
@@ -214,7 +212,8 @@ std::vector<TableRow> SaleTill::_plist_rows(const std::string& query, const std:
             row.tags = {"low"};
         rows.emplace_back(pylower(field(p, "name")), std::move(row));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TableRow> out;
     out.reserve(rows.size());
     for (auto& r : rows) out.push_back(std::move(r.second));
@@ -279,11 +278,13 @@ ui::Flow SaleTill::_plist_add() {
         }
     if (product.is_null() || !_add_to_cart(field(product, "id"))) return ui::Flow::Break;
     if (!(pl = _pos_plist())) return ui::Flow::Break;
-    pl->status->configure(Record{{"text", "✓  " + field(product, "name") + " — səbətə əlavə olundu"},
-                                 {"text_color", COLOR_EMERALD}});
+    pl->status->configure(
+        Record{{"text", "✓  " + field(product, "name") + " — səbətə əlavə olundu"},
+               {"text_color", COLOR_EMERALD}});
     host_.schedule("_plist_status_colour", PLIST_COLOUR_BACK_MS,
                    [this, status = pl->status, path = pl->status->path()] {
-                       if (tk_exists(path)) status->configure(Record{{"text_color", ctx_.look()._muted()}});
+                       if (ui::window_exists(path))
+                           status->configure(Record{{"text_color", ctx_.look()._muted()}});
                    });
     return ui::Flow::Break;
 }
