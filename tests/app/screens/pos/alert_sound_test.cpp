@@ -10,26 +10,13 @@
 #include "net/network_config.h"
 #include "platform/platform.h"
 #include "tests/app/screens/pos/fake_sound.h"
-#include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/screens/pos/sound_pos_fixture.h"
 
 namespace varokan::app::pos_test {
 namespace {
 
-class AlertSound : public PosTest {
+class AlertSound : public SoundPosTest {
   protected:
-    void SetUp() override {
-        PosTest::SetUp();
-        fake_sound().reset();
-        platform::Platform os = platform::system_platform();
-        os.sound = &fake_sound();
-        window->set_os(os);
-        open_shift();
-        open_pos();
-    }
-    void TearDown() override {
-        loop::wait(3 * SaleTill::ALERT_POLL_MS);
-        PosTest::TearDown();
-    }
     std::filesystem::path net_file() { return dir.path() / "network.json"; }
     void write_net(const std::string& text) { std::ofstream(net_file()) << text; }
     std::string read_net() {

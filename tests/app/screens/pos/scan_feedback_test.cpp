@@ -7,27 +7,14 @@
 #include "app/colors.h"
 #include "platform/platform.h"
 #include "tests/app/screens/pos/fake_sound.h"
-#include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/screens/pos/sound_pos_fixture.h"
 #include "ui/theme.h"
 
 namespace varokan::app::pos_test {
 namespace {
 
-class ScanFeedback : public PosTest {
+class ScanFeedback : public SoundPosTest {
   protected:
-    void SetUp() override {
-        PosTest::SetUp();
-        fake_sound().reset();
-        platform::Platform os = platform::system_platform();
-        os.sound = &fake_sound();
-        window->set_os(os);
-        open_shift();
-        open_pos();
-    }
-    void TearDown() override {
-        loop::wait(3 * SaleTill::ALERT_POLL_MS);  // the plays' ends are collected
-        PosTest::TearDown();
-    }
     std::string msg() { return text_of(page()->scan_msg); }
     std::string msg_color() { return page()->scan_msg->cget("text_color").get<std::string>(); }
     std::string border() { return page()->search_entry->cget("border_color").get<std::string>(); }
