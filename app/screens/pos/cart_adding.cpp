@@ -129,17 +129,22 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
     const Record disc = auto_disc(product, _promo_pct, _cat_rules);
     const auto [allowed, res_id] = _res_check(product, q);
     if (!allowed) return false;
+    _cart_append(product, q, disc, res_id);
+    return true;
+}
+
+void SaleTill::_cart_append(const Record& product, double q, const Record& disc, const Record& res_id, bool box) {
+    const std::string pid = text_of(member(product, "id"));
     Record line{{"product", product}, {"quantity", q}, {"disc", disc}};
     if (!res_id.is_null()) line["res"] = Record::array({res_id});
     if (!cart().is_array()) cart() = Record::array();
     cart().push_back(std::move(line));
-
+    if (box) _mk_apply(cart().back(), "box", 1);
     _cart_res_customer(pid, res_id);
     _cart_last_pid = pid;
     till_.cart_flash_pid = pid;
     _refresh_cart();
     _cart_expiry_warn(product);
-    return true;
 }
 
 void SaleTill::_cart_res_customer(const std::string& pid, const Record& res_id) {

@@ -147,16 +147,7 @@ bool SaleTill::_mk_add_box(const Record& product) {
     const Record disc = auto_disc(product, _promo_pct, _cat_rules);
     const auto [allowed, res_id] = _res_check(product, per_box);
     if (!allowed) return false;
-    Record line{{"product", product}, {"quantity", static_cast<double>(per_box)}, {"disc", disc}};
-    if (!res_id.is_null()) line["res"] = Record::array({res_id});
-    if (!cart().is_array()) cart() = Record::array();
-    cart().push_back(std::move(line));
-    _mk_apply(cart().back(), "box", 1);
-    _cart_res_customer(pid, res_id);
-    _cart_last_pid = pid;
-    till_.cart_flash_pid = pid;
-    _refresh_cart();
-    _cart_expiry_warn(product);
+    _cart_append(product, static_cast<double>(per_box), disc, res_id, true);
     return true;
 }
 

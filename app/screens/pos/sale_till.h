@@ -748,6 +748,9 @@ class SaleTill : public TillPort, public TillKeys {
     // The reserving customer of reservation `res_id` of `pid` becomes the sale's customer
     // while the sale has none; a failure to read it leaves the sale as it was.
     void _cart_res_customer(const std::string& pid, const Record& res_id);
+    // Appends a new line of `q` of `product` (one box of it when `box`), noting the
+    // reservation taken, then redraws and warns of a near expiry.
+    void _cart_append(const Record& product, double q, const Record& disc, const Record& res_id, bool box = false);
     // The amber warning for a new line of a product past its expiry date.
     void _cart_expiry_warn(const Record& product);
     Record _res_cache;

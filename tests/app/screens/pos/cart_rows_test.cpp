@@ -74,7 +74,9 @@ TEST_F(CartRows, TheLineTable) {
         const bool marked = c.calc.find("  ·") != std::string::npos;
         EXPECT_EQ(tk_opt(r.calc, "-fg"), marked ? std::string(COLOR_BLUE) : till().ctx().look()._muted());
         EXPECT_EQ(placed(r.info), !c.info.empty());
-        if (!c.info.empty()) EXPECT_EQ(tk_text(r.info), c.info);
+        if (!c.info.empty()) {
+            EXPECT_EQ(tk_text(r.info), c.info);
+        }
     }
 }
 
