@@ -169,7 +169,9 @@ void SaleTill::_pos_grid_empty(ui::Frame* area, int cols) {
     area->make<ui::Label>(Record{{"text", help ? QUICK_HELP : std::string("Məhsul tapılmadı")},
                                  {"font", Record{{"size", 14}}},
                                  {"text_color", ctx_.look()._muted()},
-                                 {"justify", "center"}})
+                                 {"justify", "center"},
+                                 // Within the columns of tiles, so that a narrow grid wraps it.
+                                 {"wraplength", std::max(200, cols * TILE_W() - 40)}})
         ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", cols}, {"pady", 40}});
 }
 
