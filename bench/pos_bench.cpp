@@ -28,6 +28,7 @@
 #include "app/screens/pos/sale_till.h"
 #include "ui/frame.h"
 #include "bench_display.h"
+#include "retail_bench_window.h"
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
 #include "store/data_store.h"
@@ -50,33 +51,8 @@ constexpr int BIG_CART = 200;  // lines of the cart the adding and the step work
 
 // The retail window on a temporary data folder (removed at the end), 50,000 goods in its
 // store, an administrator signed in with an open shift.
-struct Till {
-    fs::path dir;
-    std::unique_ptr<app::MainWindow> window;
-
-    Till() {
-        dir = fs::temp_directory_path() / ("varokan_pos_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        app::module_setup();
-        app::apply_design("");
-        window = std::make_unique<app::MainWindow>("market");
-        window->geometry("1366x768+0+0");
-        window->store = window->open_local_store("market");
-        fill(dynamic_cast<DataStore&>(*window->store));
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"},
-                                      {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
-        window->store->open_shift("admin1", "Aysel Quliyeva", 0.0);
-        window->_build_layout();
-        settle();
-    }
-    ~Till() {
-        window.reset();
-        ui::Tk::shutdown();
-        fs::remove_all(dir);
-    }
+struct Till : RetailBenchWindow {
+    Till() : RetailBenchWindow("pos_bench", fill) {}
 
     app::SaleTill& till() { return dynamic_cast<app::SaleTill&>(window->till()); }
     // Three goods from across the catalogue as cart lines.

@@ -21,6 +21,7 @@
 #include "app/screens/pos/tile_page.h"
 #include "app/tables.h"
 #include "bench_display.h"
+#include "retail_bench_window.h"
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
 #include "store/data_store.h"
@@ -39,39 +40,15 @@ namespace fs = std::filesystem;
 constexpr int PRODUCTS = 50000;
 constexpr int QUICK_EVERY = 100;  // every hundredth product is starred
 
-struct Shop {
-    fs::path dir;
-    std::unique_ptr<app::MainWindow> window;
+struct Shop : RetailBenchWindow {
     std::vector<std::string> quick_order;
 
-    Shop() {
-        dir = fs::temp_directory_path() / ("varokan_tile_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        app::module_setup();
-        app::apply_design("");
-        window = std::make_unique<app::MainWindow>("market");
-        window->geometry("1366x768+0+0");
-        window->store = window->open_local_store("market");
-        fill(db());
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"},
-                                      {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
-        window->store->open_shift("admin1", "Aysel Quliyeva", 0.0);
-        window->_build_layout();
-        settle();
+    Shop() : RetailBenchWindow("tile_bench", fill) {
         // The stored quick-pick order: the starred goods from the last one back.
         const ProductList list = window->store->products();
         for (auto it = list->rbegin(); it != list->rend(); ++it)
             if (truth_of(member(*it, "quick"))) quick_order.push_back(text_of(member(*it, "id")));
     }
-    ~Shop() {
-        window.reset();
-        ui::Tk::shutdown();
-        fs::remove_all(dir);
-    }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     app::SaleTill& till() { return dynamic_cast<app::SaleTill&>(window->till()); }
     void settle() { ui::Tk::get().update(); }
 

@@ -65,16 +65,6 @@ class CartColumn : public PosTest {
         ASSERT_TRUE(till()._add_to_cart(milk));
         ASSERT_TRUE(till()._add_to_cart(tea));
     }
-    void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
-                                      {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}};
-    }
-    Records audit_rows(const std::string& action) {
-        Records out;
-        for (const Record& r : store().list_audit())
-            if (r.value("action", std::string()) == action) out.push_back(r);
-        return out;
-    }
 };
 
 // ----- The build in each layout -----

@@ -44,14 +44,7 @@ class CartTest : public PosTest {
     // A cashier signs in, and the cart-delete code "4321" is set.
     void cashier_with_code() {
         store().set_pos_code("cartdel", "4321");
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
-                                      {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}};
-    }
-    Records audit_rows(const std::string& action) {
-        Records out;
-        for (const Record& r : store().list_audit())
-            if (r.value("action", std::string()) == action) out.push_back(r);
-        return out;
+        sign_in_cashier();
     }
     static std::string day(int offset) { return iso_date(now() + std::chrono::hours(24 * offset)); }
     // The text of a plain Tk widget.

@@ -130,6 +130,18 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
             if (b->cget("text") == text) return b;
         return nullptr;
     }
+    // A cashier (no administrator) signs in.
+    void sign_in_cashier() {
+        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
+                                      {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}};
+    }
+    // The audit rows of `action`, oldest first.
+    Records audit_rows(const std::string& action) {
+        Records out;
+        for (const Record& r : store().list_audit())
+            if (r.value("action", std::string()) == action) out.push_back(r);
+        return out;
+    }
     // The widget of the main window the keyboard goes to: the last focus asked for within
     // it. Asked rather than read from the X server, whose focus events can come late on a
     // loaded machine.

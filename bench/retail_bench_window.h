@@ -1,0 +1,59 @@
+// The retail window of a till benchmark: a temporary data folder (removed at the end), a
+// new installation, the window with its local store filled by the benchmark's own goods,
+// an administrator signed in with an open shift and the shell built.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/colors.h"
+#include "app/main_window.h"
+#include "app/module_setup.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/installation.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+
+namespace varokan::bench {
+
+struct RetailBenchWindow {
+    std::filesystem::path dir;
+    std::unique_ptr<app::MainWindow> window;
+
+    // `name` names the data folder; `fill` puts the goods into the store before sign-in.
+    RetailBenchWindow(const std::string& name, const std::function<void(DataStore&)>& fill) {
+        namespace fs = std::filesystem;
+        dir = fs::temp_directory_path() / ("varokan_" + name + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        set_data_dir(dir.string());
+        store_module_init(new_installation());
+        app::module_setup();
+        app::apply_design("");
+        window = std::make_unique<app::MainWindow>("market");
+        window->geometry("1366x768+0+0");
+        window->store = window->open_local_store("market");
+        fill(db());
+        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"},
+                                      {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->store->open_shift("admin1", "Aysel Quliyeva", 0.0);
+        window->_build_layout();
+        ui::Tk::get().update();
+    }
+    ~RetailBenchWindow() {
+        window.reset();
+        ui::Tk::shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    RetailBenchWindow(const RetailBenchWindow&) = delete;
+    RetailBenchWindow& operator=(const RetailBenchWindow&) = delete;
+
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+};
+
+}  // namespace varokan::bench
