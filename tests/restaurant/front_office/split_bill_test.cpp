@@ -16,6 +16,7 @@
 #include "restaurant/front_office/split_dialog.h"
 #include "restaurant/restaurant_look.h"
 #include "tests/restaurant/front_office/order_screen_fixture.h"
+#include "ui/window_exists.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -57,6 +58,13 @@ class SplitTest : public OrderScreenTest {
     void tap(ui::Button* b) {
         b->invoke();
         app::loop::settle();
+    }
+    // Taps `b` twice in a row; the second tap reaches the button only while it still stands
+    // (a dialog closed by the first tap has taken it with it).
+    void double_tap(ui::Button* b) {
+        const std::string path = b->path();
+        tap(b);
+        if (ui::window_exists(path)) tap(b);
     }
     // Presses the row's keys in turn: '+', '-' or 'a' ("Hamısı").
     void keys(size_t n, const std::string& presses) {
@@ -373,8 +381,7 @@ TEST_F(SplitTest, AWaiterWithoutThePayRightNeedsACashiersPin) {
     ASSERT_TRUE(run_until([&] { return pay_open(); }));
     EXPECT_EQ(open_bills().size(), 2u);
     EXPECT_EQ(asked.size(), 1u);
-    tap(fo().payment_dialog()->ok_btn);
-    tap(fo().payment_dialog()->ok_btn);
+    double_tap(fo().payment_dialog()->ok_btn);
     EXPECT_EQ(sales(), 1);
     EXPECT_EQ(open_bills().size(), 1u);
     EXPECT_EQ(text_of(one("SELECT closed_by FROM rs_orders WHERE status = 'paid'")["closed_by"]),
