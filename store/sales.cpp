@@ -16,6 +16,7 @@
 #include "store/json_text.h"
 #include "store/money.h"
 #include "store/sale_input.h"
+#include "store/sale_settlement.h"
 #include "store/sale_writer.h"
 #include "store/text_fold.h"
 
@@ -268,9 +269,12 @@ Record DataStore::add_sale(const Record& items, const Record& total,
                             extra, id, created_at);
         lines = sale_lines_of(s);
         const CheckedSale checked = checked_sale(*this, s, offline);
+        check_sale_discount(*this, s, extra);
         write_sale(conn(), s, lines, checked.parts);
         change_stock(lines, -1);
         settle_card_and_bonus(conn(), s, checked);
+        use_sale_coupon(*this, s, extra);
+        close_sale_reservations(*this, s, extra);
     });
     if (!stored.is_null()) return stored;
 

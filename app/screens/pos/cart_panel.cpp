@@ -309,21 +309,10 @@ std::pair<bool, bool> SaleTill::_cart_ws_flags() {
 
 // ===== The discount, the customer and the quantity of the last line =====
 
-void SaleTill::_open_cart_discount() {
-    if (!cart().is_array() || cart().empty()) {
-        _flash("Səbət boşdur", COLOR_AMBER);
-        return;
-    }
-    // The discount dialog comes with the cart module.
-}
-
 bool SaleTill::_has_customer_label() const {
     PosPage* p = const_cast<SaleTill*>(this)->live_page();
     return p && p->cart_customer_label;
 }
-
-// The customer picker comes with the customers module.
-void SaleTill::_open_customer_dialog() {}
 
 ui::Flow SaleTill::_pos_qty_last() {
     if (!_pos_alive()) return ui::Flow::Break;

@@ -77,11 +77,6 @@ void SaleTill::_remove_from_cart(const std::string& pid) {
     _refresh_cart();
 }
 
-void SaleTill::_open_line_discount(const std::string& pid) {
-    // The line discount dialog comes with the discounts module.
-    (void)pid;
-}
-
 void SaleTill::_clear_cart() {
     if (!cart().is_array() || cart().empty()) return;
     if (!ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?")) return;

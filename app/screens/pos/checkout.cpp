@@ -122,4 +122,14 @@ std::vector<SaleTill::PayMethod> SaleTill::_pos_pay_methods() {
     return methods;
 }
 
+// ----- Stand-ins until checkout is built -----
+
+void SaleTill::_set_payment(const std::string&) {}
+
+std::optional<CreditContext> SaleTill::_credit_ctx(const Record&) { return std::nullopt; }
+
+Records SaleTill::_bonus_lines(const Records&) { return {}; }
+
+void SaleTill::_toggle_bonus_payment() {}
+
 }  // namespace varokan::app

@@ -43,6 +43,9 @@
 //   product_tile.cpp      one product tile
 //   tile_sizes.cpp        this computer's tile size
 //   checkout.cpp          checkout, the pay keys and the payment methods
+//   payment_till_host.cpp the payment dialog over this till (payment_dialog.h)
+//   cart_discounts.cpp    the line and cart discounts and the role limit of the sale
+//   customer_picker.cpp   the till's customer picker
 //   sellers.cpp           the seller of the sale and the cashiers' race line
 //   till_actions.cpp      cash in, the wish list and reservations
 //   customer_display.cpp  the customer display's settings and window
@@ -68,6 +71,7 @@
 #include "app/screens/pos/cart_row.h"
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/pos_layouts.h"
+#include "app/screens/pos/payment_dialog.h"
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/scan_burst.h"
 #include "app/screens/pos/till_host.h"
@@ -799,6 +803,39 @@ class SaleTill : public TillPort, public TillKeys {
     };
     std::vector<PayMethod> _pos_pay_methods();
     ui::Flow _pay_key_hit(const std::string& key) override;
+    // Marks `method` as the chosen one among the payment buttons.
+    void _set_payment(const std::string& method);
+    // The credit context of the payment dialog for customer `cust`; none: no credit.
+    std::optional<CreditContext> _credit_ctx(const Record& cust);
+    // One bonus line per sale item (the items follow the cart's lines one to one).
+    Records _bonus_lines(const Records& items);
+    // The cart-level prompt that puts a bonus payment on the cart, or takes it off.
+    void _toggle_bonus_payment();
+
+    // ===== Checkout: the sequence's own members =====
+
+    // ===== The payment dialog over this till (payment_till_host.cpp) =====
+    // Opens the payment dialog and waits for its answer (none: cancelled).
+    virtual std::optional<PaymentResult> _pay_dialog(const PaymentRequest& request);
+
+    // ===== Payment dialog: its own members =====
+
+    // ===== Discounts (cart_discounts.cpp) =====
+    // The refusal text when the sale's manual discount passes the user's role limit.
+    std::optional<std::string> _discount_limit_error();
+
+    // ===== Discounts: their own members =====
+
+    // ===== Coupons and the eligibility lists: their own members =====
+
+    // ===== The customer picker (customer_picker.cpp) =====
+    // The modal customer picker under `title`. With `on_pick`, the chosen customer goes to
+    // it 50 ms after the picker closed; without, it becomes the sale's customer. `on_close`
+    // runs whenever the picker has closed.
+    void _open_customer_dialog(std::function<void(const Record&)> on_pick, const std::string& title,
+                               std::function<void()> on_close = {});
+
+    // ===== Cart panel, held tabs and clearing: their own members =====
 
     // ===== Till services: sellers and the sales race =====
     // Pops up the seller menu at `anchor` (above it, or below when asked or out of room).
