@@ -115,6 +115,7 @@ void SaleTill::_refresh_cart() {
     if (live_page()) {
         CartPaletteScope palette(*this);
         try {
+            _ws_sync();  // a wholesale buyer's prices first, so the rows show what will be charged
             _refresh_cart_impl();
         } catch (...) {
             failed = std::current_exception();
@@ -131,7 +132,6 @@ void SaleTill::_refresh_cart() {
 }
 
 void SaleTill::_refresh_cart_impl() {
-    _ws_sync();  // a wholesale buyer's prices first, so the rows show what will be charged
     PosPage* p = live_page();
     Look& look = ctx_.look();
     const Cart priced = priced_cart(cart());

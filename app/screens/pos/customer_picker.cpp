@@ -75,7 +75,7 @@ void CustomerPicker::open(const std::string& title) {
         if (auto me = self.lock()) me->cancel();
     });
     fill();
-    DialogKit::_center_dialog(win, 460, 560);
+    DialogKit::_center_dialog(win, 500, 560);
     win->after(GRAB_MS, [self] {
         auto me = self.lock();
         if (!me || !me->alive()) return;

@@ -225,6 +225,10 @@ TEST_F(HeldTabs, ClosingAHeldSaleIsRefusedWhenThePermissionIs) {
 }
 
 TEST_F(HeldTabs, TheStripNamesEveryTabAndOffersHoldingUpToSix) {
+    // The hold button stands in the strip outside the classic layout.
+    window->_invalidate_views();
+    set_layout("col");
+    open_pos();
     EXPECT_EQ(strip_texts(), (Texts{"🛒 Satış", "＋ Gözlət F8"}));  // one sale: nothing to close
     till().cart() = cart_of(2);
     till().cart_customer = customer("Aysel Məmmədova");
