@@ -100,12 +100,7 @@ void CustomerPicker::build_list_part(const std::string& title) {
     std::weak_ptr<CustomerPicker> self = weak_from_this();
     search->bind("<KeyRelease>", [self](const ui::Event& e) {
         auto me = self.lock();
-        if (!me) return ui::Flow::Go;
-        if (e.keysym == "Return" || e.keysym == "KP_Enter") {
-            if (!me->rows.empty()) me->choose(me->rows.front().second);  // Enter takes the first found
-        } else if (e.keysym != "Escape") {
-            me->fill();
-        }
+        if (me && e.keysym != "Escape") me->refill_soon();
         return ui::Flow::Go;
     });
     list = card->make<ui::ScrollableFrame>(Record{{"fg_color", look._card()}, {"height", 250}});
@@ -160,6 +155,18 @@ void CustomerPicker::build_foot() {
                                if (auto me = self.lock()) me->cancel();
                            })
         ->pack(Record{{"side", "right"}});
+}
+
+void CustomerPicker::refill_soon() {
+    // One search for a burst of typing: the list follows the text a moment after the last key.
+    if (!refill_job_.empty()) till_.host().till_window().after_cancel(refill_job_);
+    std::weak_ptr<CustomerPicker> self = weak_from_this();
+    refill_job_ = till_.host().schedule("_cust_refill", REFILL_MS, [self] {
+        if (auto me = self.lock()) {
+            me->refill_job_.clear();
+            me->fill();
+        }
+    });
 }
 
 void CustomerPicker::fill() {

@@ -30,6 +30,7 @@ class CustomerPicker : public std::enable_shared_from_this<CustomerPicker> {
     static constexpr int GRAB_MS = 100;   // the input grab follows the opening by this much
     static constexpr int PICK_MS = 50;    // the choice is handed on this long after closing
     static constexpr int LIST_LIMIT = 30; // customers listed for one search
+    static constexpr int REFILL_MS = 150; // the list follows the typing after this pause
 
     // With `on_pick` the chosen customer goes to it; without, it becomes the sale's.
     // `on_close` runs whenever the picker has closed, chosen or not.
@@ -38,6 +39,8 @@ class CustomerPicker : public std::enable_shared_from_this<CustomerPicker> {
     void open(const std::string& title);
     // Lists the customers the search text finds (the newest ones while it is empty).
     void fill();
+    // The list filled again a moment after the last key typed into the search.
+    void refill_soon();
     // The listed customer `c` is chosen.
     void choose(const Record& c);
     // "Əlavə et": the customer typed in is added to the store and chosen.
@@ -69,6 +72,7 @@ class CustomerPicker : public std::enable_shared_from_this<CustomerPicker> {
     std::function<void(const Record&)> on_pick_;
     std::function<void()> on_close_;
     std::string path_;
+    std::string refill_job_;  // the pending refill; "" when none
 };
 
 }  // namespace varokan::app

@@ -82,6 +82,18 @@ TEST_F(CustomerPickerTest, TheSearchFindsByNameOrPhone) {
         EXPECT_EQ(listed(), c.names);
     }
     EXPECT_EQ(text_of(picker()->hint), "Tapılmadı");
+
+    // Typed as the cashier does: the list follows a moment after the last key.
+    type("");
+    const std::string field = picker()->search->entry_path();
+    ui::Tk::get().call({"focus", "-force", field});
+    for (const char* typed : {"R", "ə"}) {
+        picker()->search->insert("end", typed);
+        ui::Tk::get().call({"event", "generate", field, "<KeyRelease>", "-keysym", "a"});
+    }
+    EXPECT_EQ(listed().size(), 3u) << "not yet";
+    loop::wait(250);
+    EXPECT_EQ(listed(), (Texts{"Rəşad Əliyev"}));
 }
 
 TEST_F(CustomerPickerTest, AChoiceWithoutACallerBecomesTheSalesCustomer) {
