@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <set>
 
 #include "app/colors.h"
@@ -104,14 +105,30 @@ void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& 
 }  // namespace
 
 void SaleTill::_refresh_cart() {
+    // An emptied sale starts the next one without the extras of the last.
     if (!cart().is_array() || cart().empty()) {
         cart_discount() = nullptr;
         cart_bonus = 0.0;
+        till_.cart_gift = nullptr;
     }
-    if (!live_page()) return;
-    _ws_sync();  // a wholesale buyer's prices first, so the rows show what will be charged
-    CartPaletteScope palette(*this);
-    _refresh_cart_impl();
+    std::exception_ptr failed;
+    if (live_page()) {
+        CartPaletteScope palette(*this);
+        try {
+            _ws_sync();  // a wholesale buyer's prices first, so the rows show what will be charged
+            _refresh_cart_impl();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }
+    // The palette is back before the display is served; the display never fails a redraw.
+    if (_cd_alive()) {
+        try {
+            _cd_push();
+        } catch (const std::exception&) {
+        }
+    }
+    if (failed) std::rethrow_exception(failed);
 }
 
 void SaleTill::_refresh_cart_impl() {
@@ -121,7 +138,7 @@ void SaleTill::_refresh_cart_impl() {
     const CartTotals t = cart_totals(priced, discount_rule_of(cart_discount()), cart_bonus);
     write_bonus(*p, t.bonus_used, _pos_cart_c);
     _pos_customer_label_refresh();
-    _cart_tabs_refresh(*p);
+    _render_pos_tabs();
     p = live_page();
     if (!p) return;
     const size_t count = cart().is_array() ? cart().size() : 0;
@@ -132,7 +149,8 @@ void SaleTill::_refresh_cart_impl() {
         host_.schedule("_cart_scroll_fix", 30, [this] { _cart_scroll_fix(); });
     else
         host_.schedule("_cart_scroll_bottom", 30, [this] { _cart_scroll_bottom(); });
-    _cart_flash(*p);
+    // The highlight waits while the cart is empty: the line it names has no row yet.
+    if (count) _cart_flash(*p);
 }
 
 namespace {
@@ -144,20 +162,6 @@ void unplace_row(CartRow& r) {
 }
 
 }  // namespace
-
-void SaleTill::_cart_tabs_refresh(PosPage& p) {
-    // The strip is drawn again only when something it shows changed: the tabs' texts, the
-    // tab on the till, the room it has and its colours.
-    _pos_tabs_make();
-    Look& look = ctx_.look();
-    std::string sig = (p.pos_tabs_frame ? p.pos_tabs_frame->path() : std::string()) + "|" +
-                      std::to_string(_pos_tab_idx) + "|" + std::to_string(_cart_width) + "|" + look._bg() +
-                      look._text() + look._muted() + look._border() + look._accent();
-    for (int k = 0; k < static_cast<int>(_pos_tabs->size()); ++k) sig += "|" + _pos_tab_text(k);
-    if (p.pos_tabs_frame && !p.pos_tabs_frame->children().empty() && sig == _cart_tabs_sig) return;
-    _cart_tabs_sig = std::move(sig);
-    _render_pos_tabs();
-}
 
 bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
     Look& look = ctx_.look();
@@ -209,6 +213,12 @@ bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
             const Record& line = lines[i];
             const std::string pid = line_pid(line);
             auto it = p._cart_rows.find(pid);
+            if (it != p._cart_rows.end() && !it->second.frame->exists()) {
+                // Destroyed from outside: the line gets a new row.
+                it->second.frame->destroy();
+                p._cart_rows.erase(it);
+                it = p._cart_rows.end();
+            }
             if (it == p._cart_rows.end()) {
                 CartRow row;
                 if (!p._cart_spare_rows.empty()) {
@@ -281,7 +291,7 @@ std::string SaleTill::_cart_row_sig(const Record& item, double ld) {
     const Record& product = member(item, "product");
     const auto [cost, wholesale] = _cart_ws_flags();
     std::string sig = Record(ld).dump() + (cost ? "|c" : "|") + (wholesale ? "w|" : "|") + std::to_string(_cart_width) +
-                      (_cart_codes ? "|k" : "|");
+                      (_cart_codes ? "|k" : "|") + (_price_edit ? "e" : "");
     for (const char* key : {"quantity", "disc", "ws", "retail", "mk_box", "fiscal"}) {
         sig += '\x1f';
         sig += member(item, key).dump();

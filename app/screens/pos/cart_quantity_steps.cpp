@@ -69,23 +69,28 @@ void SaleTill::_remove_from_cart(const std::string& pid) {
         const std::string what = "Sil: " + text_of(member(member(line, "product"), "name")) + " × " +
                                  fmt_qty(member(line, "quantity"));
         if (!_cart_del_ok(what)) return;
-        Record kept = Record::array();
-        for (Record& l : cart())
-            if (line_pid(l) != pid) kept.push_back(std::move(l));
-        cart() = std::move(kept);
     }
+    Record kept = Record::array();
+    if (cart().is_array())
+        for (const Record& l : cart())
+            if (line_pid(l) != pid) kept.push_back(l);
+    cart() = std::move(kept);
+    // A gift card was applied to the lines as they stood; a sale with other lines is
+    // paid from it only after the card is scanned again.
+    till_.cart_gift = nullptr;
     _refresh_cart();
 }
 
 void SaleTill::_clear_cart() {
-    if (!cart().is_array() || cart().empty()) return;
-    if (!ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?")) return;
-    if (!_cart_del_ok("Səbət təmizlənir (" + std::to_string(cart().size()) + " mal)")) return;
-    cart() = Record::array();
-    cart_discount() = nullptr;
-    cart_customer = nullptr;
-    cart_bonus = 0.0;
-    _refresh_cart();
+    if (cart().is_array() && !cart().empty() &&
+        ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?") &&
+        _cart_del_ok("Səbət təmizlənir (" + std::to_string(cart().size()) + " mal)")) {
+        cart() = Record::array();
+        cart_discount() = nullptr;
+        cart_customer = nullptr;
+        cart_bonus = 0.0;
+        _refresh_cart();
+    }
     _focus_search();
 }
 

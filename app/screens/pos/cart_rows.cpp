@@ -81,13 +81,16 @@ ui::Widget* row_button(ui::Widget* controls, const RowLook& L, const std::string
     return b;
 }
 
-// The price-source mark of a line's unit price.
-std::string price_mark(const Record& line) {
+// The price-source mark of a line's unit price, with the pencil that tells the cashier the
+// price may be changed from the row when `editable`.
+std::string price_mark(const Record& line, bool editable) {
     const std::string ws = text_of(member(line, "ws"));
-    if (ws == "son") return "  · son qiymət";
-    if (ws == "topdan") return "  · topdan";
-    if (ws == "manual") return "  · ✎ dəyişdirilib";
-    return "";
+    std::string mark;
+    if (ws == "son") mark = "  · son qiymət";
+    else if (ws == "topdan") mark = "  · topdan";
+    else if (ws == "manual") mark = "  · ✎ dəyişdirilib";
+    if (editable) mark += "  ✎";
+    return mark;
 }
 
 // The purchase / wholesale / retail line; "" when the cart shows neither price.
@@ -217,7 +220,7 @@ void SaleTill::_cart_row_update(CartRow& r, const Record& item, double ld) {
         Tk::get().call({r.qty->path(), "configure", "-text", fmt_qty(member(item, "quantity"))});
         const std::string unit =
             truth_of(member(product, "weighed")) ? " " + text_of(member(product, "unit")) : std::string();
-        const std::string mark = price_mark(item);
+        const std::string mark = price_mark(item, _price_edit);
         Tk::get().call({r.calc->path(), "configure", "-text", unit + " × " + fmt_money(price) + mark, "-fg",
                         mark.empty() ? look._muted() : std::string(COLOR_BLUE)});
     }

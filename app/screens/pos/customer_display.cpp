@@ -1,12 +1,15 @@
 // The customer display as the sale screen sees it: its settings, whether its window is
-// open, and opening it. The display's window is a module of its own; until it comes, no
-// window opens and the display never counts as open.
+// open, opening it, and handing it the cart after every redraw of the cart. The display's
+// window is a module of its own; until it comes, no window opens and the display never
+// counts as open.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
+#include "store/money.h"
 
 namespace varokan::app {
 
@@ -34,5 +37,40 @@ Record SaleTill::_cd_cfg() {
 bool SaleTill::_cd_alive() { return false; }
 
 void SaleTill::_cd_open(bool) {}
+
+namespace {
+
+// What the customer sees of the cart: each line's name, quantity, price and sum after its
+// discount, the totals and the cart discount's rule.
+Record cd_state(const Record& lines, const Record& rule, double bonus) {
+    const Cart priced = priced_cart(lines);
+    const CartTotals t = cart_totals(priced, discount_rule_of(rule), bonus);
+    Record shown = Record::array();
+    for (size_t i = 0; i < priced.size(); ++i) {
+        const Record& line = lines[i];
+        const Record& product = member(line, "product");
+        const double price = number_of(member(product, "price"));
+        const double qty = number_of(member(line, "quantity"));
+        shown.push_back(Record{{"name", text_of(member(product, "name"))},
+                               {"qty", qty},
+                               {"price", price},
+                               {"sum", money(money(price * qty) - line_discount(priced[i]))}});
+    }
+    return Record{{"lines", shown},         {"subtotal", t.subtotal}, {"discount", t.discount},
+                  {"bonus", t.bonus_used},  {"total", t.total},       {"rule", rule_text(rule)}};
+}
+
+}  // namespace
+
+void SaleTill::_cd_push(bool force) {
+    if (!_cd_alive()) return;
+    const Record state = cd_state(cart(), cart_discount(), cart_bonus);
+    std::string sig = state.dump();
+    if (!force && sig == _cd_sig) return;
+    _cd_draw(state);
+    _cd_sig = std::move(sig);
+}
+
+void SaleTill::_cd_draw(const Record&) {}
 
 }  // namespace varokan::app

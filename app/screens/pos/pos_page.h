@@ -104,6 +104,20 @@ struct PosPage {
     // ----- Banners -----
     ui::Label* _pos_shift_age_lbl = nullptr;  // a shift open a day or longer
     ui::Label* _pos_promo_lbl = nullptr;      // a running promotion
+
+    // ----- Held-sale tab strip: what it was last built and drawn with -----
+    struct TabStrip {
+        std::string key;                   // tab count, several tabs, classic layout, accent
+        std::vector<ui::Button*> tabs;     // the tab buttons in tab order
+        std::vector<std::string> paths;    // their Tk paths, to tell a destroyed button
+        std::vector<std::map<std::string, std::string>> applied;  // options each tab shows
+        ui::Button* hold = nullptr;        // "＋ Gözlət F8"; null in the classic layout
+        std::string hold_state;
+        std::vector<ui::Button*> order;    // every button in strip order
+        std::vector<int> rows;             // the row of the strip each button stands in
+        int limit = 0;                     // the width the rows were laid out for
+    };
+    TabStrip _vr;
 };
 
 }  // namespace varokan::app

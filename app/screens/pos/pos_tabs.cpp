@@ -4,11 +4,14 @@
 // A record is a snapshot: while its tab is current, the live state is the newer one, so
 // everything that goes through all tabs reads the live state for the current position.
 #include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/colors.h"
 #include "app/dialogs_service.h"
 #include "app/look.h"
+#include "app/screens/pos/cart_palette_scope.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/text_format.h"
 #include "store/text_fold.h"
@@ -28,26 +31,58 @@ std::string customer_word(const Record& cust) {
     return cut_chars(name.substr(0, name.find_first_of(" \t\n")), 8);
 }
 
-// Lays the strip's buttons out in rows no wider than `limit` logical pixels, so that many
-// held sales make the strip taller and never the cart column wider. The buttons are the
-// strip's own children, packed into row frames made after them, so each is raised above
-// its row.
-void wrap_strip(ui::Frame* strip, const std::vector<ui::Button*>& buttons, int limit) {
-    ui::Frame* row = nullptr;
-    int used = 0;
+using TabSpec = std::map<std::string, std::string>;
+
+Record as_options(const TabSpec& spec) {
+    Record r = Record::object();
+    for (const auto& [k, v] : spec) r[k] = v;
+    return r;
+}
+
+// The row of the strip each button stands in when the buttons are laid out from the left
+// in rows no wider than `limit` logical pixels, so that many held sales make the strip
+// taller and never the cart column wider.
+std::vector<int> strip_rows(ui::Frame* strip, const std::vector<ui::Button*>& buttons, int limit) {
+    std::vector<int> rows;
+    int row = -1, used = 0;
     const int gap = strip->px(4);
     for (ui::Button* b : buttons) {
         const int w = b->req_width() + gap;
-        if (!row || (used > 0 && used + w > strip->px(limit))) {
-            row = strip->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-            row->pack(Record{{"anchor", "w"}});
+        if (row < 0 || (used > 0 && used + w > strip->px(limit))) {
+            ++row;
             used = 0;
         }
-        b->pack(Record{{"in", row->inner()}, {"side", "left"}, {"padx", Record::array({0, 4})},
-                       {"pady", 3}});
-        b->lift();
+        rows.push_back(row);
         used += w;
     }
+    return rows;
+}
+
+// Packs the buttons (the strip's own children) into row frames made anew after them, so
+// each is raised above its row; the row frames of an earlier layout go.
+void wrap_strip(ui::Frame* strip, const std::vector<ui::Button*>& buttons, const std::vector<int>& rows) {
+    std::vector<ui::Widget*> old_rows;
+    for (const auto& child : strip->children())
+        if (std::find(buttons.begin(), buttons.end(), child.get()) == buttons.end()) old_rows.push_back(child.get());
+    for (ui::Widget* w : old_rows) w->destroy();
+    std::vector<ui::Frame*> frames;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        while (static_cast<int>(frames.size()) <= rows[i]) {
+            frames.push_back(strip->make<ui::Frame>(Record{{"fg_color", "transparent"}}));
+            frames.back()->pack(Record{{"anchor", "w"}});
+        }
+        buttons[i]->pack(Record{{"in", frames[rows[i]]->inner()}, {"side", "left"},
+                                {"padx", Record::array({0, 4})}, {"pady", 3}});
+        buttons[i]->lift();
+    }
+}
+
+// Whether `b` is still a living child of `strip` under `path` (tested without touching a
+// button that has ended).
+bool strip_holds(ui::Frame* strip, ui::Button* b, const std::string& path) {
+    for (const auto& child : strip->children())
+        if (child.get() == b) return b->path() == path && b->exists();
+    return false;
 }
 
 // The room the strip has: the cart column less its side margins and the line count.
@@ -149,42 +184,101 @@ std::string SaleTill::_pos_tab_text(int k) const {
     return text;
 }
 
+std::map<std::string, std::string> SaleTill::_pos_tab_spec(int k) {
+    Look& look = ctx_.look();
+    const bool active = k == _pos_tab_idx;
+    return {{"text", _pos_tab_text(k)},
+            {"fg_color", active ? std::string(COLOR_EMERALD) : look._bg()},
+            {"hover_color", active ? std::string(COLOR_EMERALD_HOVER) : look._border()},
+            {"text_color", active ? std::string("white") : look._muted()}};
+}
+
+int SaleTill::_pos_tabs_limit() const { return std::max(_cart_width - STRIP_SPARE, 120); }
+
 void SaleTill::_render_pos_tabs() {
+    CartPaletteScope palette(*this);
+    _render_pos_tabs_impl();
+}
+
+void SaleTill::_render_pos_tabs_impl() {
     PosPage* p = live_page();
-    if (!p || !p->pos_tabs_frame) return;
+    if (!p || !p->pos_tabs_frame || !p->pos_tabs_frame->exists()) return;
     _pos_tabs_make();
     ui::Frame* strip = p->pos_tabs_frame;
-    while (!strip->children().empty()) strip->children().back()->destroy();
-
-    Look& look = ctx_.look();
-    const Record font = {{"size", 12}, {"weight", "bold"}};
-    std::vector<ui::Button*> buttons;
-    for (int k = 0; k < static_cast<int>(_pos_tabs->size()); ++k) {
-        const bool current = k == _pos_tab_idx;
-        buttons.push_back(strip->make<ui::Button>(
-            Record{{"text", _pos_tab_text(k)},
-                   {"height", 26},
-                   {"width", 40},
-                   {"corner_radius", 8},
-                   {"font", font},
-                   {"fg_color", current ? COLOR_EMERALD : look._bg()},
-                   {"hover_color", current ? COLOR_EMERALD_HOVER : look._border()},
-                   {"text_color", current ? std::string("#ffffff") : look._text()}},
-            [this, k] { _pos_switch_tab(k); }));
+    const int n = static_cast<int>(_pos_tabs->size());
+    const std::string key = std::to_string(n) + "|" + (n > 1 ? "many" : "one") + "|" +
+                            (_pos_cart_c ? "classic" : "") + "|" + ctx_.look()._accent();
+    std::vector<TabSpec> specs;
+    for (int k = 0; k < n; ++k) specs.push_back(_pos_tab_spec(k));
+    PosPage::TabStrip& s = p->_vr;
+    bool alive = s.key == key && s.tabs.size() == specs.size();
+    for (size_t k = 0; alive && k < s.tabs.size(); ++k) alive = strip_holds(strip, s.tabs[k], s.paths[k]);
+    if (!alive) {
+        _pos_tabs_build(*p, specs, key);
+        return;
     }
-    buttons.push_back(strip->make<ui::Button>(
-        Record{{"text", "✕"}, {"height", 26}, {"width", 28}, {"corner_radius", 8},
-               {"font", font}, {"fg_color", "transparent"}, {"hover_color", look._bg()},
-               {"text_color", look._muted()}},
-        [this] { _pos_close_tab(); }));
-    const bool full = static_cast<int>(_pos_tabs->size()) >= MAX_POS_TABS;
-    buttons.push_back(strip->make<ui::Button>(
-        Record{{"text", "＋ Gözlət F8"}, {"height", 26}, {"corner_radius", 8}, {"font", font},
-               {"fg_color", "transparent"}, {"border_width", 1}, {"border_color", look._border()},
-               {"hover_color", look._bg()}, {"text_color", look._accent()},
-               {"state", full ? "disabled" : "normal"}},
-        [this] { _pos_new_tab(); }));
-    wrap_strip(strip, buttons, std::max(_cart_width - STRIP_SPARE, 120));
+    // The same tabs: only the options that changed reach a button, and the rows are laid
+    // out again only when a text or the room changed how the buttons fall into rows.
+    bool texts = false;
+    for (size_t k = 0; k < specs.size(); ++k) {
+        Record changed = Record::object();
+        for (const auto& [opt, value] : specs[k])
+            if (s.applied[k][opt] != value) changed[opt] = value;
+        if (changed.empty()) continue;
+        texts = texts || changed.contains("text");
+        s.tabs[k]->configure(changed);
+        s.applied[k] = specs[k];
+    }
+    const std::string state = n < MAX_POS_TABS ? "normal" : "disabled";
+    if (s.hold && s.hold_state != state) {
+        s.hold->configure(Record{{"state", state}});
+        s.hold_state = state;
+    }
+    const int limit = _pos_tabs_limit();
+    if (!texts && limit == s.limit) return;
+    std::vector<int> rows = strip_rows(strip, s.order, limit);
+    if (rows != s.rows) wrap_strip(strip, s.order, rows);
+    s.rows = std::move(rows);
+    s.limit = limit;
+}
+
+void SaleTill::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& specs,
+                               const std::string& key) {
+    ui::Frame* strip = p.pos_tabs_frame;
+    while (!strip->children().empty()) strip->children().back()->destroy();
+    Look& look = ctx_.look();
+    PosPage::TabStrip s;
+    s.key = key;
+    const Record tab_font = {{"size", 13}, {"weight", "bold"}};
+    for (size_t k = 0; k < specs.size(); ++k) {
+        Record options = as_options(specs[k]);
+        options.update(Record{{"height", 30}, {"width", 10}, {"corner_radius", 9}, {"font", tab_font}});
+        const int index = static_cast<int>(k);
+        ui::Button* b = strip->make<ui::Button>(options, [this, index] { _pos_switch_tab(index); });
+        s.tabs.push_back(b);
+        s.paths.push_back(b->path());
+        s.applied.push_back(specs[k]);
+        s.order.push_back(b);
+    }
+    if (specs.size() > 1)
+        s.order.push_back(strip->make<ui::Button>(
+            Record{{"text", "✕"}, {"height", 30}, {"width", 28}, {"corner_radius", 8},
+                   {"font", Record{{"size", 12}}}, {"fg_color", "transparent"}, {"hover_color", look._bg()},
+                   {"text_color", COLOR_RED}},
+            [this] { _pos_close_tab(); }));
+    if (!_pos_cart_c) {
+        s.hold_state = static_cast<int>(specs.size()) < MAX_POS_TABS ? "normal" : "disabled";
+        s.hold = strip->make<ui::Button>(
+            Record{{"text", "＋ Gözlət F8"}, {"height", 30}, {"width", 10}, {"corner_radius", 8},
+                   {"font", tab_font}, {"fg_color", "transparent"}, {"hover_color", look._bg()},
+                   {"text_color", look._accent()}, {"state", s.hold_state}},
+            [this] { _pos_new_tab(); });
+        s.order.push_back(s.hold);
+    }
+    s.limit = _pos_tabs_limit();
+    s.rows = strip_rows(strip, s.order, s.limit);
+    wrap_strip(strip, s.order, s.rows);
+    p._vr = std::move(s);
 }
 
 std::vector<size_t> SaleTill::sale_cart_lines(const Record& live) const {

@@ -92,6 +92,7 @@ class Toplevel;
 namespace varokan::app {
 
 class BackgroundJob;
+class CustomerPicker;
 class ListTable;
 
 // A fresh identity for each sale the till opens (a held-sale tab).
@@ -136,7 +137,7 @@ class SaleTill : public TillPort, public TillKeys {
     // The customer display (its own module comes later): its settings, whether its window
     // is open, and opening it.
     Record _cd_cfg();
-    bool _cd_alive();
+    virtual bool _cd_alive();
     void _cd_open(bool test = false);
     bool _cd_tried = false;       // the customer display was tried since the program started
     bool _scan_error_on = false;  // a blocking scan error is shown
@@ -710,9 +711,6 @@ class SaleTill : public TillPort, public TillKeys {
     // The catalogue's current record of product `pid`; null when it has none.
     Record _cart_product(const std::string& pid);
     CatalogueIndex _cart_catalogue;
-    // What the held-sale tabs were last drawn from, so that a redraw of the cart that
-    // changes nothing they show leaves them.
-    std::string _cart_tabs_sig;
     CartTotals _cart_totals();
     // The gift card applied to the sale now on the till: it belongs to the sale (its tab),
     // so stepping, removing or clearing lines keeps it; another held sale does not see it.
@@ -770,8 +768,6 @@ class SaleTill : public TillPort, public TillKeys {
     void _refresh_cart_impl();
     // Brings the rows of page `p` in line with the cart; true when a row was added.
     bool _cart_rows_sync(PosPage& p, const Cart& priced);
-    // Draws the held-sale tabs again when what they show changed.
-    void _cart_tabs_refresh(PosPage& p);
     // Packs the shown rows in the cart's order `order`, moving as few as it can.
     void _cart_rows_order(PosPage& p, const std::vector<std::string>& order);
     // Highlights the row of the line just added or changed for a moment.
@@ -836,6 +832,24 @@ class SaleTill : public TillPort, public TillKeys {
                                std::function<void()> on_close = {});
 
     // ===== Cart panel, held tabs and clearing: their own members =====
+    // The held-tab strip's drawing in the palette in force: updated in place while the
+    // number of tabs, the layout and the accent stay; built anew otherwise.
+    void _render_pos_tabs_impl();
+    // The options tab `k` shows: text, fill, hover and text colours.
+    std::map<std::string, std::string> _pos_tab_spec(int k);
+    void _pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& specs,
+                         const std::string& key);
+    // The width the strip may take before it wraps to a second row of buttons.
+    int _pos_tabs_limit() const;
+    // Hands the cart to the customer display while its window is open; nothing when it
+    // shows this cart already, unless `force`.
+    void _cd_push(bool force = false);
+    // Draws `state` (lines, totals and discount of the cart) on the customer display; the
+    // display's own module does the drawing.
+    virtual void _cd_draw(const Record& state);
+    std::string _cd_sig;  // the state the customer display shows now
+    // The till's customer picker while it is open; null otherwise.
+    std::shared_ptr<CustomerPicker> _cust_picker;
 
     // ===== Till services: sellers and the sales race =====
     // Pops up the seller menu at `anchor` (above it, or below when asked or out of room).

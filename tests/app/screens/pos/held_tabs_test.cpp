@@ -156,8 +156,7 @@ TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountAndBonusButNotTh
     EXPECT_TRUE(till().cart_discount().is_null());
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_EQ(till().cart_bonus, 0.0);
-    EXPECT_EQ(till().till_state().cart_gift, (Record{{"code", "G1"}}));  // the screen's, not the tab's
-    till().till_state().cart_gift = nullptr;
+    EXPECT_TRUE(till().till_state().cart_gift.is_null()) << "the empty sale opened starts without it";
     till()._pos_switch_tab(0);
     EXPECT_EQ(till().cart(), cart_of(2));
     EXPECT_EQ(till().cart_discount(), rule);
@@ -226,10 +225,14 @@ TEST_F(HeldTabs, ClosingAHeldSaleIsRefusedWhenThePermissionIs) {
 }
 
 TEST_F(HeldTabs, TheStripNamesEveryTabAndOffersHoldingUpToSix) {
-    EXPECT_EQ(strip_texts(), (Texts{"🛒 Satış", "✕", "＋ Gözlət F8"}));
+    // The hold button stands in the strip outside the classic layout.
+    window->_invalidate_views();
+    set_layout("col");
+    open_pos();
+    EXPECT_EQ(strip_texts(), (Texts{"🛒 Satış", "＋ Gözlət F8"}));  // one sale: nothing to close
     till().cart() = cart_of(2);
     till().cart_customer = customer("Aysel Məmmədova");
-    EXPECT_EQ(strip_texts(), (Texts{"🛒 Satış · 2", "✕", "＋ Gözlət F8"}));
+    EXPECT_EQ(strip_texts(), (Texts{"🛒 Satış · 2", "＋ Gözlət F8"}));
     till()._pos_new_tab();
     till().cart_customer = customer("Məhəmmədəli Quliyev");
     EXPECT_EQ(strip_texts(),
