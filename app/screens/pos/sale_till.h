@@ -823,6 +823,8 @@ class SaleTill : public TillPort, public TillKeys {
     // ===== Discounts: their own members =====
 
     // ===== Coupons and the eligibility lists: their own members =====
+    // A birthday present coupon: closed once the cashier confirms the present was handed over.
+    void _coupon_gift(const std::string& code, const Record& coupon);
 
     // ===== The customer picker (customer_picker.cpp) =====
     // The modal customer picker under `title`. With `on_pick`, the chosen customer goes to

@@ -8,7 +8,6 @@
 #include "app/text_format.h"
 #include "store/editions.h"
 #include "store/gift_card_use.h"
-#include "store/pricing.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
@@ -21,39 +20,44 @@ const char* const COUPON_CART_EMPTY = "Əvvəlcə malları səbətə vurun, sonr
 
 // ===== Coupons =====
 
+// A coupon found in the store is either a birthday present, closed as soon as the cashier
+// says it was handed over, or a percent discount that becomes the cart discount. The
+// percent coupon stays open here: the sale that carries it closes it when it is recorded.
 void SaleTill::_apply_coupon(const std::string& code) {
     _scan_empty_entry();
     const Record found = store().find_coupon(code);
     const Record coupon = found.is_array() && !found.empty() ? found[0] : Record();
     if (!coupon.is_object()) {
         const std::string why = found.is_array() && found.size() > 1 ? text_of(found[1]) : "";
-        return _scan_error("✗ Kupon " + code + ": " + why, true);
+        return _scan_error("✗ Kupon " + code + ": " + why, false);
     }
-    const std::string name = text_of(member(coupon, "name"));
-    const std::string kind = text_of(member(coupon, "kind"));
-    if (kind == "gift") {
-        const bool given = ctx_.dialogs().ask_yes_no(
-            "🎁 Ad günü hədiyyəsi", name + " — ad günü hədiyyə kuponu (" + code +
-                                       ").\n\nHədiyyəni müştəriyə verin. Verildi?");
-        if (given) {
-            store().use_coupon(code, "hediyye");
-            store().audit("Ad günü hədiyyəsi verildi", name + " • kupon " + code);
-            _flash("🎁 Hədiyyə verildi — " + name, COLOR_EMERALD);
-        }
-        return _refocus_pos();
-    }
+    if (text_of(member(coupon, "kind")) == "gift") return _coupon_gift(code, coupon);
     if (!cart().is_array() || cart().empty()) return _flash(COUPON_CART_EMPTY, COLOR_AMBER);
     const Record pct = member(coupon, "pct");
     const Record kept = cart_discount();
     cart_discount() = Record{{"type", "percent"}, {"value", pct}, {"coupon", code}};
-    if (const auto refusal = discount_limit_error(ctx_._role(),
-                                                  cart_totals(cart(), cart_discount(), cart_bonus))) {
+    if (const auto refusal = _discount_limit_error()) {
         cart_discount() = kept;
-        return _scan_error("✗ " + *refusal, true);
+        return _scan_error("✗ " + *refusal, false);
     }
     _refresh_cart();
+    const std::string kind = text_of(member(coupon, "kind"));
     const std::string what = kind == "winback" ? "Geri dönüş endirimi" : "Ad günü endirimi";
-    _flash("🎁 " + what + " " + fmt_qty(pct) + "% — " + name, COLOR_EMERALD);
+    _flash("🎁 " + what + " " + fmt_qty(pct) + "% — " + text_of(member(coupon, "name")),
+           COLOR_EMERALD);
+}
+
+void SaleTill::_coupon_gift(const std::string& code, const Record& coupon) {
+    const std::string name = text_of(member(coupon, "name"));
+    const bool given = ctx_.dialogs().ask_yes_no(
+        "🎁 Ad günü hədiyyəsi",
+        name + " — ad günü hədiyyə kuponu (" + code + ").\n\nHədiyyəni müştəriyə verin. Verildi?");
+    if (given) {
+        store().use_coupon(code, "hediyye");
+        store().audit("Ad günü hədiyyəsi verildi", name + " • kupon " + code);
+        _flash("🎁 Hədiyyə verildi — " + name, COLOR_EMERALD);
+    }
+    _refocus_pos();
 }
 
 // ===== Gift cards =====
