@@ -2,7 +2,9 @@
 // name and cashier over the sub line, the clock, the shortcut, gift and fiscal buttons of
 // their layouts and settings, the scan message, and the scan row: the scan and search
 // entry that a barcode scanner types into, with its clear, sound and home buttons.
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "app/colors.h"
 #include "app/look.h"
@@ -53,6 +55,50 @@ Record square_button(Look& look, const std::string& text, const Record& f, const
 }
 
 Record at_right(const Record& padx) { return Record{{"side", "right"}, {"padx", padx}}; }
+
+// Where a header part's packing options are kept, to pack it again into a line.
+const char* const HEAD_PACK = "head_pack";
+// Marks the scan message among the header's parts.
+const char* const HEAD_MSG = "head_msg";
+// The room (logical px) kept on one line for the scan message, which wraps within it.
+constexpr int MSG_ROOM = 300;
+constexpr int MSG_WRAP = 280;
+
+// Marks the till-mode bar among the header's parts.
+const char* const HEAD_KIOSK = "head_kiosk";
+// The narrowest the scan message wraps at (logical px).
+constexpr int MSG_MIN = 160;
+
+// Packs the header part `w` and notes it, with its options, on `line`.
+void head_pack(ui::Widget* w, const Record& options, std::vector<ui::Widget*>& line) {
+    w->attrs()[HEAD_PACK] = options;
+    w->pack(options);
+    line.push_back(w);
+}
+
+// Packs `items` again, in this order, into `master`; `at_edge`, when one of them, now
+// stands at the card's left edge and keeps a margin from it.
+void head_put(const std::vector<ui::Widget*>& items, ui::Widget* master, const ui::Widget* at_edge = nullptr) {
+    for (ui::Widget* w : items) {
+        Record o = w->attrs()[HEAD_PACK];
+        o["in"] = master->path();
+        if (w == at_edge) o["padx"] = Record::array({14, 0});
+        w->pack(o);
+    }
+}
+
+// The screen px `items` take side by side with their margins; the scan message (the
+// label wrapping at its own width) is left out.
+int line_width(const std::vector<ui::Widget*>& items) {
+    int sum = 0;
+    for (ui::Widget* w : items) {
+        if (truth_of(member(w->attrs(), HEAD_MSG))) continue;
+        const Record& pad = member(w->attrs()[HEAD_PACK], "padx");
+        const double padx = pad.is_array() ? number_of(pad[0]) + number_of(pad[1]) : 2 * number_of(pad, 0.0);
+        sum += w->req_width() + w->px(padx);
+    }
+    return sum;
+}
 Record beside_entry(int right) {
     return Record{{"side", "right"}, {"padx", Record::array({0, right})}, {"pady", 8}};
 }
@@ -80,12 +126,72 @@ void SaleTill::_pos_build_header(ui::Frame* container, const PosGrid& grid, cons
                       {"columnspan", grid.ncol - grid.c0},
                       {"sticky", "ew"},
                       {"pady", Record::array({0, 12})}});
+    PosPage::HeadLines& lines = page_->head_lines;
+    lines = PosPage::HeadLines{};
+    lines.head = head;
+    // The line frames are made before the parts, so that parts put into them stand above
+    // them.
+    lines.first = head->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    lines.second = head->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     // The scan row is packed before the right group: it still stretches over the space
     // the groups leave, but on a narrow screen the right group gives way, never the entry
     // a scanner types into.
     _pos_head_identity(head);
     _pos_head_scan_row(head);
     _pos_head_right(head, acc);
+    head->bind("<Configure>", [this, head](const ui::Event&) {
+        if (PosPage* p = live_page(); p && p->head_lines.head == head) _pos_head_fit(head->width());
+        return ui::Flow::Go;
+    });
+}
+
+// The header's parts go on one line while it holds them with room for a scan message of
+// two lines; on a narrower header the buttons at the right and the message go on a
+// second line under the scan entry, so that no part is cut off at the right. There the
+// logo tile, the one part without a use of its own, gives its room to the scan entry, and
+// the till-mode bar goes to the second line too when the first cannot hold it and the
+// second can. The lines are chosen anew whenever the header's width changes.
+void SaleTill::_pos_head_fit(int width) {
+    PosPage::HeadLines& lines = page_->head_lines;
+    if (!lines.head || lines.second_items.empty()) return;
+    const bool two = _pos_head_one_line_width() > width;
+    if (two == lines.two) return;
+    lines.two = two;
+    std::vector<ui::Widget*> first = lines.first_items, second = lines.second_items;
+    for (ui::Widget* w : first) w->pack_forget();
+    for (ui::Widget* w : second) w->pack_forget();
+    if (!two) {
+        lines.first->pack_forget();
+        lines.second->pack_forget();
+        first.insert(first.end(), second.begin(), second.end());
+        head_put(first, lines.head);
+        page_->scan_msg->configure(Record{{"wraplength", MSG_WRAP}});
+        return;
+    }
+    lines.first->pack(Record{{"side", "top"}, {"fill", "x"}, {"in", lines.head->path()}});
+    lines.second->pack(Record{{"side", "top"}, {"fill", "x"}, {"pady", Record::array({0, 6})},
+                              {"in", lines.head->path()}});
+    first.erase(first.begin());  // the logo tile
+    const auto bar = std::find_if(first.begin(), first.end(),
+                                  [](ui::Widget* w) { return truth_of(member(w->attrs(), HEAD_KIOSK)); });
+    const int msg = lines.head->px(MSG_MIN);
+    if (bar != first.end() && line_width(first) > width && line_width(second) + msg + line_width({*bar}) <= width) {
+        second.insert(second.begin(), *bar);  // outermost at the right of the second line
+        first.erase(bar);
+    }
+    head_put(first, lines.first, first.front());
+    head_put(second, lines.second);
+    // On its own line the message wraps within what the buttons leave of it.
+    const double scale = std::max(lines.head->scaling(), 0.1);
+    const int room = static_cast<int>((width - line_width(second)) / scale) - 24;
+    page_->scan_msg->configure(Record{{"wraplength", std::clamp(room, MSG_MIN, MSG_WRAP)}});
+}
+
+int SaleTill::_pos_head_one_line_width() {
+    const PosPage::HeadLines& lines = page_->head_lines;
+    std::vector<ui::Widget*> all = lines.first_items;
+    all.insert(all.end(), lines.second_items.begin(), lines.second_items.end());
+    return line_width(all) + lines.head->px(MSG_ROOM);
 }
 
 void SaleTill::_pos_head_identity(ui::Frame* head) {
@@ -97,7 +203,8 @@ void SaleTill::_pos_head_identity(ui::Frame* head) {
                                               {"fg_color", "#111311"},
                                               {"border_width", 1},
                                               {"border_color", "#2a2f2b"}});
-    logo->pack(Record{{"side", "left"}, {"padx", Record::array({12, 10})}, {"pady", 10}});
+    std::vector<ui::Widget*>& line = p.head_lines.first_items;
+    head_pack(logo, Record{{"side", "left"}, {"padx", Record::array({12, 10})}, {"pady", 10}}, line);
     logo->pack_propagate(false);
     auto* letters = logo->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     letters->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
@@ -107,7 +214,7 @@ void SaleTill::_pos_head_identity(ui::Frame* head) {
         ->pack(Record{{"side", "left"}});
 
     auto* names = head->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-    names->pack(Record{{"side", "left"}});
+    head_pack(names, Record{{"side", "left"}}, line);
     names
         ->make<ui::Label>(Record{{"text", host_.terminal_name() + " · " + _pos_who(ctx_.signed_in_user())},
                                  {"font", font(17, true)},
@@ -124,32 +231,44 @@ void SaleTill::_pos_head_right(ui::Frame* head, const std::string& acc) {
     PosPage& p = *page_;
     Look& look = ctx_.look();
     p.pos_clock = head->make<ui::Label>(Record{{"text", ""}, {"font", font(20, true)}, {"text_color", look._text()}});
-    p.pos_clock->pack(at_right(Record::array({8, 14})));
+    std::vector<ui::Widget*>& first = p.head_lines.first_items;
+    std::vector<ui::Widget*>& second = p.head_lines.second_items;
+    head_pack(p.pos_clock, at_right(Record::array({8, 14})), first);
     _pos_clock_tick();
 
-    if (host_.kiosk()) host_.kiosk_nav(head, false);
+    if (host_.kiosk())
+        if (ui::Widget* bar = host_.kiosk_nav(head, false)) {
+            bar->attrs()[HEAD_KIOSK] = true;
+            head_pack(bar, Record{{"side", "right"}}, first);
+        }
 
     if (!_pos_lay.empty()) {
-        head->make<ui::Button>(accent_button(look, "🏷  Qiymət yoxla  F3", acc), [this] { _price_check(); })
-            ->pack(at_right(4));
-        head->make<ui::Button>(accent_button(look, "📋  Mallar  F1", acc), [this] { _pos_products_dialog(); })
-            ->pack(at_right(Record::array({4, 0})));
+        head_pack(head->make<ui::Button>(accent_button(look, "🏷  Qiymət yoxla  F3", acc), [this] { _price_check(); }),
+                  at_right(4), second);
+        head_pack(head->make<ui::Button>(accent_button(look, "📋  Mallar  F1", acc), [this] { _pos_products_dialog(); }),
+                  at_right(Record::array({4, 0})), second);
     }
 
     p._fiscal_badge = nullptr;
     if (_fiscal_on()) {
         const std::string key = _gift_key();
         const std::string gift = "🎁  Hədiyyə et" + (key.empty() ? "" : "  " + _gift_key_label(key));
-        head->make<ui::Button>(accent_button(look, gift, acc), [this] { _checkout(true); })
-            ->pack(at_right(Record::array({4, 0})));
+        head_pack(head->make<ui::Button>(accent_button(look, gift, acc), [this] { _checkout(true); }),
+                  at_right(Record::array({4, 0})), second);
         p._fiscal_badge = head->make<ui::Button>(accent_button(look, "🧾", acc), [this] { _fiscal_panel(); });
-        p._fiscal_badge->pack(at_right(Record::array({4, 0})));
         _fiscal_badge_refresh();
+        head_pack(p._fiscal_badge, at_right(Record::array({4, 0})), second);
     }
 
-    p.scan_msg = head->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(15, true)}, {"anchor", "e"}, {"text_color", look._text()}});
-    p.scan_msg->pack(at_right(8));
+    // A long message wraps onto a second line rather than push the buttons out.
+    p.scan_msg = head->make<ui::Label>(Record{{"text", ""},
+                                              {"font", font(15, true)},
+                                              {"anchor", "e"},
+                                              {"justify", "right"},
+                                              {"wraplength", MSG_WRAP},
+                                              {"text_color", look._text()}});
+    p.scan_msg->attrs()[HEAD_MSG] = true;
+    head_pack(p.scan_msg, at_right(8), second);
 }
 
 // The entry and its buttons share one row frame, which takes the header's space left
@@ -160,7 +279,7 @@ void SaleTill::_pos_head_scan_row(ui::Frame* head) {
     Look& look = ctx_.look();
     auto* row = head->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     // 2 px above and below keep the card's border in view; the row's widgets add 8 more.
-    row->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"pady", 2}});
+    head_pack(row, Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"pady", 2}}, p.head_lines.first_items);
     p.search_var = std::make_unique<ui::Variable>("");
     p.search_entry =
         row->make<ui::Entry>(Record{{"textvariable", p.search_var->name()},
@@ -190,9 +309,11 @@ void SaleTill::_pos_head_scan_row(ui::Frame* head) {
                                 {"pady", 8}});
 }
 
-// Typing redraws the tiles once the keys stop; Enter (either key) looks the text up; "*"
-// asks for the quantity of the last cart line instead of being typed.
+// Typing redraws the tiles once the keys stop; Enter (either key) looks the text up and
+// tells a scanner's code from typing by the keys' times; "*" asks for the quantity of
+// the last cart line instead of being typed.
 void SaleTill::_pos_head_bind_entry(ui::Entry* entry) {
+    _scan_watch_search(entry);
     entry->bind("<KeyRelease>", [this](const ui::Event& e) {
         _on_search_key(e);
         return ui::Flow::Go;

@@ -43,6 +43,17 @@ struct PosPage {
     ui::Label* scan_msg = nullptr;         // scan message at the right of the header
     std::unique_ptr<ui::Variable> search_var;  // text of the scan and search entry
     ui::Entry* search_entry = nullptr;
+    // The header's arrangement: its children by line (the first holds the logo, names,
+    // scan row, till-mode bar and clock, the second the shortcut, gift and fiscal buttons
+    // and the scan message), the two line frames they go into when one line cannot hold
+    // them all, and whether they do now.
+    struct HeadLines {
+        ui::Frame* head = nullptr;
+        ui::Frame* first = nullptr;
+        ui::Frame* second = nullptr;
+        std::vector<ui::Widget*> first_items, second_items;  // in packing order
+        bool two = false;
+    } head_lines;
 
     // ----- Product area and sash -----
     ui::Frame* pos_chips_frame = nullptr;  // holder of the category chips

@@ -1,13 +1,18 @@
 // One product tile of the sale screen's grid: a card with the name, price and stock text,
 // the quick-pick star and, on the larger sizes, the category, PLU badge and picture. The
 // compact layout serves tiles narrower than 180 px, the full one the others.
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/text_fit.h"
 #include "store/editions.h"
 #include "store/text_fold.h"
+#include "ui/content.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -31,6 +36,28 @@ Record font(int size, bool bold) {
     return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}};
 }
 
+// The tallest of `labels`, in screen px.
+int tallest(std::initializer_list<const ui::Label*> labels) {
+    int h = 0;
+    for (const ui::Label* l : labels)
+        if (l) h = std::max(h, l->req_height());
+    return h;
+}
+
+// The stock text within `width` screen px: cut with "…" when longer, none at all when
+// not even "…" fits beside the price.
+std::string fit_stock(const std::string& text, const std::string& font, int width) {
+    const std::string fitted = fit_width(text, font, std::max(width, 0));
+    return fitted == "…" && ui::canvas_text_size(fitted, font, 0, "left").first > width ? std::string() : fitted;
+}
+
+// The name as the tile shows it: cut to the whole lines that fit in `room` screen px
+// when wrapped at `wrap` logical px, so that no line shows with its letters' bottoms cut
+// off by the price or the card's edge.
+std::string name_in(ui::Widget* card, const std::string& name, const Record& f, int wrap, int room) {
+    return fit_lines(name, ui::tk_font(ui::font_spec(f), card->scaling()), card->px(wrap), room);
+}
+
 }  // namespace
 
 std::string SaleTill::_stock_color(double sq, const Record& p) {
@@ -46,6 +73,7 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
     const double sq = _sell_qty(p);
     const bool out = sq <= 0;
     const bool quick = truth_of(member(p, "quick"));
+    const std::string name = text_of(member(p, "name"));
     auto* card = area->make<ui::Frame>(
         Record{{"fg_color", look._card()},
                {"corner_radius", 14},
@@ -65,25 +93,36 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
                            {"fill", "x"},
                            {"padx", Record::array({10, 30})},
                            {"pady", Record::array({0, 6})}});
-        strip->make<ui::Label>(Record{{"text", fmt_money(member(p, "price"))},
-                                      {"font", font(t.price - 1, true)},
-                                      {"text_color", acc},
-                                      {"height", 22}})
-            ->pack(Record{{"side", "left"}});
-        stock = strip->make<ui::Label>(Record{{"text", _stock_txt(sq, prefix)},
+        auto* price = strip->make<ui::Label>(Record{{"text", fmt_money(member(p, "price"))},
+                                                    {"font", font(t.price - 1, true)},
+                                                    {"text_color", acc},
+                                                    {"height", 22}});
+        price->pack(Record{{"side", "left"}});
+        // The stock text keeps to what the price leaves of the strip (the card less its
+        // 10 px and 30 px margins, 6 px apart from the price), cut with "…" when longer.
+        const int stock_room = card->px(colw - 10 - 10 - 30 - 6) - price->req_width();
+        const Record stock_font = font(t.small, out);
+        const std::string stock_text =
+            fit_stock(_stock_txt(sq, prefix), ui::tk_font(ui::font_spec(stock_font), card->scaling()),
+                      stock_room - card->px(4));
+        stock = strip->make<ui::Label>(Record{{"text", stock_text},
                                               {"height", 22},
-                                              {"font", font(t.small, out)},
+                                              {"font", stock_font},
                                               {"text_color", stock_color}});
         stock->pack(Record{{"side", "right"}});
         PosPage* pg = live_page();
         if (pg) pg->_grid_stock[pid] = PosPage::GridStock{stock, prefix};
-        card->make<ui::Label>(Record{{"text", text_of(member(p, "name"))},
+        // The name has the card less the strip with its 6 px below and 7 px above itself.
+        const int strip_h = std::max(card->px(24), tallest({price, stock}));
+        const int room = card->px(TILE_H() - 10) - strip_h - card->px(6 + 7);
+        const int wrap = std::max(90, colw - 26);
+        card->make<ui::Label>(Record{{"text", name_in(card, name, font(t.name, true), wrap, room)},
                                      {"font", font(t.name, true)},
                                      {"text_color", look._text()},
                                      {"height", 20},
                                      {"anchor", "nw"},
                                      {"justify", "left"},
-                                     {"wraplength", std::max(90, colw - 26)}})
+                                     {"wraplength", wrap}})
             ->pack(Record{{"fill", "both"},
                           {"expand", true},
                           {"padx", 10},
@@ -93,30 +132,37 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
         auto* strip = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
         strip->pack(Record{
             {"side", "top"}, {"fill", "x"}, {"padx", 12}, {"pady", Record::array({9, 0})}});
-        strip->make<ui::Label>(
-                 Record{{"text", cut_chars(text_of(member(p, "category")), CATEGORY_CHARS)},
-                        {"font", font(t.small, false)},
-                        {"text_color", look._muted()}})
-            ->pack(Record{{"side", "left"}});
-        if (const std::string plu = plu_text(p); !plu.empty())
-            strip->make<ui::Label>(Record{{"text", "PLU " + plu},
-                                          {"font", font(12, true)},
-                                          {"text_color", acc},
-                                          {"fg_color", look._tint(acc, 0.16)},
-                                          {"corner_radius", 6},
-                                          {"height", 18}})
-                ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
+        // The strip's and the price's labels are as high as their text, so that the
+        // name keeps the rest of the card.
+        auto* category = strip->make<ui::Label>(
+            Record{{"text", cut_chars(text_of(member(p, "category")), CATEGORY_CHARS)},
+                   {"font", font(t.small, false)},
+                   {"height", 0},
+                   {"text_color", look._muted()}});
+        category->pack(Record{{"side", "left"}});
+        ui::Label* badge = nullptr;
+        if (const std::string plu = plu_text(p); !plu.empty()) {
+            badge = strip->make<ui::Label>(Record{{"text", "PLU " + plu},
+                                                  {"font", font(12, true)},
+                                                  {"text_color", acc},
+                                                  {"fg_color", look._tint(acc, 0.16)},
+                                                  {"corner_radius", 6},
+                                                  {"height", 18}});
+            badge->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
+        }
         stock = strip->make<ui::Label>(Record{{"text", _stock_txt(sq, prefix)},
                                               {"font", font(t.small, out)},
+                                              {"height", 0},
                                               {"text_color", stock_color}});
         stock->pack(Record{{"side", "right"}});
         PosPage* pg = live_page();
         if (pg) pg->_grid_stock[pid] = PosPage::GridStock{stock, prefix};
-        card->make<ui::Label>(Record{{"text", fmt_money(member(p, "price"))},
-                                     {"font", font(t.price, true)},
-                                     {"text_color", acc},
-                                     {"anchor", "w"}})
-            ->pack(Record{{"side", "bottom"},
+        auto* price = card->make<ui::Label>(Record{{"text", fmt_money(member(p, "price"))},
+                                                   {"font", font(t.price, true)},
+                                                   {"text_color", acc},
+                                                   {"height", 0},
+                                                   {"anchor", "w"}});
+        price->pack(Record{{"side", "bottom"},
                           {"fill", "x"},
                           {"padx", 12},
                           {"pady", Record::array({0, 8})}});
@@ -124,13 +170,19 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
         ui::ThemedImage img;
         if (_pos_images()) img = _prod_img(p, PICTURE_PX);
         const bool pic = !img.empty();
+        // The name has the card less the strip with its 9 px above, its own 4 px above,
+        // and the price with its 8 px below.
+        const int room = card->px(TILE_H() - 10) - tallest({category, badge, stock}) -
+                         price->req_height() - card->px(9 + 4 + 8);
+        const int wrap = std::max(90, colw - (pic ? 86 : 30));
         card->make<ui::Label>(
-                Record{{"text", text_of(member(p, "name"))},
+                Record{{"text", name_in(card, name, font(t.name, true), wrap, room)},
                        {"font", font(t.name, true)},
                        {"text_color", look._text()},
+                       {"height", 0},
                        {"anchor", "nw"},
                        {"justify", "left"},
-                       {"wraplength", std::max(90, colw - (pic ? 86 : 30))}})
+                       {"wraplength", wrap}})
             ->pack(Record{{"fill", "both"},
                           {"expand", true},
                           {"padx", Record::array({12, pic ? 64 : 12})},

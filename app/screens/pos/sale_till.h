@@ -73,7 +73,6 @@
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/payment_dialog.h"
 #include "app/screens/pos/pos_page.h"
-#include "app/screens/pos/scan_burst.h"
 #include "app/screens/pos/till_host.h"
 #include "app/screens/pos/tile_page.h"
 #include "app/screens/pos/till_keys.h"
@@ -156,6 +155,13 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_head_right(ui::Frame* head, const std::string& acc);
     void _pos_head_scan_row(ui::Frame* head);
     void _pos_head_bind_entry(ui::Entry* entry);
+    // The header's children on one line when it is `width` screen px wide and they fit
+    // there with room for a scan message; otherwise on two lines (the second below the
+    // scan entry). Nothing moves when the arrangement stays the same.
+    void _pos_head_fit(int width);
+    // The width (screen px) the header's children take on one line, the room kept for
+    // a scan message included.
+    int _pos_head_one_line_width();
     // The name shown after the till name: the last word of the full name (or of the user
     // name when the full name is empty); "" when both are empty.
     static std::string _pos_who(const Record& user);
@@ -382,8 +388,10 @@ class SaleTill : public TillPort, public TillKeys {
     bool _gift_scan(const std::string& code);
     // The return of a sale found by its receipt number.
     void _receipt_return(const Record& sale);
-    // The keys typed into the entry, to tell a scanner's burst from a person's typing.
-    ScanBurst _scan_burst;
+    // Whether `typed`, the entry's text at this Enter, blanks around it taken off, is
+    // exactly the code of the scanner's burst that the Enter ends (`_search_scanned`); a
+    // text typed partly by hand is none. The watched keys are dropped either way.
+    bool _search_typed_by_scanner(const std::string& typed);
     // The trimmed search text the grid was last drawn with by the entry; non-empty while
     // the grid shows a filtered view.
     std::string _scan_grid_q;

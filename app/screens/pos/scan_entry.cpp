@@ -3,7 +3,6 @@
 // card, a box barcode, a product or scale barcode, a product name, a product the LAN server
 // knows, a receipt number) and ends in a cart line, a return or a not-found report; the
 // clear button, the kept text of a tile pick and the reset after a sale.
-#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -64,7 +63,6 @@ bool is_receipt_number(const std::string& code) {
 
 void SaleTill::_on_search_key(const ui::Event& e) {
     if (e.keysym == "Return" || e.keysym == "KP_Enter") return;
-    _scan_burst.key(e.text, ScanBurst::Clock::now());
     _cancel_grid_job();
     pos_page = 0;
     _grid_job = host_.schedule("_grid_job", GRID_DELAY_MS, [this] {
@@ -91,7 +89,7 @@ void SaleTill::_on_search_enter() {
     PosPage* p = live_page();
     if (!p || !p->search_var) return;
     const std::string typed = p->search_var->get();
-    const bool scanned = _scan_burst.scanned(typed, ScanBurst::Clock::now());
+    const bool scanned = _search_typed_by_scanner(typed);
     const std::string code = trim(typed);
     const bool error_was_on = _scan_error_on;
     const bool popup_was_open = p->_scan_popup != nullptr;
@@ -120,6 +118,11 @@ void SaleTill::_on_search_enter() {
     }
     if (!product && _scan_ask_server(code)) return;
     _scan_finish(code, product, qty);
+}
+
+bool SaleTill::_search_typed_by_scanner(const std::string& typed) {
+    const std::optional<ScannedCode> burst = _search_scanned();
+    return burst && burst->code == trim(typed);
 }
 
 void SaleTill::_scan_empty_entry() {

@@ -6,12 +6,20 @@
 
 namespace varokan::app {
 
+namespace {
+// Marks an entry whose keys are watched already, so that a second watch of the same
+// entry does not count every key twice.
+const char* const WATCHED = "scan_watched";
+}  // namespace
+
 std::optional<ScannedCode> SaleTill::_search_scanned(std::size_t min_len) {
     return _search_keys.enter(SteadyClock().seconds(), min_len);
 }
 
 void SaleTill::_scan_watch_search(ui::Entry* entry) {
     _search_keys = KeyBurst();
+    if (truth_of(member(entry->attrs(), WATCHED))) return;
+    entry->attrs()[WATCHED] = true;
     entry->bind(
         "<KeyPress>",
         [this](const ui::Event& e) {

@@ -62,6 +62,7 @@ TEST(BarcodeIndex, ANewProductListIsIndexedAnew) {
 
 class PosHeader : public PosTest {
   protected:
+    explicit PosHeader(std::string geometry = "1366x768") : PosTest(std::move(geometry)) {}
     void SetUp() override {
         PosTest::SetUp();
         open_shift();
@@ -142,7 +143,13 @@ TEST_F(PosHeader, HeaderSpansFromItsFirstColumnInEachLayout) {
     }
 }
 
-TEST_F(PosHeader, RowOrderFromLeftToRight) {
+// A screen wide enough for the whole header on one line.
+class PosHeaderWide : public PosHeader {
+  protected:
+    PosHeaderWide() : PosHeader("1920x1080") {}
+};
+
+TEST_F(PosHeaderWide, RowOrderFromLeftToRight) {
     auto expect_order = [&](const std::vector<ui::Widget*>& order) {
         for (ui::Widget* w : order) ASSERT_NE(w, nullptr);
         for (size_t i = 1; i < order.size(); ++i)

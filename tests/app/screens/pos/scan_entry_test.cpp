@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/monotonic_clock.h"
 #include "net/client_store.h"
 #include "store/scale_barcodes.h"
 #include "ui/theme.h"
@@ -15,7 +16,6 @@
 namespace varokan::app::pos_test {
 namespace {
 
-using Clock = ScanBurst::Clock;
 using std::chrono::milliseconds;
 
 TEST(LooksLikeBarcode, CodesAndNames) {
@@ -29,27 +29,6 @@ TEST(LooksLikeBarcode, CodesAndNames) {
         {"", false},                {Record(), false},
     };
     for (const auto& [text, answer] : cases) EXPECT_EQ(SaleTill::_looks_like_barcode(text), answer) << text;
-}
-
-TEST(ScanBurstTiming, OnlyAWholeFastBurstIsAScan) {
-    const Clock::time_point t0 = Clock::now();
-    auto typed = [&](const std::string& text, int step_ms, int enter_ms) {
-        ScanBurst burst;
-        for (size_t i = 0; i < text.size(); ++i)
-            burst.key(std::string(1, text[i]), t0 + milliseconds(step_ms * static_cast<int>(i)));
-        return burst.scanned(text, t0 + milliseconds(step_ms * static_cast<int>(text.size()) + enter_ms));
-    };
-    EXPECT_TRUE(typed("4760001000011", 15, 20));
-    EXPECT_TRUE(typed("4760001000011", 60, 20));     // exactly the longest pause
-    EXPECT_FALSE(typed("4760001000011", 61, 20));    // a person's pace
-    EXPECT_FALSE(typed("47600", 10, 10));            // too short for a code
-    EXPECT_FALSE(typed("476000100001100000000", 55, 10));  // longer than a second in all
-    // Text typed slowly before a fast tail is no scan: the entry holds more than the burst.
-    ScanBurst burst;
-    burst.key("s", t0);
-    for (int i = 0; i < 8; ++i) burst.key("1", t0 + milliseconds(500 + 10 * i));
-    EXPECT_FALSE(burst.scanned("s11111111", t0 + milliseconds(600)));
-    EXPECT_FALSE(burst.scanned("11111111", t0 + milliseconds(600)));  // forgotten at Enter
 }
 
 class ScanEntry : public PosTest {
@@ -85,16 +64,69 @@ class ScanEntry : public PosTest {
             out.emplace_back(varokan::text_of(l["product"]["id"]), number_of(l["quantity"]));
         return out;
     }
+    // The entry's keys as its watch notes them: the characters of `text`, `step_ms`
+    // apart, the last one `enter_ms` before now.
+    void keys(const std::string& text, int step_ms, int enter_ms = 5) {
+        const double now = SteadyClock().seconds();
+        const std::string entry = page()->search_entry->entry_path();
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto before = static_cast<double>(step_ms * static_cast<int>(text.size() - 1 - i) + enter_ms);
+            till()._search_keys.key(now - before / 1000.0, std::string(1, text[i]), entry);
+        }
+    }
     // Types `text` as a scanner does: every key within a few milliseconds, then Enter.
     void scanner(const std::string& text) {
-        const Clock::time_point now = Clock::now();
-        for (size_t i = 0; i < text.size(); ++i)
-            till()._scan_burst.key(std::string(1, text[i]), now - milliseconds(5 * (text.size() - i)));
+        keys(text, 5);
         scan(text);
     }
     std::string search() { return page()->search_var->get(); }
     std::string apples, nuts, water;
 };
+
+TEST_F(ScanEntry, OnlyAWholeFastBurstIsAScan) {
+    struct Case {
+        std::string keys;  // what the keys typed
+        int step_ms, enter_ms;
+        std::string text;  // what the entry holds at Enter
+        bool scanned;
+    } cases[] = {
+        {"4760001000011", 15, 20, "4760001000011", true},
+        {"4760001000011", 15, 20, " 4760001000011  ", true},    // blanks around it
+        {"4760001000011", 59, 20, "4760001000011", true},       // just within the longest pause
+        {"4760001000011", 75, 20, "4760001000011", false},      // a person's pace
+        {"47600", 10, 10, "47600", false},                      // too short for a code
+        {"476000100001100000000", 55, 10, "476000100001100000000", false},  // over a second
+        {"4760001000011", 10, 1200, "4760001000011", false},    // Enter long after the burst
+        {"AB-1234", 10, 10, "AB-1234", true},                   // letters and a dash
+        {"11111111", 10, 10, "s11111111", false},               // typed by hand before the burst
+        {"4760001000011", 10, 10, "476000100001", false},       // the entry holds less
+    };
+    for (const Case& c : cases) {
+        keys(c.keys, c.step_ms, c.enter_ms);
+        EXPECT_EQ(till()._search_typed_by_scanner(c.text), c.scanned) << c.keys << " / " << c.text;
+    }
+    // The keys are forgotten at Enter: the next one finds no burst.
+    keys("4760001000011", 10);
+    ASSERT_TRUE(till()._search_typed_by_scanner("4760001000011"));
+    EXPECT_FALSE(till()._search_typed_by_scanner("4760001000011"));
+}
+
+// The sale screen's own entry is watched: keys typed into it as fast as the events go,
+// then Enter, are a scanner's code, which a truncated code then shows (it is not taken
+// for the part of a barcode).
+TEST_F(ScanEntry, TheBuiltEntryWatchesItsOwnKeys) {
+    const std::string path = page()->search_entry->entry_path();
+    tk({"focus", "-force", path});
+    loop::settle();
+    for (char c : std::string("476000100001"))
+        tk({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
+    ASSERT_EQ(search(), "476000100001");
+    tk({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
+    loop::settle();
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_EQ(till()._scan_error_code, "476000100001");
+}
 
 TEST_F(ScanEntry, LookupChainCases) {
     struct Case {

@@ -1,0 +1,124 @@
+// The header at a 1366 x 768 screen: in every layout, with everything it can hold (the
+// fiscal buttons with a gift key and unsent receipts, a long scan message), what the
+// header asks for fits the width its grid cell gives it, so nothing at its right is cut.
+#include <string>
+#include <vector>
+
+#include "devices/fiscal/fiscal_journal.h"
+#include "tests/app/screens/pos/pos_fixture.h"
+#include "ui/theme.h"
+
+namespace varokan::app::pos_test {
+namespace {
+
+class HeaderFit : public PosTest {
+  protected:
+    void SetUp() override {
+        PosTest::SetUp();
+        open_shift();
+    }
+    void everything_on() {
+        store().set_meta("fiscal_on", "1");
+        store().set_meta("fiscal_ip", "192.168.1.50");
+        store().set_meta("pos_gift_key", "KP_Subtract");
+        for (const char* id : {"s-1", "s-2", "s-3", "s-4", "s-5", "s-6", "s-7", "s-8", "s-9", "s-10", "s-11", "s-12"})
+            fiscal::FiscalJournal(data_dir()).begin_send(id, "sale", Record{{"total", 5}});
+    }
+    void build(const std::string& layout) {
+        window->_invalidate_views();
+        set_layout(layout);
+        open_pos();
+        loop::wait(150);
+    }
+    ui::Widget* head() { return page()->scan_msg->parent(); }
+    // Whether every widget packed in the header lies within it.
+    void expect_within(const std::string& what) {
+        ui::Widget* h = head();
+        EXPECT_LE(h->req_width(), h->width()) << what;
+        EXPECT_LE(h->root_x() + h->width(), window->root_x() + window->width()) << what;
+        for (const auto& child : h->children()) {
+            if (!child->mapped()) continue;
+            EXPECT_GE(child->root_x(), h->root_x()) << what << " " << child->path();
+            EXPECT_LE(child->root_x() + child->width(), h->root_x() + h->width()) << what << " " << child->path();
+        }
+        EXPECT_GE(page()->search_entry->width(), page()->search_entry->req_width()) << what;
+    }
+};
+
+TEST_F(HeaderFit, EveryLayoutFitsWithAllItCanHold) {
+    everything_on();
+    for (const char* layout : {"", "col", "dock", "big"}) {
+        build(layout);
+        expect_within(std::string("layout '") + layout + "'");
+        scan("4760009999999");  // the longest message: a code not found
+        loop::wait(100);
+        expect_within(std::string("layout '") + layout + "', not found");
+        till()._clear_scan_error();
+    }
+}
+
+// A kiosk till's bar goes on the first line, or on the second when only that can hold it.
+TEST_F(HeaderFit, AKioskTillFitsToo) {
+    window->kiosk_user = true;
+    struct Case {
+        bool fiscal;
+        std::string layout;
+    } cases[] = {{false, ""}, {false, "big"}, {true, ""}};
+    for (const Case& c : cases) {
+        if (c.fiscal) everything_on();
+        build(c.layout);
+        const std::string what = "kiosk, layout '" + c.layout + "'" + (c.fiscal ? ", fiscal" : "");
+        expect_within(what);
+        EXPECT_TRUE(button(head(), "🚪  Çıxış")->mapped()) << what;
+        picture("header_fit_kiosk_" + (c.layout.empty() ? std::string("classic") : c.layout) +
+                (c.fiscal ? "_fiscal" : ""));
+    }
+}
+
+// On two lines the scan entry keeps its buttons, the till-mode bar and the clock on the
+// first; the shortcut, gift and fiscal buttons and the message go under it, in the order
+// of the one line.
+TEST_F(HeaderFit, TheSecondLineKeepsTheOrderOfTheOne) {
+    everything_on();
+    build("big");
+    ASSERT_TRUE(page()->head_lines.two);
+    ui::Widget* h = head();
+    const std::vector<ui::Widget*> first = {page()->search_entry, button(h, "✕"), button(h, "🔔"),
+                                            button(h, "🏠"), page()->pos_clock};
+    const std::vector<ui::Widget*> second = {page()->scan_msg, page()->_fiscal_badge,
+                                             button(h, "🎁  Hədiyyə et  Num −"), button(h, "📋  Mallar  F1"),
+                                             button(h, "🏷  Qiymət yoxla  F3")};
+    for (const auto* line : {&first, &second})
+        for (size_t i = 0; i < line->size(); ++i) {
+            ASSERT_NE((*line)[i], nullptr) << i;
+            if (i) EXPECT_LT((*line)[i - 1]->root_x(), (*line)[i]->root_x()) << i;
+        }
+    EXPECT_GE(second[1]->root_y(), first[0]->root_y() + first[0]->height());
+    // A wide header takes them back onto one line; the header's own width then decides
+    // again once its height has changed.
+    till()._pos_head_fit(4000);
+    EXPECT_FALSE(page()->head_lines.two);
+    loop::wait(100);
+    EXPECT_TRUE(page()->head_lines.two);
+}
+
+class HeaderFitPictures : public HeaderFit {};
+
+TEST_F(HeaderFitPictures, EveryLayoutLightAndDark) {
+    everything_on();
+    for (const char* mode : {"light", "dark"})
+        for (const char* layout : {"", "col", "dock", "big"}) {
+            ui::set_appearance_mode(mode);
+            build(layout);
+            const std::string name = std::string("header_fit_") + (*layout ? layout : "classic") + "_" + mode;
+            picture(name);
+            scan("4760009999999");
+            loop::wait(100);
+            picture(name + "_not_found");
+            till()._clear_scan_error();
+        }
+    ui::set_appearance_mode("light");
+}
+
+}  // namespace
+}  // namespace varokan::app::pos_test
