@@ -225,11 +225,8 @@ void SaleTill::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
     if (gift_part <= TOLERANCE) return;
     double left = 0.0;
     try {
-        left = number_of(member(store().gift_get(member(sale, "gift_code").is_null()
-                                                     ? member(_cart_gift_active(), "code")
-                                                     : member(sale, "gift_code")),
-                                "balance"),
-                         0.0);
+        // The card is still the sale's: the cart is cleared only after this.
+        left = number_of(member(store().gift_get(member(_cart_gift_active(), "code")), "balance"), 0.0);
     } catch (const std::exception&) {
         left = 0.0;  // the card could not be read: shown as empty
     }
