@@ -68,10 +68,9 @@ void close_as_sold(DataStore& store, const Record& s, const Record& row, double 
 void close_sale_reservations(DataStore& store, const Record& s, const Record& extra) {
     const double prepaid = round2(number_of(member(s, "prepaid_part")));
     const Texts ids = named_reservations(extra);
-    if (ids.empty()) {
-        if (prepaid > kTolerance) throw ValidationError("Beh ödənişi üçün bron göstərilməyib");
-        return;
-    }
+    // A sale that names no reservation closes none; its prepaid part, if any, comes from
+    // elsewhere (the kept rest of a partly returned sale carries its old one).
+    if (ids.empty()) return;
     const std::set<std::string> products = sold_products(s);
     Records rows;
     double deposits = 0.0;

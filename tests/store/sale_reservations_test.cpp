@@ -86,7 +86,6 @@ TEST_F(SaleReservations, ARefusedClosingRefusesTheSaleAndWritesNothing) {
         {Record::array({open_su, closed}), 4.0, "Bu bron artıq bağlanıb"},
         {Record::array({open_su, "yoxdur"}), 2.0, "Bron tapılmadı"},
         {Record::array({foreign}), 1.0, "Bron bu satışın malına aid deyil: Şəkər"},
-        {nullptr, 2.0, "Beh ödənişi üçün bron göstərilməyib"},
         {Record::array({open_su}), 5.0, "Beh ödənişi bronların behindən çoxdur (2.00 ₼)"},
         {"bir-bron", 0.0, "Satışın bronları siyahı olmalıdır"},
     };
