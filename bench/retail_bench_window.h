@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/colors.h"
+#include "app/edition.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "store/data_store.h"
@@ -25,8 +27,10 @@ struct RetailBenchWindow {
     std::filesystem::path dir;
     std::unique_ptr<app::MainWindow> window;
 
-    // `name` names the data folder; `fill` puts the goods into the store before sign-in.
-    RetailBenchWindow(const std::string& name, const std::function<void(DataStore&)>& fill) {
+    // `name` names the data folder; `fill` puts the goods into the store before sign-in;
+    // `edition` is the retail edition unless a benchmark brings its own till.
+    RetailBenchWindow(const std::string& name, const std::function<void(DataStore&)>& fill,
+                      app::Edition edition = app::retail_edition()) {
         namespace fs = std::filesystem;
         dir = fs::temp_directory_path() / ("varokan_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -35,7 +39,7 @@ struct RetailBenchWindow {
         store_module_init(new_installation());
         app::module_setup();
         app::apply_design("");
-        window = std::make_unique<app::MainWindow>("market");
+        window = std::make_unique<app::MainWindow>("market", std::move(edition));
         window->geometry("1366x768+0+0");
         window->store = window->open_local_store("market");
         fill(db());

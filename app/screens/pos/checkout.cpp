@@ -1,21 +1,44 @@
-// The till services of checkout that the sale screen calls: paying the cart, the chosen pay
-// key and its label, whether credit sales are offered and the payment-method buttons.
+// Checkout: the live cart brought to payment and recorded as one sale. The sequence refuses
+// first (no open shift, a manual discount above the user's limit), then prices the cart
+// once, counts the deposits of the reservations sold with it and the gift card applied to
+// it, asks the payment dialog for what is left, and writes the sale with exactly the sums
+// the dialog was given. Only one checkout runs at a time: the pay keys and buttons are
+// still live while the dialog waits or the store answers, and a second press does nothing.
+// The sale goes to the store under an id of its own, kept while the same sale is tried
+// again, so a store that stored it but failed to answer answers the stored sale next time.
+#include <cmath>
+#include <stdexcept>
+
+#include "app/colors.h"
 #include "app/dialogs_service.h"
 #include "app/screens/pos/sale_till.h"
+#include "store/editions.h"
 #include "store/money.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
 
-void SaleTill::_checkout(bool nofiscal) { _checkout_with(std::nullopt, nofiscal); }
-
 namespace {
 
 constexpr const char* NO_SELLER = "Satıcı seçilməyib";
+constexpr double TOLERANCE = 0.004;
+
+// Clears a flag when the scope ends, however it ends.
+class RunningFlag {
+  public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+  private:
+    bool& flag_;
+};
 
 // What the sale record keeps beside its lines and total: the amounts of the discounts, the
-// cart rule, the customer with the bonus paid, the seller and this till.
+// cart rule (with a coupon's code also on its own, for the store to use the coupon), the
+// customer with the bonus paid, the seller and this till.
 Record sale_extra(const Record& totals, const Record& rule, const Record& customer,
                   const std::optional<std::string>& seller, const std::string& terminal) {
     Record extra = {{"subtotal", money(totals["subtotal"])},
@@ -24,7 +47,8 @@ Record sale_extra(const Record& totals, const Record& rule, const Record& custom
                     {"discount", money(totals["discount"])},
                     {"cart_discount_rule", rule},
                     {"terminal", terminal}};
-    if (customer.is_object()) {
+    if (const Record& code = member(rule, "coupon"); !text_of(code).empty()) extra["coupon"] = code;
+    if (customer.is_object() && !customer.empty()) {
         extra["customer_id"] = member(customer, "id");
         extra["customer_name"] = member(customer, "name");
         extra["bonus_used"] = money(totals["bonus_used"]);
@@ -33,40 +57,193 @@ Record sale_extra(const Record& totals, const Record& rule, const Record& custom
     return extra;
 }
 
+// The payment parts of `paid` in the sale's extra.
+void put_payment(Record& extra, const PaymentResult& paid) {
+    extra["cash_part"] = money(paid.cash);
+    extra["card_part"] = money(paid.card);
+    if (paid.credit) {
+        extra["credit_part"] = money(*paid.credit);
+        extra["credit_force"] = paid.force ? 1 : 0;
+    }
+    if (paid.given) extra["given"] = money(*paid.given);
+    if (paid.change) extra["change"] = money(*paid.change);
+}
+
+PaymentResult paid_with(const std::string& method, double cash, double card) {
+    PaymentResult paid;
+    paid.method = method;
+    paid.cash = cash;
+    paid.card = card;
+    return paid;
+}
+
+// The amount the payment covers: its cash, card and credit parts.
+double paid_amount(const PaymentResult& paid) {
+    return money(paid.cash + paid.card + paid.credit.value_or(0.0));
+}
+
 }  // namespace
 
-// A plain stand-in of checkout until its own module comes: it records the cart as one sale
-// paid in full with `method` (cash when none) and starts the next sale. No payment dialog,
-// no receipt, no fiscal sending (so `nofiscal` changes nothing here), no discount-limit
-// check and no bonus earned: those belong to the checkout module.
+void SaleTill::_checkout(bool nofiscal) { _checkout_with(std::nullopt, nofiscal); }
+
+// `nofiscal` is accepted from the till port and not acted on: every sale takes the same
+// road, so no key records a paid sale past the fiscal register.
 void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
-    if (!cart().is_array() || cart().empty()) return;
+    if (_checkout_running || !cart().is_array() || cart().empty()) return;
+    RunningFlag running(_checkout_running);
+    Record shift;
+    if (_checkout_refused(shift)) return;
+    Record sale;
+    CheckoutSums sums;
     try {
-        const Record shift = host_.my_shift();
-        if (!shift.is_object()) {
-            ctx_.dialogs().warning("Növbə bağlıdır", "Satış üçün əvvəlcə növbəni açın.");
-            return;
+        // The deposits and the gift card are read once, before the dialog: its bonus row
+        // prices the cart against these very amounts.
+        _checkout_begin();
+        sums = _checkout_sums(cart_bonus);
+        const std::optional<PaymentResult> paid = _checkout_payment(sums, method);
+        if (!paid) return;
+        if (paid->bonus && std::fabs(*paid->bonus - cart_bonus) > TOLERANCE) {
+            cart_bonus = money(*paid->bonus);
+            sums = _checkout_sums(cart_bonus);
         }
-        _record_sale(shift, method);
+        if (std::fabs(paid_amount(*paid) - sums.due) > 0.01 + 1e-9)
+            throw std::runtime_error("Ödəniş məbləği (" + fmt_money(paid_amount(*paid)) +
+                                     ") ödəniləcək məbləğə (" + fmt_money(sums.due) + ") uyğun deyil");
+        sale = _checkout_write(shift, sums, *paid);
+        _set_payment(paid->method);
     } catch (const std::exception& e) {
         // Nothing was recorded: the cart stays as it is, so the cashier can put it right.
         ctx_.dialogs().error("Satış", e.what());
         return;
     }
+    _checkout_notices(sums, sale);
     _after_sale();
 }
 
-void SaleTill::_record_sale(const Record& shift, const std::optional<std::string>& method) {
-    const auto [items, totals] = build_sale_items(cart(), cart_discount(), cart_bonus);
-    const double total = money(totals["total"]);
-    const std::string paid_with = method && total > 0.004 ? *method : "Nəğd";
+bool SaleTill::_checkout_refused(Record& shift) {
+    try {
+        shift = host_.my_shift();
+    } catch (const std::exception& e) {
+        ctx_.dialogs().error("Satış", e.what());
+        return true;
+    }
+    if (!shift.is_object()) {
+        ctx_.dialogs().warning("Növbə bağlıdır", "Satış üçün əvvəlcə növbəni açın.");
+        return true;
+    }
+    if (const std::optional<std::string> refusal = _discount_limit_error()) {
+        ctx_.dialogs().warning("Endirim limiti", *refusal);
+        return true;
+    }
+    return false;
+}
+
+void SaleTill::_checkout_begin() {
+    Record ids;
+    _co_dep_all = deposit_sum(cart(), reservations_by_id(_res_map(true)), ids);
+    _co_res_ids = ids;
+    const Record gift = _cart_gift_active();
+    _co_gift_bal = gift.is_null() ? 0.0 : money(number_of(member(gift, "balance"), 0.0));
+}
+
+CheckoutSums SaleTill::_checkout_sums(double bonus) {
+    return checkout_sums(cart(), cart_discount(), bonus, _co_dep_all, _co_gift_bal, _co_res_ids);
+}
+
+double SaleTill::_b_max(const Record& c) {
+    return bonus_limit(cart(), cart_discount(), c, _co_dep_all, _co_gift_bal);
+}
+
+double SaleTill::_b_recalc(double b) {
+    return due_with_bonus(cart(), cart_discount(), b, _co_dep_all, _co_gift_bal);
+}
+
+std::optional<PaymentResult> SaleTill::_checkout_payment(const CheckoutSums& sums,
+                                                         const std::optional<std::string>& method) {
+    if ((sums.dep_part > TOLERANCE || sums.gift_part > TOLERANCE) && sums.due <= TOLERANCE)
+        return paid_with("Nəğd", 0.0, 0.0);
+    PaymentRequest request;
+    request.total = sums.due;
+    request.credit = _credit_ctx(cart_customer);
+    request.initial = method;
+    request.bonus = BonusContext{cart_bonus, [this](const Record& c) { return _b_max(c); },
+                                 [this](double b) { return _b_recalc(b); }};
+    return _pay_dialog(request);
+}
+
+Record SaleTill::_checkout_extra(const CheckoutSums& sums, const PaymentResult& paid) {
+    Record extra = sale_extra(sums.totals, cart_discount(), cart_customer, pos_seller_var, host_.terminal_name());
+    put_payment(extra, paid);
+    if (!sums.res_ids.empty()) {
+        extra["reservations"] = sums.res_ids;
+        extra["prepaid_part"] = sums.dep_part;
+    }
+    if (sums.gift_part > TOLERANCE) {
+        extra["gift_part"] = sums.gift_part;
+        extra["gift_code"] = member(_cart_gift_active(), "code");
+    }
+    const bool has_customer = cart_customer.is_object() && !cart_customer.empty();
+    const auto [earned, seller_bonus] =
+        store().calc_bonuses(sums.total, has_customer, sums.base, Record(_bonus_lines(sums.items)));
+    if (has_customer) extra["bonus_earned"] = earned;
+    extra["cashier_bonus"] = seller_bonus;
+    return extra;
+}
+
+Record SaleTill::_checkout_write(const Record& shift, const CheckoutSums& sums, const PaymentResult& paid) {
+    const Record extra = _checkout_extra(sums, paid);
+    const Record items(sums.items);
+    const std::string id = _checkout_sale_id(
+        Record{{"items", items}, {"total", sums.total}, {"customer", member(extra, "customer_id")}});
     const Record& user = ctx_.signed_in_user();
     const Record& name = member(user, "full_name");
-    store().add_sale(Record(items), total, paid_with,
-                     text_of(name).empty() ? member(user, "username") : name,
-                     member(user, "username"), member(shift, "id"),
-                     sale_extra(totals, cart_discount(), cart_customer, pos_seller_var,
-                                host_.terminal_name()));
+    const Record sale = store().add_sale(items, sums.total, paid.method,
+                                         text_of(name).empty() ? member(user, "username") : name,
+                                         member(user, "username"), member(shift, "id"), extra, id);
+    _co_pending_sig.clear();
+    _co_pending_id.clear();
+    return sale;
+}
+
+std::string SaleTill::_checkout_sale_id(const Record& sale_sig) {
+    const std::string sig = sale_sig.dump();
+    if (sig != _co_pending_sig || _co_pending_id.empty()) {
+        _co_pending_sig = sig;
+        _co_pending_id = uid();
+    }
+    return _co_pending_id;
+}
+
+void SaleTill::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
+    if (sums.res_excess > TOLERANCE) {
+        host_.schedule("_res_excess_notice", 300, [this, excess = sums.res_excess] {
+            ctx_.dialogs().info("Bron", "Beh malın qiymətindən çoxdur.\n\nMüştəriyə " + fmt_money(excess) +
+                                            " nağd qaytarın.");
+        });
+    }
+    const double gift_part = money(number_of(member(sale, "gift_part"), sums.gift_part));
+    if (gift_part <= TOLERANCE) return;
+    double left = 0.0;
+    try {
+        // The card is still the sale's: the cart is cleared only after this.
+        left = number_of(member(store().gift_get(member(_cart_gift_active(), "code")), "balance"), 0.0);
+    } catch (const std::exception&) {
+        left = 0.0;  // the card could not be read: shown as empty
+    }
+    host_.schedule("_gift_paid_flash", 400, [this, gift_part, left] {
+        if (!_pos_alive() || _scan_error_on) return;
+        _flash("🎁 Hədiyyə kartından " + fmt_money(gift_part) + " ödənildi • kartda qalıb: " + fmt_money(left),
+               COLOR_EMERALD);
+    });
+}
+
+// Records the live cart paid in full with `method` (cash when none), with no payment dialog.
+void SaleTill::_record_sale(const Record& shift, const std::optional<std::string>& method) {
+    _checkout_begin();
+    const CheckoutSums sums = _checkout_sums(cart_bonus);
+    PaymentResult paid = paid_with(method && sums.due > TOLERANCE ? *method : "Nəğd", 0.0, 0.0);
+    (paid.method == "Kart" || paid.method == "Kartdan karta" ? paid.card : paid.cash) = sums.due;
+    _checkout_write(shift, sums, paid);
 }
 
 void SaleTill::_after_sale() {
@@ -74,6 +251,7 @@ void SaleTill::_after_sale() {
     cart_discount() = nullptr;
     cart_customer = nullptr;
     cart_bonus = 0.0;
+    till_.cart_gift = nullptr;
     _pos_clear_search();
     _pos_store_tab();
     if (_pos_tabs && _pos_tabs->size() > 1) _pos_drop_tab(_pos_tab_idx);
@@ -86,50 +264,5 @@ void SaleTill::_after_sale() {
     _refresh_product_grid();
     host_.schedule("_pos_sub_refresh", 200, [this] { _pos_sub_refresh(); });
 }
-
-std::string SaleTill::_pay_key() const {
-    const Record& settings = host_.shop_settings();
-    const Record key = settings.is_object() ? settings.value("pos_pay_key", Record("")) : Record("");
-    if (!key.is_string()) return "F5";
-    const std::string k = key.get<std::string>();
-    for (const char* known : {"F5", "F4", "F12", "Space", "KP_Add"})
-        if (k == known) return k;
-    return "F5";
-}
-
-std::string SaleTill::_pay_key_label() const {
-    const std::string k = _pay_key();
-    if (k == "Space") return "Boşluq";
-    if (k == "KP_Add") return "Num +";
-    return k;
-}
-
-bool SaleTill::_pos_credit() {
-    // A failing store call means credit is not offered: a sale on credit needs a store
-    // that answers.
-    try {
-        if (!ctx_._is_service() && !store().feature("credit")) return false;
-        return store().pos_credit_on();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-std::vector<SaleTill::PayMethod> SaleTill::_pos_pay_methods() {
-    std::vector<PayMethod> methods = {
-        {"Nəğd", "Nağd", "payout"}, {"Kart", "Kart", "card"}, {"Kartdan karta", "KA", "card"}};
-    if (_pos_credit()) methods.push_back({"Nisyə", "Nisyə", "customers"});
-    return methods;
-}
-
-// ----- Stand-ins until checkout is built -----
-
-void SaleTill::_set_payment(const std::string&) {}
-
-std::optional<CreditContext> SaleTill::_credit_ctx(const Record&) { return std::nullopt; }
-
-Records SaleTill::_bonus_lines(const Records&) { return {}; }
-
-void SaleTill::_toggle_bonus_payment() {}
 
 }  // namespace varokan::app

@@ -5,6 +5,7 @@
 // Window thread only.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "app/screens/pos/payment_dialog.h"
@@ -21,6 +22,10 @@ namespace varokan::app {
 // What the bonus row and the pickers ask of the dialog they live in.
 class PaymentDialogPort {
   public:
+    PaymentDialogPort() = default;
+    // A copy is another dialog, with a lifetime of its own.
+    PaymentDialogPort(const PaymentDialogPort&) {}
+    PaymentDialogPort& operator=(const PaymentDialogPort&) { return *this; }
     virtual ~PaymentDialogPort() = default;
     // The dialog window still exists (a picker may call back after it closed).
     virtual bool alive() = 0;
@@ -35,6 +40,13 @@ class PaymentDialogPort {
     virtual void bell() = 0;
     // The dialog's credit context, changed in place by the pickers; none: no credit.
     virtual std::optional<CreditContext>& credit() = 0;
+
+    // Expires when this object goes: a picker that calls back later than the dialog lived
+    // touches nothing of it.
+    std::weak_ptr<const void> lifetime() const { return token_; }
+
+  private:
+    std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 
 class PaymentBonusRow {
@@ -56,10 +68,15 @@ class PaymentBonusRow {
     ui::Entry* bent = nullptr;
 
   private:
+    // The most the sale's customer may use now, to the qəpik (0 without a customer).
+    double usable_max();
+    void show_entry(bool on);
+
     PaymentHost& host_;
     PaymentDialogPort& dialog_;
     BonusContext ctx_;
     double& bon_;
+    std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 
 // The credit method's customer picker ("Nisyə — müştərini seçin").

@@ -118,11 +118,10 @@ ui::Flow SaleTill::_pos_global_key(const ui::Event& e) {
 
 std::vector<PosKey> SaleTill::_pos_extra_keys(ui::Widget*) { return {}; }
 
+// Only the pay key starts checkout here. The gift-sale key is not honoured: a paid sale
+// always goes the ordinary road to the fiscal register, so the key goes on to the other
+// handlers like any key that is not the pay key.
 ui::Flow SaleTill::_pay_key_hit(const std::string& key) {
-    if (_pos_alive() && key == _gift_key() && !key.empty() && _fiscal_on()) {
-        _checkout(true);
-        return ui::Flow::Break;
-    }
     if (key != _pay_key()) return ui::Flow::Go;
     if (_pos_alive()) _checkout();
     return ui::Flow::Break;

@@ -122,12 +122,13 @@ ui::Button* SaleTill::_pos_col_payment(ui::Frame* col) {
                        {"text_color", look._text()},
                        {"border_width", 1},
                        {"border_color", look._border()}};
-        icon_button(host_, pay_row, look_of, m.icon, look._text(), 20,
-                    [this, method = m.method] { _checkout_with(method); })
-            ->grid(Record{{"row", 0},
-                          {"column", i},
-                          {"sticky", "ew"},
-                          {"padx", Record::array({i == 0 ? 0 : 3, i == n - 1 ? 0 : 3})}});
+        auto* b = icon_button(host_, pay_row, look_of, m.icon, look._text(), 20,
+                              [this, method = m.method] { _checkout_with(method); });
+        b->grid(Record{{"row", 0},
+                       {"column", i},
+                       {"sticky", "ew"},
+                       {"padx", Record::array({i == 0 ? 0 : 3, i == n - 1 ? 0 : 3})}});
+        if (PosPage* p = live_page()) p->pay_buttons[m.method] = b;
     }
     return btn;
 }
@@ -240,9 +241,10 @@ ui::Button* SaleTill::_pos_big_pay(ui::Frame* ban) {
                        {"text_color", "white"},
                        {"border_width", 1},
                        {"border_color", edge}};
-        icon_button(host_, ban, look_of, it->icon, "#ffffff", 22, [this, method = it->method] {
-            _checkout_with(method);
-        })->pack(Record{{"side", "right"}, {"padx", 4}, {"pady", 12}});
+        auto* b = icon_button(host_, ban, look_of, it->icon, "#ffffff", 22,
+                              [this, method = it->method] { _checkout_with(method); });
+        b->pack(Record{{"side", "right"}, {"padx", 4}, {"pady", 12}});
+        if (PosPage* p = live_page()) p->pay_buttons[it->method] = b;
     }
     return btn;
 }

@@ -103,6 +103,8 @@ struct PosPage {
     ui::Frame* _cart_total_frame = nullptr;
     ui::Button* checkout_btn = nullptr;     // totals (classic, 'dock') or extras ('col', 'big')
     ui::Button* cart_disc_btn = nullptr;
+    // The payment-method buttons by stored method (the layouts that have them).
+    std::map<std::string, ui::Button*> pay_buttons;
 
     // ----- Key strip, action tiles and layout extras -----
     ui::Frame* pos_keys_frame = nullptr;    // the key strip

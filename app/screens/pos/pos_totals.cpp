@@ -125,6 +125,7 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
         auto* b = act->make<ui::Button>(with_icon(options, host_.ico(m.icon, look._text(), 18), *act),
                                         [this, method = m.method] { _checkout_with(method); });
         b->grid(Record{{"row", 0}, {"column", i}, {"sticky", "ew"}, {"padx", Record::array({0, 6})}});
+        p.pay_buttons[m.method] = b;
     }
     act->columnconfigure(n, Record{{"weight", 2}, {"uniform", "pay2"}});
     Record sale{{"text", " SATIŞ"}, {"font", font_spec(19, true)}, {"height", 58}, {"corner_radius", 14},

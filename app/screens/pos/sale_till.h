@@ -70,6 +70,7 @@
 #include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/cart_row.h"
 #include "app/screens/pos/catalogue_index.h"
+#include "app/screens/pos/checkout_sums.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/payment_dialog.h"
 #include "app/screens/pos/pos_page.h"
@@ -817,6 +818,33 @@ class SaleTill : public TillPort, public TillKeys {
     void _toggle_bonus_payment();
 
     // ===== Checkout: the sequence's own members =====
+    // Reads what pays before the dialog: the deposits of the reservations on the cart's
+    // lines and the balance of the gift card applied to the sale.
+    void _checkout_begin();
+    // The sums of the running checkout with the bonus payment `bonus`.
+    CheckoutSums _checkout_sums(double bonus);
+    // The most bonus customer `c` may use on the running checkout, and the amount due with
+    // bonus `b` (the payment dialog's bonus row asks them).
+    double _b_max(const Record& c);
+    double _b_recalc(double b);
+    // The sequence's steps: its refusals, the payment (the dialog, or none needed when the
+    // deposit and gift card pay it all), the sale written and what follows it.
+    bool _checkout_refused(Record& shift);
+    std::optional<PaymentResult> _checkout_payment(const CheckoutSums& sums,
+                                                   const std::optional<std::string>& method);
+    Record _checkout_extra(const CheckoutSums& sums, const PaymentResult& paid);
+    Record _checkout_write(const Record& shift, const CheckoutSums& sums, const PaymentResult& paid);
+    void _checkout_notices(const CheckoutSums& sums, const Record& sale);
+    // The id the sale is written under: the same while the same goods, total and customer
+    // are tried again (a store that failed to answer may have stored them, and is then
+    // answered with that sale, whatever payment the repeat names), a new one otherwise.
+    std::string _checkout_sale_id(const Record& sale_sig);
+    std::string payment_var = "Nəğd";  // the method chosen last
+    bool _checkout_running = false;    // a checkout is under way (no second one starts)
+    double _co_dep_all = 0.0;          // the running checkout's deposits
+    double _co_gift_bal = 0.0;         // and the balance of its gift card
+    Record _co_res_ids = Record::array();  // the reservations whose deposits count
+    std::string _co_pending_sig, _co_pending_id;  // the sale last tried and its id
 
     // ===== The payment dialog over this till (payment_till_host.cpp) =====
     // Opens the payment dialog and waits for its answer (none: cancelled).

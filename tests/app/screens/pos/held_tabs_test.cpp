@@ -13,7 +13,9 @@ using Lines = std::vector<size_t>;
 
 class HeldTabs : public PosTest {
   protected:
+    // A sale is paid at once, in full, with the method asked for.
     void SetUp() override {
+        pos_test_till = make_scripted_pay_till;
         PosTest::SetUp();
         open_shift();
         open_pos();
@@ -21,6 +23,7 @@ class HeldTabs : public PosTest {
     void TearDown() override {
         ui::set_appearance_mode("light");
         PosTest::TearDown();
+        pos_test_till = nullptr;
     }
     Record line(const std::string& pid, double qty) {
         return Record{{"product", *db().product_by_id(pid)}, {"quantity", qty}, {"disc", nullptr}};

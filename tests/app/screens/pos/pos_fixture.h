@@ -44,6 +44,45 @@ inline Edition pos_test_edition() {
     return edition;
 }
 
+// The dialog's answer `method` with its cash and card parts.
+inline PaymentResult payment_of(const std::string& method, double cash, double card) {
+    PaymentResult paid;
+    paid.method = method;
+    paid.cash = cash;
+    paid.card = card;
+    return paid;
+}
+
+// A sale till whose payment dialog answers at once: through `answer` when a test set it
+// (none: cancelled), otherwise the whole amount due paid with the method asked for at
+// opening (cash when none). Every request the dialog got is noted.
+class ScriptedPayTill : public SaleTill {
+  public:
+    using SaleTill::SaleTill;
+    std::optional<PaymentResult> _pay_dialog(const PaymentRequest& request) override {
+        requests.push_back(request);
+        if (answer) return answer(request);
+        return paid_in_full(request);
+    }
+    static PaymentResult paid_in_full(const PaymentRequest& request) {
+        PaymentResult paid = payment_of(request.initial.value_or("Nəğd"), 0.0, 0.0);
+        if (paid.method == "Kart" || paid.method == "Kartdan karta")
+            paid.card = request.total;
+        else if (paid.method == "Nisyə")
+            paid.credit = request.total;
+        else
+            paid.cash = request.total;
+        if (request.bonus) paid.bonus = request.bonus->cur;
+        return paid;
+    }
+    std::vector<PaymentRequest> requests;
+    std::function<std::optional<PaymentResult>(const PaymentRequest&)> answer;
+};
+
+inline std::unique_ptr<TillPort> make_scripted_pay_till(AppContext& ctx, TillHost& host) {
+    return std::make_unique<ScriptedPayTill>(ctx, host);
+}
+
 // The main window with the rights the test gives its user.
 class PosWindow : public MainWindow {
   public:

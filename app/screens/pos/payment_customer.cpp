@@ -1,0 +1,116 @@
+// What checkout tells the payment dialog about the sale's customer: whether credit is
+// offered at the till, the credit context of the chosen customer, the lines the store's
+// bonus computation reads, and the cart-level prompt that puts a bonus payment on the cart.
+#include <algorithm>
+#include <cmath>
+
+#include "app/dialogs_service.h"
+#include "app/screens/pos/sale_till.h"
+#include "net/client_store.h"
+#include "store/editions.h"
+#include "store/money.h"
+#include "store/pricing.h"
+#include "store/store_interface.h"
+#include "store/text_fold.h"
+
+namespace varokan::app {
+
+namespace {
+
+bool has_customer(const Record& c) { return c.is_object() && !c.empty(); }
+
+// A typed amount: trimmed, a decimal comma read as a point; none when it is no number.
+std::optional<double> typed_amount(const std::string& typed) {
+    std::string text = trim(typed);
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (text.empty()) return std::nullopt;
+    const double v = number_of(Record(text), NAN);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+CreditContext credit_of(const Record& c) {
+    CreditContext ctx;
+    ctx.cust = c;
+    ctx.debt = number_of(member(c, "debt"), 0.0);
+    if (const Record& limit = member(c, "credit_limit"); !limit.is_null() && !text_of(limit).empty())
+        ctx.limit = number_of(limit, 0.0);
+    return ctx;
+}
+
+}  // namespace
+
+bool SaleTill::_pos_credit() {
+    // A store that cannot answer leaves credit offered; the credit context then tells the
+    // dialog that the store is away, and the dialog refuses the credit itself.
+    try {
+        if (!ctx_._is_service() && !store().feature("credit")) return false;
+        return store().pos_credit_on();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+std::optional<CreditContext> SaleTill::_credit_ctx(const Record& cust) {
+    if (!_pos_credit()) return std::nullopt;
+    CreditContext offline;
+    offline.cust = cust;
+    offline.offline = true;
+    const net::ClientLink* link = net::client_link(&store());
+    if (link && link->offline()) return offline;
+    if (!has_customer(cust)) return CreditContext{};
+    Record fresh;
+    try {
+        fresh = store().get_customer(member(cust, "id"));
+    } catch (const std::exception&) {
+        return offline;
+    }
+    return credit_of(has_customer(fresh) ? fresh : cust);
+}
+
+Records SaleTill::_bonus_lines(const Records& items) {
+    Records lines;
+    const Record& lines_of_cart = cart();
+    for (size_t i = 0; i < items.size() && i < lines_of_cart.size(); ++i) {
+        const Record& p = member(lines_of_cart[i], "product");
+        const Record& flag = member(p, "bonus_eligible");
+        lines.push_back(Record{{"pid", text_of(member(p, "id"))},
+                               {"net", number_of(member(items[i], "net"), 0.0)},
+                               {"qty", number_of(member(items[i], "quantity"), 0.0)},
+                               {"cat", text_of(member(p, "category"))},
+                               {"elig", flag.is_null() || truth_of(flag) ? 1 : 0}});
+    }
+    return lines;
+}
+
+void SaleTill::_toggle_bonus_payment() {
+    if (!has_customer(cart_customer) || !cart().is_array() || cart().empty()) return;
+    if (cart_bonus > 0) {
+        cart_bonus = 0.0;
+        _refresh_cart();
+        return;
+    }
+    Record c = store().get_customer(member(cart_customer, "id"));
+    if (!has_customer(c)) c = cart_customer;
+    const double balance = number_of(member(c, "bonus"), 0.0);
+    const double max_amt = money(std::min(balance, number_of(cart_totals(cart(), cart_discount())["after_cart"], 0.0)));
+    if (max_amt <= 0) return;
+    const std::optional<std::string> answer = ctx_.dialogs().ask_value(
+        "Bonusla ödəniş", "Balans: " + fmt_money(balance) + "\nƏn çox " + fmt_money(max_amt) +
+                              " istifadə etmək olar.\n\nMəbləğ (boş buraxsanız — maksimum):");
+    if (!answer) return;
+    double amount = max_amt;
+    if (!trim(*answer).empty()) {
+        const std::optional<double> typed = typed_amount(*answer);
+        if (!typed) {
+            ctx_.dialogs().warning("Bonus", "Məbləği rəqəmlə yazın.");
+            return;
+        }
+        amount = money(*typed);
+    }
+    if (amount <= 0) return;
+    cart_bonus = std::min(amount, max_amt);
+    _refresh_cart();
+}
+
+}  // namespace varokan::app
