@@ -179,6 +179,7 @@ void PaymentDialog::calc() {
     if (!alive()) return;
     const PaymentLines lines = payment_lines(method(), num(), total_, req_.is_return, credit_);
     out->configure(Record{{"text", lines.out},
+                          {"font", fitted_font(lines.out, 34, true, line_width(), win->scaling_factor(), 20)},
                           {"text_color", lines.color.empty() ? host_.look()._text() : lines.color}});
     note->configure(Record{{"text", lines.note}});
 }

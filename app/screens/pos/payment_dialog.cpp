@@ -18,6 +18,7 @@
 #include "store/money.h"
 #include "ui/button.h"
 #include "ui/entry.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/segmented_button.h"
@@ -35,6 +36,7 @@ const std::string MIXED = "Qarışıq";
 const std::string CREDIT = "Nisyə";
 
 constexpr int SIDE = 20;          // side margin of the full-width rows
+constexpr int HINT_WRAP = 390;    // the hints line wraps there
 constexpr int GRAB_MS = 100;      // the grab and the focus after opening
 constexpr int REFOCUS_MS = 80;    // the till's search field after closing
 const int QUICK_CASH[] = {5, 10, 20, 50, 100, 200};
@@ -127,6 +129,18 @@ std::optional<double> read_paid_amount(const std::string& text) {
     if (s.empty()) return std::nullopt;
     const std::optional<double> v = read_decimal(s);
     return v ? py_round(*v, 2) : PAID_AMOUNT_ERROR;
+}
+
+Record fitted_font(const std::string& text, int size, bool bold, int width, double scaling, int smallest) {
+    int at = size;
+    for (; at > smallest; --at) {
+        ui::FontSpec spec;
+        spec.size = at;
+        spec.bold = bold;
+        const std::string measured = ui::Tk::get().call({"font", "measure", ui::tk_font(spec, scaling), text});
+        if (std::atoi(measured.c_str()) <= width * scaling) break;
+    }
+    return font_spec(at, bold);
 }
 
 // ----- The host the pickers see -----
@@ -244,14 +258,20 @@ void PaymentDialog::build_methods() {
     mvar_ = std::make_unique<ui::Variable>(payment_initial(req_.initial, methods_));
     Record values = Record::array();
     for (const std::string& m : methods_) values.push_back(m);
+    // The segments share the row equally: the longest label must fit one of them.
+    const int room = (line_width()) / static_cast<int>(methods_.size()) - 10;
     seg = card->make<ui::SegmentedButton>(
-        Record{{"values", values}, {"variable", mvar_->name()}, {"height", 40}, {"font", font_spec(14, true)}},
+        Record{{"values", values},
+               {"variable", mvar_->name()},
+               {"height", 40},
+               {"font", fitted_font(MIXED, 14, true, room, win->scaling_factor(), 11)}},
         [this](const std::string&) { show(); });
     seg->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({10, 4})}});
-    hints = card->make<ui::Label>(Record{{"text", payment_hints(methods_, req_.is_return)},
-                                         {"font", font_spec(11)},
+    const std::string hint_text = payment_hints(methods_, req_.is_return);
+    hints = card->make<ui::Label>(Record{{"text", hint_text},
+                                         {"font", fitted_font(hint_text, 11, false, HINT_WRAP, win->scaling_factor(), 9)},
                                          {"text_color", look._muted()},
-                                         {"wraplength", 390}});
+                                         {"wraplength", HINT_WRAP}});
     hints->pack(Record{{"pady", Record::array({0, 6})}});
 }
 
@@ -303,7 +323,12 @@ void PaymentDialog::build_lines() {
 void PaymentDialog::build_buttons() {
     Look& look = host_.look();
     auto* b = card->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-    b->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({8, 18})}});
+    // Packed first, so that the buttons keep their room whatever the lines above take.
+    b->pack(Record{{"side", "bottom"},
+                   {"fill", "x"},
+                   {"padx", SIDE},
+                   {"pady", Record::array({8, 18})},
+                   {"before", caption->outer()}});
     b->columnconfigure(0, Record{{"weight", 1}, {"uniform", "b"}});
     b->columnconfigure(1, Record{{"weight", 1}, {"uniform", "b"}});
     cancel_btn = b->make<ui::Button>(Record{{"text", "İmtina (Esc)"},
@@ -370,6 +395,8 @@ ui::Flow PaymentDialog::f7() {
     if (method() == CREDIT && credit_ && credit_->cust.is_null()) pick_cust();
     return ui::Flow::Break;
 }
+
+int PaymentDialog::line_width() const { return payment_dialog_size(req_).first - 2 * 12 - 2 * SIDE; }
 
 PaymentHost& PaymentDialog::picker_host() { return *picker_host_; }
 

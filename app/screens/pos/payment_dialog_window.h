@@ -89,6 +89,12 @@ std::optional<double> read_return_percent(const std::optional<std::string>& type
 // The discount line of return mode for a chosen percentage (none: no discount).
 std::string return_discount_line(double full, double total, std::optional<double> pct);
 
+// The font option for `text` at `size` points (bold when asked), a point smaller at a
+// time while the text is wider than `width` logical pixels at `scaling`, never below
+// `smallest`: the dialog's fixed sizes were chosen for a narrower family than this
+// machine's, and a line that fits is worth more than a point.
+Record fitted_font(const std::string& text, int size, bool bold, int width, double scaling, int smallest);
+
 // ----- The dialog -----
 
 class PaymentDialog : public PaymentDialogPort, public std::enable_shared_from_this<PaymentDialog> {
@@ -185,6 +191,8 @@ class PaymentDialog : public PaymentDialogPort, public std::enable_shared_from_t
     bool wants_body(const std::string& m) const;
     void place_body(const std::string& m);
     void place_cust_btn(const std::string& m);
+    // The width of the full-width rows inside the card (logical pixels).
+    int line_width() const;
     // The admin question over a credit limit; true: go on with `force`.
     bool admit_over_limit();
 

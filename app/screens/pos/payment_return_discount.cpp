@@ -52,7 +52,9 @@ void PaymentDialog::build_return_discount() {
     dseg = card->make<ui::SegmentedButton>(
         Record{{"values", Record::array({NO_DISCOUNT, "5%", "10%", "15%", "20%", OTHER})},
                {"variable", dvar_->name()},
-               {"height", 32}},
+               {"height", 32},
+               // Six equal segments: the longest label must fit one of them.
+               {"font", fitted_font(NO_DISCOUNT, 13, false, line_width() / 6 - 10, win->scaling_factor(), 9)}},
         [this](const std::string& v) { set_disc(v); });
     dseg->pack(Record{{"fill", "x"}, {"padx", 20}});
     dinfo = card->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", COLOR_AMBER}});
