@@ -482,3 +482,37 @@ TEST_F(TillPaymentDialog, TheTillsDialogCancelledGivesTheSearchItsFocusBack) {
 
 }  // namespace
 }  // namespace varokan::app::pos_test
+
+namespace varokan::app::pos_test {
+namespace {
+
+TEST_F(TillPaymentDialog, TheTillsHostReadsAndSetsTheSalesCustomer) {
+    open_shift();
+    open_pos();
+    ui::Tk::get().after(150, [this] {
+        if (ui::Toplevel* w = payment_window("Qaytarma")) press("Escape", w->path());
+    });
+    EXPECT_FALSE(till()._pay_dialog(refund(2)));
+    ASSERT_NE(till()._pay_host, nullptr);
+    PaymentHost& h = *till()._pay_host;
+    EXPECT_EQ(&h.main_window(), static_cast<ui::RootWindow*>(window.get()));
+    EXPECT_TRUE(h.is_admin());
+    sign_in_cashier();
+    EXPECT_FALSE(h.is_admin());
+
+    const Record made = store().add_customer("Səbinə Hüseynova", "0505550101");
+    const Record id = made.is_object() ? made["id"] : made;
+    store().set_customer_bonus(id, 7.25);
+    const Record fresh = h.fetch_customer(id);
+    ASSERT_TRUE(fresh.is_object());
+    EXPECT_DOUBLE_EQ(fresh["bonus"].get<double>(), 7.25);
+    EXPECT_TRUE(h.fetch_customer(Record(987654)).is_null());  // none such: null, no failure
+
+    EXPECT_TRUE(h.sale_customer().is_null());
+    h.set_sale_customer(fresh);
+    EXPECT_EQ(till().cart_customer, fresh);
+    EXPECT_EQ(h.sale_customer(), fresh);
+}
+
+}  // namespace
+}  // namespace varokan::app::pos_test
