@@ -28,12 +28,6 @@ namespace {
 
 constexpr double EPS = 0.004;
 
-const std::string CASH = "Nəğd";
-const std::string CARD = "Kart";
-const std::string MIXED = "Qarışıq";
-const std::string CREDIT = "Nisyə";
-
-bool is_c2c(const std::string& m) { return m == C2C || m == pay_lbl(std::string(C2C)); }
 
 std::string customer_name(const CreditContext& c) {
     const Record& cust = c.cust;
@@ -85,43 +79,43 @@ PaymentResult paid(const std::string& method, double cash, double card) {
 
 PaymentLines payment_lines(const std::string& m, std::optional<double> v, double total, bool is_return,
                            const std::optional<CreditContext>& credit) {
-    if (m == CASH && !is_return) {
+    if (m == PAY_CASH && !is_return) {
         if (!v) return {"", "", "Boş qoyulsa — dəqiq məbləğ verilib"};
         if (*v < 0) return {"Rəqəm yazın", COLOR_RED, ""};
         if (*v + EPS < total) return {"Çatmır: " + fmt_money(money(total - *v)), COLOR_RED, ""};
         return {"Qalıq: " + fmt_money(money(*v - total)), COLOR_EMERALD, "müştəriyə qaytarılacaq"};
     }
-    if (m == CREDIT) return credit_lines(v, total, credit);
-    if (m == MIXED) {
+    if (m == PAY_CREDIT) return credit_lines(v, total, credit);
+    if (m == PAY_MIXED) {
         if (!v) return {"Nağd hissəni yazın", COLOR_AMBER, ""};
         if (*v < 0 || *v > total + EPS) return {"Səhv məbləğ", COLOR_RED, ""};
         const double rest = money(total - *v);
         return {"Kartla: " + fmt_money(rest), COLOR_BLUE, "Nağd: " + fmt_money(*v) + "  +  Kart: " + fmt_money(rest)};
     }
-    if (is_c2c(m)) return {pay_lbl(std::string(C2C)), COLOR_BLUE, ""};
+    if (payment_is_c2c(m)) return {payment_c2c_label(), COLOR_BLUE, ""};
     return {"", "", ""};
 }
 
 PaymentCheck check_payment(const std::string& m, std::optional<double> v, double total, bool is_return,
                            const std::optional<CreditContext>& credit) {
     PaymentCheck check;
-    if (m == CASH) {
+    if (m == PAY_CASH) {
         if (!is_return && v && (*v < 0 || *v + EPS < total)) return check;
-        PaymentResult r = paid(CASH, total, 0.0);
+        PaymentResult r = paid(PAY_CASH, total, 0.0);
         if (!is_return && v) {
             r.given = *v;
             r.change = money(*v - total);
         }
         check.result = r;
-    } else if (m == CARD) {
-        check.result = paid(CARD, 0.0, total);
-    } else if (is_c2c(m)) {
+    } else if (m == PAY_CARD) {
+        check.result = paid(PAY_CARD, 0.0, total);
+    } else if (payment_is_c2c(m)) {
         check.result = paid(std::string(C2C), 0.0, total);
-    } else if (m == CREDIT) {
+    } else if (m == PAY_CREDIT) {
         const double cash = v.value_or(0.0);
         if (!credit || credit->offline || credit->cust.is_null() || cash < 0 || cash + EPS >= total) return check;
         const CreditFigures f = credit_figures(*credit, total, cash);
-        PaymentResult r = paid(CREDIT, money(cash), 0.0);
+        PaymentResult r = paid(PAY_CREDIT, money(cash), 0.0);
         r.credit = f.cr;
         check.over_limit = f.over;
         check.result = r;
@@ -129,21 +123,21 @@ PaymentCheck check_payment(const std::string& m, std::optional<double> v, double
         if (!v || *v < 0 || *v > total + EPS) return check;
         if (*v <= EPS || *v + EPS >= total) {
             const double cash = money(std::min(*v, total));
-            check.result = paid(*v <= EPS ? CARD : CASH, cash, money(total - std::min(*v, total)));
+            check.result = paid(*v <= EPS ? PAY_CARD : PAY_CASH, cash, money(total - std::min(*v, total)));
         } else {
-            check.result = paid(MIXED, *v, money(total - *v));
+            check.result = paid(PAY_MIXED, *v, money(total - *v));
         }
     }
     return check;
 }
 
 bool PaymentDialog::wants_body(const std::string& m) const {
-    if (m == CARD || is_c2c(m)) return false;
-    return !(m == CASH && req_.is_return);
+    if (m == PAY_CARD || payment_is_c2c(m)) return false;
+    return !(m == PAY_CASH && req_.is_return);
 }
 
 void PaymentDialog::place_cust_btn(const std::string& m) {
-    const bool want = m == CREDIT && credit_ && credit_->cust.is_null() && !credit_->offline;
+    const bool want = m == PAY_CREDIT && credit_ && credit_->cust.is_null() && !credit_->offline;
     if (want)
         cust_btn->pack(Record{{"after", note->outer()}, {"pady", Record::array({6, 0})}});
     else
@@ -158,8 +152,8 @@ void PaymentDialog::place_body(const std::string& m) {
         return;
     }
     body->pack(Record{{"before", out->outer()}, {"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
-    const char* caption = m == CASH     ? "Müştərinin verdiyi məbləğ"
-                          : m == CREDIT ? "İndi ödənilən nağd (boş — hamısı borca)"
+    const char* caption = m == PAY_CASH     ? "Müştərinin verdiyi məbləğ"
+                          : m == PAY_CREDIT ? "İndi ödənilən nağd (boş — hamısı borca)"
                                         : "Nağd hissə (qalanı kartla)";
     lbl->configure(Record{{"text", caption}});
     amt->focus();

@@ -30,18 +30,12 @@ namespace varokan::app {
 
 namespace {
 
-const std::string CASH = "Nəğd";
-const std::string CARD = "Kart";
-const std::string MIXED = "Qarışıq";
-const std::string CREDIT = "Nisyə";
 
 constexpr int SIDE = 20;          // side margin of the full-width rows
 constexpr int HINT_WRAP = 390;    // the hints line wraps there
 constexpr int GRAB_MS = 100;      // the grab and the focus after opening
 constexpr int REFOCUS_MS = 80;    // the till's search field after closing
 const int QUICK_CASH[] = {5, 10, 20, 50, 100, 200};
-
-std::string c2c_label() { return pay_lbl(std::string(C2C)); }
 
 bool offered(const std::vector<std::string>& methods, const std::string& m) {
     for (const std::string& x : methods)
@@ -53,28 +47,32 @@ bool offered(const std::vector<std::string>& methods, const std::string& m) {
 
 // ----- The rules -----
 
+std::string payment_c2c_label() { return pay_lbl(std::string(C2C)); }
+
+bool payment_is_c2c(const std::string& m) { return m == C2C || m == payment_c2c_label(); }
+
 std::vector<std::string> payment_methods(bool is_return, bool credit_offered) {
-    std::vector<std::string> methods{CASH, CARD};
+    std::vector<std::string> methods{PAY_CASH, PAY_CARD};
     if (is_return) return methods;
-    methods.push_back(c2c_label());
-    methods.push_back(MIXED);
-    if (credit_offered) methods.push_back(CREDIT);
+    methods.push_back(payment_c2c_label());
+    methods.push_back(PAY_MIXED);
+    if (credit_offered) methods.push_back(PAY_CREDIT);
     return methods;
 }
 
 std::string payment_hints(const std::vector<std::string>& methods, bool is_return) {
     const std::string dot = "   •   ";
     std::string text = "N — nağd" + dot + "K — kart";
-    if (offered(methods, c2c_label())) text += dot + "T — " + c2c_label();
+    if (offered(methods, payment_c2c_label())) text += dot + "T — " + payment_c2c_label();
     if (!is_return) text += dot + "Q — qarışıq";
-    if (offered(methods, CREDIT)) text += dot + "B — nisyə";
+    if (offered(methods, PAY_CREDIT)) text += dot + "B — nisyə";
     return text;
 }
 
 std::string payment_initial(const std::optional<std::string>& initial, const std::vector<std::string>& methods) {
-    if (!initial) return CASH;
-    const std::string want = *initial == C2C ? c2c_label() : *initial;
-    return offered(methods, want) ? want : CASH;
+    if (!initial) return PAY_CASH;
+    const std::string want = *initial == C2C ? payment_c2c_label() : *initial;
+    return offered(methods, want) ? want : PAY_CASH;
 }
 
 std::pair<int, int> payment_dialog_size(const PaymentRequest& r) {
@@ -87,7 +85,7 @@ std::pair<int, int> payment_dialog_size(const PaymentRequest& r) {
 std::string payment_key_method(const ui::Event& e) {
     if (e.text.size() == 1 && std::isdigit(static_cast<unsigned char>(e.text[0]))) return "";
     static const std::map<std::string, std::string> keys = {
-        {"n", CASH}, {"k", CARD}, {"t", c2c_label()}, {"q", MIXED}, {"b", CREDIT}};
+        {"n", PAY_CASH}, {"k", PAY_CARD}, {"t", payment_c2c_label()}, {"q", PAY_MIXED}, {"b", PAY_CREDIT}};
     auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -264,7 +262,7 @@ void PaymentDialog::build_methods() {
         Record{{"values", values},
                {"variable", mvar_->name()},
                {"height", 40},
-               {"font", fitted_font(MIXED, 14, true, room, win->scaling_factor(), 11)}},
+               {"font", fitted_font(PAY_MIXED, 14, true, room, win->scaling_factor(), 11)}},
         [this](const std::string&) { show(); });
     seg->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({10, 4})}});
     const std::string hint_text = payment_hints(methods_, req_.is_return);
@@ -392,7 +390,7 @@ ui::Flow PaymentDialog::hot(const ui::Event& e) {
 }
 
 ui::Flow PaymentDialog::f7() {
-    if (method() == CREDIT && credit_ && credit_->cust.is_null()) pick_cust();
+    if (method() == PAY_CREDIT && credit_ && credit_->cust.is_null()) pick_cust();
     return ui::Flow::Break;
 }
 

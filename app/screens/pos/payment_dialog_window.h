@@ -36,6 +36,16 @@ namespace varokan::app {
 
 // ----- The rules of the dialog -----
 
+// The labels of the method switch; card-to-card shows as the short label of its stored
+// name "Kartdan karta".
+inline const std::string PAY_CASH = "Nəğd";
+inline const std::string PAY_CARD = "Kart";
+inline const std::string PAY_MIXED = "Qarışıq";
+inline const std::string PAY_CREDIT = "Nisyə";
+std::string payment_c2c_label();
+// `m` is card-to-card, by its label or by its stored name.
+bool payment_is_c2c(const std::string& m);
+
 // The labels of the method switch, in order: "Nəğd", "Kart", then in sale mode "KA" and
 // "Qarışıq", and "Nisyə" when credit is offered.
 std::vector<std::string> payment_methods(bool is_return, bool credit_offered);
