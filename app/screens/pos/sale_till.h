@@ -43,7 +43,9 @@
 //   product_tile.cpp      one product tile
 //   tile_sizes.cpp        this computer's tile size
 //   checkout.cpp          checkout, the pay keys and the payment methods
-//   payment_till_host.cpp the payment dialog over this till (payment_dialog.h)
+//   payment_till_host.cpp the payment dialog over this till (payment_dialog.h; the
+//                         dialog itself in payment_dialog.cpp, payment_amounts.cpp and
+//                         payment_return_discount.cpp)
 //   cart_discounts.cpp    the line and cart discounts and the role limit of the sale
 //   customer_picker.cpp   the till's customer picker
 //   sellers.cpp           the seller of the sale and the cashiers' race line
@@ -851,6 +853,9 @@ class SaleTill : public TillPort, public TillKeys {
     virtual std::optional<PaymentResult> _pay_dialog(const PaymentRequest& request);
 
     // ===== Payment dialog: its own members =====
+    // What the payment dialog asks of this till; made at the first payment and kept with
+    // the till, since a customer picked in the dialog may call back after it closed.
+    std::unique_ptr<PaymentHost> _pay_host;
 
     // ===== Discounts (cart_discounts.cpp) =====
     // The refusal text when the sale's manual discount passes the user's role limit.
