@@ -1,5 +1,6 @@
 // Bringing any database file to the current schema: missing columns, one index, the
-// repair of old sale rows, the starting-password rule and the schema version.
+// repair of old sale rows, the shifts' safe deposits, the starting-password rule and the
+// schema version.
 #include <set>
 
 #include "store/data_store.h"
@@ -7,6 +8,7 @@
 #include "store/errors.h"
 #include "store/installation.h"
 #include "store/meta_table.h"
+#include "store/safe_book.h"
 #include "store/schema.h"
 #include "store/store_opening.h"
 #include "store/users_audit.h"
@@ -92,6 +94,7 @@ void StoreOpening::migrate() {
     const long version = stored_schema_version(db);
     db.query("PRAGMA table_info(users)");
     db.transaction([&] { add_missing_columns(db); });
+    db.transaction([&] { keep_earlier_deposits_with_shifts(db); });
     if (version < 2) {
         for (const StartingUser& u : DEFAULT_USERS()) {
             Record row = db.query_one("SELECT salt, password_hash FROM users WHERE username = ?",

@@ -106,6 +106,7 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
         move.shift_id = sid;
         move.created_at = when;
         id = SafeBook(conn()).insert(move);
+        keep_deposit_with_shift(conn(), sid, amt);
     });
     audit("Seyf", "Növbədən: " + amount_text(amt) + " ₼ • " + note);
     return id;

@@ -4,6 +4,7 @@
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/errors.h"
+#include "store/json_text.h"
 #include "store/money.h"
 #include "store/text_fold.h"
 
@@ -47,6 +48,35 @@ std::string SafeBook::insert(const SafeMove& m) {
         {id, at, m.kind, py_round(m.amount, 2), trim(m.note), m.user, m.username, m.shift_id,
          m.ref});
     return id;
+}
+
+void keep_deposit_with_shift(Database& db, const std::string& shift_id, double amount) {
+    Record summary = json_or(text_of(db.scalar("SELECT summary FROM shifts WHERE id = ?",
+                                                {shift_id})),
+                             nullptr);
+    if (!summary.is_object()) return;
+    summary["to_safe"] = amount;
+    db.run("UPDATE shifts SET summary = ? WHERE id = ?", {_jdump(summary), shift_id});
+}
+
+std::optional<double> shift_deposit(Database& db, const std::string& shift_id) {
+    const Record amount = db.scalar(
+        "SELECT amount FROM safe_moves WHERE kind = 'z_in' AND shift_id = ? "
+        "ORDER BY created_at, id LIMIT 1",
+        {shift_id});
+    if (amount.is_null()) return std::nullopt;
+    return number_of(amount);
+}
+
+void keep_earlier_deposits_with_shifts(Database& db) {
+    const Records shifts = db.query(
+        "SELECT s.id FROM shifts s WHERE s.status = 'closed' AND s.summary IS NOT NULL AND "
+        "instr(s.summary, '\"to_safe\"') = 0 AND EXISTS (SELECT 1 FROM safe_moves m "
+        "WHERE m.kind = 'z_in' AND m.shift_id = s.id)");
+    for (const Record& row : shifts) {
+        const std::string id = text_of(row["id"]);
+        keep_deposit_with_shift(db, id, shift_deposit(db, id).value_or(0.0));
+    }
 }
 
 }  // namespace varokan

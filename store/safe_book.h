@@ -3,6 +3,7 @@
 // A book is a view of the given connection; it holds nothing of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,5 +49,21 @@ class SafeBook {
   private:
     Database& db_;
 };
+
+// The cash a shift sent to the safe at closing is also kept in the shift's stored summary,
+// under `to_safe`, so that the shift's Z report shows the same safe deposit whenever it is
+// opened again. Writes `amount` there (in the caller's transaction) when the shift has a
+// stored summary; an open shift, or one whose summary does not read as a record, is left
+// as it is.
+void keep_deposit_with_shift(Database& db, const std::string& shift_id, double amount);
+
+// The amount of the cash that shift `shift_id` sent to the safe (its one "z_in" move), or
+// nothing when it sent none.
+std::optional<double> shift_deposit(Database& db, const std::string& shift_id);
+
+// For files written before the deposit was kept with the shift: every closed shift whose
+// summary lacks `to_safe` while the safe holds its deposit gets that deposit's amount.
+// Harmless when repeated; nothing to do on a file that is up to date.
+void keep_earlier_deposits_with_shifts(Database& db);
 
 }  // namespace varokan

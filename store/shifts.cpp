@@ -12,6 +12,7 @@
 #include "store/errors.h"
 #include "store/json_text.h"
 #include "store/money.h"
+#include "store/safe_book.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -129,6 +130,8 @@ Record DataStore::close_shift(const Record& shift_id, const Record& counted_cash
     Record summary = shift_summary(shift);
     summary["counted_cash"] = counted_rounded;
     summary["difference"] = py_round(counted - number_of(summary["expected_cash"]), 2);
+    // A till that worked offline may replay its safe deposit before the closing reaches here.
+    if (const auto deposit = shift_deposit(conn(), id)) summary["to_safe"] = *deposit;
     conn().transaction([&] {
         conn().run(
             "UPDATE shifts SET status = 'closed', closed_at = ?, counted_cash = ?, summary = ? "

@@ -636,6 +636,22 @@ std::string pylower(const std::string& utf8) {
     return out;
 }
 
+std::string pyupper(const std::string& utf8) {
+    std::string out;
+    if (all_ascii(utf8)) {
+        out = utf8;
+        for (char& ch : out)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        return out;
+    }
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()) + 8);
+    UErrorCode err = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToUpper(
+        "", 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink, nullptr,
+        err);
+    return U_FAILURE(err) ? utf8 : out;
+}
+
 std::string sfold(const std::string& text) {
     if (text.empty()) return {};
     std::string pre;

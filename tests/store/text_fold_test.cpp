@@ -54,6 +54,28 @@ TEST(TextFold, PylowerLongAscii) {
     EXPECT_EQ(pylower(in), want);
 }
 
+// ---------------------------------------------------------------- pyupper
+
+TEST(TextFold, PyupperTable) {
+    const std::vector<TextCase> cases = {
+        {"", ""},
+        {"abc XYZ 123 _-!", "ABC XYZ 123 _-!"},
+        {"i", "I"},   // no Turkic tailoring
+        {"ı", "I"},   // dotless ı
+        {"İ", "İ"},
+        {"əli market", "ƏLI MARKET"},
+        {"çöüğş", "ÇÖÜĞŞ"},
+        {"шоколад ёж", "ШОКОЛАД ЁЖ"},
+        {"straße", "STRASSE"},  // full case mapping: one letter becomes two
+        {"\xC7\x86", "\xC7\x84"},  // ǆ -> Ǆ
+        {"a\xFF"
+         "b",
+         "A\xFF"
+         "B"},  // ill-formed bytes are kept
+    };
+    for (const auto& c : cases) EXPECT_EQ(pyupper(c.in), c.want) << c.in;
+}
+
 // ---------------------------------------------------------------- sfold
 
 TEST(TextFold, SfoldTable) {
