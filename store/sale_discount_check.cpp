@@ -7,6 +7,7 @@
 // row says so; the re-recorded rest of a partly returned sale is not measured again. A
 // return (a sale of no positive value) gives nothing away and passes. The restaurant's
 // bills take their discount under the restaurant's own rules, not the till's role limits.
+// A store with no acting user (the program's own work) has no role to measure against.
 #include "store/sale_discount_check.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "store/money.h"
 #include "store/pricing.h"
 #include "store/sale_settlement.h"
+#include "store/text_fold.h"
 #include "store/users_audit.h"
 
 namespace varokan {
@@ -95,6 +97,9 @@ bool KeptSaleRecording::active(const DataStore& store) { return kept_recording =
 
 void check_sale_discount(DataStore& store, const Record& s, const Record&) {
     if (store.mode() == "restoran" || KeptSaleRecording::active(store)) return;
+    // A store nobody acts on is the program's own work (an import, a tool); every till and
+    // LAN session records its sales under its signed-in user.
+    if (trim(store.actor_username()).empty()) return;
     const double pct = sale_manual_pct(store, s);
     if (pct <= 0.001) return;
     const std::string role = actor_role(store);

@@ -76,8 +76,7 @@ TEST_F(SaleDiscountCheck, MeasuresTheActingUsersRoleNotTheNamedCashier) {
          "Sizin endirim limitiniz ara cəmin 20%-dir.\nBu endirim 21.0% edir. Admindən kömək istəyin."},
         {"bas1", "", 1.20, 0, 4.80, ""},  // a custom role has its base role's limit
         {"admin2", R"({"Admin": 5})", 6.00, 0, 0, ""},
-        {"", "", 0.06, 0, 5.94,
-         "Sizin endirim limitiniz ara cəmin 0%-dir.\nBu endirim 1.0% edir. Admindən kömək istəyin."},
+        {"", "", 3.0, 0, 3.0, ""},  // nobody acts: the program's own work
         {"nobody", "", 0.06, 0, 5.94,
          "Sizin endirim limitiniz ara cəmin 0%-dir.\nBu endirim 1.0% edir. Admindən kömək istəyin."},
     };
