@@ -42,7 +42,9 @@ Cents automatic_allowance(DataStore& store, const Record& line, double gross, do
     return cents(calc_discount(auto_disc(*product, promo, cat_rules), gross));
 }
 
-bool is_promo(const Record& line) { return truth_of(member(member(line, "discount_rule"), "promo")); }
+bool is_promo(const Record& line) {
+    return truth_of(member(member(line, "discount_rule"), "promo"));
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ double sale_manual_pct(DataStore& store, const Record& s) {
     double promo = -1;  // read once, and only for a sale that claims an automatic discount
     Record cat_rules;
     for (const Record& line : items) {
-        const double gross = money(number_of(member(line, "price")) * number_of(member(line, "quantity")));
+        const double gross =
+            money(number_of(member(line, "price")) * number_of(member(line, "quantity")));
         subtotal += cents(gross);
         const Cents off = std::max<Cents>(0, cents(number_of(member(line, "discount"))));
         if (off == 0) continue;
@@ -74,7 +77,8 @@ double sale_manual_pct(DataStore& store, const Record& s) {
             promo = store.promo_pct();
             cat_rules = store.cat_rules();
         }
-        const Cents allowed = std::min(off, automatic_allowance(store, line, gross, promo, cat_rules));
+        const Cents allowed =
+            std::min(off, automatic_allowance(store, line, gross, promo, cat_rules));
         automatic += allowed;
         stated += off - allowed;
     }

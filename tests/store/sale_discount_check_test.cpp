@@ -2,13 +2,14 @@
 // acting on the store: whatever the caller names as cashier or claims as automatic, a sale
 // over the limit is refused before anything is written; sales already handed over (offline
 // replays, what a partial return keeps, returns) are recorded.
+#include "store/sale_discount_check.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "store/errors.h"
-#include "store/sale_discount_check.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -29,16 +30,17 @@ class SaleDiscountCheck : public BreadAndWaterTest {
     }
     // Ten bottles of water at 0.60 (6.00) with a line discount of `off` under `rule`.
     static Record water_line(const std::string& pid, double off, const Record& rule = nullptr) {
-        return {{"product_id", pid}, {"name", "Su"}, {"price", 0.6}, {"quantity", 10},
-                {"discount", off},   {"discount_rule", rule},        {"net", 6.0 - off}};
+        return {{"product_id", pid}, {"name", "Su"},          {"price", 0.6},    {"quantity", 10},
+                {"discount", off},   {"discount_rule", rule}, {"net", 6.0 - off}};
     }
-    Record sell(const Record& line, double total, Record extra = Record::object(), bool offline = false,
-                const std::string& named_cashier = "kassa1") {
-        return store->add_sale(Record::array({line}), total, "Nəğd", "Kassir", named_cashier, nullptr, extra,
-                               nullptr, nullptr, offline);
+    Record sell(const Record& line, double total, Record extra = Record::object(),
+                bool offline = false, const std::string& named_cashier = "kassa1") {
+        return store->add_sale(Record::array({line}), total, "Nəğd", "Kassir", named_cashier,
+                               nullptr, extra, nullptr, nullptr, offline);
     }
     // The refusal text of a sale, none when it was recorded.
-    std::optional<std::string> refusal(const Record& line, double total, const Record& extra = Record::object()) {
+    std::optional<std::string> refusal(const Record& line, double total,
+                                       const Record& extra = Record::object()) {
         try {
             sell(line, total, extra);
             return std::nullopt;
@@ -59,7 +61,9 @@ TEST_F(SaleDiscountCheck, MeasuresTheActingUsersRoleNotTheNamedCashier) {
         double line_off, cart_off, total;
         std::string refused;  // "" : recorded
     };
-    const char* const over10 = "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 11.0% edir. Admindən kömək istəyin.";
+    const char* const over10 =
+        "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 11.0% edir. Admindən kömək "
+        "istəyin.";
     const Case cases[] = {
         {"kassa1", "", 0.60, 0, 5.40, ""},
         {"kassa1", "", 0.66, 0, 5.34, over10},
@@ -70,23 +74,30 @@ TEST_F(SaleDiscountCheck, MeasuresTheActingUsersRoleNotTheNamedCashier) {
         {"kassa1", R"({"Kassir": 15})", 0.90, 0, 5.10, ""},
         {"kassa1", "not json", 0.66, 0, 5.34, over10},
         {"kassa1", R"({"Kassir": 5})", 0.36, 0, 5.64,
-         "Sizin endirim limitiniz ara cəmin 5%-dir.\nBu endirim 6.0% edir. Admindən kömək istəyin."},
+         "Sizin endirim limitiniz ara cəmin 5%-dir.\nBu endirim 6.0% edir. Admindən kömək "
+         "istəyin."},
         {"oper1", "", 1.20, 0, 4.80, ""},
         {"oper1", "", 1.26, 0, 4.74,
-         "Sizin endirim limitiniz ara cəmin 20%-dir.\nBu endirim 21.0% edir. Admindən kömək istəyin."},
+         "Sizin endirim limitiniz ara cəmin 20%-dir.\nBu endirim 21.0% edir. Admindən kömək "
+         "istəyin."},
         {"bas1", "", 1.20, 0, 4.80, ""},  // a custom role has its base role's limit
         {"admin2", R"({"Admin": 5})", 6.00, 0, 0, ""},
         {"", "", 3.0, 0, 3.0, ""},  // nobody acts: the program's own work
         {"nobody", "", 0.06, 0, 5.94,
-         "Sizin endirim limitiniz ara cəmin 0%-dir.\nBu endirim 1.0% edir. Admindən kömək istəyin."},
+         "Sizin endirim limitiniz ara cəmin 0%-dir.\nBu endirim 1.0% edir. Admindən kömək "
+         "istəyin."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.actor + " " + c.limits + " " + std::to_string(c.line_off) + "/" + std::to_string(c.cart_off));
+        SCOPED_TRACE(c.actor + " " + c.limits + " " + std::to_string(c.line_off) + "/" +
+                     std::to_string(c.cart_off));
         store->set_actor(c.actor, "");
         store->set_meta("disc_limits", c.limits);
         const int64_t before = count("sales");
-        const auto got = refusal(water_line(water, c.line_off, c.line_off > 0 ? Record{{"type", "amount"}, {"value", c.line_off}} : Record()),
-                                 c.total, Record{{"cart_discount", c.cart_off}, {"discount", c.line_off + c.cart_off}});
+        const auto got = refusal(
+            water_line(
+                water, c.line_off,
+                c.line_off > 0 ? Record{{"type", "amount"}, {"value", c.line_off}} : Record()),
+            c.total, Record{{"cart_discount", c.cart_off}, {"discount", c.line_off + c.cart_off}});
         EXPECT_EQ(got.value_or(""), c.refused);
         EXPECT_EQ(count("sales"), before + (c.refused.empty() ? 1 : 0));
     }
@@ -112,9 +123,11 @@ TEST_F(SaleDiscountCheck, AnAutomaticDiscountCountsOnlyAsFarAsTheStoresOwnRuleGi
     // Beyond the promotion's 50 %, the rest is manual: 0.60 more is 10 % and passes, 0.66 not.
     EXPECT_EQ(refusal(water_line(water, 3.6, percent(60, true)), 2.4), std::nullopt);
     EXPECT_EQ(refusal(water_line(water, 3.66, percent(61, true)), 2.34),
-              "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 11.0% edir. Admindən kömək istəyin.");
+              "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 11.0% edir. Admindən kömək "
+              "istəyin.");
     // The promotion with a cart discount of 10 % of the subtotal on top.
-    EXPECT_EQ(refusal(water_line(water, 3.0, percent(50, true)), 2.4, {{"cart_discount", 0.6}}), std::nullopt);
+    EXPECT_EQ(refusal(water_line(water, 3.0, percent(50, true)), 2.4, {{"cart_discount", 0.6}}),
+              std::nullopt);
     // Goods kept out of the automatic discounts get none from the store.
     store->set_discount_eligible(Record::array({water}), false);
     EXPECT_NE(refusal(water_line(water, 3.0, percent(50, true)), 3.0), std::nullopt);
@@ -123,7 +136,8 @@ TEST_F(SaleDiscountCheck, AnAutomaticDiscountCountsOnlyAsFarAsTheStoresOwnRuleGi
 TEST_F(SaleDiscountCheck, BonusPaymentIsNoDiscount) {
     insert_customer(*store, "c1", "Anar", {{"bonus", 5.0}});
     store->set_actor("kassa1", "");
-    const Record sale = sell(water_line(water, 0), 2.0, {{"customer_id", "c1"}, {"bonus_used", 4.0}});
+    const Record sale =
+        sell(water_line(water, 0), 2.0, {{"customer_id", "c1"}, {"bonus_used", 4.0}});
     EXPECT_EQ(sale["total"], 2.0);
 }
 
@@ -145,8 +159,10 @@ TEST_F(SaleDiscountCheck, SalesAlreadyHandedOverAreRecorded) {
     // What a partial return keeps of an administrator's discounted sale.
     store->set_actor("admin2", "");
     Record two = water_line(water, 3.0);
-    const Record bread_line = {{"product_id", bread}, {"name", "Çörək"}, {"price", 0.7}, {"quantity", 1}, {"net", 0.7}};
-    const Record sale = store->add_sale(Record::array({two, bread_line}), 3.7, "Nəğd", "Aysel", "admin2");
+    const Record bread_line = {
+        {"product_id", bread}, {"name", "Çörək"}, {"price", 0.7}, {"quantity", 1}, {"net", 0.7}};
+    const Record sale =
+        store->add_sale(Record::array({two, bread_line}), 3.7, "Nəğd", "Aysel", "admin2");
     store->set_actor("kassa1", "");
     const Record result = store->partial_return(sale["id"], {{"1", 1}}, "Leyla Kassir");
     ASSERT_TRUE(result.is_array()) << result.dump();
@@ -164,10 +180,13 @@ TEST_F(SaleDiscountCheck, ManualShareOfASale) {
     const Case cases[] = {
         {"no discount", Record::array({water_line(water, 0)}), 6.0, 0, 0.0},
         {"stated line discount", Record::array({water_line(water, 0.6, rule)}), 5.4, 0, 10.0},
-        {"a stated discount the total does not show", Record::array({water_line(water, 1.2, rule)}), 6.0, 0, 20.0},
-        {"a negative stated discount hides nothing", Record::array({water_line(water, -1.2, rule)}), 6.0, 0.6, 10.0},
+        {"a stated discount the total does not show", Record::array({water_line(water, 1.2, rule)}),
+         6.0, 0, 20.0},
+        {"a negative stated discount hides nothing", Record::array({water_line(water, -1.2, rule)}),
+         6.0, 0.6, 10.0},
         {"nothing sold", Record::array(), 0, 0, 0.0},
-        {"a line the store does not know", Record::array({water_line("x9", 3.0, percent(50, true))}), 3.0, 0, 50.0},
+        {"a line the store does not know",
+         Record::array({water_line("x9", 3.0, percent(50, true))}), 3.0, 0, 50.0},
     };
     for (const Case& c : cases) {
         const Record s = {{"items", c.items}, {"total", c.total}, {"cart_discount", c.cart_off}};

@@ -17,7 +17,9 @@
 
 namespace varokan::app {
 
-double SaleTill::_calc_discount(const Record& rule, double base) { return calc_discount(rule, base); }
+double SaleTill::_calc_discount(const Record& rule, double base) {
+    return calc_discount(rule, base);
+}
 
 double SaleTill::_line_discount(const Record& line) { return line_discount(line); }
 
@@ -39,23 +41,28 @@ std::optional<std::string> SaleTill::_discount_limit_error() {
     return discount_limit_error(role, _cart_totals(), _disc_limit(role));
 }
 
-DiscountDialog* SaleTill::_disc_dialog() { return _disc_dlg && _disc_dlg->open() ? _disc_dlg.get() : nullptr; }
+DiscountDialog* SaleTill::_disc_dialog() {
+    return _disc_dlg && _disc_dlg->open() ? _disc_dlg.get() : nullptr;
+}
 
 void SaleTill::_discount_dialog(const std::string& title, double base, const Record& current,
                                 std::function<std::optional<std::string>(const Record&)> on_apply) {
     _disc_dlg.reset();  // one dialog at a time: an older one closes without effect
-    DiscountDialog::Host dialog_host{host_.till_window(), ctx_.look(), [this] { _focus_search(); },
-                                     [this] { host_.schedule("_refocus_pos", 80, [this] { _refocus_pos(); }); }};
-    _disc_dlg = std::make_shared<DiscountDialog>(std::move(dialog_host), title, base, current, _disc_limit(),
-                                                 std::move(on_apply));
+    DiscountDialog::Host dialog_host{
+        host_.till_window(), ctx_.look(), [this] { _focus_search(); },
+        [this] { host_.schedule("_refocus_pos", 80, [this] { _refocus_pos(); }); }};
+    _disc_dlg = std::make_shared<DiscountDialog>(std::move(dialog_host), title, base, current,
+                                                 _disc_limit(), std::move(on_apply));
 }
 
 void SaleTill::_open_line_discount(const std::string& pid) {
     const Record* line = _cart_line_of(pid);
     if (!line) return;
     const Record& product = (*line)["product"];
-    const double base = money(number_of(member(product, "price")) * number_of(member(*line, "quantity")));
-    _discount_dialog("Sətir endirimi — " + text_of(member(product, "name")), base, member(*line, "disc"),
+    const double base =
+        money(number_of(member(product, "price")) * number_of(member(*line, "quantity")));
+    _discount_dialog("Sətir endirimi — " + text_of(member(product, "name")), base,
+                     member(*line, "disc"),
                      [this, pid](const Record& rule) -> std::optional<std::string> {
                          Record* now = _cart_line_of(pid);
                          if (!now) return std::nullopt;  // the line left the cart meanwhile

@@ -127,9 +127,12 @@ void DiscountDialog::build(const std::string& title, const Record& current) {
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
 
     const auto line = [&](const std::string& text, int size, const std::string& color, bool bold) {
-        auto* l = card->make<ui::Label>(Record{{"text", text}, {"font", font_spec(size, bold)},
-                                               {"text_color", color}, {"wraplength", WRAP},
-                                               {"justify", "left"}, {"anchor", "w"}});
+        auto* l = card->make<ui::Label>(Record{{"text", text},
+                                               {"font", font_spec(size, bold)},
+                                               {"text_color", color},
+                                               {"wraplength", WRAP},
+                                               {"justify", "left"},
+                                               {"anchor", "w"}});
         return l;
     };
     heading = line(title, 16, look._text(), true);
@@ -140,13 +143,17 @@ void DiscountDialog::build(const std::string& title, const Record& current) {
     const bool has_current = current.is_object() && !current.empty();
     const bool amount = has_current && text_of(member(current, "type")) != "percent";
     mode = card->make<ui::SegmentedButton>(
-        Record{{"values", Record::array({PERCENT, AMOUNT})}, {"height", 34}, {"font", font_spec(13)}},
+        Record{
+            {"values", Record::array({PERCENT, AMOUNT})}, {"height", 34}, {"font", font_spec(13)}},
         [this](const std::string&) { preview(); });
     mode->set(amount ? AMOUNT : PERCENT);
     mode->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({0, 10})}});
 
-    entry = card->make<ui::Entry>(Record{{"height", 42}, {"font", font_spec(16)}, {"fg_color", look._bg()},
-                                         {"border_color", look._border()}, {"text_color", look._text()},
+    entry = card->make<ui::Entry>(Record{{"height", 42},
+                                         {"font", font_spec(16)},
+                                         {"fg_color", look._bg()},
+                                         {"border_color", look._border()},
+                                         {"text_color", look._text()},
                                          {"placeholder_text", "Dəyər"}});
     entry->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({0, 8})}});
     if (has_current) entry->insert("0", _fmt(number_of(member(current, "value"))));
@@ -155,11 +162,18 @@ void DiscountDialog::build(const std::string& title, const Record& current) {
     row->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({0, 10})}});
     for (int i = 0; i < 4; ++i) {
         const int pct = PRESETS[i];
-        auto* b = row->make<ui::Button>(Record{{"text", std::to_string(pct) + "%"}, {"height", 32}, {"width", 60},
-                                               {"fg_color", look._bg()}, {"hover_color", look._border()},
-                                               {"text_color", look._text()}, {"font", font_spec(13)}},
+        auto* b = row->make<ui::Button>(Record{{"text", std::to_string(pct) + "%"},
+                                               {"height", 32},
+                                               {"width", 60},
+                                               {"fg_color", look._bg()},
+                                               {"hover_color", look._border()},
+                                               {"text_color", look._text()},
+                                               {"font", font_spec(13)}},
                                         [this, pct] { set_pct(pct); });
-        b->grid(Record{{"row", 0}, {"column", i}, {"sticky", "ew"}, {"padx", Record::array({i ? 3 : 0, i < 3 ? 3 : 0})}});
+        b->grid(Record{{"row", 0},
+                       {"column", i},
+                       {"sticky", "ew"},
+                       {"padx", Record::array({i ? 3 : 0, i < 3 ? 3 : 0})}});
         row->columnconfigure(i, Record{{"weight", 1}, {"uniform", "preset"}});
         presets.push_back(b);
     }
@@ -176,9 +190,15 @@ void DiscountDialog::build(const std::string& title, const Record& current) {
 void DiscountDialog::build_buttons(bool has_current) {
     Look& look = host_.look;
     auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({4, 16})},
+    row->pack(Record{{"side", "bottom"},
+                     {"fill", "x"},
+                     {"padx", SIDE},
+                     {"pady", Record::array({4, 16})},
                      {"before", heading->path()}});
-    Record opts{{"height", 40}, {"fg_color", look._bg()}, {"hover_color", look._border()}, {"font", font_spec(13)}};
+    Record opts{{"height", 40},
+                {"fg_color", look._bg()},
+                {"hover_color", look._border()},
+                {"font", font_spec(13)}};
     if (has_current) {
         opts["text"] = "Endirimi sil";
         opts["text_color"] = COLOR_RED;
@@ -188,12 +208,17 @@ void DiscountDialog::build_buttons(bool has_current) {
         opts["text_color"] = look._text();
         left = row->make<ui::Button>(opts, [this] { close(); });
     }
-    ok = row->make<ui::Button>(Record{{"text", "✓  Tətbiq et"}, {"height", 40}, {"font", font_spec(14, true)},
-                                      {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER}},
+    ok = row->make<ui::Button>(Record{{"text", "✓  Tətbiq et"},
+                                      {"height", 40},
+                                      {"font", font_spec(14, true)},
+                                      {"fg_color", COLOR_EMERALD},
+                                      {"hover_color", COLOR_EMERALD_HOVER}},
                                [this] { apply(); });
-    left->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 5})}});
+    left->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 5})}});
     ok->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({5, 0})}});
-    for (int c = 0; c < 2; ++c) row->columnconfigure(c, Record{{"weight", 1}, {"uniform", "buttons"}});
+    for (int c = 0; c < 2; ++c)
+        row->columnconfigure(c, Record{{"weight", 1}, {"uniform", "buttons"}});
 }
 
 void DiscountDialog::bind_keys() {

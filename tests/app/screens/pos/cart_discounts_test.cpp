@@ -15,7 +15,9 @@ const char* const KASSIR_10_9 =
 class CartDiscounts : public DiscountTest {
   protected:
     void kassir() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"role_name", "Kassir"},
+        window->current_user = Record{{"username", "kassir1"},
+                                      {"role", "Kassir"},
+                                      {"role_name", "Kassir"},
                                       {"full_name", "Nigar Kassir"}};
     }
 };
@@ -27,7 +29,8 @@ TEST_F(CartDiscounts, LineDialogOpensOnTheLinesValueAndAppliesToTheFirstLineOfTh
     till()._open_line_discount(coffee);
     ASSERT_NE(dd(), nullptr);
     EXPECT_EQ(text_of(dd()->heading), "Sətir endirimi — Qəhvə");
-    EXPECT_EQ(text_of(dd()->info), "Məbləğ: 2.00 ₼   •   Limitiniz: limitsiz");  // 1.995 rounded half up
+    EXPECT_EQ(text_of(dd()->info),
+              "Məbləğ: 2.00 ₼   •   Limitiniz: limitsiz");  // 1.995 rounded half up
     EXPECT_EQ(text_of(dd()->left), "Ləğv et");
     key_in("50");
     press_in_entry("Return");
@@ -178,16 +181,20 @@ TEST_F(CartDiscounts, LimitTestOfTheSale) {
         {nullptr, nullptr, std::nullopt},
         {rule("amount", 10), nullptr, std::nullopt},
         {rule("amount", 10.01), nullptr,
-         "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 10.0% edir. Admindən kömək istəyin."},
+         "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 10.0% edir. Admindən kömək "
+         "istəyin."},
         {promo, nullptr, std::nullopt},  // automatic discounts do not count
-        {promo, rule("percent", 25), std::nullopt},  // 25 % of the 40.00 left is 10 % of the subtotal
+        {promo, rule("percent", 25),
+         std::nullopt},  // 25 % of the 40.00 left is 10 % of the subtotal
         {promo, rule("percent", 26),
-         "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 10.4% edir. Admindən kömək istəyin."},
+         "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 10.4% edir. Admindən kömək "
+         "istəyin."},
     };
     for (const Case& c : cases) {
         window->cart[0]["disc"] = c.line_rule;
         window->cart_discount = c.cart_rule;
-        EXPECT_EQ(till()._discount_limit_error(), c.error) << c.line_rule.dump() << " " << c.cart_rule.dump();
+        EXPECT_EQ(till()._discount_limit_error(), c.error)
+            << c.line_rule.dump() << " " << c.cart_rule.dump();
     }
     window->cart = Record::array();
     window->cart_discount = rule("percent", 50);
@@ -228,7 +235,8 @@ TEST(CartRuleText, DiscountOfARule) {
     EXPECT_EQ(SaleTill::_calc_discount(rule("percent", 10), 0), 0.0);
     EXPECT_EQ(SaleTill::_calc_discount(rule("amount", 5), -5), 0.0);
     EXPECT_EQ(SaleTill::_calc_discount(nullptr, 10), 0.0);
-    const Record line = {{"product", {{"price", 3.99}}}, {"quantity", 0.5}, {"disc", rule("percent", 50)}};
+    const Record line = {
+        {"product", {{"price", 3.99}}}, {"quantity", 0.5}, {"disc", rule("percent", 50)}};
     EXPECT_EQ(SaleTill::_line_discount(line), 1.0);
 }
 

@@ -54,9 +54,12 @@ TEST(DiscountDialogParse, ReadsTheTypedValue) {
 }
 
 TEST(DiscountDialogTexts, LimitAndPreviewLines) {
-    EXPECT_EQ(DiscountDialog::info_text(80, 100), "Məbləğ: 80.00 ₼   •   Limitiniz: limitsiz");
-    EXPECT_EQ(DiscountDialog::info_text(80, 150), "Məbləğ: 80.00 ₼   •   Limitiniz: limitsiz");
-    EXPECT_EQ(DiscountDialog::info_text(1234.5, 15), "Məbləğ: 1,234.50 ₼   •   Limitiniz: 15%");
+    EXPECT_EQ(DiscountDialog::info_text(80, 100),
+              "Məbləğ: 80.00 ₼   •   Limitiniz: limitsiz");
+    EXPECT_EQ(DiscountDialog::info_text(80, 150),
+              "Məbləğ: 80.00 ₼   •   Limitiniz: limitsiz");
+    EXPECT_EQ(DiscountDialog::info_text(1234.5, 15),
+              "Məbləğ: 1,234.50 ₼   •   Limitiniz: 15%");
     EXPECT_EQ(DiscountDialog::info_text(80, 12.5), "Məbləğ: 80.00 ₼   •   Limitiniz: 12.5%");
     EXPECT_EQ(DiscountDialog::info_text(80, 0), "Məbləğ: 80.00 ₼   •   Limitiniz: 0%");
 
@@ -74,7 +77,8 @@ TEST(DiscountDialogTexts, LimitAndPreviewLines) {
         {0, rule("percent", 50), "Endirim: −0.00 ₼   →   0.00 ₼"},
         {80, rule("amount", 2.5), "Endirim: −2.50 ₼   →   77.50 ₼"},
     };
-    for (const Case& c : cases) EXPECT_EQ(DiscountDialog::preview_text(c.base, c.rule), c.text) << c.rule.dump();
+    for (const Case& c : cases)
+        EXPECT_EQ(DiscountDialog::preview_text(c.base, c.rule), c.text) << c.rule.dump();
 }
 
 using DiscountDialogTest = DiscountTest;
@@ -165,7 +169,9 @@ TEST_F(DiscountDialogTest, APresetMeansAPercentAndAppliesNothing) {
 
 TEST_F(DiscountDialogTest, ARefusalStaysInTheDialogUntilTheNextKey) {
     open_dialog(80);
-    answer = "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 12.5% edir. Admindən kömək istəyin.";
+    answer =
+        "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 12.5% edir. Admindən kömək "
+        "istəyin.";
     key_in("12.5");
     press_in_entry("Return");
     ASSERT_NE(dd(), nullptr);
@@ -213,7 +219,8 @@ TEST_F(DiscountDialogTest, EscapeAndTheCloseBoxCloseWithoutEffectAndTheSearchGet
         if (escape) {
             press_in_entry("Escape");
         } else {
-            ui::Tk::get().eval_script(tk({"wm", "protocol", dd()->win->path(), "WM_DELETE_WINDOW"}));
+            ui::Tk::get().eval_script(
+                tk({"wm", "protocol", dd()->win->path(), "WM_DELETE_WINDOW"}));
         }
         loop::settle();
         EXPECT_EQ(dd(), nullptr);
@@ -241,13 +248,17 @@ TEST_F(DiscountDialogTest, FitsItsContentAt380Wide) {
     open_dialog(80, rule("percent", 10));
     loop::settle();
     const double scale = dd()->win->scaling_factor() > 0 ? dd()->win->scaling_factor() : 1.0;
-    const int width = static_cast<int>(std::lround(std::stoi(tk({"winfo", "width", dd()->win->path()})) / scale));
-    const int height = static_cast<int>(std::lround(std::stoi(tk({"winfo", "height", dd()->win->path()})) / scale));
+    const int width =
+        static_cast<int>(std::lround(std::stoi(tk({"winfo", "width", dd()->win->path()})) / scale));
+    const int height = static_cast<int>(
+        std::lround(std::stoi(tk({"winfo", "height", dd()->win->path()})) / scale));
     EXPECT_EQ(width, 380);
     EXPECT_LT(height, 440);
     EXPECT_GT(height, 300);
     // A refusal of two lines (three once wrapped) shows whole: the window grows to it.
-    answer = "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 12.5% edir. Admindən kömək istəyin.";
+    answer =
+        "Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 12.5% edir. Admindən kömək "
+        "istəyin.";
     dd()->ok->invoke();
     loop::settle();
     const int grown = std::stoi(tk({"winfo", "height", dd()->win->path()}));

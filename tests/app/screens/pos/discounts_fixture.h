@@ -19,7 +19,8 @@ class DiscountTest : public LineDialogTest {
         using varokan::testing::add_product_with;
         coffee = add_product_with(db(), Record{{"name", "Qəhvə"}, {"price", 3.99}, {"unit", "kq"}},
                                   Record{{"stock", 30}});
-        meat = add_product_with(db(), Record{{"name", "Mal əti"}, {"price", 100.0}}, Record{{"stock", 30}});
+        meat = add_product_with(db(), Record{{"name", "Mal əti"}, {"price", 100.0}},
+                                Record{{"stock", 30}});
     }
     void TearDown() override {
         till()._disc_dlg.reset();
@@ -46,7 +47,8 @@ class DiscountTest : public LineDialogTest {
         tk({"focus", "-force", path});
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         loop::settle();
-        if (tk({"winfo", "exists", path}) == "1") tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
+        if (tk({"winfo", "exists", path}) == "1")
+            tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
         loop::settle();
     }
     // Types `text` and lets a key release run the preview.
