@@ -16,6 +16,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/sale_discount_check.h"
 #include "store/sale_input.h"
 #include "store/sale_writer.h"
 #include "store/text_fold.h"
@@ -326,6 +327,7 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
                 result = kRefundFailed;
                 return;
             }
+            const KeptSaleRecording kept_goods(*this);  // their discount came with the first sale
             const Record fresh =
                 add_sale(kept, totals.total, kept_payment_method(sale),
                          given_or(cashier, member(sale, "cashier")),

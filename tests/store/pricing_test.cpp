@@ -313,6 +313,9 @@ TEST(PricingTest, DiscountLimitError) {
               "Bu endirim 12.3% edir. Admindən kömək istəyin.");
     EXPECT_EQ(discount_limit_error("Kassir", totals, 12.5), std::nullopt);
     EXPECT_EQ(discount_limit_error("Kassir", {{"manual_pct", 10.0009}}), std::nullopt);
+    EXPECT_EQ(discount_limit_error("Kassir", {{"manual_pct", 10.002}}),
+              "Sizin endirim limitiniz ara cəmin 10%-dir.\n"
+              "Bu endirim 10.0% edir. Admindən kömək istəyin.");
     EXPECT_EQ(discount_limit_error("Operator", {{"pct", 20.5}}),
               "Sizin endirim limitiniz ara cəmin 20%-dir.\n"
               "Bu endirim 20.5% edir. Admindən kömək istəyin.");

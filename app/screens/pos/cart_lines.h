@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "store/audit_rules.h"
 #include "store/cart.h"
 #include "store/editions.h"
 #include "store/pricing.h"
@@ -30,12 +31,13 @@ inline Cart priced_cart(const Record& lines) {
 // A box line: it carries a non-zero box count.
 inline bool is_box_line(const Record& line) { return number_of(member(line, "mk_box")) != 0; }
 
-// The text of a discount rule: "10%" or "2.00 ₼", with " aksiya" for an automatic rule
-// (" kateqoriya" for a category's); "" without a rule.
+// The text of a discount rule: "10%" or "12.5%" (six significant digits at most) or
+// "2.00 ₼", with " aksiya" for an automatic rule (" kateqoriya" for a category's); "" without
+// a rule. A type other than "percent" is an amount.
 inline std::string rule_text(const Record& rule) {
     if (!rule.is_object() || rule.empty()) return "";
     const Record& value = member(rule, "value");
-    std::string t = text_of(member(rule, "type")) == "percent" ? num_txt(value) + "%" : fmt_money(value);
+    std::string t = text_of(member(rule, "type")) == "percent" ? _fmt(number_of(value)) + "%" : fmt_money(value);
     if (truth_of(member(rule, "promo"))) t += truth_of(member(rule, "cat")) ? " kateqoriya" : " aksiya";
     return t;
 }

@@ -95,6 +95,7 @@ namespace varokan::app {
 
 class BackgroundJob;
 class CustomerPicker;
+class DiscountDialog;
 class ListTable;
 
 // A fresh identity for each sale the till opens (a held-sale tab).
@@ -862,6 +863,21 @@ class SaleTill : public TillPort, public TillKeys {
     std::optional<std::string> _discount_limit_error();
 
     // ===== Discounts: their own members =====
+    // The discount a rule takes off `base`, and the discount of one cart line on its own.
+    static double _calc_discount(const Record& rule, double base);
+    static double _line_discount(const Record& line);
+    // The short text of a rule: "10%", "2.00 ₼", with " aksiya" or " kateqoriya".
+    static std::string _rule_text(const Record& rule);
+    // The manual discount limit of `role` in percent ("" : the signed-in user's role), from
+    // the stored limits over the built-in ones; 0 for a role the table does not know.
+    double _disc_limit(const std::string& role = "");
+    // Opens the discount dialog over the till and returns at once; `on_apply` gets the
+    // chosen rule (null: none) and answers a refusal text or none.
+    void _discount_dialog(const std::string& title, double base, const Record& current,
+                          std::function<std::optional<std::string>(const Record&)> on_apply);
+    // The discount dialog open now; null when none is.
+    DiscountDialog* _disc_dialog();
+    std::shared_ptr<DiscountDialog> _disc_dlg;  // the last one opened
 
     // ===== Coupons and the eligibility lists: their own members =====
     // A birthday present coupon: closed once the cashier confirms the present was handed over.
