@@ -122,6 +122,17 @@ void icu_lower_into(std::string_view in, std::string& out) {
     if (U_FAILURE(err)) out.assign(in.data(), in.size());
 }
 
+// Full upper case of the root locale through ICU's case mapper.
+std::string icu_upper(std::string_view in) {
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(in.size()) + 8);
+    UErrorCode err = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(in.data(), static_cast<int32_t>(in.size())),
+                              sink, nullptr, err);
+    if (U_FAILURE(err)) out.assign(in.data(), in.size());
+    return out;
+}
+
 // Python's str.lower() of `in` into `out` (its capacity is reused).
 // The root locale's full lower case is the simple per-character mapping except for
 // U+0130 (-> i + U+0307) and the context-dependent capital sigma U+03A3; texts with a
@@ -798,6 +809,16 @@ std::string trim(const std::string& text) {
     }
     if (first == n) return {};
     return text.substr(first, last - first);
+}
+
+std::string pyupper(const std::string& utf8) {
+    bool ascii = true;
+    for (unsigned char b : utf8) ascii = ascii && b < 0x80;
+    if (!ascii) return icu_upper(utf8);
+    std::string out = utf8;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
 }
 
 size_t char_count(const std::string& utf8) {

@@ -20,6 +20,10 @@ namespace varokan {
 // Pure ASCII input takes a fast path.
 std::string pylower(const std::string& utf8);
 
+// Unicode default full upper case without language tailoring, as Python's str.upper():
+// "i" -> "I", "ı" -> "I", "ə" -> "Ə", "ß" -> "SS". Pure ASCII input takes a fast path.
+std::string pyupper(const std::string& utf8);
+
 // Azerbaijani-aware fold: İ and I become i, the text is lower-cased, "i" + U+0307 and
 // dotless ı become i, whitespace runs become one space and the ends are trimmed.
 // "  İÇKİ   Su" -> "içki su"; "IŞIQ" and "ışıq" -> "işiq".
