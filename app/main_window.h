@@ -29,6 +29,7 @@
 #include "app/look.h"
 #include "app/maker_panel.h"
 #include "app/monotonic_clock.h"
+#include "app/receipt_layout.h"
 #include "app/net_services.h"
 #include "app/screen.h"
 #include "app/tables.h"
@@ -209,6 +210,27 @@ class MainWindow : public ui::RootWindow,
     // was handed to a printer or the file was handed on for printing.
     virtual bool _print_text(const std::string& text, const std::string& name,
                              ui::Widget* parent = nullptr);
+    // -- The receipt of a sale (app/receipt_sources.cpp): the layouts of app/receipt_layout.h
+    // fed with this window's settings and store.
+    // The plain-text receipt in the width of the template `template_`; "" means the
+    // template the shop chose. A key not in the table lays it out as "standart".
+    std::string _receipt_text(const Record& sale, const std::string& template_ = "");
+    // The styled receipt for a printer of `w` columns.
+    std::vector<devices::EscposLine> _receipt_escpos(const Record& sale, int w);
+    // The payment lines under a receipt's total.
+    static std::vector<PayLine> _pay_lines(const Record& sale) { return pay_lines(sale); }
+    // The sale's customer through the store, or the fallback record when the store cannot
+    // answer (see `safe_customer`).
+    Record _safe_customer(const Record& sale);
+    // The customer's code for the bonus page, when the shop publishes bonuses and the
+    // customer has an id and a phone of nine digits; "" otherwise and on any failure.
+    std::string _bonus_web_code(const Record& customer);
+    // Notes under a sale line and text blocks after the refund block: none here; an
+    // edition that prints more (a serial number, warranty terms) replaces them.
+    virtual Texts _receipt_item_notes(const Record& sale, const Record& it);
+    virtual Texts _receipt_sale_notes(const Record& sale);
+    // What the layouts read beyond the sale, answered by this window and its store.
+    ReceiptSources receipt_sources();
     // The logo settings as the store keeps them: on receipts, on A4 pages, and the size
     // ("S", "M" or "L").
     struct LogoConfig {

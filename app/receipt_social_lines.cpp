@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/receipt_layout.h"
 #include "store/shop_settings.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
 
-std::vector<devices::EscposLine> MainWindow::_receipt_social_lines(int w, bool qr) {
+std::vector<devices::EscposLine> receipt_social_lines(const Record& settings, int w, bool qr) {
     const Record shop = settings.is_object() ? settings : Record::object();
     const std::vector<SocialLink> links = social_links(shop);
     if (links.empty()) return {};
@@ -23,6 +24,10 @@ std::vector<devices::EscposLine> MainWindow::_receipt_social_lines(int w, bool q
         if (with_qr) lines.push_back({link.link, "QR"});
     }
     return lines;
+}
+
+std::vector<devices::EscposLine> MainWindow::_receipt_social_lines(int w, bool qr) {
+    return receipt_social_lines(settings, w, qr);
 }
 
 }  // namespace varokan::app

@@ -30,6 +30,10 @@
     OP(Record, lapsed_customers, ACC_ANY, (R, const Record&, days),                                \
        (D, const Record&, min_visits, 1))                                                          \
     OP(Record, bonus_holders, ACC_ANY, (D, const Record&, min_bonus, 1.0))                         \
+    /* the bonus page: is it on, a customer's code, the salted hash of a phone */ \
+    OP(Record, bonus_web_on, ACC_ANY)                                                              \
+    OP(Record, bonus_code, ACC_ANY, (R, const Record&, cid))                                       \
+    OP(Record, bonus_phone_hash, ACC_ANY, (R, const Record&, phone))                               \
     OP(Record, winback_stats, ACC_ANY, (R, const Record&, since))                                  \
     OP(Record, came_back, ACC_ANY, (R, const Record&, cid), (R, const Record&, since_iso))         \
     SOP(Record, local_phone, ACC_ANY, (R, const Record&, phone))                                   \

@@ -95,6 +95,12 @@ class DataStore : public StoreInterface {
     // that do not go through the database (files beside it, copies of it).
     void refuse_if_damaged() const;
 
+    // customers: the key of the bonus codes and the salt of the phone hash, each made
+    // once and kept in meta (`bonus_web_key`, `bonus_hash_prefix`); the key never leaves
+    // this computer.
+    std::string bonus_web_key();
+    std::string bonus_hash_prefix();
+
     // Actor of the audit log (set at login).
     const std::string& actor_username() const { return actor_username_; }
     const std::string& actor_full_name() const { return actor_full_name_; }

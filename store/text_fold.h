@@ -21,7 +21,8 @@ namespace varokan {
 std::string pylower(const std::string& utf8);
 
 // Unicode default full upper case without language tailoring, as Python's str.upper():
-// "i" and "ı" -> "I", "ə" -> "Ə", "ß" -> "SS". Ill-formed input comes back unchanged.
+// "i" and "ı" -> "I", "ə" -> "Ə", "ß" -> "SS". Pure ASCII input takes a fast path;
+// ill-formed input comes back unchanged.
 std::string pyupper(const std::string& utf8);
 
 // Azerbaijani-aware fold: İ and I become i, the text is lower-cased, "i" + U+0307 and

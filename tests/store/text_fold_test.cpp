@@ -390,5 +390,16 @@ TEST(TextFold, CharCountAndCut) {
               "\xF0\x90\x90\x80");
 }
 
+TEST(TextFold, PyupperIsTheDefaultUnicodeUpperCase) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"market 24", "MARKET 24"}, {"çiçək", "ÇIÇƏK"}, {"ışıq", "IŞIQ"},
+        {"straße", "STRASSE"},      {"", ""},          {"3f9a0c1b2d4e", "3F9A0C1B2D4E"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pyupper(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace varokan
