@@ -63,10 +63,14 @@ struct PosPage {
     ui::Frame* _grid_body = nullptr;       // the drawn page of tiles in product_area
     std::string _grid_sig;                 // the structure the page was drawn with
     // The stock label of each tile on the page by product id, with the prefix its text
-    // was made with, for the in-place update.
+    // was made with and, on tiles where the text is cut to the room beside the price, the
+    // font and width it is cut to, for the in-place update.
     struct GridStock {
         ui::Label* label = nullptr;
         std::string prefix;
+        bool fitted = false;  // false: the text is shown whole
+        std::string font;
+        int width = 0;
     };
     std::map<std::string, GridStock> _grid_stock;
     std::vector<ui::ThemedImage> _grid_images;  // the pictures the page's tiles show

@@ -44,13 +44,6 @@ int tallest(std::initializer_list<const ui::Label*> labels) {
     return h;
 }
 
-// The stock text within `width` screen px: cut with "…" when longer, none at all when
-// not even "…" fits beside the price.
-std::string fit_stock(const std::string& text, const std::string& font, int width) {
-    const std::string fitted = fit_width(text, font, std::max(width, 0));
-    return fitted == "…" && ui::canvas_text_size(fitted, font, 0, "left").first > width ? std::string() : fitted;
-}
-
 // The name as the tile shows it: cut to the whole lines that fit in `room` screen px
 // when wrapped at `wrap` logical px, so that no line shows with its letters' bottoms cut
 // off by the price or the card's edge.
@@ -102,16 +95,16 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
         // 10 px and 30 px margins, 6 px apart from the price), cut with "…" when longer.
         const int stock_room = card->px(colw - 10 - 10 - 30 - 6) - price->req_width();
         const Record stock_font = font(t.small, out);
-        const std::string stock_text =
-            fit_stock(_stock_txt(sq, prefix), ui::tk_font(ui::font_spec(stock_font), card->scaling()),
-                      stock_room - card->px(4));
+        const std::string stock_tk_font = ui::tk_font(ui::font_spec(stock_font), card->scaling());
+        const int stock_width = stock_room - card->px(4);
+        const std::string stock_text = fit_width_or_none(_stock_txt(sq, prefix), stock_tk_font, stock_width);
         stock = strip->make<ui::Label>(Record{{"text", stock_text},
                                               {"height", 22},
                                               {"font", stock_font},
                                               {"text_color", stock_color}});
         stock->pack(Record{{"side", "right"}});
         PosPage* pg = live_page();
-        if (pg) pg->_grid_stock[pid] = PosPage::GridStock{stock, prefix};
+        if (pg) pg->_grid_stock[pid] = PosPage::GridStock{stock, prefix, true, stock_tk_font, stock_width};
         // The name has the card less the strip with its 6 px below and 7 px above itself.
         const int strip_h = std::max(card->px(24), tallest({price, stock}));
         const int room = card->px(TILE_H() - 10) - strip_h - card->px(6 + 7);

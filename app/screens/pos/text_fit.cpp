@@ -1,5 +1,6 @@
 #include "app/screens/pos/text_fit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/content.h"
@@ -60,6 +61,11 @@ std::string fit_width(const std::string& text, const std::string& font, int widt
     const std::string cut =
         longest_fitting(text, cut_points(text, false), [&](const std::string& t) { return text_w(t) <= width; });
     return cut.empty() ? ELLIPSIS : cut;
+}
+
+std::string fit_width_or_none(const std::string& text, const std::string& font, int width) {
+    const std::string fitted = fit_width(text, font, std::max(width, 0));
+    return fitted == ELLIPSIS && ui::canvas_text_size(fitted, font, 0, "left").first > width ? std::string() : fitted;
 }
 
 }  // namespace varokan::app

@@ -17,4 +17,7 @@ std::string fit_lines(const std::string& text, const std::string& font, int wrap
 // otherwise the longest start of it followed by "…" that is; "…" alone when no start is.
 std::string fit_width(const std::string& text, const std::string& font, int width);
 
+// The same, but nothing at all when not even "…" fits in `width`.
+std::string fit_width_or_none(const std::string& text, const std::string& font, int width);
+
 }  // namespace varokan::app

@@ -7,6 +7,7 @@
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/text_fit.h"
 #include "app/screens/pos/tile_page.h"
 #include "app/tables.h"
 #include "app/window_look.h"
@@ -237,9 +238,10 @@ bool SaleTill::_grid_update_inplace(ui::Frame* area) {
             if (it == pg->_grid_stock.end() || !it->second.label || !it->second.label->exists())
                 return false;
             const double sq = _sell_qty(*item);
-            _cset(it->second.label,
-                  Record{{"text", _stock_txt(sq, it->second.prefix)},
-                         {"text_color", _stock_color(sq, *item)}});
+            const PosPage::GridStock& st = it->second;
+            const std::string text = _stock_txt(sq, st.prefix);
+            _cset(st.label, Record{{"text", st.fitted ? fit_width_or_none(text, st.font, st.width) : text},
+                                   {"text_color", _stock_color(sq, *item)}});
         }
         return true;
     } catch (const std::exception&) {

@@ -38,6 +38,8 @@ class TileFit : public TileGrid {
         open();
         loop::wait(150);
     }
+    // Every compact tile's stock text stands right of its price, whole within its label.
+    void check_stock_clear_of_price();
     // The price label of a card: the label with the price's text that is not the name.
     ui::Label* price_of(ui::Frame* card) {
         for (ui::Label* l : all<ui::Label>(card))
@@ -84,6 +86,16 @@ TEST_F(TileFit, ACutNameEndsInAnEllipsisAndAShortOneStaysWhole) {
 
 TEST_F(TileFit, TheCompactStockTextStandsClearOfThePrice) {
     size("S");
+    check_stock_clear_of_price();
+    // A stock change drawn in place keeps every text within the same room.
+    varokan::testing::run_sql(db(), "UPDATE products SET stock = stock * 10 + 1000000 WHERE stock > 0");
+    db().reload_products();
+    ASSERT_TRUE(till()._grid_update_inplace(page()->_grid_body));
+    loop::settle();
+    check_stock_clear_of_price();
+}
+
+void TileFit::check_stock_clear_of_price() {
     for (ui::Frame* card : cards()) {
         ui::Label* price = price_of(card);
         ASSERT_NE(price, nullptr);
