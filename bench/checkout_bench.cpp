@@ -68,17 +68,7 @@ struct Till : RetailBenchWindow {
     }
 
   private:
-    static void fill(DataStore& store) {
-        store.conn().transaction([&] {
-            for (int i = 0; i < PRODUCTS; ++i)
-                store.conn().run(
-                    "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
-                    "VALUES (?,?,?,?,?,?,?, 'market')",
-                    {uid(), "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
-                     1.5 + i % 100, 1.0, 1000000, std::to_string(4760000000000LL + i)});
-        });
-        store.reload_products();
-    }
+    static void fill(DataStore& store) { fill_bench_goods(store, PRODUCTS, 1000000); }
 };
 
 Till* g_till = nullptr;

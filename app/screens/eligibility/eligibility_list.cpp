@@ -1,3 +1,4 @@
+#include "app/screens/pos/font_spec.h"
 #include "app/screens/eligibility/eligibility_list.h"
 
 #include <algorithm>
@@ -24,12 +25,6 @@
 namespace varokan::app {
 
 namespace {
-
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 // What differs between the two lists.
 struct ListTexts {
@@ -136,13 +131,13 @@ void EligibilityList::build() {
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", 16}});
     const std::string head = vat ? "ƏDV " + vat_pct_label(ctx_) + " ilə vergi kassasına gedən mallar"
                                  : "Endirimdə iştirak edən məhsullar";
-    heading = card->make<ui::Label>(Record{{"text", head}, {"font", font(18, true)},
+    heading = card->make<ui::Label>(Record{{"text", head}, {"font", font_spec(18, true)},
                                            {"text_color", look._text()}, {"anchor", "w"}});
     heading->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({20, 2})}});
     std::string color;
     const std::string line = status_text(color);
     status = card->make<ui::Label>(Record{{"text", line},
-                                          {"font", font(12)},
+                                          {"font", font_spec(12)},
                                           {"text_color", color},
                                           {"wraplength", TEXT_WRAP},
                                           {"justify", "left"},
@@ -154,7 +149,7 @@ void EligibilityList::build() {
     // gives up its height to them when the status line wraps.
     build_buttons(card);
     note = card->make<ui::Label>(Record{{"text", ""},
-                                        {"font", font(11)},
+                                        {"font", font_spec(11)},
                                         {"text_color", look._muted()},
                                         {"wraplength", TEXT_WRAP - 20},
                                         {"justify", "left"},
@@ -200,7 +195,7 @@ void EligibilityList::build_counter_row(ui::Widget* card) {
     auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({10, 4})}});
     counter = row->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(12, true)}, {"text_color", look._text()}});
+        Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._text()}});
     counter->pack(Record{{"side", "left"}});
     untick_all = row->make<ui::Button>(Record{{"text", "Hamısını çıxar"},
                                               {"width", 120},
@@ -236,7 +231,7 @@ void EligibilityList::build_buttons(ui::Widget* card) {
                                    [this] { close(); });
     cancel->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 5})}});
     ok = row->make<ui::Button>(Record{{"text", "✓  Yadda Saxla"},
-                                      {"font", font(14, true)},
+                                      {"font", font_spec(14, true)},
                                       {"height", 42},
                                       {"corner_radius", 12},
                                       {"fg_color", COLOR_EMERALD},
@@ -264,7 +259,7 @@ void EligibilityList::empty_list() {
 void EligibilityList::redraw_later() {
     empty_list();
     list->make<ui::Label>(Record{{"text", LOADING},
-                                 {"font", font(14, true)},
+                                 {"font", font_spec(14, true)},
                                  {"text_color", ctx_.look()._muted()}})
         ->pack(Record{{"pady", 120}});
     if (!redraw_job_.empty()) after_cancel(redraw_job_);
@@ -280,7 +275,7 @@ void EligibilityList::redraw() {
     for (size_t i = 0; i < found.size() && i < MAX_ROWS; ++i) draw_row(found[i]);
     if (found.empty())
         list->make<ui::Label>(Record{{"text", "Məhsul tapılmadı"},
-                                     {"font", font(13)},
+                                     {"font", font_spec(13)},
                                      {"text_color", ctx_.look()._muted()}})
             ->pack(Record{{"pady", 30}});
     std::string cut;
@@ -298,7 +293,7 @@ void EligibilityList::draw_row(const Record& product) {
     auto* row = list->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", 1}});
     auto* box = row->make<ui::CheckBox>(Record{{"text", text_of(member(product, "name"))},
-                                               {"font", font(13)},
+                                               {"font", font_spec(13)},
                                                {"text_color", look._text()},
                                                {"checkbox_width", 20},
                                                {"checkbox_height", 20}},
@@ -306,7 +301,7 @@ void EligibilityList::draw_row(const Record& product) {
     if (pending_of(pid).value_or(product_switch(product, fld))) box->select();
     box->pack(Record{{"side", "left"}});
     const std::string info = category_of(product) + "  •  " + fmt_money(member(product, "price"));
-    row->make<ui::Label>(Record{{"text", info}, {"font", font(11)}, {"text_color", look._muted()}})
+    row->make<ui::Label>(Record{{"text", info}, {"font", font_spec(11)}, {"text_color", look._muted()}})
         ->pack(Record{{"side", "right"}, {"padx", Record::array({0, 6})}});
     vars_[pid] = box;
 }

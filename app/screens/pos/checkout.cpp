@@ -69,14 +69,6 @@ void put_payment(Record& extra, const PaymentResult& paid) {
     if (paid.change) extra["change"] = money(*paid.change);
 }
 
-PaymentResult paid_with(const std::string& method, double cash, double card) {
-    PaymentResult paid;
-    paid.method = method;
-    paid.cash = cash;
-    paid.card = card;
-    return paid;
-}
-
 // The amount the payment covers: its cash, card and credit parts.
 double paid_amount(const PaymentResult& paid) {
     return money(paid.cash + paid.card + paid.credit.value_or(0.0));
@@ -161,7 +153,7 @@ double SaleTill::_b_recalc(double b) {
 std::optional<PaymentResult> SaleTill::_checkout_payment(const CheckoutSums& sums,
                                                          const std::optional<std::string>& method) {
     if ((sums.dep_part > TOLERANCE || sums.gift_part > TOLERANCE) && sums.due <= TOLERANCE)
-        return paid_with("Nəğd", 0.0, 0.0);
+        return payment_result("Nəğd", 0.0, 0.0);
     PaymentRequest request;
     request.total = sums.due;
     request.credit = _credit_ctx(cart_customer);
@@ -241,7 +233,7 @@ void SaleTill::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
 void SaleTill::_record_sale(const Record& shift, const std::optional<std::string>& method) {
     _checkout_begin();
     const CheckoutSums sums = _checkout_sums(cart_bonus);
-    PaymentResult paid = paid_with(method && sums.due > TOLERANCE ? *method : "Nəğd", 0.0, 0.0);
+    PaymentResult paid = payment_result(method && sums.due > TOLERANCE ? *method : "Nəğd", 0.0, 0.0);
     (paid.method == "Kart" || paid.method == "Kartdan karta" ? paid.card : paid.cash) = sums.due;
     _checkout_write(shift, sums, paid);
 }

@@ -67,14 +67,6 @@ PaymentLines credit_lines(std::optional<double> v, double total, const std::opti
     return {"Borca: " + fmt_money(f.cr), f.over ? COLOR_RED : COLOR_AMBER, debt_line(*credit, f)};
 }
 
-PaymentResult paid(const std::string& method, double cash, double card) {
-    PaymentResult r;
-    r.method = method;
-    r.cash = cash;
-    r.card = card;
-    return r;
-}
-
 }  // namespace
 
 PaymentLines payment_lines(const std::string& m, std::optional<double> v, double total, bool is_return,
@@ -101,21 +93,21 @@ PaymentCheck check_payment(const std::string& m, std::optional<double> v, double
     PaymentCheck check;
     if (m == PAY_CASH) {
         if (!is_return && v && (*v < 0 || *v + EPS < total)) return check;
-        PaymentResult r = paid(PAY_CASH, total, 0.0);
+        PaymentResult r = payment_result(PAY_CASH, total, 0.0);
         if (!is_return && v) {
             r.given = *v;
             r.change = money(*v - total);
         }
         check.result = r;
     } else if (m == PAY_CARD) {
-        check.result = paid(PAY_CARD, 0.0, total);
+        check.result = payment_result(PAY_CARD, 0.0, total);
     } else if (payment_is_c2c(m)) {
-        check.result = paid(std::string(C2C), 0.0, total);
+        check.result = payment_result(std::string(C2C), 0.0, total);
     } else if (m == PAY_CREDIT) {
         const double cash = v.value_or(0.0);
         if (!credit || credit->offline || credit->cust.is_null() || cash < 0 || cash + EPS >= total) return check;
         const CreditFigures f = credit_figures(*credit, total, cash);
-        PaymentResult r = paid(PAY_CREDIT, money(cash), 0.0);
+        PaymentResult r = payment_result(PAY_CREDIT, money(cash), 0.0);
         r.credit = f.cr;
         check.over_limit = f.over;
         check.result = r;
@@ -123,9 +115,9 @@ PaymentCheck check_payment(const std::string& m, std::optional<double> v, double
         if (!v || *v < 0 || *v > total + EPS) return check;
         if (*v <= EPS || *v + EPS >= total) {
             const double cash = money(std::min(*v, total));
-            check.result = paid(*v <= EPS ? PAY_CARD : PAY_CASH, cash, money(total - std::min(*v, total)));
+            check.result = payment_result(*v <= EPS ? PAY_CARD : PAY_CASH, cash, money(total - std::min(*v, total)));
         } else {
-            check.result = paid(PAY_MIXED, *v, money(total - *v));
+            check.result = payment_result(PAY_MIXED, *v, money(total - *v));
         }
     }
     return check;

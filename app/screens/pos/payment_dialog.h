@@ -55,6 +55,15 @@ struct PaymentResult {
     std::optional<double> bonus;   // sales with a bonus context: the amount paid from bonus
 };
 
+// A payment by `method` of `cash` and `card`, nothing else set.
+inline PaymentResult payment_result(const std::string& method, double cash, double card) {
+    PaymentResult paid;
+    paid.method = method;
+    paid.cash = cash;
+    paid.card = card;
+    return paid;
+}
+
 // One opening of the dialog.
 struct PaymentRequest {
     double total = 0.0;  // to pay; in return mode to give back

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/screens/pos/font_spec.h"
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/screens/pos/sale_till.h"
@@ -19,12 +20,6 @@ namespace varokan::app {
 
 namespace {
 
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
-
 // The look of the header's text buttons (shortcuts, gift sale, fiscal badge): card with
 // the accent's text and a border of the accent mixed into the card.
 Record accent_button(Look& look, const std::string& text, const std::string& acc) {
@@ -32,7 +27,7 @@ Record accent_button(Look& look, const std::string& text, const std::string& acc
                   {"height", 40},
                   {"width", 10},
                   {"corner_radius", 10},
-                  {"font", font(13, true)},
+                  {"font", font_spec(13, true)},
                   {"fg_color", look._card()},
                   {"hover_color", look._bg()},
                   {"text_color", acc},
@@ -208,21 +203,21 @@ void SaleTill::_pos_head_identity(ui::Frame* head) {
     logo->pack_propagate(false);
     auto* letters = logo->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     letters->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
-    letters->make<ui::Label>(Record{{"text", "V"}, {"font", font(16, true)}, {"text_color", "white"}})
+    letters->make<ui::Label>(Record{{"text", "V"}, {"font", font_spec(16, true)}, {"text_color", "white"}})
         ->pack(Record{{"side", "left"}});
-    letters->make<ui::Label>(Record{{"text", "R"}, {"font", font(16, true)}, {"text_color", COLOR_BRAND_LIGHT}})
+    letters->make<ui::Label>(Record{{"text", "R"}, {"font", font_spec(16, true)}, {"text_color", COLOR_BRAND_LIGHT}})
         ->pack(Record{{"side", "left"}});
 
     auto* names = head->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     head_pack(names, Record{{"side", "left"}}, line);
     names
         ->make<ui::Label>(Record{{"text", host_.terminal_name() + " · " + _pos_who(ctx_.signed_in_user())},
-                                 {"font", font(17, true)},
+                                 {"font", font_spec(17, true)},
                                  {"text_color", look._text()},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}});
     p.pos_sub = names->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(11)}, {"text_color", look._muted()}, {"anchor", "w"}});
+        Record{{"text", ""}, {"font", font_spec(11)}, {"text_color", look._muted()}, {"anchor", "w"}});
     p.pos_sub->pack(Record{{"anchor", "w"}});
     _pos_sub_refresh();
 }
@@ -230,7 +225,7 @@ void SaleTill::_pos_head_identity(ui::Frame* head) {
 void SaleTill::_pos_head_right(ui::Frame* head, const std::string& acc) {
     PosPage& p = *page_;
     Look& look = ctx_.look();
-    p.pos_clock = head->make<ui::Label>(Record{{"text", ""}, {"font", font(20, true)}, {"text_color", look._text()}});
+    p.pos_clock = head->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(20, true)}, {"text_color", look._text()}});
     std::vector<ui::Widget*>& first = p.head_lines.first_items;
     std::vector<ui::Widget*>& second = p.head_lines.second_items;
     head_pack(p.pos_clock, at_right(Record::array({8, 14})), first);
@@ -262,7 +257,7 @@ void SaleTill::_pos_head_right(ui::Frame* head, const std::string& acc) {
 
     // A long message wraps onto a second line rather than push the buttons out.
     p.scan_msg = head->make<ui::Label>(Record{{"text", ""},
-                                              {"font", font(15, true)},
+                                              {"font", font_spec(15, true)},
                                               {"anchor", "e"},
                                               {"justify", "right"},
                                               {"wraplength", MSG_WRAP},
@@ -284,7 +279,7 @@ void SaleTill::_pos_head_scan_row(ui::Frame* head) {
     p.search_entry =
         row->make<ui::Entry>(Record{{"textvariable", p.search_var->name()},
                                     {"placeholder_text", "📷  Barkodu oxudun və ya mal adını yazın…   (F2)"},
-                                    {"font", font(14)},
+                                    {"font", font_spec(14)},
                                     {"height", 46},
                                     {"corner_radius", 12},
                                     {"fg_color", look._bg()},
@@ -293,12 +288,12 @@ void SaleTill::_pos_head_scan_row(ui::Frame* head) {
                                     {"text_color", look._text()}});
     _pos_head_bind_entry(p.search_entry);
 
-    auto* clear = row->make<ui::Button>(square_button(look, "✕", font(18, true), look._muted()),
+    auto* clear = row->make<ui::Button>(square_button(look, "✕", font_spec(18, true), look._muted()),
                                         [this] { _pos_clear_search(); });
-    auto* sound = row->make<ui::Button>(square_button(look, "🔔", font(17), look._text()));
+    auto* sound = row->make<ui::Button>(square_button(look, "🔔", font_spec(17), look._text()));
     sound->set_command([this, sound] { _alert_pick(sound); });
     if (!host_.kiosk() && ctx_.mode() != "restoran")
-        row->make<ui::Button>(square_button(look, "🏠", font(17), look._text()), [this] { _pos_go_home(); })
+        row->make<ui::Button>(square_button(look, "🏠", font_spec(17), look._text()), [this] { _pos_go_home(); })
             ->pack(beside_entry(8));
     sound->pack(beside_entry(4));
     clear->pack(beside_entry(4));

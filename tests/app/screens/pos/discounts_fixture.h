@@ -43,13 +43,7 @@ class DiscountTest : public LineDialogTest {
     // Presses `keysym` in the dialog's entry (the focus given first).
     void press_in_entry(const std::string& keysym) {
         ASSERT_NE(dd(), nullptr);
-        const std::string path = dd()->entry->entry_path();
-        tk({"focus", "-force", path});
-        tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
-        loop::settle();
-        if (tk({"winfo", "exists", path}) == "1")
-            tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
-        loop::settle();
+        press_key(dd()->entry->entry_path(), keysym);
     }
     // Types `text` and lets a key release run the preview.
     void key_in(const std::string& text) {

@@ -47,13 +47,7 @@ class LineDialogTest : public PosTest {
     // Presses `keysym` in the dialog's entry (the focus given first).
     void press(const std::string& keysym) {
         ASSERT_TRUE(open());
-        const std::string path = dlg().entry->entry_path();
-        tk({"focus", "-force", path});
-        tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
-        loop::settle();
-        if (tk({"winfo", "exists", path}) == "1")
-            tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
-        loop::settle();
+        press_key(dlg().entry->entry_path(), keysym);
     }
     void enter(const std::string& text) {
         type(text);

@@ -114,12 +114,7 @@ class PaymentDialogTest : public PosTest {
     // A key pressed and released in `path` (the amount entry when empty), focused first.
     void press(const std::string& keysym, std::string path = "") {
         if (path.empty()) path = d->amt->entry_path();
-        tk({"focus", "-force", path});
-        tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
-        loop::settle();
-        if (tk({"winfo", "exists", path}) == "1")
-            tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
-        loop::settle();
+        press_key(path, keysym);
     }
     // A click in the middle of segment `value` of `seg`.
     void click(ui::SegmentedButton* seg, const std::string& value) {

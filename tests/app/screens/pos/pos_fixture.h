@@ -46,11 +46,7 @@ inline Edition pos_test_edition() {
 
 // The dialog's answer `method` with its cash and card parts.
 inline PaymentResult payment_of(const std::string& method, double cash, double card) {
-    PaymentResult paid;
-    paid.method = method;
-    paid.cash = cash;
-    paid.card = card;
-    return paid;
+    return payment_result(method, cash, card);
 }
 
 // A sale till whose payment dialog answers at once: through `answer` when a test set it
@@ -151,6 +147,17 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     PosPage* page() { return till().live_page(); }
     StoreInterface& store() { return *window->store; }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    // `keysym` pressed and released in the widget `path`, given the focus first, as the
+    // keyboard sends it; the release only while the widget still stands.
+    static void press_key(const std::string& path, const std::string& keysym) {
+        const auto tk = [](const ui::Words& words) { return ui::Tk::get().call(words); };
+        tk({"focus", "-force", path});
+        tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
+        loop::settle();
+        if (tk({"winfo", "exists", path}) == "1")
+            tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
+        loop::settle();
+    }
     // Types `text` into the search entry and presses Enter there, as a scanner does.
     void scan(const std::string& text) {
         page()->search_var->set(text);

@@ -34,12 +34,6 @@ class RetailSaleRoad : public PosTest {
             if (tk({"winfo", "ismapped", e->entry_path()}) == "1") return e;
         return nullptr;
     }
-    void key(const std::string& path, const std::string& keysym) {
-        tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
-        loop::settle();
-        if (tk({"winfo", "exists", path}) == "1") tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
-        loop::settle();
-    }
     // Presses the sale button; while the dialog is open the cashier presses `method_key`,
     // types `typed` into the amount entry (when not empty) and presses Enter. `picture`
     // names a screenshot of the dialog just before Enter ("" none).
@@ -49,7 +43,7 @@ class RetailSaleRoad : public PosTest {
             ui::Toplevel* w = payment_window();
             ASSERT_NE(w, nullptr);
             seen = true;
-            key(w->path(), method_key);
+            press_key(w->path(), method_key);
             if (!typed.empty()) {
                 ui::Entry* amount = shown_amount(w);
                 ASSERT_NE(amount, nullptr);
@@ -58,7 +52,7 @@ class RetailSaleRoad : public PosTest {
                 loop::settle();
             }
             if (!picture_name.empty()) picture(picture_name);
-            key(w->path(), "Return");
+            press_key(w->path(), "Return");
         });
         ASSERT_NE(page()->checkout_btn, nullptr);
         page()->checkout_btn->invoke();
@@ -127,12 +121,12 @@ TEST_F(RetailSaleRoad, ShortCashKeepsTheDialogOpenAndRecordsNothingUntilItIsEnou
         ui::Entry* amount = shown_amount(w);
         ASSERT_NE(amount, nullptr);
         amount->insert("end", "2");
-        key(w->path(), "Return");
+        press_key(w->path(), "Return");
         refused_seen = payment_window() != nullptr;
         EXPECT_EQ(number_of(db().conn().query_one("SELECT COUNT(*) AS n FROM sales")["n"]), 0);
         amount->erase("0");
         amount->insert("end", "5");
-        key(w->path(), "Return");
+        press_key(w->path(), "Return");
     });
     page()->checkout_btn->invoke();
     loop::settle();
