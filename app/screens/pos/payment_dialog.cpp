@@ -132,10 +132,10 @@ std::optional<double> read_paid_amount(const std::string& text) {
 Record fitted_font(const std::string& text, int size, bool bold, int width, double scaling, int smallest) {
     int at = size;
     for (; at > smallest; --at) {
-        ui::FontSpec spec;
-        spec.size = at;
-        spec.bold = bold;
-        const std::string measured = ui::Tk::get().call({"font", "measure", ui::tk_font(spec, scaling), text});
+        ui::FontSpec face;
+        face.size = at;
+        face.bold = bold;
+        const std::string measured = ui::Tk::get().call({"font", "measure", ui::tk_font(face, scaling), text});
         if (std::atoi(measured.c_str()) <= width * scaling) break;
     }
     return font_spec(at, bold);

@@ -31,11 +31,11 @@ std::string customer_word(const Record& cust) {
     return cut_chars(name.substr(0, name.find_first_of(" \t\n")), 8);
 }
 
-using TabSpec = std::map<std::string, std::string>;
+using TabOptions = std::map<std::string, std::string>;
 
-Record as_options(const TabSpec& spec) {
+Record as_options(const TabOptions& chosen) {
     Record r = Record::object();
-    for (const auto& [k, v] : spec) r[k] = v;
+    for (const auto& [k, v] : chosen) r[k] = v;
     return r;
 }
 
@@ -184,7 +184,7 @@ std::string SaleTill::_pos_tab_text(int k) const {
     return text;
 }
 
-std::map<std::string, std::string> SaleTill::_pos_tab_spec(int k) {
+std::map<std::string, std::string> SaleTill::_pos_tab_options(int k) {
     Look& look = ctx_.look();
     const bool active = k == _pos_tab_idx;
     return {{"text", _pos_tab_text(k)},
@@ -208,26 +208,26 @@ void SaleTill::_render_pos_tabs_impl() {
     const int n = static_cast<int>(_pos_tabs->size());
     const std::string key = std::to_string(n) + "|" + (n > 1 ? "many" : "one") + "|" +
                             (_pos_cart_c ? "classic" : "") + "|" + ctx_.look()._accent();
-    std::vector<TabSpec> specs;
-    for (int k = 0; k < n; ++k) specs.push_back(_pos_tab_spec(k));
+    std::vector<TabOptions> tab_options;
+    for (int k = 0; k < n; ++k) tab_options.push_back(_pos_tab_options(k));
     PosPage::TabStrip& s = p->_vr;
-    bool alive = s.key == key && s.tabs.size() == specs.size();
+    bool alive = s.key == key && s.tabs.size() == tab_options.size();
     for (size_t k = 0; alive && k < s.tabs.size(); ++k) alive = strip_holds(strip, s.tabs[k], s.paths[k]);
     if (!alive) {
-        _pos_tabs_build(*p, specs, key);
+        _pos_tabs_build(*p, tab_options, key);
         return;
     }
     // The same tabs: only the options that changed reach a button, and the rows are laid
     // out again only when a text or the room changed how the buttons fall into rows.
     bool texts = false;
-    for (size_t k = 0; k < specs.size(); ++k) {
+    for (size_t k = 0; k < tab_options.size(); ++k) {
         Record changed = Record::object();
-        for (const auto& [opt, value] : specs[k])
+        for (const auto& [opt, value] : tab_options[k])
             if (s.applied[k][opt] != value) changed[opt] = value;
         if (changed.empty()) continue;
         texts = texts || changed.contains("text");
         s.tabs[k]->configure(changed);
-        s.applied[k] = specs[k];
+        s.applied[k] = tab_options[k];
     }
     const std::string state = n < MAX_POS_TABS ? "normal" : "disabled";
     if (s.hold && s.hold_state != state) {
@@ -242,7 +242,7 @@ void SaleTill::_render_pos_tabs_impl() {
     s.limit = limit;
 }
 
-void SaleTill::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& specs,
+void SaleTill::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& tab_options,
                                const std::string& key) {
     ui::Frame* strip = p.pos_tabs_frame;
     while (!strip->children().empty()) strip->children().back()->destroy();
@@ -250,24 +250,24 @@ void SaleTill::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::strin
     PosPage::TabStrip s;
     s.key = key;
     const Record tab_font = {{"size", 13}, {"weight", "bold"}};
-    for (size_t k = 0; k < specs.size(); ++k) {
-        Record options = as_options(specs[k]);
+    for (size_t k = 0; k < tab_options.size(); ++k) {
+        Record options = as_options(tab_options[k]);
         options.update(Record{{"height", 30}, {"width", 10}, {"corner_radius", 9}, {"font", tab_font}});
         const int index = static_cast<int>(k);
         ui::Button* b = strip->make<ui::Button>(options, [this, index] { _pos_switch_tab(index); });
         s.tabs.push_back(b);
         s.paths.push_back(b->path());
-        s.applied.push_back(specs[k]);
+        s.applied.push_back(tab_options[k]);
         s.order.push_back(b);
     }
-    if (specs.size() > 1)
+    if (tab_options.size() > 1)
         s.order.push_back(strip->make<ui::Button>(
             Record{{"text", "✕"}, {"height", 30}, {"width", 28}, {"corner_radius", 8},
                    {"font", Record{{"size", 12}}}, {"fg_color", "transparent"}, {"hover_color", look._bg()},
                    {"text_color", COLOR_RED}},
             [this] { _pos_close_tab(); }));
     if (!_pos_cart_c) {
-        s.hold_state = static_cast<int>(specs.size()) < MAX_POS_TABS ? "normal" : "disabled";
+        s.hold_state = static_cast<int>(tab_options.size()) < MAX_POS_TABS ? "normal" : "disabled";
         s.hold = strip->make<ui::Button>(
             Record{{"text", "＋ Gözlət F8"}, {"height", 30}, {"width", 10}, {"corner_radius", 8},
                    {"font", tab_font}, {"fg_color", "transparent"}, {"hover_color", look._bg()},

@@ -895,8 +895,8 @@ class SaleTill : public TillPort, public TillKeys {
     // number of tabs, the layout and the accent stay; built anew otherwise.
     void _render_pos_tabs_impl();
     // The options tab `k` shows: text, fill, hover and text colours.
-    std::map<std::string, std::string> _pos_tab_spec(int k);
-    void _pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& specs,
+    std::map<std::string, std::string> _pos_tab_options(int k);
+    void _pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& tab_options,
                          const std::string& key);
     // The width the strip may take before it wraps to a second row of buttons.
     int _pos_tabs_limit() const;
