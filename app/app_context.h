@@ -27,6 +27,7 @@ struct Platform;
 
 namespace varokan::app {
 
+class CashDesk;
 class Dialogs;
 class Look;
 struct Edition;
@@ -76,6 +77,10 @@ class AppContext {
     // ----- What the window and the screens ask of the sale and receiving screens, and what
     // those keep between their builds (app/till_port.h) -----
     virtual TillPort& till() = 0;
+
+    // ----- The cash desk: receipts, the printer and drawer, shift reports, refunds
+    // (app/cash_desk.h) -----
+    virtual CashDesk& desk() = 0;
 
     // ----- The operating-system facilities (browser, autostart, monitors...) -----
     virtual const platform::Platform& os() const = 0;

@@ -2,7 +2,9 @@
 #include "app/edition.h"
 
 #include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/history/history_screen.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/shifts/shifts_screen.h"
 
 namespace varokan::app {
 
@@ -17,8 +19,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"dashboard", false,
          [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
         {"pos", false, make_pos_screen},
-        {"history", false, {}},
-        {"shifts", false, {}},
+        {"history", false, [](AppContext& ctx) { return std::make_unique<HistoryScreen>(ctx); }},
+        {"shifts", false, [](AppContext& ctx) { return std::make_unique<ShiftsScreen>(ctx); }},
         {"receiving", false, {}},
         {"suppliers", false, {}},
         {"expenses", false, {}},

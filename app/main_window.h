@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/cash_desk.h"
 #include "app/date_range.h"
 #include "app/demo_shop.h"
 #include "app/edition.h"
@@ -42,6 +43,10 @@
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
+
+namespace varokan::fiscal {
+class FiscalManager;
+}  // namespace varokan::fiscal
 
 namespace varokan {
 class DataStore;
@@ -68,6 +73,7 @@ class PasswordChange;
 
 class MainWindow : public ui::RootWindow,
                    public AppContext,
+                   public CashDesk,
                    public DemoHost,
                    public TableHost,
                    private LookSource {
@@ -196,7 +202,7 @@ class MainWindow : public ui::RootWindow,
     // Opens the cash drawer through the receipt printer (empty `receipt_printer`: the
     // default printer) when raw printing is available. `manual` is a drawer opened without a
     // sale: it is written to the audit. A failure is shown as a short notice; never throws.
-    virtual void _open_drawer(bool manual = false, ui::Widget* parent = nullptr);
+    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override;
     // The shop logo as ESC/POS raster bytes for the top of a receipt of `cols` characters
     // a line, when a logo is stored and the receipt logo is switched on; else empty.
     std::string _receipt_logo(int cols);
@@ -208,8 +214,12 @@ class MainWindow : public ui::RootWindow,
     // the "escpos" mode, set in a font in the "gdi" mode, else through a text file of the
     // temporary folder. Its failures are shown in boxes titled "Çap"; true when the text
     // was handed to a printer or the file was handed on for printing.
-    virtual bool _print_text(const std::string& text, const std::string& name,
-                             ui::Widget* parent = nullptr);
+    bool _print_text(const std::string& text, const std::string& name,
+                     ui::Widget* parent = nullptr) override;
+    // The receipt of a sale on this computer's receipt printer (app/receipt_printing.cpp).
+    bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
+    // The receipt window (app/screens/receipt/).
+    void _show_receipt(const Record& sale) override;
     // -- The receipt of a sale (app/receipt_sources.cpp): the layouts of app/receipt_layout.h
     // fed with this window's settings and store.
     // The plain-text receipt in the width of the template `template_`; "" means the
@@ -257,6 +267,21 @@ class MainWindow : public ui::RootWindow,
     // The last way of `_print_text`: the text file of `name` in the temporary folder,
     // handed to the print service when there is one; true when it was handed on.
     bool _print_text_file(const std::string& text, const std::string& name, int cols);
+
+    // ===== The cash desk beyond receipts (app/cash_desk_window.cpp hands each call on) =====
+    CashDesk& desk() override { return *this; }
+    // The X/Z report window (app/screens/shift_report/).
+    void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
+    // The paying shift of a refund (app/screens/history/refund_shift.cpp).
+    std::optional<Record> _refund_shift_id(const Record& sale) override;
+    // The fiscal register's refund and its switch (app/fiscal_refund.cpp).
+    bool _fiscal_on() override;
+    void _fiscal_refund(const std::string& refund_id, const Record& parent_sale,
+                        const Record& items) override;
+    // The fiscal manager of the open store, made on first use with the store and the data
+    // folder and kept for the window's life.
+    fiscal::FiscalManager& _fiscal();
+    std::shared_ptr<fiscal::FiscalManager> _fiscal_manager;
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;

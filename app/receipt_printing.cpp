@@ -79,6 +79,11 @@ bool MainWindow::_print_text(const std::string& text, const std::string& name, u
     return _print_text_file(text, name, cols);
 }
 
+// Until the styled road comes, a sale's receipt prints as its plain text.
+bool MainWindow::_print_receipt(const Record& sale, ui::Widget* parent) {
+    return _print_text(_receipt_text(sale), "Çek " + text_of(member(sale, "id")), parent);
+}
+
 // The way of last resort: the text goes into its file in the temporary folder, and the
 // file is handed to the print service, which prints it in a font on the default printer
 // (the receipt printer and its character set play no part, as with any document printed

@@ -14,6 +14,7 @@
 #include "app/till_port.h"
 #include "platform/platform.h"
 #include "store/store_interface.h"
+#include "tests/app/fake_desk.h"
 #include "tests/app/fake_dialogs.h"
 
 namespace varokan::testing {
@@ -27,6 +28,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     app::Edition edition_values;  // its LOGIN_STYLE null: the login panel's built-in look
     platform::Platform platform_parts = platform::system_platform();
     FakeDialogs fake_dialogs;
+    FakeDesk fake_desk;
     Record ui_state = Record::object();
     std::vector<std::string> navigated;
     app::NullTill null_till;
@@ -56,6 +58,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     app::TableKit& tables() override { throw std::logic_error("no table kit without a window"); }
     app::Dialogs& dialogs() override { return fake_dialogs; }
     app::TillPort& till() override { return null_till; }
+    app::CashDesk& desk() override { return fake_desk; }
     const platform::Platform& os() const override { return platform_parts; }
     app::WindowKits& kits() override { throw std::logic_error("no window kits without a window"); }
     Record& _ui_state() override { return ui_state; }

@@ -338,8 +338,6 @@ ui::Flow SaleTill::_pos_qty_last() {
     return ui::Flow::Break;
 }
 
-void SaleTill::_return_cart() {}
-
 // ===== The cart palette =====
 
 std::optional<Record> SaleTill::_cart_pal_on() {

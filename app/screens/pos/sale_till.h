@@ -910,6 +910,12 @@ class SaleTill : public TillPort, public TillKeys {
     // The till's customer picker while it is open; null otherwise.
     std::shared_ptr<CustomerPicker> _cust_picker;
 
+    // ===== Return by receipt number (receipt_return.cpp): its own members =====
+
+    // ===== Return without a receipt (return_cart.cpp): its own members =====
+
+    // ===== After a sale: the receipt window, the drawer and printing: their own members =====
+
     // ===== Till services: sellers and the sales race =====
     // Pops up the seller menu at `anchor` (above it, or below when asked or out of room).
     void _pos_seller_pick(ui::Widget* anchor, bool below = false);

@@ -1,5 +1,5 @@
 // The codes the scan entry hands on instead of ringing up goods: birthday and win-back
-// coupons, gift cards and receipt numbers.
+// coupons and gift cards.
 #include <exception>
 
 #include "app/colors.h"
@@ -89,14 +89,6 @@ bool SaleTill::_gift_scan(const std::string& code) {
     _cart_gift_take(card);
     _flash("🎁 Hədiyyə kartı " + code + ": " + fmt_money(member(card, "balance")), COLOR_EMERALD);
     return true;
-}
-
-// ===== Receipt numbers =====
-
-// The return dialog belongs to the returns module; until it comes, the sale found is named
-// on the message line.
-void SaleTill::_receipt_return(const Record& sale) {
-    _flash("↩ Çek " + text_of(member(sale, "id")) + " — qaytarma", COLOR_AMBER);
 }
 
 }  // namespace varokan::app

@@ -1,0 +1,57 @@
+// A cash desk for screens built without the main window: it notes every call and answers
+// what the test set.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cash_desk.h"
+#include "store/record.h"
+
+namespace varokan::testing {
+
+class FakeDesk final : public app::CashDesk {
+  public:
+    // ----- What the test reads -----
+    std::vector<Record> receipts_shown;
+    std::vector<Record> receipts_printed;
+    std::vector<std::pair<std::string, std::string>> texts_printed;  // name, text
+    std::vector<bool> drawer_openings;  // manual or not
+    struct Report {
+        Record shift, summ;
+        bool final = false;
+    };
+    std::vector<Report> reports;
+    struct Refund {
+        std::string id;
+        Record parent, items;
+    };
+    std::vector<Refund> fiscal_refunds;
+
+    // ----- What the test sets -----
+    bool print_ok = true;
+    bool fiscal_on = false;
+    std::optional<Record> refund_shift = Record();
+
+    void _show_receipt(const Record& sale) override { receipts_shown.push_back(sale); }
+    bool _print_receipt(const Record& sale, ui::Widget*) override {
+        receipts_printed.push_back(sale);
+        return print_ok;
+    }
+    bool _print_text(const std::string& text, const std::string& name, ui::Widget*) override {
+        texts_printed.emplace_back(name, text);
+        return print_ok;
+    }
+    void _open_drawer(bool manual, ui::Widget*) override { drawer_openings.push_back(manual); }
+    void _show_shift_report(const Record& shift, const Record& summ, bool final) override {
+        reports.push_back({shift, summ, final});
+    }
+    std::optional<Record> _refund_shift_id(const Record&) override { return refund_shift; }
+    bool _fiscal_on() override { return fiscal_on; }
+    void _fiscal_refund(const std::string& id, const Record& parent, const Record& items) override {
+        fiscal_refunds.push_back({id, parent, items});
+    }
+};
+
+}  // namespace varokan::testing
