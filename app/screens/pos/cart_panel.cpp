@@ -80,13 +80,16 @@ void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& 
     _cset(p.cart_total_label, Record{{"text", fmt_money(t.total)}});
 
     if (p.cart_c_info && p.cart_c_info->exists()) {
+        // Under the total there is room for one of them a line: the discount and the bonus
+        // together take two lines rather than running past the half of the column.
         std::string info;
         if (t.discount > 0) info = "endirim −" + fmt_money(t.discount);
-        if (t.bonus_used > 0) info += (info.empty() ? "" : "  ·  ") + ("bonusla −" + fmt_money(t.bonus_used));
+        if (t.bonus_used > 0) info += (info.empty() ? "" : "\n") + ("bonusla −" + fmt_money(t.bonus_used));
         if (info.empty()) {
             p.cart_c_info->pack_forget();
         } else {
-            _cset(p.cart_c_info, Record{{"text", info}});
+            const bool two = info.find('\n') != std::string::npos;
+            _cset(p.cart_c_info, Record{{"text", info}, {"height", two ? 2 * PosPage::C_INFO_LINE : PosPage::C_INFO_LINE}});
             if (p.cart_c_info->manager().empty()) p.cart_c_info->pack(Record{{"anchor", "w"}});
         }
     }

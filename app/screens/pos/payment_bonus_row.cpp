@@ -11,6 +11,7 @@
 #include "app/colors.h"
 #include "app/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/pos/payment_dialog_window.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/text_fold.h"
@@ -24,6 +25,21 @@ namespace varokan::app {
 namespace {
 
 constexpr double TOLERANCE = 0.004;
+constexpr int ROW_FONT = 13;        // the label's and the button's size, in points
+constexpr int LABEL_SMALLEST = 11;  // the label steps down no further, then wraps
+constexpr int BUTTON_MIN = 130;     // the button's width, at least
+constexpr int BUTTON_INSIDE = 28;   // the button's own margin around its text
+constexpr int ENTRY_ROOM = 84 + 4;  // the amount entry and its gap
+constexpr int ROW_MARGINS = 2 * 10 + 2 * 8;
+
+// The width of `text` in the row's bold font at `scaling`, in logical pixels.
+int text_width(const std::string& text, double scaling) {
+    ui::FontSpec face;
+    face.size = ROW_FONT;
+    face.bold = true;
+    const std::string px = ui::Tk::get().call({"font", "measure", ui::tk_font(face, scaling), text});
+    return static_cast<int>(std::atoi(px.c_str()) / scaling);
+}
 
 bool has_customer(const Record& c) { return c.is_object() && !c.empty(); }
 
@@ -63,13 +79,13 @@ PaymentBonusRow::PaymentBonusRow(PaymentHost& host, PaymentDialogPort& dialog, c
                                  double& bon)
     : host_(host), dialog_(dialog), ctx_(ctx), bon_(bon) {}
 
-void PaymentBonusRow::build(ui::Frame* card) {
+void PaymentBonusRow::build(ui::Frame* card, int width) {
+    width_ = width;
     Look& look = host_.look();
     brow = card->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 10}});
     brow->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({0, 8})}});
     blbl = brow->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(13, true)}, {"text_color", COLOR_AMBER}, {"anchor", "w"}});
-    blbl->pack(Record{{"side", "left"}, {"padx", 10}, {"pady", 6}});
     bbtn = brow->make<ui::Button>(Record{{"text", ""},
                                          {"height", 32},
                                          {"width", 130},
@@ -79,6 +95,9 @@ void PaymentBonusRow::build(ui::Frame* card) {
                                          {"hover_color", look._tint(COLOR_AMBER, 0.8)},
                                          {"text_color", "#ffffff"}});
     bbtn->pack(Record{{"side", "right"}, {"padx", 8}, {"pady", 6}});
+    // Packed after the button, so that the button keeps the room its text needs and a long
+    // label gives way.
+    blbl->pack(Record{{"side", "left"}, {"padx", 10}, {"pady", 6}});
     bent = brow->make<ui::Entry>(Record{{"placeholder_text", "hamısı"},
                                         {"width", 84},
                                         {"height", 32},
@@ -127,6 +146,20 @@ void PaymentBonusRow::brefresh() {
         bbtn->configure(Record{{"text", "👤  Müştəri seç"}, {"state", "normal"}});
         bbtn->set_command([this] { bpick(); });
     }
+    fit_label();
+}
+
+// The label takes what the button (and the entry) leave of the row: a point smaller at a
+// time down to LABEL_SMALLEST, and then it wraps, so that its text is never cut.
+void PaymentBonusRow::fit_label() {
+    const double scaling = blbl->scaling();
+    const int button = std::max(BUTTON_MIN, text_width(text_of(bbtn->cget("text")), scaling) + BUTTON_INSIDE);
+    const bool entry = bent && bent->manager() == "pack";
+    const int room = std::max(60, width_ - ROW_MARGINS - button - (entry ? ENTRY_ROOM : 0));
+    const std::string text = text_of(blbl->cget("text"));
+    blbl->configure(Record{{"font", fitted_font(text, ROW_FONT, true, room, scaling, LABEL_SMALLEST)},
+                           {"wraplength", room},
+                           {"justify", "left"}});
 }
 
 void PaymentBonusRow::bset(double v) {

@@ -54,9 +54,9 @@ class PaymentBonusRow {
     // `bon` is the dialog's bonus amount, which the row writes.
     PaymentBonusRow(PaymentHost& host, PaymentDialogPort& dialog, const BonusContext& ctx, double& bon);
 
-    // Builds the row in `card` (its widgets below), binds Enter of the entry to bapply and
-    // runs brefresh once.
-    void build(ui::Frame* card);
+    // Builds the row, `width` logical pixels wide, in `card` (its widgets below), binds
+    // Enter of the entry to bapply and runs brefresh once.
+    void build(ui::Frame* card, int width);
     void brefresh();
     void bset(double v);
     void bapply();
@@ -71,7 +71,9 @@ class PaymentBonusRow {
     // The most the sale's customer may use now, to the qəpik (0 without a customer).
     double usable_max();
     void show_entry(bool on);
+    void fit_label();
 
+    int width_ = 0;
     PaymentHost& host_;
     PaymentDialogPort& dialog_;
     BonusContext ctx_;

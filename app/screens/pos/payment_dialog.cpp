@@ -232,7 +232,7 @@ void PaymentDialog::build_window() {
     build_methods();
     if (req_.bonus) {
         bonus_row = std::make_unique<PaymentBonusRow>(*picker_host_, *this, *req_.bonus, bon_);
-        bonus_row->build(card);
+        bonus_row->build(card, line_width());
     }
     build_body();
     build_lines();

@@ -102,6 +102,7 @@ struct PosPage {
     ui::Label* cart_discount_label = nullptr;
     ui::Label* cart_total_label = nullptr;  // made by the totals, or by the 'big' extras
     ui::Label* cart_c_info = nullptr;
+    static constexpr int C_INFO_LINE = 16;  // the height of one line of it
     ui::Frame* cart_bonus_row = nullptr;
     ui::Label* cart_bonus_label = nullptr;
     ui::Frame* _cart_total_frame = nullptr;

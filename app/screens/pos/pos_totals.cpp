@@ -85,8 +85,8 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
                                                             {"height", 50}});
         p.cart_total_label->pack(Record{{"anchor", "w"}});
         p.cart_c_info = tl_box->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)},
-                                                       {"text_color", COLOR_AMBER}, {"anchor", "w"},
-                                                       {"height", 16}});
+                                                       {"text_color", COLOR_AMBER}, {"anchor", "w"}, {"justify", "left"},
+                                                       {"height", PosPage::C_INFO_LINE}});
         p.checkout_btn = total_frame->make<ui::Button>(
             Record{{"text", "✔  SATIŞ   (" + _pay_key_label() + ")"}, {"font", font_spec(19, true)},
                    {"height", 62}, {"corner_radius", 14}, {"fg_color", COLOR_EMERALD},

@@ -445,8 +445,11 @@ TEST_F(CartColumn, DiscountAndBonusLinesOfEachLayout) {
             const auto at = [&](ui::Widget* w) { return std::find(order.begin(), order.end(), w->outer()) - order.begin(); };
             EXPECT_EQ(at(p.cart_bonus_row) + 1, at(p._cart_total_frame));
         } else {
-            EXPECT_EQ(text_of(p.cart_c_info), "endirim −" + fmt_money(t.discount) + "  ·  bonusla −1.00 ₼");
+            // A line each, so that neither runs past the half of the column.
+            EXPECT_EQ(text_of(p.cart_c_info), "endirim −" + fmt_money(t.discount) + "\nbonusla −1.00 ₼");
             EXPECT_EQ(p.cart_c_info->manager(), "pack");
+            const int half = std::stoi(ui::Tk::get().call({"winfo", "width", p._cart_total_frame->path()})) / 2;
+            EXPECT_LE(std::stoi(ui::Tk::get().call({"winfo", "reqwidth", p.cart_c_info->path()})), half);
         }
         if (layout == "dock") {
             EXPECT_EQ(text_of(p.pos_big_info),

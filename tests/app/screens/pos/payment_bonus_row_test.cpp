@@ -12,6 +12,9 @@
 namespace varokan::app::pos_test {
 namespace {
 
+// The bonus row's width in the payment dialog.
+constexpr int ROW_WIDTH = 376;
+
 class FakeDialog : public PaymentDialogPort {
   public:
     bool alive() override { return open; }
@@ -87,7 +90,7 @@ class BonusRow : public PosTest {
                          [](const Record& c) { return std::min(number_of(member(c, "bonus"), 0.0), 30.0); },
                          [dep](double b) { return std::max(0.0, 30.0 - b - dep); }};
         row = std::make_unique<PaymentBonusRow>(*host, dialog, ctx, bon);
-        row->build(card);
+        row->build(card, ROW_WIDTH);
         loop::settle();
     }
     std::string label() { return text_of(row->blbl); }
@@ -261,6 +264,23 @@ TEST_F(BonusRow, TheCreditPickerAndALateCallBack) {
     EXPECT_EQ(dialog.credit_ctx->cust["id"], "c2");
 }
 
+// In each state the label and the button fit side by side in the dialog's row: the label
+// steps down or wraps rather than pushing the button's text out of it.
+TEST_F(BonusRow, LabelAndButtonShareTheRowWithoutCutting) {
+    const std::vector<Record> customers = {nullptr, Record{{"id", "c1"}, {"bonus", 50.0}}};
+    for (const Record& customer : customers) {
+        SCOPED_TRACE(customer.dump());
+        host->customer = customer;
+        make_row();
+        auto req = [](ui::Widget* w) {
+            return std::stoi(ui::Tk::get().call({"winfo", "reqwidth", w->path()})) / w->scaling();
+        };
+        const double used = req(row->blbl) + req(row->bbtn) + (entry_shown() ? req(row->bent) : 0.0);
+        EXPECT_LE(used, ROW_WIDTH);
+        row->brow->destroy();
+    }
+}
+
 class BonusRowPictures : public BonusRow {};
 
 TEST_F(BonusRowPictures, TheStatesInLightAndDark) {
@@ -271,7 +291,7 @@ TEST_F(BonusRowPictures, TheStatesInLightAndDark) {
         for (const auto& [name, customer] : states) {
             host->customer = customer;
             make_row();
-            win->geometry("460x80+0+0");
+            win->geometry(std::to_string(ROW_WIDTH + 40) + "x80+0+0");
             loop::wait(150);
             loop::screenshot(std::string("payment_bonus_row_") + name + "_" + mode, win->path());
             row->brow->destroy();
