@@ -5,10 +5,12 @@
 #include "app/look.h"
 #include "app/screens/pos/cart_palette_scope.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/text_fit.h"
 #include "app/window_look.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
+#include "ui/fonts.h"
 #include "ui/label.h"
 
 namespace varokan::app {
@@ -41,15 +43,35 @@ void SaleTill::_pos_customer_label_refresh_impl() {
     if (!p || !p->cart_customer_label || !p->cart_customer_label->exists()) return;
     Look& look = ctx_.look();
     if (!cart_customer.is_object() || cart_customer.empty()) {
-        _cset(p->cart_customer_label,
-              Record{{"text", _pos_cart_c ? "👤 müştəri seçilməyib" : "müştəri seçilməyib"},
-                     {"text_color", look._muted()}});
+        _pos_customer_label_show(_pos_cart_c ? "👤 müştəri seçilməyib" : "müştəri seçilməyib", look._muted());
         return;
     }
     const Record fresh = store().get_customer(cart_customer.value("id", Record()));
     if (fresh.is_object() && !fresh.empty()) cart_customer = fresh;
-    _cset(p->cart_customer_label,
-          Record{{"text", customer_text(cart_customer, _pos_cart_c)}, {"text_color", look._text()}});
+    _pos_customer_label_show(customer_text(cart_customer, _pos_cart_c), look._text());
+}
+
+void SaleTill::_pos_customer_label_show(const std::string& text, const std::string& color) {
+    PosPage* p = live_page();
+    p->cart_customer_text = text;
+    const int width = std::stoi(ui::Tk::get().call({"winfo", "width", p->cart_customer_label->path()}));
+    _cset(p->cart_customer_label, Record{{"text", _pos_customer_label_fitted(width)}, {"text_color", color}});
+}
+
+// The label shares its row with the cart's other controls: its text is cut with "…" to
+// the room it is given (`width` screen px), and shown whole before it has been laid out.
+std::string SaleTill::_pos_customer_label_fitted(int width) {
+    PosPage* p = live_page();
+    if (width <= 1) return p->cart_customer_text;
+    ui::Label* label = p->cart_customer_label;
+    const std::string font = ui::tk_font(ui::font_spec(label->cget("font")), label->scaling());
+    return fit_width(p->cart_customer_text, font, width - label->px(4));
+}
+
+void SaleTill::_pos_customer_label_fit(int width) {
+    PosPage* p = live_page();
+    if (!p || !p->cart_customer_label || !p->cart_customer_label->exists()) return;
+    _cset(p->cart_customer_label, Record{{"text", _pos_customer_label_fitted(width)}});
 }
 
 }  // namespace varokan::app

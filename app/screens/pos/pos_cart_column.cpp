@@ -130,11 +130,16 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
     } else {
         separator(cart, look)->grid(Record{{"row", rb + 1}, {"column", 0}, {"sticky", "ew"}});
     }
-    if (p.cart_customer_label)
+    if (p.cart_customer_label) {
         p.cart_customer_label->bind("<Button-1>", [this](const ui::Event&) {
             _open_customer_dialog();
             return ui::Flow::Go;
         });
+        p.cart_customer_label->bind("<Configure>", [this](const ui::Event& e) {
+            _pos_customer_label_fit(e.width);
+            return ui::Flow::Go;
+        });
+    }
 
     // The cart lines, then a line and the bottom area for the totals.
     auto* lines = cart->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});

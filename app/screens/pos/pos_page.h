@@ -101,6 +101,7 @@ struct PosPage {
     ui::Label* cart_subtotal_label = nullptr;
     ui::Label* cart_discount_label = nullptr;
     ui::Label* cart_total_label = nullptr;  // made by the totals, or by the 'big' extras
+    std::string cart_customer_text;  // the customer label's whole text
     ui::Label* cart_c_info = nullptr;
     static constexpr int C_INFO_LINE = 16;  // the height of one line of it
     ui::Frame* cart_bonus_row = nullptr;

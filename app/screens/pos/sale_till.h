@@ -576,6 +576,11 @@ class SaleTill : public TillPort, public TillKeys {
 
     // The customer label's refresh in the palette in force.
     void _pos_customer_label_refresh_impl();
+    // Shows `text` in the customer label, cut to its room; a new room (<Configure>) cuts
+    // the whole text again.
+    void _pos_customer_label_show(const std::string& text, const std::string& color);
+    std::string _pos_customer_label_fitted(int width);
+    void _pos_customer_label_fit(int width);
 
     // ===== Till services: the tile grid (until the tile module comes) =====
     // This computer's tile size: the network file's `tile_size` read once and kept by the

@@ -14,7 +14,9 @@ class CustomerLabel : public LineDialogTest {
         ASSERT_NE(page(), nullptr);
         ASSERT_NE(page()->cart_customer_label, nullptr);
     }
-    std::string label() { return text_of(page()->cart_customer_label); }
+    // The label's whole text (what is shown is it, or its start cut to the label's room).
+    std::string label() { return page()->cart_customer_text; }
+    std::string shown() { return text_of(page()->cart_customer_label); }
     std::string color() { return page()->cart_customer_label->cget("text_color").get<std::string>(); }
 };
 
@@ -50,6 +52,33 @@ TEST_F(CustomerLabel, TextsOfTheClassicCartAndOfTheOtherLayouts) {
         EXPECT_EQ(label(), *layout ? "müştəri seçilməyib" : "👤 müştəri seçilməyib");
         EXPECT_EQ(color(), window->look()._muted());
     }
+}
+
+// The classic cart's header gives the label what the title and the count leave: a text
+// longer than that is cut with "…" to its room, and a wider room shows more of it again.
+TEST_F(CustomerLabel, ALongTextIsCutToItsRoomAndGrowsBackWithIt) {
+    build("");
+    till().cart_customer = Record{{"id", "x1"}, {"name", "Rəşad Əliyev Məmmədoğlu Q"}, {"bonus", 123456.5}};
+    auto room = [&] { return std::stoi(ui::Tk::get().call({"winfo", "width", page()->cart_customer_label->path()})); };
+    auto need = [&] { return std::stoi(ui::Tk::get().call({"winfo", "reqwidth", page()->cart_customer_label->path()})); };
+    std::vector<std::string> seen;
+    for (int cart_width : {300, 700}) {
+        SCOPED_TRACE(cart_width);
+        page()->cart_customer_label->configure(Record{{"width", 1}});
+        till()._pos_customer_label_refresh();
+        window->geometry(std::to_string(cart_width + 600) + "x700");
+        loop::wait(100);
+        const std::string full = label(), now = shown();
+        seen.push_back(now);
+        if (now != full) {
+            ASSERT_GE(now.size(), 3u);
+            EXPECT_EQ(now.substr(now.size() - 3), "…");
+            EXPECT_EQ(full.rfind(now.substr(0, now.size() - 3), 0), 0u);
+        }
+        EXPECT_LE(need(), room() + 1);
+    }
+    EXPECT_LE(seen[0].size(), seen[1].size());
+    EXPECT_NE(seen[0], label()) << "the narrow cart cuts it";
 }
 
 TEST_F(CustomerLabel, EachRefreshReadsTheCustomerAgain) {
