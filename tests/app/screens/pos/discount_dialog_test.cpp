@@ -226,8 +226,7 @@ TEST_F(DiscountDialogTest, EscapeAndTheCloseBoxCloseWithoutEffectAndTheSearchGet
         EXPECT_EQ(dd(), nullptr);
         EXPECT_TRUE(handed.empty());
         EXPECT_EQ(window->times_scheduled("_refocus_pos"), 1);
-        loop::wait(120);
-        EXPECT_EQ(focus_asked(), page()->search_entry->entry_path());
+        EXPECT_EQ(focus_settled(), page()->search_entry->entry_path());
     }
 }
 

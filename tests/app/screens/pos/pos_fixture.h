@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/edition.h"
@@ -192,6 +194,26 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     // it. Asked rather than read from the X server, whose focus events can come late on a
     // loaded machine.
     std::string focus_asked() { return ui::Tk::get().call({"focus", "-lastfor", window->path()}); }
+    // The same once it has stayed put for `quiet` ms (2 s at most): on a loaded machine the
+    // events that end a dialog and the till's delayed refocus come later than their timers.
+    std::string focus_settled(int quiet = 150) {
+        using clock = std::chrono::steady_clock;
+        const auto end = clock::now() + std::chrono::seconds(2);
+        std::string last = focus_asked();
+        auto since = clock::now();
+        while (clock::now() < end) {
+            loop::settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::string now = focus_asked();
+            if (now != last) {
+                last = now;
+                since = clock::now();
+            } else if (clock::now() - since >= std::chrono::milliseconds(quiet)) {
+                break;
+            }
+        }
+        return last;
+    }
     // A PNG of the main window in the screenshot folder.
     std::string picture(const std::string& name) { return loop::screenshot(name); }
 

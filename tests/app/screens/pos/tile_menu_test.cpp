@@ -181,7 +181,7 @@ TEST_F(TileMenu, TheTypedPlaceMovesAndAnythingButDigitsRefocusesOnly) {
         }
         const bool own_place = c.typed == std::optional<std::string>("2");
         if (!own_place)
-            EXPECT_TRUE(ui::path_within(focus_asked(), page()->search_entry->path()));
+            EXPECT_TRUE(ui::path_within(focus_settled(), page()->search_entry->path()));
     }
 }
 
