@@ -1,5 +1,5 @@
 // The header of the sale screen: one card across the top with the logo tile, the till's
-// name and cashier over the sub line, the clock, the shortcut, gift and fiscal buttons of
+// name and cashier over the sub line, the clock, the shortcut and fiscal buttons of
 // their layouts and settings, the scan message, and the scan row: the scan and search
 // entry that a barcode scanner types into, with its clear, sound and home buttons.
 #include <algorithm>
@@ -245,11 +245,9 @@ void SaleTill::_pos_head_right(ui::Frame* head, const std::string& acc) {
     }
 
     p._fiscal_badge = nullptr;
+    // No gift-sale button: a paid sale kept away from the fiscal register would let money
+    // pass the register, so every sale takes the pay key's road.
     if (_fiscal_on()) {
-        const std::string key = _gift_key();
-        const std::string gift = "🎁  Hədiyyə et" + (key.empty() ? "" : "  " + _gift_key_label(key));
-        head_pack(head->make<ui::Button>(accent_button(look, gift, acc), [this] { _checkout(true); }),
-                  at_right(Record::array({4, 0})), second);
         p._fiscal_badge = head->make<ui::Button>(accent_button(look, "🧾", acc), [this] { _fiscal_panel(); });
         _fiscal_badge_refresh();
         head_pack(p._fiscal_badge, at_right(Record::array({4, 0})), second);

@@ -60,10 +60,11 @@ TEST_F(HeaderFit, EveryLayoutFitsWithAllItCanHold) {
 // A kiosk till's bar goes on the first line, or on the second when only that can hold it.
 TEST_F(HeaderFit, AKioskTillFitsToo) {
     window->kiosk_user = true;
+    window->_rebuild_shell();  // a till-only user's shell: the page area alone
     struct Case {
         bool fiscal;
         std::string layout;
-    } cases[] = {{false, ""}, {false, "big"}, {true, ""}};
+    } cases[] = {{false, ""}, {false, "big"}, {true, ""}, {true, "big"}};
     for (const Case& c : cases) {
         if (c.fiscal) everything_on();
         build(c.layout);
@@ -86,7 +87,7 @@ TEST_F(HeaderFit, TheSecondLineKeepsTheOrderOfTheOne) {
     const std::vector<ui::Widget*> first = {page()->search_entry, button(h, "✕"), button(h, "🔔"),
                                             button(h, "🏠"), page()->pos_clock};
     const std::vector<ui::Widget*> second = {page()->scan_msg, page()->_fiscal_badge,
-                                             button(h, "🎁  Hədiyyə et  Num −"), button(h, "📋  Mallar  F1"),
+                                             button(h, "📋  Mallar  F1"),
                                              button(h, "🏷  Qiymət yoxla  F3")};
     for (const auto* line : {&first, &second})
         for (size_t i = 0; i < line->size(); ++i) {

@@ -159,7 +159,7 @@ TEST_F(PosHeaderWide, RowOrderFromLeftToRight) {
     open_pos();
     loop::wait(100);
     expect_order({page()->search_entry, button(head(), "✕"), button(head(), "🔔"), button(head(), "🏠"),
-                  page()->scan_msg, page()->_fiscal_badge, button(head(), "🎁  Hədiyyə et"), page()->pos_clock});
+                  page()->scan_msg, page()->_fiscal_badge, page()->pos_clock});
     store().set_meta("fiscal_on", "0");
     window->_invalidate_views();
     set_layout("col");
@@ -199,31 +199,24 @@ TEST_F(PosHeader, FiscalSendingNeedsTheSwitchAndAnAddress) {
     EXPECT_FALSE(till()._fiscal_on());
 }
 
-TEST_F(PosHeader, FiscalBadgeAndGiftButtonWithoutAKey) {
+// The badge shows with fiscal sending on; no gift-sale button does, whatever key the shop
+// stored for it (known or not): every paid sale goes to the register.
+TEST_F(PosHeader, FiscalBadgeCountsUnsentReceiptsAndNoGiftButtonShows) {
     fiscal_on();
     open_pos();
     ASSERT_NE(page()->_fiscal_badge, nullptr);
     EXPECT_EQ(text_of(page()->_fiscal_badge), "🧾  Vergi ✓");
     EXPECT_EQ(page()->_fiscal_badge->cget("text_color"), COLOR_EMERALD);
-    EXPECT_TRUE(has_button("🎁  Hədiyyə et"));
-}
-
-TEST_F(PosHeader, GiftButtonShowsItsKeyAndTheBadgeCountsUnsentReceipts) {
-    fiscal_on();
-    store().set_meta("pos_gift_key", "KP_Subtract");
-    fiscal::FiscalJournal(data_dir()).begin_send("s-1", "sale", Record{{"total", 5}});
-    open_pos();
-    EXPECT_TRUE(has_button("🎁  Hədiyyə et  Num −"));
-    ASSERT_NE(page()->_fiscal_badge, nullptr);
-    EXPECT_EQ(text_of(page()->_fiscal_badge), "🧾  Göndərilməyən: 1");
-    EXPECT_EQ(page()->_fiscal_badge->cget("fg_color"), COLOR_RED);
-}
-
-TEST_F(PosHeader, AnUnknownGiftKeyCountsAsNone) {
-    fiscal_on();
-    store().set_meta("pos_gift_key", "F9");
-    open_pos();
-    EXPECT_TRUE(has_button("🎁  Hədiyyə et"));
+    for (const char* key : {"KP_Subtract", "F9"}) {
+        store().set_meta("pos_gift_key", key);
+        fiscal::FiscalJournal(data_dir()).begin_send(std::string("s-") + key, "sale", Record{{"total", 5}});
+        window->_invalidate_views();
+        open_pos();
+        for (const std::string& text : button_texts()) EXPECT_EQ(text.find("🎁"), std::string::npos) << key << " " << text;
+        ASSERT_NE(page()->_fiscal_badge, nullptr);
+        EXPECT_EQ(page()->_fiscal_badge->cget("fg_color"), COLOR_RED);
+    }
+    EXPECT_EQ(text_of(page()->_fiscal_badge), "🧾  Göndərilməyən: 2");
 }
 
 TEST_F(PosHeader, KioskUserGetsTheTillBarAndNoHomeButton) {
