@@ -35,10 +35,11 @@ void SaleTill::_return_cart() {
         return;
     }
     if (_fiscal_on()) {
-        ctx_.dialogs().warning(TITLE,
-                               "Vergi kassası qoşuludur — çeksiz qaytarma (F9) vergi kassasından keçmir.\n\n"
-                               "Qaytarmanı çekdən edin: çekin barkodunu oxudun və ya Tarixçədən çeki "
-                               "tapıb «Qaytar» basın.");
+        ctx_.dialogs().warning(
+            TITLE,
+            "Vergi kassası qoşuludur — çeksiz qaytarma (F9) vergi kassasından keçmir.\n\n"
+            "Qaytarmanı çekdən edin: çekin barkodunu oxudun və ya Tarixçədən çeki "
+            "tapıb «Qaytar» basın.");
         return;
     }
     if (!_return_access()) return;
@@ -54,7 +55,9 @@ bool SaleTill::_return_access() {
     if (can_refund(ctx_._role())) return true;
     StoreInterface& st = store();
     if (!meta_is_one(st, "cashier_return")) {
-        ctx_.dialogs().warning(TITLE, "Qaytarma üçün icazəniz yoxdur.\nAdmin icazə verə bilər: Parametrlər → Qaytarma.");
+        ctx_.dialogs().warning(
+            TITLE,
+            "Qaytarma üçün icazəniz yoxdur.\nAdmin icazə verə bilər: Parametrlər → Qaytarma.");
         return false;
     }
     if (!meta_is_one(st, "cashier_return_code")) return true;
@@ -90,7 +93,8 @@ std::vector<std::string> SaleTill::_return_seller_names() {
         std::vector<std::string> fresh;
         if (names.is_array())
             for (const Record& n : names)
-                if (n.is_string() && !n.get_ref<const std::string&>().empty()) fresh.push_back(n.get<std::string>());
+                if (n.is_string() && !n.get_ref<const std::string&>().empty())
+                    fresh.push_back(n.get<std::string>());
         _pos_sellers = std::move(fresh);
     } catch (const std::exception&) {
         // The list the sale screen read last stands.

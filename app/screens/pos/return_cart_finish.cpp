@@ -42,8 +42,8 @@ class ScopeFlag {
 std::optional<std::string> paid_mismatch(const PaymentResult& paid, double amount) {
     const double back = money(paid.cash + paid.card);
     if (std::fabs(back - amount) <= 0.01 + 1e-9) return std::nullopt;
-    return "Qaytarılan məbləğ (" + fmt_money(back) + ") qaytarılacaq məbləğə (" + fmt_money(amount) +
-           ") uyğun deyil";
+    return "Qaytarılan məbləğ (" + fmt_money(back) + ") qaytarılacaq məbləğə (" +
+           fmt_money(amount) + ") uyğun deyil";
 }
 
 }  // namespace
@@ -81,7 +81,8 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
     const std::string id = _return_sale_id(Record{{"items", lines}, {"total", -amount}});
     Record sale;
     try {
-        sale = store().add_sale(lines, -amount, paid->method, text_of(name).empty() ? member(user, "username") : name,
+        sale = store().add_sale(lines, -amount, paid->method,
+                                text_of(name).empty() ? member(user, "username") : name,
                                 member(user, "username"), member(shift, "id"), extra, id);
     } catch (const ValidationError& e) {
         ctx_.dialogs().warning(TITLE, e.what());
@@ -91,8 +92,9 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
     _ret_pending_id.clear();
 
     try {
-        store().audit("Qaytarma (çeksiz)", return_audit_text(goods.size(), amount, paid->method,
-                                                             money(totals["discount"]), *seller, bonus));
+        store().audit("Qaytarma (çeksiz)",
+                      return_audit_text(goods.size(), amount, paid->method,
+                                        money(totals["discount"]), *seller, bonus));
     } catch (const std::exception&) {
         // The return is recorded: the till must still be emptied for the next customer.
     }
@@ -112,7 +114,8 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
 
 double SaleTill::_return_seller_bonus(double amount, const Records& items) {
     try {
-        return money(store().calc_bonuses(amount, false, nullptr, Record(_bonus_lines(items))).second);
+        return money(
+            store().calc_bonuses(amount, false, nullptr, Record(_bonus_lines(items))).second);
     } catch (const std::exception&) {
         return 0.0;
     }

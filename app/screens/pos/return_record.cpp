@@ -23,7 +23,8 @@ Records return_lines(const Records& items, const Record& cart) {
         line["quantity"] = -number_of(member(line, "quantity"), 0.0);
         line["discount"] = negated(member(line, "discount"));
         line["net"] = negated(member(line, "net"));
-        const Record& product = cart.is_array() && i < cart.size() ? member(cart[i], "product") : Record();
+        const Record& product =
+            cart.is_array() && i < cart.size() ? member(cart[i], "product") : Record();
         const Record& cost = member(product, "cost");
         if (cost.is_null())
             line.erase("cost");
@@ -49,11 +50,13 @@ Record return_extra(const Record& totals, const PaymentResult& paid, const std::
 
 std::string return_audit_text(std::size_t lines, double amount, const std::string& method,
                               double discount, const std::string& seller, double seller_bonus) {
-    std::string text = std::to_string(lines) + " mal, " + receipt::amount(amount) + " ₼ • " + method;
+    std::string text =
+        std::to_string(lines) + " mal, " + receipt::amount(amount) + " ₼ • " + method;
     if (money(discount) != 0.0) text += " • endirim " + receipt::amount(discount) + " ₼";
     if (seller.empty()) return text;
     text += " • satıcı " + seller;
-    if (seller_bonus > BONUS_TOLERANCE) text += ", bonusdan −" + receipt::amount(seller_bonus) + " ₼";
+    if (seller_bonus > BONUS_TOLERANCE)
+        text += ", bonusdan −" + receipt::amount(seller_bonus) + " ₼";
     return text;
 }
 

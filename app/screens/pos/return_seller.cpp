@@ -38,19 +38,21 @@ SaleTill::ReturnSellerDialog build_seller_card(Look& look, ui::Toplevel* win,
     dlg.win = win;
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
-    card->make<ui::Label>(Record{{"text", "\U0001F9D1\u200D\U0001F4BC  Bu mal hansı satıcı ilə satılmışdı?"},
-                                 {"font", font_spec(15, true)},
-                                 {"text_color", look._text()},
-                                 {"anchor", "w"},
-                                 {"justify", "left"},
-                                 {"wraplength", TEXT_WIDTH}})
+    card->make<ui::Label>(
+            Record{{"text", "\U0001F9D1\u200D\U0001F4BC  Bu mal hansı satıcı ilə satılmışdı?"},
+                   {"font", font_spec(15, true)},
+                   {"text_color", look._text()},
+                   {"anchor", "w"},
+                   {"justify", "left"},
+                   {"wraplength", TEXT_WIDTH}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({14, 2})}});
-    card->make<ui::Label>(Record{{"text", "Satıcının adı qaytarmada yazılır, bonusu varsa ondan çıxılır."},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()},
-                                 {"anchor", "w"},
-                                 {"justify", "left"},
-                                 {"wraplength", TEXT_WIDTH}})
+    card->make<ui::Label>(
+            Record{{"text", "Satıcının adı qaytarmada yazılır, bonusu varsa ondan çıxılır."},
+                   {"font", font_spec(12)},
+                   {"text_color", look._muted()},
+                   {"anchor", "w"},
+                   {"justify", "left"},
+                   {"wraplength", TEXT_WIDTH}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}});
     std::vector<std::string> values{NO_SELLER};
     values.insert(values.end(), names.begin(), names.end());

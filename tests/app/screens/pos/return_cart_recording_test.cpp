@@ -22,11 +22,12 @@ const char* const AUDIT = "Qaytarma (çeksiz)";
 class LostAnswerStore : public DataStore {
   public:
     using DataStore::DataStore;
-    Record add_sale(const Record& items, const Record& total, const std::string& method, const Record& cashier,
-                    const Record& cashier_username, const Record& shift_id, const Record& extra,
-                    const Record& sale_id, const Record& created_at, bool offline) override {
-        Record sale = DataStore::add_sale(items, total, method, cashier, cashier_username, shift_id, extra,
-                                          sale_id, created_at, offline);
+    Record add_sale(const Record& items, const Record& total, const std::string& method,
+                    const Record& cashier, const Record& cashier_username, const Record& shift_id,
+                    const Record& extra, const Record& sale_id, const Record& created_at,
+                    bool offline) override {
+        Record sale = DataStore::add_sale(items, total, method, cashier, cashier_username, shift_id,
+                                          extra, sale_id, created_at, offline);
         if (lose_next) {
             lose_next = false;
             throw CallError("Serverlə əlaqə kəsildi");
@@ -53,10 +54,12 @@ class ReturnRecording : public PosTest {
     void add_goods() override {
         PosTest::add_goods();
         using varokan::testing::add_product_with;
-        shirt = add_product_with(db(), Record{{"name", "Köynək"}, {"price", 12.0}, {"category", "Geyim"}},
+        shirt = add_product_with(db(),
+                                 Record{{"name", "Köynək"}, {"price", 12.0}, {"category", "Geyim"}},
                                  Record{{"stock", 5}, {"cost", 7.5}});
-        cap = add_product_with(db(), Record{{"name", "Papaq"}, {"price", 8.0}, {"category", "Geyim"}},
-                               Record{{"stock", 5}, {"cost", 4.0}});
+        cap =
+            add_product_with(db(), Record{{"name", "Papaq"}, {"price", 8.0}, {"category", "Geyim"}},
+                             Record{{"stock", 5}, {"cost", 4.0}});
     }
     ScriptedPayTill& pay() { return dynamic_cast<ScriptedPayTill&>(till()); }
     // The dialog's answer: `paid`, with the discount rule `rule` chosen in it.
@@ -76,7 +79,8 @@ class ReturnRecording : public PosTest {
     }
     Records lines_of(const Record& sale) {
         return db().conn().query(
-            "SELECT product_id, price, quantity, discount, discount_rule, net, cost FROM sale_items "
+            "SELECT product_id, price, quantity, discount, discount_rule, net, cost FROM "
+            "sale_items "
             "WHERE sale_id = ? ORDER BY id",
             {sale["id"]});
     }
@@ -175,7 +179,8 @@ TEST_F(ReturnRecording, TheCartsOwnDiscountsStandAndTheDialogsChoiceIsIgnored) {
     const Records lines = lines_of(r);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_DOUBLE_EQ(number_of(lines[0]["discount"]), -6.0);
-    EXPECT_EQ(Record::parse(varokan::text_of(lines[0]["discount_rule"])), percent(50)) << "the line keeps its rule";
+    EXPECT_EQ(Record::parse(varokan::text_of(lines[0]["discount_rule"])), percent(50))
+        << "the line keeps its rule";
     EXPECT_EQ(audit_texts(), Texts{"2 mal, 14.00 ₼ • Nəğd • endirim 6.00 ₼"});
 }
 
@@ -220,7 +225,8 @@ TEST_F(ReturnRecording, TheSellerIsNamedAndTheirBonusOnTheGoodsTakenBack) {
         std::string audit;
     };
     const std::vector<Case> cases = {
-        {"3% of 12.00", 3.0, -0.36, "1 mal, 12.00 ₼ • Nəğd • satıcı Murad, bonusdan −0.36 ₼"},
+        {"3% of 12.00", 3.0, -0.36,
+         "1 mal, 12.00 ₼ • Nəğd • satıcı Murad, bonusdan −0.36 ₼"},
         {"no bonus", 0.0, 0.0, "1 mal, 12.00 ₼ • Nəğd • satıcı Murad"},
     };
     open_pos();
@@ -290,11 +296,12 @@ TEST_F(ReturnRecording, ACustomerOnTheCartIsNeitherWrittenNorKeptAndNoBonusMoves
 
 TEST_F(ReturnRecording, WeighedGoodsComeBackByTheirExactQuantityAndCostsFollowTheProduct) {
     const std::string cheese = varokan::testing::add_product_with(
-        db(), Record{{"name", "Pendir"}, {"price", 10.0}, {"unit", "kq"}}, Record{{"stock", 3}, {"cost", 6.0}});
+        db(), Record{{"name", "Pendir"}, {"price", 10.0}, {"unit", "kq"}},
+        Record{{"stock", 3}, {"cost", 6.0}});
     ASSERT_TRUE(till()._add_to_cart(cheese, Record(1.25)));
     ASSERT_TRUE(till()._add_to_cart(shirt));
     till().cart()[1]["product"].erase("cost");  // a record that carries no cost
-    till().cart()[0]["product"]["cost"] = 6.5;   // the cart's record names its own
+    till().cart()[0]["product"]["cost"] = 6.5;  // the cart's record names its own
     answer(payment_of("Nəğd", 24.5, 0.0));
     till()._return_cart();
     const Records lines = lines_of(the_return());
@@ -308,10 +315,13 @@ TEST_F(ReturnRecording, WeighedGoodsComeBackByTheirExactQuantityAndCostsFollowTh
 TEST_F(ReturnRecording, AStoreRefusalIsOneWarningAndTheCartStays) {
     const std::string gold = varokan::testing::add_product_with(
         db(), Record{{"name", "Qızıl külçə"}, {"price", 6e8}}, Record{{"stock", 5}});
-    ASSERT_TRUE(till()._add_to_cart(gold, Record(2.0)));  // 1.2 billion: more than one sale may hold
+    ASSERT_TRUE(
+        till()._add_to_cart(gold, Record(2.0)));  // 1.2 billion: more than one sale may hold
     answer(payment_of("Nəğd", 1.2e9, 0.0));
     till()._return_cart();
-    EXPECT_EQ(dialogs->messages, Texts{"warning|Qaytarma|Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər"});
+    EXPECT_EQ(
+        dialogs->messages,
+        Texts{"warning|Qaytarma|Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər"});
     EXPECT_EQ(sales(), 0u);
     EXPECT_TRUE(audit_rows(AUDIT).empty());
     EXPECT_EQ(till().cart().size(), 1u);
@@ -324,7 +334,8 @@ TEST_F(ReturnRecording, AnAnswerThatPaysBackAnotherAmountIsRefused) {
     till()._return_cart();
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0],
-              "warning|Qaytarma|Qaytarılan məbləğ (15.00 ₼) qaytarılacaq məbləğə (20.00 ₼) uyğun deyil");
+              "warning|Qaytarma|Qaytarılan məbləğ (15.00 ₼) qaytarılacaq məbləğə (20.00 ₼) "
+              "uyğun deyil");
     EXPECT_EQ(sales(), 0u);
     EXPECT_EQ(till().cart().size(), 2u);
 }
@@ -363,11 +374,13 @@ class ReturnRoad : public PosTest {
     // A click in the middle of segment `value` of `seg`.
     void click(ui::SegmentedButton* seg, const std::string& value) {
         const auto& values = seg->values();
-        const int i = static_cast<int>(std::find(values.begin(), values.end(), value) - values.begin());
+        const int i =
+            static_cast<int>(std::find(values.begin(), values.end(), value) - values.begin());
         ASSERT_LT(i, static_cast<int>(values.size())) << value;
         const auto [from, to] = seg->segment_span(i);
         for (const char* ev : {"<ButtonPress-1>", "<ButtonRelease-1>"})
-            ui::Tk::get().call({"event", "generate", seg->path(), ev, "-x", (from + to) / 2, "-y", 10});
+            ui::Tk::get().call(
+                {"event", "generate", seg->path(), ev, "-x", (from + to) / 2, "-y", 10});
         loop::settle();
     }
     ui::Toplevel* window_titled(const std::string& title) {

@@ -13,7 +13,9 @@
 namespace varokan::app::pos_test {
 namespace {
 
-const char* const NO_RIGHT = "warning|Qaytarma|Qaytarma üçün icazəniz yoxdur.\nAdmin icazə verə bilər: Parametrlər → Qaytarma.";
+const char* const NO_RIGHT =
+    "warning|Qaytarma|Qaytarma üçün icazəniz yoxdur.\nAdmin icazə verə bilər: Parametrlər → "
+    "Qaytarma.";
 const char* const NO_CODE_SET = "warning|Qaytarma|Qaytarma kodu təyin olunmayıb (Parametrlər).";
 const char* const NO_SHIFT = "warning|Növbə|Növbə bağlıdır. Qaytarma üçün növbə açın.";
 const char* const CODE_PROMPT = "Qaytarma|Qaytarma kodunu yazın və ya Admin kartını oxudun:|";
@@ -93,8 +95,10 @@ TEST_F(ReturnStart, ASwitchedOnFiscalRegisterRefusesEvenTheAdminWithoutAPrompt) 
     till()._return_cart();
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0],
-              "warning|Qaytarma|Vergi kassası qoşuludur — çeksiz qaytarma (F9) vergi kassasından keçmir.\n\n"
-              "Qaytarmanı çekdən edin: çekin barkodunu oxudun və ya Tarixçədən çeki tapıb «Qaytar» basın.");
+              "warning|Qaytarma|Vergi kassası qoşuludur — çeksiz qaytarma (F9) vergi kassasından "
+              "keçmir.\n\n"
+              "Qaytarmanı çekdən edin: çekin barkodunu oxudun və ya Tarixçədən çeki tapıb «Qaytar» "
+              "basın.");
     EXPECT_TRUE(dialogs->prompts.empty());
     EXPECT_FALSE(handed_over());
     EXPECT_EQ(till().cart().size(), 2u);
@@ -116,10 +120,12 @@ TEST_F(ReturnStart, TheRightFollowsTheRoleTheSwitchesAndTheCode) {
         {"admin, nothing allowed", false, "", "", false, std::nullopt, false, true, "", 0},
         {"admin, code asked of cashiers", false, "1", "1", true, std::nullopt, false, true, "", 0},
         {"cashier, not allowed", true, "", "1", true, std::nullopt, false, false, NO_RIGHT, 0},
-        {"cashier, switch holds another value", true, "yes", "", false, std::nullopt, false, false, NO_RIGHT, 0},
+        {"cashier, switch holds another value", true, "yes", "", false, std::nullopt, false, false,
+         NO_RIGHT, 0},
         {"cashier, allowed without code", true, "1", "", false, std::nullopt, false, true, "", 0},
         {"cashier, code switch not 1", true, "1", "0", true, std::nullopt, false, true, "", 0},
-        {"cashier, code asked but none set", true, "1", "1", false, std::string("4521"), false, false, NO_CODE_SET, 0},
+        {"cashier, code asked but none set", true, "1", "1", false, std::string("4521"), false,
+         false, NO_CODE_SET, 0},
         {"cashier, prompt cancelled", true, "1", "1", true, std::nullopt, true, false, "", 0},
         {"cashier, right code", true, "1", "1", true, std::string("4521"), true, true, "", 0},
         {"cashier, wrong code", true, "1", "1", true, std::string("1111"), true, false,
@@ -132,10 +138,14 @@ TEST_F(ReturnStart, TheRightFollowsTheRoleTheSwitchesAndTheCode) {
     pos_with_goods();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->current_user = c.cashier ? Record{{"username", "kassir1"}, {"role", "Kassir"},
-                                                  {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}}
-                                         : Record{{"username", "admin1"}, {"role", "Admin"},
-                                                  {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->current_user = c.cashier ? Record{{"username", "kassir1"},
+                                                  {"role", "Kassir"},
+                                                  {"role_name", "Kassir"},
+                                                  {"full_name", "Leyla Məmmədova"}}
+                                         : Record{{"username", "admin1"},
+                                                  {"role", "Admin"},
+                                                  {"role_name", "Admin"},
+                                                  {"full_name", "Aysel Quliyeva"}};
         shop_allows(c.cashier_return, c.with_code);
         store().set_return_code(c.code_set ? "4521" : "");
         store().set_meta(code_fail_count_key("return"), "0");
@@ -185,12 +195,14 @@ TEST_F(ReturnStart, FiveWrongCodesLockEveryStartAndEachIsAudited) {
         dialogs->values = {std::string("0000")};
         till()._return_cart();
     }
-    EXPECT_EQ(dialogs->messages.back(), "warning|Qaytarma|5 səhv cəhd — qaytarma 10 dəqiqəlik bloklandı");
+    EXPECT_EQ(dialogs->messages.back(),
+              "warning|Qaytarma|5 səhv cəhd — qaytarma 10 dəqiqəlik bloklandı");
     dialogs->messages.clear();
     dialogs->values = {std::string("4521")};
     till()._return_cart();
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0], "warning|Qaytarma|Çox səhv cəhd — qaytarma 10 dəqiqəlik bloklanıb")
+    EXPECT_EQ(dialogs->messages[0],
+              "warning|Qaytarma|Çox səhv cəhd — qaytarma 10 dəqiqəlik bloklanıb")
         << "even the right code is refused while locked";
     EXPECT_EQ(audit_rows(WRONG_CODE).size(), 6u);
     EXPECT_FALSE(handed_over());
