@@ -1,8 +1,117 @@
-// F9 at the till: the goods in the cart taken back without a receipt.
+// F9 at the till: the goods in the cart taken back without a receipt. The start makes sure,
+// in this order, that the cart holds goods, that no fiscal register is switched on (a
+// return without a receipt goes to no register), that the user may make such a return and
+// has an open shift; then the payment and the recording follow (return_cart_finish.cpp).
+// A refusal changes neither the cart nor the store, apart from the audit row and the
+// wrong-code count that a wrong return code leaves.
+#include <algorithm>
+
+#include "app/colors.h"
+#include "app/dialogs_service.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/tables.h"
+#include "store/store_interface.h"
 
 namespace varokan::app {
 
-void SaleTill::_return_cart() {}
+namespace {
+
+constexpr const char* TITLE = "Qaytarma";
+constexpr const char* NO_SELLER = "Satıcı seçilməyib";
+
+// A discount rule that is there: neither null nor an empty record.
+bool has_rule(const Record& rule) { return !rule.is_null() && !(rule.is_object() && rule.empty()); }
+
+bool meta_is_one(StoreInterface& store, const std::string& key) {
+    return text_of(store.get_meta(key)) == "1";
+}
+
+}  // namespace
+
+void SaleTill::_return_cart() {
+    if (_return_running || _checkout_running) return;
+    if (!cart().is_array() || cart().empty()) {
+        _flash("Səbət boşdur — qaytarılacaq malı əvvəlcə səbətə əlavə edin", COLOR_AMBER);
+        return;
+    }
+    if (_fiscal_on()) {
+        ctx_.dialogs().warning(
+            TITLE,
+            "Vergi kassası qoşuludur — çeksiz qaytarma (F9) vergi kassasından keçmir.\n\n"
+            "Qaytarmanı çekdən edin: çekin barkodunu oxudun və ya Tarixçədən çeki "
+            "tapıb «Qaytar» basın.");
+        return;
+    }
+    if (!_return_access()) return;
+    const Record shift = host_.my_shift();
+    if (!shift.is_object()) {
+        ctx_.dialogs().warning("Növbə", "Növbə bağlıdır. Qaytarma üçün növbə açın.");
+        return;
+    }
+    _return_cart_finish(shift, cart_discount(), _return_ask_disc());
+}
+
+bool SaleTill::_return_access() {
+    if (can_refund(ctx_._role())) return true;
+    StoreInterface& st = store();
+    if (!meta_is_one(st, "cashier_return")) {
+        ctx_.dialogs().warning(
+            TITLE,
+            "Qaytarma üçün icazəniz yoxdur.\nAdmin icazə verə bilər: Parametrlər → Qaytarma.");
+        return false;
+    }
+    if (!meta_is_one(st, "cashier_return_code")) return true;
+    if (!st.return_enabled()) {
+        ctx_.dialogs().warning(TITLE, "Qaytarma kodu təyin olunmayıb (Parametrlər).");
+        return false;
+    }
+    const std::optional<std::string> code =
+        ctx_.dialogs().ask_secret(TITLE, "Qaytarma kodunu yazın və ya Admin kartını oxudun:");
+    if (!code) {
+        _refocus_pos();
+        return false;
+    }
+    // The code goes as typed, an empty one too: the store counts it like any wrong code.
+    const Record answer = st.check_return_attempt(*code);
+    if (answer.is_array() && !answer.empty() && truth_of(answer[0])) return true;
+    st.audit("Qaytarma kodu səhv", "F9 qaytarma");
+    const std::string why = answer.is_array() && answer.size() > 1 ? text_of(answer[1]) : "";
+    ctx_.dialogs().warning(TITLE, why.empty() ? "Qaytarma kodu səhvdir" : why);
+    return false;
+}
+
+bool SaleTill::_return_ask_disc() {
+    if (has_rule(cart_discount())) return false;
+    const Record& lines = cart();
+    return std::none_of(lines.begin(), lines.end(),
+                        [](const Record& line) { return has_rule(member(line, "disc")); });
+}
+
+std::vector<std::string> SaleTill::_return_seller_names() {
+    try {
+        const Record names = store().sellers();
+        std::vector<std::string> fresh;
+        if (names.is_array())
+            for (const Record& n : names)
+                if (n.is_string() && !n.get_ref<const std::string&>().empty())
+                    fresh.push_back(n.get<std::string>());
+        _pos_sellers = std::move(fresh);
+    } catch (const std::exception&) {
+        // The list the sale screen read last stands.
+    }
+    return _pos_sellers;
+}
+
+// The seller chosen on the till is taken only while the shop still lists that name: a
+// return booked against a seller taken off the list would take a bonus from nobody's
+// account. Otherwise the dialog asks among the sellers listed now.
+std::optional<std::string> SaleTill::_return_seller() {
+    const std::string chosen = pos_seller_var.value_or(NO_SELLER);
+    const std::vector<std::string> names = _return_seller_names();
+    const bool listed = std::find(names.begin(), names.end(), chosen) != names.end();
+    if (!chosen.empty() && chosen != NO_SELLER && listed) return chosen;
+    if (names.empty()) return std::string();
+    return _return_seller_dialog(names);
+}
 
 }  // namespace varokan::app

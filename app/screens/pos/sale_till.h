@@ -918,6 +918,42 @@ class SaleTill : public TillPort, public TillKeys {
     // ===== Return by receipt number (receipt_return.cpp): its own members =====
 
     // ===== Return without a receipt (return_cart.cpp): its own members =====
+    // Whether the signed-in user may return goods without a receipt now: an Admin always;
+    // anyone else while the shop allows it, with the return code or the Admin card when
+    // the shop asks for one. A refusal is shown (a wrong code is also audited).
+    bool _return_access();
+    // True when neither the cart nor any of its lines carries a discount rule: the payment
+    // dialog then asks which discount the earlier purchase had.
+    bool _return_ask_disc();
+    // The return's payment and recording (return_cart_finish.cpp): the payment dialog in
+    // return mode, the seller, the negative sale in `shift`, its audit row, then the till
+    // emptied, the drawer opened for cash and the receipt shown. Nothing is written and
+    // the cart stays as it is when a dialog is cancelled or the store refuses.
+    void _return_cart_finish(const Record& shift, const Record& cart_rule, bool ask_disc = false);
+    // The seller who sold the returned goods: the seller chosen on the till while the shop
+    // still lists that name, else the one picked in the seller dialog; "" for no seller;
+    // none when the dialog was cancelled.
+    std::optional<std::string> _return_seller();
+    // The shop's seller names read afresh into _pos_sellers (the list read last when the
+    // store cannot answer).
+    std::vector<std::string> _return_seller_names();
+    // The seller bonus on the returned goods worth `amount`; 0 when it cannot be computed.
+    double _return_seller_bonus(double amount, const Records& items);
+    // The seller dialog (return_seller.cpp) over `names`: modal, it waits until closed and
+    // gives the chosen name, "" for none, none for Escape or the close box.
+    std::optional<std::string> _return_seller_dialog(const std::vector<std::string>& names);
+    struct ReturnSellerDialog {  // the open dialog's parts (tests drive them); null when closed
+        ui::Toplevel* win = nullptr;
+        ui::OptionMenu* menu = nullptr;
+        ui::Button* ok = nullptr;
+    };
+    ReturnSellerDialog _ret_seller_dlg;
+    // The id the return is written under: the same while the same goods and amount are
+    // tried again, so that a store that recorded the return but failed to answer answers
+    // with that return instead of taking the goods back twice.
+    std::string _return_sale_id(const Record& signature);
+    std::string _ret_pending_sig, _ret_pending_id;
+    bool _return_running = false;  // a return is under way (F9 starts no second one)
 
     // ===== After a sale: the receipt window, the drawer and printing: their own members =====
 

@@ -22,6 +22,7 @@
 #include "store/data_store.h"
 #include "store/store_interface.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_desk.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
@@ -99,8 +100,11 @@ class PosWindow : public MainWindow {
         for (const auto& [name, ms] : scheduled) n += name == job;
         return n;
     }
+    // The cash desk the screens reach: the test's fake while one is set.
+    CashDesk& desk() override { return fake_desk ? *fake_desk : MainWindow::desk(); }
     Texts allowed;
     std::optional<bool> kiosk_user;
+    varokan::testing::FakeDesk* fake_desk = nullptr;
     std::vector<std::pair<std::string, int>> scheduled;
 };
 
