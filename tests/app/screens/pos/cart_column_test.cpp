@@ -344,14 +344,14 @@ TEST_F(CartColumn, CustomerLabelNamesTheChosenCustomer) {
         build(layout);
         till().cart_customer = customer;
         till()._refresh_cart();
-        EXPECT_EQ(text_of(page()->cart_customer_label), text);
+        EXPECT_EQ(page()->cart_customer_text, text);  // shown whole or cut to its room
     }
     Record wholesale = customer;
     wholesale["wholesale"] = 1;
     build("");
     till().cart_customer = wholesale;
     till()._refresh_cart();
-    EXPECT_EQ(text_of(page()->cart_customer_label).rfind("🏷 Rəşad", 0), 0u);
+    EXPECT_EQ(page()->cart_customer_text.rfind("🏷 Rəşad", 0), 0u);
 }
 
 TEST_F(CartColumn, TheToolsRowShowsTheChosenSeller) {
