@@ -84,8 +84,8 @@ TEST_F(PrintText, AFullLineOfTheTemplateArrivesWhole) {
         spooler.jobs.clear();
         use_template(key);
         const std::string rule(static_cast<size_t>(cols), '-');
-        const std::string pair = "Cəmi:" + std::string(static_cast<size_t>(cols) - 10, ' ') +
-                                 "8.50";
+        const std::string gap(static_cast<size_t>(cols) - 9, ' ');
+        const std::string pair = "Cəmi:" + gap + "8.50";  // label left, amount at the edge
         const std::string longer = rule + "=";
         EXPECT_TRUE(window->_print_text(rule + "\n" + longer + "\n" + pair, "seyf"));
         ASSERT_EQ(spooler.jobs.size(), 1u);
@@ -95,9 +95,7 @@ TEST_F(PrintText, AFullLineOfTheTemplateArrivesWhole) {
                                        std::string(1, '\0') + "\x1b" "M" + std::string(1, '\0') +
                                        "\x1d!" + std::string(1, '\0');
         EXPECT_NE(job.find(line_start + rule + "\n"), std::string::npos);
-        EXPECT_NE(job.find(line_start + "Cemi:" + std::string(static_cast<size_t>(cols) - 10, ' ') +
-                           "8.50\n"),
-                  std::string::npos);
+        EXPECT_NE(job.find(line_start + "Cemi:" + gap + "8.50\n"), std::string::npos);
         // A line beyond the paper's width is cut at it, never wrapped onto a line of its own.
         EXPECT_EQ(job.find(rule + "="), std::string::npos);
         EXPECT_NE(job.find(line_start + rule + "\n" + line_start + rule + "\n"), std::string::npos);
