@@ -216,7 +216,12 @@ class MainWindow : public ui::RootWindow,
     // was handed to a printer or the file was handed on for printing.
     bool _print_text(const std::string& text, const std::string& name,
                      ui::Widget* parent = nullptr) override;
-    // The receipt of a sale on this computer's receipt printer (app/receipt_printing.cpp).
+    // The receipt of a sale on this computer's receipt printer: in the "escpos" mode (also
+    // when no mode is set) with raw printing available, the styled receipt with the logo,
+    // in the template's width and the receipt character set; otherwise its plain text
+    // through `_print_text` as "cek_" + the sale's id. Failures are boxes titled "Çap" (a
+    // failed styled job is not printed again as text); true only when a printer or the
+    // print service took the job.
     bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
     // The receipt window (app/screens/receipt/).
     void _show_receipt(const Record& sale) override;
@@ -262,10 +267,9 @@ class MainWindow : public ui::RootWindow,
     // Empty until the first use; the receipt settings page resets it after changing the
     // logo or its settings, so that the next receipt reads the store again.
     std::shared_ptr<LogoState> _logo_cache;
-    // Set once the warning before the first print through a text file was shown.
-    bool _notepad_warned = false;
     // The last way of `_print_text`: the text file of `name` in the temporary folder,
-    // handed to the print service when there is one; true when it was handed on.
+    // handed to the print service when there is one; true when it was handed on. Warns
+    // before every such print while the receipt printer cannot be reached.
     bool _print_text_file(const std::string& text, const std::string& name, int cols);
 
     // ===== The cash desk beyond receipts (app/cash_desk_window.cpp hands each call on) =====

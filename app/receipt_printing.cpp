@@ -1,6 +1,7 @@
-// Plain receipt text on this computer's receipt printer: raw ESC/POS text, text set in a
-// font through the printer's driver, or, when neither can be used, a text file in the
-// temporary folder that is handed on to the print service.
+// Receipts and other till texts on this computer's receipt printer: a sale's receipt in its
+// styled ESC/POS layout with the shop logo, and plain text as raw ESC/POS text, as text set
+// in a font through the printer's driver, or, when neither can be used, as a text file in
+// the temporary folder that is handed on to the print service.
 #include <exception>
 #include <string>
 
@@ -33,9 +34,27 @@ std::string setting_or(const Record& settings, const std::string& key,
     return value.empty() ? fallback : value;
 }
 
-// The characters a line of the shop's receipt template holds (40 for an unknown one).
+// The way of printing this computer is set to; not set means raw ESC/POS.
+std::string print_mode(const Record& settings) {
+    return setting_or(settings, "receipt_print_mode", "escpos");
+}
+
+// The characters a line of the shop's receipt template holds: 40 for an unknown template,
+// and also when the store cannot say which one the shop chose.
 int receipt_cols(StoreInterface* store) {
-    return receipt_template_of(store ? store->receipt_template() : "").line_chars;
+    try {
+        return receipt_template_of(store ? store->receipt_template() : "").line_chars;
+    } catch (...) {
+        return receipt_template_of("").line_chars;
+    }
+}
+
+// Raw ESC/POS options for this computer's receipt printer, `cols` columns a layout line.
+devices::EscposOptions raw_options(const Record& settings, int cols) {
+    devices::EscposOptions options;
+    options.cols = cols;
+    options.charset = setting_or(settings, "receipt_charset", "ascii");
+    return options;
 }
 
 // A text set in a font: as wide as the receipt, the job named for its caller.
@@ -46,55 +65,76 @@ devices::TextPrintOptions font_options(int cols, const std::string& name) {
     return options;
 }
 
+// Runs one print step. A failure becomes one box titled "Çap": the printer's own message,
+// or the general one followed by the reason. True when the step went through.
+template <class Step>
+bool done_or_reported(Dialogs& dialogs, Step step) {
+    try {
+        step();
+        return true;
+    } catch (const devices::LabelError& e) {
+        dialogs.error(PRINT_TITLE, e.what());
+    } catch (const std::exception& e) {
+        dialogs.error(PRINT_TITLE, SEND_FAILED + std::string(e.what()));
+    } catch (...) {
+        dialogs.error(PRINT_TITLE, SEND_FAILED + std::string(UNKNOWN_ERROR));
+    }
+    return false;
+}
+
 }  // namespace
+
+bool MainWindow::_print_receipt(const Record& sale, ui::Widget* parent) {
+    platform::Spooler& spooler = *os().spooler;
+    if (print_mode(settings) == "escpos" && devices::has_win32print(spooler)) {
+        // The styled receipt with the logo on top. The paper is cut after it and the drawer
+        // is left alone (it opens after cash movements only). A failed job is reported and
+        // not printed again as text.
+        return done_or_reported(dialogs(), [&] {
+            const int cols = receipt_cols(store.get());
+            devices::EscposOptions options = raw_options(settings, cols);
+            const std::vector<devices::EscposLine> lines = _receipt_escpos(sale, cols);
+            options.logo = _receipt_logo(cols);
+            devices::print_escpos_lines(setting_or(settings, "receipt_printer", ""), lines,
+                                        options, spooler);
+        });
+    }
+    std::string text;
+    if (!done_or_reported(dialogs(), [&] { text = _receipt_text(sale); })) return false;
+    return _print_text(text, "cek_" + text_of(member(sale, "id")), parent);
+}
 
 bool MainWindow::_print_text(const std::string& text, const std::string& name, ui::Widget*) {
     platform::Spooler& spooler = *os().spooler;
-    int cols = 40;
-    try {
-        cols = receipt_cols(store.get());
-        const std::string printer = setting_or(settings, "receipt_printer", "");
-        const std::string mode = setting_or(settings, "receipt_print_mode", "escpos");
-        if (mode == "escpos" && devices::has_win32print(spooler)) {
-            devices::EscposOptions options;
-            options.cols = cols;
-            options.charset = setting_or(settings, "receipt_charset", "ascii");
-            devices::print_escpos(printer, text, options, spooler);
-            return true;
-        }
-        if (mode == "gdi" && devices::has_win32(spooler)) {
+    const int cols = receipt_cols(store.get());
+    const std::string printer = setting_or(settings, "receipt_printer", "");
+    const std::string mode = print_mode(settings);
+    if (mode == "escpos" && devices::has_win32print(spooler)) {
+        // The caller's lines are laid out `cols` characters wide, and the printer prints as
+        // many; the raw layer keeps the last column of its width free, so it is given one
+        // more column and no full line loses its last character.
+        return done_or_reported(dialogs(), [&] {
+            devices::print_escpos(printer, text, raw_options(settings, cols + 1), spooler);
+        });
+    }
+    if (mode == "gdi" && devices::has_win32(spooler)) {
+        return done_or_reported(dialogs(), [&] {
             devices::print_text(printer, text, font_options(cols, name), spooler);
-            return true;
-        }
-    } catch (const devices::LabelError& e) {
-        dialogs().error(PRINT_TITLE, e.what());
-        return false;
-    } catch (const std::exception& e) {
-        dialogs().error(PRINT_TITLE, SEND_FAILED + std::string(e.what()));
-        return false;
-    } catch (...) {
-        dialogs().error(PRINT_TITLE, SEND_FAILED + std::string(UNKNOWN_ERROR));
-        return false;
+        });
     }
     return _print_text_file(text, name, cols);
-}
-
-// Until the styled road comes, a sale's receipt prints as its plain text.
-bool MainWindow::_print_receipt(const Record& sale, ui::Widget* parent) {
-    return _print_text(_receipt_text(sale), "Çek " + text_of(member(sale, "id")), parent);
 }
 
 // The way of last resort: the text goes into its file in the temporary folder, and the
 // file is handed to the print service, which prints it in a font on the default printer
 // (the receipt printer and its character set play no part, as with any document printed
-// from a file). Without a print service the file stays for the user to print.
+// from a file). Without a print service the file stays for the user to print. When the
+// receipt printer cannot be reached the user is told so before every such print, since
+// each one goes past the receipt printer.
 bool MainWindow::_print_text_file(const std::string& text, const std::string& name, int cols) {
     platform::Spooler& spooler = *os().spooler;
     const std::string problem = devices::win32_problem(spooler);
-    if (!problem.empty() && !_notepad_warned) {
-        _notepad_warned = true;
-        dialogs().warning(FILE_WARNING_TITLE, FILE_WARNING + problem);
-    }
+    if (!problem.empty()) dialogs().warning(FILE_WARNING_TITLE, FILE_WARNING + problem);
     try {
         write_bom_text(print_file_path(name), text);
         if (!devices::has_win32(spooler)) {

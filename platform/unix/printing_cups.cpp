@@ -158,10 +158,7 @@ class CupsSpooler final : public Spooler {
             throw SpoolerError(SpoolerError::Stage::Open, "Printerin adı düzgün deyil");
         Connection http(server(), timeout_ms_);
         require(http);
-        if (std::string_view(format) == PDF_FORMAT && !takes_pdf(http.get(), printer))
-            throw SpoolerError(SpoolerError::Stage::Open,
-                               "Bu printer sənədi şriftlə çap edə bilmir: onun CUPS sürücüsü "
-                               "yoxdur (növbə xam çap üçündür)");
+        check_queue(http.get(), printer, std::string_view(format) == PDF_FORMAT);
         const int job = cupsCreateJob(http.get(), printer.c_str(), title.c_str(), 0, nullptr);
         if (job <= 0)
             throw SpoolerError(SpoolerError::Stage::Open, http.failure("Printer tapılmadı"));
@@ -172,11 +169,56 @@ class CupsSpooler final : public Spooler {
         }
     }
 
+    // Refuses a job the queue would not print now. A stopped queue (its printer failed
+    // and the server stopped it, or someone paused it) or one that rejects jobs would take
+    // the job and only hold it, and the caller would report a receipt as printed that
+    // never came out. A PDF needs a queue with a driver (see takes_pdf). A queue the
+    // server does not know passes: the job then fails with the server's own reason.
+    static void check_queue(http_t* http, const std::string& printer, bool pdf) {
+        const std::string stopped = stopped_reason(http, printer);
+        if (!stopped.empty()) throw SpoolerError(SpoolerError::Stage::Open, stopped);
+        if (pdf && !takes_pdf(http, printer))
+            throw SpoolerError(SpoolerError::Stage::Open,
+                               "Bu printer sənədi şriftlə çap edə bilmir: onun CUPS sürücüsü "
+                               "yoxdur (növbə xam çap üçündür)");
+    }
+
+    // Why the queue holds its jobs instead of printing them, with the server's message
+    // (the reason its printer stopped); empty when it prints or the server does not say.
+    static std::string stopped_reason(http_t* http, const std::string& printer) {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", printer.c_str());
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        static const char* const WANTED[] = {"printer-state", "printer-state-message",
+                                             "printer-is-accepting-jobs"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3,
+                      nullptr, WANTED);
+        ipp_t* response = cupsDoRequest(http, request, "/");
+        if (!response) return {};
+        std::string reason;
+        if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+            ipp_attribute_t* accepting =
+                ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+            ipp_attribute_t* message =
+                ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
+            if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+                reason = "Printer dayandırılıb (CUPS növbəsi işləmir)";
+            else if (accepting && !ippGetBoolean(accepting, 0))
+                reason = "Printer çap işlərini qəbul etmir";
+            const char* text = message ? ippGetString(message, 0, nullptr) : nullptr;
+            if (!reason.empty() && text && *text) reason += std::string(": ") + text;
+        }
+        ippDelete(response);
+        return reason;
+    }
+
     // Whether the queue turns a PDF into what its printer understands. A raw queue (one
     // without a driver, which the server shows as "Local Raw Printer" or with no model)
     // would pass the PDF's bytes to a receipt printer, which prints them as rows of
-    // garbage. A queue the server does not know counts as taking it: the job then fails
-    // with the server's own reason.
+    // garbage. A queue the server does not know counts as taking it.
     static bool takes_pdf(http_t* http, const std::string& printer) {
         cups_dest_t* dest = cupsGetNamedDest(http, printer.c_str(), nullptr);
         if (!dest) return true;

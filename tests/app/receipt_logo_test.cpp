@@ -1,7 +1,6 @@
 // The logo at the top of a receipt: only when a logo is stored and its receipt switch is on,
 // sized by the paper and the size setting, read from the store once and converted once per
 // width until the cache is reset; a store or a picture that fails gives no logo, silently.
-#include <gd.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,17 +13,7 @@
 namespace varokan::app {
 namespace {
 
-// A PNG of one colour.
-std::string picture(int width, int height, int red) {
-    gdImagePtr im = gdImageCreateTrueColor(width, height);
-    gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColor(red, 20, 20));
-    int size = 0;
-    void* data = gdImagePngPtr(im, &size);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
-    gdImageDestroy(im);
-    return bytes;
-}
+using testing::picture;
 
 class ReceiptLogo : public testing::ReceiptPrinterTest {
   protected:

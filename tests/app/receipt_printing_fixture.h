@@ -4,6 +4,8 @@
 // test's own folder. The signed-in session is the cashier "kassir1".
 #pragma once
 
+#include <gd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,18 @@
 #include "tests/platform/fake_spooler.h"
 
 namespace varokan::testing {
+
+// A PNG picture of one colour, `red` its red share.
+inline std::string picture(int width, int height, int red) {
+    gdImagePtr im = gdImageCreateTrueColor(width, height);
+    gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColor(red, 20, 20));
+    int size = 0;
+    void* data = gdImagePngPtr(im, &size);
+    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
+    gdFree(data);
+    gdImageDestroy(im);
+    return bytes;
+}
 
 // The sale screen as far as its message line goes: every flash is kept.
 class FlashTill final : public app::TillPort {

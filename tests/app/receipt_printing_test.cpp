@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/escpos.h"
@@ -71,10 +72,34 @@ TEST_F(PrintText, EscposModeSendsTheTextRawInTheTemplateWidthAndCharset) {
         ASSERT_EQ(spooler.jobs.size(), 1u);
         EXPECT_EQ(spooler.jobs[0].printer, c.sent_to);
         EXPECT_EQ(spooler.jobs[0].format, "raw");
-        EXPECT_EQ(spooler.jobs[0].bytes, raw_text(TEXT, c.cols, c.charset_used));
+        EXPECT_EQ(spooler.jobs[0].bytes, raw_text(TEXT, c.cols + 1, c.charset_used));
     }
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_TRUE(temp_files().empty());
+}
+
+TEST_F(PrintText, AFullLineOfTheTemplateArrivesWhole) {
+    for (const auto& [key, cols] : {std::pair{"58mm", 32}, {"standart", 40}, {"80mm", 48}}) {
+        SCOPED_TRACE(key);
+        spooler.jobs.clear();
+        use_template(key);
+        const std::string rule(static_cast<size_t>(cols), '-');
+        const std::string gap(static_cast<size_t>(cols) - 9, ' ');
+        const std::string pair = "Cəmi:" + gap + "8.50";  // label left, amount at the edge
+        const std::string longer = rule + "=";
+        EXPECT_TRUE(window->_print_text(rule + "\n" + longer + "\n" + pair, "seyf"));
+        ASSERT_EQ(spooler.jobs.size(), 1u);
+        const std::string& job = spooler.jobs[0].bytes;
+        // Every line as the printer gets it: styles reset, the line's bytes, a line feed.
+        const std::string line_start = "\x1b" "a" + std::string(1, '\0') + "\x1b" "E" +
+                                       std::string(1, '\0') + "\x1b" "M" + std::string(1, '\0') +
+                                       "\x1d!" + std::string(1, '\0');
+        EXPECT_NE(job.find(line_start + rule + "\n"), std::string::npos);
+        EXPECT_NE(job.find(line_start + "Cemi:" + gap + "8.50\n"), std::string::npos);
+        // A line beyond the paper's width is cut at it, never wrapped onto a line of its own.
+        EXPECT_EQ(job.find(rule + "="), std::string::npos);
+        EXPECT_NE(job.find(line_start + rule + "\n" + line_start + rule + "\n"), std::string::npos);
+    }
 }
 
 TEST_F(PrintText, GdiModeSetsTheTextInAFontAsAJobNamedForTheCaller) {
@@ -121,17 +146,16 @@ TEST_F(PrintText, AFailedDirectPrintIsOneBoxWithNoFallback) {
     EXPECT_TRUE(temp_files().empty());
 }
 
-TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndTheWarningComesOncePerRun) {
+TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndEveryPrintWarnsWhy) {
     spooler.missing_reason = "cupsd işləmir";
     const std::string warning = FILE_WARNING + devices::win32_problem(spooler);
     for (const char* mode : {"", "escpos", "gdi", "lazer"}) {
         SCOPED_TRACE(mode);
+        dialogs->messages.clear();
         set("receipt_print_mode", mode);
         EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
+        EXPECT_EQ(dialogs->messages, (std::vector<std::string>{warning, NO_PRINT_ACTION}));
     }
-    EXPECT_EQ(dialogs->messages,
-              (std::vector<std::string>{warning, NO_PRINT_ACTION, NO_PRINT_ACTION, NO_PRINT_ACTION,
-                                        NO_PRINT_ACTION}));
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_cek_a1b2.txt"});
     EXPECT_EQ(read("varokan_cek_a1b2.txt"), BOM + TEXT);
     EXPECT_TRUE(spooler.jobs.empty());
