@@ -5,6 +5,7 @@
 
 #include "app/background_work.h"
 #include "app/colors.h"
+#include "app/dialogs_service.h"
 #include "app/fiscal_refund_document.h"
 #include "app/main_window.h"
 #include "devices/fiscal/fiscal_manager.h"

@@ -35,7 +35,7 @@ std::string base_role_of(DataStore& store, const std::string& username) {
     if (is_service_name(username)) return "Super";
     const Record user = store.get_user(username);
     if (!user.is_object() || user.empty()) return "";
-    return text_of(store.role_base(user["role"]));
+    return text_of(store.role_base(member(user, "role")));
 }
 
 bool may_refund(DataStore& store, const std::string& username) {

@@ -260,12 +260,13 @@ TEST_F(SaleUndo, TheStoresRefusalIsShownAndNonAdministratorsAreNotAsked) {
         remove(sale);
         EXPECT_EQ(store->get_sale(sale["id"]).is_null(), c.deleted) << c.bonus_earned;
         EXPECT_EQ(refreshed, c.deleted ? 1 : 0);
-        if (!c.deleted)
+        if (!c.deleted) {
             EXPECT_EQ(dialogs.messages,
                       (std::vector<std::string>{
                           "warning|Silinmədi|Bu çekdə nisyə, bonus və ya hədiyyə kartı var — "
                           "əvvəl «Qaytar» edin (borc və bonus düzgün geri alınsın), sonra "
                           "silin."}));
+        }
     }
     // No to the question: nothing happens.
     const Record kept = sell();
