@@ -81,7 +81,10 @@ std::optional<Record> ask_refund_shift(ui::Window& owner, Look& look, const Reco
     try {
         win->make<ui::Label>(Record{{"text", "Pul hansı kassirin növbəsindən qaytarılır?"},
                                     {"font", font(15, true)},
-                                    {"text_color", look._text()}})
+                                    {"text_color", look._text()},
+                                    // A large font or scaling wraps the question, never cuts it.
+                                    {"wraplength", CHOOSER_WIDTH - 40},
+                                    {"justify", "center"}})
             ->pack(Record{{"padx", 20}, {"pady", Record::array({18, 10})}});
         for (const Record& shift : shifts) {
             const Record id = member(shift, "id");
