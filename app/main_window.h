@@ -283,9 +283,26 @@ class MainWindow : public ui::RootWindow,
     void _fiscal_refund(const std::string& refund_id, const Record& parent_sale,
                         const Record& items) override;
     // The fiscal manager of the open store, made on first use with the store and the data
-    // folder and kept for the window's life.
+    // folder and kept while the window works on that store (made anew for another one).
     fiscal::FiscalManager& _fiscal();
     std::shared_ptr<fiscal::FiscalManager> _fiscal_manager;
+    const StoreInterface* _fiscal_store = nullptr;  // the store the manager was made for
+    // Runs one register job: the settings are read here, `work` runs on a thread of its own
+    // with the manager and those settings (the register clients bound each network wait),
+    // and `done` gets its result pair on the window thread (polled every 250 ms), after the
+    // manager saved a new access token. A job that throws answers (false, "Xəta: " + text).
+    using FiscalWork = std::function<Record(fiscal::FiscalManager&, const Record& cfg)>;
+    void _fiscal_run(FiscalWork work, std::function<void(const Record&)> done);
+    static constexpr int FISCAL_POLL_MS = 250;
+    // A document that did not reach the register: the alert and the retry question; a retry
+    // sends every unsent document again (`_fiscal_retry_all`).
+    void _fiscal_fail_dialog(const std::string& what, const std::string& err);
+    void _fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
+                             const Record& items, const std::string& cashier);
+    void _fiscal_retry_all();
+    // The retry question of `_fiscal_fail_dialog` (title, message; true for "Retry"): the
+    // message box unless a test answers it.
+    std::function<bool(const std::string&, const std::string&)> _fiscal_retry_question;
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;

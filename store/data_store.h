@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,6 +105,15 @@ class DataStore : public StoreInterface {
     // Actor of the audit log (set at login).
     const std::string& actor_username() const { return actor_username_; }
     const std::string& actor_full_name() const { return actor_full_name_; }
+    // The name a refund or return records as who did it: the actor's full name (else login
+    // name) while an actor is set, else `by_user` as the caller gave it.
+    std::string acting_name(const Record& by_user) const;
+
+    // A return code this store accepted for the acting user (check_return_attempt): the
+    // next refund or return of that same user goes ahead on it, once, within a few
+    // minutes (refund_rights.cpp). Not a LAN operation.
+    void grant_return_code();
+    bool return_code_granted(const std::string& username) const;
 
   protected:
     // The stock change of the lines of a sale (`sign` -1), or of lines given back or
@@ -192,6 +202,18 @@ class DataStore : public StoreInterface {
 
     std::string actor_username_;
     std::string actor_full_name_;
+
+    // refunds and returns (refund_rights.cpp)
+    // What lets the acting user refund or return now; refused with PermissionError.
+    enum class RefundRight { Own, Role, ShopSwitch, ReturnCode };
+    RefundRight checked_refund_right();
+    // After a refund or return that the return code allowed: the code is used up.
+    void refund_done(RefundRight right);
+    std::string return_grant_user_;
+    std::chrono::system_clock::time_point return_grant_until_{};
+    // Inside a partial return its own full refund runs on the right checked once for both.
+    int refund_nesting_ = 0;
+    friend class RefundNesting;
 };
 
 // Opens a store of the edition with the audit wrappers installed: the store an edition

@@ -9,6 +9,7 @@
 #include "store/dispatch_table.h"
 #include "store/errors.h"
 #include "store/guarded_meta.h"
+#include "store/refund_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -45,9 +46,18 @@ std::vector<OpSpec> build_table() {
 
 [[noreturn]] void deny() { throw PermissionError("İcazə yoxdur"); }
 
+// The return right of a caller who is no administrator, asked of the store that runs the
+// call; a store that cannot tell (not a database store) grants nothing.
+bool caller_may_refund(StoreInterface& store, const Caller& caller) {
+    if (caller.is_admin()) return true;
+    auto* own = dynamic_cast<DataStore*>(&store);
+    return own && may_refund(*own, caller.username);
+}
+
 // The access kind of the operation against the caller; the self test looks at the first
 // parameter as bound, whether it came by position or by name.
-void check_access(const OpSpec& entry, const Caller& caller, const Records& bound) {
+void check_access(StoreInterface& store, const OpSpec& entry, const Caller& caller,
+                  const Records& bound) {
     switch (entry.access) {
         case Access::Public:
             return;
@@ -62,6 +72,9 @@ void check_access(const OpSpec& entry, const Caller& caller, const Records& boun
             return;
         case Access::Admin:
             if (!caller.is_admin()) deny();
+            return;
+        case Access::Return:
+            if (!caller.logged_in() || !caller_may_refund(store, caller)) deny();
             return;
         case Access::ServerOnly:
             refuse(entry.name);
@@ -183,9 +196,9 @@ Record call_operation(StoreInterface& store, const Caller& caller, const std::st
     if (!entry || entry->access == Access::ServerOnly) ops::refuse(name);
     // Who may call is known before the arguments are looked at, except for the self test.
     const bool self_test = entry->access == Access::SelfOrAdmin;
-    if (!self_test) ops::check_access(*entry, caller, {});
+    if (!self_test) ops::check_access(store, *entry, caller, {});
     const Records bound = bind_arguments(*entry, args, kwargs);
-    if (self_test) ops::check_access(*entry, caller, bound);
+    if (self_test) ops::check_access(store, *entry, caller, bound);
     ops::check_arguments(*entry, bound);
     ops::check_meta_key(*entry, caller, bound);
     ops::check_local_paths(*entry, caller, bound);

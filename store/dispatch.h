@@ -15,7 +15,7 @@ namespace varokan {
 
 class StoreInterface;
 
-enum class Access { Public, Any, SelfOrAdmin, Admin, ServerOnly };
+enum class Access { Public, Any, SelfOrAdmin, Admin, Return, ServerOnly };
 
 namespace ops {
 
@@ -69,6 +69,7 @@ extern const std::vector<std::string> REMOTE_ATTRS;
 // (either may be null). Refused with PermissionError before anything runs: an internal,
 // server-only or unknown name ("Bu əməliyyat şəbəkədən icra olunmur: " and the name), and,
 // with "İcazə yoxdur", a call the operation's access kind does not grant the caller, or a
+// refund or return by a caller without the return right (refund_rights.h), a
 // `get_meta` / `set_meta` of a guarded meta key (guarded_meta.h) by a caller who is not
 // an administrator; a file path from a remote caller, where an operation would read a file
 // of this computer. Refused with ValidationError before anything runs: an argument that

@@ -86,6 +86,7 @@ inline constexpr Access ACC_PUBLIC = Access::Public;
 inline constexpr Access ACC_ANY = Access::Any;
 inline constexpr Access ACC_SELF_OR_ADMIN = Access::SelfOrAdmin;
 inline constexpr Access ACC_ADMIN = Access::Admin;
+inline constexpr Access ACC_RETURN = Access::Return;
 inline constexpr Access ACC_SERVER_ONLY = Access::ServerOnly;
 
 // The entry of an operation of a store object, and of one that needs none.

@@ -12,6 +12,9 @@
 //   ACC_ANY            any logged-in user
 //   ACC_SELF_OR_ADMIN  the user named by the first argument, or an administrator
 //   ACC_ADMIN          administrators only
+//   ACC_RETURN         a logged-in user with the return right: an administrator, anyone
+//                      while the shop lets cashiers return freely, or a user whose return
+//                      code the store has just accepted (refund_rights.h)
 //   ACC_SERVER_ONLY    nobody: it runs only on the computer that holds the database
 #pragma once
 

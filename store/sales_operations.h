@@ -44,11 +44,11 @@
        (D, const Record&, end, nullptr))                                                           \
     OP(Record, get_sale, ACC_ANY, (R, const Record&, sale_id))                                     \
     OP(Record, refund_shift_fallback, ACC_ANY, (R, const Record&, sale))                           \
-    OP(bool, refund_sale, ACC_ANY, (R, const Record&, sale_id), (R, const Record&, by_user),       \
+    OP(bool, refund_sale, ACC_RETURN, (R, const Record&, sale_id), (R, const Record&, by_user),       \
        (D, const Record&, reason, ""), (D, const Record&, shift_id, nullptr),                      \
        (D, const Record&, at, nullptr))                                                            \
     OP(bool, return_enabled, ACC_ANY)                                                              \
-    OP(Record, partial_return, ACC_ANY, (R, const Record&, sale_id),                               \
+    OP(Record, partial_return, ACC_RETURN, (R, const Record&, sale_id),                               \
        (R, const Record&, return_qty), (R, const Record&, by_user),                                \
        (D, const Record&, reason, ""), (D, const Record&, cashier, ""),                            \
        (D, const Record&, cashier_username, nullptr), (D, const Record&, shift_id, nullptr),       \

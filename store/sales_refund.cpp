@@ -16,6 +16,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/refund_rights.h"
 #include "store/sale_discount_check.h"
 #include "store/sale_input.h"
 #include "store/sale_writer.h"
@@ -248,11 +249,13 @@ Record DataStore::refund_shift_fallback(const Record& sale) {
 
 bool DataStore::refund_sale(const Record& sale_id, const Record& by_user, const Record& reason,
                             const Record& shift_id, const Record& at) {
+    const RefundRight right = checked_refund_right();
     const Record sale = get_sale(sale_id);
     if (sale.is_null() || !completed(sale)) return false;
     const Record shift = given(shift_id) ? shift_id : refund_shift_fallback(sale);
     const std::string when = time_or_now(at);
-    const std::string who = text_of(by_user);
+    // Who refunded is the user acting on the store, never a name the caller sends.
+    const std::string who = acting_name(by_user);
     bool refunded = false;
     conn().transaction([&] {
         refunded = conn().run(
@@ -265,7 +268,10 @@ bool DataStore::refund_sale(const Record& sale_id, const Record& by_user, const 
         give_back_gift_cards(conn(), sale, when, shift, who);
         reverse_bonus(conn(), sale);
     });
-    if (refunded) reload_products();
+    if (refunded) {
+        reload_products();
+        refund_done(right);
+    }
     return refunded;
 }
 
@@ -281,6 +287,12 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
         if (!stored.is_null())
             return pair_of(stored, round2(number_of(sale["total"]) - number_of(stored["total"])));
     }
+    RefundRight right = RefundRight::Own;
+    try {
+        right = checked_refund_right();
+    } catch (const PermissionError& refused) {
+        return refused.what();
+    }
     if (sale.is_null() || !completed(sale)) return kGone;
 
     const Record& items = sale["items"];
@@ -293,13 +305,16 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
     const double old_total = number_of(sale["total"]);
     const Record shift = given(shift_id) ? shift_id : refund_shift_fallback(sale);
     const std::string why = text_of(reason);
+    const std::string who = acting_name(by_user);
+    const RefundNesting checked_once(*this);
     if (kept.empty()) {
-        if (!refund_sale(sale["id"], by_user, why.empty() ? "Çekdən tam qaytarma" : why, shift, at))
+        if (!refund_sale(sale["id"], who, why.empty() ? "Çekdən tam qaytarma" : why, shift, at))
             return kRefundFailed;
+        refund_done(right);
         return pair_of(nullptr, round2(old_total));
     }
 
-    std::string refund_reason = "Qismən qaytarma (" + text_of(by_user) + ")";
+    std::string refund_reason = "Qismən qaytarma (" + who + ")";
     if (!why.empty()) refund_reason += ": " + why;
     const KeptTotals totals = totals_of(kept);
     const double ratio = old_total > 0 ? totals.total / old_total : 0.0;
@@ -323,7 +338,7 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
     try {
         conn().transaction([&] {
             extra["bonus_earned"] = kept_customer_bonus(sale, customer_bonus(conn(), sale), ratio);
-            if (!refund_sale(sale["id"], by_user, refund_reason, shift, at)) {
+            if (!refund_sale(sale["id"], who, refund_reason, shift, at)) {
                 result = kRefundFailed;
                 return;
             }
@@ -349,10 +364,15 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
         reload_products();
         throw;
     }
+    if (!result.is_string()) refund_done(right);
     return result;
 }
 
 std::optional<std::string> DataStore::admin_delete_sale(const std::string& sale_id) {
+    // A store nobody acts on is the program's own work; a signed-in user must be an
+    // administrator, whichever screen or computer the call came from.
+    if (!trim(actor_username_).empty() && !may_delete_sales(*this, actor_username_))
+        return std::string(ADMINS_DELETE_ONLY);
     const Record sale = get_sale(sale_id);
     if (sale.is_null()) return "Çek tapılmadı";
     const bool standing = completed(sale);

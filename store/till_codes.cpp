@@ -137,6 +137,8 @@ Record DataStore::check_return_attempt(const Record& code) {
         case TryResult::Locked:
             return Record::array({false, return_locked_message(t.number)});
         case TryResult::Right:
+            // The acting user's next refund or return goes ahead on this code.
+            grant_return_code();
             return Record::array({true, ""});
         case TryResult::LockedNow:
             return Record::array({false, "5 səhv cəhd — qaytarma 10 dəqiqəlik bloklandı"});

@@ -164,6 +164,7 @@ TEST_F(SaleDiscountCheck, SalesAlreadyHandedOverAreRecorded) {
     const Record sale =
         store->add_sale(Record::array({two, bread_line}), 3.7, "Nəğd", "Aysel", "admin2");
     store->set_actor("kassa1", "");
+    store->set_meta("cashier_return", "1");  // the shop lets its cashiers return
     const Record result = store->partial_return(sale["id"], {{"1", 1}}, "Leyla Kassir");
     ASSERT_TRUE(result.is_array()) << result.dump();
     EXPECT_EQ(count("sales WHERE status = 'completed'"), 3);
