@@ -19,6 +19,22 @@ namespace varokan::app {
 
 namespace {
 
+// The gap kept between an extra line's label and its amount, logical pixels.
+constexpr int EXTRA_GAP = 8;
+
+// A long label of an extra line (a seller's name, the refunds of older receipts) goes on a
+// second line rather than under its amount: it wraps at what the cell leaves beside the
+// amount, measured whenever the cell changes size.
+void wrap_beside_amount(ui::Widget* cell, ui::Label* label, ui::Label* amount) {
+    cell->bind("<Configure>", [cell, label, amount](const ui::Event&) {
+        const double scale = cell->scaling() > 0 ? cell->scaling() : 1.0;
+        const int room = static_cast<int>((cell->width() - amount->req_width()) / scale) - EXTRA_GAP;
+        if (room > 0 && label->cget("wraplength") != room)
+            label->configure(Record{{"wraplength", room}});
+        return ui::Flow::Go;
+    });
+}
+
 const char* const OFFLINE_NOTE = "⚠ Oflayn — ilkin hesab (bu kassanın satışları); dəqiq Z serverdə";
 
 // A tile of the payment and counted-cash rows: the page colour inside a thin border.
@@ -35,9 +51,19 @@ void tile_columns(ui::Widget* row, size_t count, const char* uniform) {
         row->columnconfigure(static_cast<int>(i), Record{{"weight", 1}, {"uniform", uniform}});
 }
 
-void grid_tile(ui::Widget* t, size_t column) {
-    t->grid(Record{{"row", 0}, {"column", column}, {"sticky", "nsew"}, {"padx", 4}});
+// Tile `index` of a row of `per_row` tiles a line; lines after the first keep a gap above.
+void grid_tile(ui::Widget* t, size_t index, size_t per_row) {
+    const size_t line = index / per_row;
+    t->grid(Record{{"row", line},
+                   {"column", index % per_row},
+                   {"sticky", "nsew"},
+                   {"padx", 4},
+                   {"pady", Record::array({line ? 8 : 0, 0})}});
 }
+
+// Up to three payment tiles stand side by side; more would cut their amounts in the
+// window's width, so four or five go on two lines.
+size_t pay_tiles_per_line(size_t count) { return count <= 3 ? count : (count + 1) / 2; }
 
 // A label of the head card, left-aligned across the card.
 ui::Label* head_label(ui::Widget* card, const std::string& text, int size, bool bold,
@@ -134,12 +160,13 @@ void ShiftReportWindow::build_pay_tiles(ui::Widget* head) {
     const std::vector<TurnoverLine>& pays = snap_.parts.pays;
     auto* strip = head->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     strip->pack(pad_xy(14, 0, 14));
-    tile_columns(strip, pays.size(), "zp");
+    const size_t per_line = pay_tiles_per_line(pays.size());
+    tile_columns(strip, per_line, "zp");
     const double total = share_total(pays);
     for (size_t i = 0; i < pays.size(); ++i) {
         const TurnoverLine& pay = pays[i];
         ui::Frame* t = tile(strip, look, 12);
-        grid_tile(t, i);
+        grid_tile(t, i, per_line);
         head_label(t, pay_caption(pay), 12, false, c.muted)->pack(pad_xy(12, 8, 0));
         head_label(t, plain_amount(pay.amount), 17, true, c.text)->pack(pad_x(12));
         // A small asked width: the tile's width comes from its column, not from the bar.
@@ -165,7 +192,11 @@ void ShiftReportWindow::build_cash() {
     row(cash_card, "Kassada olmalı", fmt_money(summary_figure(snap_.summ, "expected_cash")), "",
         true, "", 15);
     if (shows_counted_cash(snap_.summ, snap_.final)) build_counted(cash_card);
-    cash_card->make<ui::Frame>(Record{{"height", 8}, {"fg_color", "transparent"}})->pack();
+    // Clear of the card's lower border, which a child on the card's edge would cover.
+    cash_card
+        ->make<ui::Frame>(
+            Record{{"height", 8}, {"fg_color", "transparent"}, {"corner_radius", 0}})
+        ->pack(Record{{"pady", Record::array({0, 1})}});
 }
 
 void ShiftReportWindow::build_counted(ui::Widget* card) {
@@ -176,7 +207,7 @@ void ShiftReportWindow::build_counted(ui::Widget* card) {
     tile_columns(strip, tiles.size(), "zc");
     for (size_t i = 0; i < tiles.size(); ++i) {
         ui::Frame* t = tile(strip, look, 10);
-        grid_tile(t, i);
+        grid_tile(t, i, tiles.size());
         head_label(t, tiles[i].caption, 12, false, snap_.colors.muted)->pack(pad_xy(12, 7, 0));
         ui::Label* value = head_label(t, tiles[i].value, 16, true, tiles[i].color);
         value->pack(pad_xy(12, 0, 8));
@@ -195,14 +226,18 @@ void ShiftReportWindow::build_extras() {
         auto* cell = grid->make<ui::Frame>(Record{{"fg_color", "transparent"}});
         cell->grid(Record{
             {"row", i / 2}, {"column", i % 2}, {"sticky", "ew"}, {"padx", 6}, {"pady", 1}});
-        cell->make<ui::Label>(Record{{"text", trim(extra[i].label)},
-                                     {"font", font_spec(13)},
-                                     {"text_color", c.muted}})
-            ->pack(Record{{"side", "left"}});
-        cell->make<ui::Label>(Record{{"text", plain_amount(extra[i].amount)},
-                                     {"font", font_spec(13, true)},
-                                     {"text_color", c.text}})
-            ->pack(Record{{"side", "right"}});
+        // The amount is packed first, so that a long label gives way to it.
+        auto* amount = cell->make<ui::Label>(Record{{"text", plain_amount(extra[i].amount)},
+                                                    {"font", font_spec(13, true)},
+                                                    {"text_color", c.text}});
+        amount->pack(Record{{"side", "right"}});
+        auto* label = cell->make<ui::Label>(Record{{"text", trim(extra[i].label)},
+                                                   {"font", font_spec(13)},
+                                                   {"text_color", c.muted},
+                                                   {"justify", "left"},
+                                                   {"anchor", "w"}});
+        label->pack(Record{{"side", "left"}});
+        wrap_beside_amount(cell, label, amount);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
+#include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 
@@ -67,6 +68,21 @@ Record busy_summary() {
                   {"difference", 5},      {"to_safe", 400}};
 }
 
+// Every line the report knows: five ways of paying, every cash line and every extra, with
+// two sellers' bonus.
+Record every_line_summary() {
+    Record summ = busy_summary();
+    for (const char* key : {"prepaid", "gift_paid", "debt_paid_cash", "deposit_in_cash",
+                            "gift_sold_cash", "deposit_out_cash", "bonus_earned",
+                            "debt_paid_card", "deposit_in_card", "gift_sold_card"})
+        summ[key] = 12345.67;
+    summ["cashier_bonus"] = 42;
+    summ["seller_bonus"] = Record::array({Record{{"seller", "Leyla Məmmədova-Hüseynova"},
+                                                 {"count", 31}, {"bonus", 30}},
+                                          Record{{"seller", "Rauf"}, {"count", 9}, {"bonus", 12}}});
+    return summ;
+}
+
 class ShiftReport : public varokan::testing::ShellFixture<ReportMainWindow> {
   protected:
     ShiftReport() : ShellFixture("1366x768") {}
@@ -102,6 +118,14 @@ class ShiftReport : public varokan::testing::ShellFixture<ReportMainWindow> {
         std::vector<std::string> out;
         for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(w)) out.push_back(text(l));
         return out;
+    }
+    // The grid row and column of `w`.
+    static std::pair<int, int> grid_place(ui::Widget* w) {
+        const std::string info = ui::Tk::get().call({"grid", "info", w->path()});
+        auto at = [&](const char* key) {
+            return std::stoi(ui::Tk::get().call({"dict", "get", info, key}));
+        };
+        return {at("-row"), at("-column")};
     }
     static bool exists(const std::string& path) {
         return ui::Tk::get().call({"winfo", "exists", path}) == "1";
@@ -199,6 +223,20 @@ TEST_F(ShiftReport, PaymentTilesShareTheTurnoverByTheirBars) {
     EXPECT_EQ(texts(idle.bars[1]->parent()), (std::vector<std::string>{"💳 Kart", "0.00"}));
 }
 
+TEST_F(ShiftReport, FiveWaysOfPayingTakeTwoLinesAndKeepTheirAmountsWhole) {
+    ShiftReportWindow& z = open(every_line_summary(), true);
+    ASSERT_EQ(z.bars.size(), 5u);
+    const std::vector<std::pair<int, int>> places = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}};
+    for (size_t i = 0; i < places.size(); ++i) {
+        ui::Widget* t = z.bars[i]->parent();
+        EXPECT_EQ(grid_place(t), places[i]) << i;
+        for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(t))
+            EXPECT_LE(l->req_width(), t->width()) << text(l);
+    }
+    EXPECT_EQ(texts(z.bars[3]->parent()),
+              (std::vector<std::string>{"📌 Behdən (bron)", "12 345.67"}));
+}
+
 TEST_F(ShiftReport, TheCashCardAddsUpToWhatShouldBeInTheDrawer) {
     ShiftReportWindow& z = open(busy_summary(), true);
     const std::vector<std::string> cash = texts(z.cash_card);
@@ -222,18 +260,27 @@ TEST_F(ShiftReport, TheCashCardAddsUpToWhatShouldBeInTheDrawer) {
 TEST_F(ShiftReport, ExtrasStandTwoALineFlushLeft) {
     ShiftReportWindow& z = open(busy_summary(), true);
     const std::vector<std::string> extras = texts(z.extras_card);
+    // Each cell holds its amount and then its label.
     EXPECT_EQ(extras, (std::vector<std::string>{"Əlavə",
-                                                "Qaytarma (2)", "30.00",
-                                                "o cümlədən köhnə çeklər (1)", "10.00",
-                                                "Endirim", "12.50",
-                                                "Kartın içində KA (3)", "100.00",
-                                                "Bonusla ödənilib", "5.00"}));
+                                                "30.00", "Qaytarma (2)",
+                                                "10.00", "o cümlədən köhnə çeklər (1)",
+                                                "12.50", "Endirim",
+                                                "100.00", "Kartın içində KA (3)",
+                                                "5.00", "Bonusla ödənilib"}));
     // Five extras: the last line holds one cell, on the left.
     auto* grid = varokan::testing::widgets_under<ui::Frame>(z.extras_card).front();
     const std::string last = ui::Tk::get().call({"grid", "slaves", grid->path(), "-row", "2"});
     EXPECT_EQ(std::count(last.begin(), last.end(), ' '), 0) << last;
     EXPECT_EQ(ui::Tk::get().call({"grid", "slaves", grid->path(), "-row", "2", "-column", "0"}),
               last);
+    // A long label wraps beside its amount instead of being cut.
+    loop::wait(100);
+    for (ui::Frame* cell : varokan::testing::widgets_under<ui::Frame>(grid)) {
+        const auto labels = varokan::testing::widgets_under<ui::Label>(cell);
+        ASSERT_EQ(labels.size(), 2u);
+        EXPECT_LE(labels[0]->req_width() + labels[1]->req_width(), cell->width())
+            << text(labels[1]);
+    }
 }
 
 TEST_F(ShiftReport, PrintingAndSavingHandOnTheOneTextTakenAtOpening) {
@@ -343,6 +390,13 @@ TEST_F(ShiftReportPictures, XAndZInLightAndDark) {
         ShiftReportWindow& z = open(busy_summary(), true);
         loop::screenshot(std::string("shift_report_z_") + mode, z.path());
         z.close();
+        // Every way of paying and the sellers' bonus, scrolled to the end.
+        ShiftReportWindow& full = open(every_line_summary(), true);
+        loop::screenshot(std::string("shift_report_z_full_top_") + mode, full.path());
+        full.body->scroll_to(1.0);
+        loop::wait(100);
+        loop::screenshot(std::string("shift_report_z_full_") + mode, full.path());
+        full.close();
         loop::settle();
     }
     ui::set_appearance_mode("light");
