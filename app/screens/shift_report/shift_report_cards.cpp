@@ -51,7 +51,7 @@ void tile_columns(ui::Widget* row, size_t count, const char* uniform) {
         row->columnconfigure(static_cast<int>(i), Record{{"weight", 1}, {"uniform", uniform}});
 }
 
-// Tile `index` of a row of `per_row` tiles a line; lines after the first keep a gap above.
+// Tile `index` of tiles set `per_row` to a line; lines after the first keep a gap above.
 void grid_tile(ui::Widget* t, size_t index, size_t per_row) {
     const size_t line = index / per_row;
     t->grid(Record{{"row", line},
@@ -65,8 +65,8 @@ void grid_tile(ui::Widget* t, size_t index, size_t per_row) {
 // window's width, so four or five go on two lines.
 size_t pay_tiles_per_line(size_t count) { return count <= 3 ? count : (count + 1) / 2; }
 
-// A label of the head card, left-aligned across the card.
-ui::Label* head_label(ui::Widget* card, const std::string& text, int size, bool bold,
+// A label left-aligned across its card or tile.
+ui::Label* wide_label(ui::Widget* card, const std::string& text, int size, bool bold,
                       const std::string& color) {
     return card->make<ui::Label>(Record{{"text", text},
                                         {"font", font_spec(size, bold)},
@@ -88,7 +88,7 @@ ui::Frame* ShiftReportWindow::section(const std::string& title) {
                                               {"border_width", 1},
                                               {"border_color", look._border()}});
     card->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 10})}});
-    head_label(card, title, 14, true, snap_.colors.text)->pack(pad_xy(18, 12, 4));
+    wide_label(card, title, 14, true, snap_.colors.text)->pack(pad_xy(18, 12, 4));
     return card;
 }
 
@@ -137,19 +137,19 @@ void ShiftReportWindow::build_head() {
                {"fg_color", look._tint(chip_color, 0.18)}});
     chip->pack(Record{{"side", "right"}});
 
-    shop_line = head_label(card, shop_cashier_line(snap_.business_name, snap_.shift), 13, false,
+    shop_line = wide_label(card, shop_cashier_line(snap_.business_name, snap_.shift), 13, false,
                            c.muted);
     shop_line->pack(pad_xy(18, 4, 0));
-    period = head_label(card, period_line(snap_.shift, snap_.final), 13, false, c.muted);
+    period = wide_label(card, period_line(snap_.shift, snap_.final), 13, false, c.muted);
     period->pack(pad_xy(18, 0, 6));
     if (truth_of(member(snap_.summ, "offline"))) {
-        offline_note = head_label(card, OFFLINE_NOTE, 12, false, COLOR_AMBER);
+        offline_note = wide_label(card, OFFLINE_NOTE, 12, false, COLOR_AMBER);
         offline_note->pack(pad_x(18));
     }
-    head_label(card, "DÖVRİYYƏ", 12, false, c.muted)->pack(pad_xy(18, 8, 0));
-    turnover = head_label(card, fmt_money(summary_figure(snap_.summ, "total")), 34, true, c.accent);
+    wide_label(card, "DÖVRİYYƏ", 12, false, c.muted)->pack(pad_xy(18, 8, 0));
+    turnover = wide_label(card, fmt_money(summary_figure(snap_.summ, "total")), 34, true, c.accent);
     turnover->pack(pad_x(18));
-    counts = head_label(card, counts_line(snap_.summ), 13, false, c.muted);
+    counts = wide_label(card, counts_line(snap_.summ), 13, false, c.muted);
     counts->pack(pad_xy(18, 0, 10));
     build_pay_tiles(card);
 }
@@ -167,8 +167,8 @@ void ShiftReportWindow::build_pay_tiles(ui::Widget* head) {
         const TurnoverLine& pay = pays[i];
         ui::Frame* t = tile(strip, look, 12);
         grid_tile(t, i, per_line);
-        head_label(t, pay_caption(pay), 12, false, c.muted)->pack(pad_xy(12, 8, 0));
-        head_label(t, plain_amount(pay.amount), 17, true, c.text)->pack(pad_x(12));
+        wide_label(t, pay_caption(pay), 12, false, c.muted)->pack(pad_xy(12, 8, 0));
+        wide_label(t, plain_amount(pay.amount), 17, true, c.text)->pack(pad_x(12));
         // A small asked width: the tile's width comes from its column, not from the bar.
         auto* bar = t->make<ui::ProgressBar>(
             Record{{"width", 40},
@@ -208,8 +208,8 @@ void ShiftReportWindow::build_counted(ui::Widget* card) {
     for (size_t i = 0; i < tiles.size(); ++i) {
         ui::Frame* t = tile(strip, look, 10);
         grid_tile(t, i, tiles.size());
-        head_label(t, tiles[i].caption, 12, false, snap_.colors.muted)->pack(pad_xy(12, 7, 0));
-        ui::Label* value = head_label(t, tiles[i].value, 16, true, tiles[i].color);
+        wide_label(t, tiles[i].caption, 12, false, snap_.colors.muted)->pack(pad_xy(12, 7, 0));
+        ui::Label* value = wide_label(t, tiles[i].value, 16, true, tiles[i].color);
         value->pack(pad_xy(12, 0, 8));
         count_values.push_back(value);
     }
