@@ -223,6 +223,11 @@ CheckedSale checked_sale(DataStore& store, Record& s, bool offline) {
     return checked;
 }
 
+// A sale with a line of negative quantity takes goods back (a return without a receipt).
+bool takes_goods_back(const SaleItems& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const SaleItem& l) { return l.quantity < 0; });
+}
+
 // What a sale takes from its gift card and gives to or takes from its customer's bonus.
 void settle_card_and_bonus(Database& db, const Record& s, const CheckedSale& checked) {
     if (checked.gift.part > 0) redeem_gift(db, s, checked.gift);
@@ -258,6 +263,7 @@ Record DataStore::add_sale(const Record& items, const Record& total,
     Record stored;
     Record s;
     SaleItems lines;
+    std::optional<RefundRight> return_right;
     // The look for a stored sale, the refusals and the writes share one write transaction:
     // a sale sent again (an offline till replaying its queue, two tills sending the same
     // one at once) is answered with the stored sale, and no other till changes a card, a
@@ -269,6 +275,10 @@ Record DataStore::add_sale(const Record& items, const Record& total,
                             extra, id, created_at);
         lines = sale_lines_of(s);
         const CheckedSale checked = checked_sale(*this, s, offline);
+        // Goods taken back without a receipt pay money out of the drawer: the acting user
+        // needs the return right, as for any refund. An offline till's return was handed
+        // over already and is recorded.
+        if (!offline && takes_goods_back(lines)) return_right = checked_refund_right();
         check_sale_discount(*this, s, extra);
         write_sale(conn(), s, lines, checked.parts);
         change_stock(lines, -1);
@@ -277,6 +287,7 @@ Record DataStore::add_sale(const Record& items, const Record& total,
         close_sale_reservations(*this, s, extra);
     });
     if (!stored.is_null()) return stored;
+    if (return_right) refund_done(*return_right);
 
     if (auto ids = line_product_ids(lines))
         product_cache_.reload_of(conn(), *ids);

@@ -139,6 +139,42 @@ TEST_F(RefundRights, AnAcceptedReturnCodeLetsThatUsersNextRefundThroughOnce) {
     EXPECT_EQ(refund(c["id"]), "refused");
 }
 
+// Goods taken back without a receipt (a sale of negative lines) pay money out of the
+// drawer: the store asks the acting user for the return right too, whoever calls, and a
+// refusal writes nothing. An offline till's return was handed over already: it is kept.
+TEST_F(RefundRights, AReturnWithoutAReceiptNeedsTheReturnRight) {
+    const Record back = Record::array(
+        {Record{{"product_id", bread}, {"name", "Çörək"}, {"price", 0.7}, {"quantity", -2}}});
+    auto take_back = [&](bool offline = false) {
+        try {
+            store->add_sale(back, -1.4, "Nəğd", "Leyla Kassir", "kassa1", "s1", nullptr, nullptr,
+                            nullptr, offline);
+            return std::string("recorded");
+        } catch (const PermissionError& e) {
+            EXPECT_STREQ(e.what(), NO_RETURN_RIGHT);
+            return std::string("refused");
+        }
+    };
+    const double stock = stock_of(*store, bread);
+    act_as("kassa1", "Leyla Kassir");
+    EXPECT_EQ(take_back(), "refused");
+    EXPECT_EQ(count("sales"), 0);
+    EXPECT_DOUBLE_EQ(stock_of(*store, bread), stock);
+    // A sale of goods going out needs no such right.
+    sell();
+    EXPECT_EQ(count("sales"), 1);
+
+    store->set_return_code("4321");
+    ASSERT_EQ(store->check_return_attempt("4321")[0], true);
+    EXPECT_EQ(take_back(), "recorded");
+    EXPECT_DOUBLE_EQ(stock_of(*store, bread), stock);  // two sold, two taken back
+    EXPECT_EQ(take_back(), "refused");  // the code was used up
+    EXPECT_EQ(take_back(true), "recorded");
+    act_as("admin2", "Aysel Admin");
+    EXPECT_EQ(take_back(), "recorded");
+    EXPECT_EQ(count("sales"), 4);
+}
+
 TEST_F(RefundRights, APartialReturnMeetsTheSameRightAndNamesTheActor) {
     act_as("kassa1", "Leyla Kassir");
     const Record sale = sell();

@@ -171,7 +171,13 @@ TEST_F(EligibilityLists, CancelEscapeAndTheCloseBoxWriteNothing) {
         dlg.set_all(false);
         const std::string path = dlg.path();
         if (way == 0) dlg.cancel->invoke();
-        if (way == 1) tk({"event", "generate", dlg.search->entry_path(), "<Escape>"});
+        if (way == 1) {
+            // A key goes to the window that has the keyboard: the search field is given it
+            // first, as a cashier's click would.
+            tk({"focus", "-force", dlg.search->entry_path()});
+            loop::settle();
+            tk({"event", "generate", dlg.search->entry_path(), "<Escape>"});
+        }
         if (way == 2) ui::Tk::get().eval_script(tk({"wm", "protocol", path, "WM_DELETE_WINDOW"}));
         loop::settle();
         EXPECT_FALSE(is_open());
