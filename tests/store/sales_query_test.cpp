@@ -119,20 +119,31 @@ TEST_F(SalesQuery, TheHistorysQueriesReadByAnIndex) {
     struct Case {
         std::string where;
         Params params;
+        std::string index;
     };
     const std::vector<Case> cases = {
-        {" WHERE created_at >= ?", {"2025-03-05T00:00:00"}},
-        {" WHERE created_at >= ? AND cashier_username = ?", {"2025-02-04T00:00:00", "kassir1"}},
-        {" WHERE cashier_username = ?", {"kassir1"}},
-        {"", {}},
+        {" WHERE created_at >= ?", {"2025-03-05T00:00:00"}, "idx_sales_created"},
+        // A cashier's own sales, of a period or of all time, walked in time order.
+        {" WHERE created_at >= ? AND cashier_username = ?", {"2025-02-04T00:00:00", "kassir1"},
+         "idx_sales_created"},
+        {" WHERE cashier_username = ?", {"kassir1"}, "idx_sales_created"},
+        {"", {}, "idx_sales_created"},
     };
     for (const Case& c : cases) {
         const Texts steps = plan(c.where, c.params);
         std::string joined;
         for (const std::string& s : steps) joined += s + "; ";
         EXPECT_EQ(joined.find("USE TEMP B-TREE"), std::string::npos) << c.where << ": " << joined;
-        EXPECT_NE(joined.find("USING INDEX"), std::string::npos) << c.where << ": " << joined;
+        EXPECT_NE(joined.find("USING INDEX " + c.index), std::string::npos) << c.where << ": " << joined;
     }
+    // The search looks up a sale's line names in an index of its own, not in the lines.
+    std::string search;
+    for (const Record& r : store->conn().query(
+             "EXPLAIN QUERY PLAN SELECT 1 FROM sales WHERE EXISTS (SELECT 1 FROM sale_items si "
+             "WHERE si.sale_id = sales.id AND pylower(si.name) LIKE ?)",
+             {"%su%"}))
+        search += text_of(r["detail"]) + "; ";
+    EXPECT_NE(search.find("COVERING INDEX idx_items_sale_name"), std::string::npos) << search;
 }
 
 }  // namespace

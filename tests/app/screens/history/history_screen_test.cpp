@@ -395,10 +395,13 @@ class HistoryPictures : public HistoryScreenTest {};
 TEST_F(HistoryPictures, LightAndDark) {
     HistoryScreen& s = open();
     select_row(s, "aaaa00000001");
+    loop::wait(250);
     loop::screenshot("history_light");
-    ui::set_appearance_mode("dark");
-    HistoryScreen& dark = open();
+    window->_toggle_theme();
+    loop::settle();
+    HistoryScreen& dark = dynamic_cast<HistoryScreen&>(*window->current_screen());
     choose(dark.period_menu, "Son 7 gün");
+    loop::wait(250);
     loop::screenshot("history_dark");
 }
 
