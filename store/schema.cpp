@@ -181,6 +181,7 @@ CREATE TABLE IF NOT EXISTS sale_items (
 );
 CREATE INDEX IF NOT EXISTS idx_items_sale ON sale_items(sale_id);
 CREATE INDEX IF NOT EXISTS idx_items_prod ON sale_items(product_id);
+CREATE INDEX IF NOT EXISTS idx_items_sale_name ON sale_items(sale_id, name);
 
 CREATE TABLE IF NOT EXISTS stock_docs (
     id TEXT PRIMARY KEY,

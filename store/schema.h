@@ -6,7 +6,7 @@
 namespace varokan {
 
 // One multi-statement text of CREATE TABLE IF NOT EXISTS and CREATE INDEX IF NOT EXISTS
-// statements: 22 tables, each followed by its indexes (23 in all). Running it on a database
+// statements: 22 tables, each followed by its indexes (24 in all). Running it on a database
 // that already has everything changes nothing. Every table is created in its current form
 // without the columns that COLUMN_ADDITIONS marks as not in the script; those always come
 // from the migration, so on every database they stand after the script's columns.

@@ -102,7 +102,10 @@ const std::vector<TableIndexes>& expected_layout() {
         {"receipts", {{"idx_receipts_created", {"created_at"}}}},
         {"receipt_items",
          {{"idx_receipt_items", {"receipt_id"}}, {"idx_receipt_items_prod", {"product_id"}}}},
-        {"sale_items", {{"idx_items_sale", {"sale_id"}}, {"idx_items_prod", {"product_id"}}}},
+        {"sale_items",
+         {{"idx_items_sale", {"sale_id"}},
+          {"idx_items_prod", {"product_id"}},
+          {"idx_items_sale_name", {"sale_id", "name"}}}},
         {"stock_docs", {{"idx_stock_docs", {"created_at"}}}},
         {"stock_doc_items",
          {{"idx_stock_doc_items", {"doc_id"}}, {"idx_stock_doc_items_prod", {"product_id"}}}},
@@ -155,7 +158,7 @@ TEST(Schema, CreatesTablesAndIndexesInOrderAndIsIdempotent) {
         }
     }
     EXPECT_EQ(want.size() - index_count, 22u);
-    EXPECT_EQ(index_count, 23u);
+    EXPECT_EQ(index_count, 24u);
     ASSERT_EQ(first.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(std::vector<std::string>(first[i].begin(), first[i].begin() + 3), want[i])
@@ -305,7 +308,7 @@ TEST(Schema, RunsOnTablesThatLackEveryAddedColumn) {
     ASSERT_EQ(old.exec(SCHEMA), "");
     EXPECT_EQ(old.one("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
                       "AND name NOT LIKE 'sqlite_%'"),
-              "23");
+              "24");
     EXPECT_EQ(old.one("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_sales_customer'"), "0");
     add_missing(old);
     for (const auto& [table, cols] : added) {
