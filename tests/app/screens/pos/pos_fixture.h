@@ -97,6 +97,14 @@ class PosWindow : public MainWindow {
         for (const auto& [name, ms] : scheduled) n += name == job;
         return n;
     }
+    // The receipt window that follows a sale is only noted, so that no modal window
+    // stands over the till; a test that looks at it sets `real_receipts`.
+    void _show_receipt(const Record& sale) override {
+        receipts.push_back(sale);
+        if (real_receipts) MainWindow::_show_receipt(sale);
+    }
+    Records receipts;
+    bool real_receipts = false;
     Texts allowed;
     std::optional<bool> kiosk_user;
     std::vector<std::pair<std::string, int>> scheduled;
