@@ -1,5 +1,6 @@
 #include "app/screens/receipt/whatsapp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 
@@ -20,12 +21,15 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/tcl.h"
 
 namespace varokan::app {
 
 namespace {
 
 constexpr int GRAB_MS = 120;
+constexpr int WIDTH = 340;
+constexpr int HEIGHT = 250;
 constexpr const char* HINT =
     "Kompüterdə WhatsApp açılacaq — çek hazır yazılıb, \"Göndər\" basın.";
 constexpr const char* WA_GREEN = "#25D366";
@@ -109,13 +113,16 @@ WhatsAppDialog::WhatsAppDialog(ui::Widget* owner, AppContext& ctx, const Record&
     title("WhatsApp");
     if (parent) transient(*parent);
     resizable(false, false);
-    build();
+    ui::Widget* card = build();
     bind("<Escape>", [this](const ui::Event&) {
         close();
         return ui::Flow::Break;
     });
     protocol_close([this] { close(); });
-    DialogKit::_center_dialog(this, 340, 250);
+    // 340 × 250, taller only when the heading wraps in a larger font.
+    ui::Tk::get().update_idletasks();
+    const int content = static_cast<int>(card->req_height() / std::max(scaling(), 0.01)) + 20;
+    DialogKit::_center_dialog(this, WIDTH, std::max(HEIGHT, content));
     after(GRAB_MS, [this] {
         try {
             grab_set();
@@ -126,13 +133,15 @@ WhatsAppDialog::WhatsAppDialog(ui::Widget* owner, AppContext& ctx, const Record&
     });
 }
 
-void WhatsAppDialog::build() {
+ui::Widget* WhatsAppDialog::build() {
     Look& look = ctx_.look();
     auto* card = make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
     card->make<ui::Label>(Record{{"text", "📱  Müştərinin WhatsApp nömrəsi"},
                                  {"font", font_spec(14, true)},
-                                 {"text_color", look._text()}})
+                                 {"text_color", look._text()},
+                                 {"wraplength", 284},
+                                 {"justify", "left"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({16, 6})}});
     number = card->make<ui::Entry>(Record{{"height", 42},
                                           {"width", 280},
@@ -163,6 +172,7 @@ void WhatsAppDialog::build() {
                                                 {"font", font_spec(14, true)}},
                                          [this] { send(); });
     send_button->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({12, 16})}});
+    return card;
 }
 
 std::string WhatsAppDialog::customer_phone() const {

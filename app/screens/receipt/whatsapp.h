@@ -58,7 +58,8 @@ class WhatsAppDialog : public ui::Toplevel {
     ui::Button* send_button = nullptr;
 
   private:
-    void build();
+    // The card and everything on it; gives the card.
+    ui::Widget* build();
     // The customer's stored phone, "" when the sale has none or the lookup fails.
     std::string customer_phone() const;
 

@@ -29,7 +29,7 @@ namespace varokan::app::pos_test {
 namespace {
 
 // A PNG of one colour.
-std::string picture(int width, int height) {
+std::string png_of(int width, int height) {
     gdImagePtr im = gdImageCreateTrueColor(width, height);
     gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColor(30, 60, 90));
     int size = 0;
@@ -179,6 +179,10 @@ TEST_F(ReceiptWindowTest, AReturnSlipKeepsOneMinusAndTheCompletedLook) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "-0.20 ₼"), 2);  // the line's and the sale's discount
     for (const std::string& t : shown) EXPECT_EQ(t.find("−-"), std::string::npos) << t;
     EXPECT_TRUE(shows(win, "Cəmi endirim"));
+    // The text receipt it saves and sends writes the given-back discount with one minus too.
+    const std::string text = window->_receipt_text(slip);
+    EXPECT_EQ(text.find("--0.20"), std::string::npos) << text;
+    EXPECT_NE(text.find("-0.20"), std::string::npos) << text;
 }
 
 TEST_F(ReceiptWindowTest, TheCustomerLineShowsTheBalanceTheStoreKnows) {
@@ -204,7 +208,7 @@ TEST_F(ReceiptWindowTest, TheCustomerLineShowsTheBalanceTheStoreKnows) {
 }
 
 TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
-    window->store->set_logo(std::nullopt, Bytes{picture(440, 110)});
+    window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
     window->store->set_meta("logo_receipt", "1");
     window->_logo_cache.reset();
     ReceiptWindow* win = open(sample_sale());
@@ -218,7 +222,7 @@ TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
     window->_logo_cache.reset();
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
     ref.page->destroy();
-    window->store->set_logo(std::nullopt, Bytes{picture(440, 110)});
+    window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
     window->store->set_meta("logo_receipt", "0");
     window->_logo_cache.reset();
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
@@ -307,8 +311,8 @@ TEST_F(ReceiptWindowTest, TheTextFileIsTheReceiptUnderItsSaleId) {
     std::ifstream in(files->save_answer);
     std::stringstream saved;
     saved << in.rdbuf();
-    EXPECT_NE(saved.str().find("Bərəkət Market"), std::string::npos);
-    EXPECT_NE(saved.str().find("3.63"), std::string::npos);
+    EXPECT_NE(saved.str().find("BƏRƏKƏT MARKET"), std::string::npos) << saved.str();
+    EXPECT_NE(saved.str().find("CƏMİ:                           3.63 AZN"), std::string::npos);
     ASSERT_EQ(files->boxes.size(), 1u);
     EXPECT_EQ(std::get<1>(files->boxes[0]), "Saxlanıldı");
     EXPECT_TRUE(is_open());
@@ -344,8 +348,8 @@ TEST_F(WhatsAppSend, TheCustomersPhoneIsOfferedAndTheChatOpens) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(tk({"wm", "title", dlg->path()}), "WhatsApp");
     EXPECT_EQ(dlg->number->get(), "050 123 45 67");  // as stored, not normalised
-    tk({"event", "generate", dlg->number->inner(), "<KeyPress>", "-keysym", "Return"});
-    loop::settle();
+    const std::string entry = dlg->number->inner();  // the widget ends with the send
+    press_key(entry, "Return");
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_EQ(browser.opened.size(), 1u);
     const std::string& link = browser.opened[0];
@@ -463,7 +467,7 @@ class ReceiptWindowPictures : public ReceiptWindowTest {
         window->settings["business_address"] = "Bakı, Nizami küç. 5";
         window->settings["business_phone"] = "012 555 11 22";
         window->settings["business_voen"] = "1700123451";
-        window->store->set_logo(std::nullopt, Bytes{picture(440, 110)});
+        window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
         window->store->set_meta("logo_receipt", "1");
         window->_logo_cache.reset();
         Record sale = sample_sale();
