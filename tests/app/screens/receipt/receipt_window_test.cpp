@@ -91,9 +91,10 @@ class ReceiptWindowTest : public PosTest {
         return nullptr;
     }
     bool shows(ReceiptWindow* win, const std::string& text) { return label(win, text) != nullptr; }
+    // `keysym` pressed in the window `win`, given the focus first, as the keyboard sends it.
     void key(ui::Widget* win, const std::string& keysym) {
-        tk({"event", "generate", win->path(), "<KeyPress>", "-keysym", keysym});
-        loop::settle();
+        const std::string path = win->path();  // the window may end with the key
+        press_key(path, keysym);
     }
     bool loop_until(const std::function<bool()>& done) { return run_until(done, 5000, 5); }
     // A picture of the window `w` once its timers have run.
