@@ -40,12 +40,14 @@ void _a4_sale(AppContext& ctx, const std::string& sale_id, const std::string& te
     auto job = std::make_shared<BackgroundJob>([spooler, text, title]() -> Record {
         const std::string printer = spooler->default_printer();
         if (printer.empty())
-            throw std::runtime_error("Standart printer seçilməyib (Windows / sistem parametrləri).");
+            throw std::runtime_error(
+                "Standart printer seçilməyib (Windows / sistem parametrləri).");
         devices::TextLayout layout;
         layout.cols = A4_COLUMNS;
         layout.margin_mm = 15;
         layout.title = title;
-        spooler->send_pdf(printer, title, devices::render_text_pdf(receipt::split_lines(text), A4_PAGE, layout));
+        spooler->send_pdf(printer, title,
+                          devices::render_text_pdf(receipt::split_lines(text), A4_PAGE, layout));
         return true;
     });
     collect(ctx, main, job);

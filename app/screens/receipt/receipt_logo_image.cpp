@@ -18,7 +18,8 @@ ui::Pixels logo_grey(const ui::Pixels& picture, bool dark) {
             const unsigned char* p = picture.at(x, y);
             const double a = p[3] / 255.0;
             // The ITU-R 601 luma of the colour laid on white.
-            const double luma = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) * a + 255.0 * (1.0 - a);
+            const double luma =
+                (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) * a + 255.0 * (1.0 - a);
             auto v = static_cast<unsigned char>(std::lround(luma));
             if (dark) v = static_cast<unsigned char>(255 - v);
             unsigned char* q = out.at(x, y);

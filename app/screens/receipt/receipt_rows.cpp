@@ -58,12 +58,14 @@ std::string shown_date(const Record& iso) {
 }
 
 std::string date_and_number(const Record& sale) {
-    return shown_date(member(sale, "created_at")) + DOT + "№ " + upper_ascii(field(sale, "id")).substr(0, 8);
+    return shown_date(member(sale, "created_at")) + DOT + "№ " +
+           upper_ascii(field(sale, "id")).substr(0, 8);
 }
 
 std::string cashier_line(const Record& sale) {
     std::string text = "Kassir: " + field(sale, "cashier");
-    if (const std::string seller = field(sale, "seller"); !seller.empty()) text += DOT + ("Satıcı: " + seller);
+    if (const std::string seller = field(sale, "seller"); !seller.empty())
+        text += DOT + ("Satıcı: " + seller);
     return text;
 }
 
@@ -82,14 +84,18 @@ bool has_totals_block(const Record& sale) {
 std::string customer_line(const Record& sale, const Record& customer) {
     const std::string name = field(sale, "customer_name");
     std::string text = "👤 " + (name.empty() ? std::string("—") : name);
-    if (is_set(member(sale, "bonus_earned"))) text += DOT + ("bonus +" + fmt_money(receipt::num(sale["bonus_earned"])));
-    if (customer.is_object()) text += DOT + ("balans " + fmt_money(receipt::num(member(customer, "bonus"))));
+    if (is_set(member(sale, "bonus_earned")))
+        text += DOT + ("bonus +" + fmt_money(receipt::num(sale["bonus_earned"])));
+    if (customer.is_object())
+        text += DOT + ("balans " + fmt_money(receipt::num(member(customer, "bonus"))));
     return text;
 }
 
 std::string refund_lines(const Record& sale) {
-    std::string text = "Qaytarıldı: " + shown_date(member(sale, "refunded_at")) + "\nKim: " + field(sale, "refunded_by");
-    if (const std::string reason = field(sale, "refund_reason"); !reason.empty()) text += "\nSəbəb: " + reason;
+    std::string text = "Qaytarıldı: " + shown_date(member(sale, "refunded_at")) +
+                       "\nKim: " + field(sale, "refunded_by");
+    if (const std::string reason = field(sale, "refund_reason"); !reason.empty())
+        text += "\nSəbəb: " + reason;
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "app/cash_desk.h"
 #include "app/colors.h"
 #include "app/dialog_kit.h"
+#include "app/list_tables.h"
 #include "app/look.h"
 #include "app/receipt_fields.h"
 #include "app/screens/pos/font_spec.h"
@@ -13,7 +14,6 @@
 #include "app/screens/receipt/receipt_logo_image.h"
 #include "app/screens/receipt/receipt_rows.h"
 #include "app/screens/receipt/whatsapp.h"
-#include "app/list_tables.h"
 #include "app/text_format.h"
 #include "app/till_port.h"
 #include "app/widget_ref.h"
@@ -93,10 +93,12 @@ void ReceiptWindow::build() {
     auto* card = make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
     auto* bar = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 12}, {"pady", Record::array({4, 12})}});
+    bar->pack(
+        Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 12}, {"pady", Record::array({4, 12})}});
     build_bar(bar);
     body = card->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
-    body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 4}, {"pady", Record::array({10, 0})}});
+    body->pack(
+        Record{{"fill", "both"}, {"expand", true}, {"padx", 4}, {"pady", Record::array({10, 0})}});
     build_head();
     build_items();
     build_totals();
@@ -105,10 +107,12 @@ void ReceiptWindow::build() {
 
 // ===== The body =====
 
-ui::Label* ReceiptWindow::line(const std::string& text, int size, const std::string& color, bool bold,
-                               const Record& pady) {
-    auto* label = body->make<ui::Label>(Record{
-        {"text", text}, {"font", font_spec(size, bold)}, {"text_color", color}, {"wraplength", WRAP}});
+ui::Label* ReceiptWindow::line(const std::string& text, int size, const std::string& color,
+                               bool bold, const Record& pady) {
+    auto* label = body->make<ui::Label>(Record{{"text", text},
+                                               {"font", font_spec(size, bold)},
+                                               {"text_color", color},
+                                               {"wraplength", WRAP}});
     label->pack(Record{{"padx", 12}, {"pady", pady}});
     return label;
 }
@@ -125,9 +129,10 @@ ui::Label* ReceiptWindow::left_line(const std::string& text, int size, const std
     return label;
 }
 
-void ReceiptWindow::pair_row(const std::string& left, const std::string& right, const Record& left_font,
-                             const Record& right_font, const std::string& left_color,
-                             const std::string& right_color, const Record& pady) {
+void ReceiptWindow::pair_row(const std::string& left, const std::string& right,
+                             const Record& left_font, const Record& right_font,
+                             const std::string& left_color, const std::string& right_color,
+                             const Record& pady) {
     auto* row = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", pady}});
     // The amount goes in first, so that a long name wraps and never pushes it out.
@@ -150,7 +155,8 @@ void ReceiptWindow::separator(int pady) {
 
 void ReceiptWindow::build_head() {
     Look& look = ctx_.look();
-    line(refunded_ ? "↩" : "✓", 24, refunded_ ? COLOR_RED : COLOR_EMERALD, false, Record::array({6, 0}));
+    line(refunded_ ? "↩" : "✓", 24, refunded_ ? COLOR_RED : COLOR_EMERALD, false,
+         Record::array({6, 0}));
     if (refunded_) line("QAYTARILIB", 14, COLOR_RED, true);
     build_logo();
     line(receipt_rows::shop_name(shop_), 16, look._text(), true, Record::array({4, 1}));
@@ -181,11 +187,11 @@ void ReceiptWindow::build_items() {
     const Record& items = member(sale_, "items");
     if (!items.is_array()) return;
     for (const Record& it : items) {
-        pair_row(receipt_rows::item_text(it), fmt_money(receipt_rows::line_amount(it)), font_spec(13),
-                 font_spec(13), look._text(), look._text());
+        pair_row(receipt_rows::item_text(it), fmt_money(receipt_rows::line_amount(it)),
+                 font_spec(13), font_spec(13), look._text(), look._text());
         if (receipt_rows::is_set(member(it, "discount")))
-            pair_row("   🏷 endirim", receipt_rows::minus_money(member(it, "discount")), font_spec(11),
-                     font_spec(11), COLOR_AMBER, COLOR_AMBER, 0);
+            pair_row("   🏷 endirim", receipt_rows::minus_money(member(it, "discount")),
+                     font_spec(11), font_spec(11), COLOR_AMBER, COLOR_AMBER, 0);
         const Texts notes = sources_.item_notes ? sources_.item_notes(sale_, it) : Texts{};
         for (const std::string& note : notes) left_line("   " + note, 11, look._muted(), 0);
     }
@@ -196,8 +202,8 @@ void ReceiptWindow::build_totals() {
     Look& look = ctx_.look();
     const Record f = font_spec(12);
     if (receipt_rows::has_totals_block(sale_)) {
-        pair_row("Ara cəm", fmt_money(receipt::num(member(sale_, "subtotal"))), f, f,
-                 look._muted(), look._muted());
+        pair_row("Ara cəm", fmt_money(receipt::num(member(sale_, "subtotal"))), f, f, look._muted(),
+                 look._muted());
         const struct {
             const char* key;
             const char* label;
@@ -207,12 +213,13 @@ void ReceiptWindow::build_totals() {
                     {"bonus_used", "🎁 Bonusla ödənildi", COLOR_EMERALD}};
         for (const auto& row : rows)
             if (receipt_rows::is_set(member(sale_, row.key)))
-                pair_row(row.label, receipt_rows::minus_money(sale_[row.key]), f, f, look._muted(), row.color);
+                pair_row(row.label, receipt_rows::minus_money(sale_[row.key]), f, f, look._muted(),
+                         row.color);
     }
     left_line("Ödəniş: " + pay_lbl(text_of(member(sale_, "payment_method"))), 13, look._muted(),
               Record::array({4, 0}));
-    pair_row("Ümumi", fmt_money(receipt::num(member(sale_, "total"))), font_spec(15, true), font_spec(22, true),
-             look._text(), refunded_ ? COLOR_RED : COLOR_EMERALD, 5);
+    pair_row("Ümumi", fmt_money(receipt::num(member(sale_, "total"))), font_spec(15, true),
+             font_spec(22, true), look._text(), refunded_ ? COLOR_RED : COLOR_EMERALD, 5);
 }
 
 void ReceiptWindow::build_foot() {
@@ -226,7 +233,8 @@ void ReceiptWindow::build_foot() {
         }
         left_line(receipt_rows::customer_line(sale_, customer), 12, COLOR_BLUE);
     }
-    if (refunded_) left_line(receipt_rows::refund_lines(sale_), 12, COLOR_RED, Record::array({4, 0}));
+    if (refunded_)
+        left_line(receipt_rows::refund_lines(sale_), 12, COLOR_RED, Record::array({4, 0}));
     line(receipt_rows::footer(shop_), 13, look._muted(), false, Record::array({15, 6}));
 }
 
@@ -234,7 +242,8 @@ void ReceiptWindow::build_foot() {
 
 void ReceiptWindow::build_bar(ui::Frame* bar) {
     Look& look = ctx_.look();
-    for (int col = 0; col < 4; ++col) bar->columnconfigure(col, Record{{"weight", 1}, {"uniform", "receipt"}});
+    for (int col = 0; col < 4; ++col)
+        bar->columnconfigure(col, Record{{"weight", 1}, {"uniform", "receipt"}});
     const auto button = [&](int col, const std::string& text, Record options, ui::Callback fn) {
         options["text"] = text;
         options["height"] = 50;
@@ -252,12 +261,15 @@ void ReceiptWindow::build_bar(ui::Frame* bar) {
                                  {"fg_color", COLOR_EMERALD},
                                  {"hover_color", COLOR_EMERALD_HOVER}},
                           [this] { do_print(); });
-    other_button = button(1, a4_ ? "📃 Çek" : "📄 A4", Record{{"fg_color", COLOR_AMBER}, {"hover_color", AMBER_HOVER}},
+    other_button = button(1, a4_ ? "📃 Çek" : "📄 A4",
+                          Record{{"fg_color", COLOR_AMBER}, {"hover_color", AMBER_HOVER}},
                           [this] { print_other(); });
     text_button = button(2, "💾 TXT", Record{{"fg_color", COLOR_BLUE}, {"hover_color", BLUE_HOVER}},
                          [this] { save_text(); });
     close_button = button(3, "Bağla\nEsc",
-                          Record{{"fg_color", look._bg()}, {"hover_color", look._border()}, {"text_color", look._text()}},
+                          Record{{"fg_color", look._bg()},
+                                 {"hover_color", look._border()},
+                                 {"text_color", look._text()}},
                           [this] { close(); });
     if (!_wa_on(ctx_)) return;
     whatsapp = bar->make<ui::Button>(Record{{"text", "📱  WhatsApp-a göndər   (W)"},
@@ -267,8 +279,11 @@ void ReceiptWindow::build_bar(ui::Frame* bar) {
                                             {"fg_color", WA_GREEN},
                                             {"hover_color", WA_GREEN_HOVER}},
                                      [this] { send_whatsapp(); });
-    whatsapp->grid(
-        Record{{"row", 1}, {"column", 0}, {"columnspan", 4}, {"sticky", "ew"}, {"pady", Record::array({8, 0})}});
+    whatsapp->grid(Record{{"row", 1},
+                          {"column", 0},
+                          {"columnspan", 4},
+                          {"sticky", "ew"},
+                          {"pady", Record::array({8, 0})}});
 }
 
 void ReceiptWindow::bind_keys() {
@@ -312,7 +327,8 @@ void ReceiptWindow::print_other() {
 }
 
 void ReceiptWindow::save_text() {
-    ctx_.tables()._save_text_file(receipt_text_of(), "cek_" + text_of(member(sale_, "id")) + ".txt", this);
+    ctx_.tables()._save_text_file(receipt_text_of(), "cek_" + text_of(member(sale_, "id")) + ".txt",
+                                  this);
 }
 
 void ReceiptWindow::send_whatsapp() {

@@ -77,11 +77,12 @@ class ReceiptWindow : public ui::Toplevel {
     ui::Label* line(const std::string& text, int size, const std::string& color, bool bold = false,
                     const Record& pady = 1);
     // A full-width text of the body on the left, wrapping at 330.
-    ui::Label* left_line(const std::string& text, int size, const std::string& color, const Record& pady = 1);
+    ui::Label* left_line(const std::string& text, int size, const std::string& color,
+                         const Record& pady = 1);
     // A row of a text on the left and one on the right.
     void pair_row(const std::string& left, const std::string& right, const Record& left_font,
-                  const Record& right_font, const std::string& left_color, const std::string& right_color,
-                  const Record& pady = 1);
+                  const Record& right_font, const std::string& left_color,
+                  const std::string& right_color, const Record& pady = 1);
     void separator(int pady);
     // The text receipt in the shop's template.
     std::string receipt_text_of() const;

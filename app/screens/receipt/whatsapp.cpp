@@ -30,8 +30,7 @@ namespace {
 constexpr int GRAB_MS = 120;
 constexpr int WIDTH = 340;
 constexpr int HEIGHT = 250;
-constexpr const char* HINT =
-    "Kompüterdə WhatsApp açılacaq — çek hazır yazılıb, \"Göndər\" basın.";
+constexpr const char* HINT = "Kompüterdə WhatsApp açılacaq — çek hazır yazılıb, \"Göndər\" basın.";
 constexpr const char* WA_GREEN = "#25D366";
 constexpr const char* WA_GREEN_HOVER = "#1da851";
 
@@ -86,7 +85,8 @@ std::string url_query_encode(const std::string& text) {
 }
 
 std::string wa_link(const std::string& number, const std::string& text, const std::string& mode) {
-    const std::string host = mode == "desktop" ? "https://api.whatsapp.com" : "https://web.whatsapp.com";
+    const std::string host =
+        mode == "desktop" ? "https://api.whatsapp.com" : "https://web.whatsapp.com";
     return host + "/send?phone=" + url_query_encode(number) + "&text=" + url_query_encode(text);
 }
 
@@ -101,14 +101,16 @@ void _wa_open(AppContext& ctx, const std::string& number, const std::string& tex
     const std::string link = wa_link(number, text, mode);
     // The desktop hand-over page can be refused by a browser that has no handler set up:
     // WhatsApp Web then stands in, as when no application is installed.
-    if (browser && !browser->open_url(link) && mode == "desktop") browser->open_url(wa_link(number, text, ""));
+    if (browser && !browser->open_url(link) && mode == "desktop")
+        browser->open_url(wa_link(number, text, ""));
 }
 
 std::string whatsapp_message(const std::string& receipt) { return "```\n" + receipt + "\n```"; }
 
 // ===== The number dialog =====
 
-WhatsAppDialog::WhatsAppDialog(ui::Widget* owner, AppContext& ctx, const Record& sale, ui::Window* parent)
+WhatsAppDialog::WhatsAppDialog(ui::Widget* owner, AppContext& ctx, const Record& sale,
+                               ui::Window* parent)
     : ui::Toplevel(owner, Record{{"fg_color", ctx.look()._bg()}}), ctx_(ctx), sale_(sale) {
     title("WhatsApp");
     if (parent) transient(*parent);
@@ -190,8 +192,9 @@ std::string WhatsAppDialog::customer_phone() const {
 void WhatsAppDialog::send() {
     const std::string to = _wa_number(number->get());
     if (to.empty()) {
-        hint->configure(Record{{"text", std::string("Nömrəni düzgün yazın (məs. ") + WA_SAMPLE_NUMBER + ")"},
-                               {"text_color", COLOR_RED}});
+        hint->configure(
+            Record{{"text", std::string("Nömrəni düzgün yazın (məs. ") + WA_SAMPLE_NUMBER + ")"},
+                   {"text_color", COLOR_RED}});
         return;
     }
     AppContext& ctx = ctx_;
@@ -200,7 +203,8 @@ void WhatsAppDialog::send() {
     const std::string details = "Çek " + upper_ascii(text_of(member(sale_, "id"))) + " → +" + to;
     close();  // the object ends here: only locals from now on
     _wa_open(ctx, to, message);
-    if (StoreInterface* store = ctx.shop_store()) store->audit("Çek WhatsApp-a göndərildi", details);
+    if (StoreInterface* store = ctx.shop_store())
+        store->audit("Çek WhatsApp-a göndərildi", details);
 }
 
 void WhatsAppDialog::close() {

@@ -1,12 +1,13 @@
 // The texts of the receipt window's rows, the logo's size and grey levels, and the rules of
 // the receipt by WhatsApp (the number, the message and its link), without a window.
+#include "app/screens/receipt/receipt_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/screens/receipt/receipt_logo_image.h"
-#include "app/screens/receipt/receipt_rows.h"
 #include "app/screens/receipt/whatsapp.h"
 
 namespace varokan::app {
@@ -35,7 +36,8 @@ TEST(ReceiptRows, ShopHeadAndFooter) {
 }
 
 TEST(ReceiptRows, DateNumberAndCashier) {
-    const Record sale{{"id", "3fa9c2e07b1d"}, {"created_at", "2026-03-05T09:07:44"}, {"cashier", "Aysel"}};
+    const Record sale{
+        {"id", "3fa9c2e07b1d"}, {"created_at", "2026-03-05T09:07:44"}, {"cashier", "Aysel"}};
     EXPECT_EQ(date_and_number(sale), "05.03.2026 09:07   •   № 3FA9C2E0");
     EXPECT_EQ(cashier_line(sale), "Kassir: Aysel");
     Record with_seller = sale;
@@ -50,8 +52,10 @@ TEST(ReceiptRows, ItemsAndDeductions) {
         Record quantity;
         std::string text;
     };
-    const std::vector<Case> cases = {{2, "Çörək × 2"}, {1.5, "Çörək × 1.5"}, {1.591, "Çörək × 1.591"}};
-    for (const Case& c : cases) EXPECT_EQ(item_text(Record{{"name", "Çörək"}, {"quantity", c.quantity}}), c.text);
+    const std::vector<Case> cases = {
+        {2, "Çörək × 2"}, {1.5, "Çörək × 1.5"}, {1.591, "Çörək × 1.591"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(item_text(Record{{"name", "Çörək"}, {"quantity", c.quantity}}), c.text);
     EXPECT_DOUBLE_EQ(line_amount(Record{{"price", 2.35}, {"quantity", 3}}), 7.05);
     EXPECT_DOUBLE_EQ(line_amount(Record{{"price", 0.333}, {"quantity", 1.5}}), 0.5);
     // A return gives its discount back: one minus sign, never two.
@@ -69,7 +73,8 @@ TEST(ReceiptRows, TotalsBlockShowsOnlyForADiscountOrBonus) {
 
 TEST(ReceiptRows, CustomerAndRefundLines) {
     const Record sale{{"customer_id", "c1"}, {"customer_name", "Leyla"}, {"bonus_earned", 0.12}};
-    EXPECT_EQ(customer_line(sale, Record{{"bonus", 5}}), "👤 Leyla   •   bonus +0.12 ₼   •   balans 5.00 ₼");
+    EXPECT_EQ(customer_line(sale, Record{{"bonus", 5}}),
+              "👤 Leyla   •   bonus +0.12 ₼   •   balans 5.00 ₼");
     EXPECT_EQ(customer_line(sale, nullptr), "👤 Leyla   •   bonus +0.12 ₼");
     EXPECT_EQ(customer_line(Record{{"customer_id", "c1"}, {"customer_name", ""}}, nullptr), "👤 —");
 
@@ -115,7 +120,7 @@ TEST(WhatsAppNumber, LocalAndInternationalFormsGiveTheSameDigits) {
         {"00994501234567", "994501234567"},
         {"501234567", "994501234567"},
         {"(050) 123-45-67", "994501234567"},
-        {"1234567890", ""},        // ten digits not starting with 0
+        {"1234567890", ""},  // ten digits not starting with 0
         {"+7 912 345 67 89", "79123456789"},
         {"0049 1512 3456789", "4915123456789"},
         {"12345", ""},
@@ -131,9 +136,12 @@ TEST(WhatsAppMessage, TheReceiptBetweenFencesAndTheLinkEncoded) {
     const std::string message = whatsapp_message("Bərəkət\nCəmi: 2.35 AZN");
     EXPECT_EQ(message, "```\nBərəkət\nCəmi: 2.35 AZN\n```");
     EXPECT_EQ(url_query_encode("a b&c=d/ə~"), "a%20b%26c%3Dd%2F%C9%99~");
-    EXPECT_EQ(wa_link("994501234567", "a b", ""), "https://web.whatsapp.com/send?phone=994501234567&text=a%20b");
-    EXPECT_EQ(wa_link("994501234567", "x", "web"), "https://web.whatsapp.com/send?phone=994501234567&text=x");
-    EXPECT_EQ(wa_link("994501234567", "x", "desktop"), "https://api.whatsapp.com/send?phone=994501234567&text=x");
+    EXPECT_EQ(wa_link("994501234567", "a b", ""),
+              "https://web.whatsapp.com/send?phone=994501234567&text=a%20b");
+    EXPECT_EQ(wa_link("994501234567", "x", "web"),
+              "https://web.whatsapp.com/send?phone=994501234567&text=x");
+    EXPECT_EQ(wa_link("994501234567", "x", "desktop"),
+              "https://api.whatsapp.com/send?phone=994501234567&text=x");
 }
 
 }  // namespace

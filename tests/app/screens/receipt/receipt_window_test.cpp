@@ -42,23 +42,23 @@ std::string png_of(int width, int height) {
 
 // Bread twice without discount, milk 1.5 litres with 1.50 off: 1.60 + 3.53 − 1.50.
 Record sample_sale() {
-    return Record{{"id", "3fa9c2e07b1d"},
-                  {"created_at", "2026-03-05T09:07:44"},
-                  {"cashier", "Aysel Quliyeva"},
-                  {"seller", ""},
-                  {"items", Record::array({Record{{"name", "Çörək"}, {"quantity", 2}, {"price", 0.8}, {"discount", 0}},
-                                           Record{{"name", "Süd 1 L"},
-                                                  {"quantity", 1.5},
-                                                  {"price", 2.35},
-                                                  {"discount", 1.5}}})},
-                  {"subtotal", 5.13},
-                  {"discount", 0},
-                  {"bonus_used", 0},
-                  {"total", 3.63},
-                  {"payment_method", "Nəğd"},
-                  {"cash_part", 3.63},
-                  {"card_part", 0},
-                  {"status", "completed"}};
+    return Record{
+        {"id", "3fa9c2e07b1d"},
+        {"created_at", "2026-03-05T09:07:44"},
+        {"cashier", "Aysel Quliyeva"},
+        {"seller", ""},
+        {"items",
+         Record::array(
+             {Record{{"name", "Çörək"}, {"quantity", 2}, {"price", 0.8}, {"discount", 0}},
+              Record{{"name", "Süd 1 L"}, {"quantity", 1.5}, {"price", 2.35}, {"discount", 1.5}}})},
+        {"subtotal", 5.13},
+        {"discount", 0},
+        {"bonus_used", 0},
+        {"total", 3.63},
+        {"payment_method", "Nəğd"},
+        {"cash_part", 3.63},
+        {"card_part", 0},
+        {"status", "completed"}};
 }
 
 class ReceiptWindowTest : public PosTest {
@@ -127,7 +127,8 @@ TEST_F(ReceiptWindowTest, ACompletedSaleShowsAsItsReceipt) {
     const Texts expected = {"✓", "Bərəkət Market", "VÖEN: 123", "05.03.2026 09:07   •   № 3FA9C2E0",
                             "Kassir: Aysel Quliyeva",
                             // the amount is placed before its name in each row
-                            "1.60 ₼", "Çörək × 2", "3.53 ₼", "Süd 1 L × 1.5", "−1.50 ₼", "   🏷 endirim",
+                            "1.60 ₼", "Çörək × 2", "3.53 ₼", "Süd 1 L × 1.5", "−1.50 ₼",
+                            "   🏷 endirim",
                             // no discount and no bonus on the sale: no totals block
                             "Ödəniş: Nəğd", "3.63 ₼", "Ümumi", "Təşəkkür edirik!"};
     EXPECT_EQ(shown, expected);
@@ -167,7 +168,8 @@ TEST_F(ReceiptWindowTest, ARefundedSaleIsMarkedAndShowsWhoRefundedIt) {
 
 TEST_F(ReceiptWindowTest, AReturnSlipKeepsOneMinusAndTheCompletedLook) {
     Record slip = sample_sale();
-    slip["items"] = Record::array({Record{{"name", "Süd 1 L"}, {"quantity", 1}, {"price", 2.35}, {"discount", -0.2}}});
+    slip["items"] = Record::array(
+        {Record{{"name", "Süd 1 L"}, {"quantity", 1}, {"price", 2.35}, {"discount", -0.2}}});
     slip["discount"] = -0.2;
     slip["subtotal"] = 2.35;
     slip["total"] = -2.15;
@@ -177,7 +179,8 @@ TEST_F(ReceiptWindowTest, AReturnSlipKeepsOneMinusAndTheCompletedLook) {
     EXPECT_FALSE(shows(win, "QAYTARILIB"));
     EXPECT_EQ(label(win, "-2.15 ₼")->cget("text_color"), COLOR_EMERALD);
     const Texts shown = texts(win);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "-0.20 ₼"), 2);  // the line's and the sale's discount
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "-0.20 ₼"),
+              2);  // the line's and the sale's discount
     for (const std::string& t : shown) EXPECT_EQ(t.find("−-"), std::string::npos) << t;
     EXPECT_TRUE(shows(win, "Cəmi endirim"));
     // The text receipt it saves and sends writes the given-back discount with one minus too.
@@ -193,7 +196,9 @@ TEST_F(ReceiptWindowTest, TheCustomerLineShowsTheBalanceTheStoreKnows) {
     sale["customer_name"] = "Leyla";
     sale["bonus_earned"] = 0.12;
     ReceiptWindow* win = open(sale);
-    EXPECT_EQ(label(win, "👤 Leyla   •   bonus +0.12 ₼   •   balans 7.50 ₼")->cget("text_color"), COLOR_BLUE);
+    EXPECT_EQ(label(win, "👤 Leyla   •   bonus +0.12 ₼   •   balans 7.50 ₼")
+                  ->cget("text_color"),
+              COLOR_BLUE);
     win->close();
     loop::settle();
 
@@ -354,7 +359,9 @@ TEST_F(WhatsAppSend, TheCustomersPhoneIsOfferedAndTheChatOpens) {
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_EQ(browser.opened.size(), 1u);
     const std::string& link = browser.opened[0];
-    EXPECT_EQ(link.rfind("https://web.whatsapp.com/send?phone=994501234567&text=%60%60%60%0A", 0), 0u) << link;
+    EXPECT_EQ(link.rfind("https://web.whatsapp.com/send?phone=994501234567&text=%60%60%60%0A", 0),
+              0u)
+        << link;
     EXPECT_EQ(link.substr(link.size() - 12), "%0A%60%60%60");
     const Records rows = sends();
     ASSERT_EQ(rows.size(), 1u);
@@ -454,7 +461,8 @@ TEST_F(AfterSale, TheRealWindowOpensOverTheTill) {
         if (auto* r = dynamic_cast<ReceiptWindow*>(child.get()); r && r->exists()) win = r;
     ASSERT_NE(win, nullptr);
     const Texts shown = texts(win);
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) { return t.rfind("Süd 1 L × 1", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const std::string& t) { return t.rfind("Süd 1 L × 1", 0) == 0; }));
     key(win, "Escape");
     loop::wait(120);
     EXPECT_TRUE(ui::path_within(focus_asked(), page()->search_entry->path())) << focus_asked();
