@@ -17,6 +17,8 @@ class Widget;
 
 namespace varokan::app {
 
+struct ReceiptSources;
+
 class CashDesk {
   public:
     virtual ~CashDesk() = default;
@@ -25,6 +27,12 @@ class CashDesk {
     // Opens the modal receipt window "Çek" for a stored sale (or a return receipt of the
     // same fields) and returns once it is built, without waiting for it to close.
     virtual void _show_receipt(const Record& sale) = 0;
+    // What the receipt layouts read beyond the sale (app/receipt_layout.h): the shop
+    // settings the window holds, the customer and bonus facts and the note hooks.
+    virtual ReceiptSources receipt_sources() = 0;
+    // The shop logo (PNG bytes) to show on a receipt: the window's kept logo when one is
+    // stored and the receipt logo is switched on; else empty.
+    virtual std::string _receipt_logo_png() = 0;
     // Prints the sale's receipt by this computer's print mode (styled with the logo, a
     // font, or the text-file fallback). Failures are shown over `parent`; true only when a
     // printer or the print service took the job.

@@ -274,6 +274,7 @@ class MainWindow : public ui::RootWindow,
 
     // ===== The cash desk beyond receipts (app/cash_desk_window.cpp hands each call on) =====
     CashDesk& desk() override { return *this; }
+    std::string _receipt_logo_png() override;
     // The X/Z report window (app/screens/shift_report/).
     void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
     // The paying shift of a refund (app/screens/history/refund_shift.cpp).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cash_desk.h"
+#include "app/receipt_layout.h"
 #include "store/record.h"
 
 namespace varokan::testing {
@@ -33,8 +34,12 @@ class FakeDesk final : public app::CashDesk {
     bool print_ok = true;
     bool fiscal_on = false;
     std::optional<Record> refund_shift = Record();
+    app::ReceiptSources sources;  // what the receipt layouts read: settings, customer...
+    std::string logo_png;         // the receipt logo's PNG bytes
 
     void _show_receipt(const Record& sale) override { receipts_shown.push_back(sale); }
+    app::ReceiptSources receipt_sources() override { return sources; }
+    std::string _receipt_logo_png() override { return logo_png; }
     bool _print_receipt(const Record& sale, ui::Widget*) override {
         receipts_printed.push_back(sale);
         return print_ok;

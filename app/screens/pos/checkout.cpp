@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/cash_desk.h"
 #include "app/colors.h"
 #include "app/dialogs_service.h"
 #include "app/screens/pos/sale_till.h"
@@ -110,6 +111,7 @@ void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
     }
     _checkout_notices(sums, sale);
     _after_sale();
+    _after_sale_receipt(sale);
 }
 
 bool SaleTill::_checkout_refused(Record& shift) {
@@ -189,9 +191,14 @@ Record SaleTill::_checkout_write(const Record& shift, const CheckoutSums& sums, 
         Record{{"items", items}, {"total", sums.total}, {"customer", member(extra, "customer_id")}});
     const Record& user = ctx_.signed_in_user();
     const Record& name = member(user, "full_name");
-    const Record sale = store().add_sale(items, sums.total, paid.method,
-                                         text_of(name).empty() ? member(user, "username") : name,
-                                         member(user, "username"), member(shift, "id"), extra, id);
+    Record sale = store().add_sale(items, sums.total, paid.method,
+                                   text_of(name).empty() ? member(user, "username") : name,
+                                   member(user, "username"), member(shift, "id"), extra, id);
+    // The cash handed over and the change are not stored; the receipt shows them.
+    if (sale.is_object()) {
+        if (paid.given) sale["given"] = money(*paid.given);
+        if (paid.change) sale["change"] = money(*paid.change);
+    }
     _co_pending_sig.clear();
     _co_pending_id.clear();
     return sale;
@@ -236,6 +243,14 @@ void SaleTill::_record_sale(const Record& shift, const std::optional<std::string
     PaymentResult paid = payment_result(method && sums.due > TOLERANCE ? *method : "Nəğd", 0.0, 0.0);
     (paid.method == "Kart" || paid.method == "Kartdan karta" ? paid.card : paid.cash) = sums.due;
     _checkout_write(shift, sums, paid);
+}
+
+void SaleTill::_after_sale_receipt(const Record& sale) {
+    if (!sale.is_object()) return;
+    if (text_of(member(host_.shop_settings(), "cash_drawer")) == "1" &&
+        money(number_of(member(sale, "cash_part"), 0.0)) > TOLERANCE)
+        ctx_.desk()._open_drawer();
+    ctx_.desk()._show_receipt(sale);
 }
 
 void SaleTill::_after_sale() {

@@ -956,6 +956,9 @@ class SaleTill : public TillPort, public TillKeys {
     bool _return_running = false;  // a return is under way (F9 starts no second one)
 
     // ===== After a sale: the receipt window, the drawer and printing: their own members =====
+    // What follows a recorded sale: the cash drawer opens for a sale with a cash part
+    // (while this computer's `cash_drawer` is "1"), then the receipt window shows the sale.
+    void _after_sale_receipt(const Record& sale);
 
     // ===== Till services: sellers and the sales race =====
     // Pops up the seller menu at `anchor` (above it, or below when asked or out of room).

@@ -102,6 +102,14 @@ class PosWindow : public MainWindow {
     }
     // The cash desk the screens reach: the test's fake while one is set.
     CashDesk& desk() override { return fake_desk ? *fake_desk : MainWindow::desk(); }
+    // The receipt window that follows a sale is only noted, so that no modal window
+    // stands over the till; a test that looks at it sets `real_receipts`.
+    void _show_receipt(const Record& sale) override {
+        receipts.push_back(sale);
+        if (real_receipts) MainWindow::_show_receipt(sale);
+    }
+    Records receipts;
+    bool real_receipts = false;
     Texts allowed;
     std::optional<bool> kiosk_user;
     varokan::testing::FakeDesk* fake_desk = nullptr;

@@ -1,0 +1,74 @@
+// The receipt sent to the customer's WhatsApp: the number rules, the message and its link,
+// and the small dialog that asks for the number. Nothing is sent from here: the dialog
+// opens WhatsApp (its web page, or the page that hands over to the desktop application)
+// in the chat with that number and the receipt already typed; the cashier presses Send
+// there. A send is written to the audit journal.
+//
+// Window thread only.
+#pragma once
+
+#include <string>
+
+#include "store/record.h"
+#include "ui/window.h"
+
+namespace varokan::ui {
+class Button;
+class Entry;
+class Label;
+}  // namespace varokan::ui
+
+namespace varokan::app {
+
+class AppContext;
+
+// The sample number of the entry's placeholder and of the error hint.
+inline constexpr const char* WA_SAMPLE_NUMBER = "050 123 45 67";
+
+// Sending receipts by WhatsApp is switched on (meta `wa_enabled` is "1").
+bool _wa_on(AppContext& ctx);
+// The digits of `raw` in international form without "+": a leading "00" dropped, a local
+// "0XXXXXXXXX" or a bare nine-digit number made "994" + the nine digits; "" unless 11 to
+// 15 digits remain. Any value (null, a number) is taken; never throws.
+std::string _wa_number(const Record& raw);
+// `text` percent-encoded for a link's query: every byte but letters, digits and "-._~".
+std::string url_query_encode(const std::string& text);
+// The https link of the chat with `number` and the message `text`: the page that hands
+// over to the desktop application for the mode "desktop", else WhatsApp Web.
+std::string wa_link(const std::string& number, const std::string& text, const std::string& mode);
+// Opens the chat through the desktop's browser, by the shop's `wa_mode`. Reports nothing.
+void _wa_open(AppContext& ctx, const std::string& number, const std::string& text);
+// The message of a receipt: the receipt between two lines of three grave accents, which
+// WhatsApp shows in a fixed-width font.
+std::string whatsapp_message(const std::string& receipt);
+
+// The number dialog "WhatsApp" of one sale.
+class WhatsAppDialog : public ui::Toplevel {
+  public:
+    // Made by `_send_whatsapp`; `owner` is the main window, `parent` the receipt window.
+    WhatsAppDialog(ui::Widget* owner, AppContext& ctx, const Record& sale, ui::Window* parent);
+
+    // The send button and Enter: a usable number closes the dialog, opens WhatsApp and
+    // writes the audit row; any other turns the hint into the red correction.
+    void send();
+    void close();
+
+    ui::Entry* number = nullptr;
+    ui::Label* hint = nullptr;
+    ui::Button* send_button = nullptr;
+
+  private:
+    // The card and everything on it; gives the card.
+    ui::Widget* build();
+    // The customer's stored phone, "" when the sale has none or the lookup fails.
+    std::string customer_phone() const;
+
+    AppContext& ctx_;
+    Record sale_;
+};
+
+// Opens the number dialog of `sale` over the receipt window `parent` and returns it at
+// once; everything else happens in its handlers. Null when there is no main window.
+WhatsAppDialog* _send_whatsapp(AppContext& ctx, const Record& sale, ui::Window* parent);
+
+}  // namespace varokan::app
