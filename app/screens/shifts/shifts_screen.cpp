@@ -292,11 +292,16 @@ void ShiftsScreen::_closed_shifts(ui::Widget* page) {
         rows.push_back(closed_row(shift));
     }
     TableKit::_tree_fill(*table, rows);
-    for (const char* key : {"<Double-1>", "<Return>"})
-        table->bind(key, [this](const ui::Event&) {
-            open_rep();
-            return ui::Flow::Break;
-        });
+    table->bind("<Double-1>", [this, table](const ui::Event& e) {
+        // Only a double click on the rows opens a report, not one on the headings.
+        if (table->identify("region", e.x, e.y) == "heading") return ui::Flow::Go;
+        open_rep();
+        return ui::Flow::Break;
+    });
+    table->bind("<Return>", [this](const ui::Event&) {
+        open_rep();
+        return ui::Flow::Break;
+    });
     card->make<ui::Label>(Record{{"text", "İki klik və ya Enter — Z hesabatı"},
                                  {"font", font(11)},
                                  {"text_color", look._muted()}})

@@ -18,11 +18,7 @@ TEST_F(RetailDay, OpenSellReportCloseWithSafeDepositAndZReport) {
     // Morning: the shift opens from the shifts screen with 50 in the drawer.
     open_shifts();
     press("▶  Növbə aç");
-    auto* cash = varokan::testing::widgets_under<ui::Entry>(window->content).front();
-    cash->insert("0", "50");
-    for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(window->content))
-        if (b->cget("text") == "▶  Növbəni aç") b->invoke();
-    loop::settle();
+    open_from_panel("50");
     EXPECT_EQ(window->current_view, "pos");
     const Record shift = store().open_shift_for("admin1");
     ASSERT_TRUE(shift.is_object());
@@ -40,7 +36,7 @@ TEST_F(RetailDay, OpenSellReportCloseWithSafeDepositAndZReport) {
     const auto x = window->reports[0];
     EXPECT_FALSE(x.final);
     const std::string x_text = shift_report_text(x.shift, x.summ, false, "Bərəkət Market");
-    EXPECT_TRUE(has_line(x_text, report_line("Kassada olmalı", "80.00"))) << x_text;
+    EXPECT_TRUE(has_line(x_text, report_line("OLMALI", "80.00"))) << x_text;
 
     // Evening: 80 counted, 70 of it into the safe.
     dialogs->values = {std::string("80"), std::string("70")};

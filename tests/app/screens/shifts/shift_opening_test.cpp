@@ -13,9 +13,10 @@ class ShiftOpening : public ShiftsTest {
         window->_show_open_shift_panel(after);
         loop::settle();
     }
-    ui::Entry* entry() { return varokan::testing::widgets_under<ui::Entry>(window->content).front(); }
+    ui::Widget* panel() { return page_now(); }
+    ui::Entry* entry() { return varokan::testing::widgets_under<ui::Entry>(panel()).front(); }
     ui::Label* error_line() {
-        for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(window->content))
+        for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(panel()))
             if (l->cget("text_color") == COLOR_RED) return l;
         return nullptr;
     }
@@ -24,7 +25,7 @@ class ShiftOpening : public ShiftsTest {
         if (!text.empty()) entry()->insert("0", text);
     }
     void press_open() {
-        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(window->content))
+        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(panel()))
             if (b->cget("text") == "▶  Növbəni aç") b->invoke();
         loop::settle();
     }
@@ -34,7 +35,7 @@ class ShiftOpening : public ShiftsTest {
 TEST_F(ShiftOpening, ThePanelAsksForTheOpeningCashWithTheFocusInItsEntry) {
     show_panel();
     Texts texts;
-    for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(window->content))
+    for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(panel()))
         texts.push_back(l->cget("text").get<std::string>());
     EXPECT_EQ(texts, (Texts{"⏱️", "Növbə bağlıdır",
                             "Satışa başlamaq üçün növbəni açın.\nKassada olan nəğd məbləği daxil edin.", ""}));

@@ -128,6 +128,19 @@ class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
         fiscal::FiscalJournal journal(dir.path().string());
         for (int i = 0; i < count; ++i) journal.log("sale" + std::to_string(i), "sale", "fail");
     }
+    // The page shown now: the newest in the page area (the earlier ones go a little later).
+    ui::Widget* page_now() { return window->content->children().back().get(); }
+    // Types `typed` into the shift-opening panel shown now and presses "▶  Növbəni aç".
+    void open_from_panel(const std::string& typed) {
+        ui::Widget* panel = page_now();
+        auto entries = varokan::testing::widgets_under<ui::Entry>(panel);
+        ASSERT_EQ(entries.size(), 1u);
+        entries[0]->erase("0", "end");
+        if (!typed.empty()) entries[0]->insert("0", typed);
+        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(panel))
+            if (b->cget("text") == "▶  Növbəni aç") b->invoke();
+        loop::settle();
+    }
     // Every text shown on the page: labels and buttons, in building order.
     Texts texts() {
         Texts out;

@@ -33,11 +33,7 @@ TEST_F(ShiftsScreenTest, TheOpeningGoesOnToTheTillOrBackHereAsTheUserMayOpen) {
         }
         open_shifts();
         press("▶  Növbə aç");
-        auto* entry = varokan::testing::widgets_under<ui::Entry>(window->content).front();
-        entry->insert("0", "50,5");
-        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(window->content))
-            if (b->cget("text") == "▶  Növbəni aç") b->invoke();
-        loop::settle();
+        open_from_panel("50,5");
         const Record shift = store().open_shift_for("admin1");
         ASSERT_TRUE(shift.is_object());
         EXPECT_DOUBLE_EQ(number_of(shift["opening_cash"]), 50.5);
