@@ -10,6 +10,7 @@
 #include "app/screens/pos/till_host.h"
 #include "app/screens/shifts/shift_host.h"
 #include "app/screens/shifts/shift_texts.h"
+#include "store/money.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -129,7 +130,7 @@ bool MainWindow::_open_shift_from_panel(const std::string& typed, const std::str
     if (!opening) return false;
     // A failure of the store reaches the window's error handling; the panel stays.
     store->open_shift(current_user.value("username", std::string()),
-                      current_user.value("full_name", std::string()), *opening);
+                      current_user.value("full_name", std::string()), money(*opening));
     window_shift_host(*this)->_fiscal_shift(true);
     _build_sidebar();
     _navigate(after);

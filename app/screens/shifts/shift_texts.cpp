@@ -7,6 +7,7 @@
 #include "app/form_keys.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/text_fold.h"
 #include "store/users_audit.h"
 
 namespace varokan::app {
@@ -67,8 +68,23 @@ std::string fiscal_button_text(size_t unsent) {
 }
 
 std::optional<double> typed_cash(const std::string& text) {
-    const std::optional<double> v = _num(text, 0.0);
-    if (!v || *v < 0 || *v > MAX_AMOUNT) return std::nullopt;
+    std::string s = trim(text);
+    if (s.empty()) return 0.0;
+    // Cash is written in digits with one decimal separator: anything else (a sign, an
+    // exponent, a word) is a slip of the hand, not an amount.
+    int points = 0, digits = 0;
+    for (char& c : s) {
+        if (c == ',') c = '.';
+        if (c == '.')
+            ++points;
+        else if (c >= '0' && c <= '9')
+            ++digits;
+        else
+            return std::nullopt;
+    }
+    if (points > 1 || digits == 0) return std::nullopt;
+    const std::optional<double> v = _num(s, 0.0);
+    if (!v || *v > MAX_AMOUNT) return std::nullopt;
     return *v;
 }
 

@@ -35,8 +35,8 @@ std::string difference_tag(double d);
 std::string fiscal_button_text(size_t unsent);
 
 // A typed amount of cash (the opening cash, the counted cash): trimmed, "," read as ".",
-// nothing counts as 0; none for what is not a plain number, for a number below 0 and for
-// one above the largest amount the store keeps.
+// nothing counts as 0; none for anything but digits with at most one separator (signs,
+// exponents, words) and for an amount above the largest the store keeps.
 std::optional<double> typed_cash(const std::string& text);
 
 // The count prompt's text with the cash that should be in the drawer.

@@ -72,7 +72,9 @@ TEST(ShiftTexts, TypedCashReadsCommasAndNothingAndRefusesTheRest) {
                           Case{"0", 0.0}, Case{"1234.56", 1234.56}, Case{"-5", std::nullopt},
                           Case{"abc", std::nullopt}, Case{"5,5,5", std::nullopt},
                           Case{"nan", std::nullopt}, Case{"inf", std::nullopt},
-                          Case{"1e12", std::nullopt}, Case{"50 ₼", std::nullopt}}) {
+                          Case{"1e3", std::nullopt}, Case{"0x10", std::nullopt},
+                          Case{"2000000000", std::nullopt}, Case{"+5", std::nullopt},
+                          Case{".", std::nullopt}, Case{"50 ₼", std::nullopt}}) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(typed_cash(c.typed), c.cash);
     }
