@@ -21,6 +21,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
+#include "ui/scrollbar.h"
 
 namespace varokan::app {
 
@@ -282,6 +283,9 @@ void ShiftsScreen::_closed_shifts(ui::Widget* page) {
     table->call("tag", {"configure", "minus", "-foreground", COLOR_RED});
     try {
         table->call("configure", {"-height", std::to_string(std::min<size_t>(closed.size(), TABLE_ROWS_MAX))});
+        // The scroll bar's own length would hold a short list taller than its rows.
+        for (const auto& child : frame->children())
+            if (auto* bar = dynamic_cast<ui::Scrollbar*>(child.get())) bar->configure(Record{{"height", 24}});
     } catch (const std::exception&) {
         // The table keeps its own height.
     }

@@ -50,6 +50,7 @@ TEST_F(RetailDay, OpenSellReportCloseWithSafeDepositAndZReport) {
     for (const auto& [label, value] : std::vector<std::pair<std::string, std::string>>{
              {"Sayılan", "80.00"}, {"Seyfə qoyuldu", "70.00"}, {"Kassada qaldı", "10.00"}})
         EXPECT_TRUE(has_line(z_text, report_line(label, value))) << label << "\n" << z_text;
+    loop::wait(250);
     loop::screenshot("retail_day_after_close", window->path());
 
     // The database: the shift closed with its count, one deposit, kept with the shift.

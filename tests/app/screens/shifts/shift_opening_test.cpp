@@ -41,6 +41,7 @@ TEST_F(ShiftOpening, ThePanelAsksForTheOpeningCashWithTheFocusInItsEntry) {
                             "Satışa başlamaq üçün növbəni açın.\nKassada olan nəğd məbləği daxil edin.", ""}));
     EXPECT_EQ(entry()->cget("placeholder_text"), "Açılış məbləği (₼), məs: 50");
     EXPECT_EQ(tk({"focus", "-lastfor", window->path()}).rfind(entry()->path(), 0), 0u);
+    loop::wait(250);
     loop::screenshot("shift_opening_panel", window->path());
 }
 

@@ -21,6 +21,7 @@ TEST_F(ShiftsScreenTest, WithoutAnOpenShiftTheCardOffersOnlyTheOpening) {
     EXPECT_EQ(screen().closed_table(), nullptr);
     EXPECT_FALSE(shows("İki klik və ya Enter — Z hesabatı"));
     EXPECT_FALSE(shows("Digər açıq növbələr"));
+    loop::wait(250);
     loop::screenshot("shifts_no_open_shift", window->path());
 }
 
@@ -57,6 +58,7 @@ TEST_F(ShiftsScreenTest, TheOpenShiftShowsItsRunningFiguresAndCashLine) {
                              "87.50 ₼", "↩  Qaytarma", "0.00 ₼"})
         EXPECT_TRUE(shows(text)) << text;
     EXPECT_TRUE(shows("＋ Kassaya mədaxil: 50.00 ₼ (2 dəfə)     −  Kassadan ödəniş: 12.50 ₼"));
+    loop::wait(250);
     loop::screenshot("shifts_open_shift", window->path());
 
     press("📄  X hesabat");
@@ -142,6 +144,7 @@ TEST_F(ShiftsScreenTest, ClosedShiftsListTheirStoredFiguresAndDifferences) {
     EXPECT_EQ(tk({t->path(), "item", "s1", "-tags"}).find("minus"), std::string::npos);
     EXPECT_EQ(tk({t->path(), "cget", "-height"}), "4");
     EXPECT_TRUE(shows("İki klik və ya Enter — Z hesabatı"));
+    loop::wait(250);
     loop::screenshot("shifts_closed_list", window->path());
 }
 
