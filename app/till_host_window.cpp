@@ -62,9 +62,6 @@ class WindowTillHost final : public TillHost {
     MainWindow& w_;
 };
 
-// How long after the panel is built the till-mode bar is laid over it.
-constexpr int KIOSK_BAR_MS = 20;
-
 }  // namespace
 
 TillHost& MainWindow::till_host() {
@@ -73,8 +70,6 @@ TillHost& MainWindow::till_host() {
 }
 
 void MainWindow::_show_open_shift_panel(const std::string& after) {
-    // The till-mode bar is laid again over the new panel.
-    if (_kiosk()) _schedule("_kiosk_overlay", KIOSK_BAR_MS, [this] { _kiosk_overlay(); });
     _clear_content();
     if (!content) return;
     auto* page = content->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});

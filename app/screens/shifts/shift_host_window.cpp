@@ -15,12 +15,20 @@ namespace varokan::app {
 
 namespace {
 
+// How long after the shift-opening panel is built the till-mode bar is laid over it.
+constexpr int KIOSK_BAR_MS = 20;
+
 class WindowShiftHost final : public ShiftHost {
   public:
     explicit WindowShiftHost(MainWindow& w) : w_(w) {}
 
     void _build_sidebar() override { w_._build_sidebar(); }
-    void _show_open_shift_panel(const std::string& after) override { w_._show_open_shift_panel(after); }
+    // Navigation lays the till-mode bar over the panel it shows in place of the sale
+    // screen; the panel shown from the shifts screen gets it laid again 20 ms later.
+    void _show_open_shift_panel(const std::string& after) override {
+        if (w_._kiosk()) w_._schedule("_kiosk_overlay", KIOSK_BAR_MS, [&w = w_] { w._kiosk_overlay(); });
+        w_._show_open_shift_panel(after);
+    }
 
     bool _fiscal_on() override {
         try {

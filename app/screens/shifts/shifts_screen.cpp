@@ -116,6 +116,8 @@ void ShiftsScreen::show_shifts() {
                                  {"font", font(14)},
                                  {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({0, 14})}});
+    // Before the store is open there are no shifts to show.
+    if (!ctx_.shop_store()) return;
     if (host_->_fiscal_on()) _fiscal_button(page);
     _current_shift_card(page);
     if (sees_all(ctx_._role())) _other_open_shifts(page);

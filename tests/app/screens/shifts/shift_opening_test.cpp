@@ -95,11 +95,13 @@ TEST_F(ShiftOpening, AnOpenShiftIsHandedBackAndTheRestStillRuns) {
     EXPECT_EQ(window->current_view, "shifts");
 }
 
-TEST_F(ShiftOpening, OnlyATillOnlyUserGetsTheTillModeBarOverThePanel) {
-    show_panel();
+TEST_F(ShiftOpening, OnlyATillOnlyUserGetsTheTillModeBarOverThePanelOfTheShiftsScreen) {
+    open_shifts();
+    press("▶  Növbə aç");
     EXPECT_EQ(window->times_scheduled("_kiosk_overlay"), 0);
     window->kiosk_user = true;
-    show_panel();
+    open_shifts();
+    press("▶  Növbə aç");
     EXPECT_EQ(window->delay_of("_kiosk_overlay"), 20);
 }
 
