@@ -110,8 +110,9 @@ class MainWindow : public ui::RootWindow,
     // opens the user's shift and then navigates to `after`.
     virtual void _show_open_shift_panel(const std::string& after = "shifts");
     // Opens the user's shift with the opening cash typed in the shift-closed panel, then
-    // shows `after`; a typed amount that does not read is refused with a message.
-    void _open_shift_from_panel(const std::string& typed, const std::string& after);
+    // the fiscal register's day, the side menu and `after`; false (nothing done) when the
+    // typed amount does not read as cash.
+    bool _open_shift_from_panel(const std::string& typed, const std::string& after);
 
     // ===== Edition (its values and tables are `edition()`; a derived window opens its own
     // store) =====

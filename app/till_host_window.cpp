@@ -4,9 +4,12 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/colors.h"
 #include "app/known_servers.h"
 #include "app/main_window.h"
 #include "app/screens/pos/till_host.h"
+#include "app/screens/shifts/shift_host.h"
+#include "app/screens/shifts/shift_texts.h"
 #include "store/money.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -59,32 +62,6 @@ class WindowTillHost final : public TillHost {
     MainWindow& w_;
 };
 
-// The opening cash as typed: a plain amount in manat with a point or a comma, nothing typed
-// counting as 0; none for anything else (words, signs, exponents, more than the largest
-// amount).
-std::optional<double> opening_cash_of(std::string typed) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!typed.empty() && blank(typed.back())) typed.pop_back();
-    size_t start = 0;
-    while (start < typed.size() && blank(typed[start])) ++start;
-    typed = typed.substr(start);
-    if (typed.empty()) return 0.0;
-    int points = 0, digits = 0;
-    for (char& c : typed) {
-        if (c == ',') c = '.';
-        if (c == '.')
-            ++points;
-        else if (c >= '0' && c <= '9')
-            ++digits;
-        else
-            return std::nullopt;
-    }
-    if (points > 1 || digits == 0) return std::nullopt;
-    const double v = std::strtod(typed.c_str(), nullptr);
-    if (!(v <= MAX_AMOUNT)) return std::nullopt;
-    return money(v);
-}
-
 }  // namespace
 
 TillHost& MainWindow::till_host() {
@@ -97,46 +74,62 @@ void MainWindow::_show_open_shift_panel(const std::string& after) {
     if (!content) return;
     auto* page = content->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-    auto* box = page->make<ui::Frame>(Record{{"fg_color", _card()}, {"corner_radius", 16},
-                                             {"border_width", 1}, {"border_color", _border()}});
-    box->place(Record{{"relx", 0.5}, {"rely", 0.4}, {"anchor", "center"}});
+    auto* box = page->make<ui::Frame>(
+        Record{{"fg_color", _card()}, {"corner_radius", 16}, {"width", 420}, {"height", 360}});
+    box->pack_propagate(false);
+    box->place(Record{{"relx", 0.5}, {"rely", 0.45}, {"anchor", "center"}});
+    box->make<ui::Label>(Record{{"text", "⏱️"}, {"font", Record{{"size", 40}}}})
+        ->pack(Record{{"pady", Record::array({28, 4})}});
     box->make<ui::Label>(Record{{"text", "Növbə bağlıdır"},
-                                {"font", Record{{"size", 22}, {"weight", "bold"}}},
+                                {"font", Record{{"size", 20}, {"weight", "bold"}}},
                                 {"text_color", _text()}})
-        ->pack(Record{{"padx", 40}, {"pady", Record::array({28, 6})}});
-    box->make<ui::Label>(Record{{"text", "Kassada başlanğıc nağd (₼)"}, {"text_color", _muted()}})
-        ->pack(Record{{"padx", 40}});
-    auto* cash = box->make<ui::Entry>(Record{{"width", 220}, {"height", 40}, {"justify", "center"}});
-    cash->insert("0", "0");
-    cash->pack(Record{{"padx", 40}, {"pady", 10}});
-    auto open = [this, cash, after] { _open_shift_from_panel(cash->get(), after); };
-    box->make<ui::Button>(Record{{"text", "▶  Növbəni aç"}, {"height", 44}, {"width", 220}}, open)
-        ->pack(Record{{"padx", 40}, {"pady", Record::array({0, 28})}});
-    cash->bind("<Return>", [open](const ui::Event&) {
-        open();
-        return ui::Flow::Break;
-    });
-    cash->bind("<KP_Enter>", [open](const ui::Event&) {
-        open();
-        return ui::Flow::Break;
-    });
+        ->pack();
+    box->make<ui::Label>(Record{{"text", "Satışa başlamaq üçün növbəni açın.\nKassada olan nəğd məbləği daxil edin."},
+                                {"font", Record{{"size", 13}}},
+                                {"text_color", _muted()}})
+        ->pack(Record{{"pady", Record::array({6, 16})}});
+    auto* cash = box->make<ui::Entry>(Record{{"width", 280},
+                                             {"height", 42},
+                                             {"corner_radius", 10},
+                                             {"placeholder_text", "Açılış məbləği (₼), məs: 50"},
+                                             {"fg_color", _bg()},
+                                             {"border_color", _border()},
+                                             {"text_color", _text()}});
+    cash->pack();
+    auto* error = box->make<ui::Label>(
+        Record{{"text", ""}, {"font", Record{{"size", 12}}}, {"text_color", COLOR_RED}});
+    error->pack(Record{{"pady", Record::array({4, 0})}});
+    auto do_open = [this, cash, error, after] {
+        if (!_open_shift_from_panel(cash->get(), after))
+            error->configure(Record{{"text", "Düzgün məbləğ daxil edin"}});
+    };
+    box->make<ui::Button>(Record{{"text", "▶  Növbəni aç"},
+                                 {"width", 280},
+                                 {"height", 44},
+                                 {"corner_radius", 12},
+                                 {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                                 {"fg_color", COLOR_EMERALD},
+                                 {"hover_color", COLOR_EMERALD_HOVER}},
+                          do_open)
+        ->pack(Record{{"pady", Record::array({10, 0})}});
+    for (const char* key : {"<Return>", "<KP_Enter>"})
+        cash->bind(key, [do_open](const ui::Event&) {
+            do_open();
+            return ui::Flow::Break;
+        });
+    cash->focus();
 }
 
-void MainWindow::_open_shift_from_panel(const std::string& typed, const std::string& after) {
-    const std::optional<double> opening = opening_cash_of(typed);
-    if (!opening) {
-        _warn("Növbə", "Başlanğıc nağd məbləğini rəqəmlə yazın, məsələn 50 və ya 12.50.");
-        return;
-    }
-    try {
-        store->open_shift(current_user.value("username", std::string()),
-                          current_user.value("full_name", std::string()), *opening);
-    } catch (const std::exception& e) {
-        _show_error("Növbə", std::string("Növbə açılmadı: ") + e.what());
-        return;
-    }
+bool MainWindow::_open_shift_from_panel(const std::string& typed, const std::string& after) {
+    const std::optional<double> opening = typed_cash(typed);
+    if (!opening) return false;
+    // A failure of the store reaches the window's error handling; the panel stays.
+    store->open_shift(current_user.value("username", std::string()),
+                      current_user.value("full_name", std::string()), money(*opening));
+    window_shift_host(*this)->_fiscal_shift(true);
     _build_sidebar();
     _navigate(after);
+    return true;
 }
 
 }  // namespace varokan::app

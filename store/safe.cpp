@@ -9,6 +9,7 @@
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/safe_book.h"
+#include "store/shift_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -16,6 +17,9 @@ namespace {
 
 const char* const OWNED_MOVE =
     "Bu yazı xərcdən / firma və ya borc ödənişindən yaranıb — onu öz bölməsindən silin";
+
+const char* const SAFE_FOR_OTHER =
+    "İcazə yoxdur: başqa kassirin növbəsinin pulunu yalnız administrator seyfə qoya bilər";
 
 constexpr int64_t MICROS_PER_DAY = 86400LL * 1000000;
 
@@ -96,13 +100,20 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
     if (!existing.is_null()) return existing;
     if (amt <= 0) return nullptr;
 
-    Record shift = conn().query_one("SELECT full_name, opened_at FROM shifts WHERE id = ?", {sid});
+    Record shift =
+        conn().query_one("SELECT username, full_name, opened_at FROM shifts WHERE id = ?", {sid});
+    if (!shift.is_null()) check_shift_hand(*this, text_of(shift["username"]), SAFE_FOR_OTHER);
+    // The move is made by whoever acts on the store; the names a caller passes stand only
+    // for the program's own work, which has no acting user.
+    const bool acted = !trim(actor_username()).empty();
+    const std::string by_user = acted ? actor_full_name() : text_of(user);
+    const std::string by_username = acted ? actor_username() : text_of(username);
     const std::string note = shift.is_null() ? "Növbə"
                                              : "Növbə: " + text_of(shift["full_name"]) + " (" +
                                                    cut_chars(text_of(shift["opened_at"]), 10) + ")";
     Record id;
     conn().transaction([&] {
-        SafeMove move("z_in", amt, note, text_of(user), text_of(username));
+        SafeMove move("z_in", amt, note, by_user, by_username);
         move.shift_id = sid;
         move.created_at = when;
         id = SafeBook(conn()).insert(move);

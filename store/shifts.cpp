@@ -13,12 +13,17 @@
 #include "store/json_text.h"
 #include "store/money.h"
 #include "store/safe_book.h"
+#include "store/sale_discount_check.h"
+#include "store/shift_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 namespace {
 
 const char* const OPEN = "open";
+const char* const OPEN_FOR_OTHER = "İcazə yoxdur: başqa istifadəçinin adına növbə açmaq olmaz";
+const char* const CLOSE_FOR_OTHER =
+    "İcazə yoxdur: başqa kassirin növbəsini yalnız administrator bağlaya bilər";
 const char* const CASH_IN_NEEDS_OPEN_SHIFT = "Növbə bağlıdır — kassaya mədaxil üçün növbə açın";
 constexpr size_t WHO_MAX_CHARS = 60;
 constexpr size_t NOTE_MAX_CHARS = 200;
@@ -58,6 +63,17 @@ Record shift_row(Database& db, const std::string& id) {
 }
 
 }  // namespace
+
+void check_shift_hand(DataStore& store, const std::string& shift_username, const char* refusal) {
+    // The restaurant's front-office shift belongs to a pseudo user and has its own rights.
+    if (store.mode() == "restoran") return;
+    const std::string& actor = store.actor_username();
+    // A store nobody acts on is the program's own work (an import, a tool).
+    if (trim(actor).empty() || actor == shift_username) return;
+    const std::string role = actor_role(store);
+    if (role == "Admin" || role == "Super") return;
+    throw PermissionError(refusal);
+}
 
 Record DataStore::_row_to_shift(const Record& row) {
     if (row.is_null()) return nullptr;
@@ -105,6 +121,7 @@ Record DataStore::open_shift(const Record& username, const Record& full_name,
         Record current = open_shift_for(username);
         if (!current.is_null()) return current;
     }
+    check_shift_hand(*this, text_of(username), OPEN_FOR_OTHER);
     const double cash = read_money(opening_cash);
     const std::string id = given(shift_id) ? text_of(shift_id) : uid();
     const std::string at = time_or_now(opened_at);
@@ -121,6 +138,7 @@ Record DataStore::close_shift(const Record& shift_id, const Record& counted_cash
                               const Record& closed_at) {
     const std::string id = text_of(shift_id);
     const Record shift = _row_to_shift(shift_row(conn(), id));
+    if (!shift.is_null()) check_shift_hand(*this, text_of(shift["username"]), CLOSE_FOR_OTHER);
     if (shift.is_null() || text_of(shift["status"]) != OPEN)
         // A replayed offline closing counts as done; the first closing stays as it is.
         return !shift.is_null() && given(closed_at) ? shift : Record();

@@ -223,10 +223,11 @@ TEST_F(ShiftClosedPanel, ATypedAmountThatDoesNotReadIsRefused) {
         loop::run_for(60);  // the panel of the visit before is gone by then
         open_with(typed);
         EXPECT_TRUE(window->_my_shift().is_null()) << typed;
-        ASSERT_EQ(dialogs->messages.size(), 1u) << typed;
-        EXPECT_EQ(dialogs->messages[0],
-                  "warning|Növbə|Başlanğıc nağd məbləğini rəqəmlə yazın, məsələn 50 və ya 12.50.")
-            << typed;
+        EXPECT_TRUE(dialogs->messages.empty()) << typed;
+        bool told = false;
+        for (ui::Label* l : all<ui::Label>(window->content))
+            told = told || l->cget("text") == "Düzgün məbləğ daxil edin";
+        EXPECT_TRUE(told) << typed << ": the panel's error line says so";
     }
 }
 
