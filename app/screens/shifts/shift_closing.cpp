@@ -54,7 +54,7 @@ void start_backups(AppContext& ctx, ShiftHost& host) {
 
 void move_to_safe(AppContext& ctx, Record& closed, double counted) {
     const std::optional<std::string> answer =
-        ctx.dialogs().ask_value("Seyfə", safe_prompt_text(counted), plain_amount(counted));
+        ctx.dialogs().ask_value("Seyfə", safe_prompt_text(counted), typed_amount_text(counted));
     const double amount = answer ? _num(*answer, 0.0).value_or(0.0) : 0.0;
     if (amount == 0) return;
     if (amount < 0) {

@@ -112,7 +112,7 @@ std::string safe_prompt_text(double counted) {
            "0 — seyfə yazılmasın.";
 }
 
-std::string plain_amount(double v) {
+std::string typed_amount_text(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", money(v));
     return buf;

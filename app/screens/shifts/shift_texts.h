@@ -50,6 +50,6 @@ std::string unsent_question(size_t unsent);
 // The safe prompt's text after the close, and its initial value: the counted cash with
 // exactly two decimals, a point and no thousands separator (1234.5 gives "1234.50").
 std::string safe_prompt_text(double counted);
-std::string plain_amount(double v);
+std::string typed_amount_text(double v);
 
 }  // namespace varokan::app

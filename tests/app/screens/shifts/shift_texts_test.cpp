@@ -92,9 +92,9 @@ TEST(ShiftTexts, ClosingQuestionsNameTheAmountsAndWords) {
     EXPECT_TRUE(difference_asked(0.01));
     EXPECT_TRUE(difference_asked(-0.01));
     EXPECT_EQ(unsent_question(2).rfind("Vergi kassasına göndərilməmiş 2 çek var.\n\n", 0), 0u);
-    EXPECT_EQ(plain_amount(125.5), "125.50");
-    EXPECT_EQ(plain_amount(1234.5), "1234.50");
-    EXPECT_EQ(plain_amount(0.1 + 0.2), "0.30");
+    EXPECT_EQ(typed_amount_text(125.5), "125.50");
+    EXPECT_EQ(typed_amount_text(1234.5), "1234.50");
+    EXPECT_EQ(typed_amount_text(0.1 + 0.2), "0.30");
 }
 
 }  // namespace
