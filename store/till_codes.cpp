@@ -79,7 +79,7 @@ std::string card_number() {
 
 CodeLock code_lock(DataStore& store, const std::string& kind) {
     return CodeLock(store, kind,
-                    {kind == RETURN_KIND ? "Qaytarma bloklandı" : *pos_title(kind) + " bloklandı"});
+                    {kind == RETURN_KIND ? RETURN_LOCK_ACTION : *pos_title(kind) + " bloklandı"});
 }
 
 enum class TryResult { Locked, Right, Wrong, LockedNow };
@@ -100,10 +100,6 @@ Try try_code(DataStore& store, const std::string& kind, const Record& code) {
     }
     int left = lock.failed();
     return left > 0 ? Try{TryResult::Wrong, left} : Try{TryResult::LockedNow};
-}
-
-std::string return_locked_message(int minutes) {
-    return "Çox səhv cəhd — qaytarma " + std::to_string(minutes) + " dəqiqəlik bloklanıb";
 }
 
 // The answer of a yes/no check: a try while the kind is locked is refused with the message.
@@ -141,7 +137,7 @@ Record DataStore::check_return_attempt(const Record& code) {
             grant_return_code();
             return Record::array({true, ""});
         case TryResult::LockedNow:
-            return Record::array({false, "5 səhv cəhd — qaytarma 10 dəqiqəlik bloklandı"});
+            return Record::array({false, return_locked_now_message()});
         case TryResult::Wrong:
             break;
     }

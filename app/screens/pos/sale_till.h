@@ -916,6 +916,17 @@ class SaleTill : public TillPort, public TillKeys {
     std::shared_ptr<CustomerPicker> _cust_picker;
 
     // ===== Return by receipt number (receipt_return.cpp): its own members =====
+    // Whether the user returns a receipt without the return code: a role that refunds, or
+    // any user while cashiers may return without the code.
+    bool _return_without_code();
+    // The partial return dialog of `sale` (an older one closes without effect); its
+    // closing gives the focus back to the search entry 80 ms later.
+    void _return_dialog(const Record& sale);
+    // The partial return dialog while it is open, else null.
+    class PartialReturnDialog* _return_dlg_open();
+    std::shared_ptr<class PartialReturnDialog> _return_dlg;
+    // The return code check with its wrong-try lock; made at the first code asked.
+    std::shared_ptr<class TillReturnCodes> _return_codes;
 
     // ===== Return without a receipt (return_cart.cpp): its own members =====
     // Whether the signed-in user may return goods without a receipt now: an Admin always;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/monotonic_clock.h"
+#include "app/screens/returns/partial_return_dialog.h"
 #include "net/client_store.h"
 #include "store/scale_barcodes.h"
 #include "ui/theme.h"
@@ -277,7 +278,8 @@ TEST_F(ScanEntry, AReceiptNumberOpensItsReturnAfterEnter) {
     EXPECT_EQ(search(), "");
     EXPECT_EQ(window->times_scheduled("_receipt_return"), 1);
     loop::wait(60);
-    EXPECT_EQ(text_of(page()->scan_msg), "↩ Çek a1b2c3d4e5f6 — qaytarma");
+    ASSERT_NE(till()._return_dlg_open(), nullptr);  // the return dialog of that receipt
+    till()._return_dlg_open()->close();
     scan("A1B2C3D4E5F7");  // no sale has it
     EXPECT_TRUE(till()._scan_error_on);
     till()._clear_scan_error();
