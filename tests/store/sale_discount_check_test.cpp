@@ -150,7 +150,9 @@ TEST_F(SaleDiscountCheck, SalesAlreadyHandedOverAreRecorded) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], "Çek " + varokan::text_of(offline["id"]) + " • endirim 50.0% • kassa1");
 
-    // A return without a receipt gives money back: its discount gives nothing away.
+    // A return without a receipt gives money back: its discount gives nothing away (the
+    // shop lets its cashiers take goods back, which the return itself needs).
+    store->set_meta("cashier_return", "1");
     Record back = water_line(water, -3.0);
     back["quantity"] = -10;
     back["net"] = -3.0;
