@@ -23,6 +23,15 @@
 
 namespace varokan::testing {
 
+// What the boxes of the text-file way read, as the fake dialogs record them.
+inline const std::string BOM = "\xEF\xBB\xBF";
+inline const std::string FILE_WARNING =
+    "warning|Çek Notepad ilə çap olunur|Çek printerinə birbaşa çap mümkün olmadı, ona görə çek "
+    "kağıza düz oturmaya bilər.\n\n";
+inline const std::string NO_PRINT_ACTION =
+    "info|Çap|Birbaşa çap yalnız Windows-da işləyir.\nFaylı TXT kimi saxlayıb çap edə "
+    "bilərsiniz.";
+
 // A PNG picture of one colour, `red` its red share.
 inline std::string picture(int width, int height, int red) {
     gdImagePtr im = gdImageCreateTrueColor(width, height);

@@ -19,13 +19,10 @@
 namespace varokan::app {
 namespace {
 
-const std::string BOM = "\xEF\xBB\xBF";
-const std::string FILE_WARNING =
-    "warning|Çek Notepad ilə çap olunur|Çek printerinə birbaşa çap mümkün olmadı, ona görə çek "
-    "kağıza düz oturmaya bilər.\n\n";
-const std::string NO_PRINT_ACTION =
-    "info|Çap|Birbaşa çap yalnız Windows-da işləyir.\nFaylı TXT kimi saxlayıb çap edə "
-    "bilərsiniz.";
+using varokan::testing::BOM;
+using varokan::testing::FILE_WARNING;
+using varokan::testing::NO_PRINT_ACTION;
+
 
 class PrintReceipt : public varokan::testing::ReceiptPrinterTest {
   protected:

@@ -18,14 +18,11 @@
 namespace varokan::app {
 namespace {
 
+using varokan::testing::BOM;
+using varokan::testing::FILE_WARNING;
+using varokan::testing::NO_PRINT_ACTION;
+
 const std::string TEXT = "ÇİNAR\nPlov x1        8.50\nCəmi: 8.50 AZN";
-const std::string BOM = "\xEF\xBB\xBF";
-const std::string FILE_WARNING =
-    "warning|Çek Notepad ilə çap olunur|Çek printerinə birbaşa çap mümkün olmadı, ona görə çek "
-    "kağıza düz oturmaya bilər.\n\n";
-const std::string NO_PRINT_ACTION =
-    "info|Çap|Birbaşa çap yalnız Windows-da işləyir.\nFaylı TXT kimi saxlayıb çap edə "
-    "bilərsiniz.";
 const std::string FILE_FAILED =
     "error|Çap|Çapa göndərmək alınmadı.\n\nWindows-da standart printer seçilməyib və ya "
     "printer əlçatan deyil.\nSistem mesajı: ";

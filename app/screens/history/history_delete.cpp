@@ -12,10 +12,9 @@ namespace varokan::app {
 void delete_from_history(AppContext& ctx, const Record& sale, const std::function<void()>& done) {
     if (!ctx._is_admin()) return;
     StoreInterface* store = ctx.shop_store();
-    if (!store) return;
-    const std::string sale_id = text_of(member(sale, "id"));
-    const Record fresh = store->get_sale(sale_id);
-    if (!fresh.is_object() || fresh.empty()) return;
+    const Record fresh = stored_sale(store, sale);
+    if (fresh.is_null()) return;
+    const std::string sale_id = text_of(member(fresh, "id"));
 
     Dialogs& dialogs = ctx.dialogs();
     if (!dialogs.ask_yes_no("Çeki sil", delete_question(fresh))) return;

@@ -23,11 +23,9 @@ std::string signed_in_name(AppContext& ctx) {
 
 void refund_from_history(AppContext& ctx, const Record& sale, const std::function<void()>& done) {
     StoreInterface* store = ctx.shop_store();
-    if (!store) return;
-    // The sale as the store holds it now: the row may have been shown a while ago.
-    const std::string sale_id = text_of(member(sale, "id"));
-    const Record fresh = store->get_sale(sale_id);
-    if (!fresh.is_object() || fresh.empty()) return;
+    const Record fresh = stored_sale(store, sale);
+    if (fresh.is_null()) return;
+    const std::string sale_id = text_of(member(fresh, "id"));
 
     Dialogs& dialogs = ctx.dialogs();
     if (!dialogs.ask_yes_no(TITLE, refund_question(fresh))) return;

@@ -4,9 +4,16 @@
 
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/store_interface.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
+
+Record stored_sale(StoreInterface* store, const Record& sale) {
+    if (!store) return Record();
+    const Record fresh = store->get_sale(text_of(member(sale, "id")));
+    return fresh.is_object() && !fresh.empty() ? fresh : Record();
+}
 
 namespace {
 

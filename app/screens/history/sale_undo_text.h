@@ -1,12 +1,20 @@
 // The texts the undoing of a sale shows: the questions of the full refund and of the
-// deletion, and the summary after a refund. Pure.
+// deletion, and the summary after a refund; and the sale as the store holds it now.
 #pragma once
 
 #include <string>
 
 #include "store/record.h"
 
+namespace varokan {
+class StoreInterface;
+}  // namespace varokan
+
 namespace varokan::app {
+
+// The sale of the history row `sale` as `store` holds it now (the row may have been shown
+// a while ago); null when there is no store or it no longer has the sale.
+Record stored_sale(StoreInterface* store, const Record& sale);
 
 // "Çek № " + the first 8 characters of the id in upper case + " — " + the total.
 std::string receipt_head(const Record& sale);
