@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/widget_walk.h"
+#include "tests/store/store_rows.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -369,6 +371,39 @@ TEST_F(HistoryScreenTest, RowActionsOpenTheReceiptOrTellWhyNot) {
     EXPECT_EQ(window->receipts.size(), 1u);
     EXPECT_EQ(dialogs->messages.back().rfind("info|Çek|", 0), 0u) << dialogs->messages.back();
     EXPECT_EQ(rows(s), (Texts{"ret::bbbb00000002", "cccc00000003", "bbbb00000002"}));
+}
+
+// A full refund through the screen: a sale recorded at the till is chosen in the list and
+// "↩  Qaytar" is confirmed with a reason. The store then holds the sale refunded, its goods
+// are back in stock, and the shift that pays it counts the refund; the list shows the
+// return row.
+TEST_F(HistoryScreenTest, AFullRefundFromTheListPutsTheGoodsBackAndCountsInTheShift) {
+    const std::string bread = varokan::testing::add_product_with(
+        db(), Record{{"name", "Çörək"}, {"price", 0.8}}, Record{{"stock", 20}});
+    const Record shift = db().open_shift("admin1", "Aysel Quliyeva", 50.0);
+    const Record sale = db().add_sale(
+        Record::array({Record{{"product_id", bread}, {"name", "Çörək"}, {"price", 0.8}, {"quantity", 5}}}),
+        4.0, "Nəğd", "Aysel Quliyeva", "admin1", shift["id"]);
+    const std::string id = text_of(sale["id"]);
+    ASSERT_DOUBLE_EQ(varokan::testing::stock_of(db(), bread), 15);
+
+    HistoryScreen& s = open();
+    select_row(s, id);
+    dialogs->answers = {true};
+    dialogs->values = {std::string("Müştəri imtina etdi")};
+    bar_button(s, "↩  Qaytar")->invoke();
+    loop::settle();
+
+    const Record after = db().get_sale(id);
+    EXPECT_EQ(after["status"], "refunded");
+    EXPECT_EQ(after["refund_reason"], "Müştəri imtina etdi");
+    EXPECT_EQ(after["refund_shift_id"], shift["id"]);
+    EXPECT_DOUBLE_EQ(varokan::testing::stock_of(db(), bread), 20);
+    const Record summary = db().shift_summary(db().open_shift_for("admin1"));
+    EXPECT_DOUBLE_EQ(number_of(summary["refund_total"]), 4.0);
+    EXPECT_DOUBLE_EQ(number_of(summary["expected_cash"]), 50.0);
+    const Texts listed = rows(s);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "ret::" + id), listed.end());
 }
 
 TEST_F(HistoryScreenTest, TheLimitCutsTheListButNotTheFigures) {
