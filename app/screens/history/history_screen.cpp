@@ -2,6 +2,7 @@
 // fills its figures and its list from the store.
 #include "app/screens/history/history_screen.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/cash_desk.h"
@@ -20,6 +21,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/fonts.h"
 #include "ui/option_menu.h"
 #include "ui/window_exists.h"
 
@@ -47,6 +49,19 @@ Record font(int size, bool bold = false) {
 }
 
 Record transparent() { return Record{{"fg_color", "transparent"}}; }
+
+constexpr int MENU_WIDTH = 150;   // a filter menu's width, at least
+constexpr int MENU_ARROW = 56;    // the menu's arrow part and its margins
+
+// A filter menu wide enough for its longest choice in `font_option` at the widget's
+// scaling, so that "Bütün ödənişlər" is never cut.
+int menu_width(const Texts& values, const Record& font_option, double scaling) {
+    const std::string tk_font = ui::tk_font(ui::font_spec(font_option), scaling);
+    int widest = 0;
+    for (const std::string& v : values)
+        widest = std::max(widest, std::stoi(ui::Tk::get().call({"font", "measure", tk_font, v})));
+    return std::max(MENU_WIDTH, static_cast<int>(widest / scaling) + MENU_ARROW);
+}
 
 }  // namespace
 
@@ -122,7 +137,7 @@ void HistoryScreen::build_filters(ui::Widget* page) {
         var = std::make_unique<ui::Variable>(values.front());
         auto* m = bar->make<ui::OptionMenu>(Record{{"values", values},
                                                    {"variable", var->name()},
-                                                   {"width", 150},
+                                                   {"width", menu_width(values, font(13), bar->scaling())},
                                                    {"height", 40},
                                                    {"corner_radius", 12},
                                                    {"font", font(13)}},
