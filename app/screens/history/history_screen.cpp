@@ -15,6 +15,7 @@
 #include "app/table_tree.h"
 #include "app/tables.h"
 #include "app/window_kits.h"
+#include "app/screens/pos/font_spec.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -40,12 +41,6 @@ const ColumnDefs& history_columns() {
                                  {"s", "Məbləğ", 100, "e", false},
                                  {"st", "Status", 170, "w", false}};
     return cols;
-}
-
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
 }
 
 Record transparent() { return Record{{"fg_color", "transparent"}}; }
@@ -102,12 +97,12 @@ void HistoryScreen::build_header(ui::Widget* page) {
     auto* head = page->make<ui::Frame>(transparent());
     head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}});
     head->make<ui::Label>(Record{
-            {"text", "Satış Tarixçəsi"}, {"font", font(26, true)}, {"text_color", look._text()}})
+            {"text", "Satış Tarixçəsi"}, {"font", font_spec(26, true)}, {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}});
     const std::string subtitle = sees_all_ ? "Bütün satışlar, çeklər və qaytarmalar"
                                            : "Sizin satışlarınız və çekləriniz";
     head->make<ui::Label>(
-            Record{{"text", subtitle}, {"font", font(14)}, {"text_color", look._muted()}})
+            Record{{"text", subtitle}, {"font", font_spec(14)}, {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({2, 14})}});
 }
 
@@ -119,7 +114,7 @@ void HistoryScreen::build_filters(ui::Widget* page) {
     hist_search_var = std::make_unique<ui::Variable>("");
     search_entry = bar->make<ui::Entry>(Record{{"textvariable", hist_search_var->name()},
                                                {"placeholder_text", "Çek № və ya məhsul adı..."},
-                                               {"font", font(14)},
+                                               {"font", font_spec(14)},
                                                {"height", 40},
                                                {"corner_radius", 12},
                                                {"fg_color", look._card()},
@@ -137,10 +132,10 @@ void HistoryScreen::build_filters(ui::Widget* page) {
         var = std::make_unique<ui::Variable>(values.front());
         auto* m = bar->make<ui::OptionMenu>(Record{{"values", values},
                                                    {"variable", var->name()},
-                                                   {"width", menu_width(values, font(13), bar->scaling())},
+                                                   {"width", menu_width(values, font_spec(13), bar->scaling())},
                                                    {"height", 40},
                                                    {"corner_radius", 12},
-                                                   {"font", font(13)}},
+                                                   {"font", font_spec(13)}},
                                             [this](const std::string&) { _refresh_history(); });
         m->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}});
         return m;
@@ -154,7 +149,7 @@ void HistoryScreen::build_filters(ui::Widget* page) {
                                                 {"fg_color", look._card()},
                                                 {"hover_color", look._border()},
                                                 {"text_color", look._text()},
-                                                {"font", font(16)}},
+                                                {"font", font_spec(16)}},
                                          [this] { hist_open(range_button); });
     range_button->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}});
     pay_menu = menu(hist_pay_var, HIST_PAYMENTS());
@@ -197,7 +192,7 @@ void HistoryScreen::build_list(ui::Widget* page) {
                      {"padx", 16},
                      {"pady", Record::array({0, 10})}});
     hist_info = bar->make<ui::Label>(
-        Record{{"text", ""}, {"font", font(12)}, {"text_color", look._muted()}});
+        Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}});
     hist_info->pack(Record{{"side", "left"}});
     std::vector<TableKit::RowButton> buttons{{"👁  Çek", view, ""}};
     if (may_refund_) buttons.push_back({"↩  Qaytar", refund, COLOR_RED});

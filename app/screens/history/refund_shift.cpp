@@ -5,6 +5,7 @@
 #include "app/dialog_kit.h"
 #include "app/dialogs_service.h"
 #include "app/look.h"
+#include "app/screens/pos/font_spec.h"
 #include "store/clock.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -25,12 +26,6 @@ constexpr int CHOOSER_WIDTH = 380;
 constexpr int CHOOSER_BASE_HEIGHT = 140;
 constexpr int CHOOSER_ROW_HEIGHT = 48;
 constexpr int GRAB_MS = 100;
-
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 bool is_shift(const Record& shift) { return shift.is_object() && !shift.empty(); }
 
@@ -80,7 +75,7 @@ std::optional<Record> ask_refund_shift(ui::Window& owner, Look& look, const Reco
     parts = RefundShiftChooser{win, {}, nullptr};
     try {
         win->make<ui::Label>(Record{{"text", "Pul hansı kassirin növbəsindən qaytarılır?"},
-                                    {"font", font(15, true)},
+                                    {"font", font_spec(15, true)},
                                     {"text_color", look._text()},
                                     // A large font or scaling wraps the question, never cuts it.
                                     {"wraplength", CHOOSER_WIDTH - 40},

@@ -14,6 +14,7 @@
 #include "app/stat_tiles.h"
 #include "app/table_tree.h"
 #include "app/tables.h"
+#include "app/screens/pos/font_spec.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
@@ -31,12 +32,6 @@ const char* const RED_HOVER = "#dc2626";
 constexpr int PAGE_MARGIN = 24;
 constexpr int LIST_LIMIT = 100;
 constexpr int TABLE_ROWS_MAX = 14;
-
-Record font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 const Record TRANSPARENT{{"fg_color", "transparent"}};
 
@@ -74,7 +69,7 @@ ui::Frame* card_frame(Look& look, ui::Widget* page) {
 }
 
 void header(Look& look, ui::Widget* page, const std::string& text) {
-    page->make<ui::Label>(Record{{"text", text}, {"font", font(16, true)}, {"text_color", look._text()}})
+    page->make<ui::Label>(Record{{"text", text}, {"font", font_spec(16, true)}, {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({4, 8})}});
 }
 
@@ -110,10 +105,10 @@ void ShiftsScreen::show_shifts() {
     page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", PAGE_MARGIN},
                       {"pady", PAGE_MARGIN}});
     page_ = page;
-    page->make<ui::Label>(Record{{"text", "Növbələr"}, {"font", font(26, true)}, {"text_color", look._text()}})
+    page->make<ui::Label>(Record{{"text", "Növbələr"}, {"font", font_spec(26, true)}, {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}});
     page->make<ui::Label>(Record{{"text", "Növbə açılışı, X və Z hesabatlar"},
-                                 {"font", font(14)},
+                                 {"font", font_spec(14)},
                                  {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({0, 14})}});
     // Before the store is open there are no shifts to show.
@@ -151,11 +146,11 @@ void ShiftsScreen::_open_shift_row(ui::Widget* card) {
     auto* row = card->make<ui::Frame>(TRANSPARENT);
     row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 18}});
     row->make<ui::Label>(Record{{"text", "⚪  Hazırda açıq növbəniz yoxdur"},
-                                {"font", font(15, true)},
+                                {"font", font_spec(15, true)},
                                 {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
     row->make<ui::Button>(Record{{"text", "▶  Növbə aç"},
-                                 {"font", font(14, true)},
+                                 {"font", font_spec(14, true)},
                                  {"height", 40},
                                  {"corner_radius", 12},
                                  {"fg_color", COLOR_EMERALD},
@@ -180,12 +175,12 @@ void ShiftsScreen::_running_shift(ui::Widget* card) {
     auto* top = card->make<ui::Frame>(TRANSPARENT);
     top->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({18, 10})}});
     top->make<ui::Label>(Record{{"text", "●  Cari növbə — " + text_of(my_shift_.value("full_name", Record("")))},
-                                {"font", font(16, true)},
+                                {"font", font_spec(16, true)},
                                 {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
     const Record opened = my_shift_.value("opened_at", Record(""));
     top->make<ui::Label>(Record{{"text", "Açılıb: " + shift_time(opened) + "  •  " + shift_duration(opened, now())},
-                                {"font", font(12)},
+                                {"font", font_spec(12)},
                                 {"text_color", look._muted()}})
         ->pack(Record{{"side", "right"}});
 
@@ -202,14 +197,14 @@ void ShiftsScreen::_running_shift(ui::Widget* card) {
     for (const auto& tile : stats->children()) tile->configure(Record{{"fg_color", look._bg()}});
 
     if (const std::string cash = shift_cash_line(s); !cash.empty())
-        card->make<ui::Label>(Record{{"text", cash}, {"font", font(12, true)}, {"text_color", look._muted()}})
+        card->make<ui::Label>(Record{{"text", cash}, {"font", font_spec(12, true)}, {"text_color", look._muted()}})
             ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({6, 0})}});
 
     auto* buttons = card->make<ui::Frame>(TRANSPARENT);
     buttons->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({12, 18})}});
     buttons
         ->make<ui::Button>(Record{{"text", "📄  X hesabat"},
-                                  {"font", font(14)},
+                                  {"font", font_spec(14)},
                                   {"height", 42},
                                   {"corner_radius", 12},
                                   {"fg_color", COLOR_BLUE}},
@@ -217,7 +212,7 @@ void ShiftsScreen::_running_shift(ui::Widget* card) {
         ->pack(Record{{"side", "left"}});
     buttons
         ->make<ui::Button>(Record{{"text", "⏹  Növbəni bağla (Z hesabat)"},
-                                  {"font", font(14, true)},
+                                  {"font", font_spec(14, true)},
                                   {"height", 42},
                                   {"corner_radius", 12},
                                   {"fg_color", COLOR_RED},
@@ -244,7 +239,7 @@ void ShiftsScreen::_other_open_shifts(ui::Widget* page) {
                                  shift_time(shift.value("opened_at", Record(""))) + "  •  " +
                                  whole(summ.value("sales_count", Record(0))) + " satış, " +
                                  fmt_money(summ.value("total", Record(0)));
-        row->make<ui::Label>(Record{{"text", text}, {"font", font(13)}, {"text_color", look._text()}})
+        row->make<ui::Label>(Record{{"text", text}, {"font", font_spec(13)}, {"text_color", look._text()}})
             ->pack(Record{{"side", "left"}});
         row->make<ui::Button>(Record{{"text", "⏹  Bağla"},
                                      {"height", 32},
@@ -273,7 +268,7 @@ void ShiftsScreen::_closed_shifts(ui::Widget* page) {
     const Records closed = ctx_.shop_store()->list_shifts("closed", user, LIST_LIMIT);
     if (closed.empty()) {
         card->make<ui::Label>(Record{{"text", "Hələ bağlanmış növbə yoxdur"},
-                                     {"font", font(14)},
+                                     {"font", font_spec(14)},
                                      {"text_color", look._muted()}})
             ->pack(Record{{"pady", 24}});
         return;
@@ -309,7 +304,7 @@ void ShiftsScreen::_closed_shifts(ui::Widget* page) {
         return ui::Flow::Break;
     });
     card->make<ui::Label>(Record{{"text", "İki klik və ya Enter — Z hesabatı"},
-                                 {"font", font(11)},
+                                 {"font", font_spec(11)},
                                  {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({0, 12})}});
 }
