@@ -32,14 +32,9 @@ Entry::Entry(Widget* parent, const Record& options)
     tk.call(with_words({"entry", entry_, "-relief", "flat", "-borderwidth", 0,
                         "-highlightthickness", 0, "-textvariable", var_name_},
                        entry_style_));
-    placeholder_label_ = path() + ".p";
-    label_style_ = label_style();
-    tk.call(with_words({"label", placeholder_label_, "-borderwidth", 0, "-padx", 0, "-pady", 0},
-                       label_style_));
-    // Focus changes of the field show and hide the placeholder; a press on the
-    // placeholder goes to the field under it.
+    placeholder_style_ = placeholder_style();
+    // Focus changes of the field show and hide the placeholder.
     watch_part(entry_);
-    watch_part(placeholder_label_);
     trace_write(var_name_, [this] { update_placeholder(var_get(var_name_)); });
     redraw();
 }
@@ -70,14 +65,8 @@ std::vector<std::string> Entry::entry_style() const {
             has("state") ? text("state") : "normal"};
 }
 
-std::vector<std::string> Entry::label_style() const {
-    return {"-background",
-            color("fg_color"),
-            "-foreground",
-            color("placeholder_text_color"),
-            "-font",
-            font(),
-            "-text",
+std::vector<std::string> Entry::placeholder_style() const {
+    return {"-fill", color("placeholder_text_color"), "-font", font(), "-text",
             text("placeholder_text")};
 }
 
@@ -87,9 +76,10 @@ void Entry::style_entry() {
         Tk::get().call(with_words({entry_, "configure"}, look));
         entry_style_ = std::move(look);
     }
-    if (auto look = label_style(); look != label_style_) {
-        Tk::get().call(with_words({placeholder_label_, "configure"}, look));
-        label_style_ = std::move(look);
+    if (auto look = placeholder_style(); look != placeholder_style_) {
+        if (!placeholder_item_.empty())
+            Tk::get().call(with_words({path(), "itemconfigure", placeholder_item_}, look));
+        placeholder_style_ = std::move(look);
     }
 }
 
@@ -107,24 +97,50 @@ void Entry::draw(int width, int height) {
     look.behind = behind();
     shape_.draw(0, 0, width, height, look);
     const int inset = std::max(look.border_width + px(4), look.radius / 2 + look.border_width);
-    place_field(inset, height / 2, std::max(1, width - 2 * inset),
-                std::max(1, height - 2 * look.border_width - px(2)));
+    field_room_ = {inset, height / 2, std::max(1, width - 2 * inset),
+                   std::max(1, height - 2 * look.border_width - px(2))};
     update_placeholder();
+    place_field();
+    if (placeholder_shown_) place_placeholder();
 }
 
-void Entry::place_field(int x, int y, int w, int h) {
+void Entry::place_field() {
     Tk& tk = Tk::get();
-    const std::array<int, 4> box{x, y, w, h};
+    std::array<int, 4> box = field_room_;
+    if (placeholder_shown_) box[2] = 1;  // empty: only the placeholder beneath shows
     if (entry_item_.empty()) {
         // The field's window item is made in its place and size at once.
-        entry_item_ = tk.call({path(), "create", "window", x, y, "-anchor", "w", "-window",
-                               entry_, "-width", w, "-height", h});
+        entry_item_ = tk.call({path(), "create", "window", box[0], box[1], "-anchor", "w",
+                               "-window", entry_, "-width", box[2], "-height", box[3]});
     } else {
-        if (x != field_box_[0] || y != field_box_[1]) tk.call({path(), "coords", entry_item_, x, y});
-        if (w != field_box_[2] || h != field_box_[3])
-            tk.call({path(), "itemconfigure", entry_item_, "-width", w, "-height", h});
+        if (box[0] != field_box_[0] || box[1] != field_box_[1])
+            tk.call({path(), "coords", entry_item_, box[0], box[1]});
+        if (box[2] != field_box_[2] || box[3] != field_box_[3])
+            tk.call({path(), "itemconfigure", entry_item_, "-width", box[2], "-height", box[3]});
     }
     field_box_ = box;
+}
+
+void Entry::place_placeholder() {
+    Tk& tk = Tk::get();
+    const std::string justify = has("justify") ? text("justify") : "left";
+    const auto [x, y, w, h] = field_room_;
+    const std::array<int, 2> at{justify == "center" ? x + w / 2 : justify == "right" ? x + w : x,
+                                y};
+    const std::string anchor = justify == "center" ? "center" : justify == "right" ? "e" : "w";
+    if (placeholder_item_.empty()) {
+        // Made with its look, place and anchor at once, beneath the field.
+        placeholder_item_ = tk.call(with_words(
+            {path(), "create", "text", at[0], at[1], "-anchor", anchor}, placeholder_style_));
+        placeholder_visible_ = true;
+    } else {
+        if (at != placeholder_at_) tk.call({path(), "coords", placeholder_item_, at[0], at[1]});
+        if (anchor != placeholder_anchor_)
+            tk.call({path(), "itemconfigure", placeholder_item_, "-anchor", anchor});
+    }
+
+    placeholder_at_ = at;
+    placeholder_anchor_ = anchor;
 }
 
 bool Entry::take_option(const std::string& key, const Record& value) {
@@ -146,27 +162,26 @@ void Entry::part_focus(bool in) {
 
 void Entry::update_placeholder(const std::optional<std::string>& value) {
     // The field shows its variable's value: reading the variable asks nothing of Tk.
-    const bool show =
-        !focused_ && !placeholder().empty() && (value ? *value : var_get(var_name_)).empty();
-    const std::string justify = has("justify") ? text("justify") : "left";
-    if (show == placeholder_shown_ && (!show || justify == placeholder_justify_)) return;
-    placeholder_shown_ = show;
-    Tk& tk = Tk::get();
-    if (!show) {
-        tk.call({"place", "forget", placeholder_label_});
-        return;
-    }
-    placeholder_justify_ = justify;
-    const double relx = justify == "center" ? 0.5 : justify == "right" ? 1.0 : 0.0;
-    const std::string anchor = justify == "center" ? "center" : justify == "right" ? "e" : "w";
-    // Made after the field, the label lies above it without being raised.
-    tk.call({"place", placeholder_label_, "-in", entry_, "-relx", relx, "-rely", 0.5, "-anchor",
-             anchor});
+    show_placeholder(!focused_ && !placeholder().empty() &&
+                     (value ? *value : var_get(var_name_)).empty());
 }
 
-void Entry::remove_placeholder() {
-    placeholder_shown_ = false;
-    Tk::get().call({"place", "forget", placeholder_label_});
+void Entry::remove_placeholder() { show_placeholder(false); }
+
+void Entry::show_placeholder(bool show) {
+    if (show == placeholder_shown_) return;
+    placeholder_shown_ = show;
+    if (entry_item_.empty()) return;  // not drawn yet: the first drawing places both
+    place_field();
+    if (show) place_placeholder();
+    set_placeholder_state(show);
+}
+
+void Entry::set_placeholder_state(bool visible) {
+    if (placeholder_item_.empty() || visible == placeholder_visible_) return;
+    Tk::get().call(
+        {path(), "itemconfigure", placeholder_item_, "-state", visible ? "normal" : "hidden"});
+    placeholder_visible_ = visible;
 }
 
 std::string Entry::get() const { return Tk::get().call({entry_, "get"}); }

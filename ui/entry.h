@@ -1,6 +1,12 @@
 // A themed single-line entry: a rounded field around a real Tk entry (so Tk's entry
 // bindings, "insert" and "sel.first" work), with placeholder text shown while the field
 // is empty and has no focus. The placeholder is never part of the value.
+//
+// The placeholder is a text item on the widget's own canvas, not a window of its own: a
+// window costs the X server a round trip or two when it is first mapped, and screens
+// are full of entries. While it shows, the empty Tk entry above it is narrowed to a
+// pixel, so it stays mapped, in the Tab order and able to take the focus; a press
+// anywhere on the field's canvas puts the focus into it.
 #pragma once
 
 #include <array>
@@ -31,6 +37,8 @@ class Entry : public Themed {
 
     bool placeholder_showing() const { return placeholder_shown_; }
     std::string placeholder() const { return text("placeholder_text"); }
+    // The canvas text item showing the placeholder; made when it first shows.
+    const std::string& placeholder_item() const { return placeholder_item_; }
     // Hides the placeholder at once (before text is put in from elsewhere).
     void remove_placeholder();
 
@@ -40,26 +48,33 @@ class Entry : public Themed {
     bool take_option(const std::string& key, const Record& value) override;
     std::vector<std::string> event_targets() const override { return {path(), entry_}; }
     void part_focus(bool in) override;
-    void part_pressed() override { focus(); }
+    void pressed() override { focus(); }
 
   private:
-    // The options of the Tk entry and of the placeholder label for the present look.
+    // The options of the Tk entry and of the placeholder text item for the present look.
     std::vector<std::string> entry_style() const;
-    std::vector<std::string> label_style() const;
+    std::vector<std::string> placeholder_style() const;
     void style_entry();
-    // Puts the field's window item at (x, y), w × h; only what moved goes to Tk.
-    void place_field(int x, int y, int w, int h);
+    // Puts the field's window item in its box (a pixel wide while the placeholder
+    // shows) and the placeholder where it belongs; only what moved goes to Tk.
+    void place_field();
+    void place_placeholder();
     // Shows or hides the placeholder. A write of the variable passes the value written:
     // the Tk entry may take it only after this runs.
     void update_placeholder(const std::optional<std::string>& value = std::nullopt);
+    void show_placeholder(bool show);
+    void set_placeholder_state(bool visible);
     RoundRect shape_;
-    std::string entry_, entry_item_, placeholder_label_;
-    std::vector<std::string> entry_style_, label_style_;  // what the two parts were given
-    std::array<int, 4> field_box_{};
-    std::string placeholder_justify_;  // where the shown placeholder was put
+    std::string entry_, entry_item_, placeholder_item_;
+    std::vector<std::string> entry_style_, placeholder_style_;  // what the parts were given
+    std::array<int, 4> field_room_{};  // x, middle y, width, height of the whole field
+    std::array<int, 4> field_box_{};   // what the window item was given
+    std::array<int, 2> placeholder_at_{};
+    std::string placeholder_anchor_;   // what the placeholder item was given
     std::unique_ptr<Variable> own_var_;  // when no textvariable was given
     std::string var_name_;
     bool placeholder_shown_ = false;
+    bool placeholder_visible_ = false;  // what the placeholder item's state is
     bool focused_ = false;
 };
 

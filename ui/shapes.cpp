@@ -33,12 +33,38 @@ size_t g_corners_made = 0;
 // only while some item shows it; a screen rebuilt from scratch would make them all again,
 // with a round trip to the X server per colour. A canvas that is never shown holds one
 // item of each corner picture so that they last as long as the picture.
-void hold_on_screen(const std::string& image) {
+// Returns the keeper's item.
+std::string hold_on_screen(const std::string& image) {
     Tk& tk = Tk::get();
     static const std::string KEEPER = ".vr_corner_keeper";
     if (tk.call({"winfo", "exists", KEEPER}) != "1")
         tk.call({"canvas", KEEPER, "-width", 1, "-height", 1});
-    tk.call({KEEPER, "create", "image", 0, 0, "-image", image});
+    return tk.call({KEEPER, "create", "image", 0, 0, "-image", image});
+}
+
+// Lets the keeper's item go; the keeper may have been swept away with the windows.
+void let_go_on_screen(const std::string& item) {
+    Tk& tk = Tk::get();
+    if (tk.call({"winfo", "exists", ".vr_corner_keeper"}) == "1")
+        tk.call({".vr_corner_keeper", "delete", item});
+}
+
+// Puts RGBA pixels into a new photo of w × h.
+void put_pixels(const std::string& name, int w, int h, std::vector<unsigned char>& pixels) {
+    Tk& tk = Tk::get();
+    tk.call({"image", "create", "photo", name, "-width", w, "-height", h});
+    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
+    Tk_PhotoImageBlock block;
+    block.pixelPtr = pixels.data();
+    block.width = w;
+    block.height = h;
+    block.pitch = w * 4;
+    block.pixelSize = 4;
+    block.offset[0] = 0;
+    block.offset[1] = 1;
+    block.offset[2] = 2;
+    block.offset[3] = 3;
+    Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
 }
 
 std::string fill_or_behind(const RoundLook& look) {
@@ -101,23 +127,9 @@ std::string corner_image(int quadrant, const RoundLook& look) {
                   look.border, look.behind};
     auto hit = cache.find(key);
     if (hit != cache.end()) return hit->second;
-    Tk& tk = Tk::get();
     const std::string name = "vrcorner" + std::to_string(++g_corners_made);
-    tk.call({"image", "create", "photo", name, "-width", look.radius, "-height", look.radius});
     std::vector<unsigned char> pixels = corner_pixels(quadrant, look);
-    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
-    Tk_PhotoImageBlock block;
-    block.pixelPtr = pixels.data();
-    block.width = look.radius;
-    block.height = look.radius;
-    block.pitch = look.radius * 4;
-    block.pixelSize = 4;
-    block.offset[0] = 0;
-    block.offset[1] = 1;
-    block.offset[2] = 2;
-    block.offset[3] = 3;
-    Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, look.radius, look.radius,
-                     TK_PHOTO_COMPOSITE_SET);
+    put_pixels(name, look.radius, look.radius, pixels);
     hold_on_screen(name);
     cache.emplace(key, name);
     return name;
@@ -125,8 +137,167 @@ std::string corner_image(int quadrant, const RoundLook& look) {
 
 size_t corner_images_made() { return g_corners_made; }
 
+namespace {
+
+// Shapes up to this many pixels are drawn as one picture; larger ones (panels that
+// stretch with the window) as items, which cost nothing to resize.
+constexpr int MAX_PICTURE_AREA = 50'000;
+// Pictures no widget shows any more, kept for the next screen that draws them.
+constexpr size_t KEPT_UNUSED = 64;
+
+using ShapeKey = std::tuple<int, int, int, int, std::string, std::string, std::string>;
+
+struct ShapePicture {
+    std::string name;
+    std::string keeper_item;  // what holds it ready for the screen
+    int users = 0;
+    unsigned long released = 0;  // when the last user let it go
+};
+
+struct ShapePictures {
+    std::map<ShapeKey, ShapePicture> by_key;
+    std::map<std::string, ShapeKey> key_of;  // by picture name
+    unsigned long clock = 0;
+    size_t made = 0;
+};
+
+ShapePictures& shape_pictures() {
+    static ShapePictures pictures;
+    static int generation = -1;
+    if (generation != Tk::generation()) {  // pictures of an ended interpreter are gone
+        pictures = ShapePictures();
+        generation = Tk::generation();
+    }
+    return pictures;
+}
+
+// The pixels of the whole shape: the border within its width of the edges, the fill
+// inside, and the corner pictures' pixels in the corners, as the items would draw it.
+std::vector<unsigned char> shape_pixels(int w, int h, const RoundLook& look) {
+    const Rgb fill = rgb_of(fill_or_behind(look));
+    const Rgb border = look.border.empty() ? fill : rgb_of(look.border);
+    const int b = look.border_width, r = look.radius;
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const bool edge = i < b || j < b || i >= w - b || j >= h - b;
+            const Rgb& c = edge ? border : fill;
+            unsigned char* p = &px[(static_cast<size_t>(j) * w + i) * 4];
+            p[0] = static_cast<unsigned char>(c.r);
+            p[1] = static_cast<unsigned char>(c.g);
+            p[2] = static_cast<unsigned char>(c.b);
+            p[3] = 255;
+        }
+    for (int q = 0; q < 4 && r > 0; ++q) {
+        const std::vector<unsigned char> corner = corner_pixels(q, look);
+        const int x0 = (q == 0 || q == 2) ? 0 : w - r, y0 = (q == 0 || q == 1) ? 0 : h - r;
+        for (int j = 0; j < r; ++j)
+            std::copy_n(&corner[static_cast<size_t>(j) * r * 4], static_cast<size_t>(r) * 4,
+                        &px[(static_cast<size_t>(y0 + j) * w + x0) * 4]);
+    }
+    return px;
+}
+
+// Lets the longest unused pictures go while more than KEPT_UNUSED wait.
+void forget_unused(ShapePictures& all) {
+    std::vector<std::pair<unsigned long, ShapeKey>> unused;
+    for (const auto& [key, p] : all.by_key)
+        if (p.users == 0) unused.emplace_back(p.released, key);
+    if (unused.size() <= KEPT_UNUSED) return;
+    std::sort(unused.begin(), unused.end());
+    Tk& tk = Tk::get();
+    for (size_t i = 0; i + KEPT_UNUSED < unused.size(); ++i) {
+        const ShapePicture& p = all.by_key.at(unused[i].second);
+        let_go_on_screen(p.keeper_item);
+        tk.call({"image", "delete", p.name});
+        all.key_of.erase(p.name);
+        all.by_key.erase(unused[i].second);
+    }
+}
+
+// The picture of this shape, counted as used once more; made on first use.
+std::string take_shape_picture(int w, int h, const RoundLook& look) {
+    ShapePictures& all = shape_pictures();
+    const ShapeKey key{w, h, look.radius, look.border_width, fill_or_behind(look), look.border,
+                       look.behind};
+    if (auto hit = all.by_key.find(key); hit != all.by_key.end()) {
+        ++hit->second.users;
+        return hit->second.name;
+    }
+    forget_unused(all);
+    ShapePicture p;
+    p.name = "vrshape" + std::to_string(++all.made);
+    std::vector<unsigned char> pixels = shape_pixels(w, h, look);
+    put_pixels(p.name, w, h, pixels);
+    p.keeper_item = hold_on_screen(p.name);
+    p.users = 1;
+    all.key_of.emplace(p.name, key);
+    all.by_key.emplace(key, p);
+    return p.name;
+}
+
+// One user fewer of a picture; it stays ready for reuse. Asks nothing of Tk, so that
+// widgets may end after their interpreter.
+void give_back_shape_picture(const std::string& name) {
+    ShapePictures& all = shape_pictures();
+    auto key = all.key_of.find(name);
+    if (key == all.key_of.end()) return;
+    ShapePicture& p = all.by_key.at(key->second);
+    if (p.users > 0 && --p.users == 0) p.released = ++all.clock;
+}
+
+}  // namespace
+
+size_t shape_pictures_kept() { return shape_pictures().by_key.size(); }
+
 RoundRect::RoundRect(std::string canvas, std::string tag, bool first)
     : canvas_(std::move(canvas)), tag_(std::move(tag)), first_(first) {}
+
+RoundRect::~RoundRect() {
+    if (!picture_.empty()) give_back_shape_picture(picture_);
+}
+
+bool RoundRect::as_picture(int w, int h, const RoundLook& look) const {
+    // Only a shape beneath all else: its one item is simply put at the bottom. Corners
+    // seen through to other items beneath need the items' blending.
+    return first_ && look.radius > 0 && !is_transparent(look.behind) && w > 0 && h > 0 &&
+           w * h <= MAX_PICTURE_AREA;
+}
+
+void RoundRect::draw_picture(bool moved, bool drawn_before) {
+    drop_items();
+    Tk& tk = Tk::get();
+    const std::string picture = take_shape_picture(w_, h_, look_);
+    if (picture_item_.empty()) {
+        picture_item_ = tk.call({canvas_, "create", "image", x_, y_, "-anchor", "nw", "-image",
+                                 picture, "-tags", tag_});
+        // Drawn first, the shape lies beneath what comes later; made in place of its
+        // items, it goes beneath what was made since.
+        if (drawn_before) tk.call({canvas_, "lower", picture_item_});
+    } else {
+        if (moved) tk.call({canvas_, "coords", picture_item_, x_, y_});
+        if (picture != picture_) tk.call({canvas_, "itemconfigure", picture_item_, "-image", picture});
+    }
+    if (!picture_.empty()) give_back_shape_picture(picture_);
+    picture_ = picture;
+}
+
+void RoundRect::drop_picture() {
+    if (picture_item_.empty()) return;
+    Tk::get().call({canvas_, "delete", picture_item_});
+    give_back_shape_picture(picture_);
+    picture_item_.clear();
+    picture_.clear();
+}
+
+void RoundRect::drop_items() {
+    if (items_.empty()) return;
+    Tk& tk = Tk::get();
+    for (const auto& item : items_)
+        if (!item.empty()) tk.call({canvas_, "delete", item});
+    items_.clear();
+    parts_.clear();
+}
 
 namespace {
 
@@ -191,8 +362,15 @@ void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
     h = std::max(h, 0);
     look.radius = std::clamp(look.radius, 0, std::min(w, h) / 2);
     look.border_width = std::clamp(look.border_width, 0, std::min(w, h) / 2);
-    if (!items_.empty() && x == x_ && y == y_ && w == w_ && h == h_ && look == look_) return;
+    const bool drawn = !items_.empty() || !picture_item_.empty();
+    const bool moved = x != x_ || y != y_;
+    if (drawn && !moved && w == w_ && h == h_ && look == look_) return;
     x_ = x, y_ = y, w_ = w, h_ = h, look_ = look;
+    if (as_picture(w, h, look)) {
+        draw_picture(moved, drawn);
+        return;
+    }
+    drop_picture();
 
     const int r = look.radius, b = look.border_width;
     const int x1 = x + w, y1 = y + h;
@@ -222,6 +400,8 @@ void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
     rect(x1 - b, y + r, x1, y1 - r, border);
     if (items_.empty()) {
         make_items(parts);
+        // Items made after the shape's picture went go beneath the rest, where it lay.
+        if (first_ && drawn) Tk::get().call({canvas_, "lower", tag_});
         return;
     }
     // Only what changed goes to Tk: a resize moves the items, a hover recolours them.

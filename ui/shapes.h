@@ -4,6 +4,11 @@
 // computed here with 4×4 samples per pixel over the colour behind it, and the straight
 // parts are plain rectangles. Corner pictures are shared by every widget that draws the
 // same corner (radius, border, colours).
+//
+// A small rounded shape lying beneath everything else on its canvas (a button, a field,
+// a card) over a known colour is one picture of the whole shape instead: one item in
+// place of up to ten, shared by every widget of the same size and look, as the buttons
+// and rows of a screen mostly are.
 #pragma once
 
 #include <array>
@@ -24,6 +29,9 @@ struct RoundLook {
 
 class RoundRect {
   public:
+    ~RoundRect();
+    RoundRect(const RoundRect&) = delete;
+    RoundRect& operator=(const RoundRect&) = delete;
     // Items are made on `canvas` with the tag `tag`, below the canvas's other items;
     // `first` says the shape is the first thing drawn on its canvas, so nothing lies
     // beneath it to go under.
@@ -43,6 +51,11 @@ class RoundRect {
     static constexpr size_t ANCHOR = 4;   // the first band, made even when it shows nothing
 
   private:
+    // Whether the shape is drawn as one picture, and drawing it so.
+    bool as_picture(int w, int h, const RoundLook& look) const;
+    void draw_picture(bool moved, bool drawn_before);
+    void drop_picture();
+    void drop_items();
     std::string create_item(size_t index, const Part& p);
     void make_items(const std::vector<Part>& parts);
     void update_item(size_t index, const Part& p);
@@ -53,6 +66,7 @@ class RoundRect {
     // nothing so far).
     std::vector<std::string> items_;
     std::vector<Part> parts_;         // what each item was last given
+    std::string picture_item_, picture_;  // the item and picture of a shape drawn whole
     int x_ = -1, y_ = -1, w_ = -1, h_ = -1;
     RoundLook look_;
 };
@@ -62,5 +76,7 @@ class RoundRect {
 std::string corner_image(int quadrant, const RoundLook& look);
 // How many corner pictures were made (tests of the cache read it).
 size_t corner_images_made();
+// How many pictures of whole shapes are kept now, in use or ready for reuse.
+size_t shape_pictures_kept();
 
 }  // namespace varokan::ui

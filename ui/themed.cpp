@@ -52,7 +52,7 @@ struct ThemedEvents {
         });
         on("Entry", "<FocusIn>", " %W", [](Themed& w, const auto&) { w.part_focus(true); });
         on("Entry", "<FocusOut>", " %W", [](Themed& w, const auto&) { w.part_focus(false); });
-        on("Label", "<Button-1>", " %W", [](Themed& w, const auto&) { w.part_pressed(); });
+        on("Canvas", "<Button-1>", " %W", [](Themed& w, const auto&) { w.pressed(); });
     }
     static size_t fields_in(const char* fields) {
         size_t n = 0;

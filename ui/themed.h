@@ -3,7 +3,7 @@
 //
 // The widget's own event handlers (its size, the pointer over it, the focus of its inner
 // parts) are not bound widget by widget: one handler per event on the class tag of its
-// Tk windows (Canvas, Entry, Label) finds the widget by the window's path. They run
+// Tk windows (Canvas, Entry) finds the widget by the window's path. They run
 // after the bindings screens give the widget itself, and `bind`/`unbind` from screens
 // never replace them.
 #pragma once
@@ -49,12 +49,12 @@ class Themed : public Widget {
     // mouse button 1 is released inside it (a press dragged out and released elsewhere
     // does nothing).
     void on_hover_and_click(std::function<void(bool)> hover, std::function<void()> click);
-    // An inner Tk window of this widget (an entry's field, of class Entry, or a label
-    // over it, of class Label): its focus changes reach `part_focus`, a press of mouse
-    // button 1 on it `part_pressed`.
+    // An inner Tk window of this widget (an entry's field, of class Entry): its focus
+    // changes reach `part_focus`.
     void watch_part(const std::string& path);
     virtual void part_focus(bool /*in*/) {}
-    virtual void part_pressed() {}
+    // A press of mouse button 1 on the widget's canvas.
+    virtual void pressed() {}
 
     // Reading options.
     std::string color(const std::string& key) const;             // resolved; transparent -> behind

@@ -206,6 +206,104 @@ TEST_F(ThemedDrawing, CornerPicturesStayReadyAfterTheirWidgetsEnd) {
     EXPECT_EQ(Tk::get().errors_reported(), 0);
 }
 
+// A small rounded shape is one shared picture, a large one items; both look the same:
+// the same corners, the same border and fill.
+TEST_F(ThemedDrawing, AShapeDrawnAsOnePictureLooksAsItsItemsDo) {
+    const Record look{{"corner_radius", 10}, {"border_width", 2}, {"fg_color", "#3366cc"},
+                      {"border_color", "#112233"}};
+    auto make = [&](int w, int h) {
+        Record o = look;
+        o["width"] = w;
+        o["height"] = h;
+        auto* f = root->make<Frame>(o);
+        f->pack(Record{{"anchor", "nw"}});
+        return f;
+    };
+    auto* small = make(200, 60);
+    auto* large = make(400, 200);
+    settle();
+    auto types = [&](Widget* w) {
+        std::vector<std::string> out;
+        for (const auto& item : split_list(tk({w->path(), "find", "all"})))
+            out.push_back(tk({w->path(), "type", item}));
+        return out;
+    };
+    EXPECT_EQ(types(small), std::vector<std::string>{"image"});
+    EXPECT_EQ(types(large).front(), "image");  // a corner
+    EXPECT_GT(types(large).size(), 5u);
+    const auto a = pixels_of(small->path()), b = pixels_of(large->path());
+    auto at = [](const std::vector<unsigned long>& px, int w, int x, int y) {
+        return px[static_cast<size_t>(y) * w + x];
+    };
+    // Every corner pixel, counted from its own corner, and the sides and inside.
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i) {
+            ASSERT_EQ(at(a, 200, i, j), at(b, 400, i, j)) << i << "," << j;
+            ASSERT_EQ(at(a, 200, 199 - i, 59 - j), at(b, 400, 399 - i, 199 - j)) << i << "," << j;
+        }
+    for (int d : {0, 1, 2}) {
+        EXPECT_EQ(at(a, 200, 100, d), at(b, 400, 200, d)) << d;
+        EXPECT_EQ(at(a, 200, d, 30), at(b, 400, d, 100)) << d;
+    }
+    EXPECT_EQ(pixel(small->path(), 100, 1), "#112233");
+    EXPECT_EQ(pixel(small->path(), 100, 30), "#3366cc");
+}
+
+// Widgets of one size and look share one picture; pictures no widget shows any more are
+// kept for the next screen, but only so many.
+TEST_F(ThemedDrawing, ShapePicturesAreSharedAndTheUnusedOnesLetGo) {
+    auto* a = root->make<Button>(Record{{"text", "Ödə"}, {"corner_radius", 6}});
+    auto* b = root->make<Button>(Record{{"text", "Ödə"}, {"corner_radius", 6}});
+    a->pack();
+    b->pack();
+    settle();
+    auto picture = [&](Widget* w) {
+        return tk({w->path(), "itemcget", split_list(tk({w->path(), "find", "all"})).front(),
+                   "-image"});
+    };
+    EXPECT_EQ(picture(a), picture(b));
+    std::vector<Widget*> many;
+    for (int i = 0; i < 120; ++i) {
+        many.push_back(root->make<Frame>(
+            Record{{"corner_radius", 6}, {"width", 40 + i}, {"height", 20}, {"fg_color", "#445566"}}));
+        many.back()->place(Record{{"x", 0}, {"y", 0}});
+    }
+    settle();
+    const size_t while_shown = shape_pictures_kept();
+    EXPECT_GE(while_shown, 120u);
+    for (Widget* w : many) w->destroy();
+    settle();
+    auto* last = root->make<Frame>(
+        Record{{"corner_radius", 6}, {"width", 39}, {"height", 20}, {"fg_color", "#445566"}});
+    last->place(Record{{"x", 0}, {"y", 0}});
+    settle();
+    // The buttons' picture, the new one and the newest unused ones.
+    EXPECT_LE(shape_pictures_kept(), 2u + 64u);
+    EXPECT_EQ(picture(a), picture(b));
+    EXPECT_EQ(Tk::get().errors_reported(), 0);
+}
+
+// A shape that grows past what one picture holds goes on as items, still beneath its text,
+// and back to one picture when it shrinks.
+TEST_F(ThemedDrawing, AShapeChangingItsWayOfDrawingStaysBeneathItsText) {
+    auto* l = root->make<Label>(
+        Record{{"text", "Cəmi"}, {"corner_radius", 6}, {"fg_color", "#223344"}, {"width", 120}});
+    l->pack(Record{{"anchor", "nw"}});
+    settle();
+    auto items = [&] { return split_list(tk({l->path(), "find", "all"})); };
+    ASSERT_EQ(items().size(), 2u);
+    EXPECT_EQ(items().back(), l->text_item());
+    l->configure(Record{{"width", 300}, {"height", 300}});
+    settle();
+    EXPECT_GT(items().size(), 2u);
+    EXPECT_EQ(items().back(), l->text_item());
+    l->configure(Record{{"width", 120}, {"height", 28}});
+    settle();
+    ASSERT_EQ(items().size(), 2u);
+    EXPECT_EQ(tk({l->path(), "type", items().front()}), "image");
+    EXPECT_EQ(items().back(), l->text_item());
+}
+
 // Text is measured without a canvas item: the measure must be what the canvas's box of
 // the item reports, or labels and buttons would cut their text or pad it.
 TEST_F(ThemedDrawing, TextIsMeasuredAsTheCanvasBoxesIt) {
@@ -294,7 +392,8 @@ TEST_F(ThemedDrawing, AButtonMayEndInItsOwnClick) {
 }
 
 // The placeholder hides while the field has the focus and comes back when it leaves; a
-// press on the placeholder puts the focus into the field beneath.
+// press on the field's canvas puts the focus into the field. While it shows, the empty
+// field above it is a pixel wide, still mapped, so that Tab and focus reach it.
 TEST_F(ThemedDrawing, AnEntryFollowsTheFocusOfItsField) {
     auto* e = root->make<Entry>(Record{{"placeholder_text", "Barkod"}});
     auto* other = root->make<Entry>();
@@ -302,18 +401,31 @@ TEST_F(ThemedDrawing, AnEntryFollowsTheFocusOfItsField) {
     other->pack();
     settle();
     ASSERT_TRUE(e->placeholder_showing());
-    const std::string label = e->path() + ".p";  // the placeholder's own window
-    ASSERT_EQ(tk({"winfo", "ismapped", label}), "1");
+    const std::string item = e->placeholder_item();
+    ASSERT_FALSE(item.empty());
+    auto state = [&] { return tk({e->path(), "itemcget", item, "-state"}); };  // "" shows
+    EXPECT_EQ(tk({e->path(), "itemcget", item, "-text"}), "Barkod");
+    EXPECT_NE(state(), "hidden");
+    EXPECT_EQ(tk({"winfo", "width", e->entry_path()}), "1");
+    EXPECT_EQ(tk({"winfo", "ismapped", e->entry_path()}), "1");
     tk({"focus", "-force", "."});
-    tk({"event", "generate", label, "<Button-1>", "-x", 2, "-y", 2});
+    tk({"event", "generate", e->path(), "<Button-1>", "-x", 2, "-y", 2});
     settle();
     EXPECT_EQ(tk({"focus"}), e->entry_path());
     EXPECT_FALSE(e->placeholder_showing());
-    EXPECT_EQ(tk({"winfo", "ismapped", label}), "0");
+    EXPECT_EQ(state(), "hidden");
+    EXPECT_GT(std::stoi(tk({"winfo", "width", e->entry_path()})), 100);
     tk({"focus", "-force", other->entry_path()});
     settle();
     EXPECT_TRUE(e->placeholder_showing());
-    EXPECT_EQ(tk({"winfo", "ismapped", label}), "1");
+    EXPECT_NE(state(), "hidden");
+    EXPECT_EQ(tk({"winfo", "width", e->entry_path()}), "1");
+    // Text put in from elsewhere takes the placeholder away and the field its width.
+    e->insert("end", "4760001");
+    settle();
+    EXPECT_EQ(state(), "hidden");
+    EXPECT_GT(std::stoi(tk({"winfo", "width", e->entry_path()})), 100);
+    EXPECT_EQ(e->get(), "4760001");
 }
 
 }  // namespace varokan::ui::testing

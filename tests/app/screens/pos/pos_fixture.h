@@ -162,8 +162,9 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     StoreInterface& store() { return *window->store; }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     // `keysym` pressed and released in the widget `path`, given the focus first, as the
-    // keyboard sends it; the release only while the widget still stands.
-    static void press_key(const std::string& path, const std::string& keysym) {
+    // keyboard sends it; the release only while the widget still stands. The path is a
+    // copy: the key may end the widget that held it.
+    static void press_key(std::string path, const std::string& keysym) {
         const auto tk = [](const ui::Words& words) { return ui::Tk::get().call(words); };
         tk({"focus", "-force", path});
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
