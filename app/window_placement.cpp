@@ -16,6 +16,7 @@
 #include "store/file_bytes.h"
 #include "store/json_text.h"
 #include "store/store_interface.h"
+#include "ui/keepers.h"
 
 namespace varokan::app {
 
@@ -139,10 +140,11 @@ void MainWindow::_reset_window() {
     for (const auto& child : children())
         if (!keep.count(child->path())) doomed.push_back(child.get());
     for (ui::Widget* w : doomed) w->destroy();
-    // ... and windows Tk made by itself (its dialogs) are destroyed in Tk.
+    // ... and windows Tk made by itself (its dialogs) are destroyed in Tk; the widget
+    // layer's hidden keepers stay.
     ui::Tk& tk = ui::Tk::get();
     for (const std::string& p : ui::split_list(tk.call({"winfo", "children", "."})))
-        if (!keep.count(p)) tk.call({"destroy", p});
+        if (!keep.count(p) && !ui::is_keeper(p)) tk.call({"destroy", p});
 
     sidebar = nullptr;
     content = nullptr;

@@ -8,6 +8,7 @@
 #include <map>
 #include <tuple>
 
+#include "ui/keepers.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 
@@ -32,21 +33,14 @@ size_t g_corners_made = 0;
 // Tk keeps a picture's copy for the screen (and the colour table behind every picture)
 // only while some item shows it; a screen rebuilt from scratch would make them all again,
 // with a round trip to the X server per colour. A canvas that is never shown holds one
-// item of each corner picture so that they last as long as the picture.
-// Returns the keeper's item.
+// item of each picture so that they last as long as the picture. Returns the item.
 std::string hold_on_screen(const std::string& image) {
-    Tk& tk = Tk::get();
-    static const std::string KEEPER = ".vr_corner_keeper";
-    if (tk.call({"winfo", "exists", KEEPER}) != "1")
-        tk.call({"canvas", KEEPER, "-width", 1, "-height", 1});
-    return tk.call({KEEPER, "create", "image", 0, 0, "-image", image});
+    return Tk::get().call({picture_keeper(), "create", "image", 0, 0, "-image", image});
 }
 
 // Lets the keeper's item go; the keeper may have been swept away with the windows.
 void let_go_on_screen(const std::string& item) {
-    Tk& tk = Tk::get();
-    if (tk.call({"winfo", "exists", ".vr_corner_keeper"}) == "1")
-        tk.call({".vr_corner_keeper", "delete", item});
+    Tk::get().call({picture_keeper(), "delete", item});
 }
 
 // Puts RGBA pixels into a new photo of w × h.
@@ -260,8 +254,9 @@ RoundRect::~RoundRect() {
 bool RoundRect::as_picture(int w, int h, const RoundLook& look) const {
     // Only a shape beneath all else: its one item is simply put at the bottom. Corners
     // seen through to other items beneath need the items' blending.
-    return first_ && look.radius > 0 && !is_transparent(look.behind) && w > 0 && h > 0 &&
-           w * h <= MAX_PICTURE_AREA;
+    const bool shows = !is_transparent(look.fill) || look.border_width > 0;
+    return first_ && shows && look.radius > 0 && !is_transparent(look.behind) && w > 0 &&
+           h > 0 && w * h <= MAX_PICTURE_AREA;
 }
 
 void RoundRect::draw_picture(bool moved, bool drawn_before) {
@@ -320,12 +315,14 @@ std::string RoundRect::create_item(size_t index, const Part& p) {
 
 void RoundRect::make_items(const std::vector<Part>& parts) {
     // Each item is made with its place and colour at once, and only the parts that show
-    // something are made now (a plain label needs one rectangle, not ten items). The
-    // first band is always made: it keeps the shape's place among the canvas's items
-    // for the parts made later.
+    // something are made now (a plain label needs no item at all, a card with a fill one
+    // rectangle, not ten items). A shape over others always makes its first band: it
+    // keeps the shape's place among the canvas's items for the parts made later; those
+    // of a shape beneath all else simply go to the bottom.
     items_.assign(parts.size(), std::string());
     for (size_t i = 0; i < parts.size(); ++i)
-        if (i == ANCHOR || !invisible(parts[i], i)) items_[i] = create_item(i, parts[i]);
+        if ((i == ANCHOR && !first_) || !invisible(parts[i], i))
+            items_[i] = create_item(i, parts[i]);
     if (!first_) Tk::get().call({canvas_, "lower", tag_});
     parts_ = parts;
 }
@@ -340,7 +337,10 @@ void RoundRect::update_item(size_t i, const Part& p) {
         }
         // A part that showed nothing until now: made beside the others of this shape.
         items_[i] = create_item(i, p);
-        tk.call({canvas_, "lower", items_[i], items_[ANCHOR]});
+        if (first_)
+            tk.call({canvas_, "lower", items_[i]});
+        else
+            tk.call({canvas_, "lower", items_[i], items_[ANCHOR]});
         was = p;
         return;
     }
@@ -374,14 +374,17 @@ void RoundRect::draw(int x, int y, int w, int h, const RoundLook& wanted) {
 
     const int r = look.radius, b = look.border_width;
     const int x1 = x + w, y1 = y + h;
-    const std::string fill = fill_or_behind(look);
+    // A see-through fill beneath all else is the canvas's own background: nothing to draw.
+    const bool clear = first_ && is_transparent(look.fill);
+    const std::string fill = clear ? "" : fill_or_behind(look);
     const std::string border = look.border.empty() ? fill : look.border;
+    const bool corners = r > 0 && !(clear && b == 0);
     std::vector<Part> parts;
     parts.reserve(10);
     // Corners: quadrant pictures.
     const int cx[4] = {x, x1 - r, x, x1 - r}, cy[4] = {y, y, y1 - r, y1 - r};
     for (int q = 0; q < 4; ++q)
-        parts.push_back({{cx[q], cy[q], 0, 0}, r > 0 ? corner_image(q, look) : ""});
+        parts.push_back({{cx[q], cy[q], 0, 0}, corners ? corner_image(q, look) : ""});
     // Fill: a band between the left and right corners and one between top and bottom,
     // both inside the border; then the four border edges. Without corners rounder than
     // the border the two bands are the same rectangle, and the second shows nothing.

@@ -279,6 +279,13 @@ std::string Tk::command(CommandProc proc, const std::string& hint) {
     return box->name;
 }
 
+void Tk::run_guarded(const std::string& where, const std::function<void()>& fn) {
+    guarded(where, [&] {
+        fn();
+        return TCL_OK;
+    });
+}
+
 std::string Tk::command(Callback fn, const std::string& hint) {
     return command(
         [fn = std::move(fn)](const std::vector<std::string>&) {

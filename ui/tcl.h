@@ -138,6 +138,9 @@ class Tk {
     void set_error_report(ErrorReport report) { error_report_ = std::move(report); }
     void report_error(const std::string& where, const std::string& what,
                       const std::string& kind = "", const std::string& detail = "");
+    // Runs `fn` as a callback runs: an exception goes to the error hook (for handlers
+    // called straight from Tk's C code, where none may escape).
+    void run_guarded(const std::string& where, const std::function<void()>& fn);
     // How many callback errors were reported (tests read it).
     int64_t errors_reported() const { return errors_reported_; }
 

@@ -3,7 +3,11 @@
 #include <unordered_map>
 
 #include "ui/images.h"
+#include "ui/keepers.h"
 #include "ui/theme.h"
+
+// After our headers: the X11 headers under Tk's define macros such as RootWindow.
+#include <tk.h>
 
 namespace varokan::ui {
 
@@ -38,9 +42,7 @@ struct ThemedEvents {
         if (installed == Tk::generation()) return;
         installed = Tk::generation();
         live().clear();  // widgets of an ended interpreter
-        on("Canvas", "<Configure>", " %W %w %h", [](Themed& w, const auto& a) {
-            w.on_canvas_size(to_int(a[1]), to_int(a[2]));
-        });
+        keep_class_defaults();
         on("Canvas", "<Enter>", " %W", [](Themed& w, const auto&) {
             if (w.hover_) w.hover_(true);
         });
@@ -53,6 +55,22 @@ struct ThemedEvents {
         on("Entry", "<FocusIn>", " %W", [](Themed& w, const auto&) { w.part_focus(true); });
         on("Entry", "<FocusOut>", " %W", [](Themed& w, const auto&) { w.part_focus(false); });
         on("Canvas", "<Button-1>", " %W", [](Themed& w, const auto&) { w.pressed(); });
+    }
+    // A canvas's size changes reach its widget straight from Tk's event loop, not through
+    // a binding script: screens are built of hundreds of them, each told its size at
+    // least once. The handler ends with the window; it finds the widget by the path.
+    static void watch_size(const std::string& path) {
+        Tcl_Interp* interp = Tk::get().interp();
+        Tk_Window win = Tk_NameToWindow(interp, path.c_str(), Tk_MainWindow(interp));
+        if (win) Tk_CreateEventHandler(win, StructureNotifyMask, on_structure, win);
+    }
+    static void on_structure(ClientData data, XEvent* event) {
+        if (event->type != ConfigureNotify) return;
+        auto it = live().find(Tk_PathName(static_cast<Tk_Window>(data)));
+        if (it == live().end()) return;
+        Themed* w = it->second;
+        const int width = event->xconfigure.width, height = event->xconfigure.height;
+        Tk::get().run_guarded("themed", [&] { w->on_canvas_size(width, height); });
     }
     static size_t fields_in(const char* fields) {
         size_t n = 0;
@@ -90,6 +108,7 @@ Themed::Themed(Widget* parent, const std::string& kind, const Record& options,
 void Themed::make_canvas(int w, int h) {
     Tk::get().call({"canvas", path(), "-highlightthickness", 0, "-borderwidth", 0, "-background",
                     background_, "-width", w, "-height", h, "-cursor", cursor_});
+    ThemedEvents::watch_size(path());
     made_ = true;
 }
 

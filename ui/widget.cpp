@@ -71,6 +71,7 @@ void redraw_all_widgets() {
 
 Widget::Widget(Widget* parent, std::string kind)
     : parent_(parent),
+      window_(parent ? parent->window_ : nullptr),
       path_(child_path(parent)),
       kind_(std::move(kind)),
       generation_(Tk::generation()) {}
@@ -138,14 +139,9 @@ bool window_exists(const std::string& path) {
 
 bool Widget::exists() const { return !ended_ && alive() && window_exists(path_); }
 
-Window* Widget::window() const {
-    const Widget* w = this;
-    while (w) {
-        if (auto* win = dynamic_cast<const Window*>(w)) return const_cast<Window*>(win);
-        w = w->parent_;
-    }
-    return nullptr;
-}
+// Known at construction: a widget stays in the window it was made in. Asked for every
+// size a widget computes, so not looked for up the parents each time.
+Window* Widget::window() const { return window_; }
 
 double Widget::scaling() const {
     const Window* w = window();

@@ -139,6 +139,7 @@ class Widget {
     void apply_geometry();
 
     Widget* parent_ = nullptr;
+    Window* window_ = nullptr;  // the window holding this widget (a window: itself)
     std::string path_;
     std::string kind_;
     int generation_ = 0;

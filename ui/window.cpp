@@ -20,6 +20,7 @@ Window::Window(Widget* parent, const std::string& kind, const Record& options)
 }
 
 void Window::setup(const Record& options) {
+    window_ = this;
     register_window(this);
     fg_color_ =
         options.contains("fg_color") ? options["fg_color"] : theme_value(kind(), "fg_color");

@@ -19,6 +19,7 @@
 #include "store/data_store.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/window_fixture.h"
+#include "ui/keepers.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
@@ -450,6 +451,8 @@ TEST_F(Placement, ClearingTheWindowSparesOnlyTheCurtainAndTheLaunchSplash) {
     window->_reset_window();
     settle();
     std::vector<std::string> left = ui::split_list(tk({"winfo", "children", "."}));
+    // The widget layer's hidden keepers (never shown) stay too.
+    std::erase_if(left, [](const std::string& p) { return ui::is_keeper(p); });
     std::sort(left.begin(), left.end());
     std::vector<std::string> want{launch, ".vr_perde"};
     std::sort(want.begin(), want.end());

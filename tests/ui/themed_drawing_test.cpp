@@ -118,6 +118,26 @@ TEST_F(ThemedDrawing, APlainLabelIsOneRectangleUnderItsText) {
     EXPECT_EQ(items[1], l->text_item());
 }
 
+// A label over its parent's colour is its text alone: the canvas's background is the
+// colour behind it already. Given a colour of its own later, it looks as if made with it.
+TEST_F(ThemedDrawing, ALabelWithoutAColourOfItsOwnIsItsTextAlone) {
+    auto* later = root->make<Label>(Record{{"text", "Cəmi"}, {"width", 90}});
+    auto* from_start =
+        root->make<Label>(Record{{"text", "Cəmi"}, {"width", 90}, {"fg_color", "#dddddd"}});
+    later->pack();
+    from_start->pack();
+    settle();
+    EXPECT_EQ(split_list(tk({later->path(), "find", "all"})),
+              std::vector<std::string>{later->text_item()});
+    later->configure(Record{{"fg_color", "#dddddd"}});
+    settle();
+    const auto items = split_list(tk({later->path(), "find", "all"}));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(tk({later->path(), "type", items[0]}), "rectangle");
+    EXPECT_EQ(items[1], later->text_item());
+    EXPECT_EQ(pixels_of(later->path()), pixels_of(from_start->path()));
+}
+
 // Parts that showed nothing are made when they first show: they must look as if they had
 // been there from the start and lie beneath the text.
 TEST_F(ThemedDrawing, AWidgetGivenCornersAndBorderLaterLooksAsIfMadeWithThem) {
