@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "ui/keepers.h"
 #include "ui/tcl.h"
 
 namespace varokan::ui {
@@ -24,23 +25,6 @@ int to_int(const std::string& s) {
     }
 }
 
-// Tk's font for a font name, kept for the life of the interpreter (a named font that is
-// configured again changes in place).
-Tk_Font font_handle(const std::string& name) {
-    static std::map<std::string, Tk_Font> fonts;
-    static int generation = -1;
-    if (generation != Tk::generation()) {  // the fonts of an ended interpreter are gone
-        fonts.clear();
-        generation = Tk::generation();
-    }
-    if (auto it = fonts.find(name); it != fonts.end()) return it->second;
-    Tcl_Interp* interp = Tk::get().interp();
-    Tk_Font font = Tk_GetFont(interp, Tk_MainWindow(interp), name.c_str());
-    if (!font) throw TclError(Tcl_GetStringResult(interp));
-    fonts.emplace(name, font);
-    return font;
-}
-
 Tk_Justify justify_of(const std::string& justify) {
     if (justify == "left") return TK_JUSTIFY_LEFT;
     if (justify == "right") return TK_JUSTIFY_RIGHT;
@@ -57,7 +41,7 @@ std::pair<int, int> canvas_text_size(const std::string& text, const std::string&
     int bytes = 0;
     const char* s = Tcl_GetStringFromObj(word.obj(), &bytes);
     int w = 0, h = 0;
-    Tk_TextLayout layout = Tk_ComputeTextLayout(font_handle(font), s, Tcl_NumUtfChars(s, bytes),
+    Tk_TextLayout layout = Tk_ComputeTextLayout(kept_font(Arg(font)), s, Tcl_NumUtfChars(s, bytes),
                                                 std::max(wrap, 0), justify_of(justify), 0, &w, &h);
     Tk_FreeTextLayout(layout);
     return {w + 2 * CURSOR_ALLOWANCE, h};

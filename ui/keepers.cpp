@@ -1,6 +1,12 @@
 #include "ui/keepers.h"
 
+#include <cstring>
+#include <unordered_map>
+
 #include "ui/tcl.h"
+
+// After our headers: the X11 headers under Tk's define macros such as RootWindow.
+#include <tk.h>
 
 namespace varokan::ui {
 
@@ -34,6 +40,27 @@ void keep_class_defaults() {
     picture_keeper();
     keeper("entry", PREFIX + "_entry");
     keeper("text", PREFIX + "_text");
+}
+
+Tk_Font kept_font(const Arg& font) {
+    static std::unordered_map<std::string, Tk_Font> fonts;
+    static int generation = -1;
+    if (generation != Tk::generation()) {  // the fonts of an ended interpreter are gone
+        fonts.clear();
+        generation = Tk::generation();
+    }
+    const char* name = Tcl_GetString(font.obj());
+    if (auto it = fonts.find(name); it != fonts.end()) return it->second;
+    Tcl_Interp* interp = Tk::get().interp();
+    Tk_Font handle = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), font.obj());
+    if (!handle) throw TclError(Tcl_GetStringResult(interp));
+    fonts.emplace(name, handle);
+    return handle;
+}
+
+void keep_fonts_of(const Words& options) {
+    for (size_t i = 0; i + 1 < options.size(); i += 2)
+        if (std::strcmp(Tcl_GetString(options[i].obj()), "-font") == 0) kept_font(options[i + 1]);
 }
 
 }  // namespace varokan::ui

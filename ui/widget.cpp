@@ -1,9 +1,11 @@
 #include "ui/widget.h"
+
 #include "ui/window_exists.h"
 
 #include <algorithm>
 #include <atomic>
 
+#include "ui/keepers.h"
 #include "ui/theme.h"
 #include "ui/window.h"
 
@@ -354,6 +356,7 @@ void Widget::redraw_tree() {
 
 TkWidget::TkWidget(Widget* parent, const std::string& tk_class, const Words& options)
     : Widget(parent, tk_class) {
+    keep_fonts_of(options);  // rows made and dropped again find their fonts ready
     Words words{tk_class, path()};
     words.insert(words.end(), options.begin(), options.end());
     Tk::get().call(words);
