@@ -71,21 +71,8 @@ std::string arrow_image(int width, int height, const std::string& color) {
             p[2] = static_cast<unsigned char>(c.b);
             p[3] = static_cast<unsigned char>((in * 255 + N * N / 2) / (N * N));
         }
-    Tk& tk = Tk::get();
     const std::string name = "vrarrow" + std::to_string(++g_arrows_made);
-    tk.call({"image", "create", "photo", name, "-width", width, "-height", height});
-    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
-    Tk_PhotoImageBlock block;
-    block.pixelPtr = pixels.data();
-    block.width = width;
-    block.height = height;
-    block.pitch = width * 4;
-    block.pixelSize = 4;
-    block.offset[0] = 0;
-    block.offset[1] = 1;
-    block.offset[2] = 2;
-    block.offset[3] = 3;
-    Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET);
+    photo_from_rgba(name, width, height, pixels);
     cache.emplace(key, name);
     return name;
 }

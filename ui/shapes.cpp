@@ -43,24 +43,6 @@ void let_go_on_screen(const std::string& item) {
     Tk::get().call({picture_keeper(), "delete", item});
 }
 
-// Puts RGBA pixels into a new photo of w × h.
-void put_pixels(const std::string& name, int w, int h, std::vector<unsigned char>& pixels) {
-    Tk& tk = Tk::get();
-    tk.call({"image", "create", "photo", name, "-width", w, "-height", h});
-    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
-    Tk_PhotoImageBlock block;
-    block.pixelPtr = pixels.data();
-    block.width = w;
-    block.height = h;
-    block.pitch = w * 4;
-    block.pixelSize = 4;
-    block.offset[0] = 0;
-    block.offset[1] = 1;
-    block.offset[2] = 2;
-    block.offset[3] = 3;
-    Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
-}
-
 std::string fill_or_behind(const RoundLook& look) {
     return is_transparent(look.fill) ? look.behind : look.fill;
 }
@@ -115,6 +97,23 @@ std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
 
 }  // namespace
 
+void photo_from_rgba(const std::string& name, int w, int h, std::vector<unsigned char>& pixels) {
+    Tk& tk = Tk::get();
+    tk.call({"image", "create", "photo", name, "-width", w, "-height", h});
+    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
+    Tk_PhotoImageBlock block;
+    block.pixelPtr = pixels.data();
+    block.width = w;
+    block.height = h;
+    block.pitch = w * 4;
+    block.pixelSize = 4;
+    block.offset[0] = 0;
+    block.offset[1] = 1;
+    block.offset[2] = 2;
+    block.offset[3] = 3;
+    Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
+}
+
 std::string corner_image(int quadrant, const RoundLook& look) {
     auto& cache = corner_cache();
     CornerKey key{quadrant,    look.radius, look.border_width, fill_or_behind(look),
@@ -123,7 +122,7 @@ std::string corner_image(int quadrant, const RoundLook& look) {
     if (hit != cache.end()) return hit->second;
     const std::string name = "vrcorner" + std::to_string(++g_corners_made);
     std::vector<unsigned char> pixels = corner_pixels(quadrant, look);
-    put_pixels(name, look.radius, look.radius, pixels);
+    photo_from_rgba(name, look.radius, look.radius, pixels);
     hold_on_screen(name);
     cache.emplace(key, name);
     return name;
@@ -222,7 +221,7 @@ std::string take_shape_picture(int w, int h, const RoundLook& look) {
     ShapePicture p;
     p.name = "vrshape" + std::to_string(++all.made);
     std::vector<unsigned char> pixels = shape_pixels(w, h, look);
-    put_pixels(p.name, w, h, pixels);
+    photo_from_rgba(p.name, w, h, pixels);
     p.keeper_item = hold_on_screen(p.name);
     p.users = 1;
     all.key_of.emplace(p.name, key);
