@@ -94,8 +94,10 @@ class BackgroundJobs : public testing::WindowFixture<JobWindow> {
     }
     void use_local_store() { open_own_store(); }
     void use_client_store() {
-        window->store =
-            std::make_unique<testing::FakeClient>(net::RemoteTarget{"market", "10.0.0.5"});
+        net::RemoteTarget server;
+        server.mode = "market";
+        server.host = "10.0.0.5";
+        window->store = std::make_unique<testing::FakeClient>(server);
     }
     testing::FakeNet* net = nullptr;
 };

@@ -149,7 +149,12 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
                                               {"text_color", stock_color}});
         stock->pack(Record{{"side", "right"}});
         PosPage* pg = live_page();
-        if (pg) pg->_grid_stock[pid] = PosPage::GridStock{stock, prefix};
+        if (pg) {
+            PosPage::GridStock shown;
+            shown.label = stock;
+            shown.prefix = prefix;
+            pg->_grid_stock[pid] = shown;
+        }
         auto* price = card->make<ui::Label>(Record{{"text", fmt_money(member(p, "price"))},
                                                    {"font", font(t.price, true)},
                                                    {"text_color", acc},

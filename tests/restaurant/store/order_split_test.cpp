@@ -133,7 +133,9 @@ TEST_F(OrderSplit, ChosenQuantitiesMoveWholeLinesOrCutThemAndNothingIsLost) {
         EXPECT_DOUBLE_EQ(chay_sum, 2);
         EXPECT_DOUBLE_EQ(plov_left, c.plov_left);
         EXPECT_DOUBLE_EQ(chay_left, c.chay_left);
-        if (*c.whole) EXPECT_EQ(line_field(*c.whole == 'p' ? p : ch, "order_id"), split);
+        if (*c.whole) {
+            EXPECT_EQ(line_field(*c.whole == 'p' ? p : ch, "order_id"), split);
+        }
         EXPECT_EQ(row(src)["guests"], 1);  // one guest stays one
     }
 }

@@ -38,8 +38,12 @@ TEST_F(CartClearing, TheFocusGoesBackToTheSearchWhateverTheAnswer) {
         window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"role_name", "Admin"}};
         window->cart = Record::array();
         till()._refresh_cart();
-        if (c.lines > 0) ASSERT_TRUE(till()._add_to_cart(plov));
-        if (c.lines > 1) ASSERT_TRUE(till()._add_to_cart(milk));
+        if (c.lines > 0) {
+            ASSERT_TRUE(till()._add_to_cart(plov));
+        }
+        if (c.lines > 1) {
+            ASSERT_TRUE(till()._add_to_cart(milk));
+        }
         if (c.cashier) cashier_with_code();
         dialogs->questions.clear();
         dialogs->prompts.clear();

@@ -62,7 +62,9 @@ TEST(CartInput, QuantitiesAreRoundedToThreePlacesAndChecked) {
         const TypedValue v = read_cart_qty(c.typed, c.fractions);
         EXPECT_EQ(v.value, c.qty);
         EXPECT_EQ(v.error, c.error);
-        if (v.value) EXPECT_FALSE(std::signbit(*v.value));
+        if (v.value) {
+            EXPECT_FALSE(std::signbit(*v.value));
+        }
     }
 }
 
