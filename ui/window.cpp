@@ -182,6 +182,15 @@ void Toplevel::grab_set() {
 
 void Toplevel::grab_release() { Tk::get().call({"grab", "release", path()}); }
 
+void Toplevel::release_and_destroy() {
+    try {
+        grab_release();
+    } catch (const std::exception&) {
+        // The Tk window is gone already: there is no grab to let go of.
+    }
+    destroy();
+}
+
 void Toplevel::wait_window() {
     auto ended = ended_flag_;
     Tk::get().wait_until([ended] { return *ended; });

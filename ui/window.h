@@ -74,6 +74,9 @@ class Toplevel : public Window {
     void transient(const Widget& master);
     void grab_set();
     void grab_release();
+    // Lets go of the grab (when the window still has one to let go of) and destroys the
+    // window: the object ends here.
+    void release_and_destroy();
     // Runs events until this window is gone (a modal dialog's wait); the caller must not
     // touch the object afterwards unless it knows it still lives.
     void wait_window();

@@ -383,13 +383,7 @@ void EligibilityList::save() {
     if (ctx.view_now() == "inventory") ctx._navigate("inventory");
 }
 
-void EligibilityList::close() {
-    try {
-        grab_release();
-    } catch (const std::exception&) {
-    }
-    destroy();
-}
+void EligibilityList::close() { release_and_destroy(); }
 
 // ----- openers -----
 

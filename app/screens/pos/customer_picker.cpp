@@ -259,11 +259,7 @@ void CustomerPicker::cancel() {
 }
 
 void CustomerPicker::close() {
-    try {
-        win->grab_release();
-    } catch (const std::exception&) {
-    }
-    win->destroy();
+    win->release_and_destroy();
     win = nullptr;
     if (on_close_) on_close_();
 }

@@ -303,12 +303,7 @@ void DiscountDialog::finish() {
 void DiscountDialog::close() {
     if (!open() || closing_) return;
     closing_ = true;
-    ui::Toplevel* w = win;
-    try {
-        w->grab_release();
-    } catch (const std::exception&) {
-    }
-    w->destroy();
+    win->release_and_destroy();
     win = nullptr;
     card = nullptr;
     heading = info = prev_lbl = err_lbl = nullptr;

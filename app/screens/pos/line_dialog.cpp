@@ -113,11 +113,7 @@ void SaleTill::_line_dialog_close() {
     ui::Toplevel* win = _line_dialog_win();
     _line_dlg = LineDialog{};
     if (!win) return;
-    try {
-        win->grab_release();
-    } catch (const std::exception&) {
-    }
-    win->destroy();
+    win->release_and_destroy();
     host_.schedule("_refocus_pos", 80, [this] { _refocus_pos(); });
 }
 

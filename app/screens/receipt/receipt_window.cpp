@@ -338,12 +338,7 @@ void ReceiptWindow::send_whatsapp() {
 void ReceiptWindow::close() {
     AppContext& ctx = ctx_;
     ui::Window* main = receipt_owner(ctx);
-    try {
-        grab_release();
-    } catch (const std::exception&) {
-        // No grab was taken.
-    }
-    destroy();  // the object ends here
+    release_and_destroy();  // the object ends here
     if (!main) return;
     main->after(REFOCUS_MS, [&ctx, main] {
         TillPort& till = ctx.till();

@@ -207,14 +207,7 @@ void WhatsAppDialog::send() {
         store->audit("Çek WhatsApp-a göndərildi", details);
 }
 
-void WhatsAppDialog::close() {
-    try {
-        grab_release();
-    } catch (const std::exception&) {
-        // No grab was taken.
-    }
-    destroy();
-}
+void WhatsAppDialog::close() { release_and_destroy(); }
 
 WhatsAppDialog* _send_whatsapp(AppContext& ctx, const Record& sale, ui::Window* parent) {
     ui::Window* main = receipt_owner(ctx);

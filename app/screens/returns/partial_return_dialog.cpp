@@ -249,12 +249,7 @@ void PartialReturnDialog::select_all() {
 void PartialReturnDialog::close() {
     if (!open() || closing_) return;
     closing_ = true;
-    ui::Toplevel* w = win;
-    try {
-        w->grab_release();
-    } catch (const std::exception&) {
-    }
-    w->destroy();
+    win->release_and_destroy();
     forget_parts();
     closing_ = false;
     if (host_.closed) host_.closed();
