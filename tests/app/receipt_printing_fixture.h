@@ -19,6 +19,7 @@
 #include "store/store_interface.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/gd_pictures.h"
 #include "tests/platform/fake_spooler.h"
 
 namespace varokan::testing {
@@ -34,14 +35,7 @@ inline const std::string NO_PRINT_ACTION =
 
 // A PNG picture of one colour, `red` its red share.
 inline std::string picture(int width, int height, int red) {
-    gdImagePtr im = gdImageCreateTrueColor(width, height);
-    gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColor(red, 20, 20));
-    int size = 0;
-    void* data = gdImagePngPtr(im, &size);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
-    gdImageDestroy(im);
-    return bytes;
+    return one_colour_png(width, height, gdTrueColor(red, 20, 20));
 }
 
 // The sale screen as far as its message line goes: every flash is kept.

@@ -6,19 +6,13 @@
 #include "app/main_window.h"
 #include "store/logo_image.h"
 #include "tests/app/window_fixture.h"
+#include "tests/gd_pictures.h"
 
 namespace varokan::app {
 namespace {
 
-std::string png_of(int w, int h) {
-    gdImagePtr im = gdImageCreateTrueColor(w, h);
-    int size = 0;
-    void* data = gdImagePngPtr(im, &size);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
-    gdImageDestroy(im);
-    return bytes;
-}
+// A black PNG.
+std::string png_of(int w, int h) { return varokan::testing::one_colour_png(w, h, gdTrueColor(0, 0, 0)); }
 
 using ShopLogo = testing::WindowFixture<MainWindow>;
 

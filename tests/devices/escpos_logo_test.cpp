@@ -5,6 +5,7 @@
 
 #include "devices/escpos.h"
 #include "tests/devices/bytes.h"
+#include "tests/gd_pictures.h"
 
 namespace varokan::devices {
 namespace {
@@ -19,10 +20,7 @@ std::string png_of(int w, int h, const std::function<int(int, int)>& colour) {
     gdImageSaveAlpha(im, 1);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) gdImageSetPixel(im, x, y, colour(x, y));
-    int size = 0;
-    void* data = gdImagePngPtr(im, &size);
-    std::string png(static_cast<char*>(data), static_cast<size_t>(size));
-    gdFree(data);
+    std::string png = varokan::testing::png_bytes(im);
     gdImageDestroy(im);
     return png;
 }

@@ -10,6 +10,7 @@
 #include "store/dispatch.h"
 #include "store/errors.h"
 #include "store/logo_image.h"
+#include "tests/gd_pictures.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan {
@@ -31,12 +32,9 @@ std::string picture(int width, int height, bool noise = false) {
     } else {
         gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColor(200, 40, 40));
     }
-    int size = 0;
-    void* data = gdImagePngPtr(im, &size);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
+    std::string png = varokan::testing::png_bytes(im);
     gdImageDestroy(im);
-    return bytes;
+    return png;
 }
 
 struct PngHeader {

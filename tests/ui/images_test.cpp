@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/ui/ui_fixture.h"
+#include "tests/gd_pictures.h"
 #include "ui/button.h"
 #include "ui/label.h"
 
@@ -70,10 +71,8 @@ std::string encode(const std::string& format, int w, int h, bool transparent_rig
         data = gdImageWebpPtrEx(im, &size, 101);  // lossless
     else if (format == "bmp")
         data = gdImageBmpPtr(im, &size, 0);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
     gdImageDestroy(im);
-    return bytes;
+    return varokan::testing::gd_bytes(data, size);
 }
 
 // A JPEG with an EXIF block that holds only the orientation tag.

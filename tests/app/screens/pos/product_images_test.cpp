@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/gd_pictures.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -23,10 +24,8 @@ std::string picture_bytes(const std::string& format, bool clear_right = false) {
                            gdImageColorAllocateAlpha(im, 0, 0, 255, clear_right ? 127 : 0));
     int size = 0;
     void* data = format == "png" ? gdImagePngPtr(im, &size) : gdImageJpegPtr(im, &size, 95);
-    std::string out(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
     gdImageDestroy(im);
-    return out;
+    return varokan::testing::gd_bytes(data, size);
 }
 
 class ProductImages : public PosTest {

@@ -8,6 +8,7 @@
 #include "app/colors.h"
 #include "app/look.h"
 #include "tests/app/screens/pos/tile_fixture.h"
+#include "tests/gd_pictures.h"
 #include "ui/theme.h"
 
 namespace varokan::app::pos_test {
@@ -20,12 +21,9 @@ std::string picture_png() {
     gdImagePtr im = gdImageCreateTrueColor(48, 48);
     gdImageFilledRectangle(im, 0, 0, 47, 47, gdImageColorAllocate(im, 250, 204, 21));
     gdImageFilledRectangle(im, 12, 12, 35, 35, gdImageColorAllocate(im, 22, 163, 74));
-    int size = 0;
-    void* data = gdImagePngPtr(im, &size);
-    std::string out(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
+    std::string png = varokan::testing::png_bytes(im);
     gdImageDestroy(im);
-    return out;
+    return png;
 }
 
 class ProductTile : public TileGrid {

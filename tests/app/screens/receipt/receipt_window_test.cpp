@@ -21,6 +21,7 @@
 #include "tests/app/fake_platform.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/gd_pictures.h"
 #include "tests/platform/fake_spooler.h"
 #include "ui/scrollable_frame.h"
 #include "ui/theme.h"
@@ -30,14 +31,7 @@ namespace {
 
 // A PNG of one colour.
 std::string png_of(int width, int height) {
-    gdImagePtr im = gdImageCreateTrueColor(width, height);
-    gdImageFilledRectangle(im, 0, 0, width - 1, height - 1, gdTrueColor(30, 60, 90));
-    int size = 0;
-    void* data = gdImagePngPtr(im, &size);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    gdFree(data);
-    gdImageDestroy(im);
-    return bytes;
+    return varokan::testing::one_colour_png(width, height, gdTrueColor(30, 60, 90));
 }
 
 // Bread twice without discount, milk 1.5 litres with 1.50 off: 1.60 + 3.53 − 1.50.
