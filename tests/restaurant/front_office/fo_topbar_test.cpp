@@ -76,7 +76,9 @@ TEST_F(FoTopbar, TheRightSideFollowsTheRoleAndTheShift) {
         ui::Widget* side = right(bar);
         ASSERT_NE(side, nullptr);
         EXPECT_EQ(button_texts(*side), c.buttons);
-        if (!c.shift_colour.empty()) EXPECT_EQ(colour_of(side, c.buttons.front()), c.shift_colour);
+        if (!c.shift_colour.empty()) {
+            EXPECT_EQ(colour_of(side, c.buttons.front()), c.shift_colour);
+        }
         EXPECT_EQ(text_of(bar->cget("height")), "66");
     }
 }

@@ -256,7 +256,9 @@ TEST_F(FoLayer, OnlyThePinScreenTakesDigitsBackSpaceAndEscapeTypedInTheMainWindo
         fo()._fo_view = c.view;
         const app::KeyAnswer answer = key(c.widget, c.keysym, c.text);
         EXPECT_EQ(answer.has_value(), c.used);
-        if (c.used) EXPECT_EQ(*answer, ui::Flow::Break);
+        if (c.used) {
+            EXPECT_EQ(*answer, ui::Flow::Break);
+        }
     }
     fo()._fo_view = "pin";
     fo()._fo_exit();

@@ -35,7 +35,9 @@ TEST_P(OrderScreenControls, HaveTheirSizeFontAndColour) {
                                                      : s._fo_send_btn->parent();
     ui::Widget* b = find(*area, "Button", c.text);
     ASSERT_NE(b, nullptr) << c.text;
-    if (c.width) EXPECT_EQ(b->cget("width"), c.width);
+    if (c.width) {
+        EXPECT_EQ(b->cget("width"), c.width);
+    }
     EXPECT_EQ(b->cget("height"), c.height);
     EXPECT_EQ(b->cget("font"), c.bold ? F(c.font_size, "bold") : F(c.font_size));
     const std::string colour = c.colour == std::string("brick")   ? BRICK

@@ -270,7 +270,9 @@ TEST_F(Checkout, DepositsPayFirstAndAnExcessIsToldAfterTheSale) {
         take_reservation(milk, rid);
         till()._checkout();
         ASSERT_EQ(pay().requests.size(), c.dialog ? 1u : 0u);
-        if (c.dialog) EXPECT_DOUBLE_EQ(pay().requests[0].total, c.due);
+        if (c.dialog) {
+            EXPECT_DOUBLE_EQ(pay().requests[0].total, c.due);
+        }
         const Record sale = the_sale();
         EXPECT_DOUBLE_EQ(number_of(sale["prepaid_part"]), c.prepaid);
         EXPECT_DOUBLE_EQ(number_of(sale["cash_part"]), c.due);

@@ -92,7 +92,9 @@ TEST_F(HeaderFit, TheSecondLineKeepsTheOrderOfTheOne) {
     for (const auto* line : {&first, &second})
         for (size_t i = 0; i < line->size(); ++i) {
             ASSERT_NE((*line)[i], nullptr) << i;
-            if (i) EXPECT_LT((*line)[i - 1]->root_x(), (*line)[i]->root_x()) << i;
+            if (i) {
+                EXPECT_LT((*line)[i - 1]->root_x(), (*line)[i]->root_x()) << i;
+            }
         }
     EXPECT_GE(second[1]->root_y(), first[0]->root_y() + first[0]->height());
     // A wide header takes them back onto one line; the header's own width then decides

@@ -102,7 +102,9 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
     till().cart() = Record::array({line_with(product(milk)),
                                    line_with(hand, {{"ws", "manual"}, {"retail", 3.9}})});
     till()._pos_store_tab();
-    till()._pos_tabs->push_back(HeldSale{Record::array({line_with(product(milk))})});
+    HeldSale with_milk;
+    with_milk.cart = Record::array({line_with(product(milk))});
+    till()._pos_tabs->push_back(with_milk);
     till()._pos_tabs->push_back(HeldSale{});  // a held sale without lines
     change_elsewhere(milk, {{"price", 2.55}});
     change_elsewhere(tea, {{"price", 4.1}});

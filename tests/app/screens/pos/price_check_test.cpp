@@ -190,8 +190,9 @@ TEST_F(PriceCheck, AddPutsTheShownProductInTheCartEachTime) {
     EXPECT_TRUE(add_enabled());
     EXPECT_TRUE(shows("Şokolad Alpen Gold fındıqlı südlü 90 q"));
     EXPECT_EQ(pc()->ent->get(), "");
-    if (page()->scan_msg && !text_of(page()->scan_msg).empty())
+    if (page()->scan_msg && !text_of(page()->scan_msg).empty()) {
         EXPECT_EQ(text_of(page()->scan_msg), "＋ Şokolad Alpen Gold fındıqlı sü");
+    }
 }
 
 TEST_F(PriceCheck, EveryWayOfClosingGivesTheSearchBack) {

@@ -101,7 +101,9 @@ TEST_F(QuickPick, AMoveClampsAndWritesTheStarredGoodsOnlyWhenOneMoves) {
         given({plov, milk, tea}, R"(["gone-id"])");
         till()._quick_move(c.pid, c.where);
         EXPECT_EQ(stored(), c.after.empty() ? R"(["gone-id"])" : order_text(c.after));
-        if (!c.after.empty()) EXPECT_EQ(till()._quick_ids(), c.after);
+        if (!c.after.empty()) {
+            EXPECT_EQ(till()._quick_ids(), c.after);
+        }
     }
 }
 

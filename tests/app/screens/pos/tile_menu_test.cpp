@@ -180,8 +180,9 @@ TEST_F(TileMenu, TheTypedPlaceMovesAndAnythingButDigitsRefocusesOnly) {
             EXPECT_EQ(till()._quick_ids(), want);
         }
         const bool own_place = c.typed == std::optional<std::string>("2");
-        if (!own_place)
+        if (!own_place) {
             EXPECT_TRUE(ui::path_within(focus_settled(), page()->search_entry->path()));
+        }
     }
 }
 
