@@ -1,8 +1,5 @@
 #include "ui/dropdown_menu.h"
 
-#include <tcl.h>
-#include <tk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +7,7 @@
 #include <tuple>
 
 #include "ui/fonts.h"
+#include "ui/images.h"
 #include "ui/shapes.h"
 #include "ui/theme.h"
 
@@ -72,7 +70,7 @@ std::string arrow_image(int width, int height, const std::string& color) {
             p[3] = static_cast<unsigned char>((in * 255 + N * N / 2) / (N * N));
         }
     const std::string name = "vrarrow" + std::to_string(++g_arrows_made);
-    photo_from_rgba(name, width, height, pixels);
+    put_photo(name, width, height, pixels.data());
     cache.emplace(key, name);
     return name;
 }

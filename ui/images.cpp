@@ -215,6 +215,25 @@ constexpr const char* PHOTO_PREFIX = "vrtimg";
 
 }  // namespace
 
+bool put_photo(const std::string& name, int width, int height, const unsigned char* rgba) {
+    Tk& tk = Tk::get();
+    tk.call({"image", "create", "photo", name, "-width", width, "-height", height});
+    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
+    if (!photo) return false;
+    Tk_PhotoImageBlock block;
+    block.pixelPtr = const_cast<unsigned char*>(rgba);
+    block.width = width;
+    block.height = height;
+    block.pitch = width * 4;
+    block.pixelSize = 4;
+    block.offset[0] = 0;
+    block.offset[1] = 1;
+    block.offset[2] = 2;
+    block.offset[3] = 3;
+    return Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, width, height,
+                            TK_PHOTO_COMPOSITE_SET) == TCL_OK;
+}
+
 struct ThemedImage::State : std::enable_shared_from_this<ThemedImage::State> {
     Pixels light, dark;
     bool same = false;  // one picture for both modes
@@ -249,27 +268,12 @@ std::string make_photo(const Pixels& px) {
     const std::string name = PHOTO_PREFIX + std::to_string(++g_photo_counter) + "_" +
                              std::to_string(px.width) + "x" + std::to_string(px.height);
     try {
-        tk.call({"image", "create", "photo", name, "-width", px.width, "-height", px.height});
+        if (put_photo(name, px.width, px.height, px.rgba.data())) return name;
     } catch (const TclError&) {
         return "";
     }
-    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
-    Tk_PhotoImageBlock block;
-    block.pixelPtr = const_cast<unsigned char*>(px.rgba.data());
-    block.width = px.width;
-    block.height = px.height;
-    block.pitch = px.width * 4;
-    block.pixelSize = 4;
-    block.offset[0] = 0;
-    block.offset[1] = 1;
-    block.offset[2] = 2;
-    block.offset[3] = 3;
-    if (!photo || Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, px.width, px.height,
-                                   TK_PHOTO_COMPOSITE_SET) != TCL_OK) {
-        tk.try_call({"image", "delete", name});
-        return "";
-    }
-    return name;
+    tk.try_call({"image", "delete", name});
+    return "";
 }
 
 int screen_side(int logical, double scaling) {

@@ -54,6 +54,9 @@ Pixels decode_picture(std::string_view bytes);
 // Resizes with area averaging weighted by alpha, so transparent edges get no dark fringe.
 // Empty when `src` is empty; sizes below 1 become 1.
 Pixels resize_pixels(const Pixels& src, int width, int height);
+// Makes the Tk photo `name` of width × height from RGBA rows (4 bytes a pixel). Throws a
+// TclError when Tk refuses the photo; false when the pixels could not be put into it.
+bool put_photo(const std::string& name, int width, int height, const unsigned char* rgba);
 
 class ThemedImage {
   public:

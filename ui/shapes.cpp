@@ -1,13 +1,11 @@
 #include "ui/shapes.h"
 
-#include <tcl.h>
-#include <tk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
+#include "ui/images.h"
 #include "ui/keepers.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
@@ -97,23 +95,6 @@ std::vector<unsigned char> corner_pixels(int quadrant, const RoundLook& look) {
 
 }  // namespace
 
-void photo_from_rgba(const std::string& name, int w, int h, std::vector<unsigned char>& pixels) {
-    Tk& tk = Tk::get();
-    tk.call({"image", "create", "photo", name, "-width", w, "-height", h});
-    Tk_PhotoHandle photo = Tk_FindPhoto(tk.interp(), name.c_str());
-    Tk_PhotoImageBlock block;
-    block.pixelPtr = pixels.data();
-    block.width = w;
-    block.height = h;
-    block.pitch = w * 4;
-    block.pixelSize = 4;
-    block.offset[0] = 0;
-    block.offset[1] = 1;
-    block.offset[2] = 2;
-    block.offset[3] = 3;
-    Tk_PhotoPutBlock(tk.interp(), photo, &block, 0, 0, w, h, TK_PHOTO_COMPOSITE_SET);
-}
-
 std::string corner_image(int quadrant, const RoundLook& look) {
     auto& cache = corner_cache();
     CornerKey key{quadrant,    look.radius, look.border_width, fill_or_behind(look),
@@ -122,7 +103,7 @@ std::string corner_image(int quadrant, const RoundLook& look) {
     if (hit != cache.end()) return hit->second;
     const std::string name = "vrcorner" + std::to_string(++g_corners_made);
     std::vector<unsigned char> pixels = corner_pixels(quadrant, look);
-    photo_from_rgba(name, look.radius, look.radius, pixels);
+    put_photo(name, look.radius, look.radius, pixels.data());
     hold_on_screen(name);
     cache.emplace(key, name);
     return name;
@@ -221,7 +202,7 @@ std::string take_shape_picture(int w, int h, const RoundLook& look) {
     ShapePicture p;
     p.name = "vrshape" + std::to_string(++all.made);
     std::vector<unsigned char> pixels = shape_pixels(w, h, look);
-    photo_from_rgba(p.name, w, h, pixels);
+    put_photo(p.name, w, h, pixels.data());
     p.keeper_item = hold_on_screen(p.name);
     p.users = 1;
     all.key_of.emplace(p.name, key);

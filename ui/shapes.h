@@ -71,9 +71,6 @@ class RoundRect {
     RoundLook look_;
 };
 
-// Makes the photo `name` of w × h from RGBA rows.
-void photo_from_rgba(const std::string& name, int w, int h, std::vector<unsigned char>& pixels);
-
 // The name of the shared corner picture (quadrant 0 top-left, 1 top-right, 2 bottom-left,
 // 3 bottom-right); made on first use.
 std::string corner_image(int quadrant, const RoundLook& look);
