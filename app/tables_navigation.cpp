@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/tables.h"
+#include "store/refund_rights.h"
 
 namespace varokan::app {
 
@@ -171,10 +172,7 @@ const TextTable& ROLE_INFO() {
     return info;
 }
 
-const Texts& CAN_REFUND() {
-    static const Texts roles = {"Admin", "Super"};
-    return roles;
-}
+const Texts& CAN_REFUND() { return REFUND_ROLES; }
 
 const Texts& SEES_ALL() {
     static const Texts roles = {"Admin", "Super"};

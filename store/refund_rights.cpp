@@ -22,13 +22,13 @@ bool refunding_role(const std::string& role) {
     return std::find(REFUND_ROLES.begin(), REFUND_ROLES.end(), role) != REFUND_ROLES.end();
 }
 
-// The shop lets every user return without a code. A key never set reads as no value.
-bool cashiers_return_freely(DataStore& store) {
+}  // namespace
+
+bool cashiers_return_freely(StoreInterface& store) {
+    // Read without a default: a switch never set is not "1".
     return text_of(store.get_meta("cashier_return", nullptr)) == "1" &&
            text_of(store.get_meta("cashier_return_code", nullptr)) != "1";
 }
-
-}  // namespace
 
 std::string base_role_of(DataStore& store, const std::string& username) {
     if (trim(username).empty()) return "";

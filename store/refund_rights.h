@@ -14,6 +14,7 @@
 namespace varokan {
 
 class DataStore;
+class StoreInterface;
 
 // The base roles that refund, return and delete sales without any setting or code.
 extern const Texts REFUND_ROLES;
@@ -28,6 +29,10 @@ extern const char* const ADMINS_DELETE_ONLY;
 // The base role of the user `username` ("Super" for the service login, "" for nobody or an
 // unknown name).
 std::string base_role_of(DataStore& store, const std::string& username);
+
+// Whether the shop lets every user return without a code (`cashier_return` "1" and
+// `cashier_return_code` not "1").
+bool cashiers_return_freely(StoreInterface& store);
 
 // Whether `username` may refund or return now; an accepted return code counts and is not
 // used up by asking.

@@ -19,6 +19,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/pricing.h"
+#include "store/refund_rights.h"
 #include "store/sale_settlement.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
@@ -48,14 +49,7 @@ bool is_promo(const Record& line) {
 
 }  // namespace
 
-std::string actor_role(DataStore& store) {
-    const std::string& name = store.actor_username();
-    if (name.empty()) return "";
-    if (is_service_name(name)) return "Super";
-    const Record user = store.get_user(name);
-    if (!user.is_object()) return "";
-    return text_of(store.role_base(user["role"]));
-}
+std::string actor_role(DataStore& store) { return base_role_of(store, store.actor_username()); }
 
 double sale_manual_pct(DataStore& store, const Record& s) {
     const Record& items = member(s, "items");

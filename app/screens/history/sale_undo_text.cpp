@@ -1,9 +1,8 @@
 #include "app/screens/history/sale_undo_text.h"
 
-#include <cctype>
-
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/note_text.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 
@@ -21,9 +20,7 @@ namespace {
 constexpr double kTolerance = 0.004;
 
 std::string upper_first8(const Record& id) {
-    std::string s = cut_chars(text_of(id), 8);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return upper_ascii(cut_chars(text_of(id), 8));
 }
 
 // A money field as a number: missing, empty or unreadable counts as 0.

@@ -2,7 +2,6 @@
 // receipt. A refunded receipt is refused; a user who may return opens the partial return
 // dialog at once, anyone else after the return code or the Admin card, checked with the
 // wrong-try lock. Every refusal goes to the scan message line.
-#include <algorithm>
 
 #include "app/app_context.h"
 #include "app/dialogs_service.h"
@@ -12,6 +11,7 @@
 #include "app/tables.h"
 #include "store/editions.h"
 #include "store/note_text.h"
+#include "store/refund_rights.h"
 #include "store/store_interface.h"
 #include "ui/window.h"
 
@@ -45,11 +45,7 @@ void SaleTill::_receipt_return(const Record& sale) {
 }
 
 bool SaleTill::_return_without_code() {
-    const Texts& refunders = CAN_REFUND();
-    if (std::find(refunders.begin(), refunders.end(), ctx_._role()) != refunders.end()) return true;
-    // Read without a default: a switch never set is not "1".
-    if (text_of(store().get_meta("cashier_return", nullptr)) != "1") return false;
-    return text_of(store().get_meta("cashier_return_code", nullptr)) != "1";
+    return can_refund(ctx_._role()) || cashiers_return_freely(store());
 }
 
 void SaleTill::_return_dialog(const Record& sale) {
