@@ -7,6 +7,7 @@
 #include "app/colors.h"
 #include "app/known_servers.h"
 #include "app/main_window.h"
+#include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/till_host.h"
 #include "app/screens/shifts/shift_host.h"
 #include "app/screens/shifts/shift_texts.h"
@@ -78,14 +79,14 @@ void MainWindow::_show_open_shift_panel(const std::string& after) {
         Record{{"fg_color", _card()}, {"corner_radius", 16}, {"width", 420}, {"height", 360}});
     box->pack_propagate(false);
     box->place(Record{{"relx", 0.5}, {"rely", 0.45}, {"anchor", "center"}});
-    box->make<ui::Label>(Record{{"text", "⏱️"}, {"font", Record{{"size", 40}}}})
+    box->make<ui::Label>(Record{{"text", "⏱️"}, {"font", font_spec(40)}})
         ->pack(Record{{"pady", Record::array({28, 4})}});
     box->make<ui::Label>(Record{{"text", "Növbə bağlıdır"},
-                                {"font", Record{{"size", 20}, {"weight", "bold"}}},
+                                {"font", font_spec(20, true)},
                                 {"text_color", _text()}})
         ->pack();
     box->make<ui::Label>(Record{{"text", "Satışa başlamaq üçün növbəni açın.\nKassada olan nəğd məbləği daxil edin."},
-                                {"font", Record{{"size", 13}}},
+                                {"font", font_spec(13)},
                                 {"text_color", _muted()}})
         ->pack(Record{{"pady", Record::array({6, 16})}});
     auto* cash = box->make<ui::Entry>(Record{{"width", 280},
@@ -97,7 +98,7 @@ void MainWindow::_show_open_shift_panel(const std::string& after) {
                                              {"text_color", _text()}});
     cash->pack();
     auto* error = box->make<ui::Label>(
-        Record{{"text", ""}, {"font", Record{{"size", 12}}}, {"text_color", COLOR_RED}});
+        Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", COLOR_RED}});
     error->pack(Record{{"pady", Record::array({4, 0})}});
     auto do_open = [this, cash, error, after] {
         if (!_open_shift_from_panel(cash->get(), after))
@@ -107,7 +108,7 @@ void MainWindow::_show_open_shift_panel(const std::string& after) {
                                  {"width", 280},
                                  {"height", 44},
                                  {"corner_radius", 12},
-                                 {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                                 {"font", font_spec(14, true)},
                                  {"fg_color", COLOR_EMERALD},
                                  {"hover_color", COLOR_EMERALD_HOVER}},
                           do_open)

@@ -81,13 +81,18 @@ Record pad_xy(int x, int top, int bottom) {
 
 }  // namespace
 
-ui::Frame* ShiftReportWindow::section(const std::string& title) {
+ui::Frame* ShiftReportWindow::report_card() {
     Look& look = ctx_.look();
     auto* card = body->make<ui::Frame>(Record{{"fg_color", look._card()},
                                               {"corner_radius", 16},
                                               {"border_width", 1},
                                               {"border_color", look._border()}});
     card->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 10})}});
+    return card;
+}
+
+ui::Frame* ShiftReportWindow::section(const std::string& title) {
+    ui::Frame* card = report_card();
     wide_label(card, title, 14, true, snap_.colors.text)->pack(pad_xy(18, 12, 4));
     return card;
 }
@@ -115,11 +120,7 @@ void ShiftReportWindow::row(ui::Widget* parent, const std::string& left, const s
 void ShiftReportWindow::build_head() {
     Look& look = ctx_.look();
     const ReportColors& c = snap_.colors;
-    auto* card = body->make<ui::Frame>(Record{{"fg_color", look._card()},
-                                              {"corner_radius", 16},
-                                              {"border_width", 1},
-                                              {"border_color", look._border()}});
-    card->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 10})}});
+    ui::Frame* card = report_card();
 
     auto* top = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     top->pack(pad_xy(18, 14, 0));

@@ -59,8 +59,10 @@ class ShiftReportWindow : public ui::Toplevel {
     // The window's height for a screen `screen_h` pixels high.
     static int height_for(int screen_h);
 
-    // A titled card in the scrolling body (corner 16, border 1, 10 below), for the caller
-    // to fill.
+    // A card of the scrolling body (corner 16, border 1, 10 below), packed below the ones
+    // before it.
+    ui::Frame* report_card();
+    // Such a card with a title, for the caller to fill.
     ui::Frame* section(const std::string& title);
     // One line of a card: the sign (muted, 16 wide), the caption and, at the right, the
     // value in bold; a bold row shows the caption bold and the value 2 sizes larger; the

@@ -2,13 +2,14 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 #include "app/form_keys.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/shift_report_text.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
+#include "store/z_report_parts.h"
 
 namespace varokan::app {
 
@@ -17,11 +18,7 @@ namespace {
 // Below this a difference is rounding noise, not cash that is missing or over.
 constexpr double DIFF_SHOWN = 0.01;
 
-bool present_not_zero(const Record& summ, const char* key) {
-    if (!summ.is_object() || !summ.contains(key)) return false;
-    const Record& v = summ[key];
-    return !v.is_null() && number_of(v) != 0;
-}
+bool present_not_zero(const Record& summ, const char* key) { return summary_figure(summ, key) != 0; }
 
 }  // namespace
 
@@ -40,9 +37,8 @@ std::string shift_duration(const Record& opened_at, TimePoint at) {
 std::string shift_cash_line(const Record& summ) {
     std::string line;
     if (present_not_zero(summ, "cash_in")) {
-        const Record count = summ.value("cash_in_count", Record(0));
         line = "＋ Kassaya mədaxil: " + fmt_money(summ["cash_in"]) + " (" +
-               std::to_string(static_cast<long long>(number_of(count))) + " dəfə)";
+               count_text(summary_figure(summ, "cash_in_count")) + " dəfə)";
     }
     if (present_not_zero(summ, "paid_out")) {
         if (!line.empty()) line += "     ";
@@ -112,10 +108,6 @@ std::string safe_prompt_text(double counted) {
            "0 — seyfə yazılmasın.";
 }
 
-std::string typed_amount_text(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", money(v));
-    return buf;
-}
+std::string typed_amount_text(double v) { return report_amount(v); }
 
 }  // namespace varokan::app
