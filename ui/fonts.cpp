@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -110,6 +111,10 @@ std::string plain_font(double size, bool bold, double scaling) {
     want.size = std::max(8, round_even(size * (scaling > 0 ? scaling : 1.0)));
     want.bold = bold;
     return tk_font(want, 1.0);
+}
+
+int text_px(const std::string& font, const std::string& text) {
+    return std::atoi(Tk::get().call({"font", "measure", font, text}).c_str());
 }
 
 size_t fonts_made() { return font_cache().size(); }

@@ -32,6 +32,8 @@ std::string tk_font(const FontSpec& want, double scaling = 1.0);
 // The plain-Tk form the tables and menus use: the default family at `size` points,
 // scaled and rounded, never below 8.
 std::string plain_font(double size, bool bold, double scaling);
+// The width of `text` in the Tk font `font`, in screen pixels.
+int text_px(const std::string& font, const std::string& text);
 
 // How many fonts were made so far (the cache test reads it).
 size_t fonts_made();

@@ -54,7 +54,7 @@ int menu_width(const Texts& values, const Record& font_option, double scaling) {
     const std::string tk_font = ui::tk_font(ui::font_spec(font_option), scaling);
     int widest = 0;
     for (const std::string& v : values)
-        widest = std::max(widest, std::stoi(ui::Tk::get().call({"font", "measure", tk_font, v})));
+        widest = std::max(widest, ui::text_px(tk_font, v));
     return std::max(MENU_WIDTH, static_cast<int>(widest / scaling) + MENU_ARROW);
 }
 

@@ -54,7 +54,7 @@ void SaleTill::_pos_customer_label_refresh_impl() {
 void SaleTill::_pos_customer_label_show(const std::string& text, const std::string& color) {
     PosPage* p = live_page();
     p->cart_customer_text = text;
-    const int width = std::stoi(ui::Tk::get().call({"winfo", "width", p->cart_customer_label->path()}));
+    const int width = p->cart_customer_label->width();
     _cset(p->cart_customer_label, Record{{"text", _pos_customer_label_fitted(width)}, {"text_color", color}});
 }
 

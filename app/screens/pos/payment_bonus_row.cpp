@@ -17,6 +17,7 @@
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -37,8 +38,7 @@ int text_width(const std::string& text, double scaling) {
     ui::FontSpec face;
     face.size = ROW_FONT;
     face.bold = true;
-    const std::string px = ui::Tk::get().call({"font", "measure", ui::tk_font(face, scaling), text});
-    return static_cast<int>(std::atoi(px.c_str()) / scaling);
+    return static_cast<int>(ui::text_px(ui::tk_font(face, scaling), text) / scaling);
 }
 
 bool has_customer(const Record& c) { return c.is_object() && !c.empty(); }

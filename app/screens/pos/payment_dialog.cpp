@@ -135,8 +135,7 @@ Record fitted_font(const std::string& text, int size, bool bold, int width, doub
         ui::FontSpec face;
         face.size = at;
         face.bold = bold;
-        const std::string measured = ui::Tk::get().call({"font", "measure", ui::tk_font(face, scaling), text});
-        if (std::atoi(measured.c_str()) <= width * scaling) break;
+        if (ui::text_px(ui::tk_font(face, scaling), text) <= width * scaling) break;
     }
     return font_spec(at, bold);
 }
