@@ -1,5 +1,6 @@
-// The fiscal register's side of refunds: whether sending is on, the kept fiscal manager, the
-// register jobs run in the background, and the refund receipt with its outcome.
+// The fiscal register's side of the window: whether sending is on, the kept fiscal manager,
+// the register jobs run in the background, the register's day beside the shift, and the
+// refund receipt with its outcome.
 #include <memory>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 #include "app/dialogs_service.h"
 #include "app/fiscal_refund_document.h"
 #include "app/main_window.h"
+#include "app/screens/shifts/fiscal_day.h"
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -26,6 +28,25 @@ std::pair<bool, std::string> pair_of(const Record& r) {
     if (r.is_object()) return {false, "Xəta: " + text_of(member(r, "err"))};
     if (r.is_array() && r.size() == 2) return {truth_of(r[0]), text_of(r[1])};
     return {false, "Xəta: " + text_of(r)};
+}
+
+// Looks for the job's answer every FISCAL_POLL_MS on the window thread; once it is in, the
+// manager saves a new access token and `done` gets the answer.
+void poll_fiscal(MainWindow& w, const std::string& timer, std::shared_ptr<BackgroundJob> job,
+                 std::shared_ptr<fiscal::FiscalManager> fm,
+                 std::function<void(const Record&)> done) {
+    w._schedule(timer, MainWindow::FISCAL_POLL_MS, [&w, timer, job, fm, done] {
+        if (job->running()) {
+            poll_fiscal(w, timer, job, fm, done);
+            return;
+        }
+        try {
+            fm->flush_token();
+        } catch (const std::exception&) {
+            // The token stays with the manager for the next job.
+        }
+        done(job->result());
+    });
 }
 
 }  // namespace
@@ -51,32 +72,33 @@ bool MainWindow::_fiscal_on() {
     }
 }
 
-void MainWindow::_fiscal_run(FiscalWork work, std::function<void(const Record&)> done) {
+void MainWindow::_fiscal_run(FiscalWork work, std::function<void(const Record&)> done,
+                             const std::string& timer) {
+    _fiscal();
     std::shared_ptr<fiscal::FiscalManager> fm = _fiscal_manager;
-    if (!fm || _fiscal_store != store.get()) {
-        _fiscal();
-        fm = _fiscal_manager;
-    }
     const Record cfg = fm->cfg();
     // The worker holds the manager and the settings; it never touches the store or widgets.
     auto job = std::make_shared<BackgroundJob>([fm, cfg, work] { return work(*fm, cfg); });
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, job, fm, done, poll] {
-        if (job->running()) {
-            after(FISCAL_POLL_MS, *poll);
-            return;
-        }
-        try {
-            fm->flush_token();
-        } catch (const std::exception&) {
-            // The token stays with the manager for the next job.
-        }
-        // The poll ends: the copy running now belongs to the timer, so dropping the kept one
-        // breaks the loop of the poll holding itself.
-        *poll = nullptr;
-        done(job->result());
+    poll_fiscal(*this, timer, std::move(job), std::move(fm), std::move(done));
+}
+
+void MainWindow::_fiscal_shift(bool opening) {
+    if (!_fiscal_on()) return;
+    auto shown = [this, opening](const Record& answer) {
+        show_fiscal_answer(dialogs(), opening, pair_of(answer));
     };
-    after(FISCAL_POLL_MS, *poll);
+    try {
+        _fiscal_run(
+            [opening](fiscal::FiscalManager& fm, const Record& cfg) {
+                const fiscal::FiscalResult r = opening ? fm.open_shift(cfg) : fm.close_shift(cfg);
+                return result_pair(r.first, r.second);
+            },
+            shown, "_fiscal_shift");
+    } catch (const std::exception& e) {
+        // No job could start: the failure is told as a job's would be.
+        const Record failed{{"err", e.what()}};
+        _schedule("_fiscal_shift", FISCAL_POLL_MS, [shown, failed] { shown(failed); });
+    }
 }
 
 void MainWindow::_fiscal_refund(const std::string& refund_id, const Record& parent_sale,

@@ -291,11 +291,16 @@ class MainWindow : public ui::RootWindow,
     const StoreInterface* _fiscal_store = nullptr;  // the store the manager was made for
     // Runs one register job: the settings are read here, `work` runs on a thread of its own
     // with the manager and those settings (the register clients bound each network wait),
-    // and `done` gets its result pair on the window thread (polled every 250 ms), after the
-    // manager saved a new access token. A job that throws answers (false, "Xəta: " + text).
+    // and `done` gets its result pair on the window thread (polled every 250 ms through the
+    // timer job `timer`), after the manager saved a new access token. A job that throws
+    // answers (false, "Xəta: " + text).
     using FiscalWork = std::function<Record(fiscal::FiscalManager&, const Record& cfg)>;
-    void _fiscal_run(FiscalWork work, std::function<void(const Record&)> done);
+    void _fiscal_run(FiscalWork work, std::function<void(const Record&)> done,
+                     const std::string& timer = "_fiscal_run");
     static constexpr int FISCAL_POLL_MS = 250;
+    // The register's day beside the shift, when fiscal sending is on: its opening, or its
+    // closing with the register's Z report, run in the background and its answer shown.
+    void _fiscal_shift(bool opening);
     // A document that did not reach the register: the alert and the retry question; a retry
     // sends every unsent document again (`_fiscal_retry_all`).
     void _fiscal_fail_dialog(const std::string& what, const std::string& err);

@@ -1,11 +1,9 @@
 // The main window's side of the shift screens: the side menu, the shift-opening panel, the
 // fiscal register's day and its journal, the backups and the window's timers.
-#include <exception>
 #include <memory>
 
 #include "app/main_window.h"
 #include "app/net_services.h"
-#include "app/screens/shifts/fiscal_day.h"
 #include "app/screens/shifts/shift_host.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"
@@ -30,49 +28,13 @@ class WindowShiftHost final : public ShiftHost {
         w_._show_open_shift_panel(after);
     }
 
-    bool _fiscal_on() override {
-        try {
-            return w_._fiscal_on();
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
+    bool _fiscal_on() override { return w_._fiscal_on(); }
     size_t fiscal_unsent() override { return fiscal::FiscalJournal(data_dir()).pending().size(); }
     // The fiscal register window has its own module; until it comes, the button shows the
     // shifts screen again with the unsent count of the moment.
     void _fiscal_panel() override { w_._navigate("shifts"); }
 
-    void _fiscal_shift(bool opening) override {
-        if (!_fiscal_on()) return;
-        std::function<FiscalAnswer()> work;
-        std::shared_ptr<fiscal::FiscalManager> manager;
-        try {
-            fiscal::FiscalManager& made = w_._fiscal();
-            // The window keeps its manager for its whole life; the worker holds it too.
-            manager = w_._fiscal_manager ? w_._fiscal_manager
-                                         : std::shared_ptr<fiscal::FiscalManager>(&made, [](auto*) {});
-            const Record cfg = manager->cfg();  // the store is read here, on the window thread
-            work = [manager, cfg, opening] {
-                return opening ? manager->open_shift(cfg) : manager->close_shift(cfg);
-            };
-        } catch (const std::exception& e) {
-            const FiscalAnswer failed{false, std::string("Xəta: ") + e.what()};
-            work = [failed] { return failed; };
-        }
-        MainWindow& w = w_;
-        run_fiscal_day(
-            opening, std::move(work),
-            [&w](int ms, ui::Callback fn) { w._schedule("_fiscal_shift", ms, std::move(fn)); },
-            [&w]() -> Dialogs& { return w.dialogs(); },
-            [manager] {
-                if (!manager) return;
-                try {
-                    manager->flush_token();
-                } catch (const std::exception&) {
-                    // The token stays with the manager for the next save.
-                }
-            });
-    }
+    void _fiscal_shift(bool opening) override { w_._fiscal_shift(opening); }
 
     void _extra_backup_async() override { w_.net_services()._extra_backup_async(); }
     void _cloud_backup(bool force) override { w_.net_services()._cloud_backup(force); }
