@@ -87,27 +87,12 @@ bool SaleTill::_return_ask_disc() {
                         [](const Record& line) { return has_rule(member(line, "disc")); });
 }
 
-std::vector<std::string> SaleTill::_return_seller_names() {
-    try {
-        const Record names = store().sellers();
-        std::vector<std::string> fresh;
-        if (names.is_array())
-            for (const Record& n : names)
-                if (n.is_string() && !n.get_ref<const std::string&>().empty())
-                    fresh.push_back(n.get<std::string>());
-        _pos_sellers = std::move(fresh);
-    } catch (const std::exception&) {
-        // The list the sale screen read last stands.
-    }
-    return _pos_sellers;
-}
-
 // The seller chosen on the till is taken only while the shop still lists that name: a
 // return booked against a seller taken off the list would take a bonus from nobody's
 // account. Otherwise the dialog asks among the sellers listed now.
 std::optional<std::string> SaleTill::_return_seller() {
     const std::string chosen = pos_seller_var.value_or(NO_SELLER);
-    const std::vector<std::string> names = _return_seller_names();
+    const std::vector<std::string> names = _pos_reload_sellers();
     const bool listed = std::find(names.begin(), names.end(), chosen) != names.end();
     if (!chosen.empty() && chosen != NO_SELLER && listed) return chosen;
     if (names.empty()) return std::string();

@@ -945,9 +945,6 @@ class SaleTill : public TillPort, public TillKeys {
     // still lists that name, else the one picked in the seller dialog; "" for no seller;
     // none when the dialog was cancelled.
     std::optional<std::string> _return_seller();
-    // The shop's seller names read afresh into _pos_sellers (the list read last when the
-    // store cannot answer).
-    std::vector<std::string> _return_seller_names();
     // The seller bonus on the returned goods worth `amount`; 0 when it cannot be computed.
     double _return_seller_bonus(double amount, const Records& items);
     // The seller dialog (return_seller.cpp) over `names`: modal, it waits until closed and
@@ -972,6 +969,9 @@ class SaleTill : public TillPort, public TillKeys {
     void _after_sale_receipt(const Record& sale);
 
     // ===== Till services: sellers and the sales race =====
+    // The shop's seller names read afresh into _pos_sellers (the list read last when the
+    // store cannot answer).
+    std::vector<std::string> _pos_reload_sellers();
     // Pops up the seller menu at `anchor` (above it, or below when asked or out of room).
     void _pos_seller_pick(ui::Widget* anchor, bool below = false);
     // Brings the seller displays up to date with pos_seller_var.

@@ -98,18 +98,24 @@ void SaleTill::_pos_seller_choose(const std::string& name) {
     _focus_search();
 }
 
-void SaleTill::_pos_seller_pick(ui::Widget* anchor, bool below) {
-    if (!pos_seller_var) return;
+std::vector<std::string> SaleTill::_pos_reload_sellers() {
     try {
         const Record names = store().sellers();
         std::vector<std::string> fresh;
         if (names.is_array())
             for (const Record& n : names)
-                if (n.is_string()) fresh.push_back(n.get<std::string>());
+                if (n.is_string() && !n.get_ref<const std::string&>().empty())
+                    fresh.push_back(n.get<std::string>());
         _pos_sellers = std::move(fresh);
     } catch (const std::exception&) {
-        // The list read last is offered.
+        // The list read last stands.
     }
+    return _pos_sellers;
+}
+
+void SaleTill::_pos_seller_pick(ui::Widget* anchor, bool below) {
+    if (!pos_seller_var) return;
+    _pos_reload_sellers();
     const Record bonus = _seller_bonus_on() ? _seller_bonus_map() : Record::object();
     const std::string now = *pos_seller_var;
     std::vector<std::string> offered{NO_SELLER};
