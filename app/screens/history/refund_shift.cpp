@@ -6,10 +6,9 @@
 #include "app/dialogs_service.h"
 #include "app/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "store/clock.h"
+#include "app/screens/shifts/shift_texts.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
-#include "store/users_audit.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/window.h"
@@ -47,9 +46,8 @@ bool pay_from_other_drawer(AppContext& ctx, const Record& shift) {
 }  // namespace
 
 std::string shift_opened_short(const Record& opened_at) {
-    const std::string text = text_of(opened_at);
-    const auto when = parse_iso_local(text);
-    return when ? format_local(*when, "%d.%m %H:%M") : text;
+    const std::string shown = shift_time(opened_at);
+    return shown.empty() ? text_of(opened_at) : shown;
 }
 
 RefundShiftChooser& open_refund_shift_chooser() {
