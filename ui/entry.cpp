@@ -132,7 +132,6 @@ void Entry::place_placeholder() {
         // Made with its look, place and anchor at once, beneath the field.
         placeholder_item_ = tk.call(with_words(
             {path(), "create", "text", at[0], at[1], "-anchor", anchor}, placeholder_style_));
-        placeholder_visible_ = true;
     } else {
         if (at != placeholder_at_) tk.call({path(), "coords", placeholder_item_, at[0], at[1]});
         if (anchor != placeholder_anchor_)
@@ -173,15 +172,13 @@ void Entry::show_placeholder(bool show) {
     placeholder_shown_ = show;
     if (entry_item_.empty()) return;  // not drawn yet: the first drawing places both
     place_field();
+    // The item is made only while the placeholder shows, and made showing; one made
+    // before has the state of the last change and takes the new one.
+    const bool made_before = !placeholder_item_.empty();
     if (show) place_placeholder();
-    set_placeholder_state(show);
-}
-
-void Entry::set_placeholder_state(bool visible) {
-    if (placeholder_item_.empty() || visible == placeholder_visible_) return;
-    Tk::get().call(
-        {path(), "itemconfigure", placeholder_item_, "-state", visible ? "normal" : "hidden"});
-    placeholder_visible_ = visible;
+    if (made_before)
+        Tk::get().call(
+            {path(), "itemconfigure", placeholder_item_, "-state", show ? "normal" : "hidden"});
 }
 
 std::string Entry::get() const { return Tk::get().call({entry_, "get"}); }

@@ -63,7 +63,6 @@ class Entry : public Themed {
     // the Tk entry may take it only after this runs.
     void update_placeholder(const std::optional<std::string>& value = std::nullopt);
     void show_placeholder(bool show);
-    void set_placeholder_state(bool visible);
     RoundRect shape_;
     std::string entry_, entry_item_, placeholder_item_;
     std::vector<std::string> entry_style_, placeholder_style_;  // what the parts were given
@@ -74,7 +73,6 @@ class Entry : public Themed {
     std::unique_ptr<Variable> own_var_;  // when no textvariable was given
     std::string var_name_;
     bool placeholder_shown_ = false;
-    bool placeholder_visible_ = false;  // what the placeholder item's state is
     bool focused_ = false;
 };
 
