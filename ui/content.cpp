@@ -41,7 +41,7 @@ std::pair<int, int> canvas_text_size(const std::string& text, const std::string&
     int bytes = 0;
     const char* s = Tcl_GetStringFromObj(word.obj(), &bytes);
     int w = 0, h = 0;
-    Tk_TextLayout layout = Tk_ComputeTextLayout(kept_font(Arg(font)), s, Tcl_NumUtfChars(s, bytes),
+    Tk_TextLayout layout = Tk_ComputeTextLayout(kept_font(font), s, Tcl_NumUtfChars(s, bytes),
                                                 std::max(wrap, 0), justify_of(justify), 0, &w, &h);
     Tk_FreeTextLayout(layout);
     return {w + 2 * CURSOR_ALLOWANCE, h};

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "ui/tcl.h"
+#include "ui/window_exists.h"
 
 // After our headers: the X11 headers under Tk's define macros such as RootWindow.
 #include <tk.h>
@@ -14,15 +15,13 @@ namespace {
 const std::string PREFIX = ".vr_keep";
 
 // Makes the hidden window of `kind` unless it stands.
-const std::string& keeper(const std::string& kind, const std::string& path) {
+void keeper(const std::string& kind, const std::string& path) {
+    if (window_exists(path)) return;
     Tk& tk = Tk::get();
-    if (tk.call({"winfo", "exists", path}) != "1") {
-        if (kind == "canvas")
-            tk.call({"canvas", path, "-width", 1, "-height", 1});
-        else
-            tk.call({kind, path});
-    }
-    return path;
+    if (kind == "canvas")
+        tk.call({"canvas", path, "-width", 1, "-height", 1});
+    else
+        tk.call({kind, path});
 }
 }  // namespace
 
@@ -30,37 +29,36 @@ bool is_keeper(const std::string& path) { return path.rfind(PREFIX, 0) == 0; }
 
 const std::string& picture_keeper() {
     static const std::string PATH = PREFIX + "_pictures";
-    return keeper("canvas", PATH);
+    keeper("canvas", PATH);
+    return PATH;
 }
 
 void keep_class_defaults() {
-    static int kept = -1;
-    if (kept == Tk::generation()) return;
-    kept = Tk::generation();
     picture_keeper();
     keeper("entry", PREFIX + "_entry");
     keeper("text", PREFIX + "_text");
 }
 
-Tk_Font kept_font(const Arg& font) {
+Tk_Font kept_font(const std::string& font) {
     static std::unordered_map<std::string, Tk_Font> fonts;
     static int generation = -1;
     if (generation != Tk::generation()) {  // the fonts of an ended interpreter are gone
         fonts.clear();
         generation = Tk::generation();
     }
-    const char* name = Tcl_GetString(font.obj());
-    if (auto it = fonts.find(name); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(font); it != fonts.end()) return it->second;
     Tcl_Interp* interp = Tk::get().interp();
-    Tk_Font handle = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), font.obj());
+    const Arg name(font);
+    Tk_Font handle = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), name.obj());
     if (!handle) throw TclError(Tcl_GetStringResult(interp));
-    fonts.emplace(name, handle);
+    fonts.emplace(font, handle);
     return handle;
 }
 
 void keep_fonts_of(const Words& options) {
     for (size_t i = 0; i + 1 < options.size(); i += 2)
-        if (std::strcmp(Tcl_GetString(options[i].obj()), "-font") == 0) kept_font(options[i + 1]);
+        if (std::strcmp(Tcl_GetString(options[i].obj()), "-font") == 0)
+            kept_font(Tcl_GetString(options[i + 1].obj()));
 }
 
 }  // namespace varokan::ui

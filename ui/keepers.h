@@ -24,12 +24,13 @@ namespace varokan::ui {
 bool is_keeper(const std::string& path);
 // The hidden canvas that holds pictures (an item showing each); made when first asked.
 const std::string& picture_keeper();
-// Makes the hidden entry, text and canvas once for each interpreter.
+// Makes the hidden entry, text and canvas unless they stand (the themed widgets ask once
+// for each interpreter).
 void keep_class_defaults();
 // The font of a Tk font name or description, made on first use and held for the life
 // of the interpreter (a named font configured again changes in place). Throws TclError
 // for a font Tk does not know.
-Tk_Font_* kept_font(const Arg& font);
+Tk_Font_* kept_font(const std::string& font);
 // Holds the font of every "-font" option among `options` (option and value pairs).
 void keep_fonts_of(const Words& options);
 
