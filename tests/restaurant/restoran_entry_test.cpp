@@ -22,6 +22,10 @@ extern char** environ;
 namespace varokan::restaurant {
 namespace {
 
+// Other tests share the display: a window they close while the tree is walked answers
+// BadWindow, which Xlib's own handler would turn into the end of this test's process.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 // Every window name on the display, depth first.
 void window_names(Display* d, Window w, std::vector<std::string>& out) {
     char* name = nullptr;
@@ -57,6 +61,7 @@ TEST(RestoranEntry, OpensTheRestaurantWindowClass) {
 
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
+    XErrorHandler before = XSetErrorHandler(ignore_x_error);
     const std::string want = "Varokan Restoran " + RS_VERSION;
     bool seen = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -67,6 +72,7 @@ TEST(RestoranEntry, OpensTheRestaurantWindowClass) {
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     XCloseDisplay(d);
+    XSetErrorHandler(before);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     EXPECT_TRUE(seen) << want;
