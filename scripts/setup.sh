@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   libsqlcipher-dev libssl-dev zlib1g-dev
   nlohmann-json3-dev libicu-dev libgd-dev libxlsxwriter-dev
   tcl8.6-dev tk8.6-dev libcpp-httplib-dev
