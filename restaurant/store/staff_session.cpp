@@ -59,10 +59,10 @@ class PinLocks {
         if (left > 0) throw ValidationError(too_many_tries_message(lock_minutes_shown(left)));
     }
 
-    void succeeded() {
-        term_.reset();
-        list_.reset();
-    }
+    // A good PIN ends its terminal's run of wrong ones. The count over the staff list is
+    // left alone: a guesser who knows one PIN could otherwise clear it between guesses
+    // and never reach its lock.
+    void succeeded() { term_.reset(); }
 
     // Counts a wrong PIN on both; refuses at once when it set a lock.
     void failed() {

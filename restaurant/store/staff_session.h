@@ -10,7 +10,8 @@
 // the 5th wrong PIN in a row on one terminal locks the PIN login of that terminal for 10
 // minutes, the 15th in a row over every terminal locks it everywhere, and each lock writes
 // an audit row. A locked login is refused with a ValidationError that says how many minutes
-// are left, without trying the PIN; a good PIN starts both counts again.
+// are left, without trying the PIN. A good PIN starts its terminal's count again, never the
+// count over the staff list, which only its lock ends.
 #pragma once
 
 #include <string>

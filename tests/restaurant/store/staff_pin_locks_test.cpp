@@ -81,6 +81,23 @@ TEST_F(StaffPinLocks, ManyTerminalIdsDoNotGetAroundTheStaffListsCount) {
     EXPECT_EQ(login("1111", "T1"), "Aysel");
 }
 
+TEST_F(StaffPinLocks, OnesOwnGoodPinBetweenGuessesDoesNotClearTheStaffListsCount) {
+    using varokan::restaurant::RS_PIN_LIST_TRIES;
+    // Four guesses, then one's own PIN, over and over: the terminal's run starts again each
+    // time, the count over the staff list does not.
+    int guessed = 0;
+    for (; guessed + 4 < RS_PIN_LIST_TRIES; guessed += 4) {
+        wrong(4, "T1");
+        EXPECT_EQ(login("1111", "T1"), "Aysel") << guessed;
+    }
+    wrong(RS_PIN_LIST_TRIES - guessed - 1, "T1");
+    EXPECT_EQ(login("9999", "T1"), TEN_MINUTES);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(login("2222", "T2"), TEN_MINUTES) << "the lock holds on every terminal";
+    EXPECT_EQ(audit_details("PIN girişi bloklandı"),
+              (Texts{"Bütün terminallar: 15 səhv PIN cəhdi — 10 dəqiqə"}));
+}
+
 TEST_F(StaffPinLocks, TheCountsAreSecretMetaKeysOfBoundedLength) {
     const std::string long_id(500, 'x');
     wrong(1, long_id);
