@@ -15,11 +15,17 @@ namespace varokan::restaurant::fo {
 void OrderScreen::_fo_guests(int step) {
     const int64_t guests = static_cast<int64_t>(number_of(member(fo_._fo_cur, "guests"), 1));
     const int64_t count = std::max<int64_t>(1, guests + step);
-    const auto refused = store_refusal([&] {
+    try {
         fo_.rs().rs_set_order(text_of(fo_._fo_cur["id"]), count, nullptr, nullptr, nullptr, nullptr,
                               fo_._fo_actor());
-    });
-    if (!refused) _fo_refresh_order();
+    } catch (const ValidationError&) {
+        return;  // a count the store will not take (past 500, a bill closed): no word
+    } catch (const PermissionError& e) {
+        // A staff session that has ended is told, as every other write tells it.
+        fo_.dialogs().warning("Front office", e.what());
+        return;
+    }
+    _fo_refresh_order();
 }
 
 bool OrderScreen::_fo_send() {

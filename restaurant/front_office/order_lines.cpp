@@ -84,8 +84,9 @@ void OrderLines::_fo_line_remove() {
         _fo_void(it, qty_of(it));
         return;
     }
-    fo_.rs().rs_set_item_qty(it["id"], 0, nullptr, fo_._fo_actor());
-    fo_._fo_sel_item.reset();
+    if (passed_or_warned(fo_, "Front office",
+                         [&] { fo_.rs().rs_set_item_qty(it["id"], 0, nullptr, fo_._fo_actor()); }))
+        fo_._fo_sel_item.reset();
     redraw();
 }
 
@@ -128,7 +129,9 @@ void OrderLines::_fo_order_note() {
         fo_.window()._rs_ask("Hesabın qeydi", "Bütün hesab üçün qeyd (məs. ad günü, rezerv adı)",
                              text_of(member(fo_._fo_cur, "note")));
     if (!note || !still_on(oid)) return;
-    fo_.rs().rs_set_order(oid, nullptr, *note, nullptr, nullptr, nullptr, fo_._fo_actor());
+    passed_or_warned(fo_, "Hesabın qeydi", [&] {
+        fo_.rs().rs_set_order(oid, nullptr, *note, nullptr, nullptr, nullptr, fo_._fo_actor());
+    });
     redraw();
 }
 

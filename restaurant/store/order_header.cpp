@@ -58,6 +58,7 @@ bool has_live_line(const Record& order) {
 void RestoranStore::rs_set_order(const std::string& oid, const Record& guests, const Record& note,
                                  const Record& discount_pct, const Record& bill_printed,
                                  const Record& at, const Record& staff) {
+    const Record who = _rs_acting_staff(staff);
     // A change a terminal queued while offline is dropped when the bill closed meanwhile.
     if (is_given(at) && _rs_closed_late(oid)) return;
     const Record order = _rs_open(oid);
@@ -74,7 +75,6 @@ void RestoranStore::rs_set_order(const std::string& oid, const Record& guests, c
     if (!note.is_null()) set("note", cut_chars(trim(text_of(note)), NOTE_CHARS));
     std::optional<double> discount;
     if (!discount_pct.is_null()) {
-        const Record who = _rs_acting_staff(staff);
         if (!rs_can(who, "discount", rs_fo_settings()))
             throw PermissionError("Endirim etmək icazəniz yoxdur");
         discount = discount_of(discount_pct);

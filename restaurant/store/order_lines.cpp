@@ -117,6 +117,7 @@ std::string RestoranStore::rs_add_item(const std::string& oid, const std::string
 
 void RestoranStore::rs_set_item_qty(const Record& item_id, const Record& qty, const Record& at,
                                     const Record& staff) {
+    _rs_acting_staff(staff);
     if (is_given(at) && (_rs_closed_late(nullptr, item_id) || !_rs_line_exists(text_of(item_id))))
         return;
     const Record line = _rs_item(item_id);
@@ -135,6 +136,7 @@ void RestoranStore::rs_set_item_qty(const Record& item_id, const Record& qty, co
 
 void RestoranStore::rs_set_item_note(const Record& item_id, const Record& note, const Record& at,
                                      const Record& staff) {
+    _rs_acting_staff(staff);
     if (is_given(at) && _rs_closed_late(nullptr, item_id)) return;
     const Record line = _rs_item(item_id);
     _rs_lock_guard(text_of(line["order_id"]), staff);

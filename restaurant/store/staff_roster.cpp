@@ -88,6 +88,10 @@ std::string RestoranStore::rs_save_staff(const Record& name, const Record& role,
         if (db.run("UPDATE rs_staff SET name = ?, role = ?, active = ? WHERE id = ?",
                    {clean, role_key, is_active ? 1 : 0, own}) == 0)
             throw ValidationError("İşçi tapılmadı");
+        // A member who leaves, or whose PIN is set anew, is signed out on every terminal:
+        // a session opened with the old PIN must not go on acting for them.
+        if (pin_given || !is_active)
+            db.run("DELETE FROM rs_staff_sessions WHERE staff_id = ?", {own});
         if (!pin_given) return;
         const auto [salt, hash] = _pin_hash(code);
         db.run("UPDATE rs_staff SET pin_salt = ?, pin_hash = ? WHERE id = ?", {salt, hash, own});

@@ -125,14 +125,15 @@ void RestoranStore::rs_staff_logout(const Record& staff) {
 }
 
 Record RestoranStore::_rs_acting_staff(const Record& staff) {
-    if (staff.is_object() && staff.contains("token") && staff["token"].is_string()) {
-        Records rows = conn().query(
-            "SELECT s.id, s.name, s.role FROM rs_staff_sessions t JOIN rs_staff s "
-            "ON s.id = t.staff_id WHERE t.token_hash = ? AND s.active = 1",
-            {sha256_hex(staff["token"].get<std::string>())});
-        if (!rows.empty()) return staff_record(rows.front());
-    }
-    throw PermissionError("İcazə yoxdur: əvvəlcə PIN kodla daxil olun");
+    if (!staff.is_object() || !staff.contains("token") || !staff["token"].is_string())
+        throw PermissionError("İcazə yoxdur: əvvəlcə PIN kodla daxil olun");
+    Records rows = conn().query(
+        "SELECT s.id, s.name, s.role FROM rs_staff_sessions t JOIN rs_staff s "
+        "ON s.id = t.staff_id WHERE t.token_hash = ? AND s.active = 1",
+        {sha256_hex(staff["token"].get<std::string>())});
+    // A token without its session: logged out, or ended by a new PIN or a deactivation.
+    if (rows.empty()) throw PermissionError("PIN sessiyası bitib: PIN kodla yenidən daxil olun");
+    return staff_record(rows.front());
 }
 
 }  // namespace varokan::restaurant

@@ -4,7 +4,10 @@
 // {id, name, role} together with a session token. The order operations take that record as
 // `staff` and act for the member the token belongs to: name and role are read from the
 // staff table, never from what the caller wrote into the record, so a terminal cannot act
-// as somebody else by naming them. Only a digest of each token is stored.
+// as somebody else by naming them. Only a digest of each token is stored. A session lasts
+// until its logout, or until the member gets a new PIN or is made inactive, which ends all
+// of that member's sessions; an operation under an ended session is refused with a
+// PermissionError that says so.
 //
 // Wrong PINs are counted in a row per terminal and over the whole staff list (code_lock.h):
 // the 5th wrong PIN in a row on one terminal locks the PIN login of that terminal for 10

@@ -3,6 +3,8 @@
 // database and in what the user is shown.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/restaurant/front_office/order_work_fixture.h"
 
 namespace varokan::restaurant {
@@ -360,6 +362,52 @@ TEST_F(OrderLinesTest, TheBillNoteIsAskedWithItsTextAndKeptToTwoHundredCharacter
     answer({std::string("")});
     run(&fo::OrderLines::_fo_order_note);
     EXPECT_EQ(text_of(one("SELECT note FROM rs_orders WHERE id = ?", {oid})["note"]), "");
+}
+
+TEST_F(OrderLinesTest, AfterThePinChangesTheWaitersWritesAreRefusedAndToldAndTheBillStays) {
+    const std::string id = line(plov, 2);
+    select(id);
+    // The manager gives the waiter a new PIN in the set-up: the waiter's session ends.
+    rs().rs_save_staff("Nigar Əliyeva", "waiter", "5858", waiter, true);
+    const std::string ended = "PIN sessiyası bitib: PIN kodla yenidən daxil olun";
+    const Record header_before = one("SELECT guests, note FROM rs_orders WHERE id = ?", {oid});
+    const Records lines_before = stored_lines();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string title;
+    } writes[] = {
+        {"minus", [&] { step(-1); }, "Front office"},
+        {"remove", [&] { run(&fo::OrderLines::_fo_line_remove); }, "Front office"},
+        {"line note",
+         [&] {
+             answer({std::string("acısız")});
+             run(&fo::OrderLines::_fo_line_note);
+         },
+         "Qeyd"},
+        {"bill note",
+         [&] {
+             answer({std::string("ad günü")});
+             run(&fo::OrderLines::_fo_order_note);
+         },
+         "Hesabın qeydi"},
+        {"guests",
+         [&] {
+             screen()._fo_guests(1);
+             app::loop::settle();
+         },
+         "Front office"},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        dialogs().messages.clear();
+        w.act();
+        EXPECT_EQ(dialogs().messages, Texts{"warning|" + w.title + "|" + ended});
+        EXPECT_EQ(stored_lines(), lines_before);
+        EXPECT_EQ(one("SELECT guests, note FROM rs_orders WHERE id = ?", {oid}), header_before);
+        redraw();
+        select(id);
+    }
 }
 
 }  // namespace

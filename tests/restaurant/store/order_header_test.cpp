@@ -28,7 +28,9 @@ class OrderHeader : public OrderTest {
         }
         return "";
     }
-    void set_guests(const Record& guests) { rs().rs_set_order(oid, guests); }
+    void set_guests(const Record& guests) {
+        rs().rs_set_order(oid, guests, nullptr, nullptr, nullptr, nullptr, cashier);
+    }
     void set_discount(const Record& pct, const Record& who) {
         rs().rs_set_order(oid, nullptr, nullptr, pct, nullptr, nullptr, who);
     }
@@ -41,15 +43,24 @@ TEST_F(OrderHeader, AChangeNeedsAnOpenBillUnlessATerminalSendsItLate) {
     const std::string paid = bill({{"status", "paid"}, {"guests", 3}});
     const std::string merged = bill({{"status", "void"}});
     sql("INSERT INTO rs_order_alias (src, dst) VALUES ('gone', ?)", {merged});
-    EXPECT_EQ(refusal([&] { rs().rs_set_order("missing"); }), "Hesab tapılmadı");
-    EXPECT_EQ(refusal([&] { rs().rs_set_order(paid, 5); }), "Bu hesab artıq bağlanıb");
-    EXPECT_EQ(refusal([&] { rs().rs_set_order("gone", 5); }), "Bu hesab artıq bağlanıb");
-    rs().rs_set_order(oid);  // nothing given: nothing changes
+    EXPECT_EQ(refusal([&] {
+                  rs().rs_set_order("missing", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    cashier);
+              }),
+              "Hesab tapılmadı");
+    EXPECT_EQ(
+        refusal([&] { rs().rs_set_order(paid, 5, nullptr, nullptr, nullptr, nullptr, cashier); }),
+        "Bu hesab artıq bağlanıb");
+    EXPECT_EQ(
+        refusal([&] { rs().rs_set_order("gone", 5, nullptr, nullptr, nullptr, nullptr, cashier); }),
+        "Bu hesab artıq bağlanıb");
+    rs().rs_set_order(oid, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      cashier);  // nothing given: nothing changes
     EXPECT_EQ(field(oid, "guests"), 1);
 
     // A terminal's queued change to a bill closed meanwhile is dropped quietly.
     for (const std::string& id : {paid, std::string("gone")})
-        rs().rs_set_order(id, 5, "yeni", nullptr, true, "2025-03-01T12:10:00");
+        rs().rs_set_order(id, 5, "yeni", nullptr, true, "2025-03-01T12:10:00", cashier);
     EXPECT_EQ(field(paid, "guests"), 3);
     EXPECT_EQ(field(paid, "bill_printed"), 0);
 }
@@ -71,14 +82,14 @@ TEST_F(OrderHeader, GuestsAreAWholeNumberFromOneToFiveHundred) {
 TEST_F(OrderHeader, NotesAreTrimmedAndCutAndThePrintedMarkIsOneOrZero) {
     std::string long_note;
     for (int i = 0; i < 250; ++i) long_note += "ş";
-    rs().rs_set_order(oid, nullptr, "  " + long_note + "\n");
+    rs().rs_set_order(oid, nullptr, "  " + long_note + "\n", nullptr, nullptr, nullptr, cashier);
     EXPECT_EQ(text_of(field(oid, "note")), long_note.substr(0, 400));  // 200 letters, 2 bytes each
-    rs().rs_set_order(oid, nullptr, "");
+    rs().rs_set_order(oid, nullptr, "", nullptr, nullptr, nullptr, cashier);
     EXPECT_EQ(field(oid, "note"), "");
 
     for (const auto& [given, kept] :
          std::vector<std::pair<Record, int>>{{true, 1}, {false, 0}, {1, 1}}) {
-        rs().rs_set_order(oid, nullptr, nullptr, nullptr, given);
+        rs().rs_set_order(oid, nullptr, nullptr, nullptr, given, nullptr, cashier);
         EXPECT_EQ(field(oid, "bill_printed"), kept) << given.dump();
     }
 }
@@ -131,7 +142,7 @@ TEST_F(OrderHeader, ARefusedFieldLeavesEveryFieldOfTheCallUnstored) {
 
 TEST_F(OrderHeader, AMergedAwayIdChangesTheBillItWentInto) {
     sql("INSERT INTO rs_order_alias (src, dst) VALUES ('old', ?)", {oid});
-    rs().rs_set_order("old", 4, "pəncərə yanı");
+    rs().rs_set_order("old", 4, "pəncərə yanı", nullptr, nullptr, nullptr, cashier);
     EXPECT_EQ(field(oid, "guests"), 4);
     EXPECT_EQ(field(oid, "note"), "pəncərə yanı");
 }

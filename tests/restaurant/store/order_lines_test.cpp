@@ -45,14 +45,14 @@ TEST_F(OrderLines, TheSameDishMergesIntoTheNewestEqualUnsentLine) {
     EXPECT_EQ(line["sent"], 0);
 
     // A note stops merges; a sent line takes none either.
-    rs().rs_set_item_note(first, "soğansız");
+    rs().rs_set_item_note(first, "soğansız", nullptr, aysel);
     const std::string second = rs().rs_add_item(oid, plov, aysel);
     EXPECT_NE(second, first);
     sql("UPDATE rs_order_items SET sent = 1 WHERE uid = ?", {second});
     const std::string third = rs().rs_add_item(oid, plov, aysel);
     EXPECT_EQ(lines().size(), 3u);
     // Of two mergeable lines the newer takes the next one.
-    rs().rs_set_item_note(first, "  ");
+    rs().rs_set_item_note(first, "  ", nullptr, aysel);
     EXPECT_EQ(rs().rs_add_item(oid, plov, aysel, 0.5), third);
     EXPECT_EQ(line_field(third, "qty"), 1.5);
     EXPECT_EQ(line_field(first, "qty"), 2.0);
@@ -154,48 +154,52 @@ TEST_F(OrderLines, QuantityOfAnUnsentLineIsSetToThreeDecimalsOrTheLineGoes) {
         {2.34567, 2.346}, {"3", 3.0}, {0, nullptr}, {-1, nullptr}, {0.0004, nullptr}};
     for (const auto& [qty, want] : cases) {
         const std::string line = rs().rs_add_item(oid, plov, aysel);
-        rs().rs_set_item_qty(line, qty);
+        rs().rs_set_item_qty(line, qty, nullptr, aysel);
         EXPECT_EQ(line_field(line, "qty"), want) << qty;
         sql("DELETE FROM rs_order_items");
     }
     const std::string line = rs().rs_add_item(oid, plov, aysel);
-    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty(line, "çox"); }), "Məhsulun sayı düzgün deyil");
+    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty(line, "çox", nullptr, aysel); }),
+              "Məhsulun sayı düzgün deyil");
     sql("UPDATE rs_order_items SET sent = 1");
-    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty(line, 3); }),
+    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty(line, 3, nullptr, aysel); }),
               "Mətbəxə göndərilib — yalnız ləğv etmək olar");
-    EXPECT_EQ(refusal([&] { rs().rs_set_item_note(line, "isti"); }),
+    EXPECT_EQ(refusal([&] { rs().rs_set_item_note(line, "isti", nullptr, aysel); }),
               "Mətbəxə göndərilib — qeydi dəyişmək olmaz");
     EXPECT_EQ(line_field(line, "qty"), 1.0);
     // The old integer row id names a line too.
     sql("UPDATE rs_order_items SET sent = 0");
-    rs().rs_set_item_qty(line_field(line, "id"), 4);
+    rs().rs_set_item_qty(line_field(line, "id"), 4, nullptr, aysel);
     EXPECT_EQ(line_field(line, "qty"), 4.0);
 }
 
 TEST_F(OrderLines, LateChangesFromATerminalAreDroppedQuietly) {
     const std::string line = rs().rs_add_item(oid, plov, aysel);
     // A line that is gone: a late quantity does nothing, a late note is refused.
-    rs().rs_set_item_qty("gone-line", 2, "2025-03-01T12:00:00");
-    EXPECT_EQ(refusal([&] { rs().rs_set_item_note("gone-line", "x", "2025-03-01T12:00:00"); }),
+    rs().rs_set_item_qty("gone-line", 2, "2025-03-01T12:00:00", aysel);
+    EXPECT_EQ(
+        refusal([&] { rs().rs_set_item_note("gone-line", "x", "2025-03-01T12:00:00", aysel); }),
+        "Sətir tapılmadı");
+    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty("gone-line", 2, nullptr, aysel); }),
               "Sətir tapılmadı");
-    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty("gone-line", 2); }), "Sətir tapılmadı");
     sql("UPDATE rs_orders SET status = 'paid' WHERE id = ?", {oid});
-    rs().rs_set_item_qty(line, 5, "2025-03-01T12:00:00");
-    rs().rs_set_item_note(line, "isti", "2025-03-01T12:00:00");
+    rs().rs_set_item_qty(line, 5, "2025-03-01T12:00:00", aysel);
+    rs().rs_set_item_note(line, "isti", "2025-03-01T12:00:00", aysel);
     EXPECT_EQ(line_field(line, "qty"), 1.0);
     EXPECT_EQ(line_field(line, "note"), "");
-    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty(line, 5); }), "Bu hesab artıq bağlanıb");
+    EXPECT_EQ(refusal([&] { rs().rs_set_item_qty(line, 5, nullptr, aysel); }),
+              "Bu hesab artıq bağlanıb");
 }
 
 TEST_F(OrderLines, ANoteIsTrimmedAndCutAndBlanksClearIt) {
     const std::string line = rs().rs_add_item(oid, plov, aysel);
     std::string long_note;
     for (int i = 0; i < 100; ++i) long_note += "ə";
-    rs().rs_set_item_note(line, "   " + long_note);
+    rs().rs_set_item_note(line, "   " + long_note, nullptr, aysel);
     EXPECT_EQ(line_field(line, "note"), long_note.substr(0, 160));  // 80 letters of 2 bytes
-    rs().rs_set_item_note(line, "    ");
+    rs().rs_set_item_note(line, "    ", nullptr, aysel);
     EXPECT_EQ(line_field(line, "note"), "");
-    rs().rs_set_item_note(line, nullptr);
+    rs().rs_set_item_note(line, nullptr, nullptr, aysel);
     EXPECT_EQ(line_field(line, "note"), "");
 }
 
