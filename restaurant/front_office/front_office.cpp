@@ -10,10 +10,17 @@
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
 #include "store/clock.h"
+#include "store/errors.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
 
 namespace varokan::restaurant::fo {
+
+namespace {
+
+const char* const BACK_OFFICE = "Back office";
+
+}  // namespace
 
 FrontOffice::FrontOffice(ZidezizaDev& w)
     : w_(w),
@@ -72,6 +79,37 @@ void FrontOffice::_fo_exit() {
     if (w_.current_user.is_object() && w_.content && w_.content->exists() && !view.empty() &&
         view != "frontoffice")
         w_._navigate(view);
+}
+
+bool FrontOffice::_fo_leave() {
+    if (leads_to_back_office() && !back_office_password()) return false;
+    _fo_exit();
+    return true;
+}
+
+bool FrontOffice::leads_to_back_office() const {
+    return w_.current_user.is_object() && !only_front_office(w_._allowed_views());
+}
+
+bool FrontOffice::back_office_password() {
+    const Record user = w_.current_user;  // the window's may change while the question waits
+    const std::string username = text_of(member(user, "username"));
+    std::string name = text_of(member(user, "full_name"));
+    if (name.empty()) name = username;
+    const std::optional<std::string> typed = w_._rs_ask(
+        BACK_OFFICE, name + " — back office-ə qayıtmaq üçün şifrənizi yazın", "", {}, true);
+    if (!typed || typed->empty() || !_fo_alive() || w_.current_user != user) return false;
+    try {
+        if (truth_of(w_.store->verify_user_password(username, *typed))) return true;
+    } catch (const ValidationError& e) {
+        dialogs().warning(BACK_OFFICE, e.what());  // locked after too many wrong passwords
+        return false;
+    } catch (const PermissionError& e) {
+        dialogs().warning(BACK_OFFICE, e.what());
+        return false;
+    }
+    dialogs().warning(BACK_OFFICE, "Şifrə yanlışdır");
+    return false;
 }
 
 bool FrontOffice::only_front_office(const Texts& allowed) {

@@ -71,6 +71,11 @@ class FrontOffice {
     // the signed-in user may open nothing but the front office, else to the back-office view
     // (rebuilt) or to the login panel nobody left; the store's actor follows.
     void _fo_exit();
+    // The PIN screen's ways out: `_fo_exit` once the road is clear; true when the layer was
+    // left. Anyone may stand at the PIN screen, so the road into the back-office screens of
+    // a signed-in user first asks that user's password; false, the PIN screen staying, when
+    // it is not given.
+    bool _fo_leave();
     bool _fo_alive() const;
     // Releases the order lock, stops the timer, empties the layer and resets its grid.
     void _fo_clear();
@@ -162,6 +167,11 @@ class FrontOffice {
   private:
     // Whether `allowed` holds no view but the front office (or none at all).
     static bool only_front_office(const Texts& allowed);
+    // Whether leaving the layer uncovers the back-office screens of a signed-in user.
+    bool leads_to_back_office() const;
+    // Asks the signed-in user's password and checks it with the store; a wrong one (or the
+    // store's lock after wrong ones) is told. True for the right password.
+    bool back_office_password();
     // Ends the store session of the layer's staff member; a failure is not reported.
     void end_staff_session();
     // The store's actor back to the signed-in back-office user, or to nobody.

@@ -83,7 +83,7 @@ void PinScreen::build_back(ui::Widget* layer) {
                                   {"fg_color", "transparent"},
                                   {"hover_color", w._raise()},
                                   {"text_color", w._muted()}},
-                           [this] { fo_._fo_exit(); })
+                           [this] { fo_._fo_leave(); })
         ->place(Record{{"relx", 1.0}, {"x", -28}, {"y", 26}, {"anchor", "ne"}});
 }
 
@@ -159,8 +159,7 @@ void PinScreen::build_not_set_up(ui::Widget* column) {
             column, "Qurmağa keç",
             [this] {
                 ZidezizaDev& win = fo_.window();
-                fo_._fo_exit();
-                win._navigate("fo_setup");
+                if (fo_._fo_leave()) win._navigate("fo_setup");
             },
             Record{{"width", 200}, {"height", 44}})
         ->pack(Record{{"pady", pad(22, 0)}});

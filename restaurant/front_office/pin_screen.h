@@ -3,6 +3,7 @@
 // at once, and a good PIN signs the staff member in to the layer and opens the hall floor.
 // Around the pad stand the business name, the way back, a large clock and the message line;
 // while the front office has no active staff or no halls, a notice stands in for the pad.
+// The way back into a signed-in user's back office asks that user's password first.
 //
 // Wrong PINs are counted by the store (per terminal and over the staff list) and locked
 // there; its refusal shows on the message line. The screen itself adds a short, growing

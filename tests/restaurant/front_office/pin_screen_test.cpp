@@ -9,6 +9,7 @@
 #include "restaurant/front_office/front_office.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "tests/restaurant/looks.h"
+#include "ui/entry.h"
 #include "ui/window.h"
 
 namespace varokan::restaurant {
@@ -34,6 +35,24 @@ class PinScreenTest : public FoTest {
     void empty_setup() {
         sql("DELETE FROM rs_halls");
         sql("DELETE FROM rs_staff");
+    }
+    // Signs in a back-office user of `role` as `sign_in` does, as the stored user "aysel"
+    // with the password PASSWORD.
+    static constexpr const char* PASSWORD = "Gizli söz 7";
+    void sign_in_with_password(const std::string& role) {
+        if (window->store->get_user("aysel").is_null()) {
+            const Record problem =
+                window->store->add_user("aysel", PASSWORD, role, "Aysel Quliyeva");
+            ASSERT_TRUE(problem.is_null()) << problem.dump();
+        }
+        sign_in(role);
+        window->current_user["username"] = "aysel";
+    }
+    // Presses `text` on the layer while `typed` answers the password question (none closes
+    // it); the question as asked is then in `asked`.
+    void press_with_password(const std::string& text, const std::optional<std::string>& typed) {
+        answer_questions({typed});
+        press(layer(), text);
     }
 };
 
@@ -62,10 +81,10 @@ TEST_F(PinScreenTest, ShowsBrandBackClockPromptDotsAndPad) {
 TEST_F(PinScreenTest, BackButtonAndBrandFollowWhoIsSignedInAndTheShopsName) {
     // User data is shown as text and never run.
     window->settings["business_name"] = "Çinar [exit 3] $x";
-    sign_in("Admin");
+    sign_in_with_password("Admin");
     enter();
     EXPECT_NE(find(layer(), "Label", "  Çinar [exit 3] $x   ·   Front office"), nullptr);
-    press(layer(), "←  Back office");
+    press_with_password("←  Back office", PASSWORD);
     EXPECT_FALSE(fo()._fo_alive());
 
     window->current_user = nullptr;
@@ -237,13 +256,97 @@ TEST_F(PinScreenTest, SetUpButtonOnlyForAUserWhoMayOpenTheSetup) {
     sign_in("Kassir");
     enter();
     EXPECT_EQ(find(layer(), "Button", "Qurmağa keç"), nullptr);
-    sign_in("Admin");
+    sign_in_with_password("Admin");
     enter();
     app::loop::wait(100);
     app::loop::screenshot("fo_pin_not_set_up");
-    press(layer(), "Qurmağa keç");
+    // The set-up is a back-office screen: its road asks the password like the back button.
+    press_with_password("Qurmağa keç", "yanlış");
+    EXPECT_TRUE(fo()._fo_alive());
+    EXPECT_NE(window->current_view, "fo_setup");
+    press_with_password("Qurmağa keç", PASSWORD);
     EXPECT_FALSE(fo()._fo_alive());
     EXPECT_EQ(window->current_view, "fo_setup");
+}
+
+TEST_F(PinScreenTest, TheRoadBackToTheBackOfficeAsksTheSignedInUsersPassword) {
+    sign_in_with_password("Admin");
+    enter();
+    // Whoever stands at the PIN screen: a staff member who signed in and locked the layer
+    // again leaves the actor on them.
+    login(WAITER_PIN);
+    fo()._fo_pin_screen();
+    const struct {
+        std::optional<std::string> typed;
+        Texts messages;
+    } refused[] = {
+        {std::nullopt, {}},
+        {"", {}},
+        {"gizli söz 7", {"warning|Back office|Şifrə yanlışdır"}},
+        {std::string(PASSWORD) + "x", {"warning|Back office|Şifrə yanlışdır"}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed.value_or("closed"));
+        dialogs().messages.clear();
+        press_with_password("←  Back office", c.typed);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, "Back office");
+        EXPECT_EQ(asked[0].mask, "•");
+        EXPECT_NE(std::find(asked[0].labels.begin(), asked[0].labels.end(),
+                            "Aysel Quliyeva — back office-ə qayıtmaq üçün şifrənizi yazın"),
+                  asked[0].labels.end());
+        EXPECT_EQ(dialogs().messages, c.messages);
+        EXPECT_TRUE(fo()._fo_alive());
+        EXPECT_EQ(fo()._fo_view, "pin");
+        EXPECT_EQ(rs().actor_username(), "fo:" + waiter) << "the back office was not given back";
+    }
+
+    // A picture of the question over the PIN screen, then the right password.
+    bool pictured = false;
+    ui::Tk::get().after(400, [this, &pictured] {
+        const ZidezizaDev::RsAskDialog d = window->_rs_ask_dlg;
+        if (!d.win) return;
+        d.entry->insert("end", "Gizli");
+        app::loop::screenshot("fo_back_office_password", "");
+        pictured = true;
+        d.win->destroy();
+    });
+    press(layer(), "←  Back office");
+    EXPECT_TRUE(pictured);
+    EXPECT_TRUE(fo()._fo_alive());
+    dialogs().messages.clear();
+    press_with_password("←  Back office", PASSWORD);
+    EXPECT_TRUE(dialogs().messages.empty());
+    EXPECT_FALSE(fo()._fo_alive());
+    EXPECT_EQ(window->current_view, "home");
+    EXPECT_EQ(text_of(window->current_user["username"]), "aysel");
+    EXPECT_EQ(rs().actor_username(), "aysel");
+}
+
+TEST_F(PinScreenTest, WithoutABackOfficeToGoBackToNoPasswordIsAsked) {
+    // Nobody signed in: the login panel is uncovered. A user who may open nothing but the
+    // front office is signed out at the login panel.
+    int questions = 0;
+    const auto close_questions = [this, &questions] {
+        ui::Tk::get().after(300, [this, &questions] {
+            if (!window->_rs_ask_dlg.win) return;
+            ++questions;
+            window->_rs_ask_dlg.win->destroy();
+        });
+    };
+    enter(true);
+    close_questions();
+    press(layer(), "←  Giriş ekranı");
+    EXPECT_FALSE(fo()._fo_alive());
+    sign_in_with_password("Kassir");
+    window->allowed = Texts{"frontoffice"};
+    enter();
+    close_questions();
+    press(layer(), "←  Back office");
+    EXPECT_FALSE(fo()._fo_alive());
+    EXPECT_TRUE(window->current_user.is_null());
+    app::loop::wait(400);
+    EXPECT_EQ(questions, 0);
 }
 
 TEST_F(PinScreenTest, LeavingTheScreenStopsTheClock) {
