@@ -8,6 +8,7 @@
 #include "store/data_store.h"
 #include "store/json_text.h"
 #include "store/money.h"
+#include "store/receiptless_return.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -120,12 +121,17 @@ Records DataStore::query_sales(const Record& start, const Record& end, const Rec
 Record DataStore::sales_stats(const Record& start, const Record& end, const Record& payment,
                               const Record& status, const Record& username, const Record& q) {
     auto [where, params] = _sales_where(start, end, payment, status, username, q);
+    // The turnover and card figures stay net of the returns without a receipt; those are
+    // counted with the refunds, not with the sales.
+    const std::string sale = STANDING_SALE_SQL;
+    const std::string ret = RECEIPTLESS_RETURN_SQL;
     const Record row = conn().query_one(
-        "SELECT COALESCE(SUM(status = 'completed'), 0) AS count, "
+        "SELECT COALESCE(SUM(" + sale + "), 0) AS count, "
         "COALESCE(SUM(CASE WHEN status = 'completed' THEN total END), 0) AS revenue, "
         "COALESCE(SUM(CASE WHEN status = 'completed' THEN card_part END), 0) AS card, "
-        "COALESCE(SUM(status = 'refunded'), 0) AS refund_count, "
-        "COALESCE(SUM(CASE WHEN status = 'refunded' THEN total END), 0) AS refund_total, "
+        "COALESCE(SUM(status = 'refunded' OR " + ret + "), 0) AS refund_count, "
+        "COALESCE(SUM(CASE WHEN status = 'refunded' THEN total WHEN " + ret +
+            " THEN -total END), 0) AS refund_total, "
         "COUNT(*) AS rows FROM sales" +
             where,
         params);

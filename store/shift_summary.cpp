@@ -11,6 +11,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/receiptless_return.h"
 
 namespace varokan {
 namespace {
@@ -38,27 +39,34 @@ double opening_cash_of(const Record& shift) {
     return cash;
 }
 
-// Sales recorded in the shift: the standing ones by payment part, and the refunded ones.
+// Sales recorded in the shift: the standing ones by payment part, the refunded ones, and
+// the returns without a receipt. The payment parts and the discount and bonus sums take
+// the returns in with their minus (the money went back out of this shift), while the
+// counts of sales leave them out and the return figures count them.
 Record shift_sales(Database& db, const std::string& s) {
+    const std::string sale = STANDING_SALE_SQL;
+    const std::string ret = RECEIPTLESS_RETURN_SQL;
     return db.query_one(
         "SELECT "
-        "SUM(CASE WHEN status = 'completed' THEN 1 ELSE 0 END) AS n, "
+        "SUM(CASE WHEN " + sale + " THEN 1 ELSE 0 END) AS n, "
         "TOTAL(CASE WHEN status = 'completed' THEN cash_part END) AS cash, "
         "TOTAL(CASE WHEN status = 'completed' THEN card_part END) AS card, "
         "TOTAL(CASE WHEN status = 'completed' THEN credit_part END) AS credit, "
-        "SUM(CASE WHEN status = 'completed' AND credit_part > 0 THEN 1 ELSE 0 END) AS n_credit, "
-        "SUM(CASE WHEN status = 'completed' AND cash_part <> 0 THEN 1 ELSE 0 END) AS n_cash, "
-        "SUM(CASE WHEN status = 'completed' AND card_part <> 0 THEN 1 ELSE 0 END) AS n_card, "
+        "SUM(CASE WHEN " + sale + " AND credit_part > 0 THEN 1 ELSE 0 END) AS n_credit, "
+        "SUM(CASE WHEN " + sale + " AND cash_part <> 0 THEN 1 ELSE 0 END) AS n_cash, "
+        "SUM(CASE WHEN " + sale + " AND card_part <> 0 THEN 1 ELSE 0 END) AS n_card, "
         "TOTAL(CASE WHEN status = 'completed' AND payment_method = 'Kartdan karta' "
         "THEN card_part END) AS c2c, "
-        "SUM(CASE WHEN status = 'completed' AND payment_method = 'Kartdan karta' "
+        "SUM(CASE WHEN " + sale + " AND payment_method = 'Kartdan karta' "
         "THEN 1 ELSE 0 END) AS n_c2c, "
         "TOTAL(CASE WHEN status = 'completed' THEN discount END) AS discount, "
         "TOTAL(CASE WHEN status = 'completed' THEN bonus_used END) AS bonus_used, "
         "TOTAL(CASE WHEN status = 'completed' THEN bonus_earned END) AS bonus_earned, "
         "TOTAL(CASE WHEN status = 'completed' THEN cashier_bonus END) AS cashier_bonus, "
         "SUM(CASE WHEN status = 'refunded' THEN 1 ELSE 0 END) AS n_refunded, "
-        "TOTAL(CASE WHEN status = 'refunded' THEN total END) AS refunded "
+        "TOTAL(CASE WHEN status = 'refunded' THEN total END) AS refunded, "
+        "SUM(CASE WHEN " + ret + " THEN 1 ELSE 0 END) AS n_returned, "
+        "TOTAL(CASE WHEN " + ret + " THEN -total END) AS returned "
         "FROM sales WHERE shift_id = ?",
         {s});
 }
@@ -183,6 +191,37 @@ Record seller_bonus(Database& db, const std::string& s) {
 
 }  // namespace
 
+void count_returns_of_stored_summary(Database& db, Record& shift) {
+    Record& summary = shift["summary"];
+    if (!summary.is_object() || summary.contains("return_count")) return;
+    const std::string closed_at = text_of(member(shift, "closed_at"));
+    if (closed_at.empty()) return;
+    const std::string ret = RECEIPTLESS_RETURN_SQL;
+    const Record r = db.query_one(
+        "SELECT COUNT(*) AS n, TOTAL(-total) AS amount, "
+        "SUM(CASE WHEN cash_part <> 0 THEN 1 ELSE 0 END) AS n_cash, "
+        "SUM(CASE WHEN card_part <> 0 THEN 1 ELSE 0 END) AS n_card, "
+        "SUM(CASE WHEN credit_part > 0 THEN 1 ELSE 0 END) AS n_credit, "
+        "SUM(CASE WHEN payment_method = 'Kartdan karta' THEN 1 ELSE 0 END) AS n_c2c "
+        "FROM sales WHERE shift_id = ? AND created_at <= ? AND " + ret,
+        {text_of(member(shift, "id")), closed_at});
+    const int64_t n = count(r, "n");
+    if (n == 0) return;
+    const auto less = [&](const char* key, const char* by) {
+        summary[key] = count(summary, key) - count(r, by);
+    };
+    less("sales_count", "n");
+    less("cash_count", "n_cash");
+    less("card_count", "n_card");
+    less("credit_count", "n_credit");
+    less("c2c_count", "n_c2c");
+    const double amount = r2(num(r, "amount"));
+    summary["refund_count"] = count(summary, "refund_count") + n;
+    summary["refund_total"] = r2(num(summary, "refund_total") + amount);
+    summary["return_count"] = n;
+    summary["return_total"] = amount;
+}
+
 Record DataStore::shift_summary(const Record& shift) {
     const std::string s = text_of(required(shift, "id"));
     const double opening_cash = opening_cash_of(shift);
@@ -251,8 +290,10 @@ Record DataStore::shift_summary(const Record& shift) {
         {"debt_paid_count", debt.count},
         {"cash_count", count(sales, "n_cash")},
         {"card_count", count(sales, "n_card")},
-        {"refund_count", count(sales, "n_refunded") + n_old},
-        {"refund_total", r2(num(sales, "refunded") + oc + ok + ocr)},
+        {"refund_count", count(sales, "n_refunded") + n_old + count(sales, "n_returned")},
+        {"refund_total", r2(num(sales, "refunded") + oc + ok + ocr + num(sales, "returned"))},
+        {"return_count", count(sales, "n_returned")},
+        {"return_total", r2(num(sales, "returned"))},
         {"discount", r2(num(sales, "discount"))},
         {"bonus_used", r2(num(sales, "bonus_used"))},
         {"bonus_earned", r2(num(sales, "bonus_earned"))},

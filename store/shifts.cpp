@@ -12,6 +12,7 @@
 #include "store/errors.h"
 #include "store/json_text.h"
 #include "store/money.h"
+#include "store/receiptless_return.h"
 #include "store/safe_book.h"
 #include "store/sale_discount_check.h"
 #include "store/shift_rights.h"
@@ -79,6 +80,7 @@ Record DataStore::_row_to_shift(const Record& row) {
     if (row.is_null()) return nullptr;
     Record shift = row;
     shift["summary"] = _jload(member(row, "summary"));
+    count_returns_of_stored_summary(conn(), shift);
     return shift;
 }
 

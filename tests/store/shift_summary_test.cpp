@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "store/clock.h"
+#include "store/money.h"
 #include "store/sale_writer.h"
+#include "store/shift_report_text.h"
+#include "store/z_report_parts.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -36,6 +39,8 @@ const Texts KEYS = {"gift_sold_cash",
                     "card_count",
                     "refund_count",
                     "refund_total",
+                    "return_count",
+                    "return_total",
                     "discount",
                     "bonus_used",
                     "bonus_earned",
@@ -280,6 +285,8 @@ class ShiftSummaryDay : public ShiftSummary {
             {"card_count", 3},
             {"refund_count", 5},
             {"refund_total", 60.0},
+            {"return_count", 0},
+            {"return_total", 0.0},
             {"discount", 3.5},
             {"bonus_used", 1.75},
             {"bonus_earned", 0.8},
@@ -395,6 +402,99 @@ TEST_F(ShiftSummary, SameShiftRefundLeavesTheDrawerAloneButItsPrepaidPartWentBac
     EXPECT_EQ(r["cash"], -10.0);
     EXPECT_EQ(r["total"], -10.0);
     EXPECT_EQ(r["expected_cash"], 5.0);  // 50 - 10 in cash - 35 of the prepaid part
+}
+
+// One shift as the till writes it: a cash sale of bread, a card sale of water refunded by
+// its receipt, and a loaf brought back without a receipt, which the store keeps as a
+// completed sale of negative lines and amounts.
+class ShiftWithReturns : public varokan::testing::BreadAndWaterTest {
+  protected:
+    void SetUp() override {
+        BreadAndWaterTest::SetUp();
+        shift = store->open_shift("kassir1", "Kassir Bir", 100, nullptr, nullptr);
+        sell("Çörək", bread, 0.7, 2, "Nəğd", {{"cash_part", 1.4}, {"card_part", 0}});
+        const Record card = sell("Su", water, 0.6, 5, "Kart", {{"cash_part", 0}, {"card_part", 3}});
+        EXPECT_TRUE(store->refund_sale(card["id"], "Administrator", "", shift["id"]));
+        returned = sell("Çörək", bread, 0.7, -1, "Nəğd",
+                        {{"subtotal", -0.7}, {"cash_part", -0.7}, {"card_part", 0}});
+    }
+    Record sell(const std::string& name, const std::string& pid, double price, double qty,
+                const std::string& method, const Record& extra) {
+        return store->add_sale(Record::array({Record{{"product_id", pid},
+                                                     {"name", name},
+                                                     {"price", price},
+                                                     {"quantity", qty}}}),
+                               py_round(price * qty, 2), method, "Kassir Bir", "kassir1",
+                               shift["id"], extra);
+    }
+    Record shift, returned;
+};
+
+TEST_F(ShiftWithReturns, AReturnWithoutAReceiptIsCountedWithTheRefundsAndTheMoneyStaysNet) {
+    const Record s = store->shift_summary(shift);
+    const struct {
+        const char* key;
+        Record value;
+    } figures[] = {
+        {"sales_count", 1},  {"cash_count", 1},       {"card_count", 0},
+        {"refund_count", 2}, {"refund_total", 3.7},   // 3.00 by receipt + 0.70 without
+        {"return_count", 1}, {"return_total", 0.7},  {"old_refund_count", 0},
+        {"cash", 0.7},       {"card", 0.0},           {"total", 0.7},
+        {"expected_cash", 100.7},
+    };
+    for (const auto& f : figures) EXPECT_EQ(s[f.key], f.value) << f.key;
+
+    // The X and Z reports read the same figures.
+    const ZReportParts parts = z_parts(s);
+    ASSERT_FALSE(parts.extra.empty());
+    EXPECT_EQ(parts.extra[0].label, "Qaytarma (2)");
+    EXPECT_DOUBLE_EQ(parts.extra[0].amount, 3.7);
+    EXPECT_EQ(parts.pays[0].label, "Nağd");
+    EXPECT_EQ(parts.pays[0].count, 1.0);
+    const std::string text = shift_report_text(shift, s, false, "");
+    EXPECT_NE(text.find(report_line("Satış sayı", "1")), std::string::npos) << text;
+    EXPECT_NE(text.find(report_line("Qaytarma (2)", "3.70")), std::string::npos) << text;
+    const Record closed = store->close_shift(shift["id"], 100.7, nullptr);
+    EXPECT_EQ(closed["summary"]["sales_count"], 1);
+    EXPECT_EQ(closed["summary"]["refund_total"], 3.7);
+
+    // The sales history's figures: the turnover net, the return among the refunds.
+    EXPECT_EQ(store->sales_stats(), (Record{{"count", 1},
+                                            {"revenue", 0.7},
+                                            {"card", 0.0},
+                                            {"refund_count", 2},
+                                            {"refund_total", 3.7},
+                                            {"rows", 3}}));
+}
+
+TEST_F(ShiftWithReturns, AShiftClosedBeforeReturnsWereCountedReadsWithThemCounted) {
+    store->close_shift(shift["id"], 100.7, nullptr);
+    // The summary as earlier versions stored it: the return among the sales.
+    Record old = store->list_shifts("closed", nullptr, 10)[0]["summary"];
+    old.erase("return_count");
+    old.erase("return_total");
+    old["sales_count"] = 2;
+    old["cash_count"] = 2;
+    old["refund_count"] = 1;
+    old["refund_total"] = 3.0;
+    sql("UPDATE shifts SET summary = ? WHERE id = ?", {old.dump(), shift["id"]});
+    // A return replayed into the shift after its closing was in no figure of the closing.
+    sql("INSERT INTO sales(id, created_at, total, payment_method, shift_id, cash_part, card_part) "
+        "VALUES ('late', '2999-01-01T00:00:00', -5, 'Nəğd', ?, -5, 0)",
+        {shift["id"]});
+
+    const Record read = store->list_shifts("closed", nullptr, 10)[0]["summary"];
+    EXPECT_EQ(read["sales_count"], 1);
+    EXPECT_EQ(read["cash_count"], 1);
+    EXPECT_EQ(read["refund_count"], 2);
+    EXPECT_EQ(read["refund_total"], 3.7);
+    EXPECT_EQ(read["return_count"], 1);
+    EXPECT_EQ(read["total"], 0.7);  // the money figures were net already
+    EXPECT_EQ(read["expected_cash"], 100.7);
+    // A summary of today's form is read as it is stored.
+    sql("UPDATE shifts SET summary = ? WHERE id = ?",
+        {store->shift_summary(shift).dump(), shift["id"]});
+    EXPECT_EQ(store->list_shifts("closed", nullptr, 10)[0]["summary"]["refund_count"], 3);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(Shifts, ClosingStoresCountedCashDifferenceAndTheSummary) {
     EXPECT_EQ(summary["counted_cash"], 100.0);
     EXPECT_EQ(summary["difference"], -20.5);
     // The summary's figures come first, the closing's two keys after them.
-    EXPECT_EQ(summary.size(), 42u);
+    EXPECT_EQ(summary.size(), 44u);
     EXPECT_EQ(std::prev(summary.end()).key(), "difference");
     EXPECT_EQ(std::prev(summary.end(), 2).key(), "counted_cash");
     EXPECT_EQ(std::prev(summary.end(), 3).key(), "expected_cash");

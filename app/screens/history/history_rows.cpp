@@ -12,6 +12,7 @@
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/receiptless_return.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
@@ -119,19 +120,25 @@ TableRow sale_row(const Record& sale, bool refunded) {
         when = created;  // one damaged time must not keep the rest of the list from showing
     }
     const std::string phone = phone_of(sale);
+    // A return without a receipt stands as a return: marked and red like a refund's row.
+    const bool returned = !refunded && is_return_record(sale);
     std::string status;
     if (refunded)
         status = phone.empty() ? "↩ Qaytarılıb" : "↩ Qaytarılıb · 📱";
+    else if (returned)
+        status = "↩ Qaytarma";
     else
         status = phone.empty() ? "✓ Tamamlanıb" : "✓ " + phone;
     TableRow row;
     row.iid = field(sale, "id");
-    row.values = Record::array({when, receipt_number(row.iid),
-                                cut_chars(products_text(member(sale, "items")), PRODUCTS_CHARS),
-                                field(sale, "cashier"), pay_lbl(field(sale, "payment_method")),
-                                fmt_money(member(sale, "total")), status});
+    row.values = Record::array(
+        {when, (returned ? "↩ " : "") + receipt_number(row.iid),
+         cut_chars(products_text(member(sale, "items")), PRODUCTS_CHARS), field(sale, "cashier"),
+         pay_lbl(field(sale, "payment_method")), fmt_money(member(sale, "total")), status});
     if (refunded)
         row.tags = {"ref"};
+    else if (returned)
+        row.tags = {"retrow"};
     else if (!phone.empty())
         row.tags = {"mob"};
     return row;

@@ -72,7 +72,9 @@ ReturnedPart returned_part(const Record& sale,
 // The rows of the list for `sales` (newest first, as the store gives them): each sale's
 // own row, and for a refunded sale with a refund time the red return row at that time,
 // all ordered by their times, newest first. A return row that cannot be made (an
-// unreadable time, a failing look-up, a malformed line) is left out alone.
+// unreadable time, a failing look-up, a malformed line) is left out alone. A return
+// without a receipt (a completed sale with a negative total) has only its own row, red
+// and marked as a return.
 struct HistoryRows {
     std::vector<TableRow> rows;
     std::set<std::string> refunded;  // ids of the listed sales that are refunded

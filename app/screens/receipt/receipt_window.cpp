@@ -18,6 +18,7 @@
 #include "app/till_port.h"
 #include "app/widget_ref.h"
 #include "store/editions.h"
+#include "store/receiptless_return.h"
 #include "store/shop_settings.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -69,6 +70,7 @@ ReceiptWindow::ReceiptWindow(ui::Widget* owner, AppContext& ctx, const Record& s
       sources_(ctx.desk().receipt_sources()) {
     shop_ = sources_.settings.is_object() ? sources_.settings : Record::object();
     refunded_ = text_of(member(sale_, "status")) == "refunded";
+    returned_ = is_return_record(sale_);
     a4_ = text_of(member(shop_, "a4_sales")) == "1";
     title("Çek");
     geometry("400x700");
@@ -155,8 +157,9 @@ void ReceiptWindow::separator(int pady) {
 
 void ReceiptWindow::build_head() {
     Look& look = ctx_.look();
-    line(refunded_ ? "↩" : "✓", 24, refunded_ ? COLOR_RED : COLOR_EMERALD, false,
-         Record::array({6, 0}));
+    const bool back = refunded_ || returned_;
+    line(back ? "↩" : "✓", 24, back ? COLOR_RED : COLOR_EMERALD, false, Record::array({6, 0}));
+    if (returned_) line("QAYTARMA", 14, COLOR_RED, true);
     if (refunded_) line("QAYTARILIB", 14, COLOR_RED, true);
     build_logo();
     line(receipt_rows::shop_name(shop_), 16, look._text(), true, Record::array({4, 1}));
@@ -219,7 +222,8 @@ void ReceiptWindow::build_totals() {
     left_line("Ödəniş: " + pay_lbl(text_of(member(sale_, "payment_method"))), 13, look._muted(),
               Record::array({4, 0}));
     pair_row("Ümumi", fmt_money(receipt::num(member(sale_, "total"))), font_spec(15, true),
-             font_spec(22, true), look._text(), refunded_ ? COLOR_RED : COLOR_EMERALD, 5);
+             font_spec(22, true), look._text(), refunded_ || returned_ ? COLOR_RED : COLOR_EMERALD,
+             5);
 }
 
 void ReceiptWindow::build_foot() {

@@ -92,6 +92,7 @@ class ReceiptWindow : public ui::Toplevel {
     Record shop_;  // the shop settings as the window held them at opening
     ReceiptSources sources_;
     bool refunded_ = false;
+    bool returned_ = false;  // a negative total: a return without a receipt or a return slip
     bool a4_ = false;
     ui::ThemedImage logo_image_;  // the logo's photos live as long as the window
 };

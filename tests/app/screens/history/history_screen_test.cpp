@@ -425,6 +425,27 @@ TEST_F(HistoryScreenTest, TheLimitCutsTheListButNotTheFigures) {
     EXPECT_EQ(figures(s)[1], "1204");
 }
 
+TEST_F(HistoryScreenTest, AReturnWithoutAReceiptShowsAndCountsAsAReturn) {
+    // A loaf brought back at the till without its receipt, as F9 stores it.
+    write("ffff00000006", "2025-03-05T11:45:00", "admin1", "Nəğd", -0.8,
+          Record::array({line("Çörək", -1, 0.8)}),
+          Record{{"cash_part", -0.8}, {"card_part", 0}, {"subtotal", -0.8}});
+    HistoryScreen& s = open();
+    EXPECT_EQ(rows(s), (Texts{"ffff00000006", "ret::bbbb00000002", "cccc00000003",
+                              "bbbb00000002", "aaaa00000001"}));
+    EXPECT_EQ(s.hist_tree->values("ffff00000006"),
+              (Texts{"05.03 11:45", "↩ FFFF0000", "Çörək×-1", "Aysel Quliyeva", "Nəğd",
+                     "-0.80 ₼", "↩ Qaytarma"}));
+    EXPECT_EQ(s.hist_tree->call("item", {"ffff00000006", "-tags"}), "retrow");
+    // Two sales; the turnover net of the return; the refund and the return together.
+    EXPECT_EQ(figures(s), (Texts{"📄  Satış sayı", "2", "💰  Dövriyyə", "13.90 ₼", "💳  Kartla",
+                                 "4.70 ₼", "↩  Qaytarılıb (2)", "4.70 ₼"}));
+    EXPECT_EQ(info(s), "4 sətir");
+    select_row(s, "ffff00000006");
+    loop::wait(250);
+    loop::screenshot("history_return_without_receipt");
+}
+
 class HistoryPictures : public HistoryScreenTest {};
 
 TEST_F(HistoryPictures, LightAndDark) {

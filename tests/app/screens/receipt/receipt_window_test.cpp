@@ -160,7 +160,8 @@ TEST_F(ReceiptWindowTest, ARefundedSaleIsMarkedAndShowsWhoRefundedIt) {
     EXPECT_FALSE(shows(win, "Səbət endirimi"));
 }
 
-TEST_F(ReceiptWindowTest, AReturnSlipKeepsOneMinusAndTheCompletedLook) {
+TEST_F(ReceiptWindowTest, AReturnIsMarkedAsAReturnAndKeepsOneMinus) {
+    // The slip of a partial return, and a return without a receipt as F9 stores it.
     Record slip = sample_sale();
     slip["items"] = Record::array(
         {Record{{"name", "Süd 1 L"}, {"quantity", 1}, {"price", 2.35}, {"discount", -0.2}}});
@@ -168,19 +169,37 @@ TEST_F(ReceiptWindowTest, AReturnSlipKeepsOneMinusAndTheCompletedLook) {
     slip["subtotal"] = 2.35;
     slip["total"] = -2.15;
     slip["_return_slip"] = true;
-    ReceiptWindow* win = open(slip);
-    EXPECT_TRUE(shows(win, "✓"));
-    EXPECT_FALSE(shows(win, "QAYTARILIB"));
-    EXPECT_EQ(label(win, "-2.15 ₼")->cget("text_color"), COLOR_EMERALD);
-    const Texts shown = texts(win);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "-0.20 ₼"),
-              2);  // the line's and the sale's discount
-    for (const std::string& t : shown) EXPECT_EQ(t.find("−-"), std::string::npos) << t;
-    EXPECT_TRUE(shows(win, "Cəmi endirim"));
-    // The text receipt it saves and sends writes the given-back discount with one minus too.
-    const std::string text = window->_receipt_text(slip);
-    EXPECT_EQ(text.find("--0.20"), std::string::npos) << text;
-    EXPECT_NE(text.find("-0.20"), std::string::npos) << text;
+    Record f9 = slip;
+    f9.erase("_return_slip");
+    f9["items"][0]["quantity"] = -1;
+    f9["subtotal"] = -2.35;
+    f9["cash_part"] = -2.15;
+    for (const Record& sale : {slip, f9}) {
+        SCOPED_TRACE(sale.dump());
+        ReceiptWindow* win = open(sale);
+        EXPECT_FALSE(win->refunded());
+        EXPECT_FALSE(shows(win, "✓"));
+        ASSERT_TRUE(shows(win, "↩"));
+        ASSERT_TRUE(shows(win, "QAYTARMA"));
+        EXPECT_EQ(label(win, "↩")->cget("text_color"), COLOR_RED);
+        EXPECT_EQ(label(win, "QAYTARMA")->cget("text_color"), COLOR_RED);
+        EXPECT_FALSE(shows(win, "QAYTARILIB"));
+        EXPECT_EQ(label(win, "-2.15 ₼")->cget("text_color"), COLOR_RED);
+        const Texts shown = texts(win);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "-0.20 ₼"),
+                  2);  // the line's and the sale's discount
+        for (const std::string& t : shown) EXPECT_EQ(t.find("−-"), std::string::npos) << t;
+        EXPECT_TRUE(shows(win, "Cəmi endirim"));
+        // The text receipt it saves and sends is marked under the shop name, and writes the
+        // given-back discount with one minus too.
+        const std::string text = window->_receipt_text(sale);
+        EXPECT_EQ(text.substr(text.find('\n') + 1, 40), "            *** QAYTARMA ***            ");
+        EXPECT_EQ(text.find("--0.20"), std::string::npos) << text;
+        EXPECT_NE(text.find("-0.20"), std::string::npos) << text;
+        if (!sale.contains("_return_slip")) picture_of(win, "receipt_return_without_receipt");
+        win->close();
+        loop::settle();
+    }
 }
 
 TEST_F(ReceiptWindowTest, TheCustomerLineShowsTheBalanceTheStoreKnows) {

@@ -4,6 +4,7 @@
 #include "tests/app/screens/shifts/shifts_fixture.h"
 
 #include "app/colors.h"
+#include "app/screens/shift_report/shift_report_window.h"
 
 namespace varokan::app::shifts_test {
 namespace {
@@ -66,6 +67,39 @@ TEST_F(ShiftsScreenTest, TheOpenShiftShowsItsRunningFiguresAndCashLine) {
     EXPECT_FALSE(window->reports[0].final);
     EXPECT_EQ(window->reports[0].shift["id"], id);
     EXPECT_EQ(window->reports[0].summ, store().shift_summary(shift));
+}
+
+TEST_F(ShiftsScreenTest, AReturnWithoutAReceiptIsAReturnInTheTilesAndTheXReport) {
+    set_fake_now(local_time(2026, 3, 2, 10, 5, 59));
+    const Record shift = store().open_shift("admin1", "Administrator", 20.0, nullptr, "2026-03-02T08:00:00");
+    const std::string id = text_of(shift["id"]);
+    sell(id, 30.0);
+    const Record card = sell(id, 12.0, "Kart");
+    ASSERT_TRUE(store().refund_sale(card["id"], "Administrator", "", id));
+    // A loaf brought back without its receipt, paid back in cash, as F9 stores it.
+    store().add_sale(Record::array({Record{{"name", "Çörək"}, {"price", 5.0}, {"quantity", -1}}}), -5.0,
+                     "Nəğd", "Administrator", "admin1", id,
+                     Record{{"subtotal", -5.0}, {"cash_part", -5.0}, {"card_part", 0}});
+    open_shifts();
+    for (const char* text : {"📄  Satış", "1", "💰  Dövriyyə", "25.00 ₼", "💵  Kassada olmalı", "45.00 ₼",
+                             "↩  Qaytarma", "17.00 ₼"})
+        EXPECT_TRUE(shows(text)) << text;
+
+    press("📄  X hesabat");
+    ShiftReportWindow* x = nullptr;
+    ASSERT_TRUE(run_until([&] {
+        const auto open = varokan::testing::widgets_under<ShiftReportWindow>(window.get());
+        x = open.empty() ? nullptr : open.front();
+        return x != nullptr;
+    }));
+    Texts shown;
+    for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(x)) shown.push_back(l->cget("text").get<std::string>());
+    for (const char* text : {"1 satış · qaytarma 2 (\u221217.00 ₼)", "Qaytarma (2)"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    loop::wait(300);
+    loop::screenshot("shift_x_report_with_return", x->path());
+    x->close();
+    loop::settle();
 }
 
 TEST_F(ShiftsScreenTest, AnOpenShiftWithoutCashMovesHasNoCashLine) {
