@@ -70,8 +70,7 @@ void check_shift_hand(DataStore& store, const std::string& shift_username, const
     const std::string& actor = store.actor_username();
     // A store nobody acts on is the program's own work (an import, a tool).
     if (trim(actor).empty() || actor == shift_username) return;
-    const std::string role = actor_role(store);
-    if (role == "Admin" || role == "Super") return;
+    if (actor_is_admin(store)) return;
     throw PermissionError(refusal);
 }
 
