@@ -51,13 +51,18 @@ char32_t next_char(std::string_view text, size_t& at) {
     return cp;
 }
 
-// The Latin replacement of a TRANSLIT letter at `at`, moving past it; nullptr when the text
-// there is no such letter.
-const std::string_view* translit_at(std::string_view text, size_t& at) {
-    for (const auto& [letter, latin] : TRANSLIT) {
-        if (text.compare(at, letter.size(), letter) == 0) {
-            at += letter.size();
-            return &latin;
+template <size_t N>
+using Replacements = std::array<std::pair<std::string_view, std::string_view>, N>;
+
+// The replacement in `table` of the character at `at`, moving past it; nullptr when the
+// text there is none of the table's characters.
+template <size_t N>
+const std::string_view* replacement_at(const Replacements<N>& table, std::string_view text,
+                                       size_t& at) {
+    for (const auto& [from, to] : table) {
+        if (text.compare(at, from.size(), from) == 0) {
+            at += from.size();
+            return &to;
         }
     }
     return nullptr;
@@ -107,14 +112,17 @@ char page_byte(const CodePage& page, char32_t cp) {
     return found == page.end() ? '?' : found->second;
 }
 
-// The text with every letter of the transliteration table in its Latin form and every
-// other ASCII character as it is; any other character becomes `other` ('\0': left out).
-std::string transliterated(std::string_view text, char other) {
+// The text with every letter of the transliteration table in its Latin form (and, with
+// `signs`, every sign of RECEIPT_SIGNS in its ASCII form) and every other ASCII character as
+// it is; any other character becomes `other` ('\0': left out).
+std::string transliterated(std::string_view text, char other, bool signs) {
     std::string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
-        if (const std::string_view* latin = translit_at(text, at)) {
-            out += *latin;
+        const std::string_view* plain = replacement_at(TRANSLIT, text, at);
+        if (!plain && signs) plain = replacement_at(RECEIPT_SIGNS, text, at);
+        if (plain) {
+            out += *plain;
             continue;
         }
         const char32_t cp = next_char(text, at);
@@ -128,7 +136,7 @@ std::string transliterated(std::string_view text, char other) {
 
 }  // namespace
 
-std::string ascii_text(std::string_view text) { return transliterated(text, '\0'); }
+std::string ascii_text(std::string_view text) { return transliterated(text, '\0', false); }
 
 std::string encode_code_page(std::string_view text, const std::string& name) {
     const CodePage& page = code_page(name);
@@ -139,7 +147,7 @@ std::string encode_code_page(std::string_view text, const std::string& name) {
 }
 
 std::string encode_receipt(std::string_view text, std::string_view charset) {
-    if (charset != "cp857") return transliterated(text, '?');
+    if (charset != "cp857") return transliterated(text, '?', true);
     // Code page 857 has every Azerbaijani letter except the schwa.
     std::string prepared;
     prepared.reserve(text.size());

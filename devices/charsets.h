@@ -28,6 +28,32 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 15> T
     {"·", "-"},
 }};
 
+// The typographic signs a receipt printed in plain Latin letters writes with ASCII ones: the
+// number sign, dashes and minus, quotes, the ellipsis, bullet, times sign, the manat sign and
+// the no-break space. Some take more than one character ("№" is "No").
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 20> RECEIPT_SIGNS = {{
+    {"№", "No"},
+    {"—", "-"},
+    {"–", "-"},
+    {"‒", "-"},
+    {"−", "-"},
+    {"‑", "-"},
+    {"‘", "'"},
+    {"’", "'"},
+    {"‚", "'"},
+    {"′", "'"},
+    {"“", "\""},
+    {"”", "\""},
+    {"„", "\""},
+    {"«", "\""},
+    {"»", "\""},
+    {"…", "..."},
+    {"•", "*"},
+    {"×", "x"},
+    {"₼", "AZN"},
+    {"\u00a0", " "},
+}};
+
 // The receipt character sets: the code stored in the settings and its title, in the order
 // the settings offer them.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> CHARSETS = {{
@@ -40,9 +66,10 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> CH
 std::string ascii_text(std::string_view text);
 
 // The UTF-8 text as receipt printer bytes in the character set `charset` of CHARSETS:
-// "ascii" writes the letters of TRANSLIT in Latin, "cp857" writes "ə"/"Ə" as "e"/"E" and
-// everything else in code page 857. A character the set lacks, and a byte that is no valid
-// UTF-8, becomes "?". An unknown set counts as "ascii".
+// "ascii" writes the letters of TRANSLIT in Latin and the signs of RECEIPT_SIGNS in their
+// ASCII forms, "cp857" writes "ə"/"Ə" as "e"/"E" and everything else in code page 857. A
+// character the set lacks, and a byte that is no valid UTF-8, becomes "?". An unknown set
+// counts as "ascii".
 std::string encode_receipt(std::string_view text, std::string_view charset);
 
 // The UTF-8 text in the single-byte code page `code_page` (an iconv name such as "CP857"

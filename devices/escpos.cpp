@@ -68,10 +68,8 @@ std::string text_line(const EscposLine& line, const EscposOptions& options) {
     out += cmd({ESC, 'M', has(style, 'S') ? 1 : 0});
     out += cmd({GS, '!', size});
     const std::string_view text = centred || right ? trim(line.text) : trim_end(line.text);
-    std::string bytes = printable(encode_receipt(text, options.charset));
     const auto limit = static_cast<size_t>(std::max(1LL, line_chars(options.cols, style) - 1));
-    if (bytes.size() > limit) bytes.resize(limit);
-    out += bytes;
+    out += fitted_line(printable(encode_receipt(text, options.charset)), limit);
     out += LF;
     return out;
 }
@@ -87,6 +85,26 @@ bool is_special(std::string_view style) {
 }
 
 }  // namespace
+
+std::string fitted_line(std::string bytes, size_t limit) {
+    while (bytes.size() > limit) {
+        // The widest run of two or more spaces between words (an indent stays).
+        size_t best_at = 0, best_len = 1;
+        for (size_t at = std::min(bytes.find_first_not_of(' '), bytes.size()); at < bytes.size();) {
+            if (bytes[at] != ' ') {
+                ++at;
+                continue;
+            }
+            const size_t end = std::min(bytes.find_first_not_of(' ', at), bytes.size());
+            if (end - at > best_len) best_at = at, best_len = end - at;
+            at = end;
+        }
+        if (best_len < 2) break;
+        bytes.erase(best_at, std::min(best_len - 1, bytes.size() - limit));
+    }
+    if (bytes.size() > limit) bytes.resize(limit);
+    return bytes;
+}
 
 std::string escpos_code128(std::string_view text) {
     std::string data = "{B";

@@ -36,6 +36,12 @@ inline constexpr std::string_view DRAWER_JOB{"\x1b\x40\x1b\x70\x00\x19\xfa", 7};
 std::string build_escpos_styled(const std::vector<EscposLine>& lines,
                                 const EscposOptions& options = {});
 
+// The printer bytes of one text line held to `limit` bytes. A line that its character set
+// made longer than the layout counted ("No" for "№") gives up the spaces of its widest gap
+// first, down to one, so a value set flush right is kept whole; what is still too long is
+// cut at the end.
+std::string fitted_line(std::string bytes, size_t limit);
+
 // A plain text as plain receipt lines: carriage returns dropped, split at line feeds (a
 // final line feed opens no extra line).
 std::vector<EscposLine> plain_lines(std::string_view text);

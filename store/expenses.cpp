@@ -18,7 +18,7 @@ const char* const CASH = "Nəğd";
 const char* const NOT_FOUND = "Xərc tapılmadı";
 constexpr size_t CATEGORY_MAX_CHARS = 40;
 
-// The amount of an expense: read as a number, plainly rounded to 0.01, above 0.
+// The amount of an expense: read as a number, rounded as money, above 0.
 double expense_amount(const Record& amount) {
     const double amt = read_money(amount);
     if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
@@ -114,7 +114,7 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
     if (from_safe) {
         how = CASH;
         // Only the increase leaves the safe; the amount paid earlier is already out.
-        if (amt > old_amount) SafeBook(conn()).check_out(py_round(amt - old_amount, 2));
+        if (amt > old_amount) SafeBook(conn()).check_out(money(amt - old_amount));
     }
     conn().transaction([&] {
         conn().run(

@@ -53,7 +53,7 @@ double read_amount(const Record& v) {
     return d;
 }
 
-double read_money(const Record& v) { return checked_amount(py_round(read_amount(v), 2)); }
+double read_money(const Record& v) { return checked_amount(money(read_amount(v))); }
 
 double round_places(double v, int places) {
     if (!std::isfinite(v)) return v;

@@ -44,8 +44,8 @@ double checked_quantity(double rounded);
 // empty text, words, infinities) is refused with "Məbləğ rəqəmlə yazılmalıdır". Neither
 // rounded nor bounded: the caller rounds it as its column wants and checks the result.
 double read_amount(const Record& v);
-// The common case: read_amount, plainly rounded to 0.01 (py_round) as the cash operations
-// store money, then checked_amount.
+// The common case: read_amount, rounded as money (`money`, so 2.675 gives 2.68) as the
+// cash operations store it, then checked_amount.
 double read_money(const Record& v);
 
 }  // namespace varokan

@@ -45,7 +45,7 @@ std::string SafeBook::insert(const SafeMove& m) {
     db_.run(
         "INSERT INTO safe_moves(id, created_at, kind, amount, note, user, username, shift_id, "
         "ref) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {id, at, m.kind, py_round(m.amount, 2), trim(m.note), m.user, m.username, m.shift_id,
+        {id, at, m.kind, money(m.amount), trim(m.note), m.user, m.username, m.shift_id,
          m.ref});
     return id;
 }

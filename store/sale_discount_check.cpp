@@ -51,6 +51,11 @@ bool is_promo(const Record& line) {
 
 std::string actor_role(DataStore& store) { return base_role_of(store, store.actor_username()); }
 
+bool actor_is_admin(DataStore& store) {
+    const std::string role = actor_role(store);
+    return role == "Admin" || role == "Super";
+}
+
 double sale_manual_pct(DataStore& store, const Record& s) {
     const Record& items = member(s, "items");
     if (!items.is_array()) return 0.0;

@@ -15,6 +15,8 @@ class DataStore;
 // The base role of the user acting on `store`: "Super" for the service login, "" when
 // nobody acts or the user is not known.
 std::string actor_role(DataStore& store);
+// Whether that user is an administrator (base role Admin, or the service login).
+bool actor_is_admin(DataStore& store);
 
 // The manual discount of sale record `s` (its lines and amounts as add_sale holds them) in
 // percent of its subtotal: the line discounts and the cart discount, or more when the

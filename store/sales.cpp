@@ -15,6 +15,7 @@
 #include "store/gift_card_use.h"
 #include "store/json_text.h"
 #include "store/money.h"
+#include "store/sale_discount_check.h"
 #include "store/sale_input.h"
 #include "store/sale_settlement.h"
 #include "store/sale_writer.h"
@@ -92,9 +93,19 @@ void check_bonus(const Record& s, const Record& customer) {
         throw ValidationError("Müştərinin bonus balansı kifayət deyil (" + fixed2(balance) + ")");
 }
 
+// Whether the sale may go over its customer's credit limit: the caller asks for it with
+// `credit_force`, and that counts only for an administrator acting on the store, never for
+// a name the caller passes. The rest of a partly returned sale keeps the debt granted with
+// the first sale, and a store nobody acts on is the program's own work.
+bool may_pass_credit_limit(DataStore& store, const Record& s) {
+    if (!truth_of(member(s, "credit_force"))) return false;
+    if (KeptSaleRecording::active(store) || trim(store.actor_username()).empty()) return true;
+    return actor_is_admin(store);
+}
+
 void check_credit_limit(DataStore& store, const Record& s, const Record& customer, double credit) {
     const Record& limit = member(customer, "credit_limit");
-    if (limit.is_null() || truth_of(member(s, "credit_force"))) return;
+    if (limit.is_null() || may_pass_credit_limit(store, s)) return;
     const double debt = store.customer_debt(customer["id"]);
     if (debt + credit > number_of(limit) + kTolerance)
         throw ValidationError(text_of(customer["name"]) + ": borc limiti " +

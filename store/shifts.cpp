@@ -41,8 +41,7 @@ int64_t row_limit(const Record& limit) {
     return static_cast<int64_t>(std::trunc(n));
 }
 
-// The cash-in amount: nothing or empty text counts as 0; plainly rounded to 0.01 and
-// above 0.
+// The cash-in amount: nothing or empty text counts as 0; rounded as money and above 0.
 double cash_in_amount(const Record& amount) {
     const bool empty =
         amount.is_null() || (amount.is_string() && amount.get_ref<const std::string&>().empty());
@@ -71,8 +70,7 @@ void check_shift_hand(DataStore& store, const std::string& shift_username, const
     const std::string& actor = store.actor_username();
     // A store nobody acts on is the program's own work (an import, a tool).
     if (trim(actor).empty() || actor == shift_username) return;
-    const std::string role = actor_role(store);
-    if (role == "Admin" || role == "Super") return;
+    if (actor_is_admin(store)) return;
     throw PermissionError(refusal);
 }
 
@@ -144,12 +142,13 @@ Record DataStore::close_shift(const Record& shift_id, const Record& counted_cash
     if (shift.is_null() || text_of(shift["status"]) != OPEN)
         // A replayed offline closing counts as done; the first closing stays as it is.
         return !shift.is_null() && given(closed_at) ? shift : Record();
-    const double counted = read_amount(counted_cash);
-    const double counted_rounded = checked_amount(py_round(counted, 2));
+    // The counted cash is kept as money, as the deposit into the safe is, and the difference
+    // is that of the two figures the Z report shows.
+    const double counted_rounded = read_money(counted_cash);
     const std::string at = time_or_now(closed_at);
     Record summary = shift_summary(shift);
     summary["counted_cash"] = counted_rounded;
-    summary["difference"] = py_round(counted - number_of(summary["expected_cash"]), 2);
+    summary["difference"] = money(counted_rounded - number_of(summary["expected_cash"]));
     // A till that worked offline may replay its safe deposit before the closing reaches here.
     if (const auto deposit = shift_deposit(conn(), id)) summary["to_safe"] = *deposit;
     conn().transaction([&] {

@@ -35,6 +35,19 @@ std::string shown(const Lines& lines) {
     return out;
 }
 
+// The words of a line, one space between each.
+std::string words_of(const std::string& line) {
+    std::string out;
+    for (size_t at = 0; at < line.size();) {
+        const size_t start = line.find_first_not_of(' ', at);
+        if (start == std::string::npos) break;
+        const size_t end = std::min(line.find(' ', start), line.size());
+        out += (out.empty() ? "" : " ") + line.substr(start, end - start);
+        at = end;
+    }
+    return out;
+}
+
 bool has(const Lines& lines, const EscposLine& want) {
     for (const EscposLine& l : lines)
         if (l.text == want.text && l.style == want.style) return true;
@@ -196,13 +209,32 @@ TEST(ReceiptEscpos, EveryTextLinePrintsWhole) {
                 if (l.style == "BAR" || l.style == "QR" || l.style == "QRS" || l.text.empty())
                     continue;
                 if (l.style.find('W') != std::string::npos || l.text == "MARKET 24") continue;
-                const std::string bytes = devices::encode_receipt(l.text, charset);
-                // The printer's cut (w − 1 bytes) leaves the line as it is.
+                const std::string encoded = devices::encode_receipt(l.text, charset);
+                const std::string bytes = devices::fitted_line(encoded, static_cast<size_t>(w - 1));
+                // Held to the printer's w − 1 bytes, the line loses at most padding.
+                EXPECT_EQ(words_of(bytes), words_of(encoded)) << charset << ": " << l.text;
                 EXPECT_LE(bytes.size(), static_cast<size_t>(w - 1)) << l.text;
                 EXPECT_NE(job.find(bytes + "\n"), std::string::npos) << charset << ": " << l.text;
             }
         }
     }
+}
+
+// On a printer of plain Latin letters the number sign prints as "No" and the dash of a
+// customer without a name as "-", and the sale number beside the sign is printed whole.
+TEST(ReceiptEscpos, AsciiPrinterBytesOfTheNumberSignAndTheDash) {
+    Record sale = cash_sale();
+    sale["customer_name"] = "";
+    devices::EscposOptions options;
+    options.cols = 40;
+    const std::string job = devices::build_escpos_styled(
+        receipt_escpos(sale, 40, sources_with(customer_7())), options);
+    // Each line comes right after its plain size command (GS ! 0).
+    const std::string plain_size("\x1d!\0", 3);
+    EXPECT_NE(job.find(plain_size + "Cek No" + std::string(21, ' ') + "3F9A0C1B2D4E\n"),
+              std::string::npos);
+    EXPECT_NE(job.find(plain_size + "Musteri" + std::string(31, ' ') + "-\n"), std::string::npos);
+    EXPECT_EQ(job.find('?'), std::string::npos);
 }
 
 TEST(ReceiptEscpos, MissingFactsAreRefused) {

@@ -301,16 +301,23 @@ TEST(ReceiptText, MissingFactsAreRefused) {
 }
 
 // The receipt printer prints one character for each character of a line in either of its
-// character sets, so a line that fits in characters fits on the paper.
+// character sets, so a line that fits in characters fits on the paper; only the number sign
+// takes two on a printer of plain Latin letters ("No").
 TEST(ReceiptText, LinesAreAsWideOnThePrinterAsInCharacters) {
     ReceiptSources src = sources_with(customer_7(), "0421");
     src.settings["social_tiktok"] = "tiktok.com/@Market24";
+    const auto number_signs = [](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = line.find("№"); at != std::string::npos; at = line.find("№", at + 1)) ++n;
+        return n;
+    };
     for (const char* key : {"standart", "58mm", "80mm"}) {
         const std::string text = receipt_text(cash_sale(), tpl(key), src);
         for (const std::string& line : lines_of(text)) {
-            for (const char* charset : {"ascii", "cp857"})
-                EXPECT_EQ(devices::encode_receipt(line, charset).size(), receipt::width(line))
-                    << charset << ": " << line;
+            EXPECT_EQ(devices::encode_receipt(line, "cp857").size(), receipt::width(line)) << line;
+            EXPECT_EQ(devices::encode_receipt(line, "ascii").size(),
+                      receipt::width(line) + number_signs(line))
+                << line;
             if (line.find("Tarix") == std::string::npos && line.find("Çek") == std::string::npos) {
                 EXPECT_LE(receipt::width(line), static_cast<size_t>(tpl(key).line_chars)) << line;
             }

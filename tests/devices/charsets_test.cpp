@@ -34,7 +34,7 @@ TEST(EncodeReceipt, AsciiWritesMissingLettersAsQuestionMarks) {
         const char* in;
         std::string out;
     } cases[] = {
-        {"Şəkər, çörək, ğ ı ö ü — 12,50 ₼", "Seker, corek, g i o u ? 12,50 ?"},
+        {"Şəkər, çörək, ğ ı ö ü — 12,50 ₼", "Seker, corek, g i o u - 12,50 AZN"},
         {"Ələddin", "Eleddin"},
         {"日本", "??"},
         {"\xc3", "?"},  // a cut-off sequence
@@ -43,6 +43,27 @@ TEST(EncodeReceipt, AsciiWritesMissingLettersAsQuestionMarks) {
     for (const auto& c : cases) EXPECT_EQ(encode_receipt(c.in, "ascii"), c.out) << c.in;
     // An unknown set is treated as ascii rather than sending UTF-8 bytes to the printer.
     EXPECT_EQ(encode_receipt("çay", "utf8"), "cay");
+}
+
+TEST(EncodeReceipt, AsciiWritesTypographicSignsInPlainCharacters) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Çek № 12", "Cek No 12"},
+        {"Müştəri: —", "Musteri: -"},
+        {"10–12, −5, a‑b, 1‒2", "10-12, -5, a-b, 1-2"},
+        {"“Nar” „Üzüm” «Alma»", "\"Nar\" \"Uzum\" \"Alma\""},
+        {"‘a’ ‚b′", "'a' 'b'"},
+        {"Bir…", "Bir..."},
+        {"• 2 × 3", "* 2 x 3"},
+        {"12,50 ₼", "12,50 AZN"},
+        {"1\u00a0000", "1 000"},
+        {"№№", "NoNo"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(encode_receipt(c.in, "ascii"), c.out) << c.in;
+    // A label keeps one character for each character it is laid out with.
+    EXPECT_EQ(ascii_text("№ 5 — ₼"), " 5  ");
 }
 
 TEST(EncodeReceipt, Cp857HasTheTurkishLettersAndWritesSchwaAsE) {

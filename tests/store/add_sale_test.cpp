@@ -266,6 +266,45 @@ TEST_F(AddSale, CreditStaysWithinTheLimitUnlessForced) {
     EXPECT_EQ(store->customer_debt("c1"), 118.8);
 }
 
+// Going over the limit is an administrator's decision: the store asks its own acting user,
+// never the cashier name a caller passes with the sale.
+TEST_F(AddSale, OnlyAnAdministratorActingOnTheStoreSellsOverTheLimit) {
+    ASSERT_TRUE(store->add_user("kassa1", "pass11", "Kassir", "Leyla Kassir").is_null());
+    ASSERT_TRUE(store->add_user("oper1", "pass11", "Operator", "Rauf Operator").is_null());
+    ASSERT_TRUE(store->add_user("admin2", "pass11", "Admin", "Aysel Admin").is_null());
+    customer("c1", "Aysel Məmmədova", 0, 10);
+    const std::string over = "Aysel Məmmədova: borc limiti 10.00 ₼ keçilir (indiki borc 0.00, nisyə 12.00)";
+    struct Case {
+        std::string actor, named_cashier;
+        bool force;
+        std::string refused;  // empty: recorded
+    };
+    const std::vector<Case> cases = {
+        {"kassa1", "kassa1", true, over},
+        {"kassa1", "admin2", true, over},
+        {"oper1", "admin2", true, over},
+        {"unknown", "admin2", true, over},
+        {"admin2", "kassa1", false, over},
+        {"admin2", "kassa1", true, ""},
+    };
+    const Record line12 = Record::array({line(bread, "Çörək", 12, 1)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actor + " as " + c.named_cashier);
+        store->set_actor(c.actor, "");
+        Record extra = {{"customer_id", "c1"}, {"credit_force", c.force}};
+        const auto sell_on_credit = [&] {
+            store->add_sale(line12, 12, "Nisyə", "Kassir", c.named_cashier, nullptr, extra);
+        };
+        if (c.refused.empty()) {
+            sell_on_credit();
+            EXPECT_EQ(store->customer_debt("c1"), 12);
+        } else {
+            EXPECT_EQ(refusal(sell_on_credit), c.refused);
+            expect_nothing_written();
+        }
+    }
+}
+
 TEST_F(AddSale, BonusMovesByEarnedLessUsed) {
     customer("c1", "Aysel", 3.5);
     sell({{"customer_id", "c1"}, {"bonus_used", 2.004}, {"bonus_earned", 0.333}});

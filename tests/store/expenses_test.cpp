@@ -41,9 +41,9 @@ class Expenses : public varokan::testing::StoreTest {
     Texts names(const Record& list) { return list.get<Texts>(); }
 };
 
-TEST_F(Expenses, AmountsAreRoundedPlainlyAndMustBePositive) {
+TEST_F(Expenses, AmountsAreRoundedAsMoneyAndMustBePositive) {
     const std::vector<std::pair<Record, double>> stored = {
-        {0.005, 0.01}, {2.675, 2.67}, {"12.5", 12.5}, {10.125, 10.12}};
+        {0.005, 0.01}, {2.675, 2.68}, {"12.5", 12.5}, {10.125, 10.13}};
     for (const auto& [amount, expected] : stored) {
         const Record id = store->add_expense("Digər", amount);
         EXPECT_EQ(store->get_expense(id)["amount"], expected) << amount;

@@ -396,4 +396,18 @@ TEST_F(PartialReturn, KeptDebtIsNotRefusedByALimitLoweredSince) {
     EXPECT_EQ(store->customer_debt("c1"), 27.0);
 }
 
+// The debt the customer keeps was granted with the first sale, whoever takes the goods back.
+TEST_F(PartialReturn, KeptDebtStandsWhenACashierTakesTheGoodsBack) {
+    ASSERT_TRUE(store->add_user("kassir2", "pass11", "Kassir", "Kassir İki").is_null());
+    store->set_meta("cashier_return", "1");
+    insert_customer(*store, "c1", "Aysel", {{"bonus", 0}});
+    const Record old = sell("Nisyə", {{"customer_id", "c1"}});
+    sql("UPDATE customers SET credit_limit = 0 WHERE id = 'c1'");
+    store->set_actor("kassir2", "Kassir İki");
+    const Record result = return_one_shirt(old);
+    ASSERT_TRUE(result.is_array()) << result.dump();
+    EXPECT_EQ(result[0]["credit_part"], 27.0);
+    EXPECT_EQ(store->customer_debt("c1"), 27.0);
+}
+
 }  // namespace

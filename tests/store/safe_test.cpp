@@ -86,9 +86,9 @@ TEST_F(Safe, ManualMoveRefusalsWriteNothing) {
 
 TEST_F(Safe, ManualMovesRoundStoreAndAudit) {
     store->safe_add("in", "7.325", "  ", "Admin", "admin1");  // text amount, blank note
-    store->safe_add("in", 2.675, " Bank ", "", "");           // 2.675 is held below the tie
-    EXPECT_DOUBLE_EQ(safe_balance_now(*store), 10.0);
-    const Record id = store->safe_add("out", 10, "  Kirayə ", "Admin", "admin1");
+    store->safe_add("in", 2.675, " Bank ", "", "");           // half up, as money goes
+    EXPECT_DOUBLE_EQ(safe_balance_now(*store), 10.01);
+    const Record id = store->safe_add("out", 10.01, "  Kirayə ", "Admin", "admin1");
     EXPECT_EQ(safe_balance_now(*store), 0.0);
 
     const Record row = store->conn().query_one("SELECT * FROM safe_moves WHERE id = ?", {id});
@@ -99,8 +99,8 @@ TEST_F(Safe, ManualMovesRoundStoreAndAudit) {
     EXPECT_TRUE(row["shift_id"].is_null());
     EXPECT_TRUE(row["ref"].is_null());
     EXPECT_EQ(row["created_at"], "2026-03-15T12:00:00");
-    EXPECT_EQ(audit_details("Seyf"), (Texts{"Mədaxil: 7.33 ₼", "Mədaxil: 2.67 ₼ • Bank",
-                                            "Götürülüb: 10.00 ₼ • Kirayə"}));
+    EXPECT_EQ(audit_details("Seyf"), (Texts{"Mədaxil: 7.33 ₼", "Mədaxil: 2.68 ₼ • Bank",
+                                            "Götürülüb: 10.01 ₼ • Kirayə"}));
 }
 
 TEST_F(Safe, CheckOutAllowsFloatingNoiseOnly) {
@@ -207,20 +207,20 @@ TEST_F(Safe, StatementOfPeriod) {
     }
     EXPECT_EQ(ids.at(0), "a");
     EXPECT_EQ(ids.at(1), "b");
-    EXPECT_EQ(balances, (std::vector<double>{102.67, 72.67, 62.57, 62.77, 62.67}));
+    EXPECT_EQ(balances, (std::vector<double>{102.68, 72.68, 62.58, 62.78, 62.68}));
     EXPECT_EQ(signs, (std::vector<int>{1, -1, -1, 1, -1}));
     EXPECT_EQ(names, (Texts{"Növbədən (Z)", "Götürülüb", "Xərc", "Mədaxil", "Götürülüb"}));
-    EXPECT_EQ(r["in"], 2.87);
+    EXPECT_EQ(r["in"], 2.88);
     EXPECT_EQ(r["out"], 40.2);
-    EXPECT_EQ(r["closing"], 62.67);
-    EXPECT_EQ(r["by_kind"].dump(), R"({"z_in":2.67,"out":30.1,"expense":10.1,"in":0.2})");
-    EXPECT_EQ(r["balance_now"], 1062.67);
+    EXPECT_EQ(r["closing"], 62.68);
+    EXPECT_EQ(r["by_kind"].dump(), R"({"z_in":2.68,"out":30.1,"expense":10.1,"in":0.2})");
+    EXPECT_EQ(r["balance_now"], 1062.68);
     EXPECT_EQ(r["rows"][0]["created_at"], "2026-03-01");
     EXPECT_TRUE(r["rows"][2].contains("ref"));
 
     // The balance before a moment counts only earlier moves.
     EXPECT_EQ(store->safe_balance("2026-03-01"), 100.0);
-    EXPECT_EQ(store->safe_balance("2026-03-05T10:00:00"), 72.67);
+    EXPECT_EQ(store->safe_balance("2026-03-05T10:00:00"), 72.68);
 }
 
 TEST_F(Safe, ShiftsNotInSafeWithinWindow) {

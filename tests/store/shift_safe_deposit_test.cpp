@@ -5,6 +5,7 @@
 
 #include "store/clock.h"
 #include "store/json_text.h"
+#include "store/money.h"
 #include "store/safe_book.h"
 #include "store/shift_report_text.h"
 #include "tests/store/store_fixture.h"
@@ -85,6 +86,27 @@ TEST_F(ShiftSafeDeposit, LaterZReportShowsTheDepositMadeAtClosing) {
                   (Texts{"Seyfə qoyuldu                     400.00",
                          "Kassada qaldı                     100.00"}));
     }
+}
+
+// A drawer of 2.675 all put into the safe: the opening, the count, the deposit the closing
+// shows at once and the one the safe keeps are one amount, and nothing is left in the drawer.
+TEST_F(ShiftSafeDeposit, ATieOfCentsIsOneAmountInTheDrawerTheSafeAndTheReport) {
+    const Record shift = store->open_shift("kassir1", "Kassir Bir", 2.675, nullptr, nullptr);
+    EXPECT_EQ(shift["opening_cash"], 2.68);
+    const std::string id = shift["id"];
+    Record closed = store->close_shift(id, 2.675, nullptr);
+    EXPECT_EQ(closed["counted_cash"], 2.68);
+    EXPECT_EQ(closed["summary"]["difference"], 0.0);
+    ASSERT_TRUE(store->safe_from_shift(id, 2.675, "", "", nullptr).is_string());
+    closed["summary"]["to_safe"] = money(2.675);  // as the closing dialog shows it
+    EXPECT_EQ(listed_summary(id)["to_safe"], closed["summary"]["to_safe"]);
+    EXPECT_EQ(store->conn().scalar("SELECT amount FROM safe_moves WHERE shift_id = ?", {id}), 2.68);
+    const Record later = store->list_shifts("closed", nullptr, 1).at(0);
+    EXPECT_EQ(shift_report_text(later, later["summary"], true, "Market"),
+              shift_report_text(closed, closed["summary"], true, "Market"));
+    EXPECT_EQ(lines_from(shift_report_text(later, later["summary"], true, "Market"), "Seyfə qoyuldu"),
+              (Texts{"Seyfə qoyuldu                       2.68",
+                     "Kassada qaldı                       0.00"}));
 }
 
 TEST_F(ShiftSafeDeposit, OnlyTheOneDepositOfAShiftIsKept) {

@@ -116,12 +116,12 @@ TEST_F(Shifts, ReplayedShiftBesideAnOpenOneMakesASecondAndTheLaterOpeningIsCurre
     EXPECT_TRUE(store->open_shift_for("nobody").is_null());
 }
 
-TEST_F(Shifts, OpeningCashIsRoundedPlainlyAndMustBeANumber) {
+TEST_F(Shifts, OpeningCashIsRoundedAsMoneyAndMustBeANumber) {
     struct Case {
         Record cash;
         double stored;
     };
-    const std::vector<Case> cases = {{10.005, 10.01}, {2.675, 2.67}, {0.125, 0.12},
+    const std::vector<Case> cases = {{10.005, 10.01}, {2.675, 2.68}, {0.125, 0.13},
                                      {"12.5", 12.5},  {-3, -3.0},    {0, 0.0}};
     int n = 0;
     for (const Case& c : cases) {
@@ -162,14 +162,17 @@ TEST_F(Shifts, ClosingStoresCountedCashDifferenceAndTheSummary) {
     EXPECT_EQ(count("audit_log"), 0);
 }
 
-TEST_F(Shifts, ClosingRoundsCountedCashButTakesTheDifferenceFromTheAmountPassed) {
-    // 10.125 is held exactly, so the tie goes to the even 10.12; the difference is taken
-    // from 10.125 itself: -0.0050000000000008 gives -0.01.
+TEST_F(Shifts, ClosingRoundsCountedCashAsMoneyAndTakesTheDifferenceFromIt) {
+    // 10.125 goes half up to 10.13, and the difference is that of the figures the Z report
+    // shows: 10.13 counted against 10.13 expected is none, 10.115 (10.12) is 0.01 short.
     const Record s = open_for("kassir1", 10.13);
     const Record closed = store->close_shift(s["id"], 10.125, "2026-03-15T20:00:00.250000");
-    EXPECT_EQ(closed["counted_cash"], 10.12);
-    EXPECT_EQ(closed["summary"]["counted_cash"], 10.12);
-    EXPECT_EQ(closed["summary"]["difference"], -0.01);
+    EXPECT_EQ(closed["counted_cash"], 10.13);
+    EXPECT_EQ(closed["summary"]["counted_cash"], 10.13);
+    EXPECT_EQ(closed["summary"]["difference"], 0.0);
+    const Record short_by = store->close_shift(open_for("kassir2", 10.13)["id"], 10.115, nullptr);
+    EXPECT_EQ(short_by["counted_cash"], 10.12);
+    EXPECT_EQ(short_by["summary"]["difference"], -0.01);
     EXPECT_EQ(closed["closed_at"], "2026-03-15T20:00:00.250000");
 }
 
@@ -306,7 +309,7 @@ TEST_F(ShiftsCashIn, AuditDetailsNameWhoAndWhyOnlyWhenGiven) {
         {3, "", "xırda pul", "3.00 ₼ • xırda pul"},
         {0.005, "Anar", "xırda", "0.01 ₼ • Anar • xırda"},
         {"7.1", "", "", "7.10 ₼"},
-        {2.675, nullptr, nullptr, "2.67 ₼"},
+        {2.675, nullptr, nullptr, "2.68 ₼"},
     };
     for (const Case& c : cases)
         store->add_cash_in(shift, c.amount, c.who, c.note, "", "", nullptr, nullptr);
@@ -316,7 +319,7 @@ TEST_F(ShiftsCashIn, AuditDetailsNameWhoAndWhyOnlyWhenGiven) {
     Records rows = store->list_cash_in(shift);
     ASSERT_EQ(rows.size(), cases.size());
     EXPECT_EQ(rows[2]["amount"], 0.01);
-    EXPECT_EQ(rows[4]["amount"], 2.67);
+    EXPECT_EQ(rows[4]["amount"], 2.68);
     EXPECT_EQ(rows[4]["who"], "");
 }
 

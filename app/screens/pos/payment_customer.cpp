@@ -41,13 +41,12 @@ CreditContext credit_of(const Record& c) {
 }  // namespace
 
 bool SaleTill::_pos_credit() {
-    // A store that cannot answer leaves credit offered; the credit context then tells the
-    // dialog that the store is away, and the dialog refuses the credit itself.
+    // Credit is offered on the store's word only: a store that cannot answer offers none.
     try {
         if (!ctx_._is_service() && !store().feature("credit")) return false;
         return store().pos_credit_on();
     } catch (const std::exception&) {
-        return true;
+        return false;
     }
 }
 
@@ -59,13 +58,16 @@ std::optional<CreditContext> SaleTill::_credit_ctx(const Record& cust) {
     const net::ClientLink* link = net::client_link(&store());
     if (link && link->offline()) return offline;
     if (!has_customer(cust)) return CreditContext{};
+    // The debt and the limit are read afresh; without them the credit cannot be measured
+    // against the limit, so a failed or empty lookup offers no credit.
     Record fresh;
     try {
         fresh = store().get_customer(member(cust, "id"));
     } catch (const std::exception&) {
-        return offline;
+        return std::nullopt;
     }
-    return credit_of(has_customer(fresh) ? fresh : cust);
+    if (!has_customer(fresh)) return std::nullopt;
+    return credit_of(fresh);
 }
 
 Records SaleTill::_bonus_lines(const Records& items) {

@@ -1,5 +1,6 @@
 // Held sales in tabs: up to MAX_POS_TABS sales kept aside and taken up again; the live cart
-// state belongs to the current tab and is stored into it before every change of tab.
+// state (lines, discount, customer, bonus and gift card) belongs to the current tab and is
+// stored into it before every change of tab.
 //
 // A record is a snapshot: while its tab is current, the live state is the newer one, so
 // everything that goes through all tabs reads the live state for the current position.
@@ -109,6 +110,7 @@ void SaleTill::_pos_store_tab() {
     t.disc = cart_discount();
     t.cust = cart_customer;
     t.bonus = cart_bonus;
+    t.gift = till_.cart_gift;
 }
 
 void SaleTill::_pos_load_tab(int i) {
@@ -120,6 +122,7 @@ void SaleTill::_pos_load_tab(int i) {
     cart_discount() = t.disc;
     cart_customer = t.cust;
     cart_bonus = t.bonus;
+    till_.cart_gift = t.gift;
 }
 
 void SaleTill::_pos_switch_tab(int i) {

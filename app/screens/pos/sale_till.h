@@ -107,6 +107,7 @@ struct HeldSale {
     Record disc;  // null: none
     Record cust;  // null: none
     double bonus = 0.0;
+    Record gift;                   // the gift card applied to this sale; null: none
     uint64_t id = next_sale_id();  // what a gift card applied to this sale names
 };
 

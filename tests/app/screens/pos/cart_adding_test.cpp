@@ -207,13 +207,14 @@ TEST_F(CartAdding, TheGiftCardBelongsToTheSaleNotToItsList) {
     till()._cart_gift_take(card);
     EXPECT_EQ(till()._cart_gift_active()["code"], "G-100");
 
-    // Another held sale opens empty, which ends the card's use as any emptied sale does.
+    // Another held sale opens empty and without the card; the card stays with its own sale.
     till()._pos_new_tab();
+    EXPECT_FALSE(active()) << "the other sale opens without it";
     ASSERT_TRUE(till()._add_to_cart(plov));
-    till()._cart_gift_take(card);
-    EXPECT_TRUE(active()) << "taken on the other sale";
+    till()._cart_gift_take(Record{{"code", "G-200"}, {"balance", 5.0}});
+    EXPECT_EQ(till()._cart_gift_active()["code"], "G-200") << "taken on the other sale";
     till()._pos_switch_tab(0);
-    EXPECT_FALSE(active()) << "not the first sale's card";
+    EXPECT_EQ(till()._cart_gift_active()["code"], "G-100") << "the first sale's own card";
 }
 
 TEST_F(CartAdding, TheTotalsOfTheCart) {

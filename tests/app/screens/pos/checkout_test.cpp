@@ -7,6 +7,7 @@
 #include "app/colors.h"
 #include "ui/theme.h"
 #include "store/clock.h"
+#include "store/errors.h"
 #include "store/pricing.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 
@@ -445,11 +446,59 @@ TEST_F(Checkout, TheCreditContextFollowsTheCustomerAndTheCreditSetting) {
     EXPECT_EQ(ctx->cust["id"], "c1");
     EXPECT_DOUBLE_EQ(ctx->debt, 0.0);
     EXPECT_EQ(ctx->limit, std::optional<double>(120.0));
-    // A customer the store no longer has: the cart's record is used.
-    const std::optional<CreditContext> gone = till()._credit_ctx(Record{{"id", "yox"}, {"debt", 5.0}});
-    ASSERT_TRUE(gone);
-    EXPECT_DOUBLE_EQ(gone->debt, 5.0);
-    EXPECT_FALSE(gone->limit);
+    // A customer the store no longer has: no debt to measure the credit against.
+    EXPECT_FALSE(till()._credit_ctx(Record{{"id", "yox"}, {"debt", 5.0}}));
+}
+
+// A store whose answers about credit fail when a test says so.
+class CreditFailingStore : public DataStore {
+  public:
+    using DataStore::DataStore;
+    bool pos_credit_on() override {
+        if (fail_setting) throw CallError("Server cavab vermir");
+        return DataStore::pos_credit_on();
+    }
+    Record get_customer(const Record& cid) override {
+        if (fail_customer) throw CallError("Server cavab vermir");
+        return DataStore::get_customer(cid);
+    }
+    bool fail_setting = false;
+    bool fail_customer = false;
+};
+
+TEST_F(Checkout, CreditIsNotOfferedWhenTheStoreCannotAnswerForIt) {
+    const Record aysel = customer("c1", 0.0, 80.0);
+    store().set_meta("pos_credit", "1");
+    const std::string path = db().db_path();
+    window->store.reset();
+    auto owned = std::make_unique<CreditFailingStore>("market", path);
+    CreditFailingStore& failing = *owned;
+    window->store = std::move(owned);
+    window->_invalidate_views();
+    open_pos();
+    struct Case {
+        std::string what;
+        bool setting_fails, customer_fails;
+        Record cust;
+    };
+    const std::vector<Case> cases = {
+        {"the credit setting unread", true, false, aysel},
+        {"the credit setting unread, no customer yet", true, false, nullptr},
+        {"the customer's debt and limit unread", false, true, aysel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failing.fail_setting = c.setting_fails;
+        failing.fail_customer = c.customer_fails;
+        EXPECT_FALSE(till()._credit_ctx(c.cust));
+        if (!c.setting_fails) continue;
+        EXPECT_FALSE(till()._pos_credit());
+        for (const auto& m : till()._pos_pay_methods()) EXPECT_NE(m.method, "Nisyə");
+    }
+    failing.fail_setting = failing.fail_customer = false;
+    const std::optional<CreditContext> answered = till()._credit_ctx(aysel);
+    ASSERT_TRUE(answered) << "the same store answering offers credit again";
+    EXPECT_EQ(answered->limit, std::optional<double>(80.0));
 }
 
 TEST_F(Checkout, BonusLinesReadTheFlagAndCategoryOfEachProduct) {

@@ -146,26 +146,36 @@ TEST_F(HeldTabs, TheTabsLeftOfAClosedOneKeepTheirSalesAndTheRightOnesMoveLeft) {
     EXPECT_EQ(till()._pos_tabs->at(1).cart, third);
 }
 
-TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountAndBonusButNotTheGiftCard) {
+TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountBonusAndGiftCard) {
     const Record aysel = customer("Aysel Məmmədova", 5);
     const Record rule = {{"type", "percent"}, {"value", 10}};
+    const auto card_code = [&] { return varokan::text_of(member(till()._cart_gift_active(), "code")); };
     till().cart() = cart_of(2);
     till().cart_discount() = rule;
     till().cart_customer = aysel;
     till().cart_bonus = 1.5;
-    till().till_state().cart_gift = Record{{"code", "G1"}};
+    till()._cart_gift_take(Record{{"code", "G1"}, {"balance", 5.0}});
     till()._pos_new_tab();
     EXPECT_TRUE(till().cart().empty());
     EXPECT_TRUE(till().cart_discount().is_null());
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_EQ(till().cart_bonus, 0.0);
     EXPECT_TRUE(till().till_state().cart_gift.is_null()) << "the empty sale opened starts without it";
+    // The new sale takes a card of its own.
+    till().cart() = cart_of(1);
+    till()._cart_gift_take(Record{{"code", "G2"}, {"balance", 3.0}});
     till()._pos_switch_tab(0);
     EXPECT_EQ(till().cart(), cart_of(2));
     EXPECT_EQ(till().cart_discount(), rule);
     EXPECT_EQ(till().cart_customer, aysel);
     EXPECT_EQ(till().cart_bonus, 1.5);
-    EXPECT_TRUE(till().till_state().cart_gift.is_null());
+    EXPECT_EQ(card_code(), "G1") << "the held sale's card comes back with it";
+    till()._pos_switch_tab(1);
+    EXPECT_EQ(card_code(), "G2");
+    // The paid sale's tab goes, and the held one is taken up with its card.
+    till()._after_sale();
+    EXPECT_EQ(till().cart(), cart_of(2));
+    EXPECT_EQ(card_code(), "G1");
 }
 
 TEST_F(HeldTabs, ClickingTheCurrentTabStoresNothing) {
