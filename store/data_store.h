@@ -55,6 +55,7 @@ class DataStore : public StoreInterface {
     Record import_report() const override { return import_report_; }
     ProductList products() const override { return product_cache_.list(); }
     int64_t products_ver() const override { return product_cache_.version(); }
+    ProductFoldList product_folds() const override { return product_cache_.folds(); }
     bool is_local() const override { return true; }
     void reload_if_changed() override;
 

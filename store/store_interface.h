@@ -16,6 +16,8 @@
 namespace varokan {
 
 using ProductList = std::shared_ptr<const Records>;
+struct ProductFolds;  // store/product_folds.h
+using ProductFoldList = std::shared_ptr<const ProductFolds>;
 
 namespace ops {
 struct OpSpec;
@@ -47,6 +49,9 @@ class StoreInterface {
     // The active products (an immutable list: a reader may keep it) and its version.
     virtual ProductList products() const = 0;
     virtual int64_t products_ver() const = 0;
+    // The search texts of `products()` folded once, position for position, made for that
+    // list (ProductFolds::fit tells); null when the store keeps none.
+    virtual ProductFoldList product_folds() const { return nullptr; }
 
 #define VR_IFACE_OP(ret, name, acc, ...) virtual ret name(VR_PARAM_DECLS(__VA_ARGS__)) = 0;
 #define VR_IFACE_SOP(...)
