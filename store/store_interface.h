@@ -38,6 +38,10 @@ class StoreInterface {
     // database (a database of this computer too).
     virtual bool is_local() const { return false; }
     virtual bool is_demo() const { return false; }
+    // The database file of this computer that a worker thread may open a read-only
+    // connection of its own to (for a long read that must not hold up the window thread);
+    // empty for a store without one.
+    virtual std::string reader_path() const { return ""; }
     // A database of this computer reads its product list again when another connection
     // wrote to it since the last look (one version query); a store that follows changes
     // its own way (the LAN client store pulls them from its server) does nothing here.
