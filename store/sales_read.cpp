@@ -69,11 +69,18 @@ std::pair<std::string, Params> sales_where(const SalesFilter& f) {
     if (set(f.username)) add("cashier_username = ?", {text_of(f.username)});
     if (set(f.q)) {
         // Not escaped: a "%" or "_" typed into the search acts as a wildcard. The lines'
-        // names repeat from sale to sale, so folded_like answers each name once.
+        // names repeat from sale to sale, so folded_like answers each name once. Within a
+        // period the lines of its sales are looked up sale by sale; over all time the lines
+        // are read once, and only the sales they name are read.
         const std::string pattern = "%" + pylower(text_of(f.q)) + "%";
-        add("(pylower(id) LIKE ? OR EXISTS (SELECT 1 FROM sale_items si "
-            "WHERE si.sale_id = sales.id AND folded_like(si.name, ?)))",
-            {pattern, pattern});
+        if (set(f.start) || set(f.end))
+            add("(pylower(id) LIKE ? OR EXISTS (SELECT 1 FROM sale_items si "
+                "WHERE si.sale_id = sales.id AND folded_like(si.name, ?)))",
+                {pattern, pattern});
+        else
+            add("id IN (SELECT id FROM sales WHERE pylower(id) LIKE ? "
+                "UNION SELECT sale_id FROM sale_items WHERE folded_like(name, ?))",
+                {pattern, pattern});
     }
     return {where, params};
 }
