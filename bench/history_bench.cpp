@@ -286,10 +286,14 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("plain_tk_" + key).c_str(), BM_PlainTk, period)
             ->Unit(benchmark::kMillisecond);
     }
+    // A fixed count: the time held is short, and Google Benchmark would otherwise repeat
+    // the whole search until the held times add up to its minimum.
     benchmark::RegisterBenchmark("screen_search_held", BM_ScreenSearch, false)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::RegisterBenchmark("screen_search_shown", BM_ScreenSearch, true)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Case& c : all) {
