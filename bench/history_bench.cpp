@@ -5,15 +5,19 @@
 // refunds and two searches, each beside its floor: the same rows read by plain SQL on the
 // store's own database. Then the refresh of the open screen in the real window (the store,
 // the rows, the figures and the list) beside its floor: the same rows put into a plain Tk
-// tree view and four plain Tk labels.
+// tree view and four plain Tk labels. Last a search of all time on the open screen, read in
+// the background: how long the window thread is held by it and how long until its matches
+// are shown, beside the same search in plain SQL.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/list_tables.h"
 #include "app/screens/history/history_screen.h"
 #include "app/table_tree.h"
 #include "app/tables.h"
@@ -91,6 +95,9 @@ void fill_sales(DataStore& store) {
     });
 }
 
+// The name the searches look for.
+const char* const SEARCHED_NAME = "pendir 16";
+
 RetailBenchWindow* g_shop = nullptr;
 DataStore& db() { return g_shop->db(); }
 
@@ -115,7 +122,7 @@ std::vector<Case> cases() {
         {"all_time", none, none, none, none, none, none},
         {"all_time_one_cashier", none, none, none, none, "kassir2", none},
         {"all_time_refunded", none, none, none, "refunded", none, none},
-        {"all_time_search_name", none, none, none, none, none, "pendir 16"},
+        {"all_time_search_name", none, none, none, none, none, SEARCHED_NAME},
         {"all_time_search_receipt", none, none, none, none, none, some_id.substr(0, 8)},
     };
 }
@@ -231,6 +238,29 @@ void BM_PlainTk(benchmark::State& state, const std::string& period) {
     top->destroy();
 }
 
+// A search of all time on the open screen. `until_shown` false: only the refresh call, the
+// time the window thread is held; true: until the matches are in the list.
+void BM_ScreenSearch(benchmark::State& state, bool until_shown) {
+    app::HistoryScreen& screen = open_history("Hamısı");
+    screen.hist_search_var->set(SEARCHED_NAME);
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app::TableKit::_tree_fill(*screen.hist_tree, {});
+        state.ResumeTiming();
+        screen._refresh_history();
+        if (!until_shown) state.PauseTiming();
+        while (screen.hist_tree->items().empty()) {
+            ui::Tk::get().update();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!until_shown) state.ResumeTiming();
+        rows = screen.hist_tree->items().size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    screen.hist_search_var->set("");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +286,14 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("plain_tk_" + key).c_str(), BM_PlainTk, period)
             ->Unit(benchmark::kMillisecond);
     }
+    // A fixed count: the time held is short, and Google Benchmark would otherwise repeat
+    // the whole search until the held times add up to its minimum.
+    benchmark::RegisterBenchmark("screen_search_held", BM_ScreenSearch, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("screen_search_shown", BM_ScreenSearch, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Case& c : all) {
@@ -272,6 +310,13 @@ int main(int argc, char** argv) {
             std::printf("screen refresh %-10s %8.2f ms; floor (store + plain Tk) %8.2f ms: %.2fx\n",
                         key.c_str(), s, t, s / t);
     }
+    const double held = reporter.ms("screen_search_held");
+    const double shown = reporter.ms("screen_search_shown");
+    const double floor = reporter.ms("sql_all_time_search_name");
+    if (held > 0 && shown > 0 && floor > 0)
+        std::printf("screen search of all time: window thread held %8.2f ms, shown after %8.2f ms; "
+                    "floor (plain SQL) %8.2f ms\n",
+                    held, shown, floor);
     delete g_shop;
     benchmark::Shutdown();
     return 0;

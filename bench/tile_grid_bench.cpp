@@ -27,6 +27,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
+#include "store/product_folds.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 
@@ -73,11 +74,13 @@ Shop* g_shop = nullptr;
 
 void run_filter(benchmark::State& state, const std::string& chip, const std::string& query) {
     const ProductList list = g_shop->window->store->products();
+    const ProductFoldList folds = g_shop->window->store->product_folds();
     const bool quick = chip == app::QUICK_TAB && query.empty();
     size_t found = 0;
     for (auto _ : state) {
         const auto goods = app::filter_goods(*list, app::TileFilter{chip, query},
-                                             quick ? g_shop->quick_order : std::vector<std::string>{});
+                                             quick ? g_shop->quick_order : std::vector<std::string>{},
+                                             folds.get());
         found = goods.size();
         benchmark::DoNotOptimize(goods.data());
     }

@@ -55,7 +55,9 @@ class DataStore : public StoreInterface {
     Record import_report() const override { return import_report_; }
     ProductList products() const override { return product_cache_.list(); }
     int64_t products_ver() const override { return product_cache_.version(); }
+    ProductFoldList product_folds() const override { return product_cache_.folds(); }
     bool is_local() const override { return true; }
+    std::string reader_path() const override { return is_local() ? db_path_ : ""; }
     void reload_if_changed() override;
 
     const std::string& db_path() const { return db_path_; }

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "store/errors.h"
 #include "store/text_fold.h"
@@ -30,6 +32,50 @@ void pylower_sql(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const char* txt = reinterpret_cast<const char*>(sqlite3_value_text(v));
     std::string lowered = pylower(std::string(txt, sqlite3_value_bytes(v)));
     sqlite3_result_text(ctx, lowered.data(), static_cast<int>(lowered.size()), SQLITE_TRANSIENT);
+}
+
+// The answers of folded_like for one pattern, by text: a search compares many rows whose
+// texts repeat (the names of sold goods), and each text is lowered and matched once.
+class FoldedLikeAnswers {
+  public:
+    static constexpr size_t kMaxTexts = 1 << 16;  // forgotten all at once beyond this
+
+    bool answer(std::string_view pattern, std::string_view text) {
+        if (pattern != pattern_) {
+            pattern_.assign(pattern);
+            answers_.clear();
+        }
+        if (const auto it = answers_.find(text); it != answers_.end()) return it->second;
+        const std::string lowered = pylower(std::string(text));
+        const bool found = sqlite3_strlike(pattern_.c_str(), lowered.c_str(), 0) == 0;
+        if (answers_.size() >= kMaxTexts) answers_.clear();
+        answers_.emplace(std::string(text), found);
+        return found;
+    }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::string pattern_;
+    std::unordered_map<std::string, bool, Hash, std::equal_to<>> answers_;
+};
+
+// folded_like(text, pattern): whether pylower(text) LIKE pattern, for a pattern in lower
+// case; null when either is null, as for LIKE.
+void folded_like_sql(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+        sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    thread_local FoldedLikeAnswers answers;
+    const auto text_of_value = [](sqlite3_value* v) {
+        return std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                static_cast<size_t>(sqlite3_value_bytes(v)));
+    };
+    sqlite3_result_int(ctx, answers.answer(text_of_value(argv[1]), text_of_value(argv[0])) ? 1 : 0);
 }
 
 }  // namespace
@@ -280,6 +326,9 @@ void Database::register_pylower() {
     int rc = sqlite3_create_function(db_, "pylower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                      pylower_sql, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc, "pylower");
+    rc = sqlite3_create_function(db_, "folded_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 folded_like_sql, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc, "folded_like");
 }
 
 }  // namespace varokan

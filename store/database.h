@@ -77,7 +77,8 @@ class Database {
     void transaction(const std::function<void()>& fn);
     bool in_transaction() const { return depth_ > 0; }
 
-    // Registers the SQL function pylower (Unicode lower case of texts).
+    // Registers the SQL functions pylower (Unicode lower case of texts) and folded_like
+    // (text, pattern): whether pylower(text) LIKE pattern, for a pattern in lower case.
     void register_pylower();
 
     void close();

@@ -352,9 +352,40 @@ int64_t whole_number_or(const Record& v, int64_t fallback) {
     return n;
 }
 
+// The folds of `records` (whose ids are `ids`): a product that still has the name and codes
+// its fold in `old` (at its place in `old_index`) was made from keeps that fold, taken over
+// when nobody else holds `old`; the others are folded anew.
+std::shared_ptr<ProductFolds> follow_folds(const Records& records, const Texts& ids,
+                                           const ProductIndex* old_index,
+                                           const std::shared_ptr<ProductFolds>& old) {
+    auto out = std::make_shared<ProductFolds>();
+    out->list = &records;
+    out->folds.reserve(records.size());
+    const bool take_over = old && old.use_count() == 1;
+    for (size_t i = 0; i < records.size(); ++i) {
+        ProductFold* kept = nullptr;
+        if (old && old_index) {
+            const auto it = old_index->find(ids[i]);
+            if (it != old_index->end() && it->second < old->folds.size() &&
+                old->folds[it->second].made_from(records[i]))
+                kept = &old->folds[it->second];
+        }
+        if (!kept)
+            out->folds.push_back(fold_product(records[i]));
+        else if (take_over)
+            out->folds.push_back(std::move(*kept));
+        else
+            out->folds.push_back(*kept);
+    }
+    return out;
+}
+
 }  // namespace
 
-ProductCache::ProductCache() : list_(std::make_shared<const Records>()) {}
+ProductCache::ProductCache()
+    : list_(std::make_shared<const Records>()), folds_(std::make_shared<ProductFolds>()) {
+    folds_->list = list_.get();
+}
 
 void ProductCache::reload(Database& db) {
     if (bulk) return;
@@ -367,7 +398,9 @@ void ProductCache::reload(Database& db) {
         rows.same_order ? index_ : std::make_shared<const Index>(index_of(rows.ids));
 
     // Made as a modifiable object so that the next reload may take records over from it.
-    list_ = std::make_shared<Records>(std::move(rows.records));
+    auto list = std::make_shared<Records>(std::move(rows.records));
+    folds_ = follow_folds(*list, rows.ids, index_.get(), folds_);
+    list_ = std::move(list);
     index_ = std::move(index);
     ++version_;
     // The history follows what the database holds, not the records of the list.
@@ -408,16 +441,34 @@ void ProductCache::reload_of(Database& db, const Texts& ids) {
     }
     auto& list = const_cast<Records&>(*list_);
     Texts changed;
+    std::vector<size_t> changed_at;
     for (size_t i = 0; i < rows.records.size(); ++i) {
         uint64_t& kept = (*fingerprints_)[rows.ids[i]];
         if (kept == rows.fingerprints[i]) continue;
         kept = rows.fingerprints[i];
         list[positions[i]] = std::move(rows.records[i]);
         changed.push_back(rows.ids[i]);
+        changed_at.push_back(positions[i]);
     }
+    refold_at(changed_at);
     ++version_;
     history_[version_] = {std::move(changed), {}};
     history_.erase(history_.begin(), history_.upper_bound(version_ - PDELTA_KEEP));
+}
+
+void ProductCache::refold_at(const std::vector<size_t>& positions) {
+    const Records& list = *list_;
+    if (!folds_ || folds_->list != &list || folds_->folds.size() != list.size()) {
+        folds_ = follow_folds(list, {}, nullptr, nullptr);
+        return;
+    }
+    std::vector<size_t> stale;
+    for (size_t pos : positions)
+        if (!folds_->folds[pos].made_from(list[pos])) stale.push_back(pos);
+    if (stale.empty()) return;
+    // A reader holding the folds keeps the ones it was given.
+    if (folds_.use_count() > 1) folds_ = std::make_shared<ProductFolds>(*folds_);
+    for (size_t pos : stale) folds_->folds[pos] = fold_product(list[pos]);
 }
 
 const Record* ProductCache::by_id(const std::string& pid) const {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "store/database.h"
+#include "store/product_folds.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -29,6 +30,8 @@ class ProductCache {
 
     // The active products in table order (an immutable list: a reader may keep it).
     ProductList list() const { return list_; }
+    // The search texts of `list()`, folded, position for position; kept in step with it.
+    ProductFoldList folds() const { return folds_; }
     // Counts the reloads; a LAN till asks for the changes since the version it holds.
     int64_t version() const { return version_; }
 
@@ -65,8 +68,11 @@ class ProductCache {
     void note_changes(const Texts& ids, const std::vector<uint64_t>& fingerprints,
                       const Index& current) noexcept;
     void drop_history() noexcept;
+    // Folds anew the products at `positions` of the list whose name or codes changed.
+    void refold_at(const std::vector<size_t>& positions);
 
     ProductList list_;
+    std::shared_ptr<ProductFolds> folds_;
     std::shared_ptr<const Index> index_;
     int64_t version_ = 0;
     // Fingerprint of every product row the last reload read.

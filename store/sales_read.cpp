@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "store/data_store.h"
+#include "store/db_files.h"
 #include "store/json_text.h"
+#include "store/sales_reading.h"
 #include "store/money.h"
 #include "store/receiptless_return.h"
 #include "store/text_fold.h"
@@ -52,11 +54,8 @@ void read_lines(Database& db, Params ids, std::unordered_map<std::string, Record
     }
 }
 
-}  // namespace
-
-std::pair<std::string, Params> DataStore::_sales_where(const Record& start, const Record& end,
-                                                       const Record& payment, const Record& status,
-                                                       const Record& username, const Record& q) {
+// WHERE clause (" WHERE ..." or empty) and its parameters for the sale filters.
+std::pair<std::string, Params> sales_where(const SalesFilter& f) {
     std::string where;
     Params params;
     auto add = [&](const char* condition, std::initializer_list<Record> values) {
@@ -64,28 +63,36 @@ std::pair<std::string, Params> DataStore::_sales_where(const Record& start, cons
         where += condition;
         params.insert(params.end(), values);
     };
-    if (set(start)) add("created_at >= ?", {text_of(start)});
-    if (set(end)) add("created_at < ?", {text_of(end)});
-    if (set(payment)) add("payment_method = ?", {text_of(payment)});
-    if (set(status)) add("status = ?", {text_of(status)});
-    if (set(username)) add("cashier_username = ?", {text_of(username)});
-    if (set(q)) {
-        // Not escaped: a "%" or "_" typed into the search acts as a wildcard.
-        const std::string pattern = "%" + pylower(text_of(q)) + "%";
-        add("(pylower(id) LIKE ? OR EXISTS (SELECT 1 FROM sale_items si "
-            "WHERE si.sale_id = sales.id AND pylower(si.name) LIKE ?))",
-            {pattern, pattern});
+    if (set(f.start)) add("created_at >= ?", {text_of(f.start)});
+    if (set(f.end)) add("created_at < ?", {text_of(f.end)});
+    if (set(f.payment)) add("payment_method = ?", {text_of(f.payment)});
+    if (set(f.status)) add("status = ?", {text_of(f.status)});
+    if (set(f.username)) add("cashier_username = ?", {text_of(f.username)});
+    if (set(f.q)) {
+        // Not escaped: a "%" or "_" typed into the search acts as a wildcard. The lines'
+        // names repeat from sale to sale, so folded_like answers each name once. Within a
+        // period the lines of its sales are looked up sale by sale; over all time the lines
+        // are read once, and only the sales they name are read.
+        const std::string pattern = "%" + pylower(text_of(f.q)) + "%";
+        if (set(f.start) || set(f.end))
+            add("(pylower(id) LIKE ? OR EXISTS (SELECT 1 FROM sale_items si "
+                "WHERE si.sale_id = sales.id AND folded_like(si.name, ?)))",
+                {pattern, pattern});
+        else
+            add("id IN (SELECT id FROM sales WHERE pylower(id) LIKE ? "
+                "UNION SELECT sale_id FROM sale_items WHERE folded_like(name, ?))",
+                {pattern, pattern});
     }
     return {where, params};
 }
 
-Records DataStore::_rows_to_sales(const Records& rows) {
+Records rows_to_sales(Database& db, const Records& rows) {
     std::unordered_map<std::string, Records> lines;
     for (size_t first = 0; first < rows.size(); first += kLinesBatch) {
         Params ids;
         const size_t last = std::min(rows.size(), first + kLinesBatch);
         for (size_t i = first; i < last; ++i) ids.push_back(text_of(member(rows[i], "id")));
-        read_lines(conn(), std::move(ids), lines);
+        read_lines(db, std::move(ids), lines);
     }
     Records sales;
     sales.reserve(rows.size());
@@ -99,33 +106,26 @@ Records DataStore::_rows_to_sales(const Records& rows) {
     return sales;
 }
 
-Record DataStore::get_sale(const Record& sale_id) {
-    const Record row = conn().query_one("SELECT * FROM sales WHERE id = ?", {sale_id});
-    if (row.is_null()) return nullptr;
-    return _rows_to_sales({row}).front();
-}
+}  // namespace
 
-Records DataStore::query_sales(const Record& start, const Record& end, const Record& payment,
-                               const Record& status, const Record& username, const Record& q,
-                               const Record& limit) {
-    auto [where, params] = _sales_where(start, end, payment, status, username, q);
+Records read_sales(Database& db, const SalesFilter& f, const Record& limit) {
+    auto [where, params] = sales_where(f);
     std::string sql = "SELECT * FROM sales" + where + " ORDER BY created_at DESC";
     const auto count = static_cast<int64_t>(number_of(limit));
     if (count != 0) {
         sql += " LIMIT ?";
         params.push_back(count);
     }
-    return _rows_to_sales(conn().query(sql, params));
+    return rows_to_sales(db, db.query(sql, params));
 }
 
-Record DataStore::sales_stats(const Record& start, const Record& end, const Record& payment,
-                              const Record& status, const Record& username, const Record& q) {
-    auto [where, params] = _sales_where(start, end, payment, status, username, q);
+Record read_sales_stats(Database& db, const SalesFilter& f) {
+    auto [where, params] = sales_where(f);
     // The turnover and card figures stay net of the returns without a receipt; those are
     // counted with the refunds, not with the sales.
     const std::string sale = STANDING_SALE_SQL;
     const std::string ret = RECEIPTLESS_RETURN_SQL;
-    const Record row = conn().query_one(
+    const Record row = db.query_one(
         "SELECT COALESCE(SUM(" + sale + "), 0) AS count, "
         "COALESCE(SUM(CASE WHEN status = 'completed' THEN total END), 0) AS revenue, "
         "COALESCE(SUM(CASE WHEN status = 'completed' THEN card_part END), 0) AS card, "
@@ -141,6 +141,39 @@ Record DataStore::sales_stats(const Record& start, const Record& end, const Reco
             {"refund_count", row["refund_count"]},
             {"refund_total", round2(number_of(row["refund_total"]))},
             {"rows", row["rows"]}};
+}
+
+Record read_history_apart(const std::string& path, const SalesFilter& f, const Record& limit) {
+    const std::unique_ptr<Database> db = db_connect_read_only(path);
+    db->register_pylower();
+    Record stats = read_sales_stats(*db, f);
+    Records sales = read_sales(*db, f, limit);
+    return Record{{"stats", std::move(stats)}, {"sales", Record(std::move(sales))}};
+}
+
+std::pair<std::string, Params> DataStore::_sales_where(const Record& start, const Record& end,
+                                                       const Record& payment, const Record& status,
+                                                       const Record& username, const Record& q) {
+    return sales_where(SalesFilter{start, end, payment, status, username, q});
+}
+
+Records DataStore::_rows_to_sales(const Records& rows) { return rows_to_sales(conn(), rows); }
+
+Record DataStore::get_sale(const Record& sale_id) {
+    const Record row = conn().query_one("SELECT * FROM sales WHERE id = ?", {sale_id});
+    if (row.is_null()) return nullptr;
+    return _rows_to_sales({row}).front();
+}
+
+Records DataStore::query_sales(const Record& start, const Record& end, const Record& payment,
+                               const Record& status, const Record& username, const Record& q,
+                               const Record& limit) {
+    return read_sales(conn(), SalesFilter{start, end, payment, status, username, q}, limit);
+}
+
+Record DataStore::sales_stats(const Record& start, const Record& end, const Record& payment,
+                              const Record& status, const Record& username, const Record& q) {
+    return read_sales_stats(conn(), SalesFilter{start, end, payment, status, username, q});
 }
 
 Records DataStore::completed_sales(const Record& start, const Record& end) {

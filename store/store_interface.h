@@ -16,6 +16,8 @@
 namespace varokan {
 
 using ProductList = std::shared_ptr<const Records>;
+struct ProductFolds;  // store/product_folds.h
+using ProductFoldList = std::shared_ptr<const ProductFolds>;
 
 namespace ops {
 struct OpSpec;
@@ -36,6 +38,10 @@ class StoreInterface {
     // database (a database of this computer too).
     virtual bool is_local() const { return false; }
     virtual bool is_demo() const { return false; }
+    // The database file of this computer that a worker thread may open a read-only
+    // connection of its own to (for a long read that must not hold up the window thread);
+    // empty for a store without one.
+    virtual std::string reader_path() const { return ""; }
     // A database of this computer reads its product list again when another connection
     // wrote to it since the last look (one version query); a store that follows changes
     // its own way (the LAN client store pulls them from its server) does nothing here.
@@ -47,6 +53,9 @@ class StoreInterface {
     // The active products (an immutable list: a reader may keep it) and its version.
     virtual ProductList products() const = 0;
     virtual int64_t products_ver() const = 0;
+    // The search texts of `products()` folded once, position for position, made for that
+    // list (ProductFolds::fit tells); null when the store keeps none.
+    virtual ProductFoldList product_folds() const { return nullptr; }
 
 #define VR_IFACE_OP(ret, name, acc, ...) virtual ret name(VR_PARAM_DECLS(__VA_ARGS__)) = 0;
 #define VR_IFACE_SOP(...)

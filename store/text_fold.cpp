@@ -609,21 +609,19 @@ std::string py_str(const Record& v) {
 // The query of the last nmatch call of this thread, prepared once for all rows.
 struct PreparedQuery {
     bool valid = false;
-    std::string text, lower, key;
-    bool key_blank = true;
+    std::string text;
+    NameQuery query;
 };
 
-const PreparedQuery& prepare(const std::string& q) {
+const NameQuery& prepare(const std::string& q) {
     thread_local PreparedQuery pq;
     if (!pq.valid || pq.text != q) {
         pq.valid = false;
         pq.text = q;
-        lower_into(q, pq.lower);
-        pq.key = skey(q);
-        pq.key_blank = trim(pq.key).empty();
+        pq.query = NameQuery(q);
         pq.valid = true;
     }
-    return pq;
+    return pq.query;
 }
 
 }  // namespace
@@ -687,23 +685,31 @@ std::string skey(const std::string& text) {
     return out;
 }
 
+NameQuery::NameQuery(const std::string& q) : lower_(pylower(q)), key_(skey(q)) {
+    key_blank_ = trim(key_).empty();
+}
+
+FoldedName fold_name(const Record& name) {
+    const std::string text = name.is_string() ? name.get_ref<const std::string&>() : py_str(name);
+    return FoldedName{pylower(text), skey(text)};
+}
+
 bool nmatch(const std::string& q, const std::string& name) {
     if (q.empty()) return true;
-    const PreparedQuery& pq = prepare(q);
+    const NameQuery& pq = prepare(q);
     if (all_ascii(name)) {
         // Plain test without the cache: the lower case of ASCII is made in place.
         thread_local std::string low;
         lower_into(name, low);
-        if (low.find(pq.lower) != std::string::npos) return true;
-        if (pq.key_blank || name.empty()) return false;
+        if (pq.in_lower(low)) return true;
+        if (!pq.has_key() || name.empty()) return false;
         return skey_cache().with(name, [&pq](std::string_view key, std::string_view) {
-            return key.find(pq.key) != std::string_view::npos;
+            return pq.in_key(key);
         });
     }
     // One cache visit serves both tests: the entry keeps the lower case too.
     return skey_cache().with(name, [&pq](std::string_view key, std::string_view lower) {
-        if (lower.find(pq.lower) != std::string_view::npos) return true;
-        return !pq.key_blank && key.find(pq.key) != std::string_view::npos;
+        return pq.in_lower(lower) || pq.in_key(key);
     });
 }
 

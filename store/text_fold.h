@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "store/record.h"
 
@@ -47,6 +48,36 @@ bool nmatch(const std::string& q, const std::string& name);
 bool nmatch(const std::string& q, const Record& name);
 // A literal or C text as name (this overload keeps such calls unambiguous).
 inline bool nmatch(const std::string& q, const char* name) { return nmatch(q, std::string(name)); }
+
+// A product name folded once for many searches: its lower case and its search key.
+struct FoldedName {
+    std::string lower, key;
+};
+// The folded form of a stored name value: a text as it is, a number as Python's str()
+// writes it, null as the empty text (the name nmatch() would test).
+FoldedName fold_name(const Record& name);
+
+// A search text prepared once for many names: `finds` answers what nmatch() answers for
+// the same query and name, without folding the name again.
+class NameQuery {
+  public:
+    NameQuery() = default;
+    explicit NameQuery(const std::string& q);
+    bool finds(const FoldedName& name) const { return in_lower(name.lower) || in_key(name.key); }
+    // The two halves of the test: the lower-case query in a lower-case name, and (when the
+    // query's key is not blank) its search key in a name's key.
+    bool in_lower(std::string_view lower) const {
+        return lower.find(lower_) != std::string_view::npos;
+    }
+    bool has_key() const { return !key_blank_; }
+    bool in_key(std::string_view key) const {
+        return !key_blank_ && key.find(key_) != std::string_view::npos;
+    }
+
+  private:
+    std::string lower_, key_;
+    bool key_blank_ = true;
+};
 
 // Category key: Azerbaijani letters and case folded (ə->e, ı/I->i, ö->o, ü->u, ş->s,
 // ç->c, ğ->g), everything but letters and numeric characters turned into single spaces.

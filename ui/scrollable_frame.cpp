@@ -158,7 +158,10 @@ ScrollableFrame::~ScrollableFrame() {
     auto& frames = wheel_frames();
     auto it = frames.by_path.find(path());
     if (it != frames.by_path.end() && it->second == this) frames.by_path.erase(it);
-    // Bindings of a tag outlive the windows that carried it.
+    // Bindings of a tag outlive the windows that carried it, but not the application: once
+    // its main window is destroyed (the program closing) they are gone, and Tk refuses
+    // every command of its own.
+    if (!Tk::get().main_window_alive()) return;
     Tk::get().try_call({"bind", tag_, "<Configure>", ""});
     Tk::get().try_call({"bind", tag_, "<Unmap>", ""});
 }

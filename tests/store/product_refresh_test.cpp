@@ -88,3 +88,45 @@ TEST_F(ProductRefresh, NothingInBatchModeOrForNoIds) {
     cache.bulk = false;
     EXPECT_EQ(cache.version(), before);
 }
+
+// The folded search texts stay in step with the list, position for position, through
+// refreshes in place and full reloads; a reader keeps the folds it was given.
+TEST_F(ProductRefresh, TheFoldedSearchTextsFollowTheList) {
+    const auto expect_in_step = [&](const std::string& when) {
+        const ProductFoldList folds = cache.folds();
+        ASSERT_NE(folds, nullptr) << when;
+        const Records& list = *cache.list();
+        ASSERT_TRUE(folds->fit(list)) << when;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const ProductFold made = fold_product(list[i]);
+            EXPECT_EQ(folds->folds[i].name.lower, made.name.lower) << when << " " << i;
+            EXPECT_EQ(folds->folds[i].name.key, made.name.key) << when << " " << i;
+            EXPECT_EQ(folds->folds[i].codes, made.codes) << when << " " << i;
+        }
+    };
+    expect_in_step("first read");
+    const auto rename = [&](const std::string& id, const std::string& name, const std::string& code) {
+        store->conn().transaction([&] {
+            store->conn().run("UPDATE products SET name = ?, barcode = ?, alt_barcodes = ? WHERE id = ?",
+                              {name, code, code + "1, " + code + "2", id});
+        });
+    };
+    rename(ids[1], "ŞOKOLAD", "4760001");
+    const ProductFoldList held = cache.folds();
+    refresh({ids[1]});
+    expect_in_step("refreshed in place");
+    EXPECT_EQ(cache.folds()->folds[1].name.key, "sokolad");
+    EXPECT_EQ(cache.folds()->folds[1].codes, "4760001 47600011 47600012");
+    EXPECT_EQ(held->folds[1].name.lower, "şəkər") << "a reader's folds stay as they were";
+
+    set_stock(ids[2], 5);
+    refresh({ids[2]});
+    expect_in_step("stock only");
+    store->conn().transaction(
+        [&] { store->conn().run("UPDATE products SET archived = 1 WHERE id = ?", {ids[0]}); });
+    rename(ids[3], "Düyü Basmati", "");
+    cache.reload(store->conn());
+    expect_in_step("full reload");
+    EXPECT_EQ(cache.folds()->folds.size(), 3u);
+    EXPECT_EQ(cache.folds()->folds[2].name.lower, "düyü basmati");
+}

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/sale_writer.h"
+#include "store/sales_reading.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -90,6 +92,29 @@ TEST_F(SalesQuery, TheUserAndTheSearchNarrowTheFiguresAsTheList) {
         EXPECT_EQ(stats["refund_count"], c.refunds);
         EXPECT_EQ(stats["revenue"], c.revenue);
         EXPECT_EQ(stats["rows"], static_cast<int>(c.ids.size()));
+    }
+}
+
+// A worker thread reads the history on a read-only connection of its own to the store's
+// file and finds what the store finds on its connection, the search included.
+TEST_F(SalesQuery, AWorkerThreadReadsTheHistoryApartAsTheStoreReadsIt) {
+    add("s1", "2025-03-05T09:00:00", "kassir1", "completed", 1.5, {"Çörək", "Su"});
+    add("s2", "2025-03-05T10:00:00", "kassir2", "completed", 2.25, {"ÇÖRƏK ağ"});
+    add("s3", "2025-03-05T11:00:00", "kassir1", "refunded", 4, {"Pendir"});
+    const Record none;
+    const std::vector<SalesFilter> filters = {
+        {},
+        {none, none, none, none, none, "çörək"},
+        {"2025-03-05T09:30:00", none, none, none, "kassir1", "PENDIR"},
+        {none, none, none, "completed", none, "s_"},
+    };
+    for (const SalesFilter& f : filters) {
+        SCOPED_TRACE(f.q.dump() + " " + f.username.dump());
+        Record apart;
+        std::thread([&] { apart = read_history_apart(store->reader_path(), f, 1000); }).join();
+        const Records sales = store->query_sales(f.start, f.end, f.payment, f.status, f.username, f.q, 1000);
+        EXPECT_EQ(apart["sales"], Record(sales));
+        EXPECT_EQ(apart["stats"], store->sales_stats(f.start, f.end, f.payment, f.status, f.username, f.q));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/background_work.h"
 #include "app/cash_desk.h"
 #include "app/colors.h"
 #include "app/dialogs_service.h"
@@ -17,6 +18,7 @@
 #include "app/window_kits.h"
 #include "app/screens/pos/font_spec.h"
 #include "store/editions.h"
+#include "store/sales_reading.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -31,6 +33,8 @@ namespace varokan::app {
 namespace {
 
 constexpr int SEARCH_DEBOUNCE_MS = 250;
+// How often a search read in the background is looked at.
+constexpr int READ_POLL_MS = 15;
 
 const ColumnDefs& history_columns() {
     static const ColumnDefs cols{{"t", "Tarix", 110, "w", false},
@@ -244,10 +248,53 @@ void HistoryScreen::_refresh_history() {
     StoreInterface* store = ctx_.shop_store();
     if (!store) return;
     const Record f = _history_filters();
+    const int asked = ++_hist_asked;
+    const std::string path = store->reader_path();
+    if (!f["q"].is_null() && !path.empty()) {
+        read_apart(path, f, asked);
+        return;
+    }
+    read_here(*store, f);
+}
+
+void HistoryScreen::read_here(StoreInterface& store, const Record& f) {
     const Record stats =
-        store->sales_stats(f["start"], f["end"], f["payment"], f["status"], f["username"], f["q"]);
-    const Records sales = store->query_sales(f["start"], f["end"], f["payment"], f["status"],
-                                             f["username"], f["q"], HISTORY_LIMIT);
+        store.sales_stats(f["start"], f["end"], f["payment"], f["status"], f["username"], f["q"]);
+    const Records sales = store.query_sales(f["start"], f["end"], f["payment"], f["status"],
+                                            f["username"], f["q"], HISTORY_LIMIT);
+    show_read(stats, sales);
+}
+
+void HistoryScreen::read_apart(const std::string& path, const Record& f, int asked) {
+    const SalesFilter filter{f["start"], f["end"], f["payment"], f["status"], f["username"], f["q"]};
+    auto job = std::make_shared<BackgroundJob>(
+        [path, filter] { return read_history_apart(path, filter, HISTORY_LIMIT); });
+    hist_tree->after(READ_POLL_MS, while_alive([job, f, asked](HistoryScreen& s) {
+                         s.collect(job, f, asked);
+                     }));
+}
+
+void HistoryScreen::collect(const std::shared_ptr<BackgroundJob>& job, const Record& f, int asked) {
+    // A later refresh (another search, a menu, the calendar) has the say now.
+    if (asked != _hist_asked || !hist_tree || !ui::window_exists(hist_tree->path())) return;
+    if (job->running()) {
+        hist_tree->after(READ_POLL_MS, while_alive([job, f, asked](HistoryScreen& s) {
+                             s.collect(job, f, asked);
+                         }));
+        return;
+    }
+    const Record& read = job->result();
+    if (read.contains("err")) {
+        // The file could not be read apart: the store reads it, and reports what fails.
+        if (StoreInterface* store = ctx_.shop_store()) read_here(*store, f);
+        return;
+    }
+    const Record& sales = member(read, "sales");
+    show_read(member(read, "stats"), Records(sales.begin(), sales.end()));
+}
+
+void HistoryScreen::show_read(const Record& stats, const Records& sales) {
+    StoreInterface* store = ctx_.shop_store();
     fill_summary(stats);
 
     Look& look = ctx_.look();
@@ -255,8 +302,9 @@ void HistoryScreen::_refresh_history() {
     hist_tree->call("tag", {"configure", "retrow", "-foreground", COLOR_RED});
     hist_tree->call("tag", {"configure", "mob", "-foreground", COLOR_BLUE});
     _hist_refunded.clear();
-    HistoryRows list =
-        history_rows(sales, [store](const std::string& id) { return store->get_sale(id); });
+    HistoryRows list = history_rows(sales, [store](const std::string& id) {
+        return store ? store->get_sale(id) : Record();
+    });
     _hist_refunded = std::move(list.refunded);
     TableKit::_tree_fill(*hist_tree, list.rows);
     hist_info->configure(Record{

@@ -4,8 +4,11 @@
 //
 // Built anew at each opening, so every visit starts from the default filters. Users whose
 // base role sees every sale get every user's sales; everybody else their own (the store
-// narrows a LAN caller the same way). A refresh reads the store synchronously on the window
-// thread; a refresh that comes due after the screen was left does nothing.
+// narrows a LAN caller the same way). A refresh reads the store on the window thread, except
+// a search on a database of this computer: it looks through the lines of every sale of the
+// period, so a worker reads it on a connection of its own while the screen stays live, and
+// its result is shown on the window thread unless a newer refresh was asked for meanwhile.
+// A refresh that comes due after the screen was left does nothing.
 #pragma once
 
 #include <functional>
@@ -30,6 +33,7 @@ class OptionMenu;
 
 namespace varokan::app {
 
+class BackgroundJob;
 class ListTable;
 
 class HistoryScreen : public Screen {
@@ -64,6 +68,9 @@ class HistoryScreen : public Screen {
     ListTable* hist_tree = nullptr;
     ui::Label* hist_info = nullptr;
     std::set<std::string> _hist_refunded;
+    // Counts the refreshes asked for: a search read in the background is shown only while
+    // no later refresh was asked for.
+    int _hist_asked = 0;
     // The parts the tests drive.
     ui::Entry* search_entry = nullptr;
     ui::OptionMenu* period_menu = nullptr;
@@ -76,6 +83,14 @@ class HistoryScreen : public Screen {
     void build_filters(ui::Widget* page);
     void build_list(ui::Widget* page);
     void fill_summary(const Record& stats);
+    // The two reads of the filter record `f` on the window thread, then `show_read`.
+    void read_here(StoreInterface& store, const Record& f);
+    // The same on a worker with a connection of its own to the database file `path`; the
+    // result is collected by a timer of the list.
+    void read_apart(const std::string& path, const Record& f, int asked);
+    void collect(const std::shared_ptr<BackgroundJob>& job, const Record& f, int asked);
+    // Fills the summary strip, the list and the line under it from the reads' answers.
+    void show_read(const Record& stats, const Records& sales);
     // The stored sale of a row as the store has it now; null, after a notice, when the
     // store no longer has it.
     Record current_sale(const std::string& row_id) const;

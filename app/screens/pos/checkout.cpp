@@ -259,7 +259,10 @@ void SaleTill::_after_sale() {
     cart_customer = nullptr;
     cart_bonus = 0.0;
     till_.cart_gift = nullptr;
-    _pos_clear_search();
+    _clear_scan_error();
+    // The search is emptied and the text kept after the last pick forgotten: it belonged
+    // to the sale just made.
+    _pos_reset_search();
     _pos_store_tab();
     if (_pos_tabs && _pos_tabs->size() > 1) _pos_drop_tab(_pos_tab_idx);
     _pos_seller_last = NO_SELLER;
@@ -269,6 +272,7 @@ void SaleTill::_after_sale() {
     }
     _refresh_cart();
     _refresh_product_grid();
+    _focus_search();
     host_.schedule("_pos_sub_refresh", 200, [this] { _pos_sub_refresh(); });
 }
 

@@ -148,7 +148,9 @@ const Record* SaleTill::_scan_by_name(bool& several) {
     PosPage* p = live_page();
     const ProductList products = store().products();
     if (!p || !p->search_var || !products) return nullptr;
-    const TilePage two = tile_page(*products, TileFilter{pos_cat_filter, p->search_var->get()}, 0, 2);
+    const ProductFoldList folds = store().product_folds();
+    const TilePage two =
+        tile_page(*products, TileFilter{pos_cat_filter, p->search_var->get()}, 0, 2, folds.get());
     if (two.total == 1) return two.items.front();
     if (two.total > 1) {
         several = true;

@@ -78,7 +78,9 @@ GridGoods SaleTill::_filtered_products() {
     const TileFilter filter{chip, query};
     // The stored order matters only for the quick-pick chip without a search.
     const bool ordered = chip == QUICK_TAB && trim(query).empty();
-    out.items = filter_goods(*out.list, filter, ordered ? _quick_order() : std::vector<std::string>{});
+    const ProductFoldList folds = store().product_folds();
+    out.items = filter_goods(*out.list, filter, ordered ? _quick_order() : std::vector<std::string>{},
+                             folds.get());
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/tables.h"
 #include "store/product_fields.h"
+#include "store/product_folds.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
@@ -59,11 +60,13 @@ class Selection {
         : chip_(f.chip.empty() ? std::string(ALL_CHIP) : f.chip),
           query_(pylower(trim(f.query))),
           head_(query_.substr(0, query_.find_first_of(" \t\r\n\v\f"))),
+          name_query_(query_),
           quick_chip_(chip_ == QUICK_TAB),
           all_chip_(chip_ == ALL_CHIP) {}
     bool everything() const { return query_.empty() && all_chip_; }
     bool ordered() const { return query_.empty() && quick_chip_; }
-    bool operator()(const Record& product) const {
+    // Whether `product` is selected; `fold`, when given, holds its folded search texts.
+    bool operator()(const Record& product, const ProductFold* fold = nullptr) const {
         if (quick_chip_) {
             if (query_.empty()) return truth_of(quick_(product));
         } else if (!all_chip_) {
@@ -72,6 +75,8 @@ class Selection {
                 return false;
         }
         if (query_.empty()) return true;
+        if (fold)
+            return fold->codes.find(query_) != std::string::npos || name_query_.finds(fold->name);
         return in_codes(product) || nmatch(query_, name_(product));
     }
 
@@ -89,6 +94,7 @@ class Selection {
     const std::string chip_;
     const std::string query_;
     const std::string head_;  // the query up to its first blank
+    const NameQuery name_query_;
     const bool quick_chip_, all_chip_;
     Field quick_{"quick"}, category_{"category"}, name_{"name"}, barcode_{"barcode"},
         alt_{"alt_barcodes"};
@@ -119,7 +125,8 @@ void put_in_quick_order(std::vector<const Record*>& goods, const std::vector<std
 bool TileFilter::matches(const Record& product) const { return Selection(*this)(product); }
 
 std::vector<const Record*> filter_goods(const Records& products, const TileFilter& filter,
-                                        const std::vector<std::string>& quick_order) {
+                                        const std::vector<std::string>& quick_order,
+                                        const ProductFolds* folds) {
     const Selection selected(filter);
     std::vector<const Record*> out;
     if (selected.everything()) {
@@ -127,8 +134,13 @@ std::vector<const Record*> filter_goods(const Records& products, const TileFilte
         for (const Record& p : products) out.push_back(&p);
         return out;
     }
-    for (const Record& p : products)
-        if (selected(p)) out.push_back(&p);
+    if (folds && folds->fit(products)) {
+        for (size_t i = 0; i < products.size(); ++i)
+            if (selected(products[i], &folds->folds[i])) out.push_back(&products[i]);
+    } else {
+        for (const Record& p : products)
+            if (selected(p)) out.push_back(&p);
+    }
     if (selected.ordered()) put_in_quick_order(out, quick_order);
     return out;
 }
@@ -145,8 +157,9 @@ TilePage tile_page(const std::vector<const Record*>& goods, int page, int size) 
     return out;
 }
 
-TilePage tile_page(const Records& products, const TileFilter& filter, int page, int size) {
-    return tile_page(filter_goods(products, filter), page, size);
+TilePage tile_page(const Records& products, const TileFilter& filter, int page, int size,
+                   const ProductFolds* folds) {
+    return tile_page(filter_goods(products, filter, {}, folds), page, size);
 }
 
 bool has_quick_pick(const Records& products) {

@@ -12,6 +12,10 @@
 
 #include "store/record.h"
 
+namespace varokan {
+struct ProductFolds;  // store/product_folds.h
+}
+
 namespace varokan::app {
 
 // The chip of all goods.
@@ -32,9 +36,11 @@ struct TileFilter {
 // The selection of `filter` over `products`, in list order, except under the quick-pick
 // chip with no search: there the goods with a place in `quick_order` (product ids; an id
 // listed twice takes its later place) come first in that order, the others after them in
-// list order.
+// list order. The search compares the folded texts of `folds` when they were made for
+// `products`, and folds each product's texts itself otherwise: the same goods either way.
 std::vector<const Record*> filter_goods(const Records& products, const TileFilter& filter,
-                                        const std::vector<std::string>& quick_order = {});
+                                        const std::vector<std::string>& quick_order = {},
+                                        const ProductFolds* folds = nullptr);
 
 // The goods of the grid and the product list their pointers point into: holding the list
 // keeps the records alive even when the store loads a new list meanwhile.
@@ -55,8 +61,9 @@ struct TilePage {
 
 // Page `page` of `size` tiles (size at least 1) of the selected goods `goods`.
 TilePage tile_page(const std::vector<const Record*>& goods, int page, int size);
-// The same straight from the list and a filter.
-TilePage tile_page(const Records& products, const TileFilter& filter, int page, int size);
+// The same straight from the list and a filter (with the list's folds, as filter_goods).
+TilePage tile_page(const Records& products, const TileFilter& filter, int page, int size,
+                   const ProductFolds* folds = nullptr);
 
 // Whether some product is flagged for quick pick.
 bool has_quick_pick(const Records& products);

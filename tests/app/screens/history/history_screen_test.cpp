@@ -315,7 +315,9 @@ TEST_F(HistoryScreenTest, TheSearchRefreshesOnceAfterTheLastKey) {
     loop::settle();
     EXPECT_EQ(rows(s).size(), 6u);  // nothing asked yet
     loop::wait(320);
-    EXPECT_EQ(rows(s), (Texts{"aaaa00000001", "dddd00000004"}));
+    // The search is read in the background: its answer lands soon after.
+    EXPECT_TRUE(run_until([&] { return rows(s) == Texts{"aaaa00000001", "dddd00000004"}; }, 3000, 1))
+        << rows(s).size();
     EXPECT_EQ(info(s), "2 sətir");
 
     s.search_entry->erase("0", "end");
@@ -324,6 +326,31 @@ TEST_F(HistoryScreenTest, TheSearchRefreshesOnceAfterTheLastKey) {
     // Leaving before the refresh comes due: the late refresh finds no screen and does nothing.
     window->_navigate("pos");
     loop::wait(320);
+    EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+}
+
+// A search is read by a worker on a connection of its own: the refresh returns at once with
+// the list as it stood, and the matches land later through the window thread. A refresh
+// asked for meanwhile has the say over a search still being read.
+TEST_F(HistoryScreenTest, ASearchIsReadInTheBackgroundAndALaterRefreshWins) {
+    HistoryScreen& s = open();
+    choose(s.period_menu, "Hamısı");
+    ASSERT_EQ(rows(s).size(), 6u);
+    s.hist_search_var->set("pendir");
+    s._refresh_history();
+    EXPECT_EQ(rows(s).size(), 6u) << "the list stands until the read has ended";
+    ASSERT_TRUE(run_until([&] { return rows(s) == Texts{"cccc00000003"}; }, 3000, 1));
+    EXPECT_EQ(info(s), "1 sətir");
+    EXPECT_EQ(figures(s)[3], "10.00 ₼");
+
+    s.hist_search_var->set("çörək");
+    s._refresh_history();
+    s.hist_search_var->set("");
+    s._refresh_history();  // no search: read at once
+    EXPECT_EQ(rows(s).size(), 6u);
+    loop::wait(300);
+    EXPECT_EQ(rows(s).size(), 6u) << "the earlier search's answer is dropped";
+    EXPECT_EQ(info(s), "5 sətir");
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
 }
 

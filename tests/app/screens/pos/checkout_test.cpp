@@ -209,6 +209,30 @@ TEST_F(Checkout, ASecondPressWhileOneRunsRecordsNothingMore) {
     EXPECT_EQ(count_rows(db(), "sales"), 2);
 }
 
+
+// The text kept in the search after a pick belongs to that sale: typed again after the
+// sale it is a new search, so the space bar as pay key types its blank instead of paying.
+TEST_F(Checkout, ASaleForgetsTheKeptSearchSoTheSameTextTypedAgainIsASearch) {
+    window->settings["pos_pay_key"] = "Space";
+    page()->search_var->set("süd");
+    till()._pos_pick(milk);
+    ASSERT_EQ(till()._pos_kept_q, "süd");
+    till()._checkout();
+    ASSERT_EQ(count_rows(db(), "sales"), 1);
+    EXPECT_EQ(till()._pos_kept_q, "");
+    EXPECT_EQ(page()->search_var->get(), "");
+
+    ASSERT_TRUE(till()._add_to_cart(tea));
+    page()->search_var->set("süd");
+    const std::string entry = page()->search_entry->entry_path();
+    tk({"focus", "-force", entry});
+    page()->search_entry->icursor("end");
+    tk({"event", "generate", entry, "<KeyPress>", "-keysym", "space"});
+    loop::settle();
+    EXPECT_EQ(pay().requests.size(), 1u) << "no second checkout";
+    EXPECT_EQ(count_rows(db(), "sales"), 1);
+    EXPECT_EQ(page()->search_var->get(), "süd ");
+}
 TEST_F(Checkout, TheSameSaleTriedAgainKeepsItsIdSoTheStoreAnswersTheStoredOne) {
     const Record one = Record{{"items", Record::array({1})}, {"total", 6.25}};
     const Record two = Record{{"items", Record::array({2})}, {"total", 6.25}};

@@ -262,6 +262,39 @@ TEST_F(TillKeysTest, TheSpaceBarPaysOnlyWhenItIsThePayKeyAndNoTextWantsIt) {
     }
 }
 
+// The till shown again from the page cache, reached through the side menu's buttons as a
+// user clicks them, answers its keys as on its first showing: F1 opens the product list
+// and a letter typed on the tiles goes into the search.
+TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillsKeysWork) {
+    const auto click = [&](const std::string& view) {
+        ui::Widget* b = window->nav_buttons.at(view);
+        tk({"event", "generate", b->path(), "<Enter>"});
+        tk({"event", "generate", b->path(), "<Button-1>", "-x", 10, "-y", 10});
+        tk({"event", "generate", b->path(), "<ButtonRelease-1>", "-x", 10, "-y", 10});
+        loop::wait(120);
+    };
+    for (const char* away : {"dashboard", "history"}) {
+        SCOPED_TRACE(away);
+        click(away);
+        ASSERT_EQ(window->current_view, away);
+        click("pos");
+        ASSERT_EQ(window->current_view, "pos");
+        ASSERT_NE(page(), nullptr);
+        page()->search_var->set("");
+        loop::wait(400);
+        // The keys go where the keyboard focus is, as the keyboard sends them.
+        const std::string focused = focus();
+        EXPECT_EQ(focused, search_field());
+        spy().calls.clear();
+        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "a"});
+        loop::settle();
+        EXPECT_EQ(search(), "a");
+        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "F1"});
+        loop::settle();
+        EXPECT_EQ(spy().calls, Calls{"products"});
+    }
+}
+
 TEST_F(TillKeysTest, ThePayKeysPayTheGiftKeyNeedsFiscalSending) {
     struct Case {
         std::string pay_key;

@@ -51,6 +51,22 @@ TEST(PosLayouts, CartWidthIsAWholeNumberClampedTo300To640) {
 
 class SaleTillEntry : public PosTest {};
 
+// Closing the program while a user works at the till ends the window quietly: no handler
+// runs on a window already gone.
+TEST_F(SaleTillEntry, ClosingWhileSignedInAtTheTillReportsNothing) {
+    open_shift();
+    open_pos();
+    ASSERT_NE(page(), nullptr);
+    press_key(page()->search_entry->entry_path(), "a");
+    loop::wait(100);
+    const int before = ui::Tk::get().errors_reported();
+    dialogs->answer = true;
+    window->_on_close();
+    ASSERT_TRUE(window->closed());
+    window.reset();  // the program's end: the window's objects go after their Tk windows
+    EXPECT_EQ(ui::Tk::get().errors_reported(), before);
+}
+
 TEST_F(SaleTillEntry, WithoutAShiftTheClosedPanelShowsAndNothingIsCached) {
     open_pos();
     EXPECT_EQ(page(), nullptr);

@@ -7,6 +7,7 @@
 
 #include "app/screens/pos/tile_page.h"
 #include "app/tables.h"
+#include "store/product_folds.h"
 
 namespace varokan::app {
 namespace {
@@ -34,6 +35,13 @@ std::string ids(const std::vector<const Record*>& goods) {
 }
 
 const std::string QUICK(QUICK_TAB);
+
+// The folded search texts of `list`, as the store keeps them beside its product list.
+ProductFolds folds_of(const Records& list) {
+    ProductFolds folds{&list, {}};
+    for (const Record& p : list) folds.folds.push_back(fold_product(p));
+    return folds;
+}
 
 TEST(TileFilter, ChipAndSearchChooseTheGoodsInStoreOrder) {
     const Records list = shop();
@@ -63,9 +71,17 @@ TEST(TileFilter, ChipAndSearchChooseTheGoodsInStoreOrder) {
         {"Hamısı", "123", "bf"},     // a digit fragment of it still finds it (and b's code)
         {"Hamısı", "4760001000028 2000000123456", "b"},  // codes joined by one space
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ids(filter_goods(list, TileFilter{c.chip, c.query})), c.want)
-            << "chip '" << c.chip << "' search '" << c.query << "'";
+    // The same goods whether each product's texts are folded during the search or were
+    // folded beforehand; folds made for another list of as many goods are not used.
+    const ProductFolds folded = folds_of(list);
+    const Records renamed(list.size(), Record{{"name", "Çay"}, {"barcode", "4760001000028"}});
+    const ProductFolds foreign = folds_of(renamed);
+    for (const ProductFolds* folds : {static_cast<const ProductFolds*>(nullptr), &folded, &foreign}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(ids(filter_goods(list, TileFilter{c.chip, c.query}, {}, folds)), c.want)
+                << "chip '" << c.chip << "' search '" << c.query << "' folds "
+                << (folds == &folded ? "of the list" : folds ? "of another list" : "none");
+        }
     }
 }
 
