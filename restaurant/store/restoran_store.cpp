@@ -182,6 +182,8 @@ void complete_order_tables(Database& db) {
 
 RestoranStore::RestoranStore(const std::string& mode, const std::optional<std::string>& db_path)
     : DataStore(mode, db_path) {
+    // A damaged file is read as it stands: nothing may be written to it.
+    if (!db_ok()) return;
     _rs_migrate();
     reload_products();
 }
