@@ -47,8 +47,9 @@ struct Kitchen : bench::BenchStore {
                 "INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) "
                 "VALUES (?, ?, ?, ?, ?)",
                 lines);
-            db.run("UPDATE products SET rs_kind = 'dish' WHERE id IN (SELECT product_id FROM "
-                   "rs_recipe_items)");
+            db.run(
+                "UPDATE products SET rs_kind = 'dish' WHERE id IN (SELECT product_id FROM "
+                "rs_recipe_items)");
         });
         store->reload_products();
         rs.rs_recalc_costs();

@@ -1,10 +1,10 @@
 // Paying a bill: one core sale of the bill's chargeable lines under the front-office
 // shift, with the acting staff member as its cashier, and the bill marked paid with the
 // figures charged. The bill is read, the sale recorded and the bill updated in one
-// transaction, so a failure leaves neither and of two terminals paying one bill at the same
-// moment only one books the sale. A terminal's sale id makes a repeated call harmless; a payment a terminal took
-// offline is recorded even when the bill was closed meanwhile, and such clashes are kept
-// for the manager beside the audit log.
+// transaction, so a failure leaves neither and of two terminals paying one bill at the
+// same moment only one books the sale. A terminal's sale id makes a repeated call
+// harmless; a payment a terminal took offline is recorded even when the bill was closed
+// meanwhile, and such clashes are kept for the manager beside the audit log.
 #include "restaurant/store/order_payment.h"
 
 #include <algorithm>
@@ -259,8 +259,10 @@ Record RestoranStore::rs_pay(const std::string& oid, const Record& staff, const 
         conn().transaction([&] {
             // A call sent again with its sale id finds the sale recorded: nothing more is
             // written.
-            if (!sid.empty() && !conn().scalar("SELECT 1 FROM sales WHERE id = ?", {sid}).is_null()) {
-                const Record paid = conn().scalar("SELECT id FROM rs_orders WHERE sale_id = ?", {sid});
+            if (!sid.empty() &&
+                !conn().scalar("SELECT 1 FROM sales WHERE id = ?", {sid}).is_null()) {
+                const Record paid =
+                    conn().scalar("SELECT id FROM rs_orders WHERE sale_id = ?", {sid});
                 repeat = with_given(rs_order(paid.is_null() ? oid : text_of(paid)), given);
                 return;
             }

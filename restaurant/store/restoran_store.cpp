@@ -201,8 +201,7 @@ void RestoranStore::_rs_migrate() {
         // A restaurant sells what its recipes say before every receipt is typed in: stock
         // may go below zero, unless this database chose otherwise before its first
         // restaurant start.
-        if (read_meta(db, "rs_schema").is_null() &&
-            read_meta(db, "allow_negative_stock").is_null())
+        if (read_meta(db, "rs_schema").is_null() && read_meta(db, "allow_negative_stock").is_null())
             write_meta(db, "allow_negative_stock", "1");
         write_meta(db, "rs_schema", std::to_string(RS_SCHEMA));
     });

@@ -31,8 +31,8 @@ class UnitCosts {
   public:
     UnitCosts(Database& db, RecipeMap recipes) : recipes_(std::move(recipes)) {
         db.each_row("SELECT id, cost, rs_yield FROM products", {}, [&](sqlite3_stmt* st) {
-            rows_[text_of(Database::value_at(st, 0))] = {
-                number_of(Database::value_at(st, 1)), number_of(Database::value_at(st, 2), 1.0)};
+            rows_[text_of(Database::value_at(st, 0))] = {number_of(Database::value_at(st, 1)),
+                                                         number_of(Database::value_at(st, 2), 1.0)};
         });
     }
 
@@ -114,10 +114,10 @@ void RestoranStore::write_costs(const std::vector<std::pair<std::string, double>
             reload_products();
             if (!rule) return;
             for (size_t i = 0; i < costs.size(); ++i)
-                ops::write_audit_row(*this, *rule,
-                                     {{"pid", costs[i].first},
-                                      {"patch", Record{{"cost", costs[i].second}}}},
-                                     before[i], nullptr);
+                ops::write_audit_row(
+                    *this, *rule,
+                    {{"pid", costs[i].first}, {"patch", Record{{"cost", costs[i].second}}}},
+                    before[i], nullptr);
         });
     } catch (...) {
         // The list was read from costs that are now undone.

@@ -49,16 +49,15 @@ class BillRaces : public OrderTest {
         const std::string path = db_file("restoran");
         std::vector<std::vector<ChildReport>> rounds;
         for (const std::string& oid : bills)
-            rounds.push_back(run_together(
-                2, {[&](int) { store = open_store("restoran", path); },
-                    [&](int process) { return act(oid, process); }}));
+            rounds.push_back(run_together(2, {[&](int) { store = open_store("restoran", path); },
+                                              [&](int process) { return act(oid, process); }}));
         open("restoran");
         return rounds;
     }
 
     Record pay(const std::string& oid, const std::string& sale_id) {
-        return rs().rs_pay(oid, leyla, "Nağd", nullptr, nullptr, nullptr, sale_id, nullptr,
-                           nullptr, false, nullptr);
+        return rs().rs_pay(oid, leyla, "Nağd", nullptr, nullptr, nullptr, sale_id, nullptr, nullptr,
+                           false, nullptr);
     }
 
     Record leyla;
@@ -99,8 +98,8 @@ TEST_F(BillRaces, OfTwoTerminalsPayingOneBillAtOnceOneBooksTheSaleTheOtherIsRefu
 TEST_F(BillRaces, OfTwoTerminalsLockingOneBillAtOnceOneHoldsItTheOtherIsToldWho) {
     const auto rounds = race([&](const std::string& oid, int process) {
         const std::string term = "term" + std::to_string(process);
-        const Record busy = rs().rs_lock_order(oid, term, "Kassa " + std::to_string(process),
-                                               false, nullptr);
+        const Record busy =
+            rs().rs_lock_order(oid, term, "Kassa " + std::to_string(process), false, nullptr);
         return busy.is_null() ? "won " + term : "busy: " + text_of(busy["name"]);
     });
     for (size_t i = 0; i < rounds.size(); ++i) {
@@ -110,8 +109,8 @@ TEST_F(BillRaces, OfTwoTerminalsLockingOneBillAtOnceOneHoldsItTheOtherIsToldWho)
         const Record lock = store->conn().query_one(
             "SELECT lock_term, lock_name FROM rs_orders WHERE id = ?", {bills[i]});
         const std::string holder = text_of(lock["lock_term"]);
-        EXPECT_EQ(got, (std::vector<std::string>{"busy: " + text_of(lock["lock_name"]),
-                                                 "won " + holder}))
+        EXPECT_EQ(
+            got, (std::vector<std::string>{"busy: " + text_of(lock["lock_name"]), "won " + holder}))
             << "round " << i;
     }
 }

@@ -45,11 +45,12 @@ TEST_F(RestoranSharedFile, TwoProgramsOpeningTheFileAtOnceMakeOneDailyCopyWithou
                 open_store("restoran", path)->close();
                 fs::remove_all(folder / "backups");
             }
-            const auto reports = run_together(2, {nullptr, [&](int) {
-                                                      ::testing::internal::CaptureStdout();
-                                                      open_store("restoran", path)->close();
-                                                      return ::testing::internal::GetCapturedStdout();
-                                                  }});
+            const auto reports =
+                run_together(2, {nullptr, [&](int) {
+                                     ::testing::internal::CaptureStdout();
+                                     open_store("restoran", path)->close();
+                                     return ::testing::internal::GetCapturedStdout();
+                                 }});
             for (const ChildReport& r : reports) {
                 EXPECT_TRUE(r.ok) << r.text;
                 EXPECT_EQ(r.text, "");
