@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -64,15 +65,30 @@ fs::path with_suffix(fs::path p, const char* suffix) {
     return p;
 }
 
+// Puts the finished copy `tmp` under `path` unless a file stands there already; false then,
+// and `tmp` is gone either way. A file system without hard links gets the plain rename.
+bool publish_unless_there(const fs::path& tmp, const fs::path& path) {
+    const bool linked = ::link(tmp.c_str(), path.c_str()) == 0;
+    const bool taken = !linked && errno == EEXIST;
+    if (!linked && !taken) {
+        fs::rename(tmp, path);
+        return true;
+    }
+    remove_quietly(tmp);
+    return linked;
+}
+
 }  // namespace
 
 // The temporary file is this process's own: two tills opening a shared file in the same
 // minute both make the day's copy, and neither may write into or rename the other's.
-void copy_database(Database& conn, const std::string& path) {
+bool copy_database(Database& conn, const std::string& path, bool keep_existing) {
     const fs::path tmp = path + ".tmp" + std::to_string(::getpid());
     try {
         db_copy(conn, tmp.string());
+        if (keep_existing) return publish_unless_there(tmp, path);
         fs::rename(tmp, path);
+        return true;
     } catch (...) {
         remove_quietly(tmp);
         remove_quietly(with_suffix(tmp, "-journal"));
@@ -334,7 +350,9 @@ std::string DataStore::backup(bool force) {
     const fs::path path = fs::path(backup_dir_) / _backup_name(iso_seconds(now()), force);
     std::error_code ec;
     if (!force && fs::exists(path, ec)) return path.string();
-    copy_database(conn(), path);
+    // Two programs opening the file at once both get here: the day's first copy stays, and
+    // the one that finds it made leaves the folder to it.
+    if (!copy_database(conn(), path, !force)) return path.string();
     _prune_backups(backup_dir_);
     sync_images((fs::path(base_dir_) / "images").string(),
                 (fs::path(backup_dir_) / "images").string());

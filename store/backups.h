@@ -18,8 +18,10 @@ constexpr size_t SAFETY_KEEP = 5;
 class Database;
 
 // Copies the database open on `conn` to `path` through a temporary file of this process
-// renamed at the end, so that a copy broken off half-way never stands under its name.
-void copy_database(Database& conn, const std::string& path);
+// renamed at the end, so that a copy broken off half-way never stands under its name. With
+// `keep_existing`, a file that another process put under `path` meanwhile stays and this
+// copy is dropped; returns whether this copy is the one under `path`.
+bool copy_database(Database& conn, const std::string& path, bool keep_existing = false);
 
 // Whether the backup file `name` (a bare file name) belongs to edition `mode`. Daily and
 // forced copies belong by their label; safety copies ("berpadan_evvel_", "yenilemeden_evvel_",

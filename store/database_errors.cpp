@@ -52,6 +52,9 @@ const char* message_for(int primary_code) {
 }  // namespace
 
 DbError db_library_error(int code, const std::string& sqlite_text) {
+    // A list of tables that does not read is damage, whatever code the library gives it:
+    // depending on where the broken text lies it reports a plain error instead.
+    if (sqlite_text.starts_with("malformed database schema")) code = SQLITE_CORRUPT;
     return DbError(code, message_for(code & 0xff), sqlite_text);
 }
 

@@ -185,8 +185,18 @@ void db_copy(Database& conn, const std::string& dest_path) {
         remove_if_exists(dest_path + "-journal");
         conn.exec("ATTACH DATABASE " + quote_sql_text(dest_path) + " AS bak KEY " + key_literal());
         try {
+            // The export reads table after table: one read transaction, begun by reading
+            // the list of tables, makes it a copy of one state of the file while another
+            // process writes to it or adds tables.
+            conn.exec("BEGIN");
+            schema_entries(conn);
             conn.exec("SELECT sqlcipher_export('bak')");
+            conn.exec("COMMIT");
         } catch (...) {
+            try {
+                conn.exec("ROLLBACK");
+            } catch (...) {
+            }
             try {
                 conn.exec("DETACH DATABASE bak");
             } catch (...) {

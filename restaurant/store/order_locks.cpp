@@ -51,23 +51,30 @@ Record RestoranStore::rs_lock_order(const std::string& oid, const std::string& t
                                     const Record& name, bool force, const Record& staff) {
     if (term.empty()) throw ValidationError("Terminal göstərilməyib");
     Database& db = conn();
-    const Record bill = db.query_one(LOCK_COLUMNS_SQL, {oid});
-    if (bill.is_null()) throw ValidationError("Hesab tapılmadı");
-    const TimePoint at = now();
-    const std::optional<Record> holder = rs_lock_holder(bill, term, at);
-    Record who;
-    if (holder) {
-        if (!force) return *holder;
-        // Taking a bill from a terminal that is working on it is the manager's decision:
-        // the role comes from the caller's session, never from the record it sent.
-        who = _rs_acting_staff(staff);
-        if (text_of(who["role"]) != "manager")
-            throw PermissionError("Başqa terminalda açıq hesabı yalnız menecer ala bilər");
-    }
+    Record bill, busy, who;
+    std::optional<Record> holder;
+    // The lock is read and taken under one write lock: of two terminals taking a free bill
+    // at the same moment, the second finds it held by the first.
     db.transaction([&] {
+        bill = db.query_one(LOCK_COLUMNS_SQL, {oid});
+        if (bill.is_null()) throw ValidationError("Hesab tapılmadı");
+        const TimePoint at = now();
+        holder = rs_lock_holder(bill, term, at);
+        if (holder) {
+            if (!force) {
+                busy = *holder;
+                return;
+            }
+            // Taking a bill from a terminal that is working on it is the manager's decision:
+            // the role comes from the caller's session, never from the record it sent.
+            who = _rs_acting_staff(staff);
+            if (text_of(who["role"]) != "manager")
+                throw PermissionError("Başqa terminalda açıq hesabı yalnız menecer ala bilər");
+        }
         db.run("UPDATE rs_orders SET lock_term = ?, lock_name = ?, lock_at = ? WHERE id = ?",
                {term, cut_chars(text_of(name), RS_LOCK_NAME_CHARS), iso_seconds(at), oid});
     });
+    if (!busy.is_null()) return busy;
     if (holder) audit("Front office: hesab ələ keçirildi", takeover_details(bill, *holder, who));
     return nullptr;
 }

@@ -1,9 +1,10 @@
 // Paying a bill: one core sale of the bill's chargeable lines under the front-office
 // shift, with the acting staff member as its cashier, and the bill marked paid with the
-// figures charged. The sale and the bill's update are one transaction, so a failure leaves
-// neither. A terminal's sale id makes a repeated call harmless; a payment a terminal took
-// offline is recorded even when the bill was closed meanwhile, and such clashes are kept
-// for the manager beside the audit log.
+// figures charged. The bill is read, the sale recorded and the bill updated in one
+// transaction, so a failure leaves neither and of two terminals paying one bill at the
+// same moment only one books the sale. A terminal's sale id makes a repeated call
+// harmless; a payment a terminal took offline is recorded even when the bill was closed
+// meanwhile, and such clashes are kept for the manager beside the audit log.
 #include "restaurant/store/order_payment.h"
 
 #include <algorithm>
@@ -147,6 +148,8 @@ Record paid_columns(const PaymentPlan& p, const Record& sale) {
             {"shift_id", member(sale, "shift_id")}};
 }
 
+// Closes the bill, only while it is still open: a bill that another terminal closed
+// meanwhile is refused, and the payment's transaction is undone with it.
 void mark_paid(Database& db, const std::string& order_id, const Record& columns) {
     std::string sets;
     Params values;
@@ -155,7 +158,8 @@ void mark_paid(Database& db, const std::string& order_id, const Record& columns)
         values.push_back(value);
     }
     values.push_back(order_id);
-    db.run("UPDATE rs_orders SET " + sets + " WHERE id = ?", values);
+    if (db.run("UPDATE rs_orders SET " + sets + " WHERE id = ? AND status = 'open'", values) != 1)
+        throw ValidationError(ORDER_CLOSED);
 }
 
 std::string double_payment_text(const PaymentPlan& p, const Record& sale) {
@@ -196,30 +200,24 @@ Record pay_shift(RestoranStore& store, const Record& shift_id, bool offline) {
     return shift;
 }
 
-// Steps that write: the sale and, for a bill still open, the bill marked paid, in one
-// transaction; a late payment of a closed bill keeps its clash instead. The audit rows
-// follow once both are stored.
-Record record_payment(RestoranStore& store, const PaymentPlan& p, const std::string& sale_id,
-                      const Record& at, bool offline, const Record& given) {
-    Record sale;
-    try {
-        store.conn().transaction([&] {
-            sale = store.add_sale(member(p.charge, "items"), p.total, p.method,
-                                  member(p.staff, "name"), "rs:" + text_of(member(p.staff, "id")),
-                                  p.shift_id, sale_extra(p),
-                                  sale_id.empty() ? Record() : Record(sale_id), at, offline);
-            if (p.late)
-                record_clash(store.conn(), DOUBLE_PAYMENT, p, sale, double_payment_text(p, sale));
-            else if (!p.server_charge.is_null())
-                record_clash(store.conn(), CHARGE_DIFFERS, p, sale, charge_difference_text(p));
-            if (!p.late)
-                mark_paid(store.conn(), text_of(member(p.order, "id")), paid_columns(p, sale));
-        });
-    } catch (...) {
-        // The sale refreshed the product list from stock changes that are now undone.
-        if (!sale.is_null()) store.reload_products();
-        throw;
-    }
+// Steps that write, inside the payment's transaction: the sale and, for a bill still open,
+// the bill marked paid; a late payment of a closed bill keeps its clash instead. `sale` is
+// the recorded sale as soon as it is written.
+void record_payment(RestoranStore& store, const PaymentPlan& p, const std::string& sale_id,
+                    const Record& at, bool offline, Record& sale) {
+    sale = store.add_sale(member(p.charge, "items"), p.total, p.method, member(p.staff, "name"),
+                          "rs:" + text_of(member(p.staff, "id")), p.shift_id, sale_extra(p),
+                          sale_id.empty() ? Record() : Record(sale_id), at, offline);
+    if (p.late)
+        record_clash(store.conn(), DOUBLE_PAYMENT, p, sale, double_payment_text(p, sale));
+    else if (!p.server_charge.is_null())
+        record_clash(store.conn(), CHARGE_DIFFERS, p, sale, charge_difference_text(p));
+    if (!p.late) mark_paid(store.conn(), text_of(member(p.order, "id")), paid_columns(p, sale));
+}
+
+// What a payment answers once it is stored, with its audit rows.
+Record payment_answer(RestoranStore& store, const PaymentPlan& p, const Record& sale,
+                      const Record& given) {
     if (p.late) {
         store.audit(DOUBLE_PAYMENT, double_payment_text(p, sale));
         Record shown = p.order;
@@ -252,31 +250,47 @@ Record RestoranStore::rs_pay(const std::string& oid, const Record& staff, const 
     PaymentPlan p;
     p.staff = _rs_acting_staff(staff);
     if (!rs_can(p.staff, "pay", rs_fo_settings())) throw PermissionError(NO_PAY_RIGHT);
-
-    // A call sent again with its sale id finds the sale recorded: nothing more is written.
     const std::string sid = given_sale_id(sale_id);
-    if (!sid.empty() && !conn().scalar("SELECT 1 FROM sales WHERE id = ?", {sid}).is_null()) {
-        const Record paid = conn().scalar("SELECT id FROM rs_orders WHERE sale_id = ?", {sid});
-        return with_given(rs_order(paid.is_null() ? oid : text_of(paid)), given);
-    }
 
-    p.order = rs_order(oid);
-    if (p.order.is_null()) throw ValidationError(NO_ORDER);
-    p.late = text_of(member(p.order, "status")) != "open";
-    if (p.late && !offline) throw ValidationError(ORDER_CLOSED);
-    // A payment at the till needs the bill's lock like every other write; one that a
-    // terminal already took offline is money in the drawer and is never refused for it.
-    if (!offline) _rs_lock_guard(text_of(p.order["id"]), staff);
-    p.shift_id = pay_shift(*this, shift_id, offline);
-    p.method = checked_method(method);
-    p.charge = chargeable_part(p.order, charged);
-    p.total = charge_figure(p.charge, "total");
-    p.parts = pay_parts(p.method, p.total, card_part);
-    if (present(charged) && !p.late) {
-        const Record own = rs_charge(p.order);
-        if (std::fabs(number_of(own["total"]) - p.total) > CHARGE_TOLERANCE) p.server_charge = own;
+    // The bill is read and paid under one write lock: of two terminals paying it at the
+    // same moment the second finds it paid, or finds its own sale when it sent the same id.
+    Record repeat, sale;
+    try {
+        conn().transaction([&] {
+            // A call sent again with its sale id finds the sale recorded: nothing more is
+            // written.
+            if (!sid.empty() &&
+                !conn().scalar("SELECT 1 FROM sales WHERE id = ?", {sid}).is_null()) {
+                const Record paid =
+                    conn().scalar("SELECT id FROM rs_orders WHERE sale_id = ?", {sid});
+                repeat = with_given(rs_order(paid.is_null() ? oid : text_of(paid)), given);
+                return;
+            }
+            p.order = rs_order(oid);
+            if (p.order.is_null()) throw ValidationError(NO_ORDER);
+            p.late = text_of(member(p.order, "status")) != "open";
+            if (p.late && !offline) throw ValidationError(ORDER_CLOSED);
+            // A payment at the till needs the bill's lock like every other write; one that a
+            // terminal already took offline is money in the drawer and is never refused for it.
+            if (!offline) _rs_lock_guard(text_of(p.order["id"]), staff);
+            p.shift_id = pay_shift(*this, shift_id, offline);
+            p.method = checked_method(method);
+            p.charge = chargeable_part(p.order, charged);
+            p.total = charge_figure(p.charge, "total");
+            p.parts = pay_parts(p.method, p.total, card_part);
+            if (present(charged) && !p.late) {
+                const Record own = rs_charge(p.order);
+                if (std::fabs(number_of(own["total"]) - p.total) > CHARGE_TOLERANCE)
+                    p.server_charge = own;
+            }
+            record_payment(*this, p, sid, at, offline, sale);
+        });
+    } catch (...) {
+        // The sale refreshed the product list from stock changes that are now undone.
+        if (!sale.is_null()) reload_products();
+        throw;
     }
-    return record_payment(*this, p, sid, at, offline, given);
+    return repeat.is_null() ? payment_answer(*this, p, sale, given) : repeat;
 }
 
 Records RestoranStore::rs_pay_clashes(const Record& staff) {

@@ -182,24 +182,29 @@ void complete_order_tables(Database& db) {
 
 RestoranStore::RestoranStore(const std::string& mode, const std::optional<std::string>& db_path)
     : DataStore(mode, db_path) {
+    // A damaged file is read as it stands: nothing may be written to it.
+    if (!db_ok()) return;
     _rs_migrate();
     reload_products();
 }
 
 void RestoranStore::_rs_migrate() {
     Database& db = conn();
-    const std::set<std::string> cols = column_names(db, "products");
+    // One transaction that reads what is there and adds what is missing: of two programs
+    // opening the file at once, the second finds the restaurant part made by the first.
     db.transaction([&] {
+        const std::set<std::string> cols = column_names(db, "products");
         add_missing_columns(db, "products", cols, RS_PRODUCT_COLUMNS);
         if (!cols.count("rs_kind")) sort_existing_products(db);
+        db.exec(RS_SCHEMA_SQL);
+        complete_order_tables(db);
+        // A restaurant sells what its recipes say before every receipt is typed in: stock
+        // may go below zero, unless this database chose otherwise before its first
+        // restaurant start.
+        if (read_meta(db, "rs_schema").is_null() && read_meta(db, "allow_negative_stock").is_null())
+            write_meta(db, "allow_negative_stock", "1");
+        write_meta(db, "rs_schema", std::to_string(RS_SCHEMA));
     });
-    db.exec(RS_SCHEMA_SQL);
-    db.transaction([&] { complete_order_tables(db); });
-    // A restaurant sells what its recipes say before every receipt is typed in: stock may
-    // go below zero, unless this database chose otherwise before its first restaurant start.
-    if (read_meta(db, "rs_schema").is_null() && read_meta(db, "allow_negative_stock").is_null())
-        write_meta(db, "allow_negative_stock", "1");
-    write_meta(db, "rs_schema", std::to_string(RS_SCHEMA));
 }
 
 const ops::OpSpec* RestoranStore::edition_operation(const std::string& name) const {

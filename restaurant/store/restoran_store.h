@@ -164,6 +164,9 @@ class RestoranStore : public DataStore, public RestoranInterface {
     void change_stock_of(const SaleItem& line, double delta, int depth, const std::string& source);
     // The time stock moves are stamped with: the moment of the sale or refund under way.
     std::string move_time() const;
+    // Writes each product's new cost (product id, cost) in one transaction, reloads the
+    // product list once and journals every cost as a product edit of it would.
+    void write_costs(const std::vector<std::pair<std::string, double>>& costs);
 
     // Set while a sale or a refund is being written: its own time, to the second, so that
     // a sale replayed later from an offline till lands its moves in its own period.

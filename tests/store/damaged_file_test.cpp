@@ -45,6 +45,35 @@ std::set<std::string> files_under(const fs::path& folder) {
     return names;
 }
 
+// Writes `bytes` over the start of page `page` (counted from 1) of the file at `path`.
+void overwrite_page(const std::string& path, int64_t page, int64_t page_size,
+                    const std::string& bytes) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp((page - 1) * page_size);
+    f << bytes;
+}
+
+// The page of the file whose damage leaves the list of tables unreadable: the products
+// table's long text runs on from the first page into a page of its own, found by trying
+// each page in turn; 0 when there is none.
+int64_t schema_text_page(const std::string& path, int64_t page_size) {
+    const std::string whole = read_file_bytes(path);
+    const int64_t pages = static_cast<int64_t>(whole.size()) / page_size;
+    for (int64_t page = 2; page <= pages; ++page) {
+        const std::string kept = whole.substr((page - 1) * page_size, page_size);
+        overwrite_page(path, page, page_size, kept.substr(0, 100) + std::string(64, '\x5a'));
+        bool unreadable = false;
+        try {
+            db_connect_read_only(path)->scalar("SELECT COUNT(*) FROM sqlite_master");
+        } catch (const DbError& e) {
+            unreadable = e.sqlite_text().find("malformed database schema") != std::string::npos;
+        }
+        overwrite_page(path, page, page_size, kept);
+        if (unreadable) return page;
+    }
+    return 0;
+}
+
 // A market store with goods and three sales, closed; `damage()` then overwrites bytes of
 // the page of the sales table and of the page of its date index, pages in the middle of the
 // file, so that it still opens but fails the integrity check.
@@ -243,6 +272,50 @@ TEST_F(DamagedFile, AFileOfRandomBytesDoesNotOpenAndSaysWhatToRestore) {
     }
     EXPECT_EQ(digest_of(db_file()), before);
     EXPECT_EQ(digest_of(aside()), before);
+}
+
+// The list of tables itself cannot be read: no statement runs on the file. That is damage
+// like any other, told with the file, its copy and the newest sound backup, whether the
+// text of a table was changed so that it does not parse or a page holding it was damaged.
+TEST_F(DamagedFile, AFileWhoseListOfTablesCannotBeReadSaysWhatToRestore) {
+    const std::string whole = dir.file("butov.db");
+    fs::copy_file(db_file(), whole);
+    const int64_t text_page = schema_text_page(whole, page_size);
+    ASSERT_GT(text_page, 0);
+    const std::string daily = dir.file("backups/Baza Varokan 01.03.2025.db");
+    const std::vector<std::pair<std::string, std::function<void()>>> breaks = {
+        {"a table's text that does not parse",
+         [&] {
+             auto db = db_connect(db_file());
+             db->exec("PRAGMA writable_schema = ON");
+             db->exec("UPDATE sqlite_master SET sql = 'CREATE TABLE sales(' WHERE name = 'sales'");
+         }},
+        {"a damaged page of the text",
+         [&] { overwrite_page(db_file(), text_page, page_size, std::string(164, '\x5a')); }},
+    };
+    for (const auto& [what, damage_it] : breaks) {
+        SCOPED_TRACE(what);
+        fs::copy_file(whole, db_file(), fs::copy_options::overwrite_existing);
+        fs::remove(aside());
+        damage_it();
+        const std::string before = digest_of(db_file());
+        try {
+            open("market");
+            ADD_FAILURE() << "a store was opened";
+        } catch (const DamagedFileError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Baza faylı oxunmadı: " + db_file(), 0), 0u) << message;
+            EXPECT_NE(message.find("Faylın surəti: " + aside()), std::string::npos) << message;
+            EXPECT_NE(message.find("Ən yeni sağlam ehtiyat nüsxə: " + daily), std::string::npos)
+                << message;
+            EXPECT_NE(e.sqlite_text().find("malformed database schema"), std::string::npos);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.what() << " (" << e.sqlite_text() << ")";
+        }
+        store.reset();
+        EXPECT_EQ(digest_of(db_file()), before);
+        EXPECT_TRUE(fs::exists(aside()) && digest_of(aside()) == before);
+    }
 }
 
 TEST_F(DamagedFile, AnOldPlainFileThatIsDamagedIsNotConverted) {

@@ -2,8 +2,10 @@
 
 #include "store/audited.h"
 #include "store/clock.h"
+#include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
+#include "store/file_bytes.h"
 #include "tests/restaurant/store/restoran_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -143,6 +145,27 @@ TEST_F(RestoranSchema, OrderLinesWithoutUidGetOneAtTheNextOpening) {
     EXPECT_EQ(uids[0]["uid"], "i" + text_of(uids[0]["id"]));
     EXPECT_EQ(uids[1]["uid"], "abc");
     EXPECT_EQ(uids[2]["uid"], "i" + text_of(uids[2]["id"]));
+}
+
+// A damaged restaurant file opens for reading only, as every edition's does: the restaurant
+// part is not brought up to date on it, its bytes stay as they are, and the user is told.
+TEST_F(RestoranSchema, ADamagedFileOpensForReadingOnlyWithTheNotice) {
+    make("Düyü", "raw", "kq", 2.0, 10.0);
+    store->close();
+    store.reset();
+    const std::string path = db_file("restoran");
+    damage_pages(path, {"sales"});
+    const std::string before = sha256_hex(read_file_bytes(path));
+
+    open("restoran");
+    EXPECT_FALSE(store->db_ok());
+    EXPECT_EQ(store->damage_notice().rfind("Baza faylı zədələnib: " + path + "\n\n", 0), 0u)
+        << store->damage_notice();
+    EXPECT_EQ(store->products()->size(), 1u);
+    EXPECT_THROW(store->add_product(product("Çay")), DbError);
+    store->close();
+    store.reset();
+    EXPECT_EQ(sha256_hex(read_file_bytes(path)), before);
 }
 
 TEST_F(RestoranSchema, RestaurantOperationsAreServedOnlyByTheRestaurantStore) {

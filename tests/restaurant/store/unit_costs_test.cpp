@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/restaurant/store/restoran_fixture.h"
 
 using namespace varokan;
@@ -54,6 +56,31 @@ TEST_F(UnitCosts, RecalculationWritesOnlyCostsThatMovedThroughTheAuditedUpdate) 
     EXPECT_EQ(audit_details("Məhsul dəyişdirildi"), (Texts{"Salat — maya: 0.1234 → 0.1235"}));
     line("yoxdur", tomato, 1);  // lines of an owner that is gone are skipped
     EXPECT_EQ(rs().rs_recalc_costs(), 0);
+}
+
+// Costs that moved together are written as one batch: the product list is read once for
+// all of them, and each still has its journal row.
+TEST_F(UnitCosts, CostsThatMovedTogetherAreWrittenWithOneReadOfTheProductList) {
+    const std::vector<std::pair<std::string, double>> dishes = {
+        {"Salat", 0.5}, {"Şorba", 0.25}, {"Dolma", 1.0}};
+    Texts ids;
+    for (const auto& [name, tomatoes] : dishes) {
+        ids.push_back(make(name, "dish", "porsiya"));
+        line(ids.back(), tomato, tomatoes);
+    }
+    EXPECT_EQ(rs().rs_recalc_costs(), 3);
+    sql("UPDATE products SET cost = 4 WHERE id = ?", {tomato});  // from 2 to 4
+    const int64_t version = store->products_ver();
+
+    EXPECT_EQ(rs().rs_recalc_costs(), 3);
+    EXPECT_EQ(store->products_ver(), version + 1);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_DOUBLE_EQ(listed_cost(ids[i]), 4 * dishes[i].second) << dishes[i].first;
+    const Texts rows = audit_details("Məhsul dəyişdirildi");
+    ASSERT_GE(rows.size(), 3u);
+    std::multiset<std::string> last(rows.end() - 3, rows.end());
+    EXPECT_EQ(last, (std::multiset<std::string>{"Dolma — maya: 2 → 4", "Salat — maya: 1 → 2",
+                                                "Şorba — maya: 0.5 → 1"}));
 }
 
 TEST_F(UnitCosts, ArchivedOwnerIsWrittenOnEveryRecalculation) {
