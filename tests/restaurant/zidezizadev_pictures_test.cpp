@@ -7,6 +7,7 @@
 #include "tests/restaurant/looks.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/entry.h"
+#include "ui/theme.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -77,6 +78,21 @@ TEST_P(RsWindowPictures, TopBar) {
     ui::Widget* theme = find(*window->sidebar, "Button", "—");
     ASSERT_NE(theme, nullptr);
     EXPECT_LT(last->root_x() + last->width(), theme->root_x());
+}
+
+// The top bar after the light/dark switch from the other look: the picture of the look
+// switched to, on a window of the till's 1200 logical pixels.
+TEST_P(RsWindowPictures, TopBarAfterTheSwitch) {
+    ui::set_appearance_mode(GetParam().mode == std::string("dark") ? "light" : "dark");
+    window->set_scaling(GetParam().scaling);
+    window->geometry("1200x750+0+0");
+    window->settings["business_name"] = "Çinar";
+    sign_in("Admin", "rep_sales");
+    app::loop::wait(100);
+    window->_toggle_theme();
+    app::loop::wait(150);
+    ASSERT_EQ(ui::appearance_mode(), GetParam().mode);
+    app::loop::screenshot("restoran_topbar_switched" + GetParam().tail());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RsWindowPictures, ::testing::ValuesIn(shots()), shot_name);

@@ -159,6 +159,59 @@ TEST_F(RsWindowTest, OnANarrowWindowEveryTabStaysClearOfTheControls) {
     }
 }
 
+// Every tab of the top bar mapped whole and ending before the window buttons.
+void expect_tabs_clear(RsTestWindow& window) {
+    ui::Widget* controls = window.sidebar->children().at(2).get();
+    for (const auto& tab : window._nav_tabs) {
+        ui::Widget* button = ui::find_widget(window, tab.button);
+        ASSERT_NE(button, nullptr) << tab.group;
+        EXPECT_TRUE(button->mapped()) << tab.group;
+        EXPECT_GE(button->width(), button->req_width()) << tab.group << ": cut";
+        EXPECT_LE(button->root_x() + button->width(), controls->root_x()) << tab.group;
+    }
+}
+
+TEST_F(RsWindowTest, TheLightDarkSwitchKeepsTheTabsFittedToANarrowWindow) {
+    // The switch rebuilds the bar at the width it had: the tabs are fitted again all the
+    // same, in both directions.
+    window->geometry("1200x750+0+0");
+    sign_in("Admin");
+    app::loop::wait(100);
+    ASSERT_EQ(window->_nav_tabs.size(), 7u);
+    for (const char* mode : {"dark", "light"}) {
+        SCOPED_TRACE(mode);
+        ui::set_appearance_mode(mode == std::string("dark") ? "light" : "dark");
+        window->_toggle_theme();
+        app::loop::wait(100);
+        ASSERT_EQ(ui::appearance_mode(), mode);
+        expect_tabs_clear(*window);
+    }
+}
+
+TEST_F(RsWindowTest, TabsStandStillWhenTheCurrentOneTurnsBold) {
+    // A window wide enough for the full tab font: each tab keeps its place and width
+    // whichever group is current, also a bold tab before it or the tab itself.
+    window->geometry("1600x750+0+0");
+    sign_in("Admin");
+    app::loop::wait(100);
+    auto places = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& tab : window->_nav_tabs) {
+            ui::Widget* button = ui::find_widget(*window, tab.button);
+            out.emplace_back(button->root_x(), button->width());
+        }
+        return out;
+    };
+    const auto at_home = places();
+    for (const char* view : {"products", "stock", "rep_sales", "fo_setup"}) {
+        SCOPED_TRACE(view);
+        window->_navigate(view);
+        app::loop::wait(50);
+        EXPECT_EQ(places(), at_home);
+        expect_tabs_clear(*window);
+    }
+}
+
 TEST_F(RsWindowTest, LeavingAnAdministrativeScreenRefreshesTheSettings) {
     sign_in("Super", "settings");
     const std::string stored = text_of(window->store->get_settings()["business_name"]);
