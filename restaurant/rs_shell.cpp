@@ -308,6 +308,12 @@ void ZidezizaDev::_close_menu() {
     _menu_overlay = {};
 }
 
+bool ZidezizaDev::_escape_menu() {
+    if (!menu_open()) return app::MainWindow::_escape_menu();
+    _close_menu();
+    return true;
+}
+
 std::vector<ZidezizaDev::MenuItem> ZidezizaDev::_menu_items() {
     std::vector<MenuItem> items;
     // The password change acts for an administrator alone: the service login, an

@@ -381,6 +381,22 @@ TEST_F(RsWindowTest, UserMenuItemsCloseTheMenuBeforeTheyRun) {
     EXPECT_TRUE(window->_is_dark());
 }
 
+TEST_F(RsWindowTest, EscapeClosesTheUserMenuAndLeavesTheScreen) {
+    window->_bind_global_keys();  // as start-up does
+    sign_in("Admin", "products");
+    window->_toggle_menu();
+    app::loop::settle();
+    ASSERT_TRUE(window->menu_open());
+    tk({"focus", "-force", window->content->path()});
+    tk({"event", "generate", window->content->path(), "<KeyPress-Escape>"});
+    app::loop::settle();
+    EXPECT_FALSE(window->menu_open());
+    EXPECT_EQ(window->current_view, "products");
+    // The next tap on the chip opens a fresh menu.
+    window->_toggle_menu();
+    EXPECT_TRUE(window->menu_open());
+}
+
 // The card names the user and the role and lists what the role may do, in a card whose
 // height follows the number of items.
 TEST_F(RsWindowTest, UserMenuListsTheRolesItemsInACardOfFixedSize) {
