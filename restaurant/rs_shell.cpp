@@ -54,6 +54,10 @@ const RsNavGroup* group_row(const std::string& view) {
 
 void ZidezizaDev::_build_layout() {
     _view_cache.clear();
+    // The window itself in the look the frame is built in: what lies on it directly (the
+    // rounded corners of the user menu over the top bar) shows this look, not the one that
+    // was in force when the window was last painted.
+    configure(Record{{"fg_color", _bg()}});
     for (int i = 0; i <= 2; ++i) rowconfigure(i, Record{{"weight", 0}, {"minsize", 0}});
     columnconfigure(0, Record{{"weight", 1}});
     columnconfigure(1, Record{{"weight", 0}});

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/list_tables.h"
+#include "app/restaurant_palette.h"
 #include "app/screens/setup/setup_screen.h"
 #include "app/table_tree.h"
 #include "restaurant/front_office/front_office.h"
@@ -379,6 +380,21 @@ TEST_F(RsWindowTest, UserMenuItemsCloseTheMenuBeforeTheyRun) {
     press(*menu, "   Açıq / tünd görünüş");
     EXPECT_FALSE(window->menu_open());
     EXPECT_TRUE(window->_is_dark());
+}
+
+TEST_F(RsWindowTest, TheFrameBuiltInTheDarkLookPaintsTheWindowBehindTheUserMenuDark) {
+    // The window painted while the light look was in force, then the dark look taken: the
+    // frame built afterwards paints the window itself too, so the user menu's rounded
+    // corners, which hang over the top bar, show no light patches.
+    ui::set_appearance_mode("light");
+    window->configure(Record{{"fg_color", window->_bg()}});
+    ui::set_appearance_mode("dark");
+    sign_in("Admin", "products");
+    EXPECT_EQ(hex(window->cget("fg_color")), hex(app::restaurant::pal("bg", true)));
+    // The switch back to light paints it light again.
+    window->_toggle_theme();
+    app::loop::settle();
+    EXPECT_EQ(hex(window->cget("fg_color")), hex(app::restaurant::pal("bg", false)));
 }
 
 TEST_F(RsWindowTest, EscapeClosesTheUserMenuAndLeavesTheScreen) {
