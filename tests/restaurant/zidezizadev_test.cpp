@@ -11,12 +11,15 @@
 
 #include "app/list_tables.h"
 #include "app/restaurant_palette.h"
+#include "app/screens/login/app_entry.h"
 #include "app/screens/setup/setup_screen.h"
 #include "app/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/store/restoran_store.h"
+#include "splash/splash.h"
 #include "tests/restaurant/rs_window_fixture.h"
+#include "tests/splash/canvas_colours.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
@@ -494,6 +497,17 @@ TEST_F(RsWindowTest, ThemeSwitchRecoloursTheFrameAndIsStored) {
         EXPECT_EQ(hex(products->cget("text_color")), hex(std::string(c.muted)));
         EXPECT_EQ(window->current_view, "rep_sales");
     }
+}
+
+TEST_F(RsWindowTest, TheCurtainAfterLoginTakesTheCopperPaletteNotTheRetailGreen) {
+    splash::Splash* curtain = window->app_entry()._curtain_open("Xoş gəldiniz, Aysel…");
+    ASSERT_NE(curtain, nullptr);
+    const Texts colours = testing::canvas_colours(curtain->canvas());
+    EXPECT_EQ(hex(colours.front()), hex(app::restaurant::pal("bg", true)));
+    EXPECT_NE(std::find(colours.begin(), colours.end(), std::string(ACCENT)), colours.end());
+    // Not one green or blue-green, by the rule that turns the widget set's greens to copper.
+    for (const std::string& c : colours) EXPECT_EQ(text_of(conv(Record(c))), c) << c;
+    curtain->close(false);
 }
 
 TEST_F(RsWindowTest, PagesAndSectionsAreBuiltInTheRestaurantFrame) {
