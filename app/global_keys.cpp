@@ -65,10 +65,11 @@ std::vector<KeyRow> key_table(const std::string& mode) {
                         return to_screen(a, "key", "Key", e, Flow::Go);
                     }});
     // Escape has a row of its own (Tk gives the more precise binding only), so the
-    // edition's say comes first here too.
+    // edition's say comes first here too, after an open menu, which Escape only closes.
     // The screen shown sees Escape as it sees every other key (the sale screen clears its
     // search or goes home with it); when it does not end the key, the window's rule applies.
     rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) {
+                        if (a._escape_menu()) return Flow::Break;
                         if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
                         if (a._screen_key("key", "Escape", e) == Flow::Break) return Flow::Break;
                         return a._esc_close_view(e);
@@ -140,6 +141,13 @@ ui::Flow MainWindow::_insert_key(const ui::Event* event) {
 bool MainWindow::_close_btn_ok() const {
     return current_user.is_object() && !_kiosk() && mode_ != "restoran" &&
            current_view != "blank" && current_view != "home";
+}
+
+bool MainWindow::_escape_menu() {
+    PopupMenus& popups = kits().popups();
+    if (!popups._popup_window()) return false;
+    popups._popup_close(popups._popup);
+    return true;
 }
 
 ui::Flow MainWindow::_esc_close_view(const ui::Event& event) {

@@ -585,6 +585,9 @@ class MainWindow : public ui::RootWindow,
     ui::Flow _insert_key(const ui::Event* event = nullptr);
     // Escape: closes the current screen back to the blank start screen.
     ui::Flow _esc_close_view(const ui::Event& event);
+    // Escape with a menu open (the user menu, or any other popup menu) closes the menu
+    // and nothing else: whether one was open.
+    virtual bool _escape_menu();
     bool _close_btn_ok() const;
     // Ctrl+digit: the n-th screen of the user's menu (NAV_GROUPS order, allowed views).
     ui::Flow _nav_hotkey(int n);

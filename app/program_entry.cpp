@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/module_setup.h"
+#include "app/restaurant_palette.h"
 #include "splash/splash.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -96,7 +97,7 @@ int run_program(const std::string& mode, Edition edition, int argc, char** argv)
 int run_program(const std::string& mode,
                 const std::function<std::unique_ptr<MainWindow>()>& make_window, int argc,
                 char** argv) {
-    splash::show_launch(mode);
+    splash::show_launch(mode, restaurant::splash_palette(mode));
     milestone("splash");
     int status = 0;
     try {

@@ -36,4 +36,11 @@ Record S(double size, const std::string& weight) { return font(SERIF, size, weig
 
 Record N(double size) { return Record{{"family", NUM_FONT}, {"size", size}}; }
 
+splash::Palette splash_palette(const std::string& mode) {
+    if (mode != "restoran") return splash::palette_of(mode);
+    const auto dark = [](const char* key) { return pal(key, true); };
+    return {dark("bg"),    dark("surface"), dark("line"),  dark("text"),
+            dark("muted"), ACCENT,          dark("raise"), dark("text")};
+}
+
 }  // namespace varokan::app::restaurant

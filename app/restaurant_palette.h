@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "splash/splash.h"
 #include "store/record.h"
 
 namespace varokan::app::restaurant {
@@ -41,5 +42,9 @@ Record F(double size = 13, const std::string& weight = "normal");
 Record S(double size = 26, const std::string& weight = "normal");
 // The light numerals of large figures, at the widget set's default weight.
 Record N(double size = 34);
+
+// The colours of the launch splash and the after-login curtain of `mode`: the dark
+// palette with the copper accent for "restoran", the splash's own for any other mode.
+splash::Palette splash_palette(const std::string& mode);
 
 }  // namespace varokan::app::restaurant

@@ -2,6 +2,7 @@
 // the user's controls), a sub-bar with the views of the current group and the content
 // area; the marking of the current group, the user menu, navigation by view id and the
 // light/dark switch.
+#include <cmath>
 #include <exception>
 
 #include "restaurant/restaurant_tables.h"
@@ -53,6 +54,10 @@ const RsNavGroup* group_row(const std::string& view) {
 
 void ZidezizaDev::_build_layout() {
     _view_cache.clear();
+    // The window itself in the look the frame is built in: what lies on it directly (the
+    // rounded corners of the user menu over the top bar) shows this look, not the one that
+    // was in force when the window was last painted.
+    configure(Record{{"fg_color", _bg()}});
     for (int i = 0; i <= 2; ++i) rowconfigure(i, Record{{"weight", 0}, {"minsize", 0}});
     columnconfigure(0, Record{{"weight", 1}});
     columnconfigure(1, Record{{"weight", 0}});
@@ -95,7 +100,9 @@ void ZidezizaDev::_build_sidebar() {
     sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
         ->place(Record{{"x", 0}, {"rely", 1.0}, {"relwidth", 1.0}, {"anchor", "sw"}});
     _highlight_nav();
-    // Fitted once the bar has its width, and again whenever the width changes.
+    // Fitted once the new tabs are laid out (a rebuilt bar keeps its width, so no change of
+    // size announces them), and again whenever the width changes.
+    sidebar->after_idle([this] { _fit_tabs(); });
     sidebar->bind("<Configure>", [this](const ui::Event&) {
         ui::Tk::get().after_idle([this] { _fit_tabs(); });
         return ui::Flow::Go;
@@ -241,7 +248,11 @@ void ZidezizaDev::_highlight_nav_fonts() {
         ui::Widget* button = ui::find_widget(*this, tab.button);
         if (!button || !button->exists()) continue;
         const bool active = group && *group == tab.group;
+        // Every tab is as wide as its bold label, so that none moves when one turns bold.
+        button->configure(Record{{"font", F(tab_font_, "bold")}, {"width", 10}});
+        const int bold_width = static_cast<int>(std::ceil(button->req_width() / button->scaling()));
         button->configure(Record{{"text_color", active ? _text() : _muted()},
+                                 {"width", bold_width},
                                  {"font", F(tab_font_, active ? "bold" : "normal")}});
         if (ui::Widget* line = ui::find_widget(*this, tab.underline))
             line->configure(Record{{"fg_color", active ? std::string(ACCENT) : "transparent"}});
@@ -299,6 +310,12 @@ void ZidezizaDev::_close_menu() {
         }
     }
     _menu_overlay = {};
+}
+
+bool ZidezizaDev::_escape_menu() {
+    if (!menu_open()) return app::MainWindow::_escape_menu();
+    _close_menu();
+    return true;
 }
 
 std::vector<ZidezizaDev::MenuItem> ZidezizaDev::_menu_items() {

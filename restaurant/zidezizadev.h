@@ -78,6 +78,8 @@ class ZidezizaDev : public app::MainWindow {
     void _toggle_menu();
     void _close_menu();
     bool menu_open() const;
+    // Escape closes the user menu first, else a popup menu as in every window.
+    bool _escape_menu() override;
     // The user menu's items for the signed-in user, in menu order.
     struct MenuItem {
         std::string text;

@@ -78,6 +78,10 @@ std::string title_of(const std::string& mode) {
     return it == titles().end() ? "" : it->second;
 }
 
+Palette palette_of(const std::string& mode) {
+    return {BG, CARD, LINE, TXT, MUT, accent_of(mode), "#141a17", "#f2f5f3"};
+}
+
 std::string Splash::_mix(const std::string& a, const std::string& b, double t) {
     auto parts = [](const std::string& c, int out[3]) {
         const std::string h = !c.empty() && c[0] == '#' ? c.substr(1) : c;
@@ -110,13 +114,13 @@ std::string _asset(const std::string& name) {
 }
 
 Splash::Splash(const std::string& master, const std::string& mode, const std::string& title,
-               const std::string& sub, bool full)
-    : acc_(accent_of(mode)) {
+               const std::string& sub, bool full, const std::optional<Palette>& colours)
+    : pal_(colours ? *colours : palette_of(mode)) {
     Tk& tk = Tk::get();
     static int counter = 0;
     win_ =
         (master.empty() || master == "." ? "" : master) + ".vr_splash" + std::to_string(++counter);
-    tk.call({"toplevel", win_, "-background", BG});
+    tk.call({"toplevel", win_, "-background", pal_.bg});
     tk.call({"wm", "withdraw", win_});
     tk.call({"wm", "overrideredirect", win_, 1});
     const int sw = to_int(tk.call({"winfo", "screenwidth", win_}));
@@ -129,55 +133,56 @@ Splash::Splash(const std::string& master, const std::string& mode, const std::st
                  std::to_string(W) + "x" + std::to_string(H) + "+" + std::to_string((sw - W) / 2) +
                      "+" + std::to_string((sh - H) / 2 - 30)});
     c_ = win_ + ".c";
-    tk.call({"canvas", c_, "-width", cw, "-height", ch, "-background", BG, "-highlightthickness", 0,
-             "-borderwidth", 0});
+    tk.call({"canvas", c_, "-width", cw, "-height", ch, "-background", pal_.bg,
+             "-highlightthickness", 0, "-borderwidth", 0});
     tk.call({"pack", c_, "-fill", "both", "-expand", 1});
     const int ox = (cw - W) / 2, oy = (ch - H) / 2;
     if (full)
-        tk.call(
-            {c_, "create", "rectangle", ox, oy, ox + W, oy + H, "-fill", CARD, "-outline", LINE});
+        tk.call({c_, "create", "rectangle", ox, oy, ox + W, oy + H, "-fill", pal_.card, "-outline",
+                 pal_.line});
     else
-        tk.call({c_, "create", "rectangle", 0, 0, W - 1, H - 1, "-fill", CARD, "-outline", LINE});
-    tk.call({c_, "create", "rectangle", ox, oy, ox + W, oy + 3, "-fill", acc_, "-width", 0});
+        tk.call({c_, "create", "rectangle", 0, 0, W - 1, H - 1, "-fill", pal_.card, "-outline",
+                 pal_.line});
+    tk.call({c_, "create", "rectangle", ox, oy, ox + W, oy + 3, "-fill", pal_.acc, "-width", 0});
 
     int tx = ox + 44;
     const int cy = oy + 98;
     draw_logo(tx, cy);
     if (img_.empty()) {
-        tk.call({c_, "create", "rectangle", tx, cy - 36, tx + 72, cy + 36, "-fill", "#141a17",
-                 "-outline", acc_, "-width", 2});
+        tk.call({c_, "create", "rectangle", tx, cy - 36, tx + 72, cy + 36, "-fill", pal_.mono_fill,
+                 "-outline", pal_.acc, "-width", 2});
         tk.call({c_, "create", "text", tx + 25, cy, "-text", "V", "-font", "{Noto Serif} 30 bold",
-                 "-fill", "#f2f5f3"});
+                 "-fill", pal_.mono_text});
         tk.call({c_, "create", "text", tx + 49, cy, "-text", "R", "-font", "{Noto Serif} 30 bold",
-                 "-fill", acc_});
+                 "-fill", pal_.acc});
         tx += 92;
     }
     word_x_ = tx;
     const std::string word_font = "{Noto Sans} 28 bold";
     tk.call({c_, "create", "text", tx, cy - 14, "-text", WORD_FIRST, "-font", word_font, "-fill",
-             TXT, "-anchor", "w", "-tags", "vr_word"});
+             pal_.txt, "-anchor", "w", "-tags", "vr_word"});
     auto box = ui::split_list(tk.call({c_, "bbox", "vr_word"}));
     const int rest_x = box.size() == 4 ? to_int(box[2]) : tx + 66;
     tk.call({c_, "create", "text", rest_x, cy - 14, "-text", WORD_REST, "-font", word_font, "-fill",
-             acc_, "-anchor", "w"});
+             pal_.acc, "-anchor", "w"});
     tk.call({c_, "create", "text", tx + 2, cy + 22, "-text",
              upper(title.empty() ? title_of(mode) : title), "-font", "{Noto Sans} 10 bold", "-fill",
-             MUT, "-anchor", "w"});
+             pal_.mut, "-anchor", "w"});
 
     const int by = oy + 206;
     sub_ = tk.call({c_, "create", "text", ox + 44, by - 22, "-text", sub, "-font", "{Noto Sans} 11",
-                    "-fill", MUT, "-anchor", "w"});
+                    "-fill", pal_.mut, "-anchor", "w"});
     pct_ = tk.call({c_, "create", "text", ox + W - 44, by - 22, "-text", "0%", "-font",
-                    "{Noto Sans} 12 bold", "-fill", TXT, "-anchor", "e"});
+                    "{Noto Sans} 12 bold", "-fill", pal_.txt, "-anchor", "e"});
     bx0_ = ox + 44 + BAR / 2;
     bx1_ = ox + W - 44 - BAR / 2;
     by_ = by;
-    tk.call({c_, "create", "line", bx0_, by_, bx1_, by_, "-fill", LINE, "-width", BAR, "-capstyle",
-             "round"});
-    bar_ = tk.call({c_, "create", "line", bx0_, by_, bx0_ + 0.1, by_, "-fill", acc_, "-width", BAR,
-                    "-capstyle", "round"});
+    tk.call({c_, "create", "line", bx0_, by_, bx1_, by_, "-fill", pal_.line, "-width", BAR,
+             "-capstyle", "round"});
+    bar_ = tk.call({c_, "create", "line", bx0_, by_, bx0_ + 0.1, by_, "-fill", pal_.acc, "-width",
+                    BAR, "-capstyle", "round"});
     glow_ = tk.call({c_, "create", "line", bx0_, by_, bx0_ + 0.1, by_, "-fill",
-                     _mix(acc_, "#ffffff", 0.45), "-width", BAR - 4, "-capstyle", "round"});
+                     _mix(pal_.acc, "#ffffff", 0.45), "-width", BAR - 4, "-capstyle", "round"});
 
     tk.call({"wm", "deiconify", win_});
     tk.call({"raise", win_});
@@ -328,11 +333,11 @@ void Splash::_destroy() {
     }
 }
 
-Splash* show_launch(const std::string& mode) {
+Splash* show_launch(const std::string& mode, const std::optional<Palette>& colours) {
     try {
         // The main window "." is built unseen behind the splash and revealed later.
         Tk::get().call({"wm", "withdraw", "."});
-        g_launch = std::make_unique<Splash>("", mode, "", "Proqram açılır…");
+        g_launch = std::make_unique<Splash>("", mode, "", "Proqram açılır…", false, colours);
     } catch (const std::exception&) {
         g_launch.reset();  // no display or a Tk failure: start without a splash
     }

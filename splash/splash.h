@@ -26,6 +26,15 @@ extern const char* const MUT;
 std::string accent_of(const std::string& mode);
 std::string title_of(const std::string& mode);
 
+// Every colour the splash draws with: the window behind the card (the whole screen of the
+// curtain), the card, its outline and the bar's track, the text, the muted text, the
+// accent, and the monogram's square and first letter.
+struct Palette {
+    std::string bg, card, line, txt, mut, acc, mono_fill, mono_text;
+};
+// The splash's own colours with the accent of `mode`.
+Palette palette_of(const std::string& mode);
+
 class Splash {
   public:
     static constexpr int W = 500;
@@ -34,9 +43,11 @@ class Splash {
 
     // Builds and shows the window and starts the animation. `master` is the Tk path of a
     // parent window, or empty for a window of its own (the launch splash). `full` makes
-    // the full-screen curtain. Tk errors while building reach the caller.
+    // the full-screen curtain. `colours` replaces the splash's own colours for `mode` (an
+    // edition with a look of its own). Tk errors while building reach the caller.
     Splash(const std::string& master = "", const std::string& mode = "market",
-           const std::string& title = "", const std::string& sub = "Yüklənir…", bool full = false);
+           const std::string& title = "", const std::string& sub = "Yüklənir…", bool full = false,
+           const std::optional<Palette>& colours = std::nullopt);
     ~Splash();
     Splash(const Splash&) = delete;
     Splash& operator=(const Splash&) = delete;
@@ -72,7 +83,7 @@ class Splash {
     void draw_logo(int& tx, int cy);
     void schedule(int ms, std::function<void()> fn);
 
-    std::string acc_;
+    Palette pal_;
     std::string win_, c_;
     std::string img_;  // the logo as shown, or "" when the monogram is drawn
     std::string sub_, pct_, bar_, glow_;
@@ -87,8 +98,9 @@ class Splash {
 // Empty when neither has it.
 std::string _asset(const std::string& name);
 
-// The launch splash of this process (one at most).
-Splash* show_launch(const std::string& mode = "market");
+// The launch splash of this process (one at most), in `colours` when given.
+Splash* show_launch(const std::string& mode = "market",
+                    const std::optional<Palette>& colours = std::nullopt);
 void launch_step(double p, const std::optional<std::string>& text = std::nullopt);
 void close_launch();
 Splash* launch_splash();

@@ -34,7 +34,7 @@ class OrderLines {
     void _fo_line_note();
     // Voids up to `qty` of the sent line `it` for whoever may void, with a reason asked.
     void _fo_void(const Record& it, double qty);
-    // "Qeyd" among the order actions: the note of the whole bill.
+    // "Hesab qeydi" among the order actions: the note of the whole bill.
     void _fo_order_note();
 
   private:

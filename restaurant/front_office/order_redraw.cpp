@@ -36,6 +36,13 @@ app::TableRow line_row(const Record& line) {
     return {text_of(line["id"]), Record::array({text, qty, amount}), {}};
 }
 
+// Whether a line of `order` that is not voided has gone to the kitchen.
+bool at_kitchen(const Record& order) {
+    for (const Record& line : member(order, "items"))
+        if (truth_of(line["sent"]) && !truth_of(line["void"])) return true;
+    return false;
+}
+
 // A percent as written in the totals: 10, 12.5.
 std::string percent_text(const Record& pct) { return app::fmt_qty(number_of(pct)); }
 
@@ -122,14 +129,17 @@ void OrderScreen::draw_totals(const Record& order) {
 
 void OrderScreen::draw_send(const Record& order) {
     const int64_t unsent = static_cast<int64_t>(number_of(order["unsent"]));
-    if (unsent > 0)
+    if (unsent > 0) {
         _fo_send_btn->configure(Record{{"text", "Mətbəxə göndər  (" + std::to_string(unsent) + ")"},
                                        {"fg_color", ACCENT},
                                        {"text_color", "#FFFFFF"}});
-    else
-        _fo_send_btn->configure(Record{{"text", "Göndərilib  ✓"},
-                                       {"fg_color", fo_.window()._raise()},
-                                       {"text_color", fo_.window()._muted()}});
+        return;
+    }
+    // Nothing waits: the key says the kitchen has the bill only when it has a live line of
+    // it; a bill with nothing (or only voided lines) on it shows the quiet plain key.
+    _fo_send_btn->configure(Record{{"text", at_kitchen(order) ? "Göndərilib  ✓" : "Mətbəxə göndər"},
+                                   {"fg_color", fo_.window()._raise()},
+                                   {"text_color", fo_.window()._muted()}});
 }
 
 }  // namespace varokan::restaurant::fo

@@ -304,7 +304,8 @@ void OrderScreen::build_actions(ui::Widget* card) {
         {"Endirim", [this] { fo_._fo_discount(); }},
         {"Köçür", [this] { _fo_move(); }},
         {"Böl", [this] { fo_._fo_split(); }},
-        {"Qeyd", [this] { lines()._fo_order_note(); }},
+        // "Qeyd" is the line's key above: the bill's own note has a label of its own.
+        {"Hesab qeydi", [this] { lines()._fo_order_note(); }},
     };
     for (int c = 0; c < 4; ++c)
         place(w._ghost_btn(box, second_row[c].text, second_row[c].command, "",

@@ -369,6 +369,27 @@ TEST_F(Keys, EscapeClosesTheScreenOnlyWhereItMayBeClosed) {
     EXPECT_EQ(window->current_view, "reports");
 }
 
+TEST_F(Keys, EscapeClosesAnOpenUserMenuAndLeavesTheScreen) {
+    // With the keyboard in the menu, as it opens, and in the page behind it (the window
+    // system may keep the focus there): the menu closes, the screen stays.
+    for (const bool in_menu : {true, false}) {
+        SCOPED_TRACE(in_menu ? "keyboard in the menu" : "keyboard in the page");
+        show("reports");
+        ui::Widget* chip = window->_user_chip(window->content);
+        window->kits().popups()._popup_menu(chip, window->_user_menu_items(), 250);
+        settle();
+        ui::Toplevel* menu = window->kits().popups()._popup_window();
+        ASSERT_NE(menu, nullptr);
+        press("<KeyPress-Escape>", in_menu ? menu->path() : "");
+        EXPECT_EQ(window->kits().popups()._popup_window(), nullptr);
+        EXPECT_EQ(window->current_view, "reports");
+        chip->destroy();
+    }
+    // Without a menu Escape closes the screen as before.
+    press("<KeyPress-Escape>");
+    EXPECT_EQ(window->current_view, "blank");
+}
+
 TEST_F(Keys, InsertOpensANewProductWhereThatMakesSense) {
     struct Case {
         std::string view;

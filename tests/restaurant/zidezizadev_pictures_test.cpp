@@ -1,12 +1,17 @@
 // Pictures of the restaurant window for a person to look at: the reports page with its
-// sub-bar, sections, figures and buttons, and the open user menu, at 100 % and 125 %
-// scaling in the light and the dark look. They check nothing beyond what is drawn fitting
-// the window.
+// sub-bar, sections, figures and buttons, the open user menu, the top bar before and after
+// the light/dark switch, at 100 % and 125 % scaling in the light and the dark look, and the
+// curtain and launch card. They check nothing beyond what is drawn fitting the window.
 #include <gtest/gtest.h>
 
+#include "app/restaurant_palette.h"
+#include "app/screens/login/app_entry.h"
+#include "splash/splash.h"
 #include "tests/restaurant/looks.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/entry.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -77,6 +82,39 @@ TEST_P(RsWindowPictures, TopBar) {
     ui::Widget* theme = find(*window->sidebar, "Button", "—");
     ASSERT_NE(theme, nullptr);
     EXPECT_LT(last->root_x() + last->width(), theme->root_x());
+}
+
+// The top bar after the light/dark switch from the other look: the picture of the look
+// switched to, on a window of the till's 1200 logical pixels.
+TEST_P(RsWindowPictures, TopBarAfterTheSwitch) {
+    ui::set_appearance_mode(GetParam().mode == std::string("dark") ? "light" : "dark");
+    window->set_scaling(GetParam().scaling);
+    window->geometry("1200x750+0+0");
+    window->settings["business_name"] = "Çinar";
+    sign_in("Admin", "rep_sales");
+    app::loop::wait(100);
+    window->_toggle_theme();
+    app::loop::wait(150);
+    ASSERT_EQ(ui::appearance_mode(), GetParam().mode);
+    app::loop::screenshot("restoran_topbar_switched" + GetParam().tail());
+}
+
+// The curtain after the login and the launch card, which take the restaurant's colours
+// whatever look the user chose.
+TEST_F(RsWindowTest, CurtainAndLaunchCardPictures) {
+    splash::Splash* curtain = window->app_entry()._curtain_open("Xoş gəldiniz, Aysel…");
+    ASSERT_NE(curtain, nullptr);
+    curtain->step(0.55);
+    ui::Tk::get().call({"raise", curtain->win()});  // above the window, as the login raises it
+    app::loop::wait(300);
+    app::loop::screenshot("restoran_curtain", curtain->win());
+    curtain->close(false);
+    splash::Splash card("", "restoran", "", "Proqram açılır…", false,
+                        app::restaurant::splash_palette("restoran"));
+    card.step(0.55);
+    for (int i = 0; i < 60; ++i) card._tick();
+    app::loop::screenshot("restoran_launch_card", card.win());
+    EXPECT_TRUE(card.alive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RsWindowPictures, ::testing::ValuesIn(shots()), shot_name);

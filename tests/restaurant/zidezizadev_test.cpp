@@ -10,12 +10,16 @@
 #include <functional>
 
 #include "app/list_tables.h"
+#include "app/restaurant_palette.h"
+#include "app/screens/login/app_entry.h"
 #include "app/screens/setup/setup_screen.h"
 #include "app/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/store/restoran_store.h"
+#include "splash/splash.h"
 #include "tests/restaurant/rs_window_fixture.h"
+#include "tests/splash/canvas_colours.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
@@ -156,6 +160,59 @@ TEST_F(RsWindowTest, OnANarrowWindowEveryTabStaysClearOfTheControls) {
             EXPECT_GE(button->width(), button->req_width()) << tab.group << ": cut";
             EXPECT_LE(button->root_x() + button->width(), controls->root_x()) << tab.group;
         }
+    }
+}
+
+// Every tab of the top bar mapped whole and ending before the window buttons.
+void expect_tabs_clear(RsTestWindow& window) {
+    ui::Widget* controls = window.sidebar->children().at(2).get();
+    for (const auto& tab : window._nav_tabs) {
+        ui::Widget* button = ui::find_widget(window, tab.button);
+        ASSERT_NE(button, nullptr) << tab.group;
+        EXPECT_TRUE(button->mapped()) << tab.group;
+        EXPECT_GE(button->width(), button->req_width()) << tab.group << ": cut";
+        EXPECT_LE(button->root_x() + button->width(), controls->root_x()) << tab.group;
+    }
+}
+
+TEST_F(RsWindowTest, TheLightDarkSwitchKeepsTheTabsFittedToANarrowWindow) {
+    // The switch rebuilds the bar at the width it had: the tabs are fitted again all the
+    // same, in both directions.
+    window->geometry("1200x750+0+0");
+    sign_in("Admin");
+    app::loop::wait(100);
+    ASSERT_EQ(window->_nav_tabs.size(), 7u);
+    for (const char* mode : {"dark", "light"}) {
+        SCOPED_TRACE(mode);
+        ui::set_appearance_mode(mode == std::string("dark") ? "light" : "dark");
+        window->_toggle_theme();
+        app::loop::wait(100);
+        ASSERT_EQ(ui::appearance_mode(), mode);
+        expect_tabs_clear(*window);
+    }
+}
+
+TEST_F(RsWindowTest, TabsStandStillWhenTheCurrentOneTurnsBold) {
+    // A window wide enough for the full tab font: each tab keeps its place and width
+    // whichever group is current, also a bold tab before it or the tab itself.
+    window->geometry("1600x750+0+0");
+    sign_in("Admin");
+    app::loop::wait(100);
+    auto places = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& tab : window->_nav_tabs) {
+            ui::Widget* button = ui::find_widget(*window, tab.button);
+            out.emplace_back(button->root_x(), button->width());
+        }
+        return out;
+    };
+    const auto at_home = places();
+    for (const char* view : {"products", "stock", "rep_sales", "fo_setup"}) {
+        SCOPED_TRACE(view);
+        window->_navigate(view);
+        app::loop::wait(50);
+        EXPECT_EQ(places(), at_home);
+        expect_tabs_clear(*window);
     }
 }
 
@@ -328,6 +385,37 @@ TEST_F(RsWindowTest, UserMenuItemsCloseTheMenuBeforeTheyRun) {
     EXPECT_TRUE(window->_is_dark());
 }
 
+TEST_F(RsWindowTest, TheFrameBuiltInTheDarkLookPaintsTheWindowBehindTheUserMenuDark) {
+    // The window painted while the light look was in force, then the dark look taken: the
+    // frame built afterwards paints the window itself too, so the user menu's rounded
+    // corners, which hang over the top bar, show no light patches.
+    ui::set_appearance_mode("light");
+    window->configure(Record{{"fg_color", window->_bg()}});
+    ui::set_appearance_mode("dark");
+    sign_in("Admin", "products");
+    EXPECT_EQ(hex(window->cget("fg_color")), hex(app::restaurant::pal("bg", true)));
+    // The switch back to light paints it light again.
+    window->_toggle_theme();
+    app::loop::settle();
+    EXPECT_EQ(hex(window->cget("fg_color")), hex(app::restaurant::pal("bg", false)));
+}
+
+TEST_F(RsWindowTest, EscapeClosesTheUserMenuAndLeavesTheScreen) {
+    window->_bind_global_keys();  // as start-up does
+    sign_in("Admin", "products");
+    window->_toggle_menu();
+    app::loop::settle();
+    ASSERT_TRUE(window->menu_open());
+    tk({"focus", "-force", window->content->path()});
+    tk({"event", "generate", window->content->path(), "<KeyPress-Escape>"});
+    app::loop::settle();
+    EXPECT_FALSE(window->menu_open());
+    EXPECT_EQ(window->current_view, "products");
+    // The next tap on the chip opens a fresh menu.
+    window->_toggle_menu();
+    EXPECT_TRUE(window->menu_open());
+}
+
 // The card names the user and the role and lists what the role may do, in a card whose
 // height follows the number of items.
 TEST_F(RsWindowTest, UserMenuListsTheRolesItemsInACardOfFixedSize) {
@@ -409,6 +497,17 @@ TEST_F(RsWindowTest, ThemeSwitchRecoloursTheFrameAndIsStored) {
         EXPECT_EQ(hex(products->cget("text_color")), hex(std::string(c.muted)));
         EXPECT_EQ(window->current_view, "rep_sales");
     }
+}
+
+TEST_F(RsWindowTest, TheCurtainAfterLoginTakesTheCopperPaletteNotTheRetailGreen) {
+    splash::Splash* curtain = window->app_entry()._curtain_open("Xoş gəldiniz, Aysel…");
+    ASSERT_NE(curtain, nullptr);
+    const Texts colours = testing::canvas_colours(curtain->canvas());
+    EXPECT_EQ(hex(colours.front()), hex(app::restaurant::pal("bg", true)));
+    EXPECT_NE(std::find(colours.begin(), colours.end(), std::string(ACCENT)), colours.end());
+    // Not one green or blue-green, by the rule that turns the widget set's greens to copper.
+    for (const std::string& c : colours) EXPECT_EQ(text_of(conv(Record(c))), c) << c;
+    curtain->close(false);
 }
 
 TEST_F(RsWindowTest, PagesAndSectionsAreBuiltInTheRestaurantFrame) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/screen_capture.h"
+#include "tests/splash/canvas_colours.h"
 #include "ui/tcl.h"
 
 namespace varokan::splash {
@@ -168,6 +170,24 @@ TEST_F(SplashTest, CurtainCoversTheScreenWithTheCardInTheMiddle) {
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(std::stoi(first[0]), (sw - 500) / 2);
     EXPECT_EQ(std::stoi(first[1]), (sh - 270) / 2);
+}
+
+TEST_F(SplashTest, ColoursGivenReplaceTheCardsOwnEverywhere) {
+    const Palette own = palette_of("market");
+    EXPECT_EQ(own.bg, BG);
+    EXPECT_EQ(own.acc, accent_of("market"));
+    const Palette given{"#101010", "#202020", "#303030", "#404040",
+                        "#505050", "#606060", "#707070", "#808080"};
+    s = std::make_unique<Splash>("", "market", "", "Yüklənir…", false, given);
+    const std::string c = s->canvas();
+    EXPECT_EQ(tk({c, "cget", "-background"}), given.bg);
+    // Every colour drawn is one of the given ones, the highlight mixed from the accent.
+    const std::vector<std::string> allowed = {
+        given.bg,        given.card,      given.line,
+        given.txt,       given.mut,       given.acc,
+        given.mono_fill, given.mono_text, Splash::_mix(given.acc, "#ffffff", 0.45)};
+    for (const std::string& colour : testing::canvas_colours(c))
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), colour), allowed.end()) << colour;
 }
 
 TEST_F(SplashTest, LaunchSplashIsClosedOnceAndStepsAfterwardsDoNothing) {

@@ -9,6 +9,7 @@
 #include "app/dialogs_service.h"
 #include "app/edition.h"
 #include "app/look.h"
+#include "app/restaurant_palette.h"
 #include "net/client_store.h"
 #include "splash/splash.h"
 #include "store/store_interface.h"
@@ -52,8 +53,9 @@ std::string AppEntry::curtain_greeting(const Record& user) {
 
 splash::Splash* AppEntry::_curtain_open(const std::string& text) {
     try {
-        auto curtain = std::make_shared<splash::Splash>(host_.login_window().path(), ctx_.mode(),
-                                                        "", text, true);
+        auto curtain =
+            std::make_shared<splash::Splash>(host_.login_window().path(), ctx_.mode(), "", text,
+                                             true, restaurant::splash_palette(ctx_.mode()));
         try {
             ui::Tk::get().call({"wm", "attributes", curtain->win(), "-topmost", 1});
         } catch (const ui::TclError&) {

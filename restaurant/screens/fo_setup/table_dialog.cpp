@@ -111,6 +111,10 @@ void TableDialog::build_buttons(ui::Widget* body) {
          },
          Record{{"width", 140}})
         ->pack(Record{{"side", "left"}});
+    ui::Toplevel* win = frame.win;
+    cancel_btn = w._ghost_btn(
+        row, "Ləğv et", [win] { win->destroy(); }, "", Record{{"width", 100}});
+    cancel_btn->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
     if (!t_.is_object()) return;
     delete_btn = w._ghost_btn(
         row, "Sil",

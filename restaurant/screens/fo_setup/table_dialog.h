@@ -1,6 +1,6 @@
 // The dialog "Stol": a new table or cabin of a hall, or an existing one to change or
-// delete. It only collects the fields; the store checks them and its refusals show in the
-// dialog's message line as they come.
+// delete; "Ləğv et" and Escape close it unsaved. It only collects the fields; the store
+// checks them and its refusals show in the dialog's message line as they come.
 //
 // Window thread only.
 #pragma once
@@ -48,6 +48,7 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
     ui::Entry* seats = nullptr;
     ui::SegmentedButton* kind = nullptr;
     ui::Label* msg = nullptr;
+    ui::Button* cancel_btn = nullptr;  // "Ləğv et": closes without saving, as Escape does
     ui::Button* delete_btn = nullptr;  // only for an existing table
 
   private:

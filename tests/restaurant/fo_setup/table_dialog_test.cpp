@@ -1,5 +1,6 @@
 // The table dialog: what it suggests for a new table or cabin, the store's refusals in
-// its message line, and saving and deleting, after which the hall editor is drawn again.
+// its message line, saving and deleting, after which the hall editor is drawn again, and
+// closing it unsaved with "Ləğv et" or Escape.
 #include <gtest/gtest.h>
 
 #include "tests/restaurant/fo_setup/fs_fixture.h"
@@ -129,6 +130,37 @@ TEST_F(TableDialog, EnterMovesToSeatsThenSaves) {
     app::loop::settle();
     EXPECT_FALSE(open());
     EXPECT_FALSE(table("Eyvan").is_null());
+}
+
+TEST_F(TableDialog, CancelAndEscapeCloseWithoutSaving) {
+    open_page();
+    const int64_t before = scalar("SELECT COUNT(*) FROM rs_tables").get<int64_t>();
+    struct Case {
+        const char* opener;
+        bool escape;  // else the "Ləğv et" key
+    };
+    const Case cases[] = {{"+ Stol", false}, {"+ Kabinet", false}, {"Masa 2\n4 yer", false},
+                          {"+ Stol", true},  {"+ Kabinet", true},  {"Masa 2\n4 yer", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opener) + (c.escape ? ", Escape" : ", Ləğv et"));
+        fs::TableDialog& d = from(c.opener);
+        type(d.name, "Eyvan");
+        type(d.seats, "6");
+        if (c.escape) {
+            // The keyboard in the name field, where the dialog puts it.
+            app::loop::wait(200);
+            d.name->focus_force();
+            app::loop::settle();
+            tk({"event", "generate", d.name->entry_path(), "<Escape>"});
+        } else {
+            press(*d.frame.win, "Ləğv et");
+        }
+        app::loop::settle();
+        EXPECT_FALSE(open());
+        EXPECT_TRUE(table("Eyvan").is_null());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM rs_tables").get<int64_t>(), before);
+        EXPECT_EQ(table("Masa 2")["seats"].get<int64_t>(), 4);
+    }
 }
 
 TEST_F(TableDialog, DeleteRemovesTheTableUnlessABillIsOpenOnIt) {

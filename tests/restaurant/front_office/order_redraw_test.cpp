@@ -1,5 +1,5 @@
 // The order screen redrawn from the store: the totals block with its discount and service
-// rows, the send key's two states, the line selection across redraws, and what a redraw does
+// rows, the send key's states, the line selection across redraws, and what a redraw does
 // when the bill was closed, deleted or merged away elsewhere.
 #include <gtest/gtest.h>
 
@@ -87,7 +87,34 @@ TEST_F(OrderRedrawTest, AnEmptyBillShowsZeroTotalsAndNothingToSend) {
     open(bill_with(tables[0]));
     EXPECT_TRUE(screen()._fo_tree->items().empty());
     EXPECT_EQ(totals(), (Texts{"0,0,w:Ara cəm", "0,1,e:0.00 ₼", "1,0,sw:Cəmi", "1,1,e:0.00 ₼"}));
-    EXPECT_EQ(send_text(), "Göndərilib  ✓");
+    // Nothing of it has gone to the kitchen: the quiet plain key, no "sent" mark.
+    EXPECT_EQ(send_text(), "Mətbəxə göndər");
+    EXPECT_EQ(send_colour("fg_color"), window->_raise());
+    EXPECT_EQ(send_colour("text_color"), window->_muted());
+}
+
+TEST_F(OrderRedrawTest, TheSentMarkNeedsALiveLineAtTheKitchen) {
+    struct Case {
+        const char* name;
+        Records lines;
+        const char* send;
+    };
+    const Case cases[] = {
+        {"only a voided unsent line", {{{"name", "Çay"}, {"void", 1}}}, "Mətbəxə göndər"},
+        {"only a voided sent line",
+         {{{"name", "Çay"}, {"void", 1}, {"sent", 1}}},
+         "Mətbəxə göndər"},
+        {"a sent line beside a voided one",
+         {{{"name", "Çay"}, {"void", 1}}, {{"name", "Plov"}, {"sent", 1}}},
+         "Göndərilib  ✓"},
+    };
+    size_t table = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(bill_with(tables.at(table++), c.lines));
+        EXPECT_EQ(send_text(), c.send);
+        EXPECT_EQ(send_colour("fg_color"), window->_raise());
+    }
 }
 
 // ----- The send key -----

@@ -58,9 +58,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{Area::Actions, "Endirim", 0, 44, 13, false, "text"},
                       ControlCase{Area::Actions, "Köçür", 0, 44, 13, false, "text"},
                       ControlCase{Area::Actions, "Böl", 0, 44, 13, false, "text"},
-                      ControlCase{Area::Actions, "Qeyd", 0, 44, 13, false, "text"},
+                      ControlCase{Area::Actions, "Hesab qeydi", 0, 44, 13, false, "text"},
                       ControlCase{Area::Actions, "Ödəniş", 0, 56, 17, true, "white"}),
     [](const auto& info) { return "control_" + std::to_string(info.index); });
+
+// Count of the buttons reading `text` under `w`.
+int buttons_reading(const ui::Widget& w, const std::string& text) {
+    int n = 0;
+    for (const auto& child : w.children()) {
+        if (child->kind() == "Button" && text_of(child->cget("text")) == text) ++n;
+        n += buttons_reading(*child, text);
+    }
+    return n;
+}
+
+TEST_F(OrderScreenTest, TheLineNoteAndTheBillNoteHaveAKeyEachWithALabelOfItsOwn) {
+    const std::string oid = bill_with(tables[0], {{{"name", "Plov"}}});
+    open(oid);
+    fo::OrderScreen& s = screen();
+    EXPECT_EQ(buttons_reading(*fo().layer(), "Qeyd"), 1);
+    EXPECT_EQ(buttons_reading(*s._fo_line_btns.at(0)->parent(), "Qeyd"), 1);
+    EXPECT_EQ(buttons_reading(*s._fo_send_btn->parent(), "Hesab qeydi"), 1);
+    // The bill's key asks the note of the whole bill and stores it.
+    answer_questions({std::string("Ad günü")});
+    press(*fo().layer(), "Hesab qeydi");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Hesabın qeydi");
+    EXPECT_EQ(order_row(oid)["note"], "Ad günü");
+}
 
 TEST_F(OrderScreenTest, TheLineListHasItsThreeColumnsOneSelectionAndLineLooks) {
     open(bill_with(tables[0]));
