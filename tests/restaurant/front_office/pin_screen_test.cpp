@@ -10,6 +10,7 @@
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "tests/restaurant/looks.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(PinScreenTest, KeysTypedInTheMainWindowFeedThePadAndADialogKeepsItsOwn) {
     enter(true);
     const std::string target = layer().path();
     auto type = [&](const std::string& widget, const std::string& keysym) {
-        tk({"focus", "-force", widget});
+        app::loop::give_focus(widget);
         tk({"event", "generate", widget, "<KeyPress>", "-keysym", keysym});
         app::loop::settle();
     };

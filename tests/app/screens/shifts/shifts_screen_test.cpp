@@ -4,6 +4,7 @@
 #include "tests/app/screens/shifts/shifts_fixture.h"
 
 #include "app/colors.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::shifts_test {
 namespace {
@@ -169,12 +170,12 @@ TEST_F(ShiftsScreenTest, DoubleClickOrEnterOpensTheZReportWithTheStoredSummary) 
     open_shifts();
     ListTable* t = screen().closed_table();
     ASSERT_NE(t, nullptr);
-    tk({"focus", "-force", t->path()});
+    loop::give_focus(t->path());
     tk({"event", "generate", t->path(), "<Return>"});
     loop::settle();
     EXPECT_TRUE(window->reports.empty()) << "nothing selected: nothing opens";
     t->select_only("s1");
-    tk({"focus", "-force", t->path()});
+    loop::give_focus(t->path());
     tk({"event", "generate", t->path(), "<Return>"});
     loop::settle();
     ASSERT_EQ(window->reports.size(), 1u);
