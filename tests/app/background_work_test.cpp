@@ -17,7 +17,7 @@
 namespace varokan::app {
 namespace {
 
-using testing::DialogKitTest;
+using kit_testing::DialogKitTest;
 using Clock = std::chrono::steady_clock;
 
 TEST(BackgroundWorkOutcome, AValueOrTheErrorsMessage) {

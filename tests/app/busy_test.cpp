@@ -12,7 +12,7 @@
 namespace varokan::app {
 namespace {
 
-using testing::DialogKitTest;
+using kit_testing::DialogKitTest;
 
 class BusyWindow : public DialogKitTest {
   protected:

@@ -12,7 +12,7 @@
 namespace varokan::app {
 namespace {
 
-class CardsTest : public testing::KitTest {
+class CardsTest : public kit_testing::KitTest {
   protected:
     // A summary card as the list screens build it: a title and a value on a card.
     ui::Frame* card(const std::string& title, const std::string& value,

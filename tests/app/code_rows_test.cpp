@@ -21,7 +21,7 @@ namespace {
 
 using loop::settle;
 
-class CodeRows : public testing::SettingsPage {
+class CodeRows : public kit_testing::SettingsPage {
   protected:
     void SetUp() override {
         // A plain database file, so that the test can read every byte the store wrote.

@@ -8,14 +8,14 @@
 namespace varokan::app {
 namespace {
 
-struct Look {
+struct DesignSnapshot {
     Record colors;
     Record theme;
-    bool operator==(const Look&) const = default;
+    bool operator==(const DesignSnapshot&) const = default;
 };
 
-Look current_look() {
-    Look l{Record::object(), ui::theme()};
+DesignSnapshot current_look() {
+    DesignSnapshot l{Record::object(), ui::theme()};
     for (const auto& name : DESIGN_NAMES()) l.colors[name] = *color_constant(name);
     return l;
 }
@@ -100,7 +100,7 @@ TEST_F(Designs, SignalColoursKeepTheirValuesUnderEveryDesign) {
 }
 
 TEST_F(Designs, EveryCallStartsFromTheClassicLook) {
-    const Look classic = current_look();
+    const DesignSnapshot classic = current_look();
     ASSERT_TRUE(DESIGN_BASE().has_value());
     EXPECT_EQ(DESIGN_BASE()->colors, classic.colors);
     EXPECT_EQ(DESIGN_BASE()->theme, classic.theme);
@@ -115,12 +115,12 @@ TEST_F(Designs, EveryCallStartsFromTheClassicLook) {
     EXPECT_EQ(current_look(), classic);
 
     apply_design("lavanda");
-    const Look once = current_look();
+    const DesignSnapshot once = current_look();
     apply_design("lavanda");
     EXPECT_EQ(current_look(), once);
 
     apply_design("sehra");
-    const Look sehra = current_look();
+    const DesignSnapshot sehra = current_look();
     apply_design("okean");
     apply_design("sehra");
     EXPECT_EQ(current_look(), sehra);

@@ -25,7 +25,7 @@
 #include "ui/theme.h"
 #include "ui/window.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 
 template <class Window>
 class DialogFixture : public ::testing::Test {
@@ -75,7 +75,7 @@ class DialogFixture : public ::testing::Test {
     // Presses a key in the Tk window `path` (an entry's inner entry), focus given first.
     // The path is a copy: the key may end the widget that held it.
     static void key(const std::string path, const std::string& keysym) {
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         settle();
         if (tk({"winfo", "exists", path}) == "1")
@@ -139,4 +139,4 @@ class DialogKitTest : public DialogFixture<ui::RootWindow> {
     std::unique_ptr<WidgetDialogs> dialogs;
 };
 
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

@@ -13,7 +13,7 @@
 namespace varokan::app {
 namespace {
 
-using testing::DialogKitTest;
+using kit_testing::DialogKitTest;
 
 // The test screen of the virtual display, in screen pixels.
 constexpr int SCREEN_W = 1600;

@@ -34,6 +34,23 @@ inline void wait(int ms) {
     settle();
 }
 
+// Gives `path` the keyboard focus and runs the event loop until Tk reports it there, for at
+// most `ms` milliseconds; whether it got there. Tk moves the focus into a window only once
+// the window is mapped, and the X server's own focus events for an earlier change (the
+// screen giving its entry the keyboard, say) may still be on their way and take the focus
+// back: the focus counts as given once it holds after every event so far is handled.
+inline bool give_focus(const std::string& path, int ms = 3000) {
+    ui::Tk& tk = ui::Tk::get();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        tk.call({"focus", "-force", path});
+        settle();
+        if (tk.call({"focus"}) == path) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // A PNG named `name` in the screenshot folder (VAROKAN_SCREENSHOTS, else
 // /tmp/varokan-screens) of the Tk window `path`, or of the whole screen for ""; its path.
 inline std::string screenshot(const std::string& name, const std::string& path = ".") {

@@ -11,11 +11,12 @@
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app {
 namespace {
 
-using testing::DialogKitTest;
+using kit_testing::DialogKitTest;
 
 // ---- the number reader ----
 
@@ -208,14 +209,14 @@ TEST_F(FormKeys, SelectOnFocusSelectsTheWholeTextEachTimeTheFieldGetsTheFocus) {
     _select_on_focus(cost);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        tk({"focus", "-force", other->entry_path()});
+        loop::give_focus(other->entry_path());
         wait(20);
         // A click in the field: the focus, then the selection 10 ms later.
         tk({"event", "generate", cost->entry_path(), "<ButtonPress-1>", "-x", 4, "-y", 4, "-button",
             1});
         tk({"event", "generate", cost->entry_path(), "<ButtonRelease-1>", "-x", 4, "-y", 4,
             "-button", 1});
-        tk({"focus", "-force", cost->entry_path()});
+        loop::give_focus(cost->entry_path());
         wait(30);
         ASSERT_EQ(tk({cost->entry_path(), "selection", "present"}), "1");
         EXPECT_EQ(tk({cost->entry_path(), "index", "sel.first"}), "0");

@@ -145,7 +145,7 @@ class Keys : public testing::WindowFixture<KeyWindow> {
     std::vector<std::string> press(const std::string& event, std::string path = "") {
         if (path.empty()) path = window->content->path();
         window->calls.clear();
-        Tk::get().call({"focus", "-force", path});
+        loop::give_focus(path);
         Tk::get().call({"event", "generate", path, event});
         settle();
         return window->calls;

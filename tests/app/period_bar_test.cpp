@@ -65,7 +65,7 @@ class PeriodBarTest : public testing::BareWindowFixture {
         e->insert("0", text);
     }
     void enter(ui::Entry* e) {
-        tk({"focus", "-force", e->entry_path()});
+        loop::give_focus(e->entry_path());
         tk({"event", "generate", e->entry_path(), "<KeyPress>", "-keysym", "Return"});
         settle();
     }

@@ -11,13 +11,14 @@
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app {
 namespace {
 
 using Items = std::vector<std::optional<PopupItem>>;
 
-class PopupMenuTest : public testing::KitTest {
+class PopupMenuTest : public kit_testing::KitTest {
   protected:
     void SetUp() override {
         KitTest::SetUp();
@@ -190,7 +191,7 @@ TEST_F(PopupMenuTest, EscapeClosesAndGivesTheKeyboardBack) {
         ui::Toplevel* m = open();
         const std::string pop = m->path();
         const std::string target = in_row ? row_button(m, 0)->path() : pop;
-        tk({"focus", "-force", target});
+        loop::give_focus(target);
         tk({"event", "generate", target, "<KeyPress>", "-keysym", "Escape"});
         loop::settle();
         EXPECT_FALSE(is_open());
@@ -407,7 +408,7 @@ TEST_F(PopupMenuPictures, AnOpenMenu) {
 
 // The window's own menus go through the window's kits, and clearing the window for a
 // logout takes an open one with it.
-class WindowPopupMenuTest : public testing::WidgetKitTest {
+class WindowPopupMenuTest : public kit_testing::WidgetKitTest {
   protected:
     std::vector<ui::Widget*> parts(ui::Toplevel* m) {
         std::vector<ui::Widget*> out;

@@ -18,8 +18,8 @@
 namespace varokan::app {
 namespace {
 
-using testing::DialogKitTest;
-using testing::DialogWindowTest;
+using kit_testing::DialogKitTest;
+using kit_testing::DialogWindowTest;
 
 class Prompt : public DialogKitTest {
   protected:

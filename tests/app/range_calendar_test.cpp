@@ -98,7 +98,7 @@ class RangeCalendarTest : public testing::BareWindowFixture {
         settle();
     }
     void key(RangeCalendar* cal, const std::string& keysym) {
-        tk({"focus", "-force", cal->path()});
+        loop::give_focus(cal->path());
         tk({"event", "generate", cal->path(), "<KeyPress>", "-keysym", keysym});
         settle();
     }

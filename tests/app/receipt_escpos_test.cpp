@@ -18,9 +18,9 @@ namespace {
 
 using devices::EscposLine;
 using Lines = std::vector<EscposLine>;
-using testing::cash_sale;
-using testing::customer_7;
-using testing::sources_with;
+using kit_testing::cash_sale;
+using kit_testing::customer_7;
+using kit_testing::sources_with;
 
 // A label and a value that end at column `l`, as a person counts them out.
 EscposLine row(const std::string& label, const std::string& value, const std::string& style = "",

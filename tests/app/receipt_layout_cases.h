@@ -7,7 +7,7 @@
 #include "app/receipt_layout.h"
 #include "store/record.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 
 inline Record shop_settings() {
     return Record{{"business_name", "Market 24"},
@@ -76,4 +76,4 @@ inline std::string from_bars(const std::string& drawn) {
     return out;
 }
 
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

@@ -28,7 +28,7 @@ class PrintReceipt : public varokan::testing::ReceiptPrinterTest {
   protected:
     void SetUp() override {
         ReceiptPrinterTest::SetUp();
-        sale = testing::cash_sale();
+        sale = kit_testing::cash_sale();
         window->store->set_logo(std::nullopt, Bytes{varokan::testing::picture(300, 120, 10)});
         window->store->set_meta("logo_receipt", "1");
         window->store->set_meta("logo_size", "M");

@@ -12,8 +12,7 @@
 #include "store/data_store.h"
 #include "tests/app/receipt_printing_fixture.h"
 
-namespace varokan::app {
-namespace {
+namespace varokan::app::receipt_sources_test {
 
 using ReceiptSources = testing::ReceiptPrinterTest;
 
@@ -112,5 +111,4 @@ TEST_F(ReceiptSources, BonusCodeOnlyForACustomerTheBonusPageKnows) {
     EXPECT_EQ(window->_bonus_web_code(cases[0].customer), "");
 }
 
-}  // namespace
-}  // namespace varokan::app
+}  // namespace varokan::app::receipt_sources_test

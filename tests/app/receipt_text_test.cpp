@@ -15,10 +15,10 @@
 namespace varokan::app {
 namespace {
 
-using testing::cash_sale;
-using testing::customer_7;
-using testing::from_bars;
-using testing::sources_with;
+using kit_testing::cash_sale;
+using kit_testing::customer_7;
+using kit_testing::from_bars;
+using kit_testing::sources_with;
 
 const ReceiptTemplate& tpl(const char* key) { return receipt_template_of(key); }
 

@@ -14,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app {
 namespace {
@@ -110,7 +111,7 @@ TEST(KeyBurst, ScannerCodesCountCharactersNotBytes) {
 
 // ---- a form window watched ----
 
-class ScanToFieldTest : public testing::DialogKitTest {
+class ScanToFieldTest : public kit_testing::DialogKitTest {
   protected:
     void SetUp() override {
         DialogKitTest::SetUp();
@@ -139,7 +140,7 @@ class ScanToFieldTest : public testing::DialogKitTest {
     // Sends the keys of `text` to the Tk window `path`, `step` seconds apart, then Enter
     // after another `step`.
     void scan_into(const std::string& path, const std::string& text, double step = 0.01) {
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         settle();
         for (char c : text) {
             tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym(c)});

@@ -105,12 +105,12 @@ class SearchMenuTest : public testing::BareWindowFixture {
         release(q->entry_path(), keysym);
     }
     void press_key(const std::string& path, const std::string& keysym) {
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         settle();
     }
     void release(const std::string& path, const std::string& keysym) {
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
         settle();
     }

@@ -13,7 +13,7 @@ namespace varokan::app {
 namespace {
 
 using loop::settle;
-using testing::SettingsPage;
+using kit_testing::SettingsPage;
 
 class SettingsKit : public SettingsPage {
   protected:

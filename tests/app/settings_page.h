@@ -22,7 +22,7 @@
 #include "ui/theme.h"
 #include "ui/window.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 
 class SettingsPage : public ::testing::Test {
   protected:
@@ -85,4 +85,4 @@ class SettingsPage : public ::testing::Test {
     ui::Frame* body = nullptr;
 };
 
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

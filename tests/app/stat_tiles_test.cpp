@@ -14,7 +14,7 @@ namespace {
 
 using loop::settle;
 
-class StatTiles : public testing::SettingsPage {
+class StatTiles : public kit_testing::SettingsPage {
   protected:
     void SetUp() override {
         SettingsPage::SetUp();

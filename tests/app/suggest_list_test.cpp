@@ -26,7 +26,7 @@ class SuggestList : public varokan::testing::BareWindowFixture {
         entry->pack(Record{{"padx", 20}, {"pady", 20}, {"anchor", "nw"}});
         loop::settle();
         // Keys go where the focus is.
-        ui::Tk::get().call({"focus", "-force", entry->entry_path()});
+        loop::give_focus(entry->entry_path());
         loop::settle();
     }
     void before_window_ends() override { kit.reset(); }
@@ -252,14 +252,14 @@ TEST_F(SuggestList, ListOfADialogEntryIsMadeInTheDialog) {
 TEST_F(SuggestList, FocusShowsTheListWhenAskedAndLeavingHidesItAfterAPause) {
     auto* other = window->make<ui::Entry>();
     other->pack();
-    ui::Tk::get().call({"focus", "-force", other->entry_path()});
+    loop::give_focus(other->entry_path());
     loop::settle();
     kit->_attach_suggest(entry, [](const std::string&) { return std::vector<Record>{Record{{"label", "Bir"}}}; },
                          [](const Record&) {}, true);
-    ui::Tk::get().call({"focus", "-force", entry->entry_path()});
+    loop::give_focus(entry->entry_path());
     loop::settle();
     ASSERT_NE(st().frame, nullptr);
-    ui::Tk::get().call({"focus", "-force", other->entry_path()});
+    loop::give_focus(other->entry_path());
     loop::wait(100);
     EXPECT_NE(st().frame, nullptr);  // a click on a row still lands
     loop::wait(200);

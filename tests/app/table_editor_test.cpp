@@ -1,8 +1,9 @@
 // The in-place cell editor on a real table: Enter, arrows, Tab and Esc, rejected values,
 // focus loss, a second editor, and barcode scans handed to the screen.
 #include "tests/app/table_fixture.h"
+#include "tests/app/event_loop.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 namespace {
 
 class Editor : public TableTest {
@@ -157,7 +158,7 @@ TEST_F(Editor, RejectedValueTurnsRedAndFocusLossCommitsOnceMore) {
     auto* other = page->make<ui::TkWidget>("entry");
     other->pack();
     settle();
-    tk({"focus", "-force", other->path()});
+    loop::give_focus(other->path());
     settle();
     EXPECT_EQ(commits, (Texts{"x", "x", "x"}));
     EXPECT_EQ(field(), nullptr);
@@ -259,4 +260,4 @@ TEST_F(Editor, Screenshot) {
 }
 
 }  // namespace
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

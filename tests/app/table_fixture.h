@@ -26,7 +26,7 @@
 #include "ui/theme.h"
 #include "ui/window.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 
 // The kit's host: a clock the test moves by hand and counted bells.
 class FakeTableHost : public TableHost {
@@ -56,7 +56,7 @@ class TableTest : public ::testing::Test {
         page = window->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 0}});
         page->pack(Record{{"fill", "both"}, {"expand", true}});
         settle();
-        tk({"focus", "-force", window->path()});
+        loop::give_focus(window->path());
     }
     void TearDown() override {
         EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
@@ -101,7 +101,7 @@ class TableTest : public ::testing::Test {
 
     // The path is a copy: the key may end the widget that held it.
     void key(const std::string path, const std::string& keysym, int state = 0) {
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym, "-state", state});
         settle();
     }
@@ -137,4 +137,4 @@ class TableTest : public ::testing::Test {
     ui::Frame* page = nullptr;
 };
 
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

@@ -8,8 +8,9 @@
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -240,7 +241,7 @@ TEST_F(Rows, HandLinkedEntryWinsWhateverItsPlaceholder) {
     key(t->path(), "z");
     EXPECT_EQ(q->get(), "z");
     q->destroy();  // gone: the lookup walks again and finds nothing
-    tk({"focus", "-force", t->path()});
+    loop::give_focus(t->path());
     key(t->path(), "z");
     EXPECT_EQ(t->_vr_search, "");
 }
@@ -347,4 +348,4 @@ TEST_F(Rows, TextFileIsSavedWithCrLf) {
 }
 
 }  // namespace
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

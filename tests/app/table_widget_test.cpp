@@ -7,7 +7,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 namespace {
 
 std::string col_opt(ListTable* t, const std::string& id, const std::string& opt) {
@@ -325,4 +325,4 @@ TEST_F(TableTest, ScreenshotsOfAFilledTableWithButtonBarAndHeadingMenu) {
 }
 
 }  // namespace
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

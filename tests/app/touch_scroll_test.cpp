@@ -9,7 +9,7 @@
 namespace varokan::app {
 namespace {
 
-class TouchScrollTest : public testing::KitTest {
+class TouchScrollTest : public kit_testing::KitTest {
   protected:
     // A scrollable list far taller than its 200 px.
     ui::ScrollableFrame* list(const std::string& side = "left") {

@@ -29,7 +29,7 @@
 #include "ui/theme.h"
 #include "ui/window.h"
 
-namespace varokan::app::testing {
+namespace varokan::app::kit_testing {
 
 // What both fixtures share: the window the widgets are in and the helpers.
 template <class Window>
@@ -125,4 +125,4 @@ class WidgetKitTest : public KitFixture<MainWindow> {
     }
 };
 
-}  // namespace varokan::app::testing
+}  // namespace varokan::app::kit_testing

@@ -19,7 +19,7 @@ void PrintTo(const EditionCase& edition, std::ostream* out) { *out << edition.na
 
 const EditionCase EDITIONS[] = {
     {"retail", retail_edition},
-    {"restaurant", restaurant::restaurant_edition},
+    {"restaurant", ::varokan::restaurant::restaurant_edition},
 };
 
 class EditionValue : public ::testing::TestWithParam<EditionCase> {

@@ -25,6 +25,7 @@
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -692,7 +693,7 @@ TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
         ui::Tk::get().call({"event", "generate", d.entry->entry_path(), "<Escape>"});
     };
     auto enter = [](ZidezizaDev::RsAskDialog& d) {
-        ui::Tk::get().call({"focus", "-force", d.entry->entry_path()});
+        app::loop::give_focus(d.entry->entry_path());
         ui::Tk::get().call({"event", "generate", d.entry->entry_path(), "<KeyPress-Return>"});
     };
     auto second_quick = [](ZidezizaDev::RsAskDialog& d) {
@@ -785,7 +786,7 @@ TEST_F(RsWindowTest, QuestionsClosedEarlyOrFromTheTitleBarAnswerNothing) {
             ui::Tk::get().after(20, escape);
             return;
         }
-        ui::Tk::get().call({"focus", "-force", entry->entry_path()});
+        app::loop::give_focus(entry->entry_path());
         ui::Tk::get().call({"event", "generate", entry->entry_path(), "<Escape>"});
     };
     ui::Tk::get().after(20, escape);
@@ -839,7 +840,7 @@ TEST_F(RsWindowTest, FirstRunFormRefusesBadNamesAndSavesTrimmedIntoTheTitle) {
     }
     type(form()->field("business_name"), "  " + forty + "  ");
     type(form()->field("business_phone"), "");
-    tk({"focus", "-force", form()->field("business_phone")->entry_path()});
+    app::loop::give_focus(form()->field("business_phone")->entry_path());
     tk({"event", "generate", form()->field("business_phone")->entry_path(), "<KeyPress-Return>",
         "-when", "now"});
     app::loop::settle();

@@ -7,6 +7,7 @@
 
 #include "store/dispatch.h"
 #include "store/errors.h"
+#include "tests/store/callers.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -15,7 +16,7 @@ using namespace varokan::testing;
 
 namespace {
 
-const Caller ADMIN{"admin1", true};
+using varokan::testing::ADMIN;
 const char* const AMOUNT_BOUND = "Məbləğ düzgün deyil: ən çoxu 1000000000 ₼ ola bilər";
 const char* const QUANTITY_BOUND = "Say düzgün deyil: ən çoxu 1000000000 ola bilər";
 

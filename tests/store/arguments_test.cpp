@@ -11,6 +11,7 @@
 
 #include "store/dispatch.h"
 #include "store/errors.h"
+#include "tests/store/callers.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -19,7 +20,7 @@ using namespace varokan::testing;
 
 namespace {
 
-const Caller ADMIN{"admin1", true};
+using varokan::testing::ADMIN;
 
 std::string type_name(const std::exception& e) {
     int status = 0;

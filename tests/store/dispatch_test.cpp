@@ -8,6 +8,7 @@
 
 #include "store/errors.h"
 #include "store/operation_names.h"
+#include "tests/store/callers.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
@@ -15,7 +16,7 @@ using varokan::testing::StoreTest;
 
 namespace {
 
-const Caller ADMIN{"admin1", true};
+using varokan::testing::ADMIN;
 const Caller CASHIER{"kassir1", false};
 const Caller NOBODY{};
 const Caller NAMELESS_ADMIN{"", true};

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "store/errors.h"
+#include "tests/store/logo_texts.h"
 
 namespace varokan {
 namespace {
 
-const char* const kOpenFailed = "Şəkil faylı açılmadı (PNG, JPG və ya BMP seçin)";
-const char* const kLogoTooBig = "Loqo çox böyükdür — daha sadə / kiçik şəkil seçin";
+using testing::kLogoTooBig;
+using testing::kOpenFailed;
 
 // ---- Pictures made with libgd ----
 
@@ -117,7 +118,7 @@ void expect_uniform(const LogoPng& logo, Rgb c, int tolerance = 0) {
     for (int y = 0; y < logo.height; ++y)
         for (int x = 0; x < logo.width; ++x)
             ASSERT_TRUE(near(rgb_at(im.get(), x, y), c, tolerance))
-                << "at " << x << "," << y << ": " << testing::PrintToString(rgb_at(im.get(), x, y));
+                << "at " << x << "," << y << ": " << ::testing::PrintToString(rgb_at(im.get(), x, y));
 }
 
 // ---- PNG written by hand, for the kinds libgd cannot write (greyscale, odd headers) ----
@@ -194,7 +195,7 @@ TEST(LogoImage, NarrowsWidePicturesAndKeepsOthers) {
     };
     const Rgb colour{30, 120, 200};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         const GdImage im = filled(c.width, c.height, colour);
         const LogoPng logo = make_logo_png(png_of(im.get()));
         EXPECT_EQ(logo.width, c.want_width);
@@ -256,7 +257,7 @@ TEST(LogoImage, BlendsPartlyTransparentPixelsWithWhite) {
     const GdImage out = read_png(logo.png);
     EXPECT_EQ(rgb_at(out.get(), 0, 0), (Rgb{255, 0, 0}));
     EXPECT_TRUE(near(rgb_at(out.get(), 1, 0), {255, 126, 126}, 1))
-        << testing::PrintToString(rgb_at(out.get(), 1, 0));
+        << ::testing::PrintToString(rgb_at(out.get(), 1, 0));
     EXPECT_EQ(rgb_at(out.get(), 2, 0), (Rgb{255, 255, 255}));
 }
 
@@ -298,7 +299,7 @@ TEST(LogoImage, GreyscalePngsAreStoredAsRgb) {
     EXPECT_EQ(rgb_at(out.get(), 0, 0), (Rgb{64, 64, 64}));
     EXPECT_EQ(rgb_at(out.get(), 1, 0), (Rgb{255, 255, 255}));
     EXPECT_TRUE(near(rgb_at(out.get(), 2, 0), {127, 127, 127}, 1))
-        << testing::PrintToString(rgb_at(out.get(), 2, 0));
+        << ::testing::PrintToString(rgb_at(out.get(), 2, 0));
 }
 
 TEST(LogoImage, ReadsJpegGifAndBmp) {
@@ -372,7 +373,7 @@ TEST(LogoImage, RefusesBytesThatAreNoPicture) {
         std::string("\x00\x01\x02\x03\x04\x05\x06\x07", 8),
     };
     for (const std::string& b : bytes) {
-        SCOPED_TRACE(testing::PrintToString(b.substr(0, 16)));
+        SCOPED_TRACE(::testing::PrintToString(b.substr(0, 16)));
         expect_open_failed(b);
     }
 }
@@ -390,7 +391,7 @@ TEST(LogoImage, RefusesPicturesDeclaredTooLargeInEveryFormat) {
                           {"bmp", bmp_of, false}};
     for (const Case& c : cases) {
         for (const auto& [w, h] : {std::pair{20001, 1}, std::pair{1, 20001}}) {
-            SCOPED_TRACE(testing::Message() << c.name << " " << w << "x" << h);
+            SCOPED_TRACE(::testing::Message() << c.name << " " << w << "x" << h);
             const GdImage im =
                 c.palette ? filled_palette(w, h, {9, 9, 9}) : filled(w, h, {9, 9, 9});
             expect_open_failed(c.encode(im.get()));
@@ -418,7 +419,7 @@ TEST(LogoImage, PictureDimensionLimits) {
         {0, 10, false},    {10, 0, false},      {-5, 10, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         if (c.allowed) {
             EXPECT_NO_THROW(check_picture_dimensions(c.width, c.height));
         } else {
@@ -504,7 +505,7 @@ TEST(LogoBase64, LenientDecoding) {
         {"Zg=\n=", "f"},  // junk inside the padding is skipped
     };
     for (const auto& [text, bytes] : cases)
-        EXPECT_EQ(base64_decode_lenient(text), bytes) << testing::PrintToString(text);
+        EXPECT_EQ(base64_decode_lenient(text), bytes) << ::testing::PrintToString(text);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "store/errors.h"
 #include "store/logo_image.h"
 #include "tests/gd_pictures.h"
+#include "tests/store/logo_texts.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan {
@@ -18,8 +19,8 @@ namespace {
 
 using testing::StoreTest;
 
-const char* const kOpenFailed = "Şəkil faylı açılmadı (PNG, JPG və ya BMP seçin)";
-const char* const kLogoTooBig = "Loqo çox böyükdür — daha sadə / kiçik şəkil seçin";
+using testing::kLogoTooBig;
+using testing::kOpenFailed;
 
 // A PNG of one colour, or of random noise (which no encoder can make small).
 std::string picture(int width, int height, bool noise = false) {

@@ -16,7 +16,7 @@ using namespace varokan;
 
 namespace {
 
-Record product(const std::string& id, const Record& fields) {
+Record product_with(const std::string& id, const Record& fields) {
     Record p{{"id", id}, {"name", id}, {"price", 1.0}, {"barcode", ""}, {"alt_barcodes", ""},
              {"plu", ""}, {"weighed", 0}};
     for (const auto& [k, v] : fields.items()) p[k] = v;
@@ -26,20 +26,20 @@ Record product(const std::string& id, const Record& fields) {
 // A shop's list in creation order; ids name what each product is there for.
 ProductList shop() {
     return std::make_shared<const Records>(Records{
-        product("alt_first", {{"alt_barcodes", "4760000000999 111222333"}}),
-        product("bread", {{"barcode", "4760001000011"}, {"box_barcode", "14760001000018"}}),
-        product("bread_twin", {{"barcode", "4760001000011"}}),
-        product("main_x", {{"barcode", "4760000000999"}}),
-        product("upc12", {{"barcode", "036000291452"}}),
-        product("ean0", {{"barcode", "0012345678905"}}),
-        product("alt_only", {{"alt_barcodes", "2900000000017"}}),
-        product("gs1_ean", {{"barcode", "4006381333931"}}),
-        product("gs1_gtin", {{"barcode", "14006381333938"}}),
-        product("apples", {{"barcode", "12"}, {"weighed", 1}, {"price", 2.5}}),
-        product("cheese", {{"barcode", "2200034000000"}, {"weighed", 1}}),
-        product("plu_nuts", {{"plu", "00056"}, {"weighed", 1}}),
-        product("plu_piece", {{"plu", 77}}),
-        product("scale_prefix_piece", {{"barcode", "2200099012504"}}),
+        product_with("alt_first", {{"alt_barcodes", "4760000000999 111222333"}}),
+        product_with("bread", {{"barcode", "4760001000011"}, {"box_barcode", "14760001000018"}}),
+        product_with("bread_twin", {{"barcode", "4760001000011"}}),
+        product_with("main_x", {{"barcode", "4760000000999"}}),
+        product_with("upc12", {{"barcode", "036000291452"}}),
+        product_with("ean0", {{"barcode", "0012345678905"}}),
+        product_with("alt_only", {{"alt_barcodes", "2900000000017"}}),
+        product_with("gs1_ean", {{"barcode", "4006381333931"}}),
+        product_with("gs1_gtin", {{"barcode", "14006381333938"}}),
+        product_with("apples", {{"barcode", "12"}, {"weighed", 1}, {"price", 2.5}}),
+        product_with("cheese", {{"barcode", "2200034000000"}, {"weighed", 1}}),
+        product_with("plu_nuts", {{"plu", "00056"}, {"weighed", 1}}),
+        product_with("plu_piece", {{"plu", 77}}),
+        product_with("scale_prefix_piece", {{"barcode", "2200099012504"}}),
     });
 }
 

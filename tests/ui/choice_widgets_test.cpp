@@ -10,6 +10,7 @@
 #include "ui/option_menu.h"
 #include "ui/segmented_button.h"
 #include "ui/variable.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::ui::testing {
 
@@ -59,7 +60,7 @@ class ChoiceWidgets : public UiTest {
     }
     // The path is a copy: the key may end the widget that held it.
     void key(const std::string path, const std::string& keysym) {
-        tk({"focus", "-force", path});
+        app::loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         settle();
     }

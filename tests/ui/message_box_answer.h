@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/tcl.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::ui::testing {
 
@@ -57,7 +58,7 @@ inline void answer_box(const std::string& w, const std::string& press, Seen* see
         // Tk sends a generated key to the window that has the focus: give it to the box
         // first, or a busy machine may still have it elsewhere and the box never closes.
         if (press == "<Escape>") {
-            tk.call({"focus", "-force", w});
+            app::loop::give_focus(w);
             tk.call({"event", "generate", w, "<Escape>"});
         } else if (press == "close") {
             tk.eval_script(tk.call({"wm", "protocol", w, "WM_DELETE_WINDOW"}));

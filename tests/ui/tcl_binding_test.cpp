@@ -3,6 +3,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/label.h"
 #include "ui/variable.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::ui::testing {
 
@@ -58,7 +59,7 @@ TEST_F(TclBinding, EventCallbackSeesFieldsAndBreakStopsLaterBindings) {
     });
     bool toplevel_saw = false;
     tk({"bind", ".", "<KeyPress>", Tk::get().command([&] { toplevel_saw = true; })});
-    tk({"focus", "-force", label->path()});
+    app::loop::give_focus(label->path());
     tk({"event", "generate", label->path(), "<KeyPress>", "-keysym", "a", "-state", 4});
     settle();
     EXPECT_EQ(got.keysym, "a");

@@ -5,6 +5,7 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::ui::testing {
 
@@ -17,7 +18,7 @@ class Textboxes : public UiTest {
         return t;
     }
     void type(const std::string& path, const std::vector<std::string>& keysyms) {
-        tk({"focus", "-force", path});
+        app::loop::give_focus(path);
         for (const auto& k : keysyms) tk({"event", "generate", path, "<KeyPress>", "-keysym", k});
         settle();
     }

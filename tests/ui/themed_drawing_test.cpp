@@ -13,6 +13,7 @@
 #include "ui/frame.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
+#include "tests/app/event_loop.h"
 
 // After the window headers: X11 defines a RootWindow macro.
 #include <X11/Xlib.h>
@@ -435,7 +436,7 @@ TEST_F(ThemedDrawing, AnEntryFollowsTheFocusOfItsField) {
     EXPECT_FALSE(e->placeholder_showing());
     EXPECT_EQ(state(), "hidden");
     EXPECT_GT(std::stoi(tk({"winfo", "width", e->entry_path()})), 100);
-    tk({"focus", "-force", other->entry_path()});
+    app::loop::give_focus(other->entry_path());
     settle();
     EXPECT_TRUE(e->placeholder_showing());
     EXPECT_NE(state(), "hidden");

@@ -7,6 +7,7 @@
 #include "ui/label.h"
 #include "ui/shapes.h"
 #include "ui/variable.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::ui::testing {
 
@@ -173,7 +174,7 @@ TEST_F(ThemedWidgets, EntryPlaceholderIsNeverTheValue) {
     settle();
     EXPECT_TRUE(e->placeholder_showing());
     EXPECT_EQ(e->get(), "");
-    tk({"focus", "-force", e->entry_path()});
+    app::loop::give_focus(e->entry_path());
     settle();
     EXPECT_FALSE(e->placeholder_showing());
     e->insert("end", "Çay [1] $x");
@@ -223,7 +224,7 @@ TEST_F(ThemedWidgets, BindingsOnAnEntryReachItsInnerEntry) {
         ++returns;
         return Flow::Go;
     });
-    tk({"focus", "-force", e->entry_path()});
+    app::loop::give_focus(e->entry_path());
     tk({"event", "generate", e->entry_path(), "<KeyPress>", "-keysym", "Return"});
     settle();
     EXPECT_EQ(returns, 1);

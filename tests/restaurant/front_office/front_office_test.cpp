@@ -8,6 +8,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(FoLayer, KeysPressedInTheWindowReachThePinPadAndGoNoFurther) {
     entry->pack();
     app::loop::settle();
     // Tk hands a key to the window that has the focus.
-    tk({"focus", "-force", entry->entry_path()});
+    app::loop::give_focus(entry->entry_path());
     app::loop::settle();
     press_key(entry->entry_path(), "5");
     EXPECT_EQ(entry->get(), "5");

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "tests/restaurant/front_office/order_work_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(OrderLinesTest, TheLineButtonsAndTheDeleteKeyActOnTheSelectedLine) {
         },
         true);
     const std::string tree = screen()._fo_tree->path();
-    tk({"focus", "-force", tree});
+    app::loop::give_focus(tree);
     tk({"event", "generate", tree, "<KeyPress-Delete>"});
     app::loop::settle();
     EXPECT_TRUE(stored(id).is_null());

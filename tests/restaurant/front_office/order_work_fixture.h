@@ -24,6 +24,7 @@
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 
@@ -109,7 +110,7 @@ class OrderWorkTest : public FoTest {
     void type(const std::string& text) {
         q->erase("0", "end");
         q->insert("0", text);
-        tk({"focus", "-force", q->entry_path()});
+        app::loop::give_focus(q->entry_path());
         tk({"event", "generate", q->entry_path(), "<KeyRelease>", "-keysym", "a"});
         app::loop::settle();
     }

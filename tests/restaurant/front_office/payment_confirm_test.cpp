@@ -11,6 +11,7 @@
 #include "restaurant/front_office/payment_amounts.h"
 #include "store/editions.h"
 #include "tests/restaurant/front_office/payment_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(PaymentConfirmTest, ADoubleTapPaysOnce) {
     int notes = 0;
     fo::PaymentDialog& d = open_dialog(oid, {}, [&](const std::string&) { ++notes; });
     // Two taps and an Enter queued before the window thread gets to any of them.
-    tk({"focus", "-force", d.given->entry_path()});
+    app::loop::give_focus(d.given->entry_path());
     app::loop::settle();
     tk({"event", "generate", d.given->entry_path(), "<Return>", "-when", "tail"});
     d.confirm();

@@ -63,7 +63,7 @@ class PaymentTest : public FoTest {
     }
     // A key as the keyboard sends it: to `entry`, which has the focus first.
     void key(ui::Entry* entry, const std::string& event, const std::string& when = "now") {
-        tk({"focus", "-force", entry->entry_path()});
+        app::loop::give_focus(entry->entry_path());
         app::loop::settle();
         tk({"event", "generate", entry->entry_path(), event, "-when", when});
         app::loop::settle();

@@ -11,6 +11,7 @@
 #include "tests/restaurant/looks.h"
 #include "ui/entry.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(PinScreenTest, KeysTypedInTheMainWindowFeedThePadAndADialogKeepsItsOwn) {
     enter(true);
     const std::string target = layer().path();
     auto type = [&](const std::string& widget, const std::string& keysym) {
-        tk({"focus", "-force", widget});
+        app::loop::give_focus(widget);
         tk({"event", "generate", widget, "<KeyPress>", "-keysym", keysym});
         app::loop::settle();
     };

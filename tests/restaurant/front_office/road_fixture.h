@@ -9,6 +9,7 @@
 #include "restaurant/front_office/order_screen.h"
 #include "tests/restaurant/front_office/floor_fixture.h"
 #include "ui/button.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 
@@ -19,7 +20,7 @@ class RoadTest : public FloorTest {
     // A key pressed in the main window, where the PIN pad listens.
     void key(const std::string& keysym) {
         const std::string target = fo().layer()->path();
-        tk({"focus", "-force", target});
+        app::loop::give_focus(target);
         tk({"event", "generate", target, "<KeyPress>", "-keysym", keysym});
         app::loop::settle();
     }

@@ -15,6 +15,7 @@
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -357,7 +358,7 @@ TEST_F(FoShiftDialog, BağlaAndEscapeCloseTheWindowAndLeaveTheShiftOpen) {
         if (std::string(way) == "Bağla") {
             press(*dlg, "Bağla");
         } else {
-            tk({"focus", "-force", sw().counted->entry_path()});
+            app::loop::give_focus(sw().counted->entry_path());
             app::loop::settle();
             tk({"event", "generate", sw().counted->entry_path(), "<Escape>"});
             app::loop::settle();

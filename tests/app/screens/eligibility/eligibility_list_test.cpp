@@ -15,6 +15,7 @@
 #include "ui/check_box.h"
 #include "ui/scrollable_frame.h"
 #include "ui/theme.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(EligibilityLists, CancelEscapeAndTheCloseBoxWriteNothing) {
         if (way == 1) {
             // A key goes to the window that has the keyboard: the search field is given it
             // first, as a cashier's click would.
-            tk({"focus", "-force", dlg.search->entry_path()});
+            loop::give_focus(dlg.search->entry_path());
             loop::settle();
             tk({"event", "generate", dlg.search->entry_path(), "<Escape>"});
         }

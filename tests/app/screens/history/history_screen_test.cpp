@@ -50,7 +50,7 @@ class HistoryWindow : public MainWindow {
     std::vector<Record> receipts;
 };
 
-Record line(const std::string& name, double qty, double price) {
+Record sold_line(const std::string& name, double qty, double price) {
     return Record{{"name", name}, {"price", price}, {"quantity", qty}};
 }
 
@@ -92,19 +92,19 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
     // cash sale), yesterday one of the cashier's, and one of 3 March.
     void add_sales() {
         write("aaaa00000001", "2025-03-05T09:00:00", "kassir1", "Kart", 4.7,
-              Record::array({line("Çörək", 2, 0.8), line("Süd 1 L", 1.5, 2.1)}),
+              Record::array({sold_line("Çörək", 2, 0.8), sold_line("Süd 1 L", 1.5, 2.1)}),
               Record{{"card_part", 4.7}, {"cash_part", 0}});
         write("bbbb00000002", "2025-03-05T10:00:00", "kassir1", "Nəğd", 3.9,
-              Record::array({line("Çay Azərçay 100 q", 1, 3.9)}),
+              Record::array({sold_line("Çay Azərçay 100 q", 1, 3.9)}),
               Record{{"status", "refunded"},
                      {"refunded_at", "2025-03-05T11:30:00.250000"},
                      {"refunded_by", "Aysel Quliyeva"}});
         write("cccc00000003", "2025-03-05T11:00:00", "admin1", "Nəğd", 10,
-              Record::array({line("Pendir", 1, 10)}));
+              Record::array({sold_line("Pendir", 1, 10)}));
         write("dddd00000004", "2025-03-04T23:59:00", "kassir1", "Nəğd", 1.6,
-              Record::array({line("Çörək", 2, 0.8)}));
+              Record::array({sold_line("Çörək", 2, 0.8)}));
         write("eeee00000005", "2025-03-03T08:00:00", "admin1", "Kartdan karta", 2,
-              Record::array({line("Su", 2, 1)}), Record{{"card_part", 2}, {"cash_part", 0}});
+              Record::array({sold_line("Su", 2, 1)}), Record{{"card_part", 2}, {"cash_part", 0}});
     }
     void sign_in_cashier() {
         window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
@@ -168,7 +168,7 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
         m->open();
         loop::settle();
         const std::string list = m->dropdown().path();
-        tk({"focus", "-force", list});
+        loop::give_focus(list);
         for (int i = from; i != to; i += to > from ? 1 : -1)
             tk({"event", "generate", list, "<KeyPress>", "-keysym", to > from ? "Down" : "Up"});
         tk({"event", "generate", list, "<KeyPress>", "-keysym", "Return"});
@@ -304,7 +304,7 @@ TEST_F(HistoryScreenTest, TheSearchRefreshesOnceAfterTheLastKey) {
     HistoryScreen& s = open();
     choose(s.period_menu, "Hamısı");
     const std::string entry = s.search_entry->entry_path();
-    tk({"focus", "-force", entry});
+    loop::give_focus(entry);
     for (const char* key : {"c", "o", "r", "e", "k"}) {
         s.search_entry->insert("end", key);
         tk({"event", "generate", entry, "<KeyRelease>", "-keysym", key});
@@ -365,7 +365,7 @@ TEST_F(HistoryScreenTest, RowActionsOpenTheReceiptOrTellWhyNot) {
 
     select_row(s, "ret::bbbb00000002");
     // Enter on the focused return row opens the refunded sale's receipt.
-    tk({"focus", "-force", s.hist_tree->path()});
+    loop::give_focus(s.hist_tree->path());
     tk({"event", "generate", s.hist_tree->path(), "<Return>"});
     loop::settle();
     ASSERT_EQ(window->receipts.size(), 1u);
@@ -442,7 +442,7 @@ TEST_F(HistoryScreenTest, TheLimitCutsTheListButNotTheFigures) {
             write_sale(db().conn(), Record{{"id", id}, {"created_at", at}, {"total", 1},
                                            {"payment_method", "Nəğd"}, {"cashier_username", "admin1"},
                                            {"status", "completed"},
-                                           {"items", Record::array({line("Su", 1, 1)})}});
+                                           {"items", Record::array({sold_line("Su", 1, 1)})}});
         }
     });
     HistoryScreen& s = open();

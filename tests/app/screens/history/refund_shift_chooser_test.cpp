@@ -13,7 +13,7 @@
 namespace varokan::app {
 namespace {
 
-class RefundShiftChooserTest : public testing::DialogKitTest {
+class RefundShiftChooserTest : public kit_testing::DialogKitTest {
   protected:
     RefundShiftChooser& parts() { return open_refund_shift_chooser(); }
     std::optional<Record> choose(std::function<void()> steps) {

@@ -23,6 +23,7 @@
 #include "ui/label.h"
 #include "ui/tcl.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app {
 namespace {
@@ -64,13 +65,13 @@ class LoginAttempt : public testing::WindowFixture<MainWindow> {
         tk({u, "delete", "0", "end"});
         tk({u, "insert", "0", user});
         tk({p, "delete", "0", "end"});
-        tk({"focus", "-force", p});
+        loop::give_focus(p);
         tk({p, "insert", "0", password});
     }
     // Enter in the password field.
     void press_enter() {
         const std::string p = panel().password_entry->entry_path();
-        tk({"focus", "-force", p});
+        loop::give_focus(p);
         tk({"update"});
         tk({"event", "generate", p, "<KeyPress-Return>", "-when", "now"});
     }
@@ -220,7 +221,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     while_dialog_open(*window, [&](PasswordChange::PasswordDialog& d) {
         put(d.fresh, "yeni-parol");
         put(d.again, "yeni-parol");
-        tk({"focus", "-force", d.again->entry_path()});
+        loop::give_focus(d.again->entry_path());
         tk({"event", "generate", d.again->entry_path(), "<KeyPress-Return>", "-when", "now"});
     });
     type("Administrator", "123");
@@ -244,7 +245,7 @@ std::pair<int, int> middle_of(const std::string& path) {
 
 // The inner entry that has the keyboard after Tab (or Shift+Tab) in the focused one.
 std::string tab_from(const std::string& inner, bool back) {
-    Tk::get().call({"focus", "-force", inner});
+    loop::give_focus(inner);
     Tk::get().call({"event", "generate", inner, back ? "<Shift-KeyPress-Tab>" : "<KeyPress-Tab>",
                     "-when", "now"});
     Tk::get().update();

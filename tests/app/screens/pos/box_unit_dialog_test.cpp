@@ -1,6 +1,7 @@
 // The box-unit dialog: pieces or boxes and how many, what the choice comes to while it is
 // typed, F1 and F2, the count handed to selling by the box, and Ctrl+U.
 #include "tests/app/screens/pos/line_dialog_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(BoxUnitDialog, F1AndF2SwitchTheUnitAndTheSameCountIsReadAgain) {
     EXPECT_EQ(live(), "ədəd: 2.75 ₼   ·   cəmi 5.50 ₼");
     EXPECT_EQ(dlg().entry->get(), "2");
     // F2 with the focus on the unit choice works too.
-    tk({"focus", "-force", dlg().unit->path()});
+    loop::give_focus(dlg().unit->path());
     tk({"event", "generate", dlg().unit->path(), "<KeyPress>", "-keysym", "F2"});
     loop::settle();
     EXPECT_EQ(dlg().unit->get(), "Qutu");

@@ -8,6 +8,7 @@
 #include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/theme.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(CategoryChips, AChipIsChosenInPlaceFromPageOneAndTheKeyboardGoesBack) {
         SCOPED_TRACE(title);
         till().pos_page = 3;
         page()->_grid_sig = "drawn before";
-        ui::Tk::get().call({"focus", "-force", window->path()});
+        loop::give_focus(window->path());
         chip(title)->invoke();
         loop::settle();
         EXPECT_EQ(till().pos_cat_filter, title);

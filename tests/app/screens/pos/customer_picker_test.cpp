@@ -8,6 +8,7 @@
 #include "ui/label.h"
 #include "ui/theme.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(CustomerPickerTest, TheSearchFindsByNameOrPhone) {
     // Typed as the cashier does: the list follows a moment after the last key.
     type("");
     const std::string field = picker()->search->entry_path();
-    ui::Tk::get().call({"focus", "-force", field});
+    loop::give_focus(field);
     for (const char* typed : {"R", "ə"}) {
         picker()->search->insert("end", typed);
         ui::Tk::get().call({"event", "generate", field, "<KeyRelease>", "-keysym", "a"});
@@ -135,7 +136,7 @@ TEST_F(CustomerPickerTest, AChoiceForACallerGoesToItAMomentAfterClosing) {
         open(true);
         if (std::string(how) == "Escape") {
             const std::string field = picker()->search->entry_path();
-            ui::Tk::get().call({"focus", "-force", field});
+            loop::give_focus(field);
             ui::Tk::get().call({"event", "generate", field, "<KeyPress>", "-keysym", "Escape"});
         } else
             button(picker()->win, how)->invoke();

@@ -2,6 +2,7 @@
 // the apply step's refusal, removing, and the keys that close it.
 #include "tests/app/screens/pos/discounts_fixture.h"
 #include "ui/segmented_button.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -234,7 +235,7 @@ TEST_F(DiscountDialogTest, EnterAppliesOnlyFromTheEntry) {
     open_dialog(80);
     type_value("10");
     const std::string other = dd()->presets[0]->path();
-    tk({"focus", "-force", other});
+    loop::give_focus(other);
     tk({"event", "generate", other, "<KeyPress>", "-keysym", "Return"});
     loop::settle();
     EXPECT_TRUE(handed.empty());

@@ -8,6 +8,7 @@
 #include "store/editions.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -92,7 +93,7 @@ class PosHeader : public PosTest {
         return at == std::string::npos ? "" : info.substr(at + key.size() + 2, info.find(' ', at + key.size() + 2) - at - key.size() - 2);
     }
     void press(const std::string& path, const std::string& keysym) {
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
         loop::settle();
@@ -332,7 +333,7 @@ TEST_F(PosHeader, StarInTheEntryAsksForTheQuantityAndIsNotTyped) {
     open_pos();
     const std::string path = page()->search_entry->entry_path();
     page()->search_var->set("12");
-    tk({"focus", "-force", path});
+    loop::give_focus(path);
     tk({"event", "generate", path, "<KeyPress>", "-keysym", "asterisk"});
     tk({"event", "generate", path, "<KeyPress>", "-keysym", "KP_Multiply"});
     tk({"event", "generate", path, "<KeyPress>", "-keysym", "x"});

@@ -5,6 +5,7 @@
 #include "app/colors.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(HeldTabs, OpeningSwitchingClosingAndPayingFollowTheRulesOfTheTabs) {
 
 TEST_F(HeldTabs, F8HoldsTheSaleFromAnywhereOnTheSaleScreen) {
     till().cart() = cart_of(2);
-    ui::Tk::get().call({"focus", "-force", page()->search_entry->path()});
+    loop::give_focus(page()->search_entry->path());
     ui::Tk::get().call({"event", "generate", page()->search_entry->path(), "<KeyPress-F8>"});
     loop::settle();
     ASSERT_EQ(till()._pos_tabs->size(), 2u);

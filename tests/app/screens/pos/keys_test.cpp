@@ -8,6 +8,7 @@
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -82,7 +83,7 @@ class TillKeysTest : public PosTest {
             tk({"bindtags", path, tk({"concat", tags, "probe"})});
         ui::Tk::get().eval_script("set ::probe_seen 0; bind probe <KeyPress> {set ::probe_seen 1}");
         spy().calls.clear();
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym, "-state", state});
         loop::settle();
         return ui::Tk::get().eval_script("set ::probe_seen") == "1";

@@ -8,6 +8,7 @@
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(BonusRow, EnterInTheEntryAppliesAndCancelRestoresTheDue) {
     dialog.total = 25.0;
     make_row(0.0, 5.0);  // a deposit of 5.00 pays first
     ASSERT_TRUE(entry_shown());
-    ui::Tk::get().call({"focus", "-force", row->bent->entry_path()});
+    loop::give_focus(row->bent->entry_path());
     ui::Tk::get().call({"event", "generate", row->bent->entry_path(), "<KeyPress>", "-keysym", "Return"});
     loop::settle();
     EXPECT_DOUBLE_EQ(bon, 30.0);

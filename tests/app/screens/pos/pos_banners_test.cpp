@@ -130,14 +130,13 @@ TEST_F(PosBanners, FocusGoesToTheSearchEntryOnlyWhileTheScreenIsLive) {
     open_pos();
     window->focus_force();
     till()._focus_search();
-    loop::settle();
-    EXPECT_EQ(tk({"focus"}), page()->search_entry->entry_path());
+    const std::string search = page()->search_entry->entry_path();
+    EXPECT_TRUE(run_until([&] { return tk({"focus"}) == search; }, 2000, 1));
     window->_navigate("blank");
     loop::settle();
     till()._focus_search();  // hidden in the cache: nothing happens
     till()._refocus_pos();
-    loop::settle();
-    EXPECT_NE(tk({"focus"}), page()->search_entry->entry_path());
+    EXPECT_TRUE(run_until([&] { return tk({"focus"}) != search; }, 2000, 1));
 }
 
 TEST_F(PosBanners, TheWayHomeAsksOnlyWhenTheCartHoldsGoods) {

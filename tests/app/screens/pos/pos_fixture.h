@@ -153,9 +153,19 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
         std::ofstream(dir.path() / "network.json") << Record{{"pos_layout", key}}.dump();
         window->_lay_cache.reset();
     }
+    // Opens the sale screen and waits (at most a second) for it to hand its search entry the
+    // keyboard, which it does 100 ms after it is built: on a loaded machine that moment may
+    // come after the test has opened a dialog and would take the dialog's keys.
     void open_pos() {
         window->_navigate("pos");
         loop::settle();
+        run_until(
+            [this] {
+                PosPage* p = page();
+                return p && p->search_entry &&
+                       ui::Tk::get().call({"focus"}) == p->search_entry->entry_path();
+            },
+            1000, 1);
     }
     SaleTill& till() { return dynamic_cast<SaleTill&>(window->till()); }
     PosPage* page() { return till().live_page(); }
@@ -166,7 +176,7 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     // copy: the key may end the widget that held it.
     static void press_key(std::string path, const std::string& keysym) {
         const auto tk = [](const ui::Words& words) { return ui::Tk::get().call(words); };
-        tk({"focus", "-force", path});
+        loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         loop::settle();
         if (tk({"winfo", "exists", path}) == "1")

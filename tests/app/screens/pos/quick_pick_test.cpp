@@ -1,6 +1,7 @@
 // The quick-pick list: the stored order read whatever it holds, the starred goods put in
 // that order, moves that clamp and write only when something moves, and the star's toggle.
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(QuickPick, AMoveClampsAndWritesTheStarredGoodsOnlyWhenOneMoves) {
 TEST_F(QuickPick, AMoveRedrawsTheGridAndGivesTheKeyboardBack) {
     given({plov, milk, tea}, nullptr);
     page()->_grid_sig = "drawn before";
-    ui::Tk::get().call({"focus", "-force", window->path()});
+    loop::give_focus(window->path());
     till()._quick_move(milk, "left");
     EXPECT_NE(page()->_grid_sig, "drawn before");
     EXPECT_TRUE(ui::path_within(focus_asked(), page()->search_entry->path()));

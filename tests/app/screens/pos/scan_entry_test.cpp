@@ -13,6 +13,7 @@
 #include "store/scale_barcodes.h"
 #include "ui/theme.h"
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(ScanEntry, OnlyAWholeFastBurstIsAScan) {
 // for the part of a barcode).
 TEST_F(ScanEntry, TheBuiltEntryWatchesItsOwnKeys) {
     const std::string path = page()->search_entry->entry_path();
-    tk({"focus", "-force", path});
+    loop::give_focus(path);
     loop::settle();
     for (char c : std::string("476000100001"))
         tk({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
@@ -338,7 +339,7 @@ TEST_F(ScanEntry, ClearKeptTextAndReset) {
 
 TEST_F(ScanEntry, ACouponLeavesTheTypingRedrawInPlace) {
     const std::string path = page()->search_entry->entry_path();
-    tk({"focus", "-force", path});
+    loop::give_focus(path);
     tk({"event", "generate", path, "<KeyRelease>", "-keysym", "a"});
     ASSERT_FALSE(till()._grid_job.empty());
     scan("AD000001");

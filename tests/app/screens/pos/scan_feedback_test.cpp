@@ -9,6 +9,7 @@
 #include "tests/app/screens/pos/fake_sound.h"
 #include "tests/app/screens/pos/sound_pos_fixture.h"
 #include "ui/theme.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(ScanFeedback, AFlashDuringAnErrorOrAwayFromTheScreenShowsNothingEver) {
 }
 
 TEST_F(ScanFeedback, TheNotFoundErrorShowsTheCardSoundsOnceAndFocusesTheSearch) {
-    tk({"focus", "-force", page()->product_area->path()});
+    loop::give_focus(page()->product_area->path());
     till()._scan_error("✗ Tapılmadı: 4760009999999", true);
     EXPECT_TRUE(till()._scan_error_on);
     EXPECT_EQ(msg(), "✗ Tapılmadı: 4760009999999   (Enter — davam)");
@@ -163,7 +164,7 @@ TEST_F(ScanFeedback, EnterOrEscapeElsewhereDismissesTheCardAndDropsWhatWasTyped)
         till()._scan_error("✗ Tapılmadı: 111", true);
         page()->search_var->set("4760001000028");
         const std::string tiles = page()->product_area->path();
-        tk({"focus", "-force", tiles});
+        loop::give_focus(tiles);
         tk({"event", "generate", tiles, "<KeyPress>", "-keysym", key});
         loop::settle();
         EXPECT_FALSE(till()._scan_error_on) << key;
@@ -183,7 +184,7 @@ TEST_F(ScanFeedback, AfterARebuildTheNextEnterIsLookedUpNotTakenForTheCard) {
     // A code scanned now is looked up: an unknown one raises its own error...
     page()->search_var->set("4760008888888");
     const std::string entry = page()->search_entry->entry_path();
-    tk({"focus", "-force", entry});
+    loop::give_focus(entry);
     tk({"event", "generate", entry, "<KeyPress>", "-keysym", "Return"});
     loop::settle();
     EXPECT_TRUE(till()._scan_error_on);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -15,7 +16,7 @@ class ScanKeys : public PosTest {
         open_pos();
         entry = page()->search_entry->entry_path();
         till()._scan_watch_search(page()->search_entry);
-        tk({"focus", "-force", entry});
+        loop::give_focus(entry);
         loop::settle();
     }
     // Keys as Tk gets them, `pause_ms` apart (0: as fast as the events go).

@@ -6,6 +6,7 @@
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
 #include "ui/window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(TileMenu, TheTypedPlaceMovesAndAnythingButDigitsRefocusesOnly) {
         right_click(milk);
         dialogs->values = {c.typed};
         dialogs->prompts.clear();
-        ui::Tk::get().call({"focus", "-force", window->path()});
+        loop::give_focus(window->path());
         row("🔢  Yerini yaz…")->invoke();
         loop::settle();
         ASSERT_EQ(dialogs->prompts.size(), 1u);

@@ -4,6 +4,7 @@
 // who may edit products.
 #include "app/screens/pos/tile_page.h"
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -160,7 +161,7 @@ TEST_F(TilePicking, APickKeepsTheSearchTextSelectedAndGivesTheKeyboardBack) {
         SCOPED_TRACE("'" + c.text + "'");
         window->cart = Record::array();
         page()->search_var->set(c.text);
-        ui::Tk::get().call({"focus", "-force", window->path()});
+        loop::give_focus(window->path());
         loop::settle();
         till()._pos_pick(c.pid);
         loop::settle();

@@ -72,7 +72,7 @@ class ReturnDialog : public varokan::testing::BareWindowFixture {
     }
     // Tk hands key events to the widget with the focus: the entry gets it first.
     void key_release(ui::Entry* e, const std::string& keysym) {
-        ui::Tk::get().call({"focus", "-force", e->entry_path()});
+        loop::give_focus(e->entry_path());
         ui::Tk::get().call({"event", "generate", e->entry_path(), "<KeyRelease>", "-keysym", keysym});
         settle();
     }
@@ -172,7 +172,7 @@ TEST_F(ReturnDialog, EscapeCancelAndTheCloseBoxCloseWithoutEffect) {
         open(sale);
         type(0, "1");
         if (way == 0) {
-            ui::Tk::get().call({"focus", "-force", dlg->entries[0].second->entry_path()});
+            loop::give_focus(dlg->entries[0].second->entry_path());
             ui::Tk::get().call({"event", "generate", dlg->entries[0].second->entry_path(), "<KeyPress>",
                                 "-keysym", "Escape"});
         } else if (way == 1) {

@@ -48,7 +48,7 @@ void type(ui::Entry* entry, const std::string& text) {
 }
 
 void press_return(ui::Entry* entry) {
-    tk({"focus", "-force", entry->entry_path()});
+    loop::give_focus(entry->entry_path());
     tk({"update"});
     tk({"event", "generate", entry->entry_path(), "<KeyPress-Return>", "-when", "now"});
 }

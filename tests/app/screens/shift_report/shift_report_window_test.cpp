@@ -131,7 +131,7 @@ class ShiftReport : public varokan::testing::ShellFixture<ReportMainWindow> {
         return ui::Tk::get().call({"winfo", "exists", path}) == "1";
     }
     static void press(const std::string& path, const std::string& keysym) {
-        ui::Tk::get().call({"focus", "-force", path});
+        loop::give_focus(path);
         ui::Tk::get().call({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         loop::settle();
     }

@@ -4,6 +4,7 @@
 #include "tests/app/screens/shifts/shifts_fixture.h"
 
 #include "store/shift_report_text.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::shifts_test {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(RetailDay, OpenSellReportCloseWithSafeDepositAndZReport) {
     ListTable* table = screen().closed_table();
     ASSERT_NE(table, nullptr);
     table->select_only(id);
-    tk({"focus", "-force", table->path()});
+    loop::give_focus(table->path());
     tk({"event", "generate", table->path(), "<Return>"});
     loop::settle();
     ASSERT_EQ(window->reports.size(), 3u);

@@ -3,6 +3,7 @@
 #include "tests/app/screens/shifts/shifts_fixture.h"
 
 #include "app/colors.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::shifts_test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(ShiftOpening, TheTypedCashOpensTheShiftAndBadAmountsShowTheErrorLine) {
 TEST_F(ShiftOpening, EnterInTheEntryOpensAsTheButtonDoes) {
     show_panel("shifts");
     type("20");
-    tk({"focus", "-force", entry()->entry_path()});
+    loop::give_focus(entry()->entry_path());
     tk({"event", "generate", entry()->entry_path(), "<Return>"});
     loop::settle();
     const Record shift = store().open_shift_for("admin1");

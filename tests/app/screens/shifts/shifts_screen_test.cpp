@@ -5,6 +5,7 @@
 
 #include "app/colors.h"
 #include "app/screens/shift_report/shift_report_window.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::shifts_test {
 namespace {
@@ -203,12 +204,12 @@ TEST_F(ShiftsScreenTest, DoubleClickOrEnterOpensTheZReportWithTheStoredSummary) 
     open_shifts();
     ListTable* t = screen().closed_table();
     ASSERT_NE(t, nullptr);
-    tk({"focus", "-force", t->path()});
+    loop::give_focus(t->path());
     tk({"event", "generate", t->path(), "<Return>"});
     loop::settle();
     EXPECT_TRUE(window->reports.empty()) << "nothing selected: nothing opens";
     t->select_only("s1");
-    tk({"focus", "-force", t->path()});
+    loop::give_focus(t->path());
     tk({"event", "generate", t->path(), "<Return>"});
     loop::settle();
     ASSERT_EQ(window->reports.size(), 1u);
