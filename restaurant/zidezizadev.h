@@ -163,6 +163,18 @@ class ZidezizaDev : public app::MainWindow {
     // A failure to read the receipt template is not caught.
     virtual bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
                            const std::string& printer = "");
+    // A document that reached no printer (restaurant/rs_report_view.cpp): an X or Z report
+    // ("x_...", "z_...") opens on screen, the message above its text, so the figures are
+    // seen without paper; any other document gets the window's one box.
+    void _show_print_failure(const std::string& text, const std::string& name,
+                             const std::string& message) override;
+    // The on-screen report shown last, for its tests: its window, and the Tk path of the
+    // text widget that holds the report.
+    struct RsReportView {
+        app::WidgetRef win;
+        std::string text;
+    };
+    RsReportView _rs_report_view;
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);
