@@ -213,8 +213,8 @@ class MainWindow : public ui::RootWindow,
     std::vector<devices::EscposLine> _receipt_social_lines(int w, bool qr = true);
     // Prints plain text on the receipt printer as the document `name`: raw ESC/POS text in
     // the "escpos" mode, set in a font in the "gdi" mode, else through a text file of the
-    // temporary folder. Its failures are shown in boxes titled "Çap"; true when the text
-    // was handed to a printer or the file was handed on for printing.
+    // temporary folder. Each failure is told once through `_show_print_failure`; true when
+    // the text was handed to a printer or the file was handed on for printing.
     bool _print_text(const std::string& text, const std::string& name,
                      ui::Widget* parent = nullptr) override;
     // The receipt of a sale on this computer's receipt printer: in the "escpos" mode (also

@@ -138,29 +138,40 @@ TEST_F(UnprintedDocuments, PicturesOfTheOneBox) {
         *window, [](const std::string&, const std::string&, const std::string&,
                     const std::string&) { return std::optional<std::string>(); }));
     spooler.missing_reason = "cupsd işləmir";
-    int boxes = 0;
     ui::Tk::get().eval_script(
         "proc ::find_box {w} { foreach c [winfo children $w] { "
         "if {[string match *__tk__messagebox $c]} { return $c }; "
         "set r [::find_box $c]; if {$r ne {}} { return $r } }; return {} }");
-    // Once the box is drawn on the screen: its picture, then its key pressed.
-    std::function<void()> look = [&] {
+    // Every box is answered once it is drawn on the screen, the first one pictured first.
+    struct Watch {
+        int boxes = 0;
+        bool done = false;
+        std::function<void()> look;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->look = [this, watch] {
+        if (watch->done) return;
         const std::string box = tk({"::find_box", "."});
         if (box.empty() || tk({"winfo", "viewable", box}) != "1") {
-            ui::Tk::get().after(100, look);
+            ui::Tk::get().after(100, watch->look);
             return;
         }
-        ++boxes;
-        ui::Tk::get().after(300, [&, box] {
-            // Without a window manager nothing stacks the box over the main window.
-            tk({"raise", box});
-            app::loop::screenshot("fo_print_failed_box", box);
+        ui::Tk::get().after(300, [this, watch, box] {
+            if (tk({"winfo", "exists", box}) != "1") return;
+            if (++watch->boxes == 1) {
+                // Without a window manager nothing stacks the box over the main window.
+                tk({"raise", box});
+                app::loop::screenshot("fo_print_failed_box", box);
+            }
             tk({box + ".ok", "invoke"});
+            ui::Tk::get().after(100, watch->look);
         });
     };
-    ui::Tk::get().after(300, look);
+    ui::Tk::get().after(300, watch->look);
     EXPECT_FALSE(window->_rs_print({{"Plov  8.50", ""}}, "hesab_12"));
-    EXPECT_EQ(boxes, 1);
+    watch->done = true;
+    watch->look = nullptr;
+    EXPECT_EQ(watch->boxes, 1);
 }
 
 }  // namespace
