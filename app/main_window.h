@@ -213,8 +213,8 @@ class MainWindow : public ui::RootWindow,
     std::vector<devices::EscposLine> _receipt_social_lines(int w, bool qr = true);
     // Prints plain text on the receipt printer as the document `name`: raw ESC/POS text in
     // the "escpos" mode, set in a font in the "gdi" mode, else through a text file of the
-    // temporary folder. Its failures are shown in boxes titled "Çap"; true when the text
-    // was handed to a printer or the file was handed on for printing.
+    // temporary folder. Each failure is told once through `_show_print_failure`; true when
+    // the text was handed to a printer or the file was handed on for printing.
     bool _print_text(const std::string& text, const std::string& name,
                      ui::Widget* parent = nullptr) override;
     // The receipt of a sale on this computer's receipt printer: in the "escpos" mode (also
@@ -269,9 +269,18 @@ class MainWindow : public ui::RootWindow,
     // logo or its settings, so that the next receipt reads the store again.
     std::shared_ptr<LogoState> _logo_cache;
     // The last way of `_print_text`: the text file of `name` in the temporary folder,
-    // handed to the print service when there is one; true when it was handed on. Warns
-    // before every such print while the receipt printer cannot be reached.
+    // handed to the print service when text can be printed; true when it was handed on.
+    // When it cannot, the document goes to `_print_failed`.
     bool _print_text_file(const std::string& text, const std::string& name, int cols);
+    // A document `name` that reached no printer: its text is kept in its file in the
+    // temporary folder (print_file.h), and `_show_print_failure` tells the user once what
+    // failed (`reason`, naming the printer and the cause) and where the file lies, or why
+    // it could not be written either. Always false: nothing was printed.
+    bool _print_failed(const std::string& text, const std::string& name,
+                       const std::string& reason);
+    // That message, in an error box titled "Çap"; an edition may show the document with it.
+    virtual void _show_print_failure(const std::string& text, const std::string& name,
+                                     const std::string& message);
 
     // ===== The cash desk beyond receipts (app/cash_desk_window.cpp hands each call on) =====
     CashDesk& desk() override { return *this; }

@@ -10,6 +10,18 @@ using platform::SpoolerError;
 namespace {
 
 constexpr const char* INSTALL_COMMAND = "sudo apt-get install cups cups-client";
+constexpr const char* NO_TEXT_FONT =
+    "Şriftlə çap üçün lazım olan şrift quraşdırılmayıb.\n"
+    "Quraşdırmaq üçün: sudo apt-get install fonts-noto-mono";
+
+// The spooler's reason for being out of reach; empty when it answers.
+std::string spooler_problem(platform::Spooler& spooler) {
+    try {
+        return spooler.problem();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
 
 std::string program_path() {
     try {
@@ -69,12 +81,7 @@ bool has_win32(platform::Spooler& spooler) {
 }
 
 std::string win32_problem(platform::Spooler& spooler) {
-    std::string reason;
-    try {
-        reason = spooler.problem();
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
+    const std::string reason = spooler_problem(spooler);
     if (reason.empty()) return {};
     return "Bu proqramda çap dəstəyi işləmir: çap xidməti (CUPS) əlçatan deyil.\n"
            "Proqram: " +
@@ -85,6 +92,13 @@ std::string win32_problem(platform::Spooler& spooler) {
            "\n"
            "Quraşdırmaq üçün: " +
            INSTALL_COMMAND;
+}
+
+std::string text_print_problem(platform::Spooler& spooler) {
+    if (has_win32(spooler)) return {};
+    if (has_win32print(spooler)) return NO_TEXT_FONT;
+    return "Çap xidməti (CUPS) əlçatan deyil: " + spooler_problem(spooler) +
+           "\nQuraşdırmaq üçün: " + INSTALL_COMMAND;
 }
 
 std::vector<std::string> list_printers(platform::Spooler& spooler) {
@@ -135,12 +149,8 @@ void open_drawer(const std::string& printer, platform::Spooler& spooler) {
 
 void print_text(const std::string& printer, const std::string& text,
                 const TextPrintOptions& options, platform::Spooler& spooler) {
-    if (!has_win32(spooler)) {
-        const std::string problem = win32_problem(spooler);
-        throw LabelError(problem.empty() ? "Şriftlə çap üçün lazım olan şrift quraşdırılmayıb.\n"
-                                           "Quraşdırmaq üçün: sudo apt-get install fonts-noto-mono"
-                                         : problem);
-    }
+    const std::string problem = text_print_problem(spooler);
+    if (!problem.empty()) throw LabelError(problem);
     const std::string name = chosen_printer(printer, spooler);
     if (name.empty()) throw LabelError(NO_PRINTER);
     const TextLayout layout{options.cols.value_or(0), options.font, options.margin_mm,

@@ -32,6 +32,11 @@ bool has_win32(platform::Spooler& spooler = platform::system_spooler());
 // printing support is missing, the program, the spooler's reason and how to install it.
 std::string win32_problem(platform::Spooler& spooler = platform::system_spooler());
 
+// Empty when text can be set in a font and printed (has_win32); otherwise why not, for
+// the user in a line or two: the print service out of reach with its reason, or the font
+// missing, each with what installs it. Never throws.
+std::string text_print_problem(platform::Spooler& spooler = platform::system_spooler());
+
 // The printers in the spooler's order; empty when it cannot be asked. Never throws.
 std::vector<std::string> list_printers(platform::Spooler& spooler = platform::system_spooler());
 // The default printer; empty when there is none or it cannot be asked. Never throws.
@@ -69,7 +74,7 @@ struct TextPrintOptions {
 // Prints the text with a font, through the printer's driver, as one job named `title`:
 // carriage returns dropped, split at line feeds, the font sized so that the larger of
 // `cols` and the longest line fills the printable width. Throws LabelError when text
-// printing is not available, when there is no printer (NO_PRINTER) and when the job fails
+// printing is not available (text_print_problem), when there is no printer (NO_PRINTER) and when the job fails
 // ("Printer açılmadı: ...").
 void print_text(const std::string& printer, const std::string& text,
                 const TextPrintOptions& options = {},

@@ -1,5 +1,6 @@
 // The front office's print path: every document it prints is a list of styled lines that
-// goes to the receipt printer (or a preparation station's printer) as one job.
+// goes to the receipt printer (or a preparation station's printer) as one job. A document
+// that reaches no printer is kept as a text file, and told once.
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -52,13 +53,8 @@ std::string plain_text(const std::vector<devices::EscposLine>& lines, int cols) 
     return text;
 }
 
-// The box of a document that did not reach its printer.
-void print_failed(ZidezizaDev& w, const std::exception& e) {
-    w.dialogs().error("Çap", std::string("Çapa göndərmək alınmadı:\n") + e.what());
-}
-
 // The plain text of a document for a printer of its own (a station's tickets), set in a
-// font on that printer; false after a failure has been shown.
+// font on that printer; a failure keeps the text in its file and is told once.
 bool print_text_on(ZidezizaDev& w, const std::string& printer, const std::string& text,
                    const std::string& name, int cols) {
     try {
@@ -68,8 +64,7 @@ bool print_text_on(ZidezizaDev& w, const std::string& printer, const std::string
         devices::print_text(printer, text, options, *w.os().spooler);
         return true;
     } catch (const std::exception& e) {
-        print_failed(w, e);
-        return false;
+        return w._print_failed(text, name, e.what());
     }
 }
 
@@ -102,8 +97,9 @@ bool ZidezizaDev::_rs_print(const std::vector<devices::EscposLine>& lines, const
             return true;
         }
     } catch (const std::exception& e) {
-        print_failed(*this, e);
-        return false;
+        // Not printed again another way: the text waits in its file, and one box (or, for
+        // a report, the report on screen) says which printer failed and why.
+        return _print_failed(plain_text(lines, cols), name, e.what());
     }
     // A document for a printer of its own (a station's tickets) is set in a font on that
     // printer: handed to the receipt printer it would never reach the kitchen.

@@ -160,11 +160,24 @@ class ZidezizaDev : public app::MainWindow {
     // Prints `lines` as the document `name` ("cek_12", "hesab_12", "metbex_12", "x_hesabat",
     // "z_3", "test"): one ESC/POS job on `printer` (empty: the receipt printer) in the
     // "escpos" mode when raw printing works, else as plain text: set in a font on `printer`
-    // when one is named, otherwise through `_print_text`. A printer failure is shown in a
-    // box titled "Çap"; true when the job was handed over.
+    // when one is named, otherwise through `_print_text`. A document that reaches no
+    // printer waits in its text file and is told once (`_print_failed`); true when the job
+    // was handed over.
     // A failure to read the receipt template is not caught.
     virtual bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
                            const std::string& printer = "");
+    // A document that reached no printer (restaurant/rs_report_view.cpp): an X or Z report
+    // ("x_...", "z_...") opens on screen, the message above its text, so the figures are
+    // seen without paper; any other document gets the window's one box.
+    void _show_print_failure(const std::string& text, const std::string& name,
+                             const std::string& message) override;
+    // The on-screen report shown last, for its tests: its window, and the Tk path of the
+    // text widget that holds the report.
+    struct RsReportView {
+        app::WidgetRef win;
+        std::string text;
+    };
+    RsReportView _rs_report_view;
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);

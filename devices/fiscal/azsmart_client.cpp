@@ -53,7 +53,8 @@ AzSmartClient::AzSmartClient(const std::string& ip, const Record& port, const st
     merchant_ = trim(merchant);
     if (merchant_.empty())
         throw FiscalError("AzSmart: Merchant ID yazılmayıb (Parametrlər → Vergi kassası)");
-    base_ = "http://" + trim(ip) + ":" + std::to_string(port_of(port));
+    address_ = trim(ip);
+    base_ = "http://" + address_ + ":" + std::to_string(port_of(port));
 }
 
 Record AzSmartClient::_post(const std::string& path, const Record& obj) const {
@@ -66,6 +67,8 @@ Record AzSmartClient::_post(const std::string& path, const Record& obj) const {
         throw FiscalError("Vergi kassasına qoşulmaq olmadı (" + url +
                               "): " + azs_connection_reason(failure.error_number, failure.what()),
                           failure.request_sent ? FiscalOutcome::Unknown : FiscalOutcome::NotSent);
+    } catch (const std::invalid_argument&) {
+        throw unusable_address(address_);
     }
     if (answer.status >= 400 && trim(answer.body).empty())
         throw FiscalError(

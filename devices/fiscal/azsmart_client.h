@@ -46,6 +46,7 @@ class AzSmartClient {
     std::string test() const;
 
   private:
+    std::string address_;  // the register's address as typed, without surrounding space
     std::string base_;
     std::string merchant_;
     double timeout_;

@@ -33,6 +33,15 @@ class FiscalError : public std::runtime_error {
     FiscalOutcome outcome_;
 };
 
+// The failure of a register address that makes no usable link (typed with "http://", for
+// one): no request was made, so the document may go again once the address is mended.
+inline FiscalError unusable_address(const std::string& address) {
+    return FiscalError("Vergi kassasının ünvanı düzgün deyil: «" + address +
+                           "». Yalnız IP ünvanını yazın, «http://», «/» və port olmadan "
+                           "(məsələn 192.168.1.50)",
+                       FiscalOutcome::NotSent);
+}
+
 // The register's identifiers of a registered document; at least one of `long_id` and
 // `short_id` is non-empty.
 struct FiscalDocIds {

@@ -105,10 +105,10 @@ OmnitechClient::OmnitechClient(const std::string& ip, const Record& port, const 
       timeout_(timeout),
       on_token_(std::move(on_token)),
       http_(http ? std::move(http) : make_http_poster()) {
-    const std::string host = trim(ip);
-    if (host.empty())
+    address_ = trim(ip);
+    if (address_.empty())
         throw FiscalError("Vergi kassasının IP ünvanı yazılmayıb (Servis → Vergi kassası)");
-    url_ = "http://" + host + ":" + std::to_string(port_of(port)) + "/v2";
+    url_ = "http://" + address_ + ":" + std::to_string(port_of(port)) + "/v2";
 }
 
 std::optional<std::string> OmnitechClient::error_of(const Record& answer) {
@@ -139,6 +139,8 @@ Record OmnitechClient::_post(const Record& request) {
     } catch (const HttpFailure& f) {
         throw FiscalError("Vergi kassasına qoşulmaq olmadı (" + url_ + "): " + connection_reason(f),
                           f.request_sent ? FiscalOutcome::Unknown : FiscalOutcome::NotSent);
+    } catch (const std::invalid_argument&) {
+        throw unusable_address(address_);
     }
     const std::string text = utf8_repaired(answer.body);
     const bool blank = trim(text).empty();

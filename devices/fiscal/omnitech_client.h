@@ -62,6 +62,7 @@ class OmnitechClient {
     Record shift_request(int check_type);
     void login_before_request();
 
+    std::string address_;  // the register's address as typed, without surrounding space
     std::string url_;
     std::string user_;
     std::string password_;

@@ -24,14 +24,18 @@
 
 namespace varokan::testing {
 
-// What the boxes of the text-file way read, as the fake dialogs record them.
 inline const std::string BOM = "\xEF\xBB\xBF";
-inline const std::string FILE_WARNING =
-    "warning|Çek Notepad ilə çap olunur|Çek printerinə birbaşa çap mümkün olmadı, ona görə çek "
-    "kağıza düz oturmaya bilər.\n\n";
-inline const std::string NO_PRINT_ACTION =
-    "info|Çap|Birbaşa çap yalnız Windows-da işləyir.\nFaylı TXT kimi saxlayıb çap edə "
-    "bilərsiniz.";
+// Why nothing prints while the fake spooler is missing for the reason "cupsd işləmir".
+inline const std::string NO_CUPS =
+    "Çap xidməti (CUPS) əlçatan deyil: cupsd işləmir\n"
+    "Quraşdırmaq üçün: sudo apt-get install cups cups-client";
+// The one box of a text that nothing on this computer could print, as the fake dialogs
+// record it: the printer missed, the cause, and the file the text waits in.
+inline std::string unprinted_box(const std::string& printer, const std::string& cause,
+                                 const std::filesystem::path& file) {
+    return "error|Çap|Çapa göndərmək alınmadı:\nPrinter açılmadı: " + printer + "\n" + cause +
+           "\n\nSənəd bu faylda saxlanıldı:\n" + file.string();
+}
 
 // A PNG picture of one colour, `red` its red share.
 inline std::string picture(int width, int height, int red) {

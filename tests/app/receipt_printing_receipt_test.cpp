@@ -20,8 +20,8 @@ namespace varokan::app {
 namespace {
 
 using varokan::testing::BOM;
-using varokan::testing::FILE_WARNING;
-using varokan::testing::NO_PRINT_ACTION;
+using varokan::testing::NO_CUPS;
+using varokan::testing::unprinted_box;
 
 
 class PrintReceipt : public varokan::testing::ReceiptPrinterTest {
@@ -152,14 +152,15 @@ TEST_F(PrintReceipt, GdiModeSetsTheTextReceiptInAFontAsTheSalesJob) {
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(PrintReceipt, WithoutAPrintServiceTheTextReceiptGoesToItsFileWithAWarningEveryTime) {
+TEST_F(PrintReceipt, WithoutAPrintServiceTheTextReceiptGoesToItsFileWithOneBoxEveryTime) {
     spooler.missing_reason = "cupsd işləmir";
-    const std::string warning = FILE_WARNING + devices::win32_problem(spooler);
+    const std::string box =
+        unprinted_box("standart printer", NO_CUPS, tmp / "varokan_cek_3f9a0c1b2d4e.txt");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs->messages.clear();
         EXPECT_FALSE(window->_print_receipt(sale));  // nothing was printed: the file waits
-        EXPECT_EQ(dialogs->messages, (std::vector<std::string>{warning, NO_PRINT_ACTION}));
+        EXPECT_EQ(dialogs->messages, std::vector<std::string>{box});
     }
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_cek_3f9a0c1b2d4e.txt"});
     EXPECT_EQ(read("varokan_cek_3f9a0c1b2d4e.txt"), BOM + window->_receipt_text(sale));

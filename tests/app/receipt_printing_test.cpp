@@ -19,13 +19,13 @@ namespace varokan::app {
 namespace {
 
 using varokan::testing::BOM;
-using varokan::testing::FILE_WARNING;
-using varokan::testing::NO_PRINT_ACTION;
+using varokan::testing::NO_CUPS;
+using varokan::testing::unprinted_box;
 
 const std::string TEXT = "ÇİNAR\nPlov x1        8.50\nCəmi: 8.50 AZN";
 const std::string FILE_FAILED =
-    "error|Çap|Çapa göndərmək alınmadı.\n\nWindows-da standart printer seçilməyib və ya "
-    "printer əlçatan deyil.\nSistem mesajı: ";
+    "error|Çap|Çapa göndərmək alınmadı.\n\nSistemdə standart printer seçilməyib və ya "
+    "printer əlçatan deyil (sistemin printer parametrləri, CUPS).\nSistem mesajı: ";
 
 class PrintText : public testing::ReceiptPrinterTest {
   protected:
@@ -143,15 +143,27 @@ TEST_F(PrintText, AFailedDirectPrintIsOneBoxWithNoFallback) {
     EXPECT_TRUE(temp_files().empty());
 }
 
-TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndEveryPrintWarnsWhy) {
+// One box, every time: the printer the text missed (the receipt printer, else the
+// system's default one), why, and the file the text waits in.
+TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndOneBoxSaysWhy) {
     spooler.missing_reason = "cupsd işləmir";
-    const std::string warning = FILE_WARNING + devices::win32_problem(spooler);
-    for (const char* mode : {"", "escpos", "gdi", "lazer"}) {
-        SCOPED_TRACE(mode);
+    struct Case {
+        const char* mode;
+        const char* receipt_printer;
+        const char* named;
+    } cases[] = {{"", "", "standart printer"},
+                 {"escpos", "Zebra", "Zebra"},
+                 {"gdi", "", "standart printer"},
+                 {"lazer", "Xprinter", "Xprinter"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
         dialogs->messages.clear();
-        set("receipt_print_mode", mode);
+        set("receipt_print_mode", c.mode);
+        set("receipt_printer", c.receipt_printer);
         EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
-        EXPECT_EQ(dialogs->messages, (std::vector<std::string>{warning, NO_PRINT_ACTION}));
+        EXPECT_EQ(dialogs->messages, std::vector<std::string>{unprinted_box(
+                                         c.named, NO_CUPS, tmp / "varokan_cek_a1b2.txt")});
+        EXPECT_EQ(dialogs->messages[0].find("Windows"), std::string::npos);
     }
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_cek_a1b2.txt"});
     EXPECT_EQ(read("varokan_cek_a1b2.txt"), BOM + TEXT);

@@ -4,6 +4,7 @@
 // fails reported once in a box titled "Çap".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +28,11 @@ class RsPrintPath : public FoTest {
         return label + std::string(spaces, ' ') + value;
     }
     void template_is(const std::string& key) { window->_set_meta("receipt_template", key); }
+    // The end of the box of a document that reached no printer: where its text waits.
+    std::string kept_in(const std::string& name) const {
+        return "\n\nSənəd bu faylda saxlanıldı:\n" +
+               (temp_folder() / ("varokan_" + name + ".txt")).string();
+    }
     // The ESC/POS job that the lines make with the given layout.
     static std::string job_of(const Lines& lines, int cols, const std::string& charset = "ascii",
                               const std::string& logo = "") {
@@ -122,6 +128,7 @@ TEST_F(RsPrintPath, TheJobTakesTheTemplatesWidthAndTheCharacterSet) {
     }
 }
 
+// Not printed another way: the text waits in its file, which the one box names.
 TEST_F(RsPrintPath, AFailedPrinterIsToldOnceAndNothingElseIsTried) {
     window->catch_receipt_printer = true;
     // what goes wrong, the message under "Çapa göndərmək alınmadı:"
@@ -135,8 +142,10 @@ TEST_F(RsPrintPath, AFailedPrinterIsToldOnceAndNothingElseIsTried) {
         spooler.default_name = fault == "refused" ? "Xprinter" : "";
         window->settings["receipt_printer"] = "";
         EXPECT_FALSE(window->_rs_print(document, "cek_9")) << fault;
-        EXPECT_EQ(dialogs().messages, Texts{"error|Çap|Çapa göndərmək alınmadı:\n" + message})
+        EXPECT_EQ(dialogs().messages, Texts{"error|Çap|Çapa göndərmək alınmadı:\n" + message +
+                                            kept_in("cek_9")})
             << fault;
+        EXPECT_TRUE(std::filesystem::exists(temp_folder() / "varokan_cek_9.txt"));
         EXPECT_TRUE(spooler.jobs.empty());
         EXPECT_TRUE(window->texts.empty()) << "the text path is not tried";
     }
@@ -188,7 +197,8 @@ TEST_F(RsPrintPath, AStationsDocumentReachesItsOwnPrinterOnTheTextPathToo) {
     EXPECT_FALSE(window->_rs_print(ticket, "metbex_4", "Zebra"));
     ASSERT_EQ(dialogs().messages.size(), 1u);
     EXPECT_EQ(dialogs().messages[0], "error|Çap|Çapa göndərmək alınmadı:\n" +
-                                         devices::open_failed("Zebra", "qapaq açıqdır"));
+                                         devices::open_failed("Zebra", "qapaq açıqdır") +
+                                         kept_in("metbex_4"));
     EXPECT_TRUE(window->texts.empty());
 }
 

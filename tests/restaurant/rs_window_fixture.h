@@ -1,9 +1,10 @@
 // The restaurant window on a temporary data folder, with its own store open and a user of
-// the given base role signed in; warnings are recorded instead of shown, and dialogs are
-// answered by the fake.
+// the given base role signed in; warnings are recorded instead of shown, dialogs are
+// answered by the fake, and the system's temporary folder is a folder of the test's own.
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "store/store_interface.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/tmpdir_guard.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -85,11 +87,16 @@ class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
     RsWindowTest() : WindowFixture("restoran") {}
     void SetUp() override {
         WindowFixture::SetUp();
+        tmpdir.emplace(temp_folder());
         testing::install_fake_dialogs(*window);
         window->geometry("1200x750+0+0");
         open_own_store();
         window->settings = window->store->get_settings();
     }
+    // The test's own temporary folder: a print that reaches no printer leaves its file here.
+    std::filesystem::path temp_folder() const { return dir.path() / "tmp"; }
+    std::optional<testing::TmpdirGuard> tmpdir;
+
     // Signs in a user of `role` and builds the frame on the view `view`.
     void sign_in(const std::string& role, const std::string& view = "home") {
         window->current_user =

@@ -41,7 +41,7 @@ void _a4_sale(AppContext& ctx, const std::string& sale_id, const std::string& te
         const std::string printer = spooler->default_printer();
         if (printer.empty())
             throw std::runtime_error(
-                "Standart printer seçilməyib (Windows / sistem parametrləri).");
+                "Standart printer seçilməyib (sistemin printer parametrləri, CUPS).");
         devices::TextLayout layout;
         layout.cols = A4_COLUMNS;
         layout.margin_mm = 15;

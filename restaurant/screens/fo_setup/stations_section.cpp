@@ -25,7 +25,8 @@ const char* const NOTE =
     "Məhsul kartında \"Hazırlanır\" buradan seçilir; göndəriləndə hər yerin çeki öz printerinə "
     "gedir";
 const char* const NO_DIRECT =
-    "Printerlərə birbaşa çap üçün Windows çap dəstəyi lazımdır — bu kompüterdə yoxdur.";
+    "Printerlərə birbaşa çap üçün sistemin çap xidməti (CUPS) lazımdır — bu kompüterdə "
+    "işləmir. Printerləri sistemin printer parametrlərində qurun.";
 
 // The narrowest the name and the printer of a row become: a row fits the right column of
 // the page at the narrowest window, and the printer's choice takes what is left over.

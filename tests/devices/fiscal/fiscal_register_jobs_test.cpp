@@ -12,6 +12,7 @@
 #include "devices/fiscal/omnitech_client.h"
 #include "devices/fiscal/v2_documents.h"
 #include "store/database.h"
+#include "store/text_fold.h"
 #include "tests/devices/fiscal/fake_azsmart.h"
 #include "tests/devices/fiscal/fake_v2_register.h"
 #include "tests/devices/fiscal/memory_meta.h"
@@ -276,6 +277,44 @@ TEST_F(RegisterJobs, UnreachableRegisterThenAnsweringOneMakesTheRecordOk) {
     EXPECT_EQ(manager.retry(failed, v2_cfg()), FiscalResult(true, "S1"));
     EXPECT_EQ(only_record()["status"], "ok");
     EXPECT_EQ(only_record()["tries"], 2);
+}
+
+// An address typed as a link makes no request at all: the document waits as unsent, the
+// user reads which address is wrong, and once it is mended the same record goes through.
+TEST_F(RegisterJobs, AnAddressThatMakesNoLinkSendsNothingAndNamesItself) {
+    struct Case {
+        const char* typed;
+        bool azsmart;
+    } cases[] = {
+        {"http://127.0.0.1", false},
+        {"https://127.0.0.1/", false},
+        {" http://127.0.0.1 ", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Record good = c.azsmart ? azs_cfg() : v2_cfg();
+        Record bad = good;
+        bad["fiscal_ip"] = c.typed;
+        const std::string named = "Vergi kassasının ünvanı düzgün deyil: «" +
+                                  trim(c.typed) + "»";
+        const Record doc = c.azsmart ? azs_sale() : v2_sale();
+        const std::string sale = "u" + std::to_string(++n);
+
+        const FiscalResult result = manager.send(sale, "sale", doc, bad, "", 3.0);
+        EXPECT_FALSE(result.first);
+        EXPECT_EQ(result.second.rfind(named, 0), 0u) << result.second;
+        const Record row = journal().back();
+        EXPECT_EQ(row["status"], "fail");
+        EXPECT_EQ(text_of(row["error"]), result.second);
+        EXPECT_EQ(manager.test(bad), FiscalResult(false, result.second));
+        EXPECT_EQ(manager.open_shift(bad), FiscalResult(false, result.second));
+
+        EXPECT_TRUE(manager.retry(row, good).first);
+        EXPECT_EQ(journal().back()["status"], "ok");
+        EXPECT_EQ(journal().back()["id"], row["id"]);
+    }
+    EXPECT_TRUE(manager.journal().pending().empty());
 }
 
 TEST_F(RegisterJobs, TimedOutDocumentWaitsForTheOperatorsWord) {

@@ -40,7 +40,8 @@ TEST_F(StationsSection, WithoutPrintingSupportOnlyTheReceiptPrinterAndTheNoteSho
     EXPECT_EQ(st().rows[0]->printer->get(), "Köhnə");
     EXPECT_EQ(st().rows[1]->printer->values(), (Texts{fs::RECEIPT_PRINTER}));
     ASSERT_NE(st().no_direct_note, nullptr);
-    EXPECT_NE(text(st().no_direct_note).find("Windows"), std::string::npos);
+    EXPECT_NE(text(st().no_direct_note).find("(CUPS)"), std::string::npos);
+    EXPECT_EQ(text(st().no_direct_note).find("Windows"), std::string::npos);
 }
 
 TEST_F(StationsSection, PrinterChoicesTable) {

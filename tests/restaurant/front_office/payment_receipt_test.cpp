@@ -101,8 +101,11 @@ TEST_F(PaymentReceipt, AFailedPrinterLeavesThePaymentTheDrawerAndTheFloor) {
     EXPECT_EQ(order_row(oid)["status"], "paid");
     EXPECT_EQ(sales(), 1);
     ASSERT_EQ(dialogs().messages.size(), 1u);
-    EXPECT_EQ(dialogs().messages[0], "error|Çap|Çapa göndərmək alınmadı:\n" +
-                                         devices::open_failed("Xprinter", "kağız bitib"));
+    EXPECT_EQ(dialogs().messages[0],
+              "error|Çap|Çapa göndərmək alınmadı:\n" +
+                  devices::open_failed("Xprinter", "kağız bitib") +
+                  "\n\nSənəd bu faylda saxlanıldı:\n" +
+                  (temp_folder() / "varokan_cek_1.txt").string());
     EXPECT_EQ(window->drawer_opened, 1);
     EXPECT_EQ(fo()._fo_view, "floor");
     ui::Widget* note = fo().floor_screen().flash_label();
