@@ -407,7 +407,7 @@ TEST_F(RsWindowTest, EscapeClosesTheUserMenuAndLeavesTheScreen) {
     window->_toggle_menu();
     app::loop::settle();
     ASSERT_TRUE(window->menu_open());
-    tk({"focus", "-force", window->content->path()});
+    app::loop::give_focus(window->content->path());
     tk({"event", "generate", window->content->path(), "<KeyPress-Escape>"});
     app::loop::settle();
     EXPECT_FALSE(window->menu_open());
@@ -503,7 +503,7 @@ TEST_F(RsWindowTest, ThemeSwitchRecoloursTheFrameAndIsStored) {
 TEST_F(RsWindowTest, TheCurtainAfterLoginTakesTheCopperPaletteNotTheRetailGreen) {
     splash::Splash* curtain = window->app_entry()._curtain_open("Xoş gəldiniz, Aysel…");
     ASSERT_NE(curtain, nullptr);
-    const Texts colours = testing::canvas_colours(curtain->canvas());
+    const Texts colours = varokan::testing::canvas_colours(curtain->canvas());
     EXPECT_EQ(hex(colours.front()), hex(app::restaurant::pal("bg", true)));
     EXPECT_NE(std::find(colours.begin(), colours.end(), std::string(ACCENT)), colours.end());
     // Not one green or blue-green, by the rule that turns the widget set's greens to copper.

@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/pricing.h"
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(Checkout, ASaleForgetsTheKeptSearchSoTheSameTextTypedAgainIsASearch) {
     ASSERT_TRUE(till()._add_to_cart(tea));
     page()->search_var->set("süd");
     const std::string entry = page()->search_entry->entry_path();
-    tk({"focus", "-force", entry});
+    loop::give_focus(entry);
     page()->search_entry->icursor("end");
     tk({"event", "generate", entry, "<KeyPress>", "-keysym", "space"});
     loop::settle();
