@@ -153,12 +153,15 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
         std::ofstream(dir.path() / "network.json") << Record{{"pos_layout", key}}.dump();
         window->_lay_cache.reset();
     }
-    // Opens the sale screen and waits (at most a second) for it to hand its search entry the
-    // keyboard, which it does 100 ms after it is built: on a loaded machine that moment may
-    // come after the test has opened a dialog and would take the dialog's keys.
+    // Opens the sale screen and waits until it has settled: the navigation's cover comes down
+    // at least 150 ms later and hands the search entry the keyboard 10 ms after that, and the
+    // screen itself does so 100 ms after it is built. On a loaded machine those moments may come
+    // after the test has opened a dialog, whose keys they would take.
     void open_pos() {
         window->_navigate("pos");
         loop::settle();
+        run_until([this] { return !window->_freeze_cov; }, 3000, 1);
+        loop::wait(20);
         run_until(
             [this] {
                 PosPage* p = page();
