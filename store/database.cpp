@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "store/errors.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -30,6 +31,13 @@ void pylower_sql(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const char* txt = reinterpret_cast<const char*>(sqlite3_value_text(v));
     std::string lowered = pylower(std::string(txt, sqlite3_value_bytes(v)));
     sqlite3_result_text(ctx, lowered.data(), static_cast<int>(lowered.size()), SQLITE_TRANSIENT);
+}
+
+// The reading order as an SQL collation (arguments are UTF-8 texts with their lengths).
+int reading_collation(void*, int na, const void* a, int nb, const void* b) {
+    const std::string ka = reading_key(std::string(static_cast<const char*>(a), static_cast<size_t>(na)));
+    const std::string kb = reading_key(std::string(static_cast<const char*>(b), static_cast<size_t>(nb)));
+    return ka.compare(kb);
 }
 
 }  // namespace
@@ -280,6 +288,8 @@ void Database::register_pylower() {
     int rc = sqlite3_create_function(db_, "pylower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                      pylower_sql, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc, "pylower");
+    rc = sqlite3_create_collation(db_, READING_COLLATION, SQLITE_UTF8, nullptr, reading_collation);
+    if (rc != SQLITE_OK) fail(rc, READING_COLLATION);
 }
 
 }  // namespace varokan

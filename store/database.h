@@ -77,7 +77,8 @@ class Database {
     void transaction(const std::function<void()>& fn);
     bool in_transaction() const { return depth_ > 0; }
 
-    // Registers the SQL function pylower (Unicode lower case of texts).
+    // Registers the SQL function pylower (Unicode lower case of texts) and the collation
+    // of the reading order (store/reading_order.h).
     void register_pylower();
 
     void close();
