@@ -168,9 +168,9 @@ TEST_F(ProductArea, TheStartingChipFollowsQuickPickAndTheCategorySetting) {
         std::string chip;
         std::vector<std::string> chips;
     };
-    // The categories in the Azerbaijani alphabet.
-    const std::vector<std::string> every = {std::string(QUICK_TAB), "Hamısı", "Çay", "Çörək",
-                                            "Süd"};
+    // The categories in byte order, as the test sorts them.
+    const std::vector<std::string> every = {std::string(QUICK_TAB), "Hamısı", "Süd", "Çay",
+                                            "Çörək"};
     const Case cases[] = {
         {false, "1", "Hamısı", every},
         {true, "1", std::string(QUICK_TAB), every},
