@@ -144,7 +144,15 @@ void DemoShop::_demo_badge() {
                                   {"hover_color", "#c2410c"}},
                            [this] { _demo_exit_ask(); })
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}, {"pady", 8}});
-    badge->place(Record{{"relx", 1.0}, {"rely", 1.0}, {"x", -18}, {"y", -18}, {"anchor", "se"}});
+    // A row of its own at the window's foot, under the shell's two rows (the menu bar or
+    // column and the page area), at the right: the page area gives it the room, so the
+    // badge stands over none of the page's keys and buttons.
+    badge->grid(Record{{"row", 2},
+                       {"column", 0},
+                       {"columnspan", 2},
+                       {"sticky", "e"},
+                       {"padx", 18},
+                       {"pady", Record::array({4, 6})}});
     badge_ = badge;
     badge_path_ = badge->path();
     _demo_badge_raise();

@@ -64,7 +64,8 @@ class DemoShop {
     void _demo_exit();
     // Asks first; a yes empties the cart and leaves.
     void _demo_exit_ask();
-    // The badge at the lower right corner that leads back, kept above the other widgets.
+    // The badge at the lower right corner that leads back, in a row of its own under the
+    // page area, kept above the other widgets.
     void _demo_badge();
     void _demo_badge_raise();
     // The badge while it is shown, else null.

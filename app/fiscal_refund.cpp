@@ -145,7 +145,7 @@ void MainWindow::_fiscal_fail_dialog(const std::string& what, const std::string&
     const std::string message =
         "⚠ " + what + "\nvergi kassasına GÖNDƏRİLMƏDİ.\n\n" + err +
         "\n\nSatış yadda saxlanıb. Aparatı yoxlayın (işıq, şəbəkə, növbə) və «Təkrar» basın.\n"
-        "İndi alınmasa — kassada «🧾 Göndərilməyən» düyməsindən istənilən vaxt göndərin.";
+        "İndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən vaxt göndərin.";
     const bool retry = _fiscal_retry_question
                            ? _fiscal_retry_question(FISCAL_TITLE, message)
                            : ui::ask_retry_cancel(this, FISCAL_TITLE, message);

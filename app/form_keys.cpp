@@ -13,6 +13,7 @@
 
 #include "app/look.h"
 #include "ui/entry.h"
+#include "ui/label.h"
 
 namespace varokan::app {
 
@@ -224,6 +225,42 @@ std::optional<double> _num(const std::optional<std::string>& text, std::optional
     const double value = c_strtod(s);
     if (!std::isfinite(value)) return std::nullopt;  // too large for a double
     return value;
+}
+
+namespace {
+
+// An editing key: one that types a character, or BackSpace or Delete.
+bool edits(const ui::Event& e) {
+    if (e.keysym == "BackSpace" || e.keysym == "Delete" || e.keysym == "KP_Delete") return true;
+    return !e.text.empty() && static_cast<unsigned char>(e.text[0]) >= 0x20 && e.text != "\x7f" &&
+           !e.control() && !e.alt();
+}
+
+}  // namespace
+
+void _clear_error_on_edit(const std::vector<ui::Entry*>& fields, ui::Label* error_line) {
+    for (ui::Entry* field : fields) {
+        if (!field) continue;
+        // The text before an editing key, compared once the key has done its work.
+        auto before = std::make_shared<std::optional<std::string>>();
+        field->bind(
+            "<KeyPress>",
+            [field, before](const ui::Event& e) {
+                if (edits(e)) *before = field->get();
+                return ui::Flow::Go;
+            },
+            true);
+        field->bind(
+            "<KeyRelease>",
+            [field, before, error_line](const ui::Event&) {
+                if (!*before) return ui::Flow::Go;
+                const bool changed = field->get() != **before;
+                before->reset();
+                if (changed && error_line->exists()) error_line->configure(Record{{"text", ""}});
+                return ui::Flow::Go;
+            },
+            true);
+    }
 }
 
 }  // namespace varokan::app

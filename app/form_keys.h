@@ -12,6 +12,7 @@
 
 namespace varokan::ui {
 class Entry;
+class Label;
 class Widget;
 }  // namespace varokan::ui
 
@@ -32,6 +33,11 @@ void _tab_order(const std::vector<ui::Entry*>& fields);
 // Selects the whole text of `entry` 10 ms after each time it gets the focus, so that
 // typing replaces the old value.
 void _select_on_focus(ui::Entry* entry);
+// Empties `error_line` once the text of one of `fields` is changed by typing (a character,
+// BackSpace or Delete), so that a message about what was typed goes when it is corrected;
+// a key that changes nothing, or a text the program puts in, leaves the message. Null
+// fields are ignored; the line must live as long as the fields.
+void _clear_error_on_edit(const std::vector<ui::Entry*>& fields, ui::Label* error_line);
 // The standard form entry, unplaced: 40 high, corner radius 10, the look's page, border
 // and text colours, font size 13, then `kw`. Giving one of those six options in `kw`
 // throws std::invalid_argument.

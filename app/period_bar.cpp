@@ -2,6 +2,7 @@
 
 #include "app/calendar_kit.h"
 #include "app/colors.h"
+#include "app/form_keys.h"
 #include "app/look.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -44,6 +45,7 @@ PeriodBar::PeriodBar(ui::Widget* parent, CalendarKit& kit, std::function<void()>
     e1 = make<ui::Entry>(entry);
     e2 = make<ui::Entry>(entry);
     err = make<ui::Label>(Record{{"text", ""}, {"font", 11}, {"text_color", COLOR_RED}});
+    _clear_error_on_edit({e1, e2}, err);
     for (const auto& [k, label] : PRESETS()) {
         auto* b = make<ui::Button>(Record{{"text", label},
                                           {"width", 70},

@@ -26,11 +26,11 @@ const std::vector<SetTab>& SET_TABS() {
         {"codes", "🔐", "Kodlar və icazələr", "qaytarma, silmə, nisyə"},
         {"bonus", "🎁", "Bonus və hədiyyə kartı", "alıcı, satıcı, kartlar"},
         {"wa", "🎂", "WhatsApp, ad günü", "çek, təbrik, kupon"},
-        {"pform", "🧩", "Məhsul forması", "xanalar, natsenka, düymələr"},
+        {"pform", "🗒", "Məhsul forması", "xanalar, natsenka, düymələr"},
         {"network", "🌐", "Şəbəkə", "server, kassalar"},
         {"mobile", "📱", "Mobil kassa", "telefondan satış"},
         {"vrmobil", "📲", "Varokan Mobil", "telefon tətbiqi, sayım"},
-        {"fiscal", "🧾", "Vergi kassası", "Omnitech NKA"},
+        {"fiscal", "🗎", "Vergi kassası", "Omnitech NKA"},
         {"backup", "💾", "Ehtiyat nüsxə", "fləşka, sayt, kabinet"},
         {"look", "🎨", "Görünüş", "tema, ekran, səbət"},
     };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/colors.h"
+#include "app/form_keys.h"
 #include "app/known_servers.h"
 #include "app/main_window.h"
 #include "app/screens/pos/font_spec.h"
@@ -100,6 +101,7 @@ void MainWindow::_show_open_shift_panel(const std::string& after) {
     auto* error = box->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", COLOR_RED}});
     error->pack(Record{{"pady", Record::array({4, 0})}});
+    _clear_error_on_edit({cash}, error);
     auto do_open = [this, cash, error, after] {
         if (!_open_shift_from_panel(cash->get(), after))
             error->configure(Record{{"text", "Düzgün məbləğ daxil edin"}});

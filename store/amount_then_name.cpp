@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/text_fold.h"
+#include "store/reading_order.h"
 
 namespace varokan {
 
@@ -11,7 +11,7 @@ void sort_by_amount_then_name(Records& rows, const char* key) {
         const double x = number_of(member(a, key));
         const double y = number_of(member(b, key));
         if (x != y) return x > y;
-        return pylower(text_of(member(a, "name"))) < pylower(text_of(member(b, "name")));
+        return reading_less(text_of(member(a, "name")), text_of(member(b, "name")));
     });
 }
 

@@ -5,7 +5,7 @@
 
 namespace varokan {
 
-// Orders rows by the amount under `key`, largest first, then by the lower-cased name;
+// Orders rows by the amount under `key`, largest first, then by the name in reading order;
 // rows that tie on both keep their order.
 void sort_by_amount_then_name(Records& rows, const char* key);
 

@@ -9,6 +9,7 @@
 #include "store/errors.h"
 #include "store/json_text.h"
 #include "store/meta_table.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -34,14 +35,16 @@ void write_stored_categories(DataStore& store, const Texts& names) {
     store.set_meta(STORED_KEY, json_line(Record(names)));
 }
 
-// Distinct non-empty categories of the active products, in code point order.
-std::set<std::string> categories_in_use(const Records& products) {
+// Distinct non-empty categories of the active products, in reading order.
+Texts categories_in_use(const Records& products) {
     std::set<std::string> names;
     for (const Record& p : products) {
         std::string c = text_of(member(p, "category"));
         if (!c.empty()) names.insert(c);
     }
-    return names;
+    Texts out(names.begin(), names.end());
+    sort_for_reading(out);
+    return out;
 }
 
 // `names` without exact repeats (first occurrence kept) and, when asked, without empties.

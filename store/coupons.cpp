@@ -13,6 +13,7 @@
 #include "store/meta_table.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -287,7 +288,7 @@ Record DataStore::birthdays_between(const Record& days_ahead) {
     std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
         const long da = a["in_days"].get<long>(), db = b["in_days"].get<long>();
         if (da != db) return da < db;
-        return pylower(text_of(a["name"])) < pylower(text_of(b["name"]));
+        return reading_less(text_of(a["name"]), text_of(b["name"]));
     });
     return Record(rows);
 }

@@ -173,7 +173,7 @@ Record DataStore::deactivate_customer(const Record& cid) {
 Record DataStore::list_customers(const Record& q) {
     if (!text_of(q).empty()) return find_customers(q, LIST_LIMIT);
     return as_list(conn().query(
-        "SELECT c.*, " + CDEBT + " FROM customers c WHERE c.active = 1 ORDER BY c.name LIMIT ?",
+        "SELECT c.*, " + CDEBT + " FROM customers c WHERE c.active = 1 ORDER BY c.name COLLATE reading LIMIT ?",
         {LIST_LIMIT}));
 }
 
@@ -187,7 +187,7 @@ Record DataStore::find_customers(const Record& q, const Record& limit) {
             conn().query(head + "WHERE c.active = 1 ORDER BY c.created_at DESC LIMIT ?", {n}));
     // The search text goes into LIKE as typed: "%" and "_" in it act as wildcards.
     return as_list(conn().query(head + "WHERE c.active = 1 AND (pylower(c.name) LIKE ? OR "
-                                       "(? <> '' AND c.phone LIKE ?)) ORDER BY c.name LIMIT ?",
+                                       "(? <> '' AND c.phone LIKE ?)) ORDER BY c.name COLLATE reading LIMIT ?",
                                 {"%" + pylower(text) + "%", digits, "%" + digits + "%", n}));
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "store/errors.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -76,6 +77,13 @@ void folded_like_sql(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                 static_cast<size_t>(sqlite3_value_bytes(v)));
     };
     sqlite3_result_int(ctx, answers.answer(text_of_value(argv[1]), text_of_value(argv[0])) ? 1 : 0);
+}
+
+// The reading order as an SQL collation (arguments are UTF-8 texts with their lengths).
+int reading_collation(void*, int na, const void* a, int nb, const void* b) {
+    const std::string ka = reading_key(std::string(static_cast<const char*>(a), static_cast<size_t>(na)));
+    const std::string kb = reading_key(std::string(static_cast<const char*>(b), static_cast<size_t>(nb)));
+    return ka.compare(kb);
 }
 
 }  // namespace
@@ -329,6 +337,8 @@ void Database::register_pylower() {
     rc = sqlite3_create_function(db_, "folded_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                  folded_like_sql, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(rc, "folded_like");
+    rc = sqlite3_create_collation(db_, READING_COLLATION, SQLITE_UTF8, nullptr, reading_collation);
+    if (rc != SQLITE_OK) fail(rc, READING_COLLATION);
 }
 
 }  // namespace varokan

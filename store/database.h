@@ -78,7 +78,8 @@ class Database {
     bool in_transaction() const { return depth_ > 0; }
 
     // Registers the SQL functions pylower (Unicode lower case of texts) and folded_like
-    // (text, pattern): whether pylower(text) LIKE pattern, for a pattern in lower case.
+    // (text, pattern): whether pylower(text) LIKE pattern, for a pattern in lower case; and
+    // the collation of the reading order (store/reading_order.h).
     void register_pylower();
 
     void close();

@@ -231,9 +231,8 @@ Record DataStore::expense_parties(const Record& category) {
         sql += " AND category = ?";
         params.push_back(text_of(category));
     }
-    // BINARY collation orders UTF-8 texts by character code.
     Record out = Record::array();
-    for (Record& party : conn().column(sql + " ORDER BY party", params))
+    for (Record& party : conn().column(sql + " ORDER BY party COLLATE reading", params))
         out.push_back(std::move(party));
     return out;
 }

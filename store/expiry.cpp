@@ -9,6 +9,7 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -131,7 +132,7 @@ Records DataStore::expiring_products(const Record& days) {
     std::stable_sort(out.begin(), out.end(), [](const Record& a, const Record& b) {
         const std::string ea = text_of(a["expiry"]), eb = text_of(b["expiry"]);
         if (ea != eb) return ea < eb;
-        return pylower(text_of(member(a, "name"))) < pylower(text_of(member(b, "name")));
+        return reading_less(text_of(member(a, "name")), text_of(member(b, "name")));
     });
     return out;
 }

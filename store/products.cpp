@@ -113,7 +113,7 @@ std::unordered_map<std::string, Record> DataStore::_all_products_by_id() {
 }
 
 Records DataStore::archived_products() {
-    return read_product_records(conn(), "SELECT * FROM products WHERE archived = 1 ORDER BY name");
+    return read_product_records(conn(), "SELECT * FROM products WHERE archived = 1 ORDER BY name COLLATE reading");
 }
 
 Record DataStore::quick_product_info(const std::string& pid) {

@@ -7,6 +7,7 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/money.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -111,7 +112,7 @@ Record DataStore::seller_bonus_unpaid() {
         if (sa != sb) return sa > sb;
         const double ba = a.status["bonus"], bb = b.status["bonus"];
         if (ba != bb) return ba > bb;
-        return pylower(a.name) < pylower(b.name);
+        return reading_less(a.name, b.name);
     });
     Record out = Record::object();
     for (Entry& e : entries) out[e.name] = std::move(e.status);

@@ -181,7 +181,7 @@ Record seller_bonus(Database& db, const std::string& s) {
          db.query("SELECT COALESCE(NULLIF(seller, ''), cashier, '') AS person, COUNT(*) AS n, "
                   "TOTAL(cashier_bonus) AS bonus FROM sales "
                   "WHERE shift_id = ? AND status = 'completed' AND cashier_bonus > 0 "
-                  "GROUP BY person ORDER BY bonus DESC, person",
+                  "GROUP BY person ORDER BY bonus DESC, person COLLATE reading",
                   {s}))
         list.push_back({{"seller", text_of(g["person"])},
                         {"count", count(g, "n")},

@@ -209,7 +209,7 @@ Record DataStore::list_users() {
     for (Record& row : conn().query(
              "SELECT username, role, full_name, active, must_change, last_login FROM users "
              "ORDER BY active DESC, "
-             "CASE role WHEN 'Admin' THEN 0 WHEN 'Operator' THEN 1 ELSE 2 END, full_name"))
+             "CASE role WHEN 'Admin' THEN 0 WHEN 'Operator' THEN 1 ELSE 2 END, full_name COLLATE reading"))
         out.push_back(std::move(row));
     return out;
 }

@@ -31,6 +31,16 @@ Tk_Justify justify_of(const std::string& justify) {
     return TK_JUSTIFY_CENTER;
 }
 
+// A wrapped text never breaks between an amount and the manat sign after it: the blank
+// before the sign becomes a no-break space, which Tk does not break at.
+std::string amounts_kept_whole(const std::string& text) {
+    static const std::string before_sign = " \u20BC", kept = "\u00A0\u20BC";
+    std::string out = text;
+    for (size_t at = out.find(before_sign); at != std::string::npos; at = out.find(before_sign, at + kept.size()))
+        out.replace(at, before_sign.size(), kept);
+    return out;
+}
+
 }  // namespace
 
 std::pair<int, int> canvas_text_size(const std::string& text, const std::string& font, int wrap,
@@ -54,7 +64,8 @@ std::pair<int, int> ContentItems::set(const std::string& text, const std::string
     has_text_ = !text.empty();
     has_image_ = !image.empty();
     compound_ = compound.empty() ? "left" : compound;
-    const TextLook look{text, font, color, std::max(wrap, 0), justify.empty() ? "center" : justify};
+    const TextLook look{wrap > 0 ? amounts_kept_whole(text) : text, font, color, std::max(wrap, 0),
+                        justify.empty() ? "center" : justify};
     if (!measured_ || !look.measured_as(wanted_)) {
         std::tie(text_w_, text_h_) = canvas_text_size(look.text, look.font, look.wrap, look.justify);
         measured_ = true;

@@ -117,6 +117,10 @@ int text_px(const std::string& font, const std::string& text) {
     return std::atoi(Tk::get().call({"font", "measure", font, text}).c_str());
 }
 
+int line_px(const std::string& font) {
+    return std::atoi(Tk::get().call({"font", "metrics", font, "-linespace"}).c_str());
+}
+
 size_t fonts_made() { return font_cache().size(); }
 
 }  // namespace varokan::ui

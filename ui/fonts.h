@@ -34,6 +34,8 @@ std::string tk_font(const FontSpec& want, double scaling = 1.0);
 std::string plain_font(double size, bool bold, double scaling);
 // The width of `text` in the Tk font `font`, in screen pixels.
 int text_px(const std::string& font, const std::string& text);
+// The height of one line of the Tk font `font`, in screen pixels.
+int line_px(const std::string& font);
 
 // How many fonts were made so far (the cache test reads it).
 size_t fonts_made();

@@ -17,7 +17,8 @@ void Label::request_size() {
     auto [cw, ch] = content_.set(text("text"), font(), color("text_color"), scaled("wraplength"),
                                  text("justify"), mode_color(cget("image")), text("compound"));
     const int pad = px(number("padx", 1)) + scaled("corner_radius") / 2;
-    request(std::max(scaled("width"), cw + 2 * pad), std::max(scaled("height"), ch));
+    const bool keep_height = has("keep_height") && opts_["keep_height"] == true;
+    request(std::max(scaled("width"), cw + 2 * pad), keep_height ? scaled("height") : std::max(scaled("height"), ch));
 }
 
 void Label::draw(int width, int height) {

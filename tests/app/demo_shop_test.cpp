@@ -17,6 +17,7 @@
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "ui/button.h"
+#include "ui/entry.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -121,6 +122,47 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     EXPECT_TRUE(has_button(OFFER));
     demo->_demo_exit();  // outside the demo: nothing
     EXPECT_EQ(window->store.get(), own);
+}
+
+// The controls under `w` that are shown, the badge's own left out.
+void shown_controls(ui::Widget& w, const ui::Widget* badge, std::vector<ui::Widget*>& out) {
+    for (const auto& child : w.children()) {
+        if (child.get() == badge || !child->mapped()) continue;
+        if (dynamic_cast<ui::Button*>(child.get()) || dynamic_cast<ui::Entry*>(child.get()))
+            out.push_back(child.get());
+        shown_controls(*child, badge, out);
+    }
+}
+
+bool overlap(const ui::Widget* a, const ui::Widget* b) {
+    return a->root_x() < b->root_x() + b->width() && b->root_x() < a->root_x() + a->width() &&
+           a->root_y() < b->root_y() + b->height() && b->root_y() < a->root_y() + a->height();
+}
+
+// On the till, with its key strip at the foot, and on the sales history, with its buttons,
+// the badge stands over no control.
+TEST_F(DemoMode, TheBadgeStandsOverNoControl) {
+    window->show_login_panel();
+    demo->_demo_enter();
+    ASSERT_TRUE(window->_is_demo());
+    window->store->open_shift("admin1", "Administrator", 0.0);  // the till with its key strip
+    loop::run_for(1700);
+    for (const char* view : {"pos", "history"}) {
+        SCOPED_TRACE(view);
+        window->_navigate(view);
+        loop::run_for(400);
+        ui::Widget* badge = demo->badge();
+        ASSERT_NE(badge, nullptr);
+        ASSERT_TRUE(badge->mapped());
+        EXPECT_LE(badge->root_y() + badge->height(), window->root_y() + window->height());
+        std::vector<ui::Widget*> controls;
+        shown_controls(*window, badge, controls);
+        EXPECT_GT(controls.size(), 3u);
+        for (const ui::Widget* c : controls) {
+            EXPECT_FALSE(overlap(c, badge)) << c->path();
+        }
+        picture(std::string("demo_badge_") + view);
+    }
 }
 
 TEST_F(DemoMode, ARecentDemoIsReusedAndAnOldOneBuiltAgain) {

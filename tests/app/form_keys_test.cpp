@@ -12,6 +12,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "tests/app/event_loop.h"
+#include "ui/label.h"
 
 namespace varokan::app {
 namespace {
@@ -201,6 +202,40 @@ TEST_F(FormKeys, AfterEnterTypingReplacesTheOldValue) {
     enter(qty);
     key(price->entry_path(), "5");
     EXPECT_EQ(price->get(), "5");
+}
+
+// The error line goes once what was typed is changed by a key; keys that change nothing
+// and texts the program writes leave it, and a field outside the list never touches it.
+TEST_F(FormKeys, TheErrorLineClearsWhenItsFieldIsEdited) {
+    struct Case {
+        std::string start, keysym;
+        bool clears;
+    };
+    const Case cases[] = {
+        {"5,5,5", "BackSpace", true}, {"abc", "7", true},      {"", "a", true},
+        {"12", "Delete", false},  // the cursor stands at the end: nothing to delete
+        {"", "BackSpace", false},     {"12", "Left", false},   {"12", "Tab", false},
+        {"12", "Shift_L", false},     {"12", "Return", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start + " + " + c.keysym);
+        ui::Entry* cash = field(form, c.start);
+        ui::Entry* other = field(form, "x");
+        auto* error = form->make<ui::Label>(Record{{"text", ""}});
+        error->pack();
+        _clear_error_on_edit({cash, nullptr}, error);
+        settle();
+        error->configure(Record{{"text", "Düzgün məbləğ daxil edin"}});
+        cash->erase("0");  // the program's own writes leave the message
+        cash->insert("0", c.start);
+        key(other->entry_path(), "9");
+        EXPECT_EQ(text_of(error->cget("text")), "Düzgün məbləğ daxil edin");
+        tk({"focus", "-force", cash->entry_path()});
+        tk({cash->entry_path(), "icursor", "end"});
+        key(cash->entry_path(), c.keysym);
+        EXPECT_EQ(text_of(error->cget("text")), c.clears ? "" : "Düzgün məbləğ daxil edin");
+        for (ui::Widget* w : std::vector<ui::Widget*>{cash, other, error}) w->destroy();
+    }
 }
 
 TEST_F(FormKeys, SelectOnFocusSelectsTheWholeTextEachTimeTheFieldGetsTheFocus) {

@@ -76,13 +76,13 @@ TEST_F(CategoryTest, MergedListPutsStoredNamesFirstThenUsedOnesInCodePointOrder)
               (Texts{"Meyvə-tərəvəz", "Çörək və un", "Bakaleya", "Digər"}));
 }
 
-TEST_F(CategoryTest, UsedNamesSortByCodePointNotByAlphabet) {
+TEST_F(CategoryTest, UsedNamesSortInTheAlphabet) {
     for (const char* c : {"Ət və kolbasa", "Məişət", "İçkilər", "Çörək və un", "Şirniyyat",
                           "Uşaq məhsulları", "bakaleya"})
         add(std::string("mal ") + c, c);
     EXPECT_EQ(store->product_categories(),
-              (Texts{"Məişət", "Uşaq məhsulları", "bakaleya", "Çörək və un", "İçkilər", "Şirniyyat",
-                     "Ət və kolbasa"}));
+              (Texts{"bakaleya", "Çörək və un", "Ət və kolbasa", "İçkilər", "Məişət", "Şirniyyat",
+                     "Uşaq məhsulları"}));
 }
 
 TEST_F(CategoryTest, OnlyExactRepeatsAreDropped) {

@@ -182,7 +182,7 @@ TEST_F(Customers, FindMatchesNamesAndPhoneDigits) {
         {"Zaur 5012", {"Aysel"}},           // letters and digits: the digits find the phone
         {"501234567", {"Aysel"}},           // the 9 digits after the country code
         {"0501234567", {}},                 // the local form is another number
-        {"ağa_b", {"AğaXBəy", "Ağa_Bəy"}},  // "_" matches any one character; byte order
+        {"ağa_b", {"Ağa_Bəy", "AğaXBəy"}},  // "_" matches any one character; a sign before a letter
         {"xyz", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(names(store->find_customers(c.q)), c.names) << c.q;

@@ -193,7 +193,8 @@ TEST_F(ProductListTest, ArchivedProductsAreReadFromTheTable) {
     auto all = DataStoreInternals::all_products_by_id(*store);
     EXPECT_EQ(all.size(), 3u);
     EXPECT_EQ(all.at(alma)["archived"], 1);
-    EXPECT_EQ(ids_of(Record(store->archived_products())), (Texts{zeytun, alma}));
+    // In reading order: case does not put "Zeytun" before "alma".
+    EXPECT_EQ(ids_of(Record(store->archived_products())), (Texts{alma, zeytun}));
     EXPECT_NE(store->product_by_id(cay), nullptr);
 }
 

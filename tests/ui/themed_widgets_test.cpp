@@ -141,6 +141,37 @@ TEST_F(ThemedWidgets, ConfigureWithTheSameValuesRedrawsNothing) {
     EXPECT_EQ(tk({l->path(), "itemcget", item, "-text"}), "Qiymət ₼");
 }
 
+// A wrapped text keeps each amount and its manat sign on one line: no line of it starts
+// with the sign, whether the wrap falls just before it or lines earlier.
+TEST_F(ThemedWidgets, AWrappedAmountKeepsItsSign) {
+    const std::pair<std::string, std::string> cases[] = {
+        // the text, and the start of it the wrap is measured to hold
+        {"Cəmi: 1,234.50 ₼", "Cəmi: 1,234.50"},
+        {"Borc: 12.00 ₼ · Bonus: 3.40 ₼", "Borc: 12.00 ₼ · Bonus: 3.40"},
+        {"Qalıq 0.80 ₼", "Qalıq 0.80"},
+    };
+    for (const auto& [text, held] : cases) {
+        auto* l = root->make<Label>(Record{{"text", text}, {"justify", "left"}, {"font", Record{{"size", 13}}}});
+        l->pack();
+        settle();
+        const std::string font = tk({l->path(), "itemcget", l->text_item(), "-font"});
+        l->configure(Record{{"wraplength", std::stoi(tk({"font", "measure", font, held})) + 2}});
+        settle();
+        EXPECT_EQ(text_of(l->cget("text")), text);  // the label's own text is unchanged
+        const std::string shown = tk({l->path(), "itemcget", l->text_item(), "-text"});
+        const auto box = split_list(tk({l->path(), "bbox", l->text_item()}));
+        const int line = std::stoi(tk({"font", "metrics", font, "-linespace"}));
+        const int top = std::stoi(box[1]), bottom = std::stoi(box[3]), left = std::stoi(box[0]);
+        EXPECT_GT(bottom - top, line) << text << ": wrapped";
+        for (int y = top + line + line / 2; y < bottom; y += line) {
+            const std::string at = tk({l->path(), "index", l->text_item(),
+                                       "@" + std::to_string(left) + "," + std::to_string(y)});
+            EXPECT_NE(tk({"string", "index", shown, at}), "₼") << text << " at line y " << y;
+        }
+        l->destroy();
+    }
+}
+
 TEST_F(ThemedWidgets, ScalingMultipliesSizesAndPaddings) {
     auto* b = button(Record{{"text", ""}, {"width", 100}, {"height", 30}});
     EXPECT_EQ(b->req_width(), 100);

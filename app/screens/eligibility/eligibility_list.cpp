@@ -12,6 +12,7 @@
 #include "app/text_format.h"
 #include "store/editions.h"
 #include "store/product_fields.h"
+#include "store/reading_order.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -62,9 +63,7 @@ std::vector<std::string> categories_of(const Records& products) {
     std::vector<std::string> found;
     for (const Record& p : products)
         if (seen.insert(category_of(p)).second) found.push_back(category_of(p));
-    std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-        return pylower(a) < pylower(b);
-    });
+    sort_for_reading(found);
     found.insert(found.begin(), EligibilityList::ALL_CATEGORIES);
     return found;
 }

@@ -7,6 +7,7 @@
 
 #include "app/colors.h"
 #include "app/dialogs_service.h"
+#include "app/form_keys.h"
 #include "app/edition.h"
 #include "app/start_focus.h"
 #include "app/text_format.h"
@@ -353,6 +354,7 @@ void LoginPanel::build_form(const LoginLook& look) {
     login_error = form->make<ui::Label>(
         Record{{"text", ""}, {"text_color", COLOR_RED}, {"font", login_font(12)}});
     login_error->pack(Record{{"anchor", "w"}, {"pady", pad_y(2, 8)}});
+    _clear_error_on_edit({password_entry}, login_error);
 
     Record login_btn{{"text", "Daxil ol  "},      {"font", login_font(15, true)},
                      {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER},

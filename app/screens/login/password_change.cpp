@@ -88,6 +88,7 @@ void PasswordChange::build_dialog(bool forced, const std::function<void()>& subm
     _pw_dialog.error =
         body->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"wraplength", 320}});
     _pw_dialog.error->pack(Record{{"anchor", "w"}, {"pady", Record::array({8, 0})}});
+    _clear_error_on_edit({_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again}, _pw_dialog.error);
 
     auto* buttons =
         body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});

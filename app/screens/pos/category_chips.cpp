@@ -11,6 +11,7 @@
 #include "app/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
+#include "store/reading_order.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -39,8 +40,8 @@ Record chip_look(Look& look, bool on) {
 
 }  // namespace
 
-// The categories in plain character-code order (UTF-8 bytes sort as code points). A blank
-// category makes no chip, nor one named like the fixed chips (it would stand twice).
+// The categories in reading order. A blank category makes no chip, nor one named like the
+// fixed chips (it would stand twice).
 std::vector<std::string> SaleTill::_pos_cats() {
     std::vector<std::string> names{std::string(QUICK_TAB)};
     if (!_pos_show_cats) return names;
@@ -51,7 +52,9 @@ std::vector<std::string> SaleTill::_pos_cats() {
             std::string cat = text_of(p.value("category", Record("")));
             if (!trim(cat).empty() && cat != QUICK_TAB && cat != ALL_CHIP) cats.insert(std::move(cat));
         }
-    names.insert(names.end(), cats.begin(), cats.end());
+    Texts sorted(cats.begin(), cats.end());
+    sort_for_reading(sorted);
+    names.insert(names.end(), sorted.begin(), sorted.end());
     return names;
 }
 

@@ -41,18 +41,18 @@ void SaleTill::_fiscal_badge_refresh() {
     } catch (const std::exception&) {
         // The journal cannot be read: the badge keeps its plain mark rather than claim
         // that every receipt reached the register.
-        p->_fiscal_badge->configure(Record{{"text", "🧾"}});
+        p->_fiscal_badge->configure(Record{{"text", "🗎"}});
         return;
     }
     Look& look = ctx_.look();
     if (unsent > 0)
-        p->_fiscal_badge->configure(Record{{"text", "🧾  Göndərilməyən: " + std::to_string(unsent)},
+        p->_fiscal_badge->configure(Record{{"text", "🗎  Göndərilməyən: " + std::to_string(unsent)},
                                            {"fg_color", COLOR_RED},
                                            {"hover_color", RED_HOVER},
                                            {"text_color", "white"},
                                            {"border_color", COLOR_RED}});
     else
-        p->_fiscal_badge->configure(Record{{"text", "🧾  Vergi ✓"},
+        p->_fiscal_badge->configure(Record{{"text", "🗎  Vergi ✓"},
                                            {"fg_color", look._card()},
                                            {"hover_color", look._bg()},
                                            {"text_color", COLOR_EMERALD},

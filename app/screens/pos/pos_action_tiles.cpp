@@ -92,6 +92,11 @@ TileLabels row_labels(Look& look, ClickTile* tile, const ui::ThemedImage& icon,
     // The hint is packed before the title, so that a long title never squeezes it out.
     l.key->pack(Record{{"side", "right"}, {"padx", 12}});
     l.title->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
+    // The tile keeps its height only, so its width is asked for here: the icon, the whole
+    // title and the key hint side by side with their margins.
+    const double s = tile->scaling() > 0 ? tile->scaling() : 1.0;
+    const int labels = l.icon->req_width() + l.title->req_width() + l.key->req_width();
+    tile->configure(Record{{"width", static_cast<int>(labels / s) + 12 + 8 + 24 + 8}});
     return l;
 }
 

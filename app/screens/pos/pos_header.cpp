@@ -12,6 +12,7 @@
 #include "app/screens/pos/sale_till.h"
 #include "ui/button.h"
 #include "ui/entry.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/variable.h"
@@ -179,7 +180,7 @@ void SaleTill::_pos_head_fit(int width) {
     // On its own line the message wraps within what the buttons leave of it.
     const double scale = std::max(lines.head->scaling(), 0.1);
     const int room = static_cast<int>((width - line_width(second)) / scale) - 24;
-    page_->scan_msg->configure(Record{{"wraplength", std::clamp(room, MSG_MIN, MSG_WRAP)}});
+    page_->scan_msg->configure(Record{{"wraplength", std::clamp(room, MSG_MIN, 2 * MSG_WRAP)}});
 }
 
 int SaleTill::_pos_head_one_line_width() {
@@ -248,14 +249,21 @@ void SaleTill::_pos_head_right(ui::Frame* head, const std::string& acc) {
     // No gift-sale button: a paid sale kept away from the fiscal register would let money
     // pass the register, so every sale takes the pay key's road.
     if (_fiscal_on()) {
-        p._fiscal_badge = head->make<ui::Button>(accent_button(look, "🧾", acc), [this] { _fiscal_panel(); });
+        p._fiscal_badge = head->make<ui::Button>(accent_button(look, "🗎", acc), [this] { _fiscal_panel(); });
         _fiscal_badge_refresh();
         head_pack(p._fiscal_badge, at_right(Record::array({4, 0})), second);
     }
 
-    // A long message wraps onto a second line rather than push the buttons out.
+    // A long message wraps onto a second line rather than push the buttons out. The label
+    // is two lines high from the start and keeps that height, so that no message makes
+    // the header taller and pushes the panels under it down.
+    const Record msg_font = font_spec(15, true);
+    const double scale = std::max(head->scaling(), 0.1);
+    const int two_lines = static_cast<int>(2 * ui::line_px(ui::tk_font(ui::font_spec(msg_font), scale)) / scale) + 2;
     p.scan_msg = head->make<ui::Label>(Record{{"text", ""},
-                                              {"font", font_spec(15, true)},
+                                              {"font", msg_font},
+                                              {"height", two_lines},
+                                              {"keep_height", true},
                                               {"anchor", "e"},
                                               {"justify", "right"},
                                               {"wraplength", MSG_WRAP},

@@ -3,6 +3,7 @@
 // tiles ('big'). In 'col' and 'big' the pay button made here is the screen's only one, and
 // in 'big' the banner's total is its only total: the cart refresh writes into them.
 #include <algorithm>
+#include <memory>
 
 #include "app/colors.h"
 #include "app/look.h"
@@ -38,6 +39,74 @@ ui::Button* icon_button(TillHost& host, ui::Widget* parent, Record look, const s
     if (const ui::ThemedImage img = host.ico(kind, color, size))
         look["image"] = img.option_for(*parent);
     return parent->make<ui::Button>(look, std::move(command));
+}
+
+// The tiles of the operations column share what its headings and payment parts leave:
+// each is up to ROW_HIGH px high, lower on a short screen (with narrower gaps once they
+// get low), never below ROW_LOW, so that every tile stays in view.
+constexpr int ROW_HIGH = 50, ROW_LOW = 30, ROW_GAP = 6, ROW_GAP_LOW = 3;
+
+void fit_row_tiles(ui::Frame* col, const std::vector<ui::Frame*>& tiles) {
+    struct Shown {
+        int high = ROW_HIGH, gap = ROW_GAP;
+    };
+    auto shown = std::make_shared<Shown>();
+    col->bind(
+        "<Configure>",
+        [col, tiles, shown](const ui::Event&) {
+            if (tiles.empty() || col->height() <= 1) return ui::Flow::Go;
+            const int n = static_cast<int>(tiles.size());
+            const int by_tiles = n * col->px(shown->high + shown->gap);
+            const double s = col->scaling() > 0 ? col->scaling() : 1.0;
+            const int each = static_cast<int>((col->height() - (col->req_height() - by_tiles)) / s) / n;
+            Shown next{each - ROW_GAP, ROW_GAP};
+            if (next.high < 40) next = Shown{each - ROW_GAP_LOW, ROW_GAP_LOW};
+            next.high = std::clamp(next.high, ROW_LOW, ROW_HIGH);
+            if (next.high == shown->high && next.gap == shown->gap) return ui::Flow::Go;
+            *shown = next;
+            for (ui::Frame* t : tiles) {
+                t->configure(Record{{"height", next.high}});
+                t->pack(Record{{"fill", "x"}, {"pady", Record::array({0, next.gap})}});
+            }
+            return ui::Flow::Go;
+        },
+        true);
+}
+
+// The rail's upright tiles drop their icons while the rail cannot hold them all with
+// icons, and take them back once it can; the title and key of every tile stay in view.
+constexpr int RAIL_GAP = 8;
+
+void fit_rail_tiles(ui::Frame* rail, const std::vector<ui::Frame*>& tiles) {
+    auto bare = std::make_shared<bool>(false);
+    auto icon_room = std::make_shared<int>(0);  // screen px the icons took when shown
+    rail->bind(
+        "<Configure>",
+        [rail, tiles, bare, icon_room](const ui::Event&) {
+            if (tiles.empty() || rail->height() <= 1) return ui::Flow::Go;
+            int need = 0, icons = 0;
+            for (ui::Frame* t : tiles) {
+                need += t->req_height() + rail->px(RAIL_GAP);
+                icons += t->children().front()->req_height() + rail->px(8);
+            }
+            if (!*bare) *icon_room = icons;
+            const bool go_bare = *bare ? need + *icon_room > rail->height() : need > rail->height();
+            if (go_bare == *bare) return ui::Flow::Go;
+            *bare = go_bare;
+            for (ui::Frame* t : tiles) {
+                // The icon label is the tile's first child, the title its second.
+                ui::Widget* icon = t->children().front().get();
+                if (go_bare) {
+                    icon->pack_forget();
+                    continue;
+                }
+                icon->pack(Record{{"side", "top"},
+                                  {"pady", Record::array({8, 0})},
+                                  {"before", t->children()[1]->path()}});
+            }
+            return ui::Flow::Go;
+        },
+        true);
 }
 
 }  // namespace
@@ -83,11 +152,14 @@ void SaleTill::_pos_extras_col(ui::Frame* container, const std::vector<PosKey>& 
         ->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({0, 6})}});
     column_heading(look, col, "ƏMƏLİYYATLAR")
         ->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 6})}});
-    for (const PosKey& a : acts)
-        _pos_act_tile(col, a.key, a.title, a.action, "row")
-            ->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 6})}});
+    std::vector<ui::Frame*> tiles;
+    for (const PosKey& a : acts) {
+        tiles.push_back(_pos_act_tile(col, a.key, a.title, a.action, "row"));
+        tiles.back()->pack(Record{{"fill", "x"}, {"pady", Record::array({0, ROW_GAP})}});
+    }
     col->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 1}})
         ->pack(Record{{"fill", "both"}, {"expand", true}});
+    fit_row_tiles(col, tiles);
     if (PosPage* p = live_page()) p->checkout_btn = pay;
 }
 
@@ -162,11 +234,14 @@ void SaleTill::_pos_extras_big(ui::Frame* container, const std::vector<PosKey>& 
                       {"rowspan", grid.keys_row + 1},
                       {"sticky", "ns"},
                       {"padx", Record::array({0, 12})}});
+    std::vector<ui::Frame*> tiles;
     for (const PosKey& a : acts) {
         ui::Frame* tile = _pos_act_tile(rail, a.key, a.title, a.action, "rail");
         tile->configure(Record{{"width", 88}});
-        tile->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 8})}});
+        tile->pack(Record{{"fill", "x"}, {"pady", Record::array({0, RAIL_GAP})}});
+        tiles.push_back(tile);
     }
+    fit_rail_tiles(rail, tiles);
     _pos_big_banner(container, grid);
 }
 

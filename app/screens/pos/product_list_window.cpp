@@ -18,6 +18,7 @@
 #include "app/table_tree.h"
 #include "app/text_format.h"
 #include "store/editions.h"
+#include "store/reading_order.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -68,12 +69,14 @@ bool plist_match(const std::string& q, const Record& p) {
     return (!plu.empty() && q == without_leading_zeros(plu)) || q == plu;
 }
 
-// The category menu's values: all categories first, then the distinct ones by code order.
+// The category menu's values: all categories first, then the distinct ones in reading order.
 Texts category_values(const Records& products) {
     std::set<std::string> cats;
     for (const Record& p : products) cats.insert(category_of(p));
+    Texts sorted(cats.begin(), cats.end());
+    sort_for_reading(sorted);
     Texts values{ALL_CATEGORIES};
-    values.insert(values.end(), cats.begin(), cats.end());
+    values.insert(values.end(), sorted.begin(), sorted.end());
     return values;
 }
 
@@ -210,7 +213,7 @@ std::vector<TableRow> SaleTill::_plist_rows(const std::string& query, const std:
             row.tags = {"out"};
         else if (min_stock > 0 && sell <= min_stock)
             row.tags = {"low"};
-        rows.emplace_back(pylower(field(p, "name")), std::move(row));
+        rows.emplace_back(reading_key(field(p, "name")), std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

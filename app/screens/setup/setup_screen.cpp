@@ -2,6 +2,7 @@
 
 #include "app/colors.h"
 #include "app/edition.h"
+#include "app/form_keys.h"
 #include "app/restaurant_palette.h"
 #include "app/start_focus.h"
 #include "store/editions.h"
@@ -170,6 +171,13 @@ void SetupForm::add_field(const std::string& key, ui::Entry* entry) {
         save();
         return ui::Flow::Break;
     });
+}
+
+void SetupForm::set_error_line(ui::Label* label) {
+    error_ = label;
+    std::vector<ui::Entry*> entries;
+    for (const auto& [key, entry] : fields_) entries.push_back(entry);
+    _clear_error_on_edit(entries, label);
 }
 
 ui::Entry* SetupForm::field(const std::string& key) const {

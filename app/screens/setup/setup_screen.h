@@ -46,7 +46,9 @@ class SetupForm : public ui::Frame {
 
     // The entry of `key`, made by the form's layout; Enter in it saves as the button does.
     void add_field(const std::string& key, ui::Entry* entry);
-    void set_error_line(ui::Label* label) { error_ = label; }
+    // The line a refusal is shown in; typing into a field empties it again. Called once
+    // the fields are added.
+    void set_error_line(ui::Label* label);
 
     // Hands the texts as typed to the store. A refusal replaces the error line's text and
     // leaves everything typed in place; otherwise the host takes over (settings read

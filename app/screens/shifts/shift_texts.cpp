@@ -58,7 +58,7 @@ std::string difference_tag(double d) {
 }
 
 std::string fiscal_button_text(size_t unsent) {
-    const std::string head = "🧾  Vergi kassası";
+    const std::string head = "🗎  Vergi kassası";
     if (unsent == 0) return head + "  ·  ✓ hamısı göndərilib";
     return head + "  ·  ⚠ " + std::to_string(unsent) + " çek göndərilməyib";
 }

@@ -31,7 +31,7 @@ std::string difference_text(double d);
 // Its row tag: "" below 0.01, "plus" for more, "minus" for less.
 std::string difference_tag(double d);
 
-// The fiscal register button: "🧾  Vergi kassası" and the unsent count, or "all sent".
+// The fiscal register button: "🗎  Vergi kassası" and the unsent count, or "all sent".
 std::string fiscal_button_text(size_t unsent);
 
 // A typed amount of cash (the opening cash, the counted cash): trimmed, "," read as ".",

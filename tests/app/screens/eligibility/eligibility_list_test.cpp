@@ -78,8 +78,8 @@ TEST_F(EligibilityLists, TheTwoListsSayWhatTheyEdit) {
     EXPECT_EQ(text_of(vat.heading), "ƏDV 8% ilə vergi kassasına gedən mallar");
     EXPECT_EQ(text_of(vat.counter), "ƏDV ilə: 3   •   ƏDV-siz: 0");
     EXPECT_EQ(text_of(vat.tick_all), "✓ Hamısına ƏDV");
-    // By the lower-case letters' code points, as the catalogue's other lists sort.
-    EXPECT_EQ(vat.cats, (std::vector<std::string>{"Bütün kateqoriyalar", "Süd", "Çay", "Çörək"}));
+    // In the Azerbaijani alphabet, as the catalogue's other lists sort.
+    EXPECT_EQ(vat.cats, (std::vector<std::string>{"Bütün kateqoriyalar", "Çay", "Çörək", "Süd"}));
     vat.close();
     loop::settle();
 

@@ -202,7 +202,7 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
               std::string("Vergi kassası|⚠ Qaytarma çeki\nvergi kassasına GÖNDƏRİLMƏDİ.\n\n") +
                   FISCAL_PARENT_MISSING +
                   "\n\nSatış yadda saxlanıb. Aparatı yoxlayın (işıq, şəbəkə, növbə) və «Təkrar» "
-                  "basın.\nİndi alınmasa — kassada «🧾 Göndərilməyən» düyməsindən istənilən vaxt "
+                  "basın.\nİndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən vaxt "
                   "göndərin.");
 
     fiscal::FiscalJournal(data_dir()).mark_skip("gift1");

@@ -54,14 +54,14 @@ class CategoryChips : public PosTest {
     }
 };
 
-TEST_F(CategoryChips, TitlesComeInCharacterCodeOrderAfterTheTwoFixedChips) {
+TEST_F(CategoryChips, TitlesComeInReadingOrderAfterTheTwoFixedChips) {
     add_cats({"b", "B", "Əriştə", "Zz", "a", "", "  ", "Hamısı", Q});
     open_with_cats(true);
-    // Capitals before small letters, and Ç (U+00C7) and Ə (U+018F) after every plain Latin
-    // letter, whatever the Azerbaijani alphabet says; blank categories and names of the
-    // fixed chips make no chip of their own.
-    const std::vector<std::string> want = {Q,   "Hamısı", "B",     "Süd",   "Zz",
-                                           "a", "b",      "Çay",   "Çörək", "Əriştə"};
+    // The Azerbaijani alphabet, a capital beside its small letter (the capital first): Ç
+    // right after c, Ə right after e; blank categories and names of the fixed chips make
+    // no chip of their own.
+    const std::vector<std::string> want = {Q,     "Hamısı", "a",      "B",   "b",
+                                           "Çay", "Çörək",  "Əriştə", "Süd", "Zz"};
     EXPECT_EQ(till()._pos_cats(), want);
     EXPECT_EQ(chip_titles(), want);
     EXPECT_EQ(till()._pos_cat_list, want);
@@ -136,7 +136,7 @@ TEST_F(CategoryChips, TheRowIsBuiltAgainOnlyWhenTheTitlesChange) {
     // A product moved into a new category brings its chip.
     store().update_product(milk, Record{{"category", "Meyvə"}});
     till()._pos_chips_sync();
-    EXPECT_EQ(chip_titles(), (std::vector<std::string>{Q, "Hamısı", "Meyvə", "Çörək"}));
+    EXPECT_EQ(chip_titles(), (std::vector<std::string>{Q, "Hamısı", "Çörək", "Meyvə"}));
 }
 
 TEST_F(CategoryChips, TheSizeSelectorShowsTheSizeInForceAndChangesIt) {

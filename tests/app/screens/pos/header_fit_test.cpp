@@ -57,6 +57,29 @@ TEST_F(HeaderFit, EveryLayoutFitsWithAllItCanHold) {
     }
 }
 
+// A message, short, the longest a scan gives or one of several lines, leaves the header
+// its height, so the panels under it stay where they were.
+TEST_F(HeaderFit, AMessageLeavesTheHeaderItsHeight) {
+    everything_on();
+    for (const char* layout : {"", "col", "big"}) {
+        build(layout);
+        const int high = head()->height();
+        const int body_y = page()->_pos_cart_frame->root_y();
+        const std::string what = std::string("layout '") + layout + "'";
+        scan("4760009999999");
+        loop::wait(150);
+        EXPECT_EQ(head()->height(), high) << what << ", not found";
+        EXPECT_EQ(page()->_pos_cart_frame->root_y(), body_y) << what << ", not found";
+        till()._clear_scan_error();
+        till()._flash("✗ Çay Azərçay 100 q (qara, ətirli, Lənkəran) — mağazada cəmi 3 əd var, "
+                      "anbarda isə 12 əd qalıb",
+                      "#ef4444");
+        loop::wait(150);
+        EXPECT_EQ(head()->height(), high) << what << ", long notice";
+        EXPECT_EQ(page()->_pos_cart_frame->root_y(), body_y) << what << ", long notice";
+    }
+}
+
 // A kiosk till's bar goes on the first line, or on the second when only that can hold it.
 TEST_F(HeaderFit, AKioskTillFitsToo) {
     window->kiosk_user = true;

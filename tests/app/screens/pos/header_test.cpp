@@ -186,7 +186,7 @@ TEST_F(PosHeader, FiscalSendingOffGivesNeitherGiftButtonNorBadge) {
     EXPECT_EQ(page()->_fiscal_badge, nullptr);
     for (const std::string& text : button_texts()) {
         EXPECT_EQ(text.find("🎁"), std::string::npos) << text;
-        EXPECT_EQ(text.find("🧾"), std::string::npos) << text;
+        EXPECT_EQ(text.find("🗎"), std::string::npos) << text;
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(PosHeader, FiscalBadgeCountsUnsentReceiptsAndNoGiftButtonShows) {
     fiscal_on();
     open_pos();
     ASSERT_NE(page()->_fiscal_badge, nullptr);
-    EXPECT_EQ(text_of(page()->_fiscal_badge), "🧾  Vergi ✓");
+    EXPECT_EQ(text_of(page()->_fiscal_badge), "🗎  Vergi ✓");
     EXPECT_EQ(page()->_fiscal_badge->cget("text_color"), COLOR_EMERALD);
     for (const char* key : {"KP_Subtract", "F9"}) {
         store().set_meta("pos_gift_key", key);
@@ -217,7 +217,7 @@ TEST_F(PosHeader, FiscalBadgeCountsUnsentReceiptsAndNoGiftButtonShows) {
         ASSERT_NE(page()->_fiscal_badge, nullptr);
         EXPECT_EQ(page()->_fiscal_badge->cget("fg_color"), COLOR_RED);
     }
-    EXPECT_EQ(text_of(page()->_fiscal_badge), "🧾  Göndərilməyən: 2");
+    EXPECT_EQ(text_of(page()->_fiscal_badge), "🗎  Göndərilməyən: 2");
 }
 
 TEST_F(PosHeader, KioskUserGetsTheTillBarAndNoHomeButton) {

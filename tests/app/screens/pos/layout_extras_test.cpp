@@ -387,6 +387,41 @@ TEST_F(LayoutExtrasTest, RowTileKeepsItsHeight) {
     EXPECT_EQ(tile->height(), tile->px(50));
 }
 
+// At 1366 x 768 every tile of a full key list stands whole inside the window, its title and
+// key uncut: in the operations column the tiles grow lower, in the rail they leave out
+// their icons. The tiles still run their operations.
+TEST_F(LayoutExtrasTest, EveryTileFitsOnALowScreen) {
+    store().set_meta("pos_credit", "1");
+    for (const char* layout : {"col", "big"}) {
+        SCOPED_TRACE(layout);
+        window->_invalidate_views();
+        open_in(layout);
+        with_keys(keys());
+        loop::wait(300);
+        const std::vector<ClickTile*> shown = tiles();
+        ASSERT_EQ(shown.size(), 10u);
+        const int bottom = window->root_y() + window->height();
+        for (ClickTile* tile : shown) {
+            const std::vector<ui::Label*> labels = all<ui::Label>(tile);
+            const std::string what = text_of(labels[1]);
+            EXPECT_TRUE(tile->mapped()) << what;
+            EXPECT_LE(tile->root_y() + tile->height(), bottom) << what;
+            EXPECT_LE(tile->root_x() + tile->width(), window->root_x() + window->width()) << what;
+            for (ui::Label* l : {labels[1], labels[2]}) {
+                EXPECT_TRUE(l->mapped()) << what;
+                EXPECT_GE(l->width(), l->req_width()) << what << ": cut across";
+                EXPECT_GE(l->height(), l->req_height()) << what << ": cut from above";
+                EXPECT_GE(l->root_x(), tile->root_x()) << what;
+                EXPECT_LE(l->root_x() + l->width(), tile->root_x() + tile->width()) << what;
+                EXPECT_LE(l->root_y() + l->height(), tile->root_y() + tile->height()) << what;
+            }
+        }
+        press(shown.back());
+        EXPECT_EQ(runs["📌"], 1);
+        runs.clear();
+    }
+}
+
 // ----- The seller tile and menu -----
 
 TEST_F(LayoutExtrasTest, SellerTileShowsTheFirstNameAndFollowsTheChoice) {

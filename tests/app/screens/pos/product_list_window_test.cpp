@@ -62,13 +62,13 @@ class ProductList : public PosTest {
 TEST_F(ProductList, RowsShowEveryProductSortedByNameWithItsCells) {
     opened();
     EXPECT_EQ(pl()->win->title(), "Mallar");
-    // Lower-cased names in plain code order: "ç" comes after the Latin letters.
-    EXPECT_EQ(names(), (Texts{"Süd 1 L", "Çay Azərçay 100 q", "Çörək"}));
+    // Names in the Azerbaijani alphabet: "ç" right after "c", before "s".
+    EXPECT_EQ(names(), (Texts{"Çay Azərçay 100 q", "Çörək", "Süd 1 L"}));
     EXPECT_EQ(pl()->table->values(milk), (Texts{"Süd 1 L", "Süd", "4760001000028", "2.35 ₼", "20 ədəd"}));
-    EXPECT_EQ(pl()->table->selection(), Texts{milk});  // the first row
+    EXPECT_EQ(pl()->table->selection(), Texts{tea});  // the first row
     EXPECT_EQ(status(), "3 mal   •   Enter və ya iki klik — səbətə əlavə olunur, pəncərə açıq qalır");
     EXPECT_EQ(pl()->category->get(), "Bütün kateqoriyalar");
-    EXPECT_EQ(pl()->category->values(), (Texts{"Bütün kateqoriyalar", "Süd", "Çay", "Çörək"}));
+    EXPECT_EQ(pl()->category->values(), (Texts{"Bütün kateqoriyalar", "Çay", "Çörək", "Süd"}));
     // F1 again only raises it.
     ui::Toplevel* win = pl()->win;
     till()._pos_products_dialog();
@@ -90,7 +90,7 @@ TEST_F(ProductList, SearchByNameBarcodeAndPlu) {
                           Case{"000028", {"Süd 1 L"}},
                           Case{"42", {"Alma Qızıl"}},
                           Case{"0042", {"Alma Qızıl"}},
-                          Case{"4", {"Süd 1 L", "Çay Azərçay 100 q", "Çörək"}},  // barcodes only
+                          Case{"4", {"Çay Azərçay 100 q", "Çörək", "Süd 1 L"}},  // barcodes only
                           Case{"qəhvə", {}}}) {
         search(c.typed);
         EXPECT_EQ(names(), c.rows) << c.typed;
@@ -129,34 +129,34 @@ TEST_F(ProductList, UpAndDownWalkTheRowsWithinTheList) {
         int step;
         std::string row;
     };
-    for (const Step& s : {Step{-1, milk}, Step{1, tea}, Step{1, plov}, Step{1, plov}, Step{-1, tea}}) {
+    for (const Step& s : {Step{-1, tea}, Step{1, plov}, Step{1, milk}, Step{1, milk}, Step{-1, plov}}) {
         EXPECT_EQ(till()._plist_move(s.step), ui::Flow::Break);
         EXPECT_EQ(pl()->table->selection(), Texts{s.row});
     }
     // The bound keys of the search do the same.
     ui::Tk::get().call({"event", "generate", pl()->search->entry_path(), "<Up>"});
     loop::settle();
-    EXPECT_EQ(pl()->table->selection(), Texts{milk});
+    EXPECT_EQ(pl()->table->selection(), Texts{tea});
 }
 
 TEST_F(ProductList, EnterAddsTheSelectedProductAndTheWindowStaysOpen) {
-    opened();  // Süd 1 L is the first row
+    opened();  // Çay Azərçay 100 q is the first row
     ui::Tk::get().call({"event", "generate", pl()->search->entry_path(), "<Return>"});
     loop::settle();
     pl()->add_btn->invoke();
-    EXPECT_EQ(cart_qty(milk), 2.0);
+    EXPECT_EQ(cart_qty(tea), 2.0);
     ASSERT_NE(pl(), nullptr);
-    EXPECT_EQ(status(), "✓  Süd 1 L — səbətə əlavə olundu");
+    EXPECT_EQ(status(), "✓  Çay Azərçay 100 q — səbətə əlavə olundu");
     EXPECT_EQ(pl()->status->cget("text_color"), COLOR_EMERALD);
-    EXPECT_EQ(pl()->table->selection(), Texts{milk});
+    EXPECT_EQ(pl()->table->selection(), Texts{tea});
     loop::wait(1900);
     EXPECT_EQ(pl()->status->cget("text_color"), window->look()._muted());
-    EXPECT_EQ(status(), "✓  Süd 1 L — səbətə əlavə olundu");
+    EXPECT_EQ(status(), "✓  Çay Azərçay 100 q — səbətə əlavə olundu");
 }
 
 TEST_F(ProductList, AProductGoneSinceTheFillAddsNothing) {
     opened();
-    run_sql(db(), "UPDATE products SET archived = 1 WHERE id = ?", {milk});  // the selected row
+    run_sql(db(), "UPDATE products SET archived = 1 WHERE id = ?", {tea});  // the selected row
     db().reload_products();
     pl()->add_btn->invoke();
     EXPECT_TRUE(window->cart.empty());

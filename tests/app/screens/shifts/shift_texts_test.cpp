@@ -59,8 +59,8 @@ TEST(ShiftTexts, DifferencesBelowOneQepikAreNoneOthersAreSignedAndTagged) {
 }
 
 TEST(ShiftTexts, FiscalButtonNamesTheUnsentReceipts) {
-    EXPECT_EQ(fiscal_button_text(0), "🧾  Vergi kassası  ·  ✓ hamısı göndərilib");
-    EXPECT_EQ(fiscal_button_text(3), "🧾  Vergi kassası  ·  ⚠ 3 çek göndərilməyib");
+    EXPECT_EQ(fiscal_button_text(0), "🗎  Vergi kassası  ·  ✓ hamısı göndərilib");
+    EXPECT_EQ(fiscal_button_text(3), "🗎  Vergi kassası  ·  ⚠ 3 çek göndərilməyib");
 }
 
 TEST(ShiftTexts, TypedCashReadsCommasAndNothingAndRefusesTheRest) {

@@ -145,15 +145,15 @@ TEST_F(ShiftsScreenTest, ACashierSeesNeitherOtherOpenShiftsNorOtherUsersClosedSh
 
 TEST_F(ShiftsScreenTest, FiscalButtonShowsOnlyWithTheRegisterAndCountsUnsentReceipts) {
     open_shifts();
-    EXPECT_EQ(button("🧾  Vergi kassası  ·  ✓ hamısı göndərilib"), nullptr);
+    EXPECT_EQ(button("🗎  Vergi kassası  ·  ✓ hamısı göndərilib"), nullptr);
     window->fiscal = true;
     open_shifts();
-    ui::Button* all_sent = button("🧾  Vergi kassası  ·  ✓ hamısı göndərilib");
+    ui::Button* all_sent = button("🗎  Vergi kassası  ·  ✓ hamısı göndərilib");
     ASSERT_NE(all_sent, nullptr);
     EXPECT_EQ(all_sent->cget("fg_color"), window->_card());
     unsent_receipts(3);
     open_shifts();
-    ui::Button* waiting = button("🧾  Vergi kassası  ·  ⚠ 3 çek göndərilməyib");
+    ui::Button* waiting = button("🗎  Vergi kassası  ·  ⚠ 3 çek göndərilməyib");
     ASSERT_NE(waiting, nullptr);
     EXPECT_EQ(waiting->cget("fg_color"), COLOR_RED);
     EXPECT_EQ(waiting->cget("text_color"), "#fff");
