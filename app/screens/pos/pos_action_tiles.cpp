@@ -1,5 +1,6 @@
 // The action tile: one till operation drawn as a coloured tile with its icon, title and
 // key hint, in the row, touch-strip and rail looks; the seller tile.
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/text_format.h"
+#include "ui/tcl.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -81,6 +83,10 @@ ui::Label* text_label(ClickTile* tile, const std::string& text, int size,
         {"text", text}, {"font", font(size)}, {"text_color", color}, {"fg_color", "transparent"}});
 }
 
+// On a window narrower than this a row tile asks for no more than the operations column's
+// least width: the product area beside the column has nothing to spare there.
+constexpr int NARROW_WINDOW = 1200, ROW_TILE_NARROW_WIDTH = 240;
+
 // A low bar 50 px high: icon, title and key hint side by side.
 TileLabels row_labels(Look& look, ClickTile* tile, const ui::ThemedImage& icon,
                       const std::string& title, const std::string& hint) {
@@ -96,7 +102,11 @@ TileLabels row_labels(Look& look, ClickTile* tile, const ui::ThemedImage& icon,
     // title and the key hint side by side with their margins.
     const double s = tile->scaling() > 0 ? tile->scaling() : 1.0;
     const int labels = l.icon->req_width() + l.title->req_width() + l.key->req_width();
-    tile->configure(Record{{"width", static_cast<int>(labels / s) + 12 + 8 + 24 + 8}});
+    int width = static_cast<int>(labels / s) + 12 + 8 + 24 + 8;
+    const std::string top = ui::Tk::get().call({"winfo", "toplevel", tile->path()});
+    if (std::stoi(ui::Tk::get().call({"winfo", "width", top})) / s < NARROW_WINDOW)
+        width = std::min(width, ROW_TILE_NARROW_WIDTH);
+    tile->configure(Record{{"width", width}});
     return l;
 }
 
