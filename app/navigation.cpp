@@ -11,6 +11,8 @@
 #include "ui/dialogs.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/tcl.h"
+#include "ui/widget.h"
 
 namespace varokan::app {
 
@@ -207,6 +209,10 @@ void MainWindow::_clear_content() {
             if (entry.page == child.get() && entry.path == child->path()) cached = true;
         if (cached) {
             try {
+                // A page kept for later holds no keyboard: keys typed on the next page would
+                // go into its hidden entry.
+                if (ui::path_within(ui::Tk::get().call({"focus"}), child->path()))
+                    ui::Tk::get().call({"focus", path()});
                 child->grid_remove();
             } catch (const std::exception&) {
             }
