@@ -39,7 +39,15 @@ class EligibilityLists : public PosTest {
         dlg.search->erase("0", "end");
         dlg.search->insert("0", text);
         dlg.on_key();
-        loop::wait(320);
+        // The list is drawn again a quarter of a second after the last key, with a loading
+        // line meanwhile: wait for both, however late a loaded machine runs the timers.
+        run_until([&] { return dlg.debounce_job.empty() && !loading(dlg); }, 3000, 1);
+        loop::settle();
+    }
+    static bool loading(EligibilityList& dlg) {
+        for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(dlg.list))
+            if (l->cget("text").get<std::string>().rfind("⏳", 0) == 0) return true;
+        return false;
     }
     static std::vector<std::string> shown(EligibilityList& dlg) {
         std::vector<std::string> names;
