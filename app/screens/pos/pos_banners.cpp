@@ -39,7 +39,7 @@ void SaleTill::_pos_build_banners(ui::Frame*, const PosGrid&) {
 
     _refresh_product_grid();
     _refresh_cart();
-    host_.schedule("_focus_search", 100, [this] { _focus_search(); });
+    host_.schedule("_refocus_pos", 100, [this] { _refocus_pos(); });
     _pos_start_sync();
 }
 

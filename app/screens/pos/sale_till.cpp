@@ -151,7 +151,8 @@ void SaleTill::_pos_on_show() {
     _pos_apply_fresh();
     _refresh_cart();
     _pos_start_sync();
-    host_.schedule("_focus_search", 60, [this] { _focus_search(); });
+    // The window takes the keyboard, not only its search entry: see `_refocus_pos`.
+    host_.schedule("_refocus_pos", 60, [this] { _refocus_pos(); });
 }
 
 void SaleTill::_recv_flash(const std::string&, const std::string&, int) {}

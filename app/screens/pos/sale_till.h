@@ -308,6 +308,10 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_sub_refresh();
     void _pos_clock_tick();
     void _focus_search() override;
+    // Gives the window the X keyboard focus and the search entry Tk's: on showing the
+    // till and after its own windows close. Tk's plain focus moves only while the program
+    // holds the X focus, and without a window manager a click leaves that where it was (on
+    // the root window once a window of the program that held it has closed).
     void _refocus_pos();
     void _pos_go_home();
 

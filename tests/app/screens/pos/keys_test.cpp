@@ -9,9 +9,21 @@
 #include "ui/theme.h"
 #include "ui/window.h"
 #include "tests/app/event_loop.h"
+// Last: its macros (None, Status, Bool) would clash with names in the headers above.
+#include <X11/Xlib.h>
 
 namespace varokan::app::pos_test {
 namespace {
+
+// Puts the X server's keyboard focus on the root window, where it stands without a window
+// manager once a window of the program that held it has closed.
+void x_focus_to_root() {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XSetInputFocus(d, DefaultRootWindow(d), RevertToParent, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
 
 using Calls = std::vector<std::string>;
 
@@ -66,6 +78,14 @@ class TillKeysTest : public PosTest {
     std::string tiles() { return page()->product_area->path(); }
     std::string search_field() { return page()->search_entry->entry_path(); }
     std::string focus() { return tk({"focus"}); }
+    // Clicks the side menu's button of `view` as the mouse does, and lets the screen settle.
+    void click_nav(const std::string& view) {
+        ui::Widget* b = window->nav_buttons.at(view);
+        tk({"event", "generate", b->path(), "<Enter>"});
+        tk({"event", "generate", b->path(), "<Button-1>", "-x", 10, "-y", 10});
+        tk({"event", "generate", b->path(), "<ButtonRelease-1>", "-x", 10, "-y", 10});
+        loop::wait(120);
+    }
     double cash_in_total(const Record& shift) {
         double total = 0;
         for (const Record& row : store().list_cash_in(shift["id"])) total += money(row["amount"]);
@@ -267,18 +287,11 @@ TEST_F(TillKeysTest, TheSpaceBarPaysOnlyWhenItIsThePayKeyAndNoTextWantsIt) {
 // user clicks them, answers its keys as on its first showing: F1 opens the product list
 // and a letter typed on the tiles goes into the search.
 TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillsKeysWork) {
-    const auto click = [&](const std::string& view) {
-        ui::Widget* b = window->nav_buttons.at(view);
-        tk({"event", "generate", b->path(), "<Enter>"});
-        tk({"event", "generate", b->path(), "<Button-1>", "-x", 10, "-y", 10});
-        tk({"event", "generate", b->path(), "<ButtonRelease-1>", "-x", 10, "-y", 10});
-        loop::wait(120);
-    };
     for (const char* away : {"dashboard", "history"}) {
         SCOPED_TRACE(away);
-        click(away);
+        click_nav(away);
         ASSERT_EQ(window->current_view, away);
-        click("pos");
+        click_nav("pos");
         ASSERT_EQ(window->current_view, "pos");
         ASSERT_NE(page(), nullptr);
         page()->search_var->set("");
@@ -286,6 +299,44 @@ TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillsKeysWork) {
         // The keys go where the keyboard focus is, as the keyboard sends them.
         const std::string focused = focus();
         EXPECT_EQ(focused, search_field());
+        spy().calls.clear();
+        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "a"});
+        loop::settle();
+        EXPECT_EQ(search(), "a");
+        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "F1"});
+        loop::settle();
+        EXPECT_EQ(spy().calls, Calls{"products"});
+    }
+}
+
+// Without a window manager a click leaves the X server's keyboard focus where it was: on
+// the root window once a window of the program that held it has closed. The till shown
+// quickly, with no cover over it, takes the keyboard back into the window whether its page
+// comes from the page cache or is built anew: F1 opens the product list and a letter goes
+// into the search.
+TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillTakesTheKeyboardBack) {
+    struct Case {
+        std::string away;
+        bool built_anew;
+    };
+    const std::vector<Case> cases = {
+        {"dashboard", false}, {"history", false}, {"dashboard", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away + (c.built_anew ? ", built anew" : ", from the page cache"));
+        click_nav(c.away);
+        ASSERT_EQ(window->current_view, c.away);
+        ASSERT_TRUE(run_until([&] { return !window->_freeze_cov; }, 3000, 1));
+        if (c.built_anew) window->_invalidate_views();
+        x_focus_to_root();
+        ASSERT_TRUE(run_until([&] { return focus().empty(); }, 3000, 1));
+        window->_nav_ms["pos"] = 0;
+        click_nav("pos");
+        ASSERT_EQ(window->current_view, "pos");
+        ASSERT_NE(page(), nullptr);
+        page()->search_var->set("");
+        EXPECT_TRUE(run_until([&] { return focus() == search_field(); }, 3000, 1))
+            << "the focus is on \"" << focus() << "\"";
+        const std::string focused = focus();
         spy().calls.clear();
         tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "a"});
         loop::settle();

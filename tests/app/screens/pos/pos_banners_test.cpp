@@ -97,7 +97,7 @@ TEST_F(PosBanners, TheFirstFocusAndTheSyncAreScheduled) {
     open_shift();
     open_pos();
     const auto& jobs = window->scheduled;
-    EXPECT_NE(std::find(jobs.begin(), jobs.end(), std::pair<std::string, int>{"_focus_search", 100}), jobs.end());
+    EXPECT_NE(std::find(jobs.begin(), jobs.end(), std::pair<std::string, int>{"_refocus_pos", 100}), jobs.end());
     EXPECT_NE(std::find(jobs.begin(), jobs.end(), std::pair<std::string, int>{"_pos_sync", 4000}), jobs.end());
     EXPECT_NE(std::find(jobs.begin(), jobs.end(), std::pair<std::string, int>{"_pos_clock_tick", 20000}),
               jobs.end());

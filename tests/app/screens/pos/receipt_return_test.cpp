@@ -130,10 +130,11 @@ TEST_F(ReceiptReturn, OneLineOfAReceiptGoesBackToStockAndOutOfTheShift) {
     dlg()->all_buttons[1]->invoke();  // the tea
     loop::settle();
     EXPECT_EQ(dlg()->total_lbl->cget("text"), "Müştəriyə qaytarılacaq:  3.90 ₼");
+    const int refocus_before = window->times_scheduled("_refocus_pos");
     dlg()->confirm_btn->invoke();
     loop::settle();
     EXPECT_EQ(dlg(), nullptr);
-    EXPECT_EQ(window->times_scheduled("_refocus_pos"), 1);
+    EXPECT_EQ(window->times_scheduled("_refocus_pos"), refocus_before + 1);
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_EQ(dialogs->messages.back(), "info|Qaytarıldı|Müştəriyə qaytarılacaq: 3.90 ₼\nMallar stoka qaytarıldı.");
 

@@ -163,8 +163,8 @@ TEST_F(SaleTillEntry, TheReShowRefreshesAndFocusesSoon) {
     loop::settle();
     window->scheduled.clear();
     open_pos();
-    EXPECT_EQ(window->times_scheduled("_focus_search"), 1);
-    EXPECT_EQ(window->scheduled.back(), (std::pair<std::string, int>{"_focus_search", 60}));
+    EXPECT_EQ(window->times_scheduled("_refocus_pos"), 1);
+    EXPECT_EQ(window->scheduled.back(), (std::pair<std::string, int>{"_refocus_pos", 60}));
     EXPECT_EQ(till()._pos_seen_pver, store().products_ver());
 }
 
