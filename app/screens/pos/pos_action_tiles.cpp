@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/cards.h"
-#include "app/look.h"
+#include "app/kits/cards.h"
+#include "app/kits/text_format.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 

@@ -4,8 +4,8 @@
 // in 'big' the banner's total is its only total: the cart refresh writes into them.
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
 #include "ui/button.h"

@@ -1,9 +1,9 @@
 #include "app/screens/setup/setup_screen.h"
 
-#include "app/colors.h"
 #include "app/edition.h"
-#include "app/restaurant_palette.h"
-#include "app/start_focus.h"
+#include "app/lifecycle/start_focus.h"
+#include "app/look/colors.h"
+#include "app/look/restaurant_palette.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
