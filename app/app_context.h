@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -79,7 +79,7 @@ class AppContext {
     virtual TillPort& till() = 0;
 
     // ----- The cash desk: receipts, the printer and drawer, shift reports, refunds
-    // (app/cash_desk.h) -----
+    // (app/cash_desk/cash_desk.h) -----
     virtual CashDesk& desk() = 0;
 
     // ----- The operating-system facilities (browser, autostart, monitors...) -----

@@ -1,12 +1,12 @@
 // What an edition of the program changes, as one value: its constants, the tables it
 // replaces, its screen table and the hooks of the receiving and label screens. Each
 // edition has one function that builds its value: the retail edition's is
-// `retail_edition` (from the tables of app/tables.h), the restaurant edition's lives in
-// restaurant/. The main window is made with the value of its edition and hands it to the
-// screens through AppContext::edition().
+// `retail_edition` (from the tables of app/fixed_tables/tables.h), the restaurant edition's
+// lives in restaurant/. The main window is made with the value of its edition and hands it to
+// the screens through AppContext::edition().
 //
 // The fields keep the names the tables have everywhere else (`edition.VIEW_LABELS`
-// beside the retail `VIEW_LABELS()` of app/tables.h), so that a reader who knows a
+// beside the retail `VIEW_LABELS()` of app/fixed_tables/tables.h), so that a reader who knows a
 // table's name finds it here, and an upper-case name still says "constant of the edition".
 // Only values are fields; what an edition does differently in its behaviour stays a
 // virtual method of the window it derives.
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/fixed_tables/tables.h"
 #include "app/screen.h"
-#include "app/tables.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -92,8 +92,8 @@ struct Edition {
     std::string view_title(const std::string& view) const;
 };
 
-// The retail edition: the tables of app/tables.h and the retail screen table. The other
-// retail-family modes (clothing, pharmacy, phones) run with it too.
+// The retail edition: the tables of app/fixed_tables/tables.h and the retail screen table. The
+// other retail-family modes (clothing, pharmacy, phones) run with it too.
 Edition retail_edition();
 
 // The retail screen table: every screen with its factory where the screen exists.

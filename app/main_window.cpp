@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/till_host.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"

@@ -1,8 +1,9 @@
 // The main window `MainWindow`: start-up, reveal, the error log, logout and closing, the
 // shell and navigation, and the shared kits whose methods are grouped by the part of the
-// program they belong to, each group in a source file of its own under app/ (a reader
-// finds a method by the section it is declared in). Screens live under app/screens/ and
-// reach the window only through the `AppContext` it implements.
+// program they belong to, each group in a source file of its own in the folder of its role
+// under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
+// section it is declared in). Screens live under app/screens/ and reach the window only
+// through the `AppContext` it implements.
 //
 // What an edition changes in values and tables is one `Edition` value (app/edition.h) that
 // the window is made with and hands out through `edition()`; a derived window (the
@@ -21,22 +22,22 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/cash_desk.h"
-#include "app/date_range.h"
-#include "app/demo_shop.h"
+#include "app/cash_desk/cash_desk.h"
 #include "app/edition.h"
-#include "app/known_servers.h"
-#include "app/list_tables.h"
-#include "app/look.h"
+#include "app/fixed_tables/tables.h"
+#include "app/kits/window_kits.h"
+#include "app/lifecycle/demo_shop.h"
+#include "app/lifecycle/known_servers.h"
+#include "app/list_tables/list_tables.h"
+#include "app/look/look.h"
+#include "app/look/window_look.h"
 #include "app/maker_panel.h"
 #include "app/monotonic_clock.h"
-#include "app/receipt_layout.h"
 #include "app/net_services.h"
+#include "app/periods/date_range.h"
+#include "app/receipts/receipt_layout.h"
 #include "app/screen.h"
-#include "app/tables.h"
 #include "app/till_port.h"
-#include "app/window_kits.h"
-#include "app/window_look.h"
 #include "devices/escpos.h"
 #include "net/client_store.h"
 #include "platform/platform.h"
@@ -104,7 +105,8 @@ class MainWindow : public ui::RootWindow,
     // in place (once, before the window is used).
     TillPort& till() override { return *till_; }
     void set_till(std::unique_ptr<TillPort> till);
-    // What the sale screen asks of the window beyond the context (app/till_host_window.cpp).
+    // What the sale screen asks of the window beyond the context
+    // (app/cash_desk/till_host_window.cpp).
     TillHost& till_host();
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.
@@ -129,7 +131,7 @@ class MainWindow : public ui::RootWindow,
     State state;
 
     // ===== Design system =====
-    // The window's look (app/window_look.h) holds the palette, the cart and grid themes
+    // The window's look (app/look/window_look.h) holds the palette, the cart and grid themes
     // and the fonts; it reads the palette override `state.pal` and the meta settings
     // through the window. The colour accessors below only forward to it, for the many
     // window methods that paint with them.
@@ -173,7 +175,7 @@ class MainWindow : public ui::RootWindow,
     Record current_user;  // null until a login
     Record cart_discount;
     bool _hidden_start = false;
-    // Opens the store for this computer's role (app/open_store.cpp; the hooks of the LAN
+    // Opens the store for this computer's role (app/lifecycle/open_store.cpp; the hooks of the LAN
     // client road stand in the section "Login and access").
     virtual std::unique_ptr<StoreInterface> _open_store(const std::string& mode);
     // The first screens; an edition or a later screen module replaces them.
@@ -196,7 +198,7 @@ class MainWindow : public ui::RootWindow,
     std::string migration_notice() const;
     bool _restore_fs = false;
 
-    // ===== Receipts on this computer's receipt printer (app/receipt_printing.cpp) =====
+    // ===== Receipts on this computer's receipt printer (app/receipts/receipt_printing.cpp) =====
     // The settings `receipt_print_mode`, `receipt_printer`, `receipt_charset` and
     // `cash_drawer` are this computer's own (a LAN client keeps them locally).
     //
@@ -226,8 +228,8 @@ class MainWindow : public ui::RootWindow,
     bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
     // The receipt window (app/screens/receipt/).
     void _show_receipt(const Record& sale) override;
-    // -- The receipt of a sale (app/receipt_sources.cpp): the layouts of app/receipt_layout.h
-    // fed with this window's settings and store.
+    // -- The receipt of a sale (app/receipts/receipt_sources.cpp): the layouts of
+    // app/receipts/receipt_layout.h fed with this window's settings and store.
     // The plain-text receipt in the width of the template `template_`; "" means the
     // template the shop chose. A key not in the table lays it out as "standart".
     std::string _receipt_text(const Record& sale, const std::string& template_ = "");
@@ -282,14 +284,14 @@ class MainWindow : public ui::RootWindow,
     virtual void _show_print_failure(const std::string& text, const std::string& name,
                                      const std::string& message);
 
-    // ===== The cash desk beyond receipts (app/cash_desk_window.cpp hands each call on) =====
+    // ===== The cash desk beyond receipts (app/cash_desk/cash_desk_window.cpp hands on) =====
     CashDesk& desk() override { return *this; }
     std::string _receipt_logo_png() override;
     // The X/Z report window (app/screens/shift_report/).
     void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
     // The paying shift of a refund (app/screens/history/refund_shift.cpp).
     std::optional<Record> _refund_shift_id(const Record& sale) override;
-    // The fiscal register's refund and its switch (app/fiscal_refund.cpp).
+    // The fiscal register's refund and its switch (app/cash_desk/fiscal_refund.cpp).
     bool _fiscal_on() override;
     void _fiscal_refund(const std::string& refund_id, const Record& parent_sale,
                         const Record& items) override;
@@ -411,7 +413,7 @@ class MainWindow : public ui::RootWindow,
     // Minimises, also from full screen (which then returns when the window is shown again).
     void _minimize();
     void _maximize();
-    // Rebuilds the shell's menu; the shell fills it in (app/shell_layout.cpp).
+    // Rebuilds the shell's menu; the shell fills it in (app/shell/shell_layout.cpp).
     virtual void _build_sidebar();
 
     // -- Periodic checks: changes by other programs and computers, the offline band.
@@ -443,7 +445,7 @@ class MainWindow : public ui::RootWindow,
     virtual std::pair<int64_t, int64_t> _store_pending_counts() const;
 
     // -- Timed jobs of the start and of each login, and the background services.
-    // (app/background_jobs.cpp) Every job of the window's timers is scheduled through
+    // (app/background/background_jobs.cpp) Every job of the window's timers is scheduled through
     // `_schedule`, under the name of the operation it runs, so that tests can read the
     // schedule; the default is a plain timer of the window.
     virtual std::string _schedule(const std::string& job, int ms, ui::Callback fn);
@@ -659,8 +661,8 @@ class MainWindow : public ui::RootWindow,
     // window's close box ends the program.
     virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
 
-    // --- The servers of a network till: known servers, the shop list, other shops and the
-    // till name (app/known_servers.*); an edition or a test puts its own links in place ---
+    // --- The servers of a network till: known servers, the shop list, other shops and the till
+    // name (app/lifecycle/known_servers.*); an edition or a test puts its own links in place ---
     KnownServers servers;
     // Why this edition's database must be recovered before it is opened, or none. The
     // backups module answers it; until then no recovery is asked for before opening.
@@ -696,14 +698,15 @@ class MainWindow : public ui::RootWindow,
     // Whether the demo shop's store is open, as the store itself tells.
     bool _is_demo() const;
 
-    // --- The demo shop (app/demo_shop.*): the sample database in the place of the shop's
+    // --- The demo shop (app/lifecycle/demo_shop.*): the sample database in the place of the shop's
     // own store, which stays open aside until the demo is left; the window is its host ---
     std::unique_ptr<DemoShop> demo = std::make_unique<DemoShop>(*this, *this, *this);
     // The login panel's way into and out of the demo.
     void _demo_enter() { demo->_demo_enter(); }
     void _demo_exit() { demo->_demo_exit(); }
     std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
-    void demo_sign_in(const Record& user) override;  // enters the program (app/login_window.cpp)
+    // Enters the program (app/lifecycle/login_window.cpp).
+    void demo_sign_in(const Record& user) override;
     void demo_show_login() override { show_login_panel(); }
     void demo_clear_cart() override { cart = Record::array(); }
     void demo_center(ui::Window* win, int width, int height) override {
@@ -729,11 +732,11 @@ class MainWindow : public ui::RootWindow,
     // a login); `forced`: cancelling shows the login panel.
     virtual void _change_own_password(bool forced = false);
 
-    // --- The bell of a refused value or code (the admin prompt is app/admin_prompt.h) ---
+    // --- The bell of a refused value or code (the admin prompt is app/dialogs/admin_prompt.h) ---
     virtual void _bell();
 
     // ===== Side menu, icon rail and menu line icons =====
-    // (app/side_menu*.cpp, app/icon_rail.cpp, app/line_icons.cpp)
+    // (app/side_menu*.cpp, app/shell/icon_rail.cpp, app/look/line_icons.cpp)
     // _build_side_menu and _build_rail (declared with the shell) fill `sidebar` once
     // _build_sidebar has emptied it and the two menu maps. The side menu, top to bottom:
     // header (maker-panel button, shop name), screen list, user card, tool row (theme,
@@ -780,16 +783,16 @@ class MainWindow : public ui::RootWindow,
     virtual void _manual_backup();
 
     // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
-    // (app/search_menu.*, app/popup_menu.*, app/cards.*, app/touch_scroll.*) The popup menu
-    // open now and the canvas a finger drags are the window's kits (app/window_kits.h);
-    // cards, tiles, the secondary button and the drop-down take a parent and the look.
+    // (app/kits/: search_menu.*, popup_menu.*, cards.*, touch_scroll.*) The popup menu open now
+    // and the canvas a finger drags are the window's kits (app/kits/window_kits.h); cards, tiles,
+    // the secondary button and the drop-down take a parent and the look.
     WindowKits& kits() override;
 
     // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
-    // (app/dialog_kit.h: app/dialog_fit.cpp, app/prompts.cpp, app/busy.cpp,
-    // app/background_work.*; app/form_keys.*) Dialog size and place, the choice dialog, the
-    // prompt window, the busy window and background work are the window kits'
-    // dialog_kit(); the form keys take their entries (and the look).
+    // (app/dialogs/dialog_kit.h: app/dialogs/dialog_fit.cpp, app/dialogs/prompts.cpp,
+    // app/background/busy.cpp, app/background/background_work.*; app/kits/form_keys.*) Dialog
+    // size and place, the choice dialog, the prompt window, the busy window and background work
+    // are the window kits' dialog_kit(); the form keys take their entries (and the look).
     // --- Value and code prompts, asked through the window's dialogs ---
     // One line of text in a small modal window: the text exactly as it stands when the user
     // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
@@ -805,18 +808,18 @@ class MainWindow : public ui::RootWindow,
                                                   const std::string& initial = "");
 
     // ===== Shared widgets: settings cards, code rows, statistic tiles =====
-    // (app/settings_kit.*, app/code_rows.cpp, app/stat_tiles.*) A settings page holds its
-    // own SettingsPageKit (cards, rows, code rows and the section's savers and save);
-    // statistic tiles take a parent and the look.
+    // (app/kits/: settings_kit.*, code_rows.cpp, stat_tiles.*) A settings page holds its own
+    // SettingsPageKit (cards, rows, code rows and the section's savers and save); statistic
+    // tiles take a parent and the look.
 
     // ===== Shared widgets: period bar, range calendar, calendar button =====
-    // (app/calendar_kit.*, app/period_bar.*, app/range_calendar.*, app/calendar_button.cpp,
-    // app/date_range.*) The presets the bars remember and the open calendar are the window
-    // kits' calendar().
+    // (app/periods/: calendar_kit.*, period_bar.*, range_calendar.*, calendar_button.cpp,
+    // date_range.*) The presets the bars remember and the open calendar are the window kits'
+    // calendar().
 
     // ===== Tables of the list screens =====
-    // The list-table kit (app/list_tables.h) built on this window, which is its host: the
-    // edition mode, the view, the clock and the bell below. A derived window restyles
+    // The list-table kit (app/list_tables/list_tables.h) built on this window, which is its
+    // host: the edition mode, the view, the clock and the bell below. A derived window restyles
     // every fast table through _fast_table_look.
     TableKit& tables() override { return *tables_; }
     std::string table_mode() const override { return mode_; }

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/look/restaurant_palette.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
-#include "app/restaurant_palette.h"
 #include "splash/splash.h"
 #include "store/editions.h"
 #include "store/installation.h"

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/list_tables.h"
+#include "app/fixed_tables/tables.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
 #include "app/screens/history/history_screen.h"
-#include "app/table_tree.h"
-#include "app/tables.h"
 #include "bench_display.h"
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"

@@ -22,19 +22,19 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "app/screens/pos/sale_till.h"
-#include "ui/frame.h"
 #include "bench_display.h"
-#include "retail_bench_window.h"
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
+#include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "ui/fonts.h"
+#include "ui/frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
 

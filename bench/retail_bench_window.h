@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "app/colors.h"
 #include "app/edition.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "store/data_store.h"

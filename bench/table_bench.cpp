@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/list_tables/table_tree.h"
 #include "app/main_window.h"
-#include "app/table_tree.h"
 #include "bench_display.h"
 #include "platform/virtual_display.h"
 #include "store/editions.h"

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
-#include "app/tables.h"
 #include "bench_display.h"
-#include "retail_bench_window.h"
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
+#include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"

@@ -8,8 +8,8 @@
 #include <exception>
 #include <optional>
 
-#include "app/colors.h"
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
 #include "ui/theme.h"
 
 namespace varokan::restaurant {

@@ -3,15 +3,15 @@
 // restaurant's copper, the colour rules of that recolouring, Azerbaijani upper-casing for
 // captions, and `RestaurantLook`, the window's look answering from the warm palette.
 //
-// The palette, the fixed colours and the font makers are app/restaurant_palette.h (the
+// The palette, the fixed colours and the font makers are app/look/restaurant_palette.h (the
 // first-run form shares them). Window thread only.
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "app/restaurant_palette.h"
-#include "app/window_look.h"
+#include "app/look/restaurant_palette.h"
+#include "app/look/window_look.h"
 #include "store/record.h"
 
 namespace varokan::restaurant {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
 
 namespace varokan::restaurant {
 

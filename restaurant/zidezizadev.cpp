@@ -2,12 +2,12 @@
 // its title, icon, the front office's way in, pages and dialogs.
 #include "restaurant/zidezizadev.h"
 
-#include "app/dialog_kit.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/list_tables/table_tree.h"
 #include "app/screens/login/login_panel.h"
-#include "app/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_edition.h"
-#include "restaurant/rs_login_panel.h"
+#include "restaurant/shell/rs_login_panel.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/kits/widget_ref.h"
 #include "app/main_window.h"
-#include "app/widget_ref.h"
 #include "devices/escpos.h"
 #include "restaurant/restaurant_look.h"
-#include "restaurant/rs_widgets.h"
+#include "restaurant/shell/rs_widgets.h"
 
 namespace varokan::ui {
 class Button;
@@ -149,7 +149,7 @@ class ZidezizaDev : public app::MainWindow {
     };
     RsAskDialog _rs_ask_dlg;
 
-    // ----- The front office's print path (restaurant/rs_printing.cpp) -----
+    // ----- The front office's print path (restaurant/printing/rs_printing.cpp) -----
     // The characters a line of the shop's receipt template holds (40 for an unknown
     // template); the store is asked each time.
     int _rs_cols();
@@ -166,7 +166,7 @@ class ZidezizaDev : public app::MainWindow {
     // A failure to read the receipt template is not caught.
     virtual bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
                            const std::string& printer = "");
-    // A document that reached no printer (restaurant/rs_report_view.cpp): an X or Z report
+    // A document that reached no printer (restaurant/printing/rs_report_view.cpp): an X or Z report
     // ("x_...", "z_...") opens on screen, the message above its text, so the figures are
     // seen without paper; any other document gets the window's one box.
     void _show_print_failure(const std::string& text, const std::string& name,

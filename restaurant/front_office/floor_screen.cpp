@@ -1,6 +1,6 @@
 #include "restaurant/front_office/floor_screen.h"
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/table_tiles.h"
 #include "restaurant/restaurant_look.h"

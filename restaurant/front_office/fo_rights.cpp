@@ -9,10 +9,10 @@
 #include <unistd.h>
 #endif
 
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/store/restoran_store.h"
 #include "restaurant/zidezizadev.h"
-#include "app/dialogs_service.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/floor_screen.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/pin_screen.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs_service.h"
-#include "app/text_format.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/text_format.h"
 #include "devices/printing.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_look.h"

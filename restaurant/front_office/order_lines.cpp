@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/refusal_box.h"

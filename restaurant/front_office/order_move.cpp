@@ -3,7 +3,7 @@
 // order moves whole, into a table's open bill the two bills merge.
 #include <string>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/store_refusal.h"

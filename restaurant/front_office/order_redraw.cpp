@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/list_tables.h"
-#include "app/table_tree.h"
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_lines.h"
 #include "restaurant/front_office/order_screen.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/dialogs_service.h"
-#include "app/list_tables.h"
-#include "app/table_tree.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_lines.h"
 #include "restaurant/front_office/order_menu.h"

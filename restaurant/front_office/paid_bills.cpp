@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs_service.h"
-#include "app/list_tables.h"
-#include "app/table_tree.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/busy_flag.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/payment_amounts.h"

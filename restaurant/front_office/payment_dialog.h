@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "app/widget_ref.h"
+#include "app/kits/widget_ref.h"
 #include "store/record.h"
 
 namespace varokan::ui {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/live_lines.h"
 #include "restaurant/front_office/order_screen.h"

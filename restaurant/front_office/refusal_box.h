@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/store_refusal.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/shift_window.h"
 #include "restaurant/restaurant_look.h"

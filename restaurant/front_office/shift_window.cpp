@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/widget_ref.h"
+#include "app/kits/widget_ref.h"
 #include "store/record.h"
 
 namespace varokan::ui {

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "app/dialogs_service.h"
-#include "app/form_keys.h"
-#include "app/text_format.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/form_keys.h"
+#include "app/kits/text_format.h"
 #include "restaurant/front_office/busy_flag.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/live_lines.h"

@@ -1,6 +1,6 @@
 // The administrator's consent before a guarded action, asked through the window's
 // context with its dialogs answered from the test's script.
-#include "app/admin_prompt.h"
+#include "app/dialogs/admin_prompt.h"
 
 #include <gtest/gtest.h>
 

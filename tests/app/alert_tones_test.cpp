@@ -1,6 +1,6 @@
 // The not-found sounds as WAV bytes: the header fields, the samples of every step, their
 // fades and the values of single samples, pinned so that a change of the synthesis shows.
-#include "app/alert_tones.h"
+#include "app/desktop/alert_tones.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
 
 namespace varokan::app {
 namespace {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/autostart.h"
+#include "app/desktop/autostart.h"
 #include "platform/platform.h"
 #include "store/data_store.h"
 #include "store/editions.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "app/fixed_tables/tables.h"
 #include "app/main_window.h"
 #include "app/screens/login/app_entry.h"
-#include "app/tables.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/demo_store.h"

@@ -1,6 +1,6 @@
 // Work run off the window thread: its outcome reaches `done` on the window thread once the
 // busy window is gone, a failure as a message, and the window stays usable meanwhile.
-#include "app/background_work.h"
+#include "app/background/background_work.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Clickable cards, tiles and the secondary button: clicks on the press, the hover looks,
 // and the button's options.
-#include "app/cards.h"
+#include "app/kits/cards.h"
 
 #include <gtest/gtest.h>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "tests/app/widget_kit_fixture.h"
 #include "ui/button.h"
 #include "ui/label.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "devices/escpos.h"
 #include "devices/printing.h"
 #include "tests/app/receipt_printing_fixture.h"

@@ -1,6 +1,6 @@
 // The column layout store without a window: one file for every table of every edition,
 // read once, each table's widths and order kept apart.
-#include "app/column_layouts.h"
+#include "app/list_tables/column_layouts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Calendar days and periods without a window: reading typed days, periods with an
 // exclusive end, month pages, ready periods, the calendar's selection rules and the
 // Azerbaijani text of a chosen range.
-#include "app/date_range.h"
+#include "app/periods/date_range.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Calendar days written briefly in the date tests.
 #pragma once
 
-#include "app/date_range.h"
+#include "app/periods/date_range.h"
 
 namespace varokan::app {
 

@@ -1,6 +1,6 @@
 // The demo shop in the main window: entering builds or reuses the demo database and signs
 // in its administrator, the badge leads back, and leaving restores the shop's own store.
-#include "app/demo_shop.h"
+#include "app/lifecycle/demo_shop.h"
 
 #include <gtest/gtest.h>
 

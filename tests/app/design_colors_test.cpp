@@ -2,7 +2,7 @@
 // the way back to the classic look. No display is needed: the theme tree is plain data.
 #include <gtest/gtest.h>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "ui/theme.h"
 
 namespace varokan::app {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <map>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
+#include "app/look/window_look.h"
 #include "app/main_window.h"
-#include "app/window_look.h"
 #include "tests/app/window_fixture.h"
 #include "ui/theme.h"
 

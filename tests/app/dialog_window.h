@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "app/colors.h"
-#include "app/dialog_kit.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/dialogs/widget_dialogs.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
-#include "app/widget_dialogs.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_look.h"

@@ -10,7 +10,7 @@
 
 #include "app/app_context.h"
 #include "app/edition.h"
-#include "app/look.h"
+#include "app/look/look.h"
 #include "app/till_port.h"
 #include "platform/platform.h"
 #include "store/store_interface.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cash_desk.h"
-#include "app/receipt_layout.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/receipts/receipt_layout.h"
 #include "store/record.h"
 
 namespace varokan::testing {

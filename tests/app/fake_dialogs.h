@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "tests/app/install_fake.h"
 
 namespace varokan::testing {

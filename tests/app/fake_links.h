@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/known_servers.h"
+#include "app/lifecycle/known_servers.h"
 #include "tests/app/fake_client.h"
 
 namespace varokan::testing {

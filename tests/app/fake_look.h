@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "ui/theme.h"
 
 namespace varokan::testing {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/list_tables.h"
+#include "app/list_tables/list_tables.h"
 #include "ui/dialogs.h"
 #include "ui/widget.h"
 

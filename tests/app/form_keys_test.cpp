@@ -1,6 +1,6 @@
 // Typing into forms: Enter moving through the fields, selecting on focus, the standard
 // form entry and the number reader.
-#include "app/form_keys.h"
+#include "app/kits/form_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "tests/app/dialog_window.h"
+#include "tests/app/event_loop.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"

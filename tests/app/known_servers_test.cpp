@@ -1,7 +1,7 @@
 // The servers of a network till: the known servers tried when the configured one is
 // silent, the list of servers opened before, the shop list, the other shops and the till
 // name. None of it needs a window; the single-server opening at the end runs in one.
-#include "app/known_servers.h"
+#include "app/lifecycle/known_servers.h"
 
 #include <gtest/gtest.h>
 

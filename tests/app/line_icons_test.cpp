@@ -1,13 +1,13 @@
 // The line icons: every kind draws at the asked size in the asked colour, unknown kinds
 // give the ring, the shapes that need exact pixels (cut-out sheet, ruler ticks, barcode
 // bars, wider strokes), the window's icon caches, and a picture of the whole set.
-#include "app/line_icons.h"
+#include "app/look/line_icons.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "tests/app/menu_fixture.h"
 #include "ui/frame.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "tests/app/event_loop.h"

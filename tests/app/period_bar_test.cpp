@@ -1,6 +1,6 @@
 // The period bar of the list screens in the real window: presets, typed days, the
 // calendar button, the period memory and the message for a day that cannot be read.
-#include "app/period_bar.h"
+#include "app/periods/period_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/calendar_kit.h"
-#include "app/colors.h"
-#include "app/range_calendar.h"
+#include "app/look/colors.h"
+#include "app/periods/calendar_kit.h"
+#include "app/periods/range_calendar.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/editions.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "store/clock.h"

@@ -5,13 +5,13 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/widget_kit_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/window.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app {
 namespace {

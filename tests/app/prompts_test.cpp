@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/admin_prompt.h"
+#include "app/dialogs/admin_prompt.h"
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"

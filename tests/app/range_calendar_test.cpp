@@ -1,7 +1,7 @@
 // The range calendar popup and the calendar button, driven through the real window:
 // opening, day presses, month steps, ready periods, closing with and without a result,
 // the press outside, placement, and the button that fills two day entries.
-#include "app/range_calendar.h"
+#include "app/periods/range_calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/calendar_kit.h"
-#include "app/colors.h"
+#include "app/look/colors.h"
+#include "app/periods/calendar_kit.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
 #include "store/editions.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/receipt_fields.h"
-#include "app/receipt_layout.h"
+#include "app/receipts/receipt_fields.h"
+#include "app/receipts/receipt_layout.h"
 #include "devices/charsets.h"
 #include "devices/escpos.h"
 #include "store/errors.h"

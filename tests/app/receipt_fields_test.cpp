@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/receipt_fields.h"
+#include "app/receipts/receipt_fields.h"
 #include "store/errors.h"
 
 namespace varokan::app::receipt {

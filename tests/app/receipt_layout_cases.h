@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/receipt_layout.h"
+#include "app/receipts/receipt_layout.h"
 #include "store/record.h"
 
 namespace varokan::app::kit_testing {

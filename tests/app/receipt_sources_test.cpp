@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/receipt_fields.h"
+#include "app/receipts/receipt_fields.h"
 #include "store/bonus_codes.h"
 #include "store/data_store.h"
 #include "tests/app/receipt_printing_fixture.h"

@@ -1,6 +1,6 @@
 // Keyboard-wedge scans: the burst timing on its own, then a form window watched by
 // `_scan_to_field`, driven with Tk key events while the test moves the clock.
-#include "app/scan_capture.h"
+#include "app/kits/scan_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "tests/app/dialog_window.h"
+#include "tests/app/event_loop.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/window.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app {
 namespace {

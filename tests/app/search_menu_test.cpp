@@ -1,6 +1,6 @@
 // The searchable drop-down: its face, value access, clear button and the popup with its
 // filter, keys, presses and focus handling.
-#include "app/search_menu.h"
+#include "app/kits/search_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <functional>
 #include <thread>
 
-#include "app/colors.h"
-#include "app/search_menu.h"
+#include "app/kits/search_menu.h"
+#include "app/look/colors.h"
 #include "platform/screen_capture.h"
 #include "store/text_fold.h"
 #include "tests/app/event_loop.h"

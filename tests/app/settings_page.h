@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/settings_kit.h"
+#include "app/kits/settings_kit.h"
+#include "app/look/colors.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"

@@ -4,7 +4,7 @@
 // and dark.
 #include <gtest/gtest.h>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "tests/app/menu_fixture.h"
 #include "ui/frame.h"
 

@@ -1,6 +1,6 @@
 // Statistic tiles: their place in the strip, the figure with or without a caption, and
 // clicks with their hover border.
-#include "app/stat_tiles.h"
+#include "app/kits/stat_tiles.h"
 
 #include <gtest/gtest.h>
 

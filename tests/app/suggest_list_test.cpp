@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/suggest_list.h"
+#include "app/kits/suggest_list.h"
+#include "app/look/colors.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"

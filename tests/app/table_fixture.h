@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/list_tables.h"
-#include "app/table_tree.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
+#include "app/look/colors.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"

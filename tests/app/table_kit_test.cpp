@@ -1,6 +1,6 @@
 // The table rules that need no window: the column layout store, column fitting,
 // type-ahead matching, and the CSV and spreadsheet files of the export.
-#include "app/table_kit.h"
+#include "app/list_tables/table_kit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

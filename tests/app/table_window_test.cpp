@@ -5,9 +5,9 @@
 
 #include <typeinfo>
 
-#include "app/colors.h"
+#include "app/list_tables/table_tree.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
-#include "app/table_tree.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/window_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/alert_tones.h"
+#include "app/desktop/alert_tones.h"
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/installation.h"

@@ -1,4 +1,4 @@
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "app/colors.h"
-#include "app/line_icons.h"
+#include "app/kits/window_kits.h"
+#include "app/look/colors.h"
+#include "app/look/line_icons.h"
 #include "app/main_window.h"
-#include "app/window_kits.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"

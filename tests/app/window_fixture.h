@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/module_setup.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "ui/theme.h"
 
 namespace varokan::restaurant {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "restaurant/restaurant_edition.h"
 
 namespace varokan::restaurant {

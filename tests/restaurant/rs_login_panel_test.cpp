@@ -1,6 +1,6 @@
 // The restaurant login panel: its clock and date line, the notice of a newer version, the
 // last user filled in, the focus, and the login form checked by the store on Enter.
-#include "restaurant/rs_login_panel.h"
+#include "restaurant/shell/rs_login_panel.h"
 
 #include <gtest/gtest.h>
 

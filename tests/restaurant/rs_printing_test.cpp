@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "app/fixed_tables/tables.h"
 #include "devices/charsets.h"
-#include "app/tables.h"
 #include "devices/printing.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "tests/restaurant/printed_lines.h"

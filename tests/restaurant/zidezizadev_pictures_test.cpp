@@ -4,7 +4,7 @@
 // curtain and launch card. They check nothing beyond what is drawn fitting the window.
 #include <gtest/gtest.h>
 
-#include "app/restaurant_palette.h"
+#include "app/look/restaurant_palette.h"
 #include "app/screens/login/app_entry.h"
 #include "splash/splash.h"
 #include "tests/restaurant/looks.h"

@@ -9,15 +9,16 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/list_tables.h"
-#include "app/restaurant_palette.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
+#include "app/look/restaurant_palette.h"
 #include "app/screens/login/app_entry.h"
 #include "app/screens/setup/setup_screen.h"
-#include "app/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/store/restoran_store.h"
 #include "splash/splash.h"
+#include "tests/app/event_loop.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "tests/splash/canvas_colours.h"
 #include "ui/entry.h"
@@ -25,7 +26,6 @@
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 namespace {

@@ -1,15 +1,15 @@
-#include "app/screens/pos/font_spec.h"
 #include "app/screens/eligibility/eligibility_list.h"
+#include "app/screens/pos/font_spec.h"
 
 #include <algorithm>
 #include <set>
 
 #include "app/app_context.h"
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/look.h"
-#include "app/search_menu.h"
-#include "app/text_format.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/kits/search_menu.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "store/editions.h"
 #include "store/product_fields.h"
 #include "store/reading_order.h"

@@ -1,8 +1,8 @@
 // The administrator's deletion of a sale or a refunded receipt from the sales history.
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/look/colors.h"
 #include "app/screens/history/sale_undo.h"
 #include "app/screens/history/sale_undo_text.h"
-#include "app/colors.h"
 #include "app/till_port.h"
 #include "store/errors.h"
 #include "store/store_interface.h"

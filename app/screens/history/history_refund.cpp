@@ -1,7 +1,7 @@
 // The full refund of a sale from the sales history: the question, the reason, the shift
 // that pays it, the store's refund, the fiscal refund receipt and the summary.
-#include "app/cash_desk.h"
-#include "app/dialogs_service.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/screens/history/sale_undo.h"
 #include "app/screens/history/sale_undo_text.h"
 #include "store/errors.h"

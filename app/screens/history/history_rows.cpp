@@ -7,8 +7,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "app/tables.h"
-#include "app/text_format.h"
+#include "app/fixed_tables/tables.h"
+#include "app/kits/text_format.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/money.h"

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/date_range.h"
-#include "app/table_kit.h"
+#include "app/list_tables/table_kit.h"
+#include "app/periods/date_range.h"
 #include "store/record.h"
 
 namespace varokan::app {

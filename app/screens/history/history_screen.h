@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "app/date_range.h"
+#include "app/periods/date_range.h"
 #include "app/screen.h"
 #include "app/screens/history/history_rows.h"
 #include "ui/variable.h"

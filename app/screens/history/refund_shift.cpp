@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/dialog_kit.h"
-#include "app/dialogs_service.h"
-#include "app/look.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/shifts/shift_texts.h"
 #include "store/store_interface.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/edition.h"
-#include "app/look.h"
-#include "app/restaurant_palette.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
+#include "app/look/restaurant_palette.h"
 #include "net/client_store.h"
 #include "splash/splash.h"
 #include "store/store_interface.h"

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
-#include "app/form_keys.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/form_keys.h"
+#include "app/look/colors.h"
 #include "app/edition.h"
-#include "app/start_focus.h"
-#include "app/text_format.h"
-#include "app/window_look.h"
+#include "app/kits/text_format.h"
+#include "app/lifecycle/start_focus.h"
+#include "app/look/colors.h"
+#include "app/look/window_look.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/installation.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/app_context.h"
+#include "app/fixed_tables/tables.h"
 #include "app/screens/login/login_host.h"
-#include "app/tables.h"
 #include "store/record.h"
 #include "ui/frame.h"
 #include "ui/images.h"

@@ -2,10 +2,10 @@
 // through the store under the user who makes it.
 #include "app/screens/login/password_change.h"
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
-#include "app/form_keys.h"
-#include "app/look.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/form_keys.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/store_interface.h"

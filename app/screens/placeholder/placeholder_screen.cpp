@@ -1,7 +1,7 @@
 #include "app/screens/placeholder/placeholder_screen.h"
 
 #include "app/edition.h"
-#include "app/look.h"
+#include "app/look/look.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 

@@ -3,10 +3,10 @@
 // sound can be played, and the bell menu that chooses it.
 #include <exception>
 
-#include "app/alert_tones.h"
 #include "app/app_context.h"
-#include "app/background_work.h"
-#include "app/colors.h"
+#include "app/background/background_work.h"
+#include "app/desktop/alert_tones.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "net/network_config.h"
 #include "platform/platform.h"

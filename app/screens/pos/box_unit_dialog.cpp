@@ -4,12 +4,12 @@
 // step; the dialog only collects it. Ctrl+U opens it for the line added last.
 #include <cmath>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/cart_input.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/text_fold.h"

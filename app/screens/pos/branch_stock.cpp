@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "app/background_work.h"
+#include "app/background/background_work.h"
+#include "app/kits/text_format.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "net/network_config.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/background_work.h"
-#include "app/colors.h"
+#include "app/background/background_work.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/clock.h"
 #include "store/money.h"
 #include "store/pricing.h"

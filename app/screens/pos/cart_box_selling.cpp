@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/colors.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/money.h"
 #include "store/pricing.h"
 #include "store/text_fold.h"

@@ -6,7 +6,7 @@
 // automatic ones left out), so one can be refused because of the other.
 #include <exception>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/discount_dialog.h"
 #include "app/screens/pos/sale_till.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "app/app_context.h"
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "net/network_config.h"
 #include "store/text_fold.h"

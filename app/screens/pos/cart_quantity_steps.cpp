@@ -4,12 +4,12 @@
 // or scans the Admin card, and every attempt with a code goes into the audit journal.
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
-#include "app/look.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/errors.h"
 #include "store/money.h"
 #include "ui/tcl.h"

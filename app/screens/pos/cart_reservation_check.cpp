@@ -4,10 +4,10 @@
 // asked fresh, and whenever the window's store object was replaced).
 #include <chrono>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/text_format.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 
 namespace varokan::app {
 

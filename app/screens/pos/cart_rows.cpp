@@ -4,11 +4,11 @@
 // and the scroll position kept sensible as rows come and go.
 #include <cmath>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/money.h"
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"

@@ -5,8 +5,8 @@
 // cart are their own parts.
 #include <stdexcept>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
 #include "store/reading_order.h"

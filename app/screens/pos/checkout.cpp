@@ -9,9 +9,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/cash_desk.h"
-#include "app/colors.h"
-#include "app/dialogs_service.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
 #include "store/money.h"

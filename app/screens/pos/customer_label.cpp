@@ -2,11 +2,11 @@
 // wholesale buyer, with the bonus balance and, outside the classic layout, the debt. Each
 // refresh reads the customer again from the store, so the figures are current, and keeps
 // the fresh record as the sale's customer. Drawn in the cart's palette.
-#include "app/look.h"
+#include "app/look/look.h"
+#include "app/look/window_look.h"
 #include "app/screens/pos/cart_palette_scope.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/text_fit.h"
-#include "app/window_look.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"

@@ -6,12 +6,12 @@
 
 #include <stdexcept>
 
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/look.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/kits/widget_ref.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/widget_ref.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/store_interface.h"

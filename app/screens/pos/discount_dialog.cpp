@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/look.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/kits/widget_ref.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/widget_ref.h"
 #include "store/audit_rules.h"
 #include "store/editions.h"
 #include "store/pricing.h"

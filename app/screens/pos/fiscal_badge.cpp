@@ -3,10 +3,10 @@
 // the fiscal panel behind the badge, and the shop's gift-sale key.
 #include <exception>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/tables.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/editions.h"

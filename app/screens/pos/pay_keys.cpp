@@ -1,11 +1,11 @@
 // The pay key and the payment-method buttons: the key the shop chose to start checkout
 // (F5 always works besides it) and its caption, the methods the sale screen offers as
 // buttons, and the marking of the method chosen among those buttons.
-#include "app/colors.h"
-#include "app/look.h"
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
+#include "app/look/window_look.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/window_look.h"
 #include "ui/button.h"
 
 namespace varokan::app {

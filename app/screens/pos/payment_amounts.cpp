@@ -7,12 +7,12 @@
 // and a credit limit may be passed by that much.
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
-#include "app/look.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/fixed_tables/tables.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/payment_dialog_window.h"
-#include "app/tables.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "ui/button.h"

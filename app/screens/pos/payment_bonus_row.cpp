@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/payment_dialog_window.h"
 #include "store/editions.h"

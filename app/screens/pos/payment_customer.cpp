@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/sale_till.h"
 #include "net/client_store.h"
 #include "store/editions.h"

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/look.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/fixed_tables/tables.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/payment_dialog_window.h"
-#include "app/tables.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "ui/button.h"

@@ -3,12 +3,12 @@
 // amount to pay back follows at once, and the chosen rule goes back with the answer.
 #include <cstdlib>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
-#include "app/look.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/payment_dialog_window.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "ui/frame.h"

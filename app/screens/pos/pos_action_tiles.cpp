@@ -5,10 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/cards.h"
-#include "app/look.h"
+#include "app/kits/cards.h"
+#include "app/kits/text_format.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
 #include "ui/tcl.h"
 #include "ui/frame.h"
 #include "ui/label.h"

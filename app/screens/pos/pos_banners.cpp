@@ -1,7 +1,7 @@
 // The end of a fresh build: the sales-race line, the old-shift and promotion notices, the
 // first drawing of tiles and cart, the focus and the start of the product-version sync.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/pos_notice_texts.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"

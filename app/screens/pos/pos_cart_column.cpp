@@ -4,12 +4,12 @@
 // The whole column and its totals are built under the cart palette, which is put back
 // before the key strip. The widgets start with their starting texts only; the cart
 // refresh writes the lines, the count, the customer and the amounts.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/cart_palette_scope.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/tables.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/button.h"

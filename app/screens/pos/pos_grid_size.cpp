@@ -1,7 +1,7 @@
 // How many tiles fit the product area, the product pictures switch, and scrolling a tile
 // list with a finger.
+#include "app/kits/window_kits.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/window_kits.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
 

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/colors.h"
-#include "app/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "ui/button.h"
 #include "ui/entry.h"

@@ -7,10 +7,10 @@
 // the sale screen they go on untouched.
 #include <string>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/frame.h"

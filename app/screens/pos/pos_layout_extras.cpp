@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
 #include "ui/button.h"

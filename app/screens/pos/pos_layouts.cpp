@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
 
 namespace varokan::app {
 

@@ -10,7 +10,7 @@
 
 namespace varokan::app {
 
-// The layouts themselves (key, title, description) are POS_LAYOUTS of app/tables.h.
+// The layouts themselves (key, title, description) are POS_LAYOUTS of app/fixed_tables/tables.h.
 bool is_pos_layout(const std::string& key);
 
 // The grid of the page root in one layout: where the product area, the sash, the cart

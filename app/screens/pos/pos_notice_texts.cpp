@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
 #include "store/users_audit.h"
 
 namespace varokan::app {

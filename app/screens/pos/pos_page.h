@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/kits/widget_ref.h"
 #include "app/screens/pos/cart_row.h"
-#include "app/widget_ref.h"
 #include "ui/images.h"
 
 namespace varokan::ui {

@@ -1,7 +1,7 @@
 // The product column of the sale screen: the category chips holder, the product area of
 // the tile grid and the birthday strip's host, and the sash that sets the cart width.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
 #include "store/store_interface.h"

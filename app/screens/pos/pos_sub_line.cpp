@@ -1,6 +1,6 @@
 // The header's shift line and clock, where the keyboard focus goes on the sale screen, and
 // the way from the till to the home page.
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/pos_notice_texts.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"

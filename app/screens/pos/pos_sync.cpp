@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/background_work.h"
+#include "app/background/background_work.h"
 #include "app/screens/pos/cart_fresh_products.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
-#include "app/look.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/cart_palette_scope.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/frame.h"

@@ -2,8 +2,8 @@
 // layout only, written in every layout), the bonus row, the total with the sale button, and
 // in the touch-strip layout a row of payment-method buttons. Built under the cart palette;
 // the cart refresh writes every amount and every enabled state.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"

@@ -5,11 +5,11 @@
 // stores on, their stock, asked off the window thread.
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/pricing.h"

@@ -3,12 +3,12 @@
 // before selling below the purchase price, and an audit row for every change. A changed
 // price belongs to the line (`ws` "manual", the sale price kept in `retail`); typing the
 // sale price again gives the line back its plain price.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/cart_input.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/dialogs_service.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/entry.h"

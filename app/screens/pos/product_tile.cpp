@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/text_fit.h"
 #include "store/editions.h"

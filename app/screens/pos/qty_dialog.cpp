@@ -2,12 +2,12 @@
 // and goods sold by weight, volume or length. A line sold by the box goes to the box-unit
 // dialog instead. The new quantity is checked against the stock the till may sell, and
 // lowering it asks the cart-delete permission; 0 takes the line out of the cart.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/cart_input.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"

@@ -12,8 +12,8 @@
 #include <exception>
 #include <map>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"

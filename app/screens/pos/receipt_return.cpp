@@ -4,11 +4,11 @@
 // wrong-try lock. Every refusal goes to the scan message line.
 
 #include "app/app_context.h"
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/fixed_tables/tables.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/returns/partial_return_dialog.h"
 #include "app/screens/returns/return_code_check.h"
-#include "app/tables.h"
 #include "store/editions.h"
 #include "store/note_text.h"
 #include "store/refund_rights.h"

@@ -6,10 +6,10 @@
 // wrong-code count that a wrong return code leaves.
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/tables.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {

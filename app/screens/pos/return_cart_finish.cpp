@@ -8,9 +8,9 @@
 #include <cmath>
 #include <exception>
 
-#include "app/cash_desk.h"
-#include "app/dialogs_service.h"
-#include "app/receipt_fields.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/receipts/receipt_fields.h"
 #include "app/screens/pos/return_record.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"

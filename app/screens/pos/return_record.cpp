@@ -1,6 +1,6 @@
 #include "app/screens/pos/return_record.h"
 
-#include "app/receipt_fields.h"
+#include "app/receipts/receipt_fields.h"
 #include "store/money.h"
 
 namespace varokan::app {

@@ -7,9 +7,9 @@
 #include <exception>
 #include <memory>
 
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/look.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "ui/button.h"

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "app/look.h"
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/look.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "store/editions.h"
 #include "store/store_interface.h"

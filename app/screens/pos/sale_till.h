@@ -67,23 +67,23 @@
 #include <utility>
 #include <vector>
 
-#include "app/scan_capture.h"
+#include "app/kits/scan_capture.h"
+#include "app/list_tables/table_kit.h"
 #include "app/screen.h"
 #include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/cart_row.h"
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/checkout_sums.h"
-#include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/payment_dialog.h"
+#include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
-#include "app/screens/pos/till_host.h"
 #include "app/screens/pos/tile_page.h"
+#include "app/screens/pos/till_host.h"
 #include "app/screens/pos/till_keys.h"
-#include "app/table_kit.h"
 #include "app/till_port.h"
-#include "ui/images.h"
 #include "store/cart.h"
 #include "store/record.h"
+#include "ui/images.h"
 
 namespace varokan::ui {
 class OptionMenu;

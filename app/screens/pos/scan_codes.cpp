@@ -2,10 +2,10 @@
 // coupons and gift cards.
 #include <exception>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/gift_card_use.h"
 #include "store/store_interface.h"

@@ -6,8 +6,8 @@
 #include <exception>
 #include <memory>
 
-#include "app/background_work.h"
-#include "app/colors.h"
+#include "app/background/background_work.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
 #include "net/client_store.h"

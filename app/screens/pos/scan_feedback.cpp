@@ -3,8 +3,8 @@
 // sound) and the not-found card over the middle of the screen.
 #include <exception>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "ui/entry.h"

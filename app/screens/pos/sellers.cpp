@@ -4,11 +4,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/kits/text_format.h"
+#include "app/kits/window_kits.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
-#include "app/window_kits.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"

@@ -5,8 +5,8 @@
 #include <exception>
 #include <limits>
 
+#include "app/kits/text_format.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/clock.h"
 #include "store/warehouse_stock.h"
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
+#include "app/look/window_look.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/text_fit.h"
 #include "app/screens/pos/tile_page.h"
-#include "app/tables.h"
-#include "app/window_look.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "app/app_context.h"
-#include "app/dialogs_service.h"
-#include "app/popup_menu.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/popup_menu.h"
+#include "app/kits/window_kits.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/window_kits.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/variable.h"

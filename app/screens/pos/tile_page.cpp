@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
 #include "store/product_fields.h"
 #include "store/product_folds.h"
 #include "store/text_fold.h"

@@ -4,10 +4,10 @@
 // and the others only check what they need.
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/text_format.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
-#include "app/text_format.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "app/app_context.h"
-#include "app/background_work.h"
-#include "app/dialogs_service.h"
-#include "app/receipt_fields.h"
+#include "app/background/background_work.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/receipts/receipt_fields.h"
 #include "app/screens/receipt/receipt_window.h"
 #include "platform/platform.h"
 #include "platform/printing.h"

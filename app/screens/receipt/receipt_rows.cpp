@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/receipt_fields.h"
-#include "app/text_format.h"
+#include "app/kits/text_format.h"
+#include "app/receipts/receipt_fields.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/note_text.h"

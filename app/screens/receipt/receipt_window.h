@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/app_context.h"
-#include "app/receipt_layout.h"
+#include "app/receipts/receipt_layout.h"
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"

@@ -5,11 +5,11 @@
 #include <exception>
 
 #include "app/app_context.h"
-#include "app/cash_desk.h"
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/look.h"
-#include "app/receipt_layout.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
+#include "app/receipts/receipt_layout.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receipt/receipt_window.h"
 #include "platform/browser.h"

@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "app/app_context.h"
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/look.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/kits/text_format.h"
+#include "app/kits/widget_ref.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/returns/return_amounts.h"
-#include "app/text_format.h"
-#include "app/widget_ref.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/note_text.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/form_keys.h"
-#include "app/text_format.h"
+#include "app/kits/form_keys.h"
+#include "app/kits/text_format.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/sale_writer.h"

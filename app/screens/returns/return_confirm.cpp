@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "app/app_context.h"
-#include "app/cash_desk.h"
-#include "app/dialogs_service.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/screens/returns/partial_return_dialog.h"
 #include "app/screens/returns/return_amounts.h"
 #include "devices/fiscal/fiscal_journal.h"

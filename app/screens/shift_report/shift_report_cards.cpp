@@ -3,8 +3,8 @@
 // extra lines, and the button bar under the scrolling body.
 #include <string>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/shift_report/shift_report_window.h"
 #include "store/editions.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "store/editions.h"
 #include "store/shift_report_text.h"
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/cash_desk.h"
-#include "app/colors.h"
-#include "app/dialog_kit.h"
-#include "app/dialogs_service.h"
-#include "app/list_tables.h"
-#include "app/look.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/list_tables/list_tables.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "store/errors.h"
 #include "store/shift_report_text.h"
 #include "ui/scrollable_frame.h"

@@ -1,6 +1,6 @@
 #include "app/screens/shifts/fiscal_day.h"
 
-#include "app/dialogs_service.h"
+#include "app/dialogs/dialogs_service.h"
 
 namespace varokan::app {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/app_context.h"
-#include "app/cash_desk.h"
-#include "app/dialogs_service.h"
-#include "app/form_keys.h"
+#include "app/cash_desk/cash_desk.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/kits/form_keys.h"
 #include "app/screens/shifts/shift_host.h"
 #include "app/screens/shifts/shift_texts.h"
 #include "store/money.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/form_keys.h"
+#include "app/kits/form_keys.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/shift_report_text.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/known_servers.h"
+#include "app/lifecycle/known_servers.h"
+#include "app/look/colors.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "store/store_interface.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "devices/escpos.h"
-#include "restaurant/rs_widgets.h"
+#include "restaurant/shell/rs_widgets.h"
 #include "store/record.h"
 
 namespace varokan::app {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/dialogs_service.h"
-#include "app/look.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/look/look.h"
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/fo_setup/fo_setup_host.h"

@@ -1,6 +1,6 @@
 #include "restaurant/screens/fo_setup/rules_section.h"
 
-#include "app/look.h"
+#include "app/look/look.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/fo_setup/fo_setup_host.h"
 #include "restaurant/store/percents.h"

@@ -1,6 +1,6 @@
 #include "restaurant/screens/fo_setup/staff_dialog.h"
 
-#include "app/look.h"
+#include "app/look/look.h"
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/fo_setup/enter_chain.h"

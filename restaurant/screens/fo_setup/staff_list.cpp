@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/look.h"
+#include "app/look/look.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/fo_setup/fo_setup_host.h"
 #include "restaurant/screens/fo_setup/staff_dialog.h"

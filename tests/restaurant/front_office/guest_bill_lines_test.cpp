@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
 #include "store/clock.h"
 #include "store/text_fold.h"
 #include "tests/restaurant/front_office/fo_fixture.h"

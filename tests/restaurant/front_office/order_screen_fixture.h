@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/table_tree.h"
+#include "app/list_tables/table_tree.h"
 #include "restaurant/front_office/order_screen.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"

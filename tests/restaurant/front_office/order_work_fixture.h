@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/table_tree.h"
+#include "app/list_tables/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_lines.h"
 #include "restaurant/front_office/order_menu.h"
@@ -19,12 +19,12 @@
 #include "restaurant/store/staff_session.h"
 #include "store/database.h"
 #include "store/editions.h"
+#include "tests/app/event_loop.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
 #include "ui/window.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::restaurant {
 

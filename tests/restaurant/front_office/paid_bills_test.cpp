@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/table_tree.h"
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
+#include "app/list_tables/table_tree.h"
 #include "devices/charsets.h"
 #include "store/clock.h"
 #include "store/editions.h"

@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/tables.h"
+#include "app/fixed_tables/tables.h"
+#include "devices/charsets.h"
+#include "devices/printing.h"
 #include "restaurant/front_office/floor_screen.h"
 #include "store/editions.h"
 #include "tests/restaurant/front_office/payment_fixture.h"
-#include "devices/charsets.h"
-#include "devices/printing.h"
 #include "tests/restaurant/printed_lines.h"
 
 namespace varokan::restaurant {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/widget_dialogs.h"
+#include "app/dialogs/widget_dialogs.h"
 #include "restaurant/front_office/shift_window.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "ui/tcl.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/table_tree.h"
+#include "app/list_tables/table_tree.h"
 #include "tests/restaurant/front_office/road_fixture.h"
 
 namespace varokan::restaurant {

@@ -9,13 +9,13 @@
 #include <tuple>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/search_menu.h"
+#include "app/kits/search_menu.h"
+#include "app/look/colors.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/check_box.h"
 #include "ui/scrollable_frame.h"
 #include "ui/theme.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {

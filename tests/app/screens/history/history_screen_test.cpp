@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/list_tables.h"
+#include "app/kits/window_kits.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
-#include "app/range_calendar.h"
-#include "app/window_kits.h"
-#include "app/table_tree.h"
+#include "app/periods/range_calendar.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/sale_writer.h"
@@ -24,8 +24,8 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/widget_walk.h"
-#include "tests/store/store_rows.h"
 #include "tests/app/window_fixture.h"
+#include "tests/store/store_rows.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fiscal_refund_document.h"
+#include "app/cash_desk/fiscal_refund_document.h"
 #include "app/main_window.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/data_store.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/alert_tones.h"
-#include "app/colors.h"
+#include "app/desktop/alert_tones.h"
+#include "app/look/colors.h"
 #include "net/network_config.h"
 #include "platform/platform.h"
 #include "tests/app/screens/pos/fake_sound.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/colors.h"
-#include "app/window_look.h"
+#include "app/look/colors.h"
+#include "app/look/window_look.h"
 #include "store/pricing.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/scrollable_frame.h"

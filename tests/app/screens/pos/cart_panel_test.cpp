@@ -2,8 +2,8 @@
 // the line just added or changed, the pencil of an editable price, the customer display
 // that follows the cart, and a failing redraw that still gives the palette back and
 // serves the display before its error reaches the caller.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "tests/app/screens/pos/cart_fixture.h"
 #include "ui/theme.h"
 

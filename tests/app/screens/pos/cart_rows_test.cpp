@@ -1,8 +1,8 @@
 // The rows of the cart list: what a row shows of its line, that rows are rewritten only
 // when their line changed and kept for the next lines, the flash of a line just added,
 // the row's buttons, and the scroll position as rows come and go.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "tests/app/screens/pos/cart_fixture.h"
 #include "ui/scrollable_frame.h"
 #include "ui/theme.h"

@@ -1,14 +1,14 @@
 // The category chips: the titles in character-code order, the plain row or the sideways
 // strip, the chip that falls back when its category goes, the chip chosen restyled in
 // place, the row rebuilt only when the titles change, and the tile size selector.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/tile_page.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/theme.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {

@@ -4,13 +4,13 @@
 // second press while one checkout runs, and the pay keys, captions and method buttons.
 #include <deque>
 
-#include "app/colors.h"
-#include "ui/theme.h"
+#include "app/look/colors.h"
 #include "store/clock.h"
 #include "store/errors.h"
 #include "store/pricing.h"
-#include "tests/app/screens/pos/pos_fixture.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/screens/pos/pos_fixture.h"
+#include "ui/theme.h"
 
 namespace varokan::app::pos_test {
 namespace {

@@ -3,12 +3,12 @@
 // look-up, the scan error and its dismissal, the typing timer, "*" and the notices.
 #include <algorithm>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "store/editions.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {

@@ -2,10 +2,10 @@
 // dropping the tab of a paid sale; a rebuilt screen continuing every tab as it stood; the
 // tab strip; the plain checkout; and what logging out and the exit question do with the
 // held sales.
-#include "app/colors.h"
+#include "app/look/colors.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "app/cards.h"
-#include "app/colors.h"
-#include "app/look.h"
-#include "app/window_kits.h"
+#include "app/kits/cards.h"
+#include "app/kits/window_kits.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "store/editions.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"

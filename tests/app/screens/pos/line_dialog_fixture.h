@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/segmented_button.h"
 #include "ui/window.h"

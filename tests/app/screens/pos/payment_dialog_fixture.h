@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/payment_dialog_window.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/segmented_button.h"

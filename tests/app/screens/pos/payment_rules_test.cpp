@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/screens/pos/payment_dialog_window.h"
 
 namespace varokan::app {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "store/editions.h"
 #include "store/pricing.h"
 #include "tests/app/screens/pos/pos_fixture.h"

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <map>
 
-#include "app/cards.h"
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/kits/cards.h"
+#include "app/kits/window_kits.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "app/screens/pos/tile_page.h"
-#include "app/window_kits.h"
 #include "net/network_config.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/segmented_button.h"

@@ -3,8 +3,8 @@
 // the window left open, closing, and its speed with a big catalogue.
 #include <chrono>
 
-#include "app/colors.h"
-#include "app/table_tree.h"
+#include "app/list_tables/table_tree.h"
+#include "app/look/colors.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/option_menu.h"
 #include "ui/theme.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "tests/app/screens/pos/tile_fixture.h"
 #include "tests/gd_pictures.h"
 #include "ui/theme.h"

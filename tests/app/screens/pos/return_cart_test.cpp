@@ -4,7 +4,7 @@
 // the discount choice; and the seller of the returned goods, from the till or the seller
 // dialog. The payment dialog answers from the test and, unless a test says otherwise,
 // cancels, so that reaching it shows the start handed over and nothing is written.
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "store/guarded_meta.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/option_menu.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/alert_tones.h"
-#include "app/colors.h"
+#include "app/desktop/alert_tones.h"
+#include "app/look/colors.h"
 #include "platform/platform.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/screens/pos/fake_sound.h"
 #include "tests/app/screens/pos/sound_pos_fixture.h"
 #include "ui/theme.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {

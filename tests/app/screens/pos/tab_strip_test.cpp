@@ -1,8 +1,8 @@
 // The held-sale tab strip as the cart redraw leaves it: the texts and colours of its tabs,
 // the buttons each layout offers, its buttons updated in place while the number of tabs
 // stays, and built anew when it changes.
-#include "app/colors.h"
-#include "app/look.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
 #include "tests/app/screens/pos/cart_fixture.h"
 #include "ui/theme.h"
 

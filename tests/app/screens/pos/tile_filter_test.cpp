@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/fixed_tables/tables.h"
 #include "app/screens/pos/tile_page.h"
-#include "app/tables.h"
 #include "store/product_folds.h"
 
 namespace varokan::app {

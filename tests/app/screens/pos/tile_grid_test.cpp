@@ -3,10 +3,10 @@
 // and building the page anew.
 #include <functional>
 
-#include "app/colors.h"
-#include "app/look.h"
-#include "app/tables.h"
-#include "app/window_look.h"
+#include "app/fixed_tables/tables.h"
+#include "app/look/colors.h"
+#include "app/look/look.h"
+#include "app/look/window_look.h"
 #include "tests/app/screens/pos/tile_fixture.h"
 #include "ui/theme.h"
 

@@ -1,12 +1,12 @@
 // The tile's right-click menu: a star shortcut outside the arranged quick-pick chip; in it,
 // the place header and the moves enabled by the product's place, the typed place with its
 // refusals, the removal, and the menu at the pointer.
-#include "app/popup_menu.h"
-#include "app/window_kits.h"
+#include "app/kits/popup_menu.h"
+#include "app/kits/window_kits.h"
+#include "tests/app/event_loop.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
 #include "ui/window.h"
-#include "tests/app/event_loop.h"
 
 namespace varokan::app::pos_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "store/coupon_book.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/kits/widget_ref.h"
+#include "app/look/colors.h"
 #include "app/screens/receipt/whatsapp.h"
-#include "app/widget_ref.h"
 #include "platform/platform.h"
 #include "store/logo_image.h"
 #include "tests/app/fake_platform.h"

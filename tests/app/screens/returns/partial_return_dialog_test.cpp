@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "store/data_store.h"
 #include "store/editions.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/screens/login/login_panel.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "store/errors.h"
 
 namespace varokan::app {

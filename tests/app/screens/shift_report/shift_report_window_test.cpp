@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/colors.h"
-#include "app/list_tables.h"
+#include "app/list_tables/list_tables.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/shift_report_text.h"

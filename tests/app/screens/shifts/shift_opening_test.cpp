@@ -2,7 +2,7 @@
 // the error line, Enter, an already open shift, the till-mode bar and the fiscal day.
 #include "tests/app/screens/shifts/shifts_fixture.h"
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "tests/app/event_loop.h"
 
 namespace varokan::app::shifts_test {

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/list_tables.h"
+#include "app/fixed_tables/tables.h"
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
 #include "app/main_window.h"
 #include "app/screens/shifts/shifts_screen.h"
-#include "app/table_tree.h"
-#include "app/tables.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "store/clock.h"
 #include "store/data_store.h"

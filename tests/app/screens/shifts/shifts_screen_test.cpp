@@ -3,7 +3,7 @@
 // and the closed-shift table with its Z reports.
 #include "tests/app/screens/shifts/shifts_fixture.h"
 
-#include "app/colors.h"
+#include "app/look/colors.h"
 #include "app/screens/shift_report/shift_report_window.h"
 #include "tests/app/event_loop.h"
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/colors.h"
-#include "app/known_servers.h"
+#include "app/lifecycle/known_servers.h"
+#include "app/look/colors.h"
 #include "net/network_config.h"
 #include "platform/screen_capture.h"
 #include "store/editions.h"

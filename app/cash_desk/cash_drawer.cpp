@@ -1,0 +1,46 @@
+// The cash drawer on this computer's receipt printer: a drawer pulse sent as a raw job of
+// its own, after a cash movement or by hand without a sale (written to the audit).
+#include <exception>
+#include <string>
+
+#include "app/dialogs/dialogs_service.h"
+#include "app/look/colors.h"
+#include "app/main_window.h"
+#include "devices/printing.h"
+#include "store/store_interface.h"
+
+namespace varokan::app {
+
+namespace {
+
+constexpr const char* DRAWER_TITLE = "Pul qutusu";
+constexpr const char* MANUAL_OPENING = "Pul qutusu açıldı (satışsız)";
+constexpr const char* OPEN_FAILED = "Pul qutusu açılmadı: ";
+
+}  // namespace
+
+void MainWindow::_open_drawer(bool manual, ui::Widget*) {
+    platform::Spooler& spooler = *os().spooler;
+    if (!devices::has_win32print(spooler)) {
+        // An opening after a sale never stops the cashier for a missing print service.
+        if (manual) dialogs().warning(DRAWER_TITLE, devices::win32_problem(spooler));
+        return;
+    }
+    std::string failure;
+    try {
+        devices::open_drawer(text_of(member(settings, "receipt_printer")), spooler);
+        // The store writes the audit row under the signed-in session's own user.
+        if (manual && store) store->audit(MANUAL_OPENING, "");
+        return;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "naməlum xəta";
+    }
+    if (manual)
+        dialogs().error(DRAWER_TITLE, failure);
+    else
+        till()._flash(OPEN_FAILED + failure, COLOR_RED);
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,35 @@
+// The list tables' dialogs and popups as Tk shows them.
+#include "app/list_tables/table_dialogs.h"
+
+#include "ui/dialogs.h"
+#include "ui/tcl.h"
+#include "ui/widget.h"
+
+namespace varokan::app {
+
+std::string TableDialogs::_table_save_dialog(const ui::FileDialog& dialog) {
+    return ui::ask_save_file(dialog);
+}
+
+void TableDialogs::_table_box(const ui::Widget* parent, bool error, const std::string& title,
+                              const std::string& message) {
+    if (error)
+        ui::show_error(parent, title, message);
+    else
+        ui::show_info(parent, title, message);
+}
+
+void TableDialogs::_table_popup(ui::Widget* menu, int x_root, int y_root) {
+    ui::Tk& tk = ui::Tk::get();
+    try {
+        tk.call({"tk_popup", menu->path(), x_root, y_root});
+    } catch (const ui::TclError&) {
+        // Nothing to show; the grab is released all the same.
+    }
+    try {
+        tk.call({"grab", "release", menu->path()});
+    } catch (const ui::TclError&) {
+    }
+}
+
+}  // namespace varokan::app

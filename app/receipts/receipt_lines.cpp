@@ -1,0 +1,76 @@
+// The lines every receipt layout shares: the payment lines under the total and the
+// customer record of the customer block.
+#include <string>
+#include <vector>
+
+#include "app/receipts/receipt_fields.h"
+#include "app/receipts/receipt_layout.h"
+
+namespace varokan::app {
+
+namespace {
+
+using receipt::amount;
+using receipt::is_set;
+using receipt::num;
+
+// A payment part counts on a receipt only from half a qəpik up.
+constexpr double PART_THRESHOLD = 0.004;
+
+bool above_threshold(const Record& sale, const char* key) {
+    return num(member(sale, key)) > PART_THRESHOLD;
+}
+
+// The parts paid at once beside a gift card or a credit: cash, then card, each when it
+// is there at all (even below the threshold).
+void paid_now(const Record& sale, std::vector<PayLine>& out) {
+    if (is_set(member(sale, "cash_part")))
+        out.push_back({"  Ödənildi (nağd):", amount(num(member(sale, "cash_part")))});
+    if (is_set(member(sale, "card_part")))
+        out.push_back({"  Ödənildi (kart):", amount(num(member(sale, "card_part")))});
+}
+
+}  // namespace
+
+std::vector<PayLine> pay_lines(const Record& sale) {
+    std::vector<PayLine> out;
+    const bool mixed = text_of(member(sale, "payment_method")) == "Qarışıq";
+    const bool credit = above_threshold(sale, "credit_part");
+    if (above_threshold(sale, "gift_part")) {
+        out.push_back({"  Hədiyyə kartı:", amount(num(member(sale, "gift_part")))});
+        // A credit sale lists the paid-now parts with its debt, below.
+        if (!mixed && !credit) paid_now(sale, out);
+    }
+    if (mixed) {
+        out.push_back({"  Nağd:", amount(num(member(sale, "cash_part")))});
+        out.push_back({"  Kart:", amount(num(member(sale, "card_part")))});
+    }
+    if (credit) {
+        paid_now(sale, out);
+        out.push_back({"  Nisyə (borca):", amount(num(member(sale, "credit_part")))});
+    }
+    if (sale.is_object() && sale.contains("given") && !sale["given"].is_null()) {
+        out.push_back({"Verilən:", amount(num(sale["given"]))});
+        out.push_back({"Qalıq:", amount(num(member(sale, "change")))});
+    }
+    return out;
+}
+
+Record safe_customer(const std::function<Record(const Record& cid)>& get_customer,
+                     const Record& sale) {
+    // The receipt still shows the name the sale keeps, with nothing else known.
+    const auto fallback = [&sale] {
+        return Record{{"id", member(sale, "customer_id")},
+                      {"name", text_of(member(sale, "customer_name"))},
+                      {"phone", ""},
+                      {"bonus", 0.0}};
+    };
+    if (!get_customer || !sale.is_object() || !sale.contains("customer_id")) return fallback();
+    try {
+        return get_customer(sale["customer_id"]);
+    } catch (...) {
+        return fallback();
+    }
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,187 @@
+// Receipts and other till texts on this computer's receipt printer: a sale's receipt in its
+// styled ESC/POS layout with the shop logo, and plain text as raw ESC/POS text, as text set
+// in a font through the printer's driver, or, when neither can be used, as a text file in
+// the temporary folder that is handed on to the print service, or kept there for the user
+// when nothing on this computer can print it.
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "app/dialogs/dialogs_service.h"
+#include "app/main_window.h"
+#include "app/receipts/print_file.h"
+#include "devices/printing.h"
+#include "store/shop_settings.h"
+#include "store/store_interface.h"
+
+namespace varokan::app {
+
+namespace {
+
+constexpr const char* PRINT_TITLE = "Çap";
+constexpr const char* SEND_FAILED = "Çapa göndərmək alınmadı:\n";
+constexpr const char* FILE_FAILED =
+    "Çapa göndərmək alınmadı.\n\nSistemdə standart printer seçilməyib və ya printer "
+    "əlçatan deyil (sistemin printer parametrləri, CUPS).\nSistem mesajı: ";
+constexpr const char* FILE_KEPT = "\n\nSənəd bu faylda saxlanıldı:\n";
+constexpr const char* FILE_NOT_KEPT = "\n\nSənədi fayla yazmaq da alınmadı: ";
+constexpr const char* UNKNOWN_ERROR = "naməlum xəta";
+constexpr const char* DEFAULT_PRINTER = "standart printer";
+
+std::string setting_or(const Record& settings, const std::string& key,
+                       const std::string& fallback) {
+    const std::string value = text_of(member(settings, key));
+    return value.empty() ? fallback : value;
+}
+
+// The way of printing this computer is set to; not set means raw ESC/POS.
+std::string print_mode(const Record& settings) {
+    return setting_or(settings, "receipt_print_mode", "escpos");
+}
+
+// The printer a document failed to reach, as the user knows it: the receipt printer of
+// this computer, else the system's default printer.
+std::string shown_printer(const Record& settings, platform::Spooler& spooler) {
+    const std::string printer = setting_or(settings, "receipt_printer", "");
+    if (!printer.empty()) return printer;
+    const std::string fallback = devices::default_printer(spooler);
+    return fallback.empty() ? DEFAULT_PRINTER : fallback;
+}
+
+// The characters a line of the shop's receipt template holds: 40 for an unknown template,
+// and also when the store cannot say which one the shop chose.
+int receipt_cols(StoreInterface* store) {
+    try {
+        return receipt_template_of(store ? store->receipt_template() : "").line_chars;
+    } catch (...) {
+        return receipt_template_of("").line_chars;
+    }
+}
+
+// Raw ESC/POS options for this computer's receipt printer, `cols` columns a layout line.
+devices::EscposOptions raw_options(const Record& settings, int cols) {
+    devices::EscposOptions options;
+    options.cols = cols;
+    options.charset = setting_or(settings, "receipt_charset", "ascii");
+    return options;
+}
+
+// A text set in a font: as wide as the receipt, the job named for its caller.
+devices::TextPrintOptions font_options(int cols, const std::string& name) {
+    devices::TextPrintOptions options;
+    options.cols = cols;
+    options.title = "Varokan " + name;
+    return options;
+}
+
+// Runs one print step. A failure is told once through `report`: the printer's own
+// message, or the general one followed by the reason. True when the step went through.
+template <class Report, class Step>
+bool done_or_reported(Report report, Step step) {
+    try {
+        step();
+        return true;
+    } catch (const devices::LabelError& e) {
+        report(e.what());
+    } catch (const std::exception& e) {
+        report(SEND_FAILED + std::string(e.what()));
+    } catch (...) {
+        report(SEND_FAILED + std::string(UNKNOWN_ERROR));
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MainWindow::_print_receipt(const Record& sale, ui::Widget* parent) {
+    platform::Spooler& spooler = *os().spooler;
+    const std::string name = "cek_" + text_of(member(sale, "id"));
+    const auto report = [&](const std::string& message) {
+        _show_print_failure("", name, message);
+    };
+    if (print_mode(settings) == "escpos" && devices::has_win32print(spooler)) {
+        // The styled receipt with the logo on top. The paper is cut after it and the drawer
+        // is left alone (it opens after cash movements only). A failed job is reported and
+        // not printed again as text.
+        return done_or_reported(report, [&] {
+            const int cols = receipt_cols(store.get());
+            devices::EscposOptions options = raw_options(settings, cols);
+            const std::vector<devices::EscposLine> lines = _receipt_escpos(sale, cols);
+            options.logo = _receipt_logo(cols);
+            devices::print_escpos_lines(setting_or(settings, "receipt_printer", ""), lines,
+                                        options, spooler);
+        });
+    }
+    std::string text;
+    if (!done_or_reported(report, [&] { text = _receipt_text(sale); })) return false;
+    return _print_text(text, name, parent);
+}
+
+bool MainWindow::_print_text(const std::string& text, const std::string& name, ui::Widget*) {
+    platform::Spooler& spooler = *os().spooler;
+    const int cols = receipt_cols(store.get());
+    const std::string printer = setting_or(settings, "receipt_printer", "");
+    const std::string mode = print_mode(settings);
+    const auto report = [&](const std::string& message) {
+        _show_print_failure(text, name, message);
+    };
+    if (mode == "escpos" && devices::has_win32print(spooler)) {
+        // The caller's lines are laid out `cols` characters wide, and the printer prints as
+        // many; the raw layer keeps the last column of its width free, so it is given one
+        // more column and no full line loses its last character.
+        return done_or_reported(report, [&] {
+            devices::print_escpos(printer, text, raw_options(settings, cols + 1), spooler);
+        });
+    }
+    if (mode == "gdi" && devices::has_win32(spooler)) {
+        return done_or_reported(report, [&] {
+            devices::print_text(printer, text, font_options(cols, name), spooler);
+        });
+    }
+    return _print_text_file(text, name, cols);
+}
+
+// The way of last resort: the text goes into its file in the temporary folder, and the
+// file is handed to the print service, which prints it in a font on the default printer
+// (the receipt printer and its character set play no part, as with any document printed
+// from a file). When text cannot be printed at all (no print service, no font), the file
+// stays for the user and one box says which printer was missed, why, and where the file is.
+bool MainWindow::_print_text_file(const std::string& text, const std::string& name, int cols) {
+    platform::Spooler& spooler = *os().spooler;
+    const std::string problem = devices::text_print_problem(spooler);
+    if (!problem.empty())
+        return _print_failed(text, name,
+                             devices::open_failed(shown_printer(settings, spooler), problem));
+    try {
+        write_bom_text(print_file_path(name), text);
+        devices::print_text("", text, font_options(cols, name), spooler);
+        return true;
+    } catch (const std::exception& e) {
+        _show_print_failure(text, name, FILE_FAILED + std::string(e.what()));
+        return false;
+    } catch (...) {
+        _show_print_failure(text, name, FILE_FAILED + std::string(UNKNOWN_ERROR));
+        return false;
+    }
+}
+
+bool MainWindow::_print_failed(const std::string& text, const std::string& name,
+                              const std::string& reason) {
+    std::string message = SEND_FAILED + reason;
+    try {
+        const std::filesystem::path file = print_file_path(name);
+        write_bom_text(file, text);
+        message += FILE_KEPT + file.string();
+    } catch (const std::exception& e) {
+        message += FILE_NOT_KEPT + std::string(e.what());
+    }
+    _show_print_failure(text, name, message);
+    return false;
+}
+
+void MainWindow::_show_print_failure(const std::string&, const std::string&,
+                                     const std::string& message) {
+    dialogs().error(PRINT_TITLE, message);
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,101 @@
+// What the menu bars share: the monogram block that opens them, the signed-in user's
+// chip with its menu (the drop-down itself is app/kits/popup_menu.cpp), and the shop's logo.
+#include <algorithm>
+
+#include "app/look/colors.h"
+#include "app/main_window.h"
+#include "store/logo_image.h"
+#include "store/store_interface.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+
+namespace varokan::app {
+
+ui::ThemedImage MainWindow::_shop_logo(int box) {
+    const std::string text = text_of(store->get_meta("shop_logo", ""));
+    if (text.empty()) return {};
+    try {
+        const ui::Pixels pic = ui::decode_picture(base64_decode_lenient(text));
+        if (pic.empty()) return {};
+        const double k = std::min(
+            {static_cast<double>(box) / pic.width, static_cast<double>(box) / pic.height, 1.0});
+        return ui::ThemedImage::from_pixels(pic, std::max(1, static_cast<int>(pic.width * k)),
+                                            std::max(1, static_cast<int>(pic.height * k)));
+    } catch (const std::exception&) {
+        return {};  // not a picture: the caller keeps its placeholder
+    }
+}
+
+ui::Widget* MainWindow::_bar_logo(ui::Widget* parent, int size) {
+    auto* block = parent->make<ui::Frame>(Record{{"width", size},
+                                                 {"height", size},
+                                                 {"corner_radius", 10},
+                                                 {"fg_color", "#111311"},
+                                                 {"border_width", 1},
+                                                 {"border_color", "#2a2f2b"}});
+    block->pack_propagate(false);
+    block->grid_propagate(false);
+    ui::Tk::get().call({block->path(), "configure", "-cursor", "hand2"});
+    auto* letters =
+        block->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    letters->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
+    const Record font{{"size", static_cast<int>(size * 0.42)}, {"weight", "bold"}};
+    auto* v = letters->make<ui::Label>(
+        Record{{"text", "V"}, {"font", font}, {"text_color", "white"}, {"padx", 0}});
+    auto* r = letters->make<ui::Label>(
+        Record{{"text", "R"}, {"font", font}, {"text_color", COLOR_BRAND_LIGHT}, {"padx", 0}});
+    v->pack(Record{{"side", "left"}});
+    r->pack(Record{{"side", "left"}});
+    for (ui::Widget* w : {static_cast<ui::Widget*>(block), static_cast<ui::Widget*>(letters),
+                          static_cast<ui::Widget*>(v), static_cast<ui::Widget*>(r)})
+        w->bind("<Button-1>", [this](const ui::Event&) {
+            maker_panel_->_vr_panel();
+            return ui::Flow::Go;
+        });
+    _vr_logo = CachedPage{block, block->path()};
+    _vr_blink_restart();
+    return block;
+}
+
+ui::Widget* MainWindow::_user_chip(ui::Widget* parent) {
+    std::string name = text_of(
+        current_user.is_object() ? current_user.value("full_name", Record("")) : Record(""));
+    if (name.empty() && current_user.is_object())
+        name = text_of(current_user.value("username", Record("")));
+    name = first_chars(name, 14);
+    auto* chip = parent->make<ui::Button>(
+        Record{{"text", user_initials(current_user) + "   " + name + "  ▾"},
+               {"height", 40},
+               {"width", 10},
+               {"corner_radius", 12},
+               {"fg_color", "transparent"},
+               {"hover_color", _card()},
+               {"text_color", _text()},
+               {"border_width", 1},
+               {"border_color", _border()},
+               {"font", Record{{"size", 13}, {"weight", "bold"}}}});
+    chip->set_command([this, chip] { kits().popups()._popup_menu(chip, _user_menu_items(), 250); });
+    return chip;
+}
+
+std::vector<std::optional<MainWindow::PopupItem>> MainWindow::_user_menu_items() {
+    // Read now, so that each label offers what the entry would do at this moment.
+    const bool full_screen = _is_fullscreen();
+    std::vector<std::optional<PopupItem>> items;
+    items.push_back(
+        PopupItem{_is_dark() ? "☀  Açıq tema" : "🌙  Tünd tema", [this] { _toggle_theme(); }, ""});
+    items.push_back(PopupItem{full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran",
+                              [this] { _toggle_fullscreen(); }, ""});
+    items.push_back(PopupItem{"—  Kiçilt", [this] { _minimize(); }, ""});
+    if (_is_admin()) {
+        items.push_back(std::nullopt);
+        items.push_back(PopupItem{"🔑  Şifrəmi dəyiş", [this] { _change_own_password(); }, ""});
+        items.push_back(PopupItem{"💾  Nüsxə al", [this] { _manual_backup(); }, ""});
+    }
+    items.push_back(std::nullopt);
+    items.push_back(PopupItem{"🚪  Çıxış", [this] { _logout(); }, ""});
+    return items;
+}
+
+}  // namespace varokan::app

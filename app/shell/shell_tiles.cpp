@@ -1,0 +1,146 @@
+// The tile screen shell: a thin bar across the top (the shop and today's date on the home
+// page; a large button back home and the open screen's title elsewhere; the user's chip at
+// the right end) and the tile home page, where every screen of the user's menu is a tile.
+#include <ctime>
+
+#include "app/look/colors.h"
+#include "app/main_window.h"
+#include "store/editions.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/scrollable_frame.h"
+
+namespace varokan::app {
+
+namespace {
+
+constexpr int HOME_COLUMNS = 5;
+
+}  // namespace
+
+std::string MainWindow::today_line() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return AZ_DAYS()[(local.tm_wday + 6) % 7] + ", " + std::to_string(local.tm_mday) + " " +
+           AZ_MONTHS()[local.tm_mon];
+}
+
+std::string MainWindow::shop_title(size_t max_chars) const {
+    std::string name =
+        settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
+    if (name.empty()) {
+        auto title = APP_TITLES.find(mode_);
+        name = title == APP_TITLES.end() ? mode_ : title->second;
+    }
+    return first_chars(name, max_chars);
+}
+
+void MainWindow::_build_tilebar() {
+    auto* bar = sidebar->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 60}});
+    bar->pack(Record{{"fill", "x"}});
+    bar->pack_propagate(false);
+    const std::string cur = current_view;
+    if (cur.empty() || cur == "home") {
+        _bar_logo(bar, 40)->pack(
+            Record{{"side", "left"}, {"padx", Record::array({16, 10})}, {"pady", 10}});
+        auto* box = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        box->pack(Record{{"side", "left"}});
+        box->make<ui::Label>(Record{{"text", shop_title(30)},
+                                    {"font", Record{{"size", 15}, {"weight", "bold"}}},
+                                    {"text_color", _text()},
+                                    {"anchor", "w"},
+                                    {"height", 20}})
+            ->pack(Record{{"anchor", "w"}});
+        box->make<ui::Label>(Record{{"text", today_line()},
+                                    {"font", Record{{"size", 12}}},
+                                    {"text_color", _muted()},
+                                    {"anchor", "w"},
+                                    {"height", 16}})
+            ->pack(Record{{"anchor", "w"}});
+    } else {
+        Record look{{"text", "  Əsas ekran"},
+                    {"height", 40},
+                    {"width", 10},
+                    {"corner_radius", 12},
+                    {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                    {"fg_color", COLOR_EMERALD},
+                    {"hover_color", COLOR_EMERALD_HOVER}};
+        if (ui::ThemedImage home = _ico("home", "#ffffff", 18))
+            look["image"] = home.option_for(*bar);
+        bar->make<ui::Button>(look, [this] { _show_home(); })
+            ->pack(Record{{"side", "left"}, {"padx", Record::array({16, 12})}, {"pady", 10}});
+        std::string title;
+        for (const auto& section : _nav_items()) {
+            for (const auto& entry : section.entries)
+                if (entry.view == cur) {
+                    title = entry.title;
+                    break;
+                }
+            if (!title.empty()) break;
+        }
+        bar->make<ui::Label>(Record{{"text", title},
+                                    {"font", Record{{"size", 17}, {"weight", "bold"}}},
+                                    {"text_color", _text()}})
+            ->pack(Record{{"side", "left"}});
+    }
+    _user_chip(bar)->pack(Record{{"side", "right"}, {"padx", Record::array({6, 16})}});
+    sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
+        ->pack(Record{{"fill", "x"}});
+}
+
+void MainWindow::_show_home() {
+    current_view = "home";
+    _build_sidebar();
+    _clear_content();
+    if (!content) return;
+    auto* page = content->make<ui::ScrollableFrame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}});
+    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
+    const std::string acc = _accent();
+    for (const auto& section : _nav_items()) {
+        const std::string color = tile_group_color(section.title, acc);
+        auto* head =
+            page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        head->pack(Record{{"fill", "x"}, {"padx", 28}, {"pady", Record::array({22, 10})}});
+        head->make<ui::Frame>(
+                Record{{"width", 6}, {"height", 20}, {"corner_radius", 3}, {"fg_color", color}})
+            ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
+        head->make<ui::Label>(Record{{"text", nav_group_title(section.title)},
+                                     {"font", Record{{"size", 16}, {"weight", "bold"}}},
+                                     {"text_color", _text()}})
+            ->pack(Record{{"side", "left"}});
+        auto* grid =
+            page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+        grid->pack(Record{{"fill", "x"}, {"padx", 22}});
+        int i = 0;
+        for (const auto& entry : section.entries) {
+            Record look{{"text", entry.title},
+                        {"width", 190},
+                        {"height", 112},
+                        {"corner_radius", 16},
+                        {"fg_color", _card()},
+                        {"hover_color", _tint(color, 0.12)},
+                        {"text_color", _text()},
+                        {"border_width", 1},
+                        {"border_color", _border()},
+                        {"compound", "top"},
+                        {"font", Record{{"size", 14}, {"weight", "bold"}}}};
+            if (ui::ThemedImage icon = _ico(entry.view, color, 32))
+                look["image"] = icon.option_for(*grid);
+            else
+                look["text"] = entry.icon + "\n" + entry.title;
+            const std::string view = entry.view;
+            grid->make<ui::Button>(look, [this, view] { _navigate(view); })
+                ->grid(Record{{"row", i / HOME_COLUMNS},
+                              {"column", i % HOME_COLUMNS},
+                              {"padx", 6},
+                              {"pady", 6}});
+            ++i;
+        }
+    }
+}
+
+}  // namespace varokan::app
