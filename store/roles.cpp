@@ -11,6 +11,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/json_text.h"
+#include "store/sale_discount_check.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
 
@@ -103,8 +104,14 @@ Record DataStore::role_views(const Record& role) {
     return views.is_array() ? views : Record();
 }
 
+void check_admin_actor(DataStore& store) {
+    if (trim(store.actor_username()).empty() || actor_is_admin(store)) return;
+    throw PermissionError("İcazə yoxdur");
+}
+
 Record DataStore::save_role(const Record& name_, const Record& base_, const Record& views,
                             const Record& old_name_) {
+    check_admin_actor(*this);
     if (!views.is_null() && !views.is_array()) throw CallError("views: a list or null is expected");
     const std::string name = trim(text_of(name_));
     if (std::string refusal = name_refusal(name); !refusal.empty()) return refusal;
@@ -130,6 +137,7 @@ Record DataStore::save_role(const Record& name_, const Record& base_, const Reco
 }
 
 Record DataStore::reset_role(const Record& name_) {
+    check_admin_actor(*this);
     const std::string name = text_of(name_);
     Record cfg = roles_config();
     if (is_base_role(name) && cfg.contains(name)) {
@@ -140,6 +148,7 @@ Record DataStore::reset_role(const Record& name_) {
 }
 
 Record DataStore::delete_role(const Record& name_) {
+    check_admin_actor(*this);
     const std::string name = text_of(name_);
     if (is_base_role(name)) return "Əsas rollar silinə bilməz";
     const int64_t holders =
@@ -158,6 +167,7 @@ Record DataStore::user_perms(const Record& username) {
 }
 
 Record DataStore::set_user_perms(const Record& username, const Record& perms) {
+    check_admin_actor(*this);
     if (!perms.is_null() && !perms.is_array()) throw CallError("perms: a list is expected");
     const std::string login = text_of(username);
     Record all = meta_object(*this, "user_perms");

@@ -10,10 +10,17 @@
 
 namespace varokan {
 
+class DataStore;
+
 // The three base roles, in this order; every custom role stands on one of them.
 extern const Texts ROLES;
 
 // The extra rights a user can be given, key and title, in this order.
 extern const std::vector<std::pair<std::string, std::string>> USER_PERMS;
+
+// Users, roles and rights are changed by administrators: throws PermissionError while a user
+// who is none acts on `store`, whoever called. A store nobody acts on is the program's own
+// work (the first start, an import, a tool) and is not held back.
+void check_admin_actor(DataStore& store);
 
 }  // namespace varokan

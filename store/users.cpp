@@ -10,6 +10,7 @@
 #include "store/guarded_meta.h"
 #include "store/json_text.h"
 #include "store/meta_table.h"
+#include "store/roles.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
 
@@ -226,6 +227,7 @@ int64_t DataStore::_active_admins(const Record& exclude) {
 
 Record DataStore::add_user(const Record& username, const Record& password, const Record& role,
                            const Record& full_name) {
+    check_admin_actor(*this);
     const std::string name = trim(text_of(username));
     const std::string full = trim(text_of(full_name));
     if (std::string error = login_name_error(name); !error.empty()) return error;
@@ -245,6 +247,7 @@ Record DataStore::add_user(const Record& username, const Record& password, const
 }
 
 Record DataStore::update_user(const Record& username, const Record& full_name, const Record& role) {
+    check_admin_actor(*this);
     Record user = get_user(username);
     if (user.is_null()) return NO_USER;
     const std::string full = trim(text_of(full_name));
@@ -263,6 +266,7 @@ Record DataStore::update_user(const Record& username, const Record& full_name, c
 }
 
 Record DataStore::set_active(const Record& username, const Record& active) {
+    check_admin_actor(*this);
     Record user = get_user(username);
     if (user.is_null()) return NO_USER;
     const bool on = truth_of(active);
@@ -294,6 +298,7 @@ Record DataStore::change_password(const Record& username, const Record& new_pass
 }
 
 Record DataStore::rename_user(const Record& old, const Record& new_) {
+    check_admin_actor(*this);
     const std::string from = text_of(old);
     const std::string to = trim(text_of(new_));
     if (to == from) return nullptr;
@@ -327,6 +332,7 @@ Record DataStore::user_terminal(const Record& username) {
 }
 
 Record DataStore::set_user_terminal(const Record& username, const Record& terminal) {
+    check_admin_actor(*this);
     Record map = _user_terminals();
     const std::string name = text_of(username);
     const std::string till = text_of(terminal);

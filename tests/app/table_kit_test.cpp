@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -141,14 +143,21 @@ TEST(TableLayout, DamagedFilesReadAsEmpty) {
 }
 
 TEST(TableLayout, FailedWriteKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
     const std::string path = dir.file("vr_cedvel.json");
     ASSERT_TRUE(write_layout_file(path, Record{{"k", 1}}));
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    // A folder where the temporary file would go fails the write for every user, root too.
+    fs::create_directory(path + ".tmp");
     EXPECT_FALSE(write_layout_file(path, Record{{"k", 2}}));
-    fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(read_layout_file(path), (Record{{"k", 1}}));
+    fs::remove(path + ".tmp");
+    // A folder this user may not write in (root may).
+    if (geteuid() != 0) {
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(write_layout_file(path, Record{{"k", 3}}));
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        EXPECT_EQ(read_layout_file(path), (Record{{"k", 1}}));
+    }
 }
 
 TEST(TableLayout, WriteIntoAMissingFolderFailsQuietly) {
@@ -372,19 +381,46 @@ TEST(TableExport, FailedWritesLeaveNoHalfFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// How replacing a file ended: refused as not permitted, replaced, or failed otherwise.
+enum class Replaced { Refused = 10, Yes = 11, OtherError = 12 };
+
+Replaced try_replacing(const std::string& path) {
+    try {
+        write_file_replacing(path, "new");
+        return Replaced::Yes;
+    } catch (const std::system_error& e) {
+        return e.code() == std::errc::permission_denied ? Replaced::Refused : Replaced::OtherError;
+    }
+}
+
+// Replaces `path` as a user who is not root: root may write any file, so as root a child
+// process does it after dropping to the unprivileged user "nobody" (65534).
+Replaced try_replacing_unprivileged(const std::string& path) {
+    if (geteuid() != 0) return try_replacing(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        // A folder the child cannot reach would refuse it for another reason.
+        if (access(fs::path(path).parent_path().c_str(), W_OK | X_OK) != 0)
+            _exit(static_cast<int>(Replaced::OtherError));
+        _exit(static_cast<int>(try_replacing(path)));
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return Replaced::OtherError;
+    return static_cast<Replaced>(WEXITSTATUS(status));
+}
+
 TEST(TableExport, ReadOnlyTargetIsRefused) {
     TempDir dir;
     const std::string path = dir.file("a.csv");
     put(path, "old");
     fs::permissions(path, fs::perms::owner_read);
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    try {
-        write_file_replacing(path, "new");
-        FAIL() << "a read-only file was replaced";
-    } catch (const std::system_error& e) {
-        EXPECT_EQ(e.code(), std::errc::permission_denied);
-    }
+    // The folder is open to everyone: only the file's own permission holds the writer back.
+    fs::permissions(dir.path(), fs::perms::all);
+    EXPECT_EQ(try_replacing_unprivileged(path), Replaced::Refused);
     EXPECT_EQ(slurp(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(TableExport, TextLinesEndInCrLf) {

@@ -264,6 +264,13 @@ TEST_F(AddSale, CreditStaysWithinTheLimitUnlessForced) {
     sql("UPDATE customers SET credit_limit = 0 WHERE id = 'c1'");
     EXPECT_EQ(sell(credit, "Nisyə", 4.4, true)["credit_part"], 4.4);
     EXPECT_EQ(store->customer_debt("c1"), 118.8);
+
+    // Debts that reach the limit exactly pass, though 0.20 + 0.10 in binary is a hair over 0.30.
+    customer("c2", "Rauf", 0, 0.3);
+    const Record small = {{"customer_id", "c2"}, {"customer_name", "Rauf"}};
+    sell(small, "Nisyə", 0.2);
+    EXPECT_EQ(sell(small, "Nisyə", 0.1)["credit_part"], 0.1);
+    EXPECT_DOUBLE_EQ(number_of(store->customer_debt("c2")), 0.3);
 }
 
 // Going over the limit is an administrator's decision: the store asks its own acting user,
@@ -408,9 +415,12 @@ TEST_F(AddSale, OfflineReplayDropsWhatThisDatabaseDoesNotKnow) {
     EXPECT_TRUE(sell(Record::object(), "Nəğd", 4.4, true, "till-shift")["shift_id"].is_null());
     // Online the shift is kept as given.
     EXPECT_EQ(sell(Record::object(), "Nəğd", 4.4, false, "till-shift")["shift_id"], "till-shift");
-    // Parts within a cent of the total pass.
+    // Parts within a cent of the total pass; a cent more is refused.
     EXPECT_EQ(sell({{"cash_part", 2.2}, {"card_part", 2.19}}, "Qarışıq", 4.4, true)["card_part"],
               2.19);
+    EXPECT_EQ(refusal([&] { sell({{"cash_part", 2.2}, {"card_part", 2.18}}, "Qarışıq", 4.4, true); }),
+              "Oflayn satışın ödəniş hissələrinin cəmi (4.38 ₼) çekin məbləğinə (4.40 ₼) bərabər "
+              "deyil");
 }
 
 TEST_F(AddSale, AFailureAtAnyStepLeavesNothingOfTheSale) {

@@ -39,11 +39,24 @@ std::string outcome(StoreInterface& s, const Caller& caller, const std::string& 
         call_operation(s, caller, name, args, kwargs);
     } catch (const PermissionError& e) {
         return e.what();
+    } catch (const CallError& e) {
+        return std::string("not called: ") + e.what();
     }
     return "ran";
 }
 
 const std::string DENIED = "İcazə yoxdur";
+
+// The operations only an administrator may call.
+const std::string ADMIN_ONLY[] = {
+    "admin_delete_sale", "delete_sale",     "counts",           "cabinet_payload",
+    "save_settings",     "panel_apply_response", "set_logo",    "clear_logo",
+    "set_service_toggles", "delete_receipt", "update_payment",  "delete_payment",
+    "delete_supplier",   "list_audit",      "audit_actions",    "save_role",
+    "reset_role",        "delete_role",     "rename_user",      "add_user",
+    "update_user",       "set_active",      "set_user_perms",   "set_user_terminal",
+    "set_return_code",   "set_pos_code",    "new_admin_card",
+};
 
 }  // namespace
 
@@ -214,6 +227,15 @@ TEST_F(DispatchRights, EachAccessKindAgainstTheCaller) {
     for (const Case& c : cases)
         EXPECT_EQ(outcome(*store, c.caller, c.op, c.args, c.kwargs), c.runs ? "ran" : DENIED)
             << c.op << " " << c.caller.username;
+    // Every administrators' operation refuses a cashier before it looks at its arguments, and
+    // the table marks exactly these so.
+    for (const std::string& name : ADMIN_ONLY)
+        EXPECT_EQ(outcome(*store, CASHIER, name, nullptr), DENIED) << name;
+    for (const auto& op : operation_table()) {
+        const bool listed = std::find(std::begin(ADMIN_ONLY), std::end(ADMIN_ONLY), op.name) !=
+                            std::end(ADMIN_ONLY);
+        EXPECT_EQ(listed, op.access == Access::Admin) << op.name;
+    }
     // The refused calls changed nothing.
     EXPECT_EQ(store->pos_code_set("return"), false);
     EXPECT_EQ(store->user_perms("kassir1"), Record::array());

@@ -32,8 +32,8 @@ TEST_F(ShiftRights, OwnUserAndAdministratorsCloseACashiersShiftOthersAreRefused)
         const char* actor;
         bool closes;
     };
-    for (const Case& c : {Case{"kassir1", true}, Case{"admin1", true}, Case{"operator1", false},
-                          Case{"", true}}) {
+    for (const Case& c : {Case{"kassir1", true}, Case{"admin1", true}, Case{"SV", true},
+                          Case{"operator1", false}, Case{"", true}}) {
         SCOPED_TRACE(c.actor);
         const std::string id = cashier_shift();
         store->set_actor(c.actor, "");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -351,6 +352,49 @@ TEST_F(UsersAccounts, ChangePasswordSetsAnyPasswordWithANewSalt) {
     EXPECT_EQ(store->change_password("admin1", "ab", true), true);  // no length rule here
     EXPECT_EQ(user("admin1")["must_change"], 1);
     EXPECT_EQ(store->verify_user_password("admin1", "ab"), true);
+}
+
+// Users, roles and rights change only while an administrator acts on the store, whatever
+// called it: a cashier's till cannot make itself an administrator through the store.
+TEST_F(UsersAccounts, OnlyAnAdministratorActingOnTheStoreChangesUsersRolesAndRights) {
+    put_user("kassa2", "Kassir", "Kassa İki");
+    put_user("oper2", "Operator", "Operator İki");
+    const std::vector<std::function<Record()>> changes = {
+        [&] { return store->add_user("boss2", "pass11", "Admin", "Boss"); },
+        [&] { return store->update_user("kassa2", "Kassa İki", "Admin"); },
+        [&] { return store->set_active("oper2", false); },
+        [&] { return store->rename_user("oper2", "oper3"); },
+        [&] { return store->set_user_perms("kassa2", Record::array({"recv_edit"})); },
+        [&] { return store->set_user_terminal("kassa2", "T2"); },
+        [&] { return store->save_role("Baskassir", "Admin", nullptr); },
+        [&] { return store->reset_role("Kassir"); },
+        [&] { return store->delete_role("Baskassir"); },
+    };
+    const auto state = [&] {
+        Record out = Record::array();
+        for (Record& row : store->conn().query(
+                 "SELECT username, role, full_name, active FROM users ORDER BY username"))
+            out.push_back(std::move(row));
+        for (const char* key : {"user_perms", "user_terminals", "roles_config"})
+            out.push_back(store->get_meta(key, ""));
+        return out.dump();
+    };
+    const std::string before = state();
+    for (const char* actor : {"kassa2", "oper2", "nobody-known"}) {
+        store->set_actor(actor, "");
+        for (size_t i = 0; i < changes.size(); ++i)
+            EXPECT_THROW(changes[i](), PermissionError) << actor << " change " << i;
+    }
+    store->set_actor("", "");
+    EXPECT_EQ(state(), before);
+    for (const char* actor : {"admin1", "SV"}) {
+        store->set_actor(actor, "");
+        for (size_t i = 0; i < changes.size(); ++i)
+            EXPECT_NO_THROW(changes[i]()) << actor << " change " << i;
+    }
+    EXPECT_EQ(user("boss2")["role"], "Admin");
+    EXPECT_EQ(user("kassa2")["role"], "Admin");
+    EXPECT_FALSE(user("oper3").is_null());
 }
 
 TEST_F(UsersAccounts, ActiveAdminsCountAdminBasedRoles) {

@@ -1,6 +1,7 @@
 // Test entry of the window tests: runs them on a private virtual X server (Xvfb) so that
 // they never need or disturb a real screen. A display given in VAROKAN_TEST_DISPLAY is
 // used instead (to watch the tests on a screen of one's own).
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +18,23 @@ bool listing_only(int argc, char** argv) {
     return false;
 }
 
+// Every test starts with the pointer where a new X server puts it, in the middle of the
+// screen, as when the test runs alone. A pointer a test left elsewhere would give the next
+// test's windows the focus through the pointer or take it from them; Tk keeps that focus in
+// its display record, which outlives the interpreter, and a later "focus -force" then reads
+// a window of an interpreter already deleted.
+class PointerParking : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        Display* dpy = XOpenDisplay(nullptr);
+        if (!dpy) return;
+        Screen* screen = DefaultScreenOfDisplay(dpy);
+        XWarpPointer(dpy, None, RootWindowOfScreen(screen), 0, 0, 0, 0, WidthOfScreen(screen) / 2,
+                     HeightOfScreen(screen) / 2);
+        XSync(dpy, False);
+        XCloseDisplay(dpy);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +46,9 @@ int main(int argc, char** argv) {
         } else if (!xvfb.start()) {
             std::fprintf(stderr, "Xvfb could not be started\n");
             return 1;
+        } else {
+            // Only the private server's pointer is moved, never the one of a person's screen.
+            testing::UnitTest::GetInstance()->listeners().Append(new PointerParking);
         }
     }
     return RUN_ALL_TESTS();

@@ -298,7 +298,7 @@ TEST_F(PosHeader, ABarcodeResolvesToItsProduct) {
 
 TEST_F(PosHeader, AKnownBarcodeGoesIntoTheCartAndTheEntryEmpties) {
     open_pos();
-    if (!till()._add_to_cart(plov)) GTEST_SKIP() << "the cart's adding is not in place yet";
+    ASSERT_TRUE(till()._add_to_cart(plov));
     till().cart() = Record::array();
     scan("  4760001000028 ");
     EXPECT_FALSE(till()._scan_error_on);

@@ -225,7 +225,7 @@ TEST_F(HeldTabs, ClosingAHeldSaleIsRefusedWhenThePermissionIs) {
     store().set_pos_code("cartdel", "4321");
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Kassir Bir"}};
     till()._cart_del_ok("yoxlama");
-    if (dialogs->prompts.empty()) GTEST_SKIP() << "the cart-delete permission asks for no code yet";
+    ASSERT_EQ(dialogs->prompts.size(), 1u) << "a cashier is asked for the code";
     dialogs->prompts.clear();
     dialogs->answer = true;
     dialogs->values = {std::string("1111")};

@@ -117,7 +117,7 @@ TEST_F(PriceCheck, BlankEnterChangesNothing) {
 }
 
 TEST_F(PriceCheck, CodeLookupShowsItsProduct) {
-    if (!till()._lookup_code("4760001000028").first) GTEST_SKIP() << "the code lookup is not in this build";
+    ASSERT_TRUE(till()._lookup_code("4760001000028").first);
     opened();
     look("4760001000028");
     EXPECT_TRUE(shows("Süd 1 L"));

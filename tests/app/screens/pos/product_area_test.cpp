@@ -262,9 +262,9 @@ TEST_F(ProductArea, ATileShowsNamePriceAndStockAndAClickPicksIt) {
     ui::Tk& tk = ui::Tk::get();
     ui::Widget* name = name_of(tiles()[0]);
     // A pick is the release of the button over the tile, bound by the tile picking.
-    if (tk.call({"bind", tiles()[0]->path(), "<ButtonRelease-1>"}).empty() &&
-        tk.call({"bind", name->path(), "<ButtonRelease-1>"}).empty())
-        GTEST_SKIP() << "the tiles take no click until the tile picking binds them";
+    ASSERT_FALSE(tk.call({"bind", tiles()[0]->path(), "<ButtonRelease-1>"}).empty() &&
+                 tk.call({"bind", name->path(), "<ButtonRelease-1>"}).empty())
+        << "the tile takes no click";
     tk.call({"event", "generate", name->path(), "<ButtonPress-1>", "-x", 5, "-y", 5});
     tk.call({"event", "generate", name->path(), "<ButtonRelease-1>", "-x", 5, "-y", 5});
     loop::settle();

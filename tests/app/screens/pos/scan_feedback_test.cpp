@@ -197,7 +197,7 @@ TEST_F(ScanFeedback, AfterARebuildTheNextEnterIsLookedUpNotTakenForTheCard) {
     tk({"event", "generate", entry, "<KeyPress>", "-keysym", "Return"});
     loop::settle();
     EXPECT_FALSE(till()._scan_error_on);
-    if (till().cart().empty()) GTEST_SKIP() << "the cart's adding is not in place yet";
+    ASSERT_EQ(till().cart().size(), 1u);
     EXPECT_EQ(till().cart()[0]["product"]["id"], Record(milk));
 }
 
