@@ -77,6 +77,18 @@ class TillKeysTest : public PosTest {
     // A widget of the page that is no text field (the product area).
     std::string tiles() { return page()->product_area->path(); }
     std::string search_field() { return page()->search_entry->entry_path(); }
+    // A letter and F1 sent where the keyboard focus is, as the keyboard sends them: the
+    // letter goes into the search and F1 opens the product list.
+    void expect_keys_reach_the_till() {
+        const std::string focused = focus().empty() ? "." : focus();
+        spy().calls.clear();
+        tk({"event", "generate", focused, "<KeyPress>", "-keysym", "a"});
+        loop::settle();
+        EXPECT_EQ(search(), "a");
+        tk({"event", "generate", focused, "<KeyPress>", "-keysym", "F1"});
+        loop::settle();
+        EXPECT_EQ(spy().calls, Calls{"products"});
+    }
     std::string focus() { return tk({"focus"}); }
     // Clicks the side menu's button of `view` as the mouse does, and lets the screen settle.
     void click_nav(const std::string& view) {
@@ -296,16 +308,8 @@ TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillsKeysWork) {
         ASSERT_NE(page(), nullptr);
         page()->search_var->set("");
         loop::wait(400);
-        // The keys go where the keyboard focus is, as the keyboard sends them.
-        const std::string focused = focus();
-        EXPECT_EQ(focused, search_field());
-        spy().calls.clear();
-        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "a"});
-        loop::settle();
-        EXPECT_EQ(search(), "a");
-        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "F1"});
-        loop::settle();
-        EXPECT_EQ(spy().calls, Calls{"products"});
+        EXPECT_EQ(focus(), search_field());
+        expect_keys_reach_the_till();
     }
 }
 
@@ -336,14 +340,7 @@ TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillTakesTheKeyboardBack) {
         page()->search_var->set("");
         EXPECT_TRUE(run_until([&] { return focus() == search_field(); }, 3000, 1))
             << "the focus is on \"" << focus() << "\"";
-        const std::string focused = focus();
-        spy().calls.clear();
-        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "a"});
-        loop::settle();
-        EXPECT_EQ(search(), "a");
-        tk({"event", "generate", focused.empty() ? "." : focused, "<KeyPress>", "-keysym", "F1"});
-        loop::settle();
-        EXPECT_EQ(spy().calls, Calls{"products"});
+        expect_keys_reach_the_till();
     }
 }
 
