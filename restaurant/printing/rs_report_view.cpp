@@ -22,7 +22,7 @@ constexpr int WRAP = 500;
 constexpr int LINE_PX = 19;  // one line of the report's font
 constexpr int MIN_LINES = 8;
 constexpr int MAX_LINES = 24;
-const char* const REPORT_FONT = "DejaVu Sans Mono";
+const char* const REPORT_FONT = "Noto Sans Mono";  // carries the manat sign, which DejaVu lacks
 
 // Whether the document is an X or a Z report, by its print name.
 bool is_report(const std::string& name) {
