@@ -119,6 +119,7 @@ TEST_F(FiscalPanelTest, AnEmptyJournalReadsAllSentWithoutTheDeleteAllButton) {
     EXPECT_EQ(p->del_all->manager(), "");
     EXPECT_EQ(text(p->connection), "Omnitech / WizarPOS • 127.0.0.1:" + std::to_string(reg.port()));
     EXPECT_EQ(p->title(), "Vergi kassası");
+    loop::screenshot("fiscal_panel_empty", p->path());
 }
 
 TEST_F(FiscalPanelTest, TheUnsentComeFirstOldestFirstThenTheAcceptedAmongTheNewest25) {
@@ -195,7 +196,24 @@ TEST_F(FiscalPanelTest, AResendTheRegisterRefusesStaysUnsentWithTheRegistersText
     ASSERT_EQ(journal().pending().size(), 1u);
     ASSERT_EQ(p->rows.size(), 1u);
     EXPECT_NE(text(p->rows[0].detail).find("(cəhd: 2)"), std::string::npos);
+    loop::screenshot("fiscal_panel_resend_refused", p->path());
     EXPECT_EQ(held(), 0u);
+}
+
+TEST_F(FiscalPanelTest, SendAllResendsTheFailedButNotOneOfUnknownFate) {
+    unsent("s1");
+    unsent("s2");
+    unsent("lost", 3, "unknown");
+    FiscalPanel* p = open();
+    ASSERT_EQ(p->rows.size(), 3u);
+    click(p->send_all_btn);
+    EXPECT_EQ(text(p->status), "Göndərilir…");
+    ASSERT_TRUE(status_reads(p, "⚠ Göndərilməmiş çek: 1"));
+    EXPECT_EQ(held(), 2u);
+    const Records left = journal().pending();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["sale_id"], "lost");
+    EXPECT_TRUE(dialogs->questions.empty());
 }
 
 TEST_F(FiscalPanelTest, AReceiptOfUnknownFateGoesAgainOnlyWhenTheUserConfirms) {
@@ -307,6 +325,7 @@ TEST_F(FiscalPanelTest, TheShiftOpensWithoutAQuestionAndTheZReportClosesItOnlyOn
     dialogs->answers = {true};
     click(p->z_btn);
     ASSERT_TRUE(status_reads(p, "✓ Vergi kassasında növbə bağlandı (Z-hesabat)"));
+    loop::screenshot("fiscal_panel_z_report", p->path());
     std::lock_guard<std::mutex> hold(reg.lock());
     EXPECT_EQ(reg.opened, 1);
     EXPECT_EQ(reg.closed, 1);
