@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/dialogs/dialog_kit.h"
+#include "app/fixed_tables/tables.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
@@ -14,6 +15,7 @@
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "store/editions.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -214,6 +216,9 @@ void FiscalPanel::close() {
 }
 
 FiscalPanel* open_fiscal_panel(AppContext& ctx) {
+    // The restaurant edition never sends to a register.
+    if (!contains(FISCAL_MODES, ctx.mode().empty() ? std::string("market") : ctx.mode()))
+        return nullptr;
     std::shared_ptr<FiscalPanelHost> host = fiscal_panel_host_of(ctx);
     if (!host) return nullptr;
     std::shared_ptr<fiscal::FiscalManager> fm;

@@ -119,8 +119,8 @@ class FiscalPanel : public ui::Toplevel {
     bool shifting_ = false;
 };
 
-// Opens a new fiscal panel over the main window and returns it; null when the context has
-// no fiscal register (not the main window). A manager that cannot be
+// Opens a new fiscal panel over the main window and returns it; null in an edition that
+// never sends to a register (the restaurant) and for a context that is not the main window. A manager that cannot be
 // made is shown as an error and opens nothing.
 FiscalPanel* open_fiscal_panel(AppContext& ctx);
 

@@ -378,3 +378,22 @@ TEST_F(FiscalPanelTest, SeveralPanelsStandSideBySideEachRefilledByItsOwnActions)
 
 }  // namespace
 }  // namespace varokan::app
+
+namespace varokan::app {
+namespace {
+
+class FiscalPanelRestaurant : public varokan::testing::ShellFixture<MainWindow> {
+  protected:
+    FiscalPanelRestaurant() : ShellFixture("1366x768", "restoran") {}
+};
+
+TEST_F(FiscalPanelRestaurant, TheRestaurantOpensNoPanelEvenWithTheRegisterSwitchedOn) {
+    open_own_store();
+    window->store->set_meta("fiscal_on", "1");
+    window->store->set_meta("fiscal_ip", "127.0.0.1");
+    fiscal::FiscalJournal(data_dir()).log("s1", "sale", "fail", Record::object());
+    EXPECT_EQ(open_fiscal_panel(*window), nullptr);
+}
+
+}  // namespace
+}  // namespace varokan::app
