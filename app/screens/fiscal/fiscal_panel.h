@@ -102,6 +102,8 @@ class FiscalPanel : public ui::Toplevel {
     int panel_width();
     void add_row(const Record& rec);
     void show(const std::string& text, const std::string& color);
+    // The yes/no question over the window; true for yes while the panel still lives.
+    bool ask(const std::string& title, const std::string& question);
     // `fn` on this panel if it still lives when a job ends, else nothing.
     std::function<void(const fiscal::FiscalResult&)> on_panel(
         std::function<void(FiscalPanel&, const fiscal::FiscalResult&)> fn);

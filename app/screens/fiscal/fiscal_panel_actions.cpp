@@ -47,17 +47,25 @@ void FiscalPanel::run(FiscalPanelHost::Work work,
     }
 }
 
+bool FiscalPanel::ask(const std::string& title, const std::string& question) {
+    std::shared_ptr<FiscalPanel*> self = self_;
+    const bool yes = ctx_.dialogs().ask_yes_no(title, question);
+    return yes && *self && exists();
+}
+
 void FiscalPanel::send_one(const Record& rec) {
-    if (sending_) return;  // the status line says a resend is under way
+    if (sending_) {
+        busy(SENDING);  // one resend of this panel at a time
+        return;
+    }
     // A receipt handed to the register without an answer may be registered already: it goes
     // again only when the user has checked the register and confirms.
     const bool unknown = member(rec, "status") == "unknown";
     if (unknown &&
-        !ctx_.dialogs().ask_yes_no(
-            TITLE, "Çek " + receipt_number(rec) +
-                       " vergi kassasına göndərilib, amma cavab alınmayıb: kassada artıq ola "
-                       "bilər.\nVergi kassasında yoxlayın. Çek orada yoxdursa, yenidən "
-                       "göndərilsin?"))
+        !ask(TITLE, "Çek " + receipt_number(rec) +
+                        " vergi kassasına göndərilib, amma cavab alınmayıb: kassada artıq ola "
+                        "bilər.\nVergi kassasında yoxlayın. Çek orada yoxdursa, yenidən "
+                        "göndərilsin?"))
         return;
     sending_ = true;
     busy("Göndərilir — çek " + receipt_number(rec) + "…");
@@ -76,7 +84,10 @@ void FiscalPanel::send_one(const Record& rec) {
 }
 
 void FiscalPanel::send_all() {
-    if (sending_) return;
+    if (sending_) {
+        busy(SENDING);
+        return;
+    }
     sending_ = true;
     busy(SENDING);
     std::shared_ptr<FiscalPanel*> self = self_;
@@ -93,10 +104,11 @@ void FiscalPanel::delete_all() { delete_unsent(fm_->journal().pending()); }
 void FiscalPanel::delete_unsent(const Records& recs) {
     if (recs.empty()) return;
     const std::string what = deletion_text(recs);
+    std::shared_ptr<FiscalPanel*> self = self_;
     const bool granted = AdminPrompt(ctx_)._admin_perm(
         DELETE_TITLE,
         "Siyahıdan silinsin: " + what + "?\nSatış qalır, vergi kassasına göndərilməyəcək.");
-    if (!exists()) return;  // closed while the question was up
+    if (!*self || !exists()) return;  // the panel closed while the question was up
     if (!granted) {
         show(DELETE_REFUSED, COLOR_RED);
         return;
@@ -120,7 +132,10 @@ void FiscalPanel::delete_unsent(const Records& recs) {
 }
 
 void FiscalPanel::shift(bool opening) {
-    if (shifting_) return;
+    if (shifting_) {
+        busy(SENDING);  // one shift command of this panel at a time
+        return;
+    }
     shifting_ = true;
     busy(SENDING);
     run(
@@ -136,8 +151,7 @@ void FiscalPanel::shift(bool opening) {
 }
 
 void FiscalPanel::close_z() {
-    if (ctx_.dialogs().ask_yes_no(TITLE, "Vergi kassasında növbə bağlansın (Z-hesabat)?"))
-        shift(false);
+    if (ask(TITLE, "Vergi kassasında növbə bağlansın (Z-hesabat)?")) shift(false);
 }
 
 }  // namespace varokan::app

@@ -4,10 +4,14 @@
 // has closed.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "app/screens/fiscal/fiscal_panel.h"
 #include "devices/fiscal/fiscal_amounts.h"
@@ -282,6 +286,57 @@ TEST_F(FiscalPanelTest, AnAdministratorDeletesOneReceiptWithAnAuditRecordOfTheSe
     for (const Record& r : all)
         if (r["sale_id"] == "abcdef123") noted = r["status"] == "del" && r["error"] == "silindi — admin1";
     EXPECT_TRUE(noted);
+}
+
+// Dialogs whose every question closes the panel before it is answered with yes.
+class ClosingDialogs final : public Dialogs {
+  public:
+    std::function<void()> while_asked;
+    void info(const std::string&, const std::string&) override {}
+    void warning(const std::string&, const std::string&) override {}
+    void error(const std::string&, const std::string&) override {}
+    bool ask_yes_no(const std::string&, const std::string&) override {
+        while_asked();
+        return true;
+    }
+    std::optional<bool> ask_yes_no_cancel(const std::string&, const std::string&) override {
+        while_asked();
+        return true;
+    }
+    std::optional<std::string> ask_value(const std::string&, const std::string&,
+                                         const std::string& = "") override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ask_secret(const std::string&, const std::string&,
+                                          const std::string& = "•",
+                                          const std::string& = "") override {
+        return std::nullopt;
+    }
+};
+
+TEST_F(FiscalPanelTest, AYesGivenAfterThePanelClosedDeletesAndSendsNothing) {
+    unsent("s1");
+    unsent("lost", 3, "unknown");
+    FiscalPanel* p = open();
+    auto closing = std::make_unique<ClosingDialogs>();
+    closing->while_asked = [&] { p->close(); };
+    window->set_dialogs(std::move(closing));
+    ASSERT_EQ(p->rows.size(), 2u);
+    const Record unsent_rec = p->rows[0].rec;
+    p->delete_unsent(Records{unsent_rec});
+    EXPECT_EQ(journal().pending().size(), 2u);
+    EXPECT_TRUE(audit_rows().empty());
+
+    p = open();
+    const Record lost = p->rows[1].rec;
+    ASSERT_EQ(lost["status"], "unknown");
+    p->send_one(lost);
+    p = open();
+    p->close_z();
+    loop::wait(600);
+    EXPECT_EQ(held(), 0u);
+    std::lock_guard<std::mutex> hold(reg.lock());
+    EXPECT_EQ(reg.closed, 0);
 }
 
 TEST_F(FiscalPanelTest, DeleteAllTakesTheJournalAsItIsAtTheClickAndNamesTwentyReceipts) {
