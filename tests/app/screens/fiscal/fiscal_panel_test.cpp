@@ -25,6 +25,7 @@
 #include "tests/devices/fiscal/fake_v2_register.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/theme.h"
 
 namespace varokan::app {
 namespace {
@@ -165,6 +166,19 @@ TEST_F(FiscalPanelTest, TheUnsentComeFirstOldestFirstThenTheAcceptedAmongTheNewe
         EXPECT_LE(b->root_x() + b->width(), right) << text(b);
     }
     loop::screenshot("fiscal_panel_lists", p->path());
+}
+
+TEST_F(FiscalPanelTest, TheDarkLookPaintsThePanelInItsOwnColours) {
+    ui::set_appearance_mode("dark");
+    unsent("s1");
+    accepted("s2", 2);
+    FiscalPanel* p = open();
+    EXPECT_EQ(p->cget("fg_color"), window->_bg());
+    EXPECT_EQ(p->rows[1].head->cget("text_color"), window->_text());
+    EXPECT_EQ(p->rows[1].detail->cget("text_color"), window->_muted());
+    EXPECT_NE(window->_bg(), "#f3f4f6");
+    loop::wait(100);
+    loop::screenshot("fiscal_panel_dark", p->path());
 }
 
 TEST_F(FiscalPanelTest, ResendingOneReceiptRegistersItOnceAndRefillsTheList) {
