@@ -6,6 +6,7 @@
 #include "app/fixed_tables/tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/fiscal/fiscal_panel.h"
 #include "app/screens/pos/sale_till.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"
@@ -59,9 +60,7 @@ void SaleTill::_fiscal_badge_refresh() {
                                            {"border_color", look._tint(look._accent(), 0.45)}});
 }
 
-// The fiscal panel has its own module; until it comes, a press on the badge only brings
-// the count of unsent receipts up to date.
-void SaleTill::_fiscal_panel() { _fiscal_badge_refresh(); }
+void SaleTill::_fiscal_panel() { open_fiscal_panel(ctx_); }
 
 // A setting that cannot be read (an offline LAN till without it) gives no key and is
 // not kept, so that it is asked again next time.

@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/net_services.h"
+#include "app/screens/fiscal/fiscal_panel.h"
 #include "app/screens/shifts/shift_host.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"
@@ -30,9 +31,7 @@ class WindowShiftHost final : public ShiftHost {
 
     bool _fiscal_on() override { return w_._fiscal_on(); }
     size_t fiscal_unsent() override { return fiscal::FiscalJournal(data_dir()).pending().size(); }
-    // The fiscal register window has its own module; until it comes, the button shows the
-    // shifts screen again with the unsent count of the moment.
-    void _fiscal_panel() override { w_._navigate("shifts"); }
+    void _fiscal_panel() override { open_fiscal_panel(w_); }
 
     void _fiscal_shift(bool opening) override { w_._fiscal_shift(opening); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/look/colors.h"
+#include "app/screens/fiscal/fiscal_panel.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
@@ -218,6 +219,31 @@ TEST_F(PosHeader, FiscalBadgeCountsUnsentReceiptsAndNoGiftButtonShows) {
         EXPECT_EQ(page()->_fiscal_badge->cget("fg_color"), COLOR_RED);
     }
     EXPECT_EQ(text_of(page()->_fiscal_badge), "🗎  Göndərilməyən: 2");
+}
+
+// A press on the badge opens the fiscal panel, whose refill brings the badge up to date;
+// once the panel closes the badge is refreshed again and the keyboard is back in the till.
+TEST_F(PosHeader, TheBadgeOpensTheFiscalPanelAndItsClosingRefreshesTheBadge) {
+    fiscal_on();
+    open_pos();
+    ASSERT_NE(page()->_fiscal_badge, nullptr);
+    EXPECT_EQ(text_of(page()->_fiscal_badge), "🗎  Vergi ✓");
+    fiscal::FiscalJournal journal(data_dir());
+    journal.log("s-unsent", "sale", "fail", Record::object());
+    page()->_fiscal_badge->invoke();
+    loop::settle();
+    std::vector<FiscalPanel*> panels;
+    for (const auto& child : window->children())
+        if (auto* p = dynamic_cast<FiscalPanel*>(child.get())) panels.push_back(p);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(text_of(panels[0]->status), "⚠ Göndərilməmiş çek: 1");
+    EXPECT_EQ(text_of(page()->_fiscal_badge), "🗎  Göndərilməyən: 1");
+
+    journal.discard({static_cast<int64_t>(number_of(journal.pending()[0]["id"]))});
+    panels[0]->close();
+    EXPECT_TRUE(run_until([&] { return text_of(page()->_fiscal_badge) == "🗎  Vergi ✓"; }, 2000));
+    EXPECT_EQ(count_scheduled("_fiscal_panel_closed", 80), 1);
+    EXPECT_EQ(focus_settled(), page()->search_entry->entry_path());
 }
 
 TEST_F(PosHeader, KioskUserGetsTheTillBarAndNoHomeButton) {

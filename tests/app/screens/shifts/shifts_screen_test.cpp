@@ -4,6 +4,7 @@
 #include "tests/app/screens/shifts/shifts_fixture.h"
 
 #include "app/look/colors.h"
+#include "app/screens/fiscal/fiscal_panel.h"
 #include "app/screens/shift_report/shift_report_window.h"
 #include "tests/app/event_loop.h"
 
@@ -157,6 +158,22 @@ TEST_F(ShiftsScreenTest, FiscalButtonShowsOnlyWithTheRegisterAndCountsUnsentRece
     ASSERT_NE(waiting, nullptr);
     EXPECT_EQ(waiting->cget("fg_color"), COLOR_RED);
     EXPECT_EQ(waiting->cget("text_color"), "#fff");
+}
+
+TEST_F(ShiftsScreenTest, FiscalButtonOpensTheFiscalPanel) {
+    window->fiscal = true;
+    unsent_receipts(2);
+    open_shifts();
+    ui::Button* waiting = button("🗎  Vergi kassası  ·  ⚠ 2 çek göndərilməyib");
+    ASSERT_NE(waiting, nullptr);
+    waiting->invoke();
+    loop::settle();
+    std::vector<FiscalPanel*> panels;
+    for (const auto& child : window->children())
+        if (auto* p = dynamic_cast<FiscalPanel*>(child.get())) panels.push_back(p);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(text_of(panels[0]->status->cget("text")), "⚠ Göndərilməmiş çek: 2");
+    EXPECT_EQ(panels[0]->rows.size(), 2u);
 }
 
 TEST_F(ShiftsScreenTest, ClosedShiftsListTheirStoredFiguresAndDifferences) {
