@@ -8,10 +8,13 @@
 #include "app/main_window.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"
+#include "devices/fiscal/v2_documents.h"
+#include "devices/fiscal/fiscal_amounts.h"
 #include "store/editions.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/receipt_printing_fixture.h"
 #include "tests/app/window_fixture.h"
+#include "tests/devices/fiscal/fake_v2_register.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::app {
@@ -103,6 +106,39 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
     window->store->set_meta("fiscal_on", "");
     window->_fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
     EXPECT_FALSE(settled(1));
+}
+
+TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSalesOwn) {
+    fiscal::testing::FakeV2Register reg;
+    switch_on();
+    window->store->set_meta("fiscal_port", std::to_string(reg.port()));
+    window->store->set_meta("fiscal_pass", "kassa-sirri");
+    const Record sale{{"id", "sale3"}, {"total", 8}, {"payment_method", "Nəğd"},
+                      {"cashier", "Kassir Bir"},
+                      {"items", Record::array({Record{{"product_id", "p1"}, {"name", "Çay"},
+                                                      {"price", 4}, {"quantity", 2}, {"net", 8}}})}};
+    fiscal::FiscalManager& fm = window->_fiscal();
+    ASSERT_TRUE(fm.send("sale3", "sale",
+                        fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr, nullptr,
+                                           nullptr, "Kassir Bir"),
+                        fm.cfg(), "", 8)
+                    .first);
+    Record one = sale["items"];
+    one[0]["quantity"] = 1;
+    one[0]["net"] = 4;
+    const auto refunded_as = [&](const std::string& refund_id) {
+        dialogs->messages.clear();
+        window->_fiscal_refund(refund_id, sale, one);
+        EXPECT_TRUE(settled(1));
+        EXPECT_EQ(dialogs->messages.at(0).rfind("info|Vergi kassası|", 0), 0u) << dialogs->messages.at(0);
+        std::lock_guard<std::mutex> hold(reg.lock());
+        return text_of(reg.documents.back()["data"]["cashier"]);
+    };
+    EXPECT_EQ(refunded_as("sale3-p101500"), "Aysel Quliyeva");
+    window->current_user = Record();  // nobody signed in
+    EXPECT_EQ(refunded_as("sale3-p101530"), "Kassir Bir");
+    EXPECT_EQ(reg.documents_held(), 3u);
+    EXPECT_EQ(reg.faults_seen(), std::vector<std::string>{});
 }
 
 }  // namespace
