@@ -19,7 +19,9 @@ const char* const REFUND_PARENT_MISSING =
 
 namespace {
 
-bool card_method(const std::string& method) { return method == "Kart" || method == "Kartdan karta"; }
+bool card_method(const std::string& method) {
+    return method == "Kart" || method == "Kartdan karta";
+}
 
 struct Shares {
     double card = 0.0;
@@ -80,9 +82,9 @@ FiscalResult FiscalManager::send_refund(const std::string& refund_id, const Reco
         for (const Record& line : lines) qepik += _num(member(line, "itemAmount"));
         const double total = money(qepik / 100.0);
         const Shares s = shares_of(parent_sale, total);
-        const Record doc = azs_doc(lines, nullptr, s.card, s.credit, 0, document_number(refund_id),
-                                   who, text_of(member(cfg, "_dept")),
-                                   text_of(member(*parent_doc, "long_id")));
+        const Record doc =
+            azs_doc(lines, nullptr, s.card, s.credit, 0, document_number(refund_id), who,
+                    text_of(member(cfg, "_dept")), text_of(member(*parent_doc, "long_id")));
         return send(refund_id, "refund", doc, cfg, parent_id, total);
     }
     const Record lines = doc_items(items, vat(cfg), 0);

@@ -205,8 +205,10 @@ Record FakeAzSmart::refund_refusal(const Record& doc) {
     if (refunded_amount_[parent] + amount > sold["amount"].get<int64_t>())
         return answer_of("error", "Refund amount exceeds the sale", 13);
     std::map<std::string, int64_t> sold_qty, asked;
-    for (const Record& line : sold["items"]) sold_qty[text_of(line["itemId"])] += line["itemQty"].get<int64_t>();
-    for (const Record& line : doc["items"]) asked[text_of(line["itemId"])] += line["itemQty"].get<int64_t>();
+    for (const Record& line : sold["items"])
+        sold_qty[text_of(line["itemId"])] += line["itemQty"].get<int64_t>();
+    for (const Record& line : doc["items"])
+        asked[text_of(line["itemId"])] += line["itemQty"].get<int64_t>();
     std::map<std::string, int64_t>& back = refunded_qty_[parent];
     if (refund_lines_checked)
         for (const auto& [item, qty] : asked)

@@ -103,7 +103,8 @@ void FakeV2Register::handle(const httplib::Request& req, httplib::Response& res)
             status_body = own.dump();
         }
         delay = answer_delay_s;
-        const auto own_delay = delay_for.find(member(request["checkData"], "check_type").get<int>());
+        const auto own_delay =
+            delay_for.find(member(request["checkData"], "check_type").get<int>());
         if (own_delay != delay_for.end()) delay = own_delay->second;
     }
     if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));

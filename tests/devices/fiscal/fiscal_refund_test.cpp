@@ -27,7 +27,8 @@ const char* const MERCHANT = "M-2002";
 
 Record line(const std::string& name, double price, double qty, double net,
             const std::string& code = "p") {
-    return {{"product_id", code}, {"name", name}, {"price", price}, {"quantity", qty}, {"net", net}};
+    return {
+        {"product_id", code}, {"name", name}, {"price", price}, {"quantity", qty}, {"net", net}};
 }
 
 // The sale's fiscal document as the register accepted it.
@@ -76,27 +77,48 @@ TEST_F(RefundReceipt, TheCardAndCreditSharesFollowTheRefundsPartOfTheSale) {
     const std::vector<Case> cases = {
         {"a whole card sale",
          {{"total", 50}, {"card_part", 50}, {"credit_part", 0}, {"payment_method", "Kart"}},
-         Record::array({line("Ayaqqabı", 50, 1, 50)}), 0, 50, 0},
+         Record::array({line("Ayaqqabı", 50, 1, 50)}),
+         0,
+         50,
+         0},
         {"20 of a mixed sale of 50",
          {{"total", 50}, {"card_part", 30}, {"credit_part", 10}, {"payment_method", "Qarışıq"}},
-         Record::array({line("Köynək", 20, 1, 20)}), 4, 12, 4},
+         Record::array({line("Köynək", 20, 1, 20)}),
+         4,
+         12,
+         4},
         {"more than the sale: all of its parts",
          {{"total", 10}, {"card_part", 10}, {"payment_method", "Kart"}},
-         Record::array({line("Su", 12, 1, 12)}), 2, 10, 0},
+         Record::array({line("Su", 12, 1, 12)}),
+         2,
+         10,
+         0},
         {"no card part stored, by card",
          {{"total", 8}, {"payment_method", "Kartdan karta"}},
-         Record::array({line("Çay", 4, 2, 8)}), 0, 8, 0},
+         Record::array({line("Çay", 4, 2, 8)}),
+         0,
+         8,
+         0},
         {"no card part stored, in cash",
          {{"total", 8}, {"payment_method", "Nəğd"}},
-         Record::array({line("Çay", 4, 2, 8)}), 8, 0, 0},
+         Record::array({line("Çay", 4, 2, 8)}),
+         8,
+         0,
+         0},
         {"a sale of no total: the refund's own",
          {{"total", 0}, {"card_part", 3}, {"payment_method", "Qarışıq"}},
-         Record::array({line("Çay", 4, 2, 8)}), 5, 3, 0},
+         Record::array({line("Çay", 4, 2, 8)}),
+         5,
+         3,
+         0},
         // Half of 2.05 is 1.025, held in binary just below; the till's rounding takes it to
         // 1.03, as the cashier's card slip shows it, and cash carries the rest of the 2.00.
         {"half of an odd card part, rounded as money",
          {{"total", 4}, {"card_part", 2.05}, {"payment_method", "Qarışıq"}},
-         Record::array({line("Çay", 2, 1, 2)}), 0.97, 1.03, 0},
+         Record::array({line("Çay", 2, 1, 2)}),
+         0.97,
+         1.03,
+         0},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -132,8 +154,11 @@ TEST_F(RefundReceipt, TheCardAndCreditSharesFollowTheRefundsPartOfTheSale) {
 }
 
 TEST_F(RefundReceipt, AnAzSmartRefundPointsToTheSaleAndCarriesItsNumberWithoutDashes) {
-    const Record parent{{"id", "abc123"}, {"total", 10}, {"card_part", 4},
-                        {"payment_method", "Qarışıq"}, {"cashier", "Kassir Bir"}};
+    const Record parent{{"id", "abc123"},
+                        {"total", 10},
+                        {"card_part", 4},
+                        {"payment_method", "Qarışıq"},
+                        {"cashier", "Kassir Bir"}};
     registered(fm.journal(), "abc123", "ok", "link");  // a sale of goods left after a return
     fm.send_refund("abc123-p101502", parent, Record::array({line("Su", 5, 1, 5)}), azs, "");
     const Record doc = sent_document("abc123-p101502");
@@ -153,17 +178,24 @@ class RefundAtTheRegister : public ::testing::Test {
   protected:
     void SetUp() override { fm.set_timeout(1.0); }
     Record v2_cfg() {
-        return {{"fiscal_on", "1"},         {"fiscal_ip", "127.0.0.1"},
+        return {{"fiscal_on", "1"},
+                {"fiscal_ip", "127.0.0.1"},
                 {"fiscal_port", std::to_string(v2.port())},
-                {"fiscal_user", ""},        {"fiscal_pass", "kassa-sirri"},
-                {"fiscal_token", ""},       {"fiscal_vat", "18"},
-                {"fiscal_type", "omnitech"}, {"_dept", "Bərəkət"}};
+                {"fiscal_user", ""},
+                {"fiscal_pass", "kassa-sirri"},
+                {"fiscal_token", ""},
+                {"fiscal_vat", "18"},
+                {"fiscal_type", "omnitech"},
+                {"_dept", "Bərəkət"}};
     }
     Record azs_cfg() {
-        return {{"fiscal_on", "1"},           {"fiscal_ip", "127.0.0.1"},
+        return {{"fiscal_on", "1"},
+                {"fiscal_ip", "127.0.0.1"},
                 {"fiscal_port", std::to_string(azs.port())},
-                {"fiscal_type", "azsmart"},   {"fiscal_merchant", MERCHANT},
-                {"fiscal_tax", ""},           {"_dept", "Bərəkət"}};
+                {"fiscal_type", "azsmart"},
+                {"fiscal_merchant", MERCHANT},
+                {"fiscal_tax", ""},
+                {"_dept", "Bərəkət"}};
     }
     // A mixed sale of 50: tea 3 × 4.00 less 2.00, flour 2 × 5.00 (VAT-free) and a jacket
     // of 30; 20 by card and 10 on credit.
@@ -176,8 +208,11 @@ class RefundAtTheRegister : public ::testing::Test {
                 {"credit_part", 10},
                 {"cashier", "Kassir Bir"},
                 {"items", Record::array({line("Çay", 4, 3, 10, "tea1"),
-                                         Record{{"product_id", "flour"}, {"name", "Un"},
-                                                {"price", 5}, {"quantity", 2}, {"net", 10},
+                                         Record{{"product_id", "flour"},
+                                                {"name", "Un"},
+                                                {"price", 5},
+                                                {"quantity", 2},
+                                                {"net", 10},
                                                 {"vat", 0}},
                                          line("Gödəkçə", 30, 1, 30, "jacket")})}};
     }
@@ -331,9 +366,9 @@ TEST_F(RefundAtTheRegister, AnAzSmartPartialRefundOfTheGoodsLeftGoesAgainstTheFi
     const Record s = sale();
     register_azs(s);
     // The jacket back first; the tea and flour left make a new sale under the same receipt.
-    ASSERT_TRUE(fm.send_refund("a1b2c3d4e5f6-p090000", s, Record::array({s["items"][2]}),
-                               azs_cfg(), "")
-                    .first);
+    ASSERT_TRUE(
+        fm.send_refund("a1b2c3d4e5f6-p090000", s, Record::array({s["items"][2]}), azs_cfg(), "")
+            .first);
     fm.journal().link("bbbbbbbbbbbb", "a1b2c3d4e5f6");
     Record left = s;
     left["id"] = "bbbbbbbbbbbb";
@@ -344,7 +379,8 @@ TEST_F(RefundAtTheRegister, AnAzSmartPartialRefundOfTheGoodsLeftGoesAgainstTheFi
     Record tea = s["items"][0];
     tea["quantity"] = 2;
     tea["net"] = 6.67;
-    const auto r = fm.send_refund("bbbbbbbbbbbb-p093015", left, Record::array({tea}), azs_cfg(), "");
+    const auto r =
+        fm.send_refund("bbbbbbbbbbbb-p093015", left, Record::array({tea}), azs_cfg(), "");
     ASSERT_TRUE(r.first) << r.second;
     const Record doc = azs.requests().back().record;
     EXPECT_EQ(doc["parentDocID"], "FZ1x9");
@@ -356,9 +392,11 @@ TEST_F(RefundAtTheRegister, AnAzSmartPartialRefundOfTheGoodsLeftGoesAgainstTheFi
     EXPECT_EQ(doc["payments"]["creditAmount"], 0);
     // One more tea than the receipt has left is refused by the register.
     tea["net"] = 3.33;
-    const auto over = fm.send_refund("bbbbbbbbbbbb-p093100", left, Record::array({tea}), azs_cfg(), "");
+    const auto over =
+        fm.send_refund("bbbbbbbbbbbb-p093100", left, Record::array({tea}), azs_cfg(), "");
     EXPECT_FALSE(over.first);
-    EXPECT_NE(over.second.find("Refunded item is not in the sale"), std::string::npos) << over.second;
+    EXPECT_NE(over.second.find("Refunded item is not in the sale"), std::string::npos)
+        << over.second;
 }
 
 TEST_F(RefundAtTheRegister, AnAcceptedRefundIsNeverSentOrBuiltAgain) {
@@ -370,8 +408,10 @@ TEST_F(RefundAtTheRegister, AnAcceptedRefundIsNeverSentOrBuiltAgain) {
     // Asked again, even with lines no document could be made of: the register's answer.
     Record broken = items;
     broken[0]["net"] = 99;  // above its price × quantity
-    EXPECT_EQ(fm.send_refund("a1b2c3d4e5f6-r", s, broken, v2_cfg(), ""), (FiscalResult{true, "S2"}));
-    EXPECT_EQ(fm.send_refund("a1b2c3d4e5f6-r", s, items, azs_cfg(), ""), (FiscalResult{true, "S2"}));
+    EXPECT_EQ(fm.send_refund("a1b2c3d4e5f6-r", s, broken, v2_cfg(), ""),
+              (FiscalResult{true, "S2"}));
+    EXPECT_EQ(fm.send_refund("a1b2c3d4e5f6-r", s, items, azs_cfg(), ""),
+              (FiscalResult{true, "S2"}));
     EXPECT_EQ(v2.count(CT_REFUND), 1);
     EXPECT_TRUE(azs.requests().empty());
     EXPECT_EQ(v2.documents_held(), 2u);

@@ -30,9 +30,9 @@ class RegisterDay : public ::testing::Test {
         EXPECT_EQ(azs.faults(), std::vector<std::string>{});
     }
     Record v2_cfg() {
-        return {{"fiscal_ip", "127.0.0.1"},     {"fiscal_port", std::to_string(v2.port())},
-                {"fiscal_user", ""},            {"fiscal_pass", "kassa-sirri"},
-                {"fiscal_token", ""},           {"fiscal_type", ""}};
+        return {{"fiscal_ip", "127.0.0.1"}, {"fiscal_port", std::to_string(v2.port())},
+                {"fiscal_user", ""},        {"fiscal_pass", "kassa-sirri"},
+                {"fiscal_token", ""},       {"fiscal_type", ""}};
     }
     Record azs_cfg() {
         return {{"fiscal_ip", "127.0.0.1"},
@@ -76,14 +76,17 @@ TEST_F(RegisterDay, TheApiV2ShiftOpensAndItsZReportCountsTheShiftsDocuments) {
                                  {"password", "kassa-sirri"}}));
     EXPECT_EQ(opens[0], (Record{{"checkData", {{"check_type", 15}}}, {"access_token", "tok-1"}}));
 
-    const Record lines = doc_items(Record::array({Record{{"name", "Çay"}, {"quantity", 2}, {"price", 4}}}), 18);
+    const Record lines =
+        doc_items(Record::array({Record{{"name", "Çay"}, {"quantity", 2}, {"price", 4}}}), 18);
     ASSERT_TRUE(fm.send("s1", "sale", build_sale(lines, 8, nullptr, nullptr, nullptr, "Aysel"),
                         v2_cfg(), "", 8)
                     .first);
     const Record parent = *fm.journal().doc_of("s1", "sale");
-    const Record back = doc_items(Record::array({Record{{"name", "Çay"}, {"quantity", 1}, {"price", 4}}}), 18, 0);
-    ASSERT_TRUE(fm.send("s1-r", "refund", build_refund(back, nullptr, nullptr, nullptr, "Aysel", parent),
-                        v2_cfg(), "s1", 4)
+    const Record back =
+        doc_items(Record::array({Record{{"name", "Çay"}, {"quantity", 1}, {"price", 4}}}), 18, 0);
+    ASSERT_TRUE(fm.send("s1-r", "refund",
+                        build_refund(back, nullptr, nullptr, nullptr, "Aysel", parent), v2_cfg(),
+                        "s1", 4)
                     .first);
 
     ASSERT_EQ(fm.close_shift(v2_cfg()), CLOSED);
@@ -110,14 +113,14 @@ TEST_F(RegisterDay, TheAzSmartShiftOpensAndItsZReportCountsTheShiftsDocuments) {
     EXPECT_EQ(requests[0].record, (Record{{"employeeName", "Kassir"}}));
     EXPECT_EQ(requests[2].record, (Record{{"employeeName", "Kassir"}}));
     EXPECT_EQ(azs.z_reports(),
-              (std::vector<Record>{Record{{"zNumber", 1}, {"docCount", 1}, {"saleAmount", 150},
-                                          {"refundAmount", 0}}}));
+              (std::vector<Record>{Record{
+                  {"zNumber", 1}, {"docCount", 1}, {"saleAmount", 150}, {"refundAmount", 0}}}));
     EXPECT_FALSE(azs.shift_open);
     // The next day's shift starts with no documents.
     ASSERT_EQ(fm.open_shift(azs_cfg()), OPENED);
     ASSERT_EQ(fm.close_shift(azs_cfg()), CLOSED);
-    EXPECT_EQ(azs.z_reports().back(), (Record{{"zNumber", 2}, {"docCount", 0}, {"saleAmount", 0},
-                                              {"refundAmount", 0}}));
+    EXPECT_EQ(azs.z_reports().back(),
+              (Record{{"zNumber", 2}, {"docCount", 0}, {"saleAmount", 0}, {"refundAmount", 0}}));
 }
 
 TEST_F(RegisterDay, ARegisterThatAnswersTooLateIsAFailureWithinTheTimeLimit) {
@@ -126,8 +129,8 @@ TEST_F(RegisterDay, ARegisterThatAnswersTooLateIsAFailureWithinTheTimeLimit) {
         v2.delay_for[CT_CLOSE] = 1.6;
     }
     azs.delay_ms_for["/Open_shift"] = 1600;
-    for (const auto& [what, result] :
-         {std::pair{"API v2 Z", fm.close_shift(v2_cfg())}, std::pair{"AzSmart opening", fm.open_shift(azs_cfg())}}) {
+    for (const auto& [what, result] : {std::pair{"API v2 Z", fm.close_shift(v2_cfg())},
+                                       std::pair{"AzSmart opening", fm.open_shift(azs_cfg())}}) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(result.first);
         EXPECT_FALSE(result.second.empty());

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "devices/fiscal/fiscal_amounts.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"
 #include "devices/fiscal/v2_documents.h"
-#include "devices/fiscal/fiscal_amounts.h"
 #include "store/editions.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/receipt_printing_fixture.h"
@@ -93,8 +93,8 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
               std::string("Vergi kassası|⚠ Qaytarma çeki\nvergi kassasına GÖNDƏRİLMƏDİ.\n\n") +
                   fiscal::REFUND_PARENT_MISSING +
                   "\n\nSatış yadda saxlanıb. Aparatı yoxlayın (işıq, şəbəkə, növbə) və «Təkrar» "
-                  "basın.\nİndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən vaxt "
-                  "göndərin.");
+                  "basın.\nİndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən "
+                  "vaxt göndərin.");
 
     fiscal::FiscalJournal(data_dir()).mark_skip("gift1");
     retry_questions.clear();
@@ -113,14 +113,18 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
     switch_on();
     window->store->set_meta("fiscal_port", std::to_string(reg.port()));
     window->store->set_meta("fiscal_pass", "kassa-sirri");
-    const Record sale{{"id", "sale3"}, {"total", 8}, {"payment_method", "Nəğd"},
-                      {"cashier", "Kassir Bir"},
-                      {"items", Record::array({Record{{"product_id", "p1"}, {"name", "Çay"},
-                                                      {"price", 4}, {"quantity", 2}, {"net", 8}}})}};
+    const Record sale{
+        {"id", "sale3"},
+        {"total", 8},
+        {"payment_method", "Nəğd"},
+        {"cashier", "Kassir Bir"},
+        {"items",
+         Record::array({Record{
+             {"product_id", "p1"}, {"name", "Çay"}, {"price", 4}, {"quantity", 2}, {"net", 8}}})}};
     fiscal::FiscalManager& fm = window->_fiscal();
     ASSERT_TRUE(fm.send("sale3", "sale",
-                        fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr, nullptr,
-                                           nullptr, "Kassir Bir"),
+                        fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
+                                           nullptr, nullptr, "Kassir Bir"),
                         fm.cfg(), "", 8)
                     .first);
     Record one = sale["items"];
@@ -130,7 +134,8 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
         dialogs->messages.clear();
         window->_fiscal_refund(refund_id, sale, one);
         EXPECT_TRUE(settled(1));
-        EXPECT_EQ(dialogs->messages.at(0).rfind("info|Vergi kassası|", 0), 0u) << dialogs->messages.at(0);
+        EXPECT_EQ(dialogs->messages.at(0).rfind("info|Vergi kassası|", 0), 0u)
+            << dialogs->messages.at(0);
         std::lock_guard<std::mutex> hold(reg.lock());
         return text_of(reg.documents.back()["data"]["cashier"]);
     };

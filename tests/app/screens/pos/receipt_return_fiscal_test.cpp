@@ -23,10 +23,10 @@ class ReceiptReturnFiscal : public PosTest {
             std::lock_guard<std::mutex> hold(reg.lock());
             reg.refund_lines_checked = true;
         }
-        for (const auto& [key, value] :
-             {std::pair{"fiscal_on", std::string("1")}, std::pair{"fiscal_ip", std::string("127.0.0.1")},
-              std::pair{"fiscal_port", std::to_string(reg.port())},
-              std::pair{"fiscal_pass", std::string("kassa-sirri")}})
+        for (const auto& [key, value] : {std::pair{"fiscal_on", std::string("1")},
+                                         std::pair{"fiscal_ip", std::string("127.0.0.1")},
+                                         std::pair{"fiscal_port", std::to_string(reg.port())},
+                                         std::pair{"fiscal_pass", std::string("kassa-sirri")}})
             store().set_meta(key, value);
         open_shift();
         shift = varokan::text_of(store().open_shift_for("admin1")["id"]);
@@ -34,18 +34,24 @@ class ReceiptReturnFiscal : public PosTest {
     }
     // Two milk and one tea, 5.00 in cash and 3.60 by card, registered at the register.
     Record sell_registered() {
-        const Record items = Record::array(
-            {Record{{"product_id", milk}, {"name", "Süd 1 L"}, {"price", 2.35}, {"quantity", 2},
-                    {"barcode", "4760001000028"}},
-             Record{{"product_id", tea}, {"name", "Çay Azərçay 100 q"}, {"price", 3.9}, {"quantity", 1},
-                    {"barcode", "4760001000035"}}});
-        const Record made = store().add_sale(items, 8.6, "Qarışıq", "Aysel Quliyeva", "admin1", shift,
-                                             Record{{"cash_part", 5.0}, {"card_part", 3.6}});
+        const Record items = Record::array({Record{{"product_id", milk},
+                                                   {"name", "Süd 1 L"},
+                                                   {"price", 2.35},
+                                                   {"quantity", 2},
+                                                   {"barcode", "4760001000028"}},
+                                            Record{{"product_id", tea},
+                                                   {"name", "Çay Azərçay 100 q"},
+                                                   {"price", 3.9},
+                                                   {"quantity", 1},
+                                                   {"barcode", "4760001000035"}}});
+        const Record made = store().add_sale(items, 8.6, "Qarışıq", "Aysel Quliyeva", "admin1",
+                                             shift, Record{{"cash_part", 5.0}, {"card_part", 3.6}});
         const Record sale = store().get_sale(made["id"]);
         fiscal::FiscalManager& fm = window->_fiscal();
         const Record lines = fiscal::doc_items(sale["items"], 18, 1);
-        const Record doc = fiscal::build_sale(lines, sale["total"], sale["cash_part"],
-                                              sale["card_part"], sale["credit_part"], sale["cashier"]);
+        const Record doc =
+            fiscal::build_sale(lines, sale["total"], sale["cash_part"], sale["card_part"],
+                               sale["credit_part"], sale["cashier"]);
         EXPECT_TRUE(fm.send(varokan::text_of(sale["id"]), "sale", doc, fm.cfg(), "", 8.6).first);
         return sale;
     }
@@ -73,7 +79,8 @@ class ReceiptReturnFiscal : public PosTest {
     // The journal's accepted refund of `parent`, once the register has taken it.
     std::optional<Record> accepted_refund(const std::string& parent) {
         for (const Record& r : fiscal::FiscalJournal(data_dir()).recent(100))
-            if (r["kind"] == "refund" && r["status"] == "ok" && r["parent_sale_id"] == parent) return r;
+            if (r["kind"] == "refund" && r["status"] == "ok" && r["parent_sale_id"] == parent)
+                return r;
         return std::nullopt;
     }
     bool told(const std::string& message) {
@@ -89,13 +96,18 @@ class ReceiptReturnFiscal : public PosTest {
     std::string shift;
 };
 
-TEST_F(ReceiptReturnFiscal, TheReturnedTeaReachesTheRegisterAgainstTheReceiptAndTheJournalTiesTheRest) {
+TEST_F(ReceiptReturnFiscal,
+       TheReturnedTeaReachesTheRegisterAgainstTheReceiptAndTheJournalTiesTheRest) {
     const Record sale = sell_registered();
     const std::string old_id = varokan::text_of(sale["id"]);
     return_line(sale, 1);  // the tea
-    ASSERT_TRUE(run_until([&] { return told("info|Vergi kassası|Qaytarma çeki vergi kassasından "
-                                            "vuruldu.\nFiskal ID: S2"); },
-                          5000, 5));
+    ASSERT_TRUE(run_until(
+        [&] {
+            return told(
+                "info|Vergi kassası|Qaytarma çeki vergi kassasından "
+                "vuruldu.\nFiskal ID: S2");
+        },
+        5000, 5));
     EXPECT_EQ(text_of(page()->scan_msg), "✓ Qaytarma çeki vuruldu — fiskal ID S2");
     picture("receipt_return_fiscal_refund");
 
@@ -146,8 +158,8 @@ TEST_F(ReceiptReturnFiscal, TheReturnedTeaReachesTheRegisterAgainstTheReceiptAnd
     // One milk of the kept sale goes back in turn: against the first receipt as well.
     dialogs->messages.clear();
     return_line(fresh, 0, "1");
-    ASSERT_TRUE(run_until([&] { return accepted_refund(varokan::text_of(fresh["id"])).has_value(); },
-                          5000, 5));
+    ASSERT_TRUE(run_until(
+        [&] { return accepted_refund(varokan::text_of(fresh["id"])).has_value(); }, 5000, 5));
     const Record again = last_document()["tokenData"]["parameters"]["data"];
     EXPECT_EQ(again["parentDocument"], "LONG-1");
     EXPECT_EQ(again["items"][0]["itemCode"], "4760001000028");

@@ -19,10 +19,10 @@ class ShiftFiscalDay : public ShiftsTest {
     void SetUp() override {
         ShiftsTest::SetUp();
         window->fiscal = true;
-        for (const auto& [key, value] :
-             {std::pair{"fiscal_on", std::string("1")}, std::pair{"fiscal_ip", std::string("127.0.0.1")},
-              std::pair{"fiscal_port", std::to_string(reg.port())},
-              std::pair{"fiscal_pass", std::string("kassa-sirri")}})
+        for (const auto& [key, value] : {std::pair{"fiscal_on", std::string("1")},
+                                         std::pair{"fiscal_ip", std::string("127.0.0.1")},
+                                         std::pair{"fiscal_port", std::to_string(reg.port())},
+                                         std::pair{"fiscal_pass", std::string("kassa-sirri")}})
             store().set_meta(key, value);
         std::lock_guard<std::mutex> hold(reg.lock());
         reg.shift_open = false;
@@ -39,8 +39,8 @@ class ShiftFiscalDay : public ShiftsTest {
     void sell_registered(const std::string& shift_id, double total) {
         const Record sale = store().get_sale(sell(shift_id, total)["id"]);
         fiscal::FiscalManager& fm = window->_fiscal();
-        const Record doc = fiscal::build_sale(fiscal::doc_items(sale["items"], 18, 1), sale["total"],
-                                              sale["cash_part"], sale["card_part"],
+        const Record doc = fiscal::build_sale(fiscal::doc_items(sale["items"], 18, 1),
+                                              sale["total"], sale["cash_part"], sale["card_part"],
                                               sale["credit_part"], sale["cashier"]);
         ASSERT_TRUE(fm.send(text_of(sale["id"]), "sale", doc, fm.cfg(), "", total).first);
     }
@@ -69,20 +69,23 @@ TEST_F(ShiftFiscalDay, TheShiftOpensTheRegistersDayAndItsCloseMakesTheZAfterTheU
 
     // A sale the register took, and one that never reached it.
     sell_registered(text_of(shift["id"]), 12.5);
-    fiscal::FiscalJournal(dir.path().string()).log("lost1", "sale", "fail", nullptr, nullptr, "timed out");
+    fiscal::FiscalJournal(dir.path().string())
+        .log("lost1", "sale", "fail", nullptr, nullptr, "timed out");
 
     dialogs->values = {std::string("12.5"), std::nullopt};  // the count; no safe deposit
-    dialogs->answers = {true};                               // closed all the same
+    dialogs->answers = {true};                              // closed all the same
     open_shifts();
     press("⏹  Növbəni bağla (Z hesabat)");
     ASSERT_EQ(dialogs->questions.size(), 1u);
-    EXPECT_EQ(dialogs->questions[0],
-              "Vergi kassası|Vergi kassasına göndərilməmiş 1 çek var.\n\nNövbəni bağlamazdan əvvəl "
-              "onları göndərmək lazımdır (Servis → Vergi kassası → «Vurulmamış çeklər»).\n\nYenə də "
-              "bağlansın?");
+    EXPECT_EQ(
+        dialogs->questions[0],
+        "Vergi kassası|Vergi kassasına göndərilməmiş 1 çek var.\n\nNövbəni bağlamazdan əvvəl "
+        "onları göndərmək lazımdır (Servis → Vergi kassası → «Vurulmamış çeklər»).\n\nYenə də "
+        "bağlansın?");
     EXPECT_EQ(shift_row(text_of(shift["id"]))["status"], "closed");
-    ASSERT_TRUE(run_until([&] { return told("info|Vergi kassası|Vergi kassasında növbə bağlandı (Z-hesabat)"); },
-                          3000, 5));
+    ASSERT_TRUE(run_until(
+        [&] { return told("info|Vergi kassası|Vergi kassasında növbə bağlandı (Z-hesabat)"); },
+        3000, 5));
     let_rebuild_run();
     loop::wait(400);  // the Z report's window is drawn
     loop::screenshot("shift_closed_with_register_z", "");
