@@ -318,6 +318,8 @@ class MainWindow : public ui::RootWindow,
     void _fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
                              const Record& items, const std::string& cashier);
     void _fiscal_retry_all();
+    // A short fiscal notice on the sale screen's message line (success or progress when `ok`).
+    void _fiscal_msg(bool ok, const std::string& text);
     // The retry question of `_fiscal_fail_dialog` (title, message; true for "Retry"): the
     // message box unless a test answers it.
     std::function<bool(const std::string&, const std::string&)> _fiscal_retry_question;

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "app/background/background_work.h"
-#include "app/cash_desk/fiscal_refund_document.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
@@ -126,7 +125,7 @@ void MainWindow::_fiscal_send_refund(const std::string& refund_id, const Record&
     _fiscal_run(
         [refund_id, parent_sale, items, cashier](fiscal::FiscalManager& fm, const Record& cfg) {
             const fiscal::FiscalResult r =
-                send_refund_receipt(fm, refund_id, parent_sale, items, cfg, cashier);
+                fm.send_refund(refund_id, parent_sale, items, cfg, cashier);
             return result_pair(r.first, r.second);
         },
         [this](const Record& answer) {
@@ -135,7 +134,7 @@ void MainWindow::_fiscal_send_refund(const std::string& refund_id, const Record&
                 _fiscal_fail_dialog("Qaytarma çeki", text);
                 return;
             }
-            till()._flash("✓ Qaytarma çeki vuruldu — fiskal ID " + text, COLOR_EMERALD);
+            _fiscal_msg(true, "✓ Qaytarma çeki vuruldu — fiskal ID " + text);
             dialogs().info(FISCAL_TITLE,
                            "Qaytarma çeki vergi kassasından vuruldu.\nFiskal ID: " + text);
         });

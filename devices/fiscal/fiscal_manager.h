@@ -63,6 +63,9 @@ class RegisterClient {
 // What a register job shows: success, and the text (a fiscal id, a note or an error).
 using FiscalResult = std::pair<bool, std::string>;
 
+// The answer to a refund of a sale that never reached the register.
+extern const char* const REFUND_PARENT_MISSING;
+
 class FiscalManager {
   public:
     // Opens (creating when missing) the journal `fiscal.db` in `data_dir`; raises when it
@@ -117,6 +120,17 @@ class FiscalManager {
     // that fails passes to the caller.
     FiscalResult send(const std::string& sale_id, const std::string& kind, const Record& params,
                       const Record& cfg, const std::string& parent = "", double total = 0);
+    // Sends the refund `refund_id` of `parent_sale` with the refunded lines `items` (their
+    // quantities and `net` amounts of the returned part) as cashier `cashier` (the parent's
+    // cashier when empty), tied to the parent's accepted fiscal document (fiscal_refund.cpp).
+    // The card and credit shares are the parent's in the refund's proportion of it, rounded
+    // as money; cash is what they leave of the refund's total. A refund that has an accepted
+    // document answers with it and nothing is sent or built; a parent without an accepted
+    // document is answered (false, REFUND_PARENT_MISSING) and nothing is journalled. An
+    // error while building the document passes to the caller, with nothing journalled.
+    FiscalResult send_refund(const std::string& refund_id, const Record& parent_sale,
+                             const Record& items, const Record& cfg,
+                             const std::string& cashier = "");
     // Sends an unsent journal record again, its stored document unchanged. A record of
     // unknown fate goes out only when the operator has confirmed that the register does not
     // hold it (`confirmed`); a sale and kind that already has an accepted document, or a

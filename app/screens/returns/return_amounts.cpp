@@ -44,6 +44,18 @@ std::vector<Share> shares_of(const Record& items, const Record& qty) {
     return out;
 }
 
+// A box line goes to the fiscal register as boxes at the box price (`fiscal`): its returned
+// part is that share of the boxes, taken up to the next thousandth of a box (the register's
+// quantity step), so that the boxes at the box price never come to less than the amount paid
+// back. The share is read to 6 decimals first, so a whole number of boxes stays whole.
+void share_boxes(Record& line, double f) {
+    Record& box = line["fiscal"];
+    if (!box.is_object() || f >= 1.0) return;
+    const double boxes = number_of(member(box, "qty"));
+    if (!(boxes > 0)) return;
+    box["qty"] = std::ceil(round_places(boxes * f * 1000, 6)) / 1000;
+}
+
 }  // namespace
 
 double return_line_amount(const Record& line) {
@@ -110,6 +122,7 @@ Record refunded_lines(const Record& items, const Record& qty) {
         Record line = items[s.index];
         line["quantity"] = round_places(s.q, 3);
         line["net"] = money(return_line_amount(items[s.index]) * s.f);
+        if (line.contains("fiscal")) share_boxes(line, s.f);
         out.push_back(std::move(line));
     }
     return out;

@@ -51,7 +51,8 @@ bool any_returned(const Record& qty);
 
 // The refunded part of each line asked back (quantity above 0, stored quantity neither 0
 // nor empty), in line order: a copy of the line with `quantity` the returned quantity and
-// `net` its share of the line amount. The fiscal register takes these.
+// `net` its share of the line amount; a box line's boxes for the register (`fiscal` `qty`)
+// are the same share of its boxes, up to the next thousandth. The fiscal register takes these.
 Record refunded_lines(const Record& items, const Record& qty);
 // The same lines for the return receipt: quantity, net and discount as negative shares.
 Record return_lines(const Record& items, const Record& qty);

@@ -90,8 +90,9 @@ FakeAzSmart::FakeAzSmart(std::string merchant)
         int status = 200;
         std::string out;
         answer(req.path, req.get_header_value("Content-type"), req.body, status, out);
-        if (answer_delay_ms > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(answer_delay_ms.load()));
+        const auto own = delay_ms_for.find(req.path);
+        const int delay = own != delay_ms_for.end() ? own->second : answer_delay_ms.load();
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         res.status = status;
         res.set_content(out, "application/json");
     };
@@ -158,7 +159,7 @@ Record FakeAzSmart::handle(const std::string& path, const Record& rec,
             return opening ? answer_of("error", "Shift is already opened", 3)
                            : answer_of("error", "Növbə bağlıdır", 5);
         shift_open = opening;
-        return answer_of("success", opening ? "Shift opened" : "Z report printed");
+        return opening ? answer_of("success", "Shift opened") : close_with_z();
     }
     return register_document(path, rec, faults);
 }
@@ -177,18 +178,62 @@ Record FakeAzSmart::register_document(const std::string& path, const Record& doc
     for (auto& [k, v] : doc["payments"].items()) paid += v.get<int64_t>();
     if (lines != doc["amount"]) faults.push_back("amount is not the sum of the lines");
     if (paid != doc["amount"]) faults.push_back("payments do not add up to the amount");
-    if (refund &&
-        std::find(fiscal_ids_.begin(), fiscal_ids_.end(), doc["parentDocID"]) == fiscal_ids_.end())
+    if (refund && !sales_.count(text_of(doc["parentDocID"])))
         return answer_of("error", "Parent document not found", 12);
     if (!faults.empty()) return answer_of("error", "Amounts do not agree", 9);
     if (!shift_open) return answer_of("error", "Növbə bağlıdır", 5);
     if (!refusal.empty()) return answer_of("error", refusal, 7);
+    if (refund) {
+        const Record refused = refund_refusal(doc);
+        if (!refused.is_null()) return refused;
+    }
     const std::string id = "FZ" + std::to_string(fiscal_ids_.size() + 1) + "x9";
     fiscal_ids_.push_back(id);
+    if (!refund) sales_[id] = doc;
+    ++shift_docs_;
+    (refund ? shift_refunds_ : shift_sales_) += doc["amount"].get<int64_t>();
     return {{"status", "success"},
             {"fiscalID", id},
             {"fiscalNum", fiscal_ids_.size()},
             {"documentID", 500 + fiscal_ids_.size()}};
+}
+
+Record FakeAzSmart::refund_refusal(const Record& doc) {
+    const std::string parent = text_of(doc["parentDocID"]);
+    const Record& sold = sales_[parent];
+    const int64_t amount = doc["amount"].get<int64_t>();
+    if (refunded_amount_[parent] + amount > sold["amount"].get<int64_t>())
+        return answer_of("error", "Refund amount exceeds the sale", 13);
+    std::map<std::string, int64_t> sold_qty, asked;
+    for (const Record& line : sold["items"])
+        sold_qty[text_of(line["itemId"])] += line["itemQty"].get<int64_t>();
+    for (const Record& line : doc["items"])
+        asked[text_of(line["itemId"])] += line["itemQty"].get<int64_t>();
+    std::map<std::string, int64_t>& back = refunded_qty_[parent];
+    if (refund_lines_checked)
+        for (const auto& [item, qty] : asked)
+            if (!sold_qty.count(item) || back[item] + qty > sold_qty[item])
+                return answer_of("error", "Refunded item is not in the sale: " + item, 14);
+    refunded_amount_[parent] += amount;
+    for (const auto& [item, qty] : asked) back[item] += qty;
+    return nullptr;
+}
+
+Record FakeAzSmart::close_with_z() {
+    const Record z{{"zNumber", static_cast<int64_t>(z_reports_.size() + 1)},
+                   {"docCount", shift_docs_},
+                   {"saleAmount", shift_sales_},
+                   {"refundAmount", shift_refunds_}};
+    z_reports_.push_back(z);
+    shift_docs_ = shift_sales_ = shift_refunds_ = 0;
+    Record answer = answer_of("success", "Z report printed");
+    answer["zReport"] = z;
+    return answer;
+}
+
+std::vector<Record> FakeAzSmart::z_reports() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return z_reports_;
 }
 
 std::vector<FakeAzSmart::Request> FakeAzSmart::requests() const {

@@ -103,6 +103,9 @@ void FakeV2Register::handle(const httplib::Request& req, httplib::Response& res)
             status_body = own.dump();
         }
         delay = answer_delay_s;
+        const auto own_delay =
+            delay_for.find(member(request["checkData"], "check_type").get<int>());
+        if (own_delay != delay_for.end()) delay = own_delay->second;
     }
     if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
     res.status = status;
@@ -206,7 +209,9 @@ Record FakeV2Register::answer(const Record& request) {
         if (!shift_open) return code_answer(6, "Növbə bağlıdır");
         shift_open = false;
         ++closed;
-        return code_answer(0, "Z-hesabat");
+        Record z = code_answer(0, "Z-hesabat");
+        z["z_report"] = z_report();
+        return z;
     }
     return answer_document(request, type == 100);
 }
@@ -218,20 +223,62 @@ Record FakeV2Register::answer_document(const Record& request, bool refund) {
         return code_answer(7, "Sənəd qəbul edilmədi");
     }
     const Record& params = request["tokenData"]["parameters"];
+    const Record& data = member(params, "data");
     if (refund) {
-        const Record parent = member(member(params, "data"), "parentDocument");
-        bool known = false;
-        for (size_t i = 0; i < documents.size(); ++i)
-            if (parent == "LONG-" + std::to_string(i + 1)) known = true;
-        if (!known) return code_answer(8, "Əsas sənəd tapılmadı");
+        const Record refusal = refund_refusal(data);
+        if (!refusal.is_null()) return refusal;
     }
     documents.push_back(params);
+    ++shift_documents_;
+    (refund ? shift_refunds_ : shift_sales_) += _num(member(data, "sum"));
     const int n = static_cast<int>(documents.size());
     return Record{{"code", 0},
                   {"message", "OK"},
                   {"long_id", "LONG-" + std::to_string(n)},
                   {"short_id", "S" + std::to_string(n)},
                   {"document_number", n}};
+}
+
+Record FakeV2Register::refund_refusal(const Record& data) {
+    const std::string parent = text_of(member(data, "parentDocument"));
+    size_t at = documents.size();
+    for (size_t i = 0; i < documents.size(); ++i)
+        if (parent == "LONG-" + std::to_string(i + 1)) at = i;
+    if (at == documents.size() || documents[at]["doc_type"] != "sale")
+        return code_answer(8, "Əsas sənəd tapılmadı");
+    const std::string number = std::to_string(at + 1);
+    if (member(data, "refund_document_number") != number ||
+        member(data, "refund_short_document_id") != "S" + number)
+        fault("refund references " + data.dump());
+    const Record& sold = documents[at]["data"];
+    const double sum = member(data, "sum").get<double>();
+    if (refunded_sum_[parent] + sum > sold["sum"].get<double>() + 0.001)
+        return code_answer(9, "Qaytarma məbləği satışın qalığından çoxdur");
+    std::map<std::string, double> sold_qty;
+    for (const Record& line : sold["items"])
+        sold_qty[text_of(line["itemCode"])] += line["itemQuantity"].get<double>();
+    std::map<std::string, double>& back = refunded_qty_[parent];
+    std::map<std::string, double> asked;
+    for (const Record& line : data["items"])
+        asked[text_of(line["itemCode"])] += line["itemQuantity"].get<double>();
+    if (refund_lines_checked)
+        for (const auto& [code, qty] : asked)
+            if (!sold_qty.count(code) || back[code] + qty > sold_qty[code] + 1e-9)
+                return code_answer(10, "Qaytarılan mal satışda yoxdur: " + code);
+    refunded_sum_[parent] += sum;
+    for (const auto& [code, qty] : asked) back[code] += qty;
+    return nullptr;
+}
+
+Record FakeV2Register::z_report() {
+    Record z{{"z_number", closed},
+             {"documents", shift_documents_},
+             {"sales", _money(shift_sales_)},
+             {"refunds", _money(shift_refunds_)}};
+    z_reports.push_back(z);
+    shift_documents_ = 0;
+    shift_sales_ = shift_refunds_ = 0.0;
+    return z;
 }
 
 }  // namespace varokan::fiscal::testing

@@ -14,7 +14,7 @@
 namespace varokan::fiscal {
 namespace {
 
-const std::string INSTALLATION = std::string(64, 'a');
+const std::string MANAGER_INSTALLATION = std::string(64, 'a');
 
 using testing::MemoryMeta;
 
@@ -31,7 +31,7 @@ class Manager : public ::testing::Test {
 
     testing::TempFolder dir;
     std::shared_ptr<MemoryMeta> meta = std::make_shared<MemoryMeta>();
-    FiscalManager manager{meta, dir.path(), INSTALLATION};
+    FiscalManager manager{meta, dir.path(), MANAGER_INSTALLATION};
 };
 
 TEST_F(Manager, NothingStoredMeansNoRegister) {

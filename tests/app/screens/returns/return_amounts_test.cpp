@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/fiscal/fiscal_amounts.h"
 #include "store/clock.h"
 
 namespace varokan::app {
@@ -108,6 +109,39 @@ TEST(ReturnAmounts, TheStoreGetsEveryLineAndTheRegisterTheReturnedShares) {
     const Record whole = refunded_lines(Record::array({line("Un", 4.0, 2)}), Record{{"0", 2.0000000005}});
     EXPECT_EQ(whole[0]["quantity"], 2.0);
     EXPECT_EQ(whole[0]["net"], 8.0);
+}
+
+TEST(ReturnAmounts, APartOfABoxLineGoesToTheRegisterAsThatShareOfItsBoxes) {
+    // Boxes of `per_box` pieces at 7.94 a box: `boxes` of them sold, the pieces counted.
+    const auto box_line = [](int boxes, int per_box) {
+        Record l = line("Su qutusu", 7.94 / per_box, boxes * per_box, 7.94 * boxes);
+        l["fiscal"] = Record{{"qty", boxes}, {"price", 7.94}};
+        return l;
+    };
+    struct Case {
+        int boxes, per_box;
+        const char* back;  // pieces returned
+        double box_qty, net;
+    };
+    for (const Case& c : {Case{2, 10, "10", 1.0, 7.94}, Case{2, 10, "5", 0.5, 3.97},
+                          Case{2, 10, "20", 2.0, 15.88}, Case{3, 10, "1", 0.1, 0.79},
+                          // A third of a box is a little more than 0.333 of it: the register's
+                          // price of the boxes is never below the amount paid back.
+                          Case{2, 3, "1", 0.334, 2.65}}) {
+        SCOPED_TRACE(std::string(c.back) + " of " + std::to_string(c.boxes * c.per_box));
+        const Record back =
+            refunded_lines(Record::array({box_line(c.boxes, c.per_box)}), return_qty_map({c.back}));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_DOUBLE_EQ(number_of(back[0]["fiscal"]["qty"]), c.box_qty);
+        EXPECT_EQ(back[0]["fiscal"]["price"], 7.94);
+        EXPECT_EQ(back[0]["net"], c.net);
+        // The register's line: the boxes at the box price, less at most a rounding discount.
+        const Record reg = fiscal::doc_items(back, 18, 0);
+        ASSERT_EQ(reg.size(), 1u);
+        EXPECT_DOUBLE_EQ(number_of(reg[0]["itemQuantity"]), c.box_qty);
+        EXPECT_EQ(reg[0]["itemSum"], c.net);
+        EXPECT_LE(number_of(reg[0]["discount"]), 0.01);
+    }
 }
 
 TEST(ReturnAmounts, TheReturnReceiptIsTheOldSaleWithTheReturnedLinesInMinus) {

@@ -1,0 +1,99 @@
+// The refund receipt of a fiscal register: the document of the refunded lines for the
+// register the settings name (AzSmart, or the API v2 register otherwise), tied to the fiscal
+// document of the sale it refunds, sent and journalled once. Runs on the fiscal worker: it
+// reads only its arguments and the fiscal journal, never the shop's store.
+#include <algorithm>
+#include <cctype>
+
+#include "devices/fiscal/azsmart_document.h"
+#include "devices/fiscal/fiscal_amounts.h"
+#include "devices/fiscal/fiscal_manager.h"
+#include "devices/fiscal/v2_documents.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
+namespace varokan::fiscal {
+
+const char* const REFUND_PARENT_MISSING =
+    "Bu çek vergi kassasından keçməyib — qaytarma vergi kassasına göndərilmədi";
+
+namespace {
+
+bool card_method(const std::string& method) {
+    return method == "Kart" || method == "Kartdan karta";
+}
+
+struct Shares {
+    double card = 0.0;
+    double credit = 0.0;
+};
+
+// The parent's card and credit parts in the refund's proportion of the parent (all of it at
+// most), each rounded as money, so that with the cash that remains they add up to the
+// refund's total; a parent stored without a card part pays back by its payment method.
+Shares shares_of(const Record& parent, double refund_total) {
+    double parent_total = _num(member(parent, "total"));
+    if (parent_total == 0) parent_total = refund_total;
+    const double ratio = parent_total == 0 ? 1.0 : std::min(1.0, refund_total / parent_total);
+    Shares s;
+    const Record& card = member(parent, "card_part");
+    if (!card.is_null())
+        s.card = money(_num(card) * ratio);
+    else if (card_method(text_of(member(parent, "payment_method"))))
+        s.card = refund_total;
+    s.credit = money(_num(member(parent, "credit_part")) * ratio);
+    return s;
+}
+
+// "ABC123-R" → "ABC123R": the register's document numbers take no dash.
+std::string document_number(const std::string& refund_id) {
+    std::string out;
+    for (char c : refund_id)
+        if (c != '-') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+Records lines_of(const Record& items) {
+    return items.is_array() ? Records(items.begin(), items.end()) : Records{};
+}
+
+std::string tax_mode(const Record& cfg) {
+    const std::string tax = text_of(member(cfg, "fiscal_tax"));
+    return tax.empty() ? "edv" : tax;
+}
+
+}  // namespace
+
+FiscalResult FiscalManager::send_refund(const std::string& refund_id, const Record& parent_sale,
+                                        const Record& items, const Record& cfg,
+                                        const std::string& cashier) {
+    // A refund the register holds already is answered from the journal, before anything
+    // is built: the customer was paid back once.
+    if (auto done = accepted(refund_id, "refund")) return *done;
+    const std::string parent_id = text_of(member(parent_sale, "id"));
+    const std::optional<Record> parent_doc = journal_.parent_of(parent_id);
+    if (!parent_doc || text_of(member(*parent_doc, "long_id")).empty())
+        return {false, REFUND_PARENT_MISSING};
+    const std::string who = cashier.empty() ? text_of(member(parent_sale, "cashier")) : cashier;
+
+    if (is_azs(cfg)) {
+        const Records lines = azs_items(lines_of(items), tax_mode(cfg));
+        double qepik = 0;
+        for (const Record& line : lines) qepik += _num(member(line, "itemAmount"));
+        const double total = money(qepik / 100.0);
+        const Shares s = shares_of(parent_sale, total);
+        const Record doc =
+            azs_doc(lines, nullptr, s.card, s.credit, 0, document_number(refund_id), who,
+                    text_of(member(cfg, "_dept")), text_of(member(*parent_doc, "long_id")));
+        return send(refund_id, "refund", doc, cfg, parent_id, total);
+    }
+    const Record lines = doc_items(items, vat(cfg), 0);
+    double sum = 0;
+    for (const Record& line : lines) sum += _num(member(line, "itemSum"));
+    const double total = money(sum);
+    const Shares s = shares_of(parent_sale, total);
+    const Record doc = build_refund(lines, nullptr, s.card, s.credit, who, *parent_doc);
+    return send(refund_id, "refund", doc, cfg, parent_id, total);
+}
+
+}  // namespace varokan::fiscal
