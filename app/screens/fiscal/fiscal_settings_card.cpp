@@ -81,7 +81,7 @@ std::string fiscal_vat_text(const std::string& typed) {
 FiscalSettingsCard* FiscalSettingsCard::build(ui::Widget* container, AppContext& ctx,
                                               FiscalCardServices services) {
     container
-        ->make<ui::Label>(Record{{"text", "🧾  Vergi kassası (NKA) — bu kompüter"},
+        ->make<ui::Label>(Record{{"text", "🗎  Vergi kassası (NKA) — bu kompüter"},
                                  {"font", text_font(16, true)},
                                  {"text_color", ctx.look()._text()}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad(0, 2)}});
@@ -132,7 +132,7 @@ void FiscalSettingsCard::build_switch_rows() {
     const Look& look = ctx_.look();
     auto* row = make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad(12, 0)}});
-    row->make<ui::Label>(Record{{"text", "Parametrlərdə «🧾 Vergi kassası» bölməsi görünsün"},
+    row->make<ui::Label>(Record{{"text", "Parametrlərdə «🗎 Vergi kassası» bölməsi görünsün"},
                                 {"font", text_font(13, true)},
                                 {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
@@ -199,6 +199,8 @@ std::string or_default(const std::string& value, const char* fallback) {
 
 }  // namespace
 
+// The Merchant ID and password entries are sized so that the tax choice and the password's
+// placeholder show whole beside the settings list of a 1280-pixel window.
 void FiscalSettingsCard::build_azsmart_fields(ui::Frame*) {
     const bool stored_azs = text_at(c_, "fiscal_type") == "azsmart";
     lay_fields(ui_.agrid, ctx_.look(),
@@ -206,7 +208,7 @@ void FiscalSettingsCard::build_azsmart_fields(ui::Frame*) {
                 {"fiscal_port", "Port", "8008",
                  or_default(stored_azs ? text_at(c_, "fiscal_port") : "", "8008"), 90},
                 {"fiscal_merchant", "Merchant ID", "aparatın Merchant ID-si",
-                 text_at(c_, "fiscal_merchant"), 260}},
+                 text_at(c_, "fiscal_merchant"), 220}},
                ui_.aents);
     ui_.agrid->make<ui::Label>(
            Record{{"text", "Vergi növü"}, {"font", text_font(12)}, {"text_color", ctx_.look()._muted()}})
@@ -222,7 +224,7 @@ void FiscalSettingsCard::build_omnitech_fields(ui::Frame*) {
                {{"fiscal_ip", "Aparatın IP ünvanı", "məs. 192.168.1.100", text_at(c_, "fiscal_ip"), 190},
                 {"fiscal_port", "Port", "8989", or_default(text_at(c_, "fiscal_port"), "8989"), 110},
                 {"fiscal_user", "İstifadəçi", "Api", or_default(text_at(c_, "fiscal_user"), "Api"), 110},
-                {"fiscal_pass", "Şifrə", "aparatın API şifrəsi", text_at(c_, "fiscal_pass"), 110, true},
+                {"fiscal_pass", "Şifrə", "aparatın API şifrəsi", text_at(c_, "fiscal_pass"), 170, true},
                 {"fiscal_vat", "ƏDV %", "18", or_default(text_at(c_, "fiscal_vat"), "18"), 110}},
                ui_.ents);
 }
@@ -234,7 +236,7 @@ void FiscalSettingsCard::build_vat_row() {
     int n_free = 0;
     if (StoreInterface* store = ctx_.shop_store())
         if (const ProductList list = store->products()) n_free = vat_free_count(*list);
-    row->make<ui::Button>(Record{{"text", "🧾  ƏDV siyahısı"},
+    row->make<ui::Button>(Record{{"text", "🗎  ƏDV siyahısı"},
                                  {"height", 32},
                                  {"width", 10},
                                  {"corner_radius", 10},
@@ -278,7 +280,7 @@ void FiscalSettingsCard::build_buttons() {
     row->make<ui::Button>(test, [this] { this->test(); })
         ->pack(Record{{"side", "left"}, {"padx", 8}});
     Record panel = plain;
-    panel["text"] = "🧾  Vergi kassası paneli";
+    panel["text"] = "🗎  Vergi kassası paneli";
     row->make<ui::Button>(panel, [open = services_.open_panel] {
            if (open) open();
        })->pack(Record{{"side", "left"}});

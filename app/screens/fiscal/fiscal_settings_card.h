@@ -52,7 +52,7 @@ struct FiscalCardServices {
 // The card frame; its title stands above it in the same container (see `build`).
 class FiscalSettingsCard : public ui::Frame {
   public:
-    // Builds the title "🧾  Vergi kassası (NKA) — bu kompüter" and the card into
+    // Builds the title "🗎  Vergi kassası (NKA) — bu kompüter" and the card into
     // `container` with the packer; the card lives and ends with its widgets.
     static FiscalSettingsCard* build(ui::Widget* container, AppContext& ctx,
                                      FiscalCardServices services);

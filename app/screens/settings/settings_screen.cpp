@@ -160,8 +160,8 @@ void SettingsScreen::_set_open(const std::string& key) {
 void SettingsScreen::_set_open_body(const std::string& key) {
     if (!_set_right) return;
     const Look& look = ctx_.look();
-    for (const auto& child : _set_right->children())
-        if (child->exists()) child->destroy();
+    // Each destroy takes the child out of the list (and ends the object).
+    while (!_set_right->children().empty()) _set_right->children().back()->destroy();
     const SetTab* tab = nullptr;
     for (const SetTab& t : ctx_.edition().SET_TABS)
         if (t.key == key) tab = &t;
