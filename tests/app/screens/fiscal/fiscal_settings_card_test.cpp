@@ -57,6 +57,7 @@ class FiscalCardWindow : public varokan::testing::WindowFixture<MainWindow> {
     std::string meta(const std::string& key) { return text_of(window->store->get_meta(key, "")); }
     std::string stored(const std::string& key) { return text_of(window->_fiscal().cfg()[key]); }
     std::string msg(Card* card) { return text_of(card->controls().msg->cget("text")); }
+    void say_nothing(Card* card) { card->controls().msg->configure(Record{{"text", ""}}); }
     std::string msg_color(Card* card) { return text_of(card->controls().msg->cget("text_color")); }
     // Waits until the message line shows something other than `now`.
     bool msg_leaves(Card* card, const std::string& now, int ms = 5000) {
@@ -240,6 +241,9 @@ TEST_F(FiscalCardWindow, ARefusedSaveStoresNothingAndSendingOffStoresAnEmptyAddr
     card->save();
     EXPECT_EQ(msg(card), "✗ Bunu yalnız Admin edə bilər.");
     EXPECT_EQ(stored("fiscal_ip"), "");
+    say_nothing(card);
+    card->test();
+    EXPECT_EQ(msg(card), "✗ Bunu yalnız Admin edə bilər.");
 }
 
 TEST_F(FiscalCardWindow, TheTokenIsDroppedOnlyWhenTheAddressOrTheLoginChanges) {
@@ -296,6 +300,24 @@ TEST_F(FiscalCardWindow, TheSettingsWindowSwitchIsStoredAtOnce) {
               "Parametrlərdə «Vergi kassası» bölməsi gizlədildi|" + COLOR_EMERALD);
     window->store->set_meta("fiscal_menu", "true");
     EXPECT_FALSE(open_card()->controls().menu->get());
+}
+
+TEST_F(FiscalCardWindow, TheCardCountsTheActiveGoodsThatGoToTheRegisterWithoutVat) {
+    auto& store = dynamic_cast<DataStore&>(*window->store);
+    for (int i = 0; i < 3; ++i)
+        varokan::testing::add_product_with(
+            store, Record{{"name", "Köhnə " + std::to_string(i)}, {"price", 1.0}},
+            Record{{"vat_eligible", 0}, {"archived", 1}});
+    varokan::testing::add_product_with(store, Record{{"name", "Su"}, {"price", 1.0}},
+                                       Record{{"vat_eligible", 1}});
+    const std::string none =
+        "Bütün mallar ƏDV ilə gedir. Çörək, siqaret kimi ƏDV-siz malları buradan işarələyin.";
+    EXPECT_EQ(text_of(open_card()->controls().vat_note->cget("text")), none);
+    for (const char* name : {"Çörək", "Siqaret", "Lavaş"})
+        varokan::testing::add_product_with(store, Record{{"name", name}, {"price", 1.0}},
+                                           Record{{"vat_eligible", 0}});
+    EXPECT_EQ(text_of(open_card()->controls().vat_note->cget("text")),
+              "ƏDV-siz mal: 3 — onlar vergi kassasına 0% gedir");
 }
 
 TEST(FiscalCardCounts, OnlyActiveGoodsMarkedExemptCountAndTheVatTextIsMended) {
