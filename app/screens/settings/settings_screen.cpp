@@ -9,6 +9,7 @@
 #include "app/look/look.h"
 #include "net/client_store.h"
 #include "store/editions.h"
+#include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
@@ -77,6 +78,23 @@ void SettingsScreen::build(ui::Widget* parent) {
                                               {"border_color", look._border()}});
     card->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ns"}, {"padx", pad(28, 18)},
                       {"pady", pad(0, 20)}});
+    search = card->make<ui::Entry>(Record{{"height", 36},
+                                          {"corner_radius", 10},
+                                          {"width", 242},
+                                          {"placeholder_text", "🔍  Ayar axtar… (məs. «printer»)"},
+                                          {"fg_color", look._bg()},
+                                          {"border_color", look._border()},
+                                          {"text_color", look._text()}});
+    search->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", pad(10, 2)}});
+    search->bind("<KeyRelease>", [this](const ui::Event& e) {
+        if (e.keysym != "Return" && e.keysym != "KP_Enter") filt(search->get());
+        return ui::Flow::Go;
+    });
+    for (const char* enter : {"<Return>", "<KP_Enter>"})
+        search->bind(enter, [this](const ui::Event&) {
+            go(search->get());
+            return ui::Flow::Break;
+        });
     auto* list = card->make<ui::ScrollableFrame>(
         Record{{"width", 262}, {"fg_color", "transparent"}});
     list->pack(Record{{"fill", "both"}, {"expand", true}, {"pady", pad(10, 6)}});
@@ -91,6 +109,8 @@ void SettingsScreen::build(ui::Widget* parent) {
 
 void SettingsScreen::build_list(ui::Widget* list) {
     _set_tab_btns.clear();
+    rows_.clear();
+    listed_.clear();
     const SettingsAudience who = audience();
     const TextTable& groups = SET_GROUP_OF();
     Texts headed;
@@ -98,15 +118,44 @@ void SettingsScreen::build_list(ui::Widget* list) {
         if (!settings_page_listed(tab.key, who)) continue;
         if (const std::string* group = lookup(groups, tab.key); group && !contains(headed, *group)) {
             headed.push_back(*group);
-            list->make<ui::Label>(Record{{"text", *group},
-                                         {"font", text_font(11, true)},
-                                         {"text_color", ctx_.look()._muted()},
-                                         {"anchor", "w"},
-                                         {"height", 22}})
-                ->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad(8, 0)}});
+            auto* heading = list->make<ui::Label>(Record{{"text", *group},
+                                                         {"font", text_font(11, true)},
+                                                         {"text_color", ctx_.look()._muted()},
+                                                         {"anchor", "w"},
+                                                         {"height", 22}});
+            heading->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad(8, 0)}});
+            rows_.push_back({"", *group, heading});
         }
-        _set_tab_btns[tab.key] = _set_tab_item(list, tab);
+        const TabItem item = _set_tab_item(list, tab);
+        _set_tab_btns[tab.key] = item;
+        const std::string* group = lookup(groups, tab.key);
+        rows_.push_back({tab.key, group ? *group : "", item.row});
+        listed_.push_back(tab);
     }
+}
+
+std::vector<std::string> SettingsScreen::filt(const std::string& query) {
+    std::vector<std::string> kept;
+    for (const SetTab& tab : set_search(listed_, query)) kept.push_back(tab.key);
+    Texts groups;
+    for (const ListRow& r : rows_)
+        if (!r.key.empty() && contains(kept, r.key) && !contains(groups, r.group))
+            groups.push_back(r.group);
+    for (const ListRow& r : rows_) r.widget->pack_forget();
+    for (const ListRow& r : rows_) {
+        const bool stays = r.key.empty() ? contains(groups, r.group) : contains(kept, r.key);
+        if (!stays) continue;
+        if (r.key.empty())
+            r.widget->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad(8, 0)}});
+        else
+            r.widget->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", 1}});
+    }
+    return kept;
+}
+
+void SettingsScreen::go(const std::string& query) {
+    const std::vector<std::string> kept = filt(query);
+    if (!kept.empty()) _set_open(kept.front());
 }
 
 SettingsScreen::TabItem SettingsScreen::_set_tab_item(ui::Widget* list, const SetTab& tab) {

@@ -14,6 +14,7 @@
 #include "app/screen.h"
 
 namespace varokan::ui {
+class Entry;
 class Frame;
 class Label;
 }  // namespace varokan::ui
@@ -49,6 +50,13 @@ class SettingsScreen : public Screen {
     // The listed pages' entries by key.
     std::map<std::string, TabItem> _set_tab_btns;
 
+    // The search of the page list: shows only the pages whose search text holds every word
+    // of `query` (with their group headings) and gives their keys in list order; `go`
+    // opens the first of them. The search entry runs them as the user types and on Enter.
+    std::vector<std::string> filt(const std::string& query);
+    void go(const std::string& query);
+    ui::Entry* search = nullptr;
+
   private:
     SettingsAudience audience() const;
     void build_list(ui::Widget* list);
@@ -56,6 +64,13 @@ class SettingsScreen : public Screen {
     void mark(const std::string& key);
     void _set_open_body(const std::string& key);
 
+    // The page list's rows in order: a group heading (empty key) or a page's entry.
+    struct ListRow {
+        std::string key, group;
+        ui::Widget* widget = nullptr;
+    };
+    std::vector<ListRow> rows_;
+    std::vector<SetTab> listed_;
     ui::Frame* _set_right = nullptr;
     std::string _set_cur;
 };

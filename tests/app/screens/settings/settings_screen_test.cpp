@@ -125,6 +125,29 @@ TEST_F(SettingsWindow, TheFiscalPageOpensOnlyAfterItsPasswordAndThenWithoutAskin
     EXPECT_NE(shown_card(), nullptr);
 }
 
+TEST_F(SettingsWindow, TheSearchKeepsMatchingPagesAndEnterOpensTheFiscalPageBehindItsLock) {
+    SettingsScreen& s = open_settings();
+    EXPECT_EQ(s.filt("  Vergi  fiskal "), (std::vector<std::string>{"fiscal"}));
+    EXPECT_EQ(s._set_tab_btns.at("biz").row->manager(), "");
+    EXPECT_EQ(s._set_tab_btns.at("fiscal").row->manager(), "pack");
+    EXPECT_EQ(s.filt("printer"), (std::vector<std::string>{"receipt", "label", "mobile"}));
+    EXPECT_EQ(s.filt("").size(), s._set_tab_btns.size());
+
+    // Typed into the entry and confirmed with Enter.
+    s.search->insert("0", "omnitech");
+    s.search->focus_force();
+    ASSERT_TRUE(loop::give_focus(s.search->entry_path()));
+    dialogs->values.push_back(std::string("yox"));
+    tk({"event", "generate", s.search->entry_path(), "<KeyPress-Return>"});
+    loop::settle();
+    EXPECT_EQ(dialogs->prompts.size(), 1u);
+    EXPECT_EQ(s.current(), "biz");
+    dialogs->values.push_back(std::string("Nka-7"));
+    s.go("omnitech");
+    EXPECT_EQ(s.current(), "fiscal");
+    EXPECT_NE(shown_card(), nullptr);
+}
+
 TEST_F(SettingsWindow, ACashierAndAShopWithoutTheSwitchSeeNoFiscalPage) {
     window->store->set_meta("fiscal_menu", "");
     EXPECT_FALSE(open_settings()._set_tab_btns.count("fiscal"));
