@@ -56,7 +56,12 @@ bool MainWindow::_fiscal_unlock() {
     if (!typed) return false;
     if (!fiscal_pass_ok(*typed)) {
         book.audit(LOCK_TITLE, "səhv parol");
-        const int left = lock.failed();
+        int left = 1;
+        try {
+            left = lock.failed();
+        } catch (const std::exception&) {
+            // The count could not be written: the try is still refused.
+        }
         dialogs().warning(LOCK_TITLE, left > 0 ? std::string("Parol səhvdir.")
                                                : "Parol səhvdir.\n\n" +
                                                      too_many_tries_message(CODE_LOCK_MINUTES));
