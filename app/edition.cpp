@@ -4,6 +4,7 @@
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/settings/settings_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 
 namespace varokan::app {
@@ -36,7 +37,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"products", false, {}},
         {"users", true, {}},
         {"reports", true, {}},
-        {"settings", true, {}},
+        {"settings", true,
+         [](AppContext& ctx) { return std::make_unique<SettingsScreen>(ctx); }},
         {"service", true, {}},
     };
 }

@@ -323,6 +323,12 @@ class MainWindow : public ui::RootWindow,
     // The retry question of `_fiscal_fail_dialog` (title, message; true for "Retry"): the
     // message box unless a test answers it.
     std::function<bool(const std::string&, const std::string&)> _fiscal_retry_question;
+    // The fiscal settings page: its lock (app/cash_desk/fiscal_settings_lock.cpp), the page
+    // and this computer's fiscal settings card (app/cash_desk/fiscal_settings.cpp).
+    bool _fiscal_unlock() override;
+    bool _fiscal_ok = false;  // the password was accepted in this run
+    void _set_sec_fiscal(ui::Widget* body) override;
+    void _service_fiscal_card(ui::Widget* container);
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;

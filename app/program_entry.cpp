@@ -65,6 +65,9 @@ std::string new_installation_notice(const Installation& inst) {
     if (!inst.new_service_code.empty())
         text << "Servis kodu (yalnız indi göstərilir, yazıb saxlayın): " << inst.new_service_code
              << "\n";
+    if (!inst.new_fiscal_code.empty())
+        text << "Vergi kassası ayarlarının parolu (yalnız indi göstərilir, yazıb saxlayın): "
+             << inst.new_fiscal_code << "\n";
     return text.str();
 }
 

@@ -15,6 +15,7 @@
 #include "store/audit_rules.h"
 #include "store/db_files.h"
 #include "store/record.h"
+#include "store/text_fold.h"
 #include "store/users_audit.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,7 @@ namespace {
 
 std::vector<StartingUser> starting_users;
 ServiceSecret service_secret;
+ServiceSecret fiscal_lock;
 std::string demo_password = "123";
 bool module_ready = false;
 
@@ -111,6 +113,8 @@ Record to_record(const Installation& inst) {
                   {"demo_password", inst.demo_password}};
     if (!inst.service.empty())
         out["service_login"] = {{"salt", inst.service.salt_hex}, {"hash", inst.service.hash_hex}};
+    if (!inst.fiscal_lock.empty())
+        out["fiscal_lock"] = {{"salt", inst.fiscal_lock.salt_hex}, {"hash", inst.fiscal_lock.hash_hex}};
     return out;
 }
 
@@ -126,6 +130,7 @@ Installation from_record(const Record& r) {
     }
     if (inst.starting_users.empty()) inst.starting_users = new_starting_users();
     inst.service = service_from_record(member(r, "service_login"));
+    inst.fiscal_lock = service_from_record(member(r, "fiscal_lock"));
     if (const std::string demo = text_of(member(r, "demo_password")); !demo.empty())
         inst.demo_password = demo;
     return inst;
@@ -184,7 +189,26 @@ Installation new_installation() {
     inst.new_service_code = random_digits(8);
     inst.service = make_service_secret(inst.new_service_code);
     inst.demo_password = random_code();
+    inst.new_fiscal_code = random_digits(8);
+    inst.fiscal_lock = make_fiscal_lock(inst.new_fiscal_code);
     return inst;
+}
+
+ServiceSecret make_fiscal_lock(const std::string& password) {
+    const std::string typed = trim(password);
+    if (typed.empty()) throw std::invalid_argument("Vergi kassası parolu boş ola bilməz");
+    auto [salt, hash] = hash_password(std::string(FISCAL_PASS_PREFIX) + typed);
+    return {salt, hash};
+}
+
+bool fiscal_lock_ok(const std::string& typed, const ServiceSecret& lock) {
+    if (lock.empty()) return false;
+    try {
+        return verify_password(std::string(FISCAL_PASS_PREFIX) + trim(typed), lock.salt_hex,
+                               lock.hash_hex);
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 
 ServiceSecret make_service_secret(const std::string& code) {
@@ -219,6 +243,7 @@ void store_module_init(const Installation& inst) {
     detail::set_db_key_from_secret(inst.db_secret_hex);
     starting_users = inst.starting_users;
     service_secret = inst.service;
+    fiscal_lock = inst.fiscal_lock;
     demo_password = inst.demo_password;
     if (!module_ready) _install_audit();
     module_ready = true;
@@ -229,6 +254,10 @@ bool store_module_ready() { return module_ready; }
 const std::vector<StartingUser>& DEFAULT_USERS() { return starting_users; }
 
 const ServiceSecret& SERVICE_SECRET() { return service_secret; }
+
+const ServiceSecret& FISCAL_LOCK() { return fiscal_lock; }
+
+void set_fiscal_lock(const ServiceSecret& lock) { fiscal_lock = lock; }
 
 const std::string& DEMO_PASSWORD() { return demo_password; }
 

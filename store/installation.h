@@ -23,6 +23,10 @@ struct ServiceSecret {
     bool empty() const { return salt_hex.empty() || hash_hex.empty(); }
 };
 
+// The password of this computer's fiscal settings page, kept only as a salted PBKDF2 hash
+// of FISCAL_PASS_PREFIX followed by the password without white space at its ends.
+inline constexpr const char* FISCAL_PASS_PREFIX = "vk-fiscal-nka:";
+
 struct Installation {
     std::string db_secret_hex;                 // 64 hexadecimal characters
     std::vector<StartingUser> starting_users;  // admin1, kassir1, operator1 in this order
@@ -33,6 +37,11 @@ struct Installation {
     // Only on a newly made installation: the service code in the clear, for the caller
     // to show once to the technician who installs the program. Never written anywhere.
     std::string new_service_code;
+    // The fiscal settings password, hashed (empty: no password opens the fiscal page), and
+    // on a newly made installation its starting value in the clear, shown once like the
+    // service code and never written anywhere.
+    ServiceSecret fiscal_lock;
+    std::string new_fiscal_code;
     bool encryption = true;  // false only for runs on plain files
 };
 
@@ -53,6 +62,13 @@ Installation new_installation();
 // Throws std::invalid_argument for anything else.
 ServiceSecret make_service_secret(const std::string& code);
 
+// The stored form of a fiscal settings password (trimmed, the prefix put in front). An
+// empty password is refused with std::invalid_argument.
+ServiceSecret make_fiscal_lock(const std::string& password);
+// Does the typed password match `lock`? Trimmed at both ends; compared in constant time; an
+// empty lock matches nothing.
+bool fiscal_lock_ok(const std::string& typed, const ServiceSecret& lock);
+
 // Sets up the store module once per process: database library, key, audit wrappers.
 // Must run before any store is opened and before other threads start.
 void store_module_init(const Installation& inst);
@@ -65,5 +81,10 @@ const std::string& DEMO_PASSWORD();
 
 // The service login's hashed code of this installation (empty when it has none).
 const ServiceSecret& SERVICE_SECRET();
+// The fiscal settings password of this installation, hashed (empty when it has none).
+const ServiceSecret& FISCAL_LOCK();
+// Puts another fiscal settings password in force for this process (tests, a technician's
+// tool); the installation file is not changed.
+void set_fiscal_lock(const ServiceSecret& lock);
 
 }  // namespace varokan

@@ -60,6 +60,14 @@ class CashDesk {
     // whatever the register answers.
     virtual void _fiscal_refund(const std::string& refund_id, const Record& parent_sale,
                                 const Record& items) = 0;
+
+    // ----- The fiscal settings page -----
+    // The page's lock: true when the fiscal settings may be shown now (the password was
+    // accepted in this run, or is typed right now); a cancelled, wrong or locked-out try
+    // gives false.
+    virtual bool _fiscal_unlock() = 0;
+    // Builds this computer's fiscal settings card into the settings page `body`.
+    virtual void _set_sec_fiscal(ui::Widget* body) = 0;
 };
 
 }  // namespace varokan::app

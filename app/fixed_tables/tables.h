@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/installation.h"
+
 namespace varokan {
 using Record = nlohmann::ordered_json;
 using Texts = std::vector<std::string>;
@@ -331,25 +333,29 @@ std::vector<SetTab> set_search(const std::vector<SetTab>& tabs, const std::strin
 // The headings placed over `tabs` in order: each once, before its first page.
 Texts set_headings(const std::vector<SetTab>& tabs);
 
-// The fiscal page's lock. The expected digest is a value of the installation, never of
-// the program: SHA-256 (64 lower-case hexadecimal characters) of FISCAL_PASS_PREFIX
-// followed by the password.
-inline constexpr std::string_view FISCAL_PASS_PREFIX = "vk-fiscal-nka:";
-// The digest of a typed password: trimmed at both ends, the prefix put in front.
+// The fiscal page's lock. The password is a value of the installation, never of the
+// program: its salted slow hash (`FISCAL_LOCK`, store/installation.h) in the installation
+// file. An older file may hold instead a plain digest under "fiscal_pass_hash": SHA-256
+// (64 lower-case hexadecimal characters) of FISCAL_PASS_PREFIX followed by the password;
+// it is still read, and counts only while the file has no salted hash.
+inline constexpr std::string_view FISCAL_PASS_PREFIX = varokan::FISCAL_PASS_PREFIX;
+// The plain digest of a typed password: trimmed at both ends, the prefix put in front.
 std::string fiscal_pass_digest(const std::string& typed);
-// The expected digest in force ("" until one is set: then no password opens the page).
+// The plain digest in force ("" until one is set).
 const std::string& FISCAL_PASS_HASH();
-// Sets the expected digest; anything but 64 hexadecimal characters sets none.
+// Sets the plain digest; anything but 64 hexadecimal characters sets none.
 void set_fiscal_pass_hash(const std::string& digest);
 // The value under "fiscal_pass_hash" of the installation's settings record.
 std::string fiscal_pass_hash_of(const Record& installation);
 // Reads the installation file of `dir` (or the file VAROKAN_INSTALL_FILE names) and sets
-// the expected digest from it; a missing or unreadable file sets none.
+// the plain digest from it; a missing or unreadable file sets none.
 void load_fiscal_pass_hash(const std::string& dir);
-// Does the typed password match `expected`? Compared in constant time; no expected
-// digest matches nothing.
+// Does the typed password match the plain digest `expected`? Compared in constant time; no
+// expected digest matches nothing.
 bool fiscal_pass_ok(const std::string& typed, const std::string& expected);
-bool fiscal_pass_ok(const std::string& typed);  // against FISCAL_PASS_HASH()
+// Does the typed password open the lock: against the installation's salted hash when it has
+// one, else against FISCAL_PASS_HASH(); with neither, nothing opens it.
+bool fiscal_pass_ok(const std::string& typed);
 
 // ===== Reports, messaging and races =====
 

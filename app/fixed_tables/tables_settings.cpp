@@ -197,7 +197,10 @@ bool fiscal_pass_ok(const std::string& typed, const std::string& expected) {
     return CRYPTO_memcmp(want.data(), got.data(), got.size()) == 0;
 }
 
-bool fiscal_pass_ok(const std::string& typed) { return fiscal_pass_ok(typed, FISCAL_PASS_HASH()); }
+bool fiscal_pass_ok(const std::string& typed) {
+    if (!FISCAL_LOCK().empty()) return fiscal_lock_ok(typed, FISCAL_LOCK());
+    return fiscal_pass_ok(typed, FISCAL_PASS_HASH());
+}
 
 // ----- The window's accessors of the tables an edition replaces -----
 

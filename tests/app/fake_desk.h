@@ -33,6 +33,8 @@ class FakeDesk final : public app::CashDesk {
     // ----- What the test sets -----
     bool print_ok = true;
     bool fiscal_on = false;
+    bool fiscal_unlocked = false;  // what the fiscal page's lock answers
+    int fiscal_pages = 0;          // fiscal settings pages built
     std::optional<Record> refund_shift = Record();
     app::ReceiptSources sources;  // what the receipt layouts read: settings, customer...
     std::string logo_png;         // the receipt logo's PNG bytes
@@ -57,6 +59,8 @@ class FakeDesk final : public app::CashDesk {
     void _fiscal_refund(const std::string& id, const Record& parent, const Record& items) override {
         fiscal_refunds.push_back({id, parent, items});
     }
+    bool _fiscal_unlock() override { return fiscal_unlocked; }
+    void _set_sec_fiscal(ui::Widget*) override { ++fiscal_pages; }
 };
 
 }  // namespace varokan::testing

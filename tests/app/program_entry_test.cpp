@@ -149,5 +149,16 @@ TEST(ProgramEntry, ANewInstallationsNoticeReachesAPipeOrAFileWhileTheProgramRuns
     }
 }
 
+TEST(ProgramEntryNotice, ANewInstallationTellsItsFiscalSettingsPasswordOnceAndKeepsItsHash) {
+    const Installation made = new_installation();
+    const std::string mark = "Vergi kassası ayarlarının parolu (yalnız indi göstərilir, yazıb saxlayın): ";
+    const std::string notice = new_installation_notice(made);
+    ASSERT_NE(notice.find(mark + made.new_fiscal_code + "\n"), std::string::npos) << notice;
+    EXPECT_TRUE(fiscal_lock_ok(made.new_fiscal_code, made.fiscal_lock));
+    Installation read = made;  // as read back from its file: no password in the clear
+    read.new_fiscal_code.clear();
+    EXPECT_EQ(new_installation_notice(read).find("Vergi kassası"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace varokan::app

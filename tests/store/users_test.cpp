@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/digest.h"
+#include "store/installation.h"
 #include "store/data_store_internals.h"
 #include "store/errors.h"
 #include "store/users_audit.h"
@@ -113,6 +115,39 @@ TEST(UsersServiceSecret, NewInstallationKeepsOnlyTheHashOfItsServiceCode) {
     store_module_init(read);
     EXPECT_TRUE(is_service_login("sv", code.substr(0, 4) + "-" + code.substr(4)));
     testing::init_store_module();
+}
+
+TEST(UsersFiscalLock, NewInstallationKeepsOnlyASaltedSlowHashOfItsFiscalPassword) {
+    testing::TempDir dir;
+    bool created = false;
+    Installation made = load_or_create_installation(dir.path().string(), &created);
+    ASSERT_TRUE(created);
+    const std::string code = made.new_fiscal_code;
+    ASSERT_EQ(code.size(), 8u);
+    ASSERT_FALSE(made.fiscal_lock.empty());
+
+    std::ifstream in(dir.path() / INSTALLATION_FILE);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file.find(code), std::string::npos);
+    EXPECT_NE(file.find(made.fiscal_lock.salt_hex), std::string::npos);
+
+    Installation read = load_or_create_installation(dir.path().string(), &created);
+    EXPECT_TRUE(read.new_fiscal_code.empty());
+    EXPECT_EQ(read.fiscal_lock.hash_hex, made.fiscal_lock.hash_hex);
+    EXPECT_TRUE(fiscal_lock_ok(" " + code + "\t", read.fiscal_lock));
+    EXPECT_FALSE(fiscal_lock_ok(code.substr(1), read.fiscal_lock));
+    EXPECT_FALSE(fiscal_lock_ok("", read.fiscal_lock));
+    EXPECT_FALSE(fiscal_lock_ok(code, ServiceSecret{}));
+
+    // Salted: the same password twice gives two different hashes, each opening only itself;
+    // and the hash is no plain digest of the password.
+    const ServiceSecret a = make_fiscal_lock("Kassa 1"), b = make_fiscal_lock("Kassa 1");
+    EXPECT_NE(a.salt_hex, b.salt_hex);
+    EXPECT_NE(a.hash_hex, b.hash_hex);
+    EXPECT_TRUE(fiscal_lock_ok("Kassa 1", b));
+    EXPECT_FALSE(fiscal_lock_ok("kassa 1", a));
+    EXPECT_NE(a.hash_hex, sha256_hex(std::string(FISCAL_PASS_PREFIX) + "Kassa 1"));
+    EXPECT_THROW(make_fiscal_lock("  "), std::invalid_argument);
 }
 
 TEST(UsersServiceSecret, ServiceCodeMustBeEightDigits) {

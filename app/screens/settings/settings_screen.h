@@ -1,0 +1,78 @@
+// The settings window: the list of the pages the signed-in user may open (in their groups)
+// on the left, and the open page on the right under its icon, title and description. The
+// page builders that exist build their page (the fiscal page, behind its password); every
+// other page shows that it is being prepared.
+//
+// Window thread only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/fixed_tables/tables.h"
+#include "app/screen.h"
+
+namespace varokan::ui {
+class Entry;
+class Frame;
+class Label;
+}  // namespace varokan::ui
+
+namespace varokan::app {
+
+// What decides whether the settings window lists a page.
+struct SettingsAudience {
+    bool admin = false;        // an administrator or the service login
+    std::string mode;          // the edition mode ("market" when the window has none)
+    bool remote = false;       // the store is a LAN client's
+    bool fiscal_menu = false;  // the shop-wide switch `fiscal_menu` is "1"
+    bool fiscal_on = false;    // fiscal sending is active on this computer
+};
+// Does the settings window list the page `key` for `who`?
+bool settings_page_listed(const std::string& key, const SettingsAudience& who);
+
+class SettingsScreen : public Screen {
+  public:
+    explicit SettingsScreen(AppContext& ctx) : Screen(ctx) {}
+    void build(ui::Widget* parent) override;
+
+    // Opens the page `key`: the fiscal page only once its lock lets it (a refusal leaves
+    // the page shown before); marks its list entry and builds the page afresh.
+    void _set_open(const std::string& key);
+    const std::string& current() const { return _set_cur; }
+
+    struct TabItem {
+        ui::Frame* row = nullptr;
+        ui::Label* icon = nullptr;
+        ui::Label* title = nullptr;
+    };
+    // The listed pages' entries by key.
+    std::map<std::string, TabItem> _set_tab_btns;
+
+    // The search of the page list: shows only the pages whose search text holds every word
+    // of `query` (with their group headings) and gives their keys in list order; `go`
+    // opens the first of them. The search entry runs them as the user types and on Enter.
+    std::vector<std::string> filt(const std::string& query);
+    void go(const std::string& query);
+    ui::Entry* search = nullptr;
+
+  private:
+    SettingsAudience audience() const;
+    void build_list(ui::Widget* list);
+    TabItem _set_tab_item(ui::Widget* list, const SetTab& tab);
+    void mark(const std::string& key);
+    void _set_open_body(const std::string& key);
+
+    // The page list's rows in order: a group heading (empty key) or a page's entry.
+    struct ListRow {
+        std::string key, group;
+        ui::Widget* widget = nullptr;
+    };
+    std::vector<ListRow> rows_;
+    std::vector<SetTab> listed_;
+    ui::Frame* _set_right = nullptr;
+    std::string _set_cur;
+};
+
+}  // namespace varokan::app

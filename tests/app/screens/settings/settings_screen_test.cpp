@@ -1,0 +1,161 @@
+// The settings window as far as the fiscal page goes: which pages it lists for whom, and the
+// fiscal page opening only behind its lock, the page shown before staying when the lock
+// refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/screens/fiscal/fiscal_settings_card.h"
+#include "app/screens/settings/settings_screen.h"
+#include "store/installation.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/window_fixture.h"
+#include "ui/label.h"
+#include "ui/segmented_button.h"
+
+namespace varokan::app {
+namespace {
+
+TEST(SettingsPageList, TheFiscalPageIsAnAdministratorsOfARetailEditionWithItsSwitchOrSending) {
+    struct Case {
+        const char* what;
+        SettingsAudience who;
+        bool fiscal;
+    };
+    const std::vector<Case> cases = {
+        {"admin, switch on", {true, "market", false, true, false}, true},
+        {"admin, sending on", {true, "aptek", false, false, true}, true},
+        {"admin, neither", {true, "market", false, false, false}, false},
+        {"cashier, both", {false, "market", false, true, true}, false},
+        {"restaurant admin, both", {true, "restoran", false, true, true}, false},
+        {"clothing admin, switch on", {true, "geyim", false, true, false}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settings_page_listed("fiscal", c.who), c.fiscal) << c.what;
+    const SettingsAudience cashier{false, "market", false, false, false};
+    for (const char* key : {"network", "mobile", "wa", "vrmobil"})
+        EXPECT_FALSE(settings_page_listed(key, cashier)) << key;
+    EXPECT_TRUE(settings_page_listed("biz", cashier));
+    EXPECT_FALSE(settings_page_listed("vrmobil", {true, "market", true, false, false}));
+    EXPECT_TRUE(settings_page_listed("vrmobil", {true, "market", false, false, false}));
+}
+
+class SettingsWindow : public varokan::testing::WindowFixture<MainWindow> {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        static const ServiceSecret lock = make_fiscal_lock("Nka-7");
+        set_fiscal_lock(lock);
+        open_own_store();
+        window->geometry("1280x860");
+        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+        dialogs = &varokan::testing::install_fake_dialogs(*window);
+        window->store->set_meta("fiscal_menu", "1");
+    }
+    void TearDown() override {
+        screen.reset();
+        set_fiscal_lock({});
+        WindowFixture::TearDown();
+    }
+    SettingsScreen& open_settings() {
+        auto* host = window->make<ui::Frame>(Record{{"corner_radius", 0}});
+        host->pack(Record{{"fill", "both"}, {"expand", true}});
+        host->columnconfigure(0, Record{{"weight", 1}});
+        host->rowconfigure(0, Record{{"weight", 1}});
+        screen = std::make_unique<SettingsScreen>(*window);
+        screen->build(host);
+        loop::settle();
+        return *screen;
+    }
+    // A click on the list entry of `key`, as the user gives it.
+    void click_tab(const std::string& key) {
+        ui::Label* title = screen->_set_tab_btns.at(key).title;
+        tk({"event", "generate", title->path(), "<ButtonPress-1>", "-x", "5", "-y", "5"});
+        loop::settle();
+    }
+    FiscalSettingsCard* shown_card() {
+        std::vector<ui::Widget*> todo{window.get()};
+        while (!todo.empty()) {
+            ui::Widget* w = todo.back();
+            todo.pop_back();
+            if (auto* card = dynamic_cast<FiscalSettingsCard*>(w); card && card->exists())
+                return card;
+            for (const auto& child : w->children()) todo.push_back(child.get());
+        }
+        return nullptr;
+    }
+    varokan::testing::FakeDialogs* dialogs = nullptr;
+    std::unique_ptr<SettingsScreen> screen;
+};
+
+TEST_F(SettingsWindow, TheFiscalPageOpensOnlyAfterItsPasswordAndThenWithoutAskingAgain) {
+    SettingsScreen& s = open_settings();
+    EXPECT_EQ(s.current(), "biz");
+    ASSERT_TRUE(s._set_tab_btns.count("fiscal"));
+
+    dialogs->values.push_back(std::string("yanlış"));
+    click_tab("fiscal");
+    EXPECT_EQ(dialogs->prompts.size(), 1u);
+    EXPECT_EQ(s.current(), "biz");  // the page shown before stays
+    EXPECT_EQ(shown_card(), nullptr);
+
+    dialogs->values.push_back(std::nullopt);
+    click_tab("fiscal");
+    EXPECT_EQ(s.current(), "biz");
+
+    dialogs->values.push_back(std::string("Nka-7"));
+    click_tab("fiscal");
+    EXPECT_EQ(s.current(), "fiscal");
+    ASSERT_NE(shown_card(), nullptr);
+    EXPECT_FALSE(loop::screenshot("fiscal_settings_page", ".").empty());
+    FiscalSettingsCard* card = shown_card();
+    card->controls().type->set("AzSmart");
+    card->show_type();
+    card->save();  // sending is off: stored with the message of success
+    EXPECT_FALSE(loop::screenshot("fiscal_settings_azsmart", ".").empty());
+
+    click_tab("biz");
+    EXPECT_EQ(shown_card(), nullptr);
+    dialogs->prompts.clear();
+    click_tab("fiscal");  // the password holds for the run
+    EXPECT_TRUE(dialogs->prompts.empty());
+    EXPECT_EQ(s.current(), "fiscal");
+    EXPECT_NE(shown_card(), nullptr);
+}
+
+TEST_F(SettingsWindow, TheSearchKeepsMatchingPagesAndEnterOpensTheFiscalPageBehindItsLock) {
+    SettingsScreen& s = open_settings();
+    EXPECT_EQ(s.filt("  Vergi  fiskal "), (std::vector<std::string>{"fiscal"}));
+    EXPECT_EQ(s._set_tab_btns.at("biz").row->manager(), "");
+    EXPECT_EQ(s._set_tab_btns.at("fiscal").row->manager(), "pack");
+    EXPECT_EQ(s.filt("printer"), (std::vector<std::string>{"receipt", "label", "mobile"}));
+    EXPECT_EQ(s.filt("").size(), s._set_tab_btns.size());
+
+    // Typed into the entry and confirmed with Enter.
+    s.search->insert("0", "omnitech");
+    s.search->focus_force();
+    ASSERT_TRUE(loop::give_focus(s.search->entry_path()));
+    dialogs->values.push_back(std::string("yox"));
+    tk({"event", "generate", s.search->entry_path(), "<KeyPress-Return>"});
+    loop::settle();
+    EXPECT_EQ(dialogs->prompts.size(), 1u);
+    EXPECT_EQ(s.current(), "biz");
+    dialogs->values.push_back(std::string("Nka-7"));
+    s.go("omnitech");
+    EXPECT_EQ(s.current(), "fiscal");
+    EXPECT_NE(shown_card(), nullptr);
+}
+
+TEST_F(SettingsWindow, ACashierAndAShopWithoutTheSwitchSeeNoFiscalPage) {
+    window->store->set_meta("fiscal_menu", "");
+    EXPECT_FALSE(open_settings()._set_tab_btns.count("fiscal"));
+    window->store->set_meta("fiscal_menu", "1");
+    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    EXPECT_FALSE(open_settings()._set_tab_btns.count("fiscal"));
+    EXPECT_TRUE(screen->_set_tab_btns.count("biz"));
+}
+
+}  // namespace
+}  // namespace varokan::app
