@@ -357,9 +357,12 @@ class MainWindow : public ui::RootWindow,
     void _logout();
     // The close box: a server that other computers used in the last 30 minutes is only
     // minimised unless an admin is logged in; otherwise the user confirms (with the
-    // unsaved carts, the open shift and the server role listed), then the store closes
-    // and the window ends.
+    // unsaved carts, the open shift and the server role listed), then the background work
+    // the store is owed ends (`_finish_store_work`), the store closes and the window ends.
     void _on_close();
+    // Ends what the window's background work still owes the store in force, just before
+    // that store is closed or replaced; an edition with such work puts it here.
+    virtual void _finish_store_work() {}
     // What closing would leave behind, one line each ("" entries are never returned).
     std::vector<std::string> closing_items() const;
     // Asks a yes/no question over the window; true for yes.

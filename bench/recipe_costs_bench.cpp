@@ -1,7 +1,8 @@
 // Writing the recipe costs of 300 dishes into the catalogue after their ingredients' costs
-// moved (what every recipe save and goods receipt runs), among 2,000 and 20,000 products,
-// beside its floor measured in the same run: the same 300 cost updates by plain SQL in one
-// transaction.
+// moved (what every recipe save and goods receipt runs), among 2,000 and 20,000 products;
+// the same split as the window does it, the costs found by a worker on a connection of its
+// own and then written on the window thread; each beside its floor measured in the same
+// run: the same 300 cost updates by plain SQL in one transaction.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "restaurant/store/recipe_costs.h"
 #include "restaurant/store/restoran_store.h"
 #include "restaurant_bench.h"
 #include "store/database.h"
@@ -88,7 +90,30 @@ void BM_RecipeCostsWritten(benchmark::State& state) {
     }
     state.counters["written"] = static_cast<double>(written);
 }
-BENCHMARK(BM_RecipeCostsWritten)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The worker's part: every recipe cost found on a read-only connection of its own.
+void BM_RecipeCostsFoundApart(benchmark::State& state) {
+    Kitchen& k = kitchen(static_cast<int>(state.range(0)));
+    k.turn();
+    size_t found = 0;
+    for (auto _ : state) found = restaurant::recipe_costs_apart(k.store->reader_path()).size();
+    state.counters["found"] = static_cast<double>(found);
+}
+
+// The window thread's part: the 300 costs the worker found written, each valued again.
+void BM_FoundCostsWrittenOnTheWindowThread(benchmark::State& state) {
+    Kitchen& k = kitchen(static_cast<int>(state.range(0)));
+    int64_t written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        k.turn();
+        const restaurant::RecipeCosts found =
+            restaurant::recipe_costs_apart(k.store->reader_path());
+        state.ResumeTiming();
+        written = k.rs.rs_apply_recipe_costs(found);
+    }
+    state.counters["written"] = static_cast<double>(written);
+}
 
 // The floor: the 300 costs written by one prepared statement in one transaction.
 void BM_FloorPlainUpdates(benchmark::State& state) {
@@ -103,11 +128,31 @@ void BM_FloorPlainUpdates(benchmark::State& state) {
     }
     state.counters["written"] = static_cast<double>(k.dishes.size());
 }
-BENCHMARK(BM_FloorPlainUpdates)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Each catalogue size is measured whole before the next one is made: a kitchen is a store
+// of an installation of its own, and the worker's connection is keyed with the newest one.
+void register_benchmarks() {
+    for (const int products : {2000, 20000}) {
+        benchmark::RegisterBenchmark("BM_RecipeCostsWritten", BM_RecipeCostsWritten)
+            ->Arg(products)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RecipeCostsFoundApart", BM_RecipeCostsFoundApart)
+            ->Arg(products)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_FoundCostsWrittenOnTheWindowThread",
+                                     BM_FoundCostsWrittenOnTheWindowThread)
+            ->Arg(products)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_FloorPlainUpdates", BM_FloorPlainUpdates)
+            ->Arg(products)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 int main(int argc, char** argv) {
+    register_benchmarks();
     const int status = bench::run_restaurant_benchmarks(argc, argv);
     kitchens().clear();
     return status;

@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_kit.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/login/login_panel.h"
+#include "restaurant/background/recipe_cost_job.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_edition.h"
 #include "restaurant/shell/rs_login_panel.h"
@@ -31,9 +32,12 @@ ZidezizaDev::ZidezizaDev() : app::MainWindow(looked_mode(), restaurant_edition()
     use_look<RestaurantLook>();
     configure(Record{{"fg_color", _bg()}});
     fo_ = std::make_unique<fo::FrontOffice>(*this);
+    recipe_costs_ = std::make_unique<RecipeCostJob>(*this, [this] { return shop_store(); });
 }
 
 ZidezizaDev::~ZidezizaDev() = default;
+
+void ZidezizaDev::_finish_store_work() { recipe_costs_->finish(); }
 
 void ZidezizaDev::_update_title() {
     std::string t = "Varokan Restoran " + RS_VERSION;

@@ -30,6 +30,7 @@ class Toplevel;
 
 namespace varokan::restaurant {
 
+class RecipeCostJob;
 class RsLoginPanel;
 namespace fo {
 class FrontOffice;
@@ -108,6 +109,13 @@ class ZidezizaDev : public app::MainWindow {
     // The full-window front office over the back office (restaurant/front_office/).
     void _fo_enter(bool from_login = false);
     fo::FrontOffice& front_office() { return *fo_; }
+
+    // ----- Background work -----
+    // The recipe costs brought up to date off the window thread (the screens that show
+    // costs ask it when they open).
+    RecipeCostJob& recipe_costs() { return *recipe_costs_; }
+    // The recalculation under way is written before the store is closed or replaced.
+    void _finish_store_work() override;
 
     // ----- What the front office answers for the window (restaurant/front_office/) -----
     // Keys feed the PIN pad only while the PIN screen shows; the banner of a terminal
@@ -195,6 +203,7 @@ class ZidezizaDev : public app::MainWindow {
 
   private:
     std::unique_ptr<fo::FrontOffice> fo_;
+    std::unique_ptr<RecipeCostJob> recipe_costs_;
     app::WidgetRef subbar_;
     // The tabs' font size: TAB_FONT, smaller while the window is too narrow for them.
     static constexpr int TAB_FONT = 14;

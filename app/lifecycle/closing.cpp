@@ -90,6 +90,7 @@ void MainWindow::_on_close() {
     net_->_stop_bridge();
     std::string failure;
     try {
+        _finish_store_work();
         if (store) store->close();
     } catch (const std::exception& e) {
         failure = e.what();  // the window goes all the same; the failure is reported after

@@ -19,6 +19,7 @@ std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode,
 }
 
 std::unique_ptr<StoreInterface> MainWindow::demo_swap_store(std::unique_ptr<StoreInterface> next) {
+    _finish_store_work();
     std::unique_ptr<StoreInterface> before = std::move(store);
     store = std::move(next);
     settings = store->get_settings();

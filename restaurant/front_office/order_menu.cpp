@@ -10,6 +10,7 @@
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -22,15 +23,6 @@ namespace {
 
 constexpr size_t CHIPS_PER_ROW = 7;
 constexpr int TILE_COLUMNS = 4;
-
-// Orders `items` by the lower-case form of `key_of(item)`, code point by code point (UTF-8
-// bytes compare in code point order); equal keys keep their order.
-template <class T, class Key>
-void sort_lowered(std::vector<T>& items, Key key_of) {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
-        return pylower(key_of(a)) < pylower(key_of(b));
-    });
-}
 
 // The menu flag of a product: set unless the product says 0; a record without it takes the
 // column's default, shown.
@@ -63,7 +55,7 @@ Texts OrderMenu::menu_categories(const Records& products) {
         const std::string cat = text_of(member(p, "category"));
         if (std::find(cats.begin(), cats.end(), cat) == cats.end()) cats.push_back(cat);
     }
-    sort_lowered(cats, [](const std::string& c) -> const std::string& { return c; });
+    sort_for_reading(cats);
     return cats;
 }
 
@@ -123,7 +115,7 @@ Records OrderMenu::shown_products() {
                                     : nmatch(q, member(p, "name"));
         if (pass) shown.push_back(std::move(p));
     }
-    sort_lowered(shown, [](const Record& p) { return text_of(member(p, "name")); });
+    sort_for_reading(shown, [](const Record& p) { return text_of(member(p, "name")); });
     return shown;
 }
 

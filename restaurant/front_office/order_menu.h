@@ -36,15 +36,14 @@ class OrderMenu {
     // Adds one portion of `p` to the order shown and redraws it with its last line selected;
     // a refusal of the store is shown and changes nothing.
     void _fo_add(const Record& p);
-    // The distinct categories of `products`, ordered by their lower-case form code point by
-    // code point (no language collation).
+    // The distinct categories of `products`, in the reading order.
     static Texts menu_categories(const Records& products);
 
   private:
     // One category chip in the chip row `row`; the chosen category's chip is filled.
     void chip(ui::Widget* row, const std::string& cat);
     // The menu products the tiles show: those matching the typed query in any category, or
-    // without a query those of the chosen category; ordered by lower-case name.
+    // without a query those of the chosen category; in the reading order of their names.
     Records shown_products();
 
     FrontOffice& fo_;

@@ -11,7 +11,7 @@ Records RestoranStore::rs_halls() {
 Records RestoranStore::rs_staff(bool active_only) {
     const std::string where = active_only ? " WHERE active = 1" : "";
     return conn().query("SELECT id, name, role, active, created_at FROM rs_staff" + where +
-                        " ORDER BY active DESC, name, rowid");
+                        " ORDER BY active DESC, name COLLATE reading, rowid");
 }
 
 }  // namespace varokan::restaurant

@@ -8,7 +8,7 @@
 #include "restaurant/store/restoran_store.h"
 #include "store/clock.h"
 #include "store/money.h"
-#include "store/text_fold.h"
+#include "store/reading_order.h"
 
 namespace varokan::restaurant {
 
@@ -18,13 +18,14 @@ bool is_low(const Record& p) {
     return number_of(member(p, "stock")) <= number_of(member(p, "min_stock"));
 }
 
-// Used up first, then those still above zero; by lower-cased name within each (stably).
+// Used up first, then those still above zero; in the reading order of their names within
+// each (stably).
 Records sorted_low(const Records& stocked) {
     std::vector<std::pair<std::pair<bool, std::string>, const Record*>> keyed;
     for (const Record& p : stocked)
         if (is_low(p))
             keyed.push_back(
-                {{number_of(member(p, "stock")) > 0, pylower(text_of(member(p, "name")))}, &p});
+                {{number_of(member(p, "stock")) > 0, reading_key(text_of(member(p, "name")))}, &p});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     Records out;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "restaurant/store/restoran_store.h"
-#include "store/text_fold.h"
+#include "store/reading_order.h"
 
 namespace varokan::restaurant {
 
@@ -79,17 +79,12 @@ Record rs_kind_counts_in(const Records& list) {
 
 Texts rs_categories_in(const Records& list, const Record& kind) {
     std::set<std::string> seen;
-    std::vector<std::pair<std::string, std::string>> keyed;  // (lower-case form, as stored)
-    for (const Record& p : rs_products_in(list, kind)) {
-        const std::string category = text_of(member(p, "category"));
-        if (category.empty() || !seen.insert(category).second) continue;
-        keyed.emplace_back(pylower(category), category);
-    }
-    // UTF-8 texts compared byte by byte compare by code point.
-    std::sort(keyed.begin(), keyed.end());
     Texts out;
-    out.reserve(keyed.size());
-    for (auto& [lower, category] : keyed) out.push_back(std::move(category));
+    for (const Record& p : rs_products_in(list, kind)) {
+        std::string category = text_of(member(p, "category"));
+        if (!category.empty() && seen.insert(category).second) out.push_back(std::move(category));
+    }
+    sort_for_reading(out);
     return out;
 }
 

@@ -43,8 +43,8 @@ std::string rs_kind_of(const Record& p);
 Records rs_products_in(const Records& list, const Record& kind = nullptr);
 // Kind key → number of products of `list` of that kind, all four keys in kind order.
 Record rs_kind_counts_in(const Records& list);
-// The distinct non-empty categories of `rs_products_in(list, kind)`, as stored, sorted by
-// their lower-case form (code point order).
+// The distinct non-empty categories of `rs_products_in(list, kind)`, as stored, in the
+// reading order.
 Texts rs_categories_in(const Records& list, const Record& kind = nullptr);
 
 }  // namespace varokan::restaurant

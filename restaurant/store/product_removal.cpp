@@ -40,7 +40,7 @@ Texts RestoranStore::rs_used_in(const std::string& pid) {
     Texts names;
     for (const Record& r : conn().column(
              "SELECT DISTINCT p.name FROM rs_recipe_items r JOIN products p ON p.id = r.product_id "
-             "WHERE r.ingredient_id = ? ORDER BY p.name COLLATE BINARY",
+             "WHERE r.ingredient_id = ? ORDER BY p.name COLLATE reading, p.name",
              {pid}))
         names.push_back(text_of(r));
     return names;

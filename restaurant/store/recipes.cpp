@@ -93,12 +93,14 @@ std::unordered_map<std::string, const Record*> index_by_id(const Records& list) 
 
 }  // namespace
 
-RecipeMap RestoranStore::_rs_recipe_rows() {
+RecipeMap recipe_rows_in(Database& db) {
     RecipeMap recipes;
-    for (Record& row : conn().query("SELECT * FROM rs_recipe_items ORDER BY product_id, sort, id"))
+    for (Record& row : db.query("SELECT * FROM rs_recipe_items ORDER BY product_id, sort, id"))
         recipes[text_of(row["product_id"])].push_back(std::move(row));
     return recipes;
 }
+
+RecipeMap RestoranStore::_rs_recipe_rows() { return recipe_rows_in(conn()); }
 
 bool RestoranStore::rs_has_recipe(const std::string& pid) {
     return !conn()

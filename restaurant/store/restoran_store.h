@@ -48,6 +48,8 @@ extern const double RS_TARGET_FC;
 // Owner id → its recipe lines (records of every rs_recipe_items column), ordered by `sort`,
 // then `id`. Owners without lines are absent.
 using RecipeMap = std::unordered_map<std::string, Records>;
+// Every recipe of `db`, read in one query.
+RecipeMap recipe_rows_in(Database& db);
 
 // What moved one product's stock over a time range, in its own unit, by source.
 struct RsMoveTotals {
@@ -97,6 +99,11 @@ class RestoranStore : public DataStore, public RestoranInterface {
     void _rs_migrate();
     // Every recipe, read in one query.
     RecipeMap _rs_recipe_rows();
+    // Writes the recipe costs a worker found (`recipe_costs_apart`) where they differ from
+    // the product list, as `rs_recalc_costs` writes its own: each such product is valued
+    // again from what the tables hold now, so that a cost that moved after the worker read
+    // is never written back stale; all in one transaction. Returns the number written.
+    int64_t rs_apply_recipe_costs(const std::vector<std::pair<std::string, double>>& found);
     // Does the recipe of `pid`, directly or through nested recipes, use `target`? Every
     // product is expanded at most once, so a stored cycle cannot make it loop.
     static bool _rs_uses(const std::string& pid, const std::string& target,
@@ -167,6 +174,10 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // Writes each product's new cost (product id, cost) in one transaction, reloads the
     // product list once and journals every cost as a product edit of it would.
     void write_costs(const std::vector<std::pair<std::string, double>>& costs);
+    // The (product id, cost) pairs of `costs` whose cost differs from the product list's
+    // by more than 0.000001 (a product not in the list counts as 0).
+    std::vector<std::pair<std::string, double>> moved_costs(
+        const std::vector<std::pair<std::string, double>>& costs) const;
 
     // Set while a sale or a refund is being written: its own time, to the second, so that
     // a sale replayed later from an offline till lands its moves in its own period.

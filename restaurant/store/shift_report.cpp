@@ -47,7 +47,7 @@ void add_voids(Database& db, const Record& shift, Record& report) {
     for (const Record& row :
          db.query("SELECT name, SUM(qty) AS qty, SUM(qty * price) AS sum FROM rs_order_items "
                   "WHERE void = 1 AND void_at >= ? AND void_at <= ? "
-                  "GROUP BY name ORDER BY sum DESC, name",
+                  "GROUP BY name ORDER BY sum DESC, name COLLATE reading, name",
                   {to_second(member(shift, "opened_at")), until})) {
         const double sum = number_of(row["sum"]);
         total += sum;
@@ -62,12 +62,12 @@ void add_voids(Database& db, const Record& shift, Record& report) {
 // The shift's paid bills by the waiter name stored on them, largest total first.
 void add_waiters(Database& db, const std::string& shift_id, Record& report) {
     Record waiters = Record::array();
-    for (const Record& row :
-         db.query("SELECT waiter_name, COUNT(*) AS n, COALESCE(SUM(total), 0) AS total, "
-                  "COALESCE(SUM(guests), 0) AS guests FROM rs_orders "
-                  "WHERE shift_id = ? AND status = 'paid' "
-                  "GROUP BY waiter_name ORDER BY total DESC, waiter_name",
-                  {shift_id}))
+    for (const Record& row : db.query(
+             "SELECT waiter_name, COUNT(*) AS n, COALESCE(SUM(total), 0) AS total, "
+             "COALESCE(SUM(guests), 0) AS guests FROM rs_orders "
+             "WHERE shift_id = ? AND status = 'paid' "
+             "GROUP BY waiter_name ORDER BY total DESC, waiter_name COLLATE reading, waiter_name",
+             {shift_id}))
         waiters.push_back(Record{{"name", row["waiter_name"]},
                                  {"orders", whole(row["n"])},
                                  {"total", money(row["total"])},

@@ -9,7 +9,7 @@
 #include "restaurant/store/report_periods.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/money.h"
-#include "store/text_fold.h"
+#include "store/reading_order.h"
 
 namespace varokan::restaurant {
 
@@ -140,7 +140,7 @@ Records RestoranStore::rs_report_stock(const Record& start, const Record& end) {
     const RsMoveMap later = _rs_moves(*period.end, std::nullopt);
     // The stocked products of the in-memory list, read in place rather than copied.
     const ProductList list = products();
-    std::unordered_map<std::string, std::string> lower_categories;
+    std::unordered_map<std::string, std::string> category_keys;
     std::vector<std::pair<std::pair<std::string, std::string>, Record>> keyed;
     for (const Record& p : *list) {
         const std::string kind = rs_kind_of(p);
@@ -148,11 +148,11 @@ Records RestoranStore::rs_report_stock(const Record& start, const Record& end) {
         const std::string pid = text_of(member(p, "id"));
         Record row = stock_row(p, totals_of(in_period, pid), totals_of(later, pid));
         const std::string& category = row["category"].get_ref<const std::string&>();
-        auto cat = lower_categories.find(category);
-        if (cat == lower_categories.end())
-            cat = lower_categories.emplace(category, pylower(category)).first;
-        keyed.push_back(
-            {{cat->second, pylower(row["name"].get_ref<const std::string&>())}, std::move(row)});
+        auto cat = category_keys.find(category);
+        if (cat == category_keys.end())
+            cat = category_keys.emplace(category, reading_key(category)).first;
+        keyed.push_back({{cat->second, reading_key(row["name"].get_ref<const std::string&>())},
+                         std::move(row)});
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

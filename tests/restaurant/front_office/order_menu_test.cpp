@@ -2,6 +2,8 @@
 // dish to the bill, checked in the widgets and in the database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "restaurant/restaurant_look.h"
 #include "tests/restaurant/front_office/order_work_fixture.h"
 #include "tests/restaurant/looks.h"
@@ -31,7 +33,7 @@ TEST_F(OrderMenuTest, EmptyMenuShowsNoChipsAndSaysSo) {
     EXPECT_TRUE(menu()._fo_menu_products().empty());
 }
 
-TEST_F(OrderMenuTest, ChipsAreSortedByCodePointInRowsOfSeven) {
+TEST_F(OrderMenuTest, ChipsAreInReadingOrderInRowsOfSeven) {
     for (const char* cat :
          {"şirniyyat", "Çay", "ana", "Bar", "Zəfəran", "içki", "Salat", "Şorba", "Digər"})
         dish(std::string("Yemək ") + cat, 2, cat);
@@ -40,8 +42,8 @@ TEST_F(OrderMenuTest, ChipsAreSortedByCodePointInRowsOfSeven) {
     open_order();
     build_menu();
     EXPECT_EQ(chip_rows(),
-              (std::vector<Texts>{{"ana", "Bar", "Digər", "içki", "Salat", "Zəfəran", "Çay"},
-                                  {"şirniyyat", "Şorba"}}));
+              (std::vector<Texts>{{"ana", "Bar", "Çay", "Digər", "içki", "Salat", "şirniyyat"},
+                                  {"Şorba", "Zəfəran"}}));
     // The first category is chosen when none was; its chip is the filled one.
     ASSERT_EQ(fo()._fo_menu_cat, "ana");
     EXPECT_EQ(text_of(chip("ana")->cget("fg_color")), ACCENT);
@@ -57,9 +59,9 @@ TEST_F(OrderMenuTest, ChosenCategoryCarriesOverAndFallsBackWhenItEmpties) {
     dish("Çay", 1, "İçki");
     open_order();
     build_menu();
-    // "İ" lowers to "i" and a dot above, "Ə" to "ə" (U+0259), after "ş" (U+015F).
-    EXPECT_EQ(chip_rows(), (std::vector<Texts>{{"İçki", "Şorba", "Əsas"}}));
-    EXPECT_EQ(fo()._fo_menu_cat, "İçki");
+    // Ə comes after E, İ after I, Ş after S.
+    EXPECT_EQ(chip_rows(), (std::vector<Texts>{{"Əsas", "İçki", "Şorba"}}));
+    EXPECT_EQ(fo()._fo_menu_cat, "Əsas");
     click(chip("Şorba"));  // the chip it taps is among those it redraws
     EXPECT_EQ(fo()._fo_menu_cat, "Şorba");
     EXPECT_EQ(tiles(), Texts{"Mərci\n4.00 ₼"});
@@ -82,7 +84,7 @@ TEST_F(OrderMenuTest, SearchListsEveryCategoryAndChipTapClearsIt) {
     dish("Dolma", 7, "Əsas");
     open_order();
     build_menu();
-    ASSERT_EQ(fo()._fo_menu_cat, "Salat") << "S (U+0053) comes before Ə (U+018F)";
+    ASSERT_EQ(fo()._fo_menu_cat, "Əsas") << "Ə comes after E, long before S";
     const struct {
         const char* query;
         Texts tiles;
@@ -91,15 +93,21 @@ TEST_F(OrderMenuTest, SearchListsEveryCategoryAndChipTapClearsIt) {
         {"PLOV", {"Plov toyuqla\n9.00 ₼", "Plovlu salat\n5.00 ₼", "Şah plov\n12.00 ₼"}, {}},
         {"  sah ", {"Şah plov\n12.00 ₼"}, {}},  // trimmed, and the search key finds Ş
         {"pizza", {}, {"Tapılmadı"}},
-        {"   ", {"Plovlu salat\n5.00 ₼"}, {}},  // blanks only: the chosen category
+        // blanks only: the chosen category
+        {"   ", {"Dolma\n7.00 ₼", "Plov toyuqla\n9.00 ₼", "Şah plov\n12.00 ₼"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         type(c.query);
         EXPECT_EQ(tiles(), c.tiles);
         EXPECT_EQ(label_texts(*grid), c.label);
-        EXPECT_EQ(text_of(chip("Salat")->cget("fg_color")), ACCENT) << "chips stay as they were";
+        EXPECT_EQ(text_of(chip("Əsas")->cget("fg_color")), ACCENT) << "chips stay as they were";
     }
+    type("dol");
+    chip("Salat")->invoke();
+    app::loop::settle();
+    EXPECT_EQ(q->get(), "");
+    EXPECT_EQ(tiles(), (Texts{"Plovlu salat\n5.00 ₼"}));
     type("dol");
     chip("Əsas")->invoke();
     app::loop::settle();
@@ -116,8 +124,8 @@ TEST_F(OrderMenuTest, ElevenTilesFillRowsOfFourSortedByName) {
     build_menu();
     Texts names;
     for (const std::string& t : tiles()) names.push_back(t.substr(0, t.find('\n')));
-    EXPECT_EQ(names, (Texts{"Ayran", "badımcan", "Dolma", "kabab", "lülə", "mərci", "Qutab",
-                            "Xəngəl", "Zeytun", "Çay", "şorba"}));
+    EXPECT_EQ(names, (Texts{"Ayran", "badımcan", "Çay", "Dolma", "Xəngəl", "kabab", "Qutab", "lülə",
+                            "mərci", "şorba", "Zeytun"}));
     for (size_t i = 0; i < grid->children().size(); ++i) {
         const std::string info = tk({"grid", "info", grid->children()[i]->path()});
         EXPECT_NE(info.find("-column " + std::to_string(i % 4)), std::string::npos) << info;
@@ -125,6 +133,34 @@ TEST_F(OrderMenuTest, ElevenTilesFillRowsOfFourSortedByName) {
     }
     EXPECT_EQ(tk({"grid", "size", grid->inner()}), "4 3");
     EXPECT_EQ(tk({"grid", "columnconfigure", grid->inner(), "3", "-uniform"}), "menu");
+}
+
+TEST_F(OrderMenuTest, ChipsAndTilesComeInTheAzerbaijaniReadingOrder) {
+    // Ç after C, I (ı) before İ (i), Ö after O, Ş after S, upper and lower case together.
+    const Texts mixed = {"Şərbət", "Su", "Ördək", "otel", "İçki", "Içərişəhər", "çay", "Cola"};
+    const Texts read = {"Cola", "çay", "Içərişəhər", "İçki", "otel", "Ördək", "Su", "Şərbət"};
+    for (const std::string& name : mixed) {
+        dish(name, 2, "Cola");
+        if (name != "Cola") dish("Qutab " + name, 3, name);
+    }
+    open_order();
+    build_menu();
+    EXPECT_EQ(chip_rows(), (std::vector<Texts>{Texts(read.begin(), read.begin() + 7),
+                                               Texts(read.begin() + 7, read.end())}));
+    ASSERT_EQ(fo()._fo_menu_cat, "Cola");
+    // The tiles stand in that order on the screen, four to a row.
+    std::vector<std::pair<int, int>> places;
+    Texts names;
+    for (const auto& tile : grid->children()) {
+        names.push_back(
+            text_of(tile->cget("text")).substr(0, text_of(tile->cget("text")).find('\n')));
+        places.emplace_back(tile->root_y(), tile->root_x());
+    }
+    EXPECT_EQ(names, read);
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end())
+        << "each tile has a place of its own";
+    app::loop::screenshot("fo_menu_reading_order");
 }
 
 TEST_F(OrderMenuTest, TappingADishAddsOnePortionAndMergesOnlyIntoPlainUnsentLines) {

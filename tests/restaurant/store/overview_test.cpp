@@ -69,7 +69,7 @@ TEST_F(Overview, UsedUpFirstThenByName) {
     stocked("apple", "raw", 0, 1);
     stocked("İncir", "raw", 0, 0);
     stocked("Ispanaq", "raw", 0, 0);
-    // The dotted capital I lower-cases to i and a combining dot, which sorts after "is".
+    // I is the capital of ı, which comes before i, whose capital is İ.
     EXPECT_EQ(low_names(), (Texts{"apple", "bread", "Bread", "Ispanaq", "İncir", "Apple"}));
 }
 

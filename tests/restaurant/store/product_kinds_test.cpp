@@ -63,11 +63,11 @@ TEST(ProductKinds, CountsHaveAllFourKindsInOrder) {
     EXPECT_EQ(rs_kind_counts_in({}).dump(), R"({"dish":0,"goods":0,"raw":0,"semi":0})");
 }
 
-TEST(ProductKinds, CategoriesAreDistinctAndSortedByLowerCaseCodePoints) {
-    // Both spellings of Ət stay; a letter outside basic Latin sorts after z, a digit before a.
+TEST(ProductKinds, CategoriesAreDistinctAndInReadingOrder) {
+    // Both spellings of Ət stay, in list order; a digit comes before a letter, Ə after E and
+    // Ş after S, and "ze" before "zə".
     const Texts all = rs_categories_in(catalogue());
-    // (ş is U+015F, ə U+0259: Ş sorts before Ə, and "ze" before "zə".)
-    EXPECT_EQ(all, (Texts{"7Up", "Ayran", "zeytun", "Zəfəran", "Şorbalar", "Ət", "ət"}));
+    EXPECT_EQ(all, (Texts{"7Up", "Ayran", "Ət", "ət", "Şorbalar", "zeytun", "Zəfəran"}));
     const Texts raw = rs_categories_in(catalogue(), "raw");
     ASSERT_EQ(raw.size(), 2u);
     EXPECT_EQ(raw[0] == "Ət" ? raw[1] : raw[0], "ət");

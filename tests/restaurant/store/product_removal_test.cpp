@@ -20,14 +20,14 @@ class ProductRemoval : public RestoranTest {
     }
 };
 
-TEST_F(ProductRemoval, AnIngredientIsRefusedWithItsRecipesInByteOrder) {
+TEST_F(ProductRemoval, AnIngredientIsRefusedWithItsRecipesInReadingOrder) {
     const std::string salt = make("Duz", "raw");
     const Texts owners = {"Şorba", "Ayran", "Çorba",  "ayran",  "Bozbaş",
                           "Cız",   "Dolma", "Ərişte", "Fəsəli", "Gürzə"};
     for (const std::string& owner : owners) line(make(owner, "dish"), salt, 0.01);
     EXPECT_EQ(refusal(salt),
-              "Bu məhsul reseptlərdə tərkib kimi işlənir:\n• Ayran\n• Bozbaş\n• Cız\n• Dolma\n"
-              "• Fəsəli\n• Gürzə\n• ayran\n• Çorba\n...\n\nƏvvəlcə reseptlərdən çıxarın.");
+              "Bu məhsul reseptlərdə tərkib kimi işlənir:\n• Ayran\n• ayran\n• Bozbaş\n• Cız\n"
+              "• Çorba\n• Dolma\n• Ərişte\n• Fəsəli\n...\n\nƏvvəlcə reseptlərdən çıxarın.");
     EXPECT_NE(store->product_by_id(salt), nullptr);
 }
 

@@ -21,11 +21,12 @@ struct ExpectedRow {
 
 TEST_F(StockReport, TheDayAddsUpFromOpeningToClosing) {
     const Records rows = rs().rs_report_stock(DAY, NEXT_DAY);
+    // By category, then by name, in the reading order: "Çay yarpağı" before "Un" in Baqqal.
     const ExpectedRow expected[] = {
-        // 10 + 5 − 0.6 − 1; after the day 0.4 went into Xaçapuri and the 5 were cancelled.
-        {"flour", flour, 10, 5, -0.6, -1, 0, 0, 13.4, 20.1, true},
         // Only the 0.5 that were there went into the tea, floored at zero.
         {"tea", tea, 0.5, 0, -0.5, 0, 0, 0, 0, 0, true},
+        // 10 + 5 − 0.6 − 1; after the day 0.4 went into Xaçapuri and the 5 were cancelled.
+        {"flour", flour, 10, 5, -0.6, -1, 0, 0, 13.4, 20.1, true},
         // 4 sold; 2 sold and refunded the same day net out.
         {"cola", cola, 24, 0, -4, 0, 0, 0, 20, 16, true},
         {"cheese", cheese, 5, 0, -0.3, 0, 0, -0.2, 4.5, 36, true},
@@ -50,11 +51,11 @@ TEST_F(StockReport, TheDayAddsUpFromOpeningToClosing) {
                            r["return"].get<double>() + r["inventory"].get<double>();
         EXPECT_NEAR(sum, r["close"].get<double>(), 1e-9);
     }
-    EXPECT_EQ(rows[0].size(), 15u);
-    EXPECT_EQ(rows[0]["kind"], "raw");
-    EXPECT_EQ(rows[0]["unit"], "kq");
-    EXPECT_EQ(rows[0]["category"], "Baqqal");
-    EXPECT_DOUBLE_EQ(rows[0]["cost"].get<double>(), 1.5);
+    EXPECT_EQ(rows[1].size(), 15u);
+    EXPECT_EQ(rows[1]["kind"], "raw");
+    EXPECT_EQ(rows[1]["unit"], "kq");
+    EXPECT_EQ(rows[1]["category"], "Baqqal");
+    EXPECT_DOUBLE_EQ(rows[1]["cost"].get<double>(), 1.5);
 }
 
 TEST_F(StockReport, EachDayClosesWhereTheNextOpens) {

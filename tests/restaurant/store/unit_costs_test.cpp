@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
+#include "restaurant/store/recipe_costs.h"
 #include "tests/restaurant/store/restoran_fixture.h"
 
 using namespace varokan;
@@ -89,6 +91,42 @@ TEST_F(UnitCosts, ArchivedOwnerIsWrittenOnEveryRecalculation) {
     store->archive_products(Record::array({dish}));
     EXPECT_EQ(rs().rs_recalc_costs(), 1);
     EXPECT_EQ(rs().rs_recalc_costs(), 1);
+}
+
+// The costs a worker finds on a connection of its own are those the store would write, and
+// writing them later writes each as the tables give it then: a cost that moved after the
+// worker read is never put back stale, and costs already in place are not written again.
+TEST_F(UnitCosts, CostsFoundApartAreWrittenAsTheTablesGiveThemWhenWritten) {
+    const std::string sauce = make("Sous", "semi", "l", 0, 0, 2);
+    const std::string pasta = make("Makaron", "dish", "porsiya");
+    const std::string salad = make("Salat", "dish", "porsiya");
+    line(sauce, tomato, 1);      // 2 / 2 = 1 per litre
+    line(pasta, sauce, 0.5);     // 0.5
+    line(pasta, flour, 0.2, 1);  // + 0.3
+    line(salad, tomato, 0.25);   // 0.5
+    ASSERT_FALSE(store->reader_path().empty());
+
+    const restaurant::RecipeCosts found = restaurant::recipe_costs_apart(store->reader_path());
+    std::map<std::string, double> by_id(found.begin(), found.end());
+    EXPECT_EQ(by_id.size(), 3u);
+    EXPECT_DOUBLE_EQ(by_id[sauce], 1);
+    EXPECT_DOUBLE_EQ(by_id[pasta], 0.8);
+    EXPECT_DOUBLE_EQ(by_id[salad], 0.5);
+
+    // The tomato costs 4 before the found costs are written: the salad and the sauce (and
+    // the pasta through it) are written as they cost now.
+    sql("UPDATE products SET cost = 4 WHERE id = ?", {tomato});
+    store->reload_products();
+    EXPECT_EQ(rs().rs_apply_recipe_costs(found), 3);
+    EXPECT_DOUBLE_EQ(listed_cost(sauce), 2);
+    EXPECT_DOUBLE_EQ(listed_cost(pasta), 1.3);
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 1);
+    EXPECT_EQ(rs().rs_recalc_costs(), 0) << "what was written is current";
+
+    // Found again, nothing has moved: nothing is written, nothing journalled.
+    const size_t journalled = audit_details("Məhsul dəyişdirildi").size();
+    EXPECT_EQ(rs().rs_apply_recipe_costs(restaurant::recipe_costs_apart(store->reader_path())), 0);
+    EXPECT_EQ(audit_details("Məhsul dəyişdirildi").size(), journalled);
 }
 
 TEST_F(UnitCosts, SavingARecipeBringsEveryUserOfItUpToDate) {
