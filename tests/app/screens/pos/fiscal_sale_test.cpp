@@ -13,6 +13,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "tests/devices/fiscal/fake_v2_register.h"
+#include "tests/ui/message_box_answer.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -194,6 +195,25 @@ TEST_F(FiscalSale, TheDialogsRetryResendsAndAFailedResendTellsTheCountsAndTheFir
     EXPECT_EQ(line_text(), "✗ Vergi kassası cavab vermir");
     EXPECT_EQ(line_color(), COLOR_RED);
     EXPECT_EQ(window->receipts.size(), 1u);
+}
+
+// The failure dialog as the cashier meets it: the system's retry/cancel box over the till.
+TEST_F(FiscalSale, TheFailureDialogIsTheRetryBoxOverTheTill) {
+    register_at(1);
+    window->_fiscal_retry_question = nullptr;
+    ui::testing::Seen seen;
+    ui::testing::answer_box(".__tk__messagebox", "cancel", &seen, [](const ui::testing::Seen&) {
+        loop::screenshot("fiscal_fail_dialog", "");
+    });
+    sell({milk});
+    ASSERT_TRUE(run_until([&] { return window->receipts.size() == 1; }, 8000, 5));
+    EXPECT_EQ(seen.title, "Vergi kassası");
+    EXPECT_NE(seen.message.find("vergi kassasına GÖNDƏRİLMƏDİ."), std::string::npos) << seen.message;
+    EXPECT_EQ(seen.buttons.size(), 2u);
+    EXPECT_EQ(badge_text(), "🗎  Göndərilməyən: 1");
+    window->_fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:1/v2): aparat "
+                               "qoşulmanı rədd etdi");
+    loop::screenshot("fiscal_red_notice");
 }
 
 TEST_F(FiscalSale, ARedNoticeIsCutToTheLineAndKeptSixSeconds) {
