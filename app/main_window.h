@@ -23,6 +23,7 @@
 
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
+#include "app/cash_desk/fiscal_jobs.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/window_kits.h"
@@ -312,14 +313,24 @@ class MainWindow : public ui::RootWindow,
     // The register's day beside the shift, when fiscal sending is on: its opening, or its
     // closing with the register's Z report, run in the background and its answer shown.
     void _fiscal_shift(bool opening);
-    // A document that did not reach the register: the alert and the retry question; a retry
-    // sends every unsent document again (`_fiscal_retry_all`).
+    // A document that did not reach the register: the badge, the alert and the retry
+    // question; a retry sends every unsent document again (`_fiscal_retry_all`).
     void _fiscal_fail_dialog(const std::string& what, const std::string& err);
     void _fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
                              const Record& items, const std::string& cashier);
-    void _fiscal_retry_all();
-    // A short fiscal notice on the sale screen's message line (success or progress when `ok`).
+    // The recorded sale to the register in the background, then its receipt window
+    // (app/cash_desk/fiscal_after_sale.cpp); at once when fiscal sending is off.
+    void _fiscal_after_sale(const Record& sale) override;
+    // Sends every unsent document again in the background and tells how many went; one
+    // resend at a time (a request while one runs joins it). `on_done` runs at the end.
+    void _fiscal_retry_all(std::function<void()> on_done = nullptr);
+    // The fiscal notice on the till's message line, after a badge refresh; never throws.
     void _fiscal_msg(bool ok, const std::string& text);
+    void _fiscal_badge_refresh();
+    // What the resend's answer tells: the notice, and the counts with the first error.
+    void _fiscal_resend_told(const Record& answer);
+    // The fiscal jobs still running and the resend under way.
+    std::shared_ptr<FiscalJobs> _fiscal_jobs = std::make_shared<FiscalJobs>();
     // The retry question of `_fiscal_fail_dialog` (title, message; true for "Retry"): the
     // message box unless a test answers it.
     std::function<bool(const std::string&, const std::string&)> _fiscal_retry_question;

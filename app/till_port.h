@@ -44,6 +44,18 @@ class TillPort {
     // The message line of the receiving screens ("✓ ..." or "✗ ..."), shown `ms`
     // milliseconds; harmless after the receiving screen has closed.
     virtual void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) = 0;
+    // The fiscal register's notice on the sale screen's message line: green (`ok`, success
+    // or progress) or red (a failure, cut short), cleared after a while and never over a
+    // scan error; dropped while the screen is not built. Never throws.
+    virtual void _fiscal_msg(bool ok, const std::string& text) {
+        (void)ok;
+        (void)text;
+    }
+    // Brings the header's fiscal badge up to date with the unsent count; harmless without
+    // a badge. Never throws.
+    virtual void _fiscal_badge_refresh() {}
+    // This computer's alert sound, off the window thread.
+    virtual void _alert_sound() {}
 
     virtual TillState& till_state() = 0;
     virtual StockState& stock_state() = 0;

@@ -55,6 +55,10 @@ class CashDesk {
     virtual std::optional<Record> _refund_shift_id(const Record& sale) = 0;
     // Fiscal sending is active on this computer.
     virtual bool _fiscal_on() = 0;
+    // A sale just recorded: sent to the fiscal register in the background when sending is
+    // active, its receipt window opened after the register's answer (at once otherwise);
+    // returns at once. The sale stays recorded whatever the register answers.
+    virtual void _fiscal_after_sale(const Record& sale) = 0;
     // Sends the refund `refund_id` of `parent_sale` with the refunded lines `items` to the
     // fiscal register in the background; returns at once. The refund stays recorded
     // whatever the register answers.

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/background/background_work.h"
+#include "app/cash_desk/fiscal_answer.h"
+#include "app/cash_desk/fiscal_jobs.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
@@ -12,22 +14,12 @@
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/editions.h"
 #include "store/installation.h"
-#include "ui/dialogs.h"
 
 namespace varokan::app {
 
 namespace {
 
 const char* const FISCAL_TITLE = "Vergi kassası";
-
-Record result_pair(bool ok, const std::string& text) { return Record::array({ok, text}); }
-
-// The pair a job answered: its own, or (false, "Xəta: " + text) for a job that threw.
-std::pair<bool, std::string> pair_of(const Record& r) {
-    if (r.is_object()) return {false, "Xəta: " + text_of(member(r, "err"))};
-    if (r.is_array() && r.size() == 2) return {truth_of(r[0]), text_of(r[1])};
-    return {false, "Xəta: " + text_of(r)};
-}
 
 // Looks for the job's answer every FISCAL_POLL_MS on the window thread; once it is in, the
 // manager saves a new access token and `done` gets the answer.
@@ -78,19 +70,20 @@ void MainWindow::_fiscal_run(FiscalWork work, std::function<void(const Record&)>
     const Record cfg = fm->cfg();
     // The worker holds the manager and the settings; it never touches the store or widgets.
     auto job = std::make_shared<BackgroundJob>([fm, cfg, work] { return work(*fm, cfg); });
+    _fiscal_jobs->started(job);
     poll_fiscal(*this, timer, std::move(job), std::move(fm), std::move(done));
 }
 
 void MainWindow::_fiscal_shift(bool opening) {
     if (!_fiscal_on()) return;
     auto shown = [this, opening](const Record& answer) {
-        show_fiscal_answer(dialogs(), opening, pair_of(answer));
+        show_fiscal_answer(dialogs(), opening, fiscal_answer(answer));
     };
     try {
         _fiscal_run(
             [opening](fiscal::FiscalManager& fm, const Record& cfg) {
                 const fiscal::FiscalResult r = opening ? fm.open_shift(cfg) : fm.close_shift(cfg);
-                return result_pair(r.first, r.second);
+                return fiscal_record(r);
             },
             shown, "_fiscal_shift");
     } catch (const std::exception& e) {
@@ -126,10 +119,10 @@ void MainWindow::_fiscal_send_refund(const std::string& refund_id, const Record&
         [refund_id, parent_sale, items, cashier](fiscal::FiscalManager& fm, const Record& cfg) {
             const fiscal::FiscalResult r =
                 fm.send_refund(refund_id, parent_sale, items, cfg, cashier);
-            return result_pair(r.first, r.second);
+            return fiscal_record(r);
         },
         [this](const Record& answer) {
-            const auto [ok, text] = pair_of(answer);
+            const auto [ok, text] = fiscal_answer(answer);
             if (!ok) {
                 _fiscal_fail_dialog("Qaytarma çeki", text);
                 return;
@@ -137,57 +130,6 @@ void MainWindow::_fiscal_send_refund(const std::string& refund_id, const Record&
             _fiscal_msg(true, "✓ Qaytarma çeki vuruldu — fiskal ID " + text);
             dialogs().info(FISCAL_TITLE,
                            "Qaytarma çeki vergi kassasından vuruldu.\nFiskal ID: " + text);
-        });
-}
-
-void MainWindow::_fiscal_fail_dialog(const std::string& what, const std::string& err) {
-    const std::string message =
-        "⚠ " + what + "\nvergi kassasına GÖNDƏRİLMƏDİ.\n\n" + err +
-        "\n\nSatış yadda saxlanıb. Aparatı yoxlayın (işıq, şəbəkə, növbə) və «Təkrar» basın.\n"
-        "İndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən vaxt göndərin.";
-    const bool retry = _fiscal_retry_question
-                           ? _fiscal_retry_question(FISCAL_TITLE, message)
-                           : ui::ask_retry_cancel(this, FISCAL_TITLE, message);
-    if (retry) _fiscal_retry_all();
-}
-
-void MainWindow::_fiscal_retry_all() {
-    _fiscal_run(
-        [](fiscal::FiscalManager& fm, const Record& cfg) {
-            int sent = 0;
-            Record errors = Record::array();
-            for (const Record& rec : fm.journal().pending()) {
-                const fiscal::FiscalResult r = fm.retry(rec, cfg);
-                if (r.first)
-                    ++sent;
-                else
-                    errors.push_back(r.second);
-            }
-            return Record{{"sent", sent}, {"errors", errors}};
-        },
-        [this](const Record& answer) {
-            if (answer.contains("err")) {
-                till()._flash("✗ Vergi kassası cavab vermir", COLOR_RED);
-                dialogs().warning(FISCAL_TITLE, "Xəta: " + text_of(answer["err"]));
-                return;
-            }
-            const int sent = static_cast<int>(number_of(answer["sent"]));
-            const Record& errors = answer["errors"];
-            if (!errors.empty()) {
-                size_t left = 0;
-                try {
-                    left = _fiscal().journal().pending().size();
-                } catch (const std::exception&) {
-                }
-                till()._flash("✗ Vergi kassası cavab vermir", COLOR_RED);
-                dialogs().warning(FISCAL_TITLE, "Göndərildi: " + std::to_string(sent) +
-                                                    "\nQaldı: " + std::to_string(left) + "\n\n" +
-                                                    text_of(errors[0]));
-                return;
-            }
-            till()._flash(sent > 0 ? "✓ Vergi kassası: " + std::to_string(sent) + " çek göndərildi"
-                                   : std::string("✓ Vurulmamış çek yoxdur"),
-                          COLOR_EMERALD);
         });
 }
 

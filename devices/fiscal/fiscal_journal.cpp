@@ -141,6 +141,25 @@ void FiscalJournal::begin_send(const std::string& sale_id, const std::string& ki
     });
 }
 
+bool FiscalJournal::claim_send(const std::string& sale_id, const std::string& kind,
+                              const Record& params, const std::string& parent, double total,
+                              bool over_unknown) {
+    const Record sent = params.is_null() ? Record::object() : params;
+    std::lock_guard<std::mutex> hold(lock_);
+    auto db = open();
+    bool claimed = false;
+    db->transaction([&] {
+        const Record held = db->query_one(
+            "SELECT 1 FROM docs WHERE sale_id = ? AND kind = ? AND (status = 'ok' OR "
+            "(status = 'unknown' AND ? = 0)) LIMIT 1",
+            {sale_id, kind, over_unknown ? 1 : 0});
+        if (!held.is_null()) return;
+        write(*db, sale_id, kind, "unknown", sent, nullptr, AWAITING_ANSWER, parent, total, true);
+        claimed = true;
+    });
+    return claimed;
+}
+
 std::optional<Record> FiscalJournal::doc_of(const std::string& sale_id,
                                             const std::string& kind) const {
     auto db = open();

@@ -54,6 +54,13 @@ class FiscalJournal {
     // attempt; the result written next (`log`) completes the same attempt.
     void begin_send(const std::string& sale_id, const std::string& kind, const Record& params,
                     const std::string& parent = "", double total = 0);
+    // The same, as one step with the look that the document may go: false, and nothing
+    // written, when the sale and kind has an accepted record or its open record is
+    // "unknown" (another attempt holds it, or its fate waits for the operator) and
+    // `over_unknown` is not set. Two senders of one document, in this program or another,
+    // can thus never both hand it to the register.
+    bool claim_send(const std::string& sale_id, const std::string& kind, const Record& params,
+                    const std::string& parent = "", double total = 0, bool over_unknown = false);
 
     // The newest accepted record of the sale (of `kind` when given), or nothing.
     std::optional<Record> doc_of(const std::string& sale_id, const std::string& kind = "") const;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,12 @@ class FiscalManager {
     FiscalResult send_refund(const std::string& refund_id, const Record& parent_sale,
                              const Record& items, const Record& cfg,
                              const std::string& cashier = "");
+    // Registers the recorded sale `sale` (sale_document.h) as its sale receipt, once: a sale
+    // with an accepted receipt is answered (true, "artıq vurulub") and nothing is sent. A
+    // document that cannot be built raises before anything is journalled.
+    FiscalResult send_sale(const Record& sale, const Record& cfg);
+    // True while a job of this manager hands the sale and kind's document to the register.
+    bool sending(const std::string& sale_id, const std::string& kind);
     // Sends an unsent journal record again, its stored document unchanged. A record of
     // unknown fate goes out only when the operator has confirmed that the register does not
     // hold it (`confirmed`); a sale and kind that already has an accepted document, or a
@@ -149,9 +156,11 @@ class FiscalManager {
     Record settings(const Record& cfg);
     // The result of the sale and kind's accepted document, when it has one.
     std::optional<FiscalResult> accepted(const std::string& sale_id, const std::string& kind) const;
+    // Hands the document to the register once it holds it alone: one job at a time per
+    // sale and kind, and only while the journal shows no other attempt (`claim_send`).
     FiscalResult deliver(const std::string& sale_id, const std::string& kind,
                          const Record& params, const Record& cfg, const std::string& parent,
-                         double total);
+                         double total, bool over_unknown = false);
     FiscalResult send_once(const std::string& sale_id, const std::string& kind,
                            const Record& params, const Record& cfg, const std::string& parent,
                            double total);
@@ -162,6 +171,8 @@ class FiscalManager {
     double timeout_;
     std::mutex token_lock_;
     std::vector<std::string> token_out_;
+    std::mutex flight_lock_;
+    std::set<std::string> in_flight_;  // "kind|sale_id" of the documents being handed over
 };
 
 }  // namespace varokan::fiscal

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "devices/fiscal/fiscal_manager.h"
+#include "devices/fiscal/sale_document.h"
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
@@ -20,6 +21,8 @@ const char* const NOT_PENDING = "Bu sənəd artıq göndərilməmiş sənədlər
 const char* const FATE_UNKNOWN =
     "Sənədin vergi kassasına çatıb-çatmadığı bilinmir. Vergi kassasında yoxlayın; sənəd orada "
     "yoxdursa, təkrar göndərməyi təsdiqləyin";
+const char* const ALREADY_SENT = "artıq vurulub";
+const char* const IN_FLIGHT = "Bu sənəd hazırda vergi kassasına göndərilir";
 const char* const UNREADABLE_DOCUMENT =
     "Jurnalda saxlanan sənəd oxunmur — olduğu kimi təkrar göndərilə bilməz";
 
@@ -85,6 +88,7 @@ FiscalResult FiscalManager::send(const std::string& sale_id, const std::string& 
                                  const Record& params, const Record& cfg, const std::string& parent,
                                  double total) {
     if (auto done = accepted(sale_id, kind)) return *done;
+    if (sending(sale_id, kind)) return {false, IN_FLIGHT};
     // A document of the same sale and kind whose fate is unknown waits for the operator:
     // sending another could register the sale twice.
     for (const Record& rec : journal_.pending())
@@ -93,10 +97,40 @@ FiscalResult FiscalManager::send(const std::string& sale_id, const std::string& 
     return deliver(sale_id, kind, params, cfg, parent, total);
 }
 
+FiscalResult FiscalManager::send_sale(const Record& sale, const Record& cfg) {
+    const std::string sale_id = text_of(member(sale, "id"));
+    if (accepted(sale_id, "sale")) return {true, ALREADY_SENT};
+    const double vat_pct = is_azs(cfg) ? 0.0 : vat(job_settings(cfg));
+    const SaleDocument built = sale_document(sale, cfg, vat_pct);
+    return send(sale_id, "sale", built.doc, cfg, "", built.total);
+}
+
+bool FiscalManager::sending(const std::string& sale_id, const std::string& kind) {
+    std::lock_guard<std::mutex> hold(flight_lock_);
+    return in_flight_.count(kind + "|" + sale_id) > 0;
+}
+
 FiscalResult FiscalManager::deliver(const std::string& sale_id, const std::string& kind,
                                     const Record& params, const Record& cfg,
-                                    const std::string& parent, double total) {
-    journal_.begin_send(sale_id, kind, params, parent, total);
+                                    const std::string& parent, double total, bool over_unknown) {
+    const std::string key = kind + "|" + sale_id;
+    {
+        std::lock_guard<std::mutex> hold(flight_lock_);
+        if (!in_flight_.insert(key).second) return {false, IN_FLIGHT};
+    }
+    struct Landed {
+        FiscalManager& fm;
+        const std::string& key;
+        ~Landed() {
+            std::lock_guard<std::mutex> hold(fm.flight_lock_);
+            fm.in_flight_.erase(key);
+        }
+    } landed{*this, key};
+    // Another attempt got there first: its accepted document answers, else its fate waits.
+    if (!journal_.claim_send(sale_id, kind, params, parent, total, over_unknown)) {
+        if (auto done = accepted(sale_id, kind)) return *done;
+        return {false, FATE_UNKNOWN};
+    }
     return send_once(sale_id, kind, params, cfg, parent, total);
 }
 
@@ -145,12 +179,13 @@ FiscalResult FiscalManager::retry(const Record& rec, const Record& cfg, bool con
     const std::string sale_id = text_of(member(rec, "sale_id"));
     const std::string kind = text_of(member(rec, "kind"));
     if (auto done = accepted(sale_id, kind)) return *done;
+    if (sending(sale_id, kind)) return {false, IN_FLIGHT};
     const auto current = unsent_record(journal_, member(rec, "id"));
     if (!current) return {false, NOT_PENDING};
     if ((*current)["status"] == "unknown" && !confirmed) return {false, FATE_UNKNOWN};
     const Record params = stored_document(text_of((*current)["params"]));
     return deliver(sale_id, kind, params, cfg, text_of((*current)["parent_sale_id"]),
-                   number_of((*current)["total"], 0.0));
+                   number_of((*current)["total"], 0.0), confirmed);
 }
 
 FiscalResult FiscalManager::open_shift(const Record& cfg) {

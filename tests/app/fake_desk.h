@@ -29,6 +29,7 @@ class FakeDesk final : public app::CashDesk {
         Record parent, items;
     };
     std::vector<Refund> fiscal_refunds;
+    std::vector<Record> fiscal_sales;  // the sales handed on after they were recorded
 
     // ----- What the test sets -----
     bool print_ok = true;
@@ -56,6 +57,11 @@ class FakeDesk final : public app::CashDesk {
     }
     std::optional<Record> _refund_shift_id(const Record&) override { return refund_shift; }
     bool _fiscal_on() override { return fiscal_on; }
+    // With fiscal sending off the receipt opens at once, as on the window.
+    void _fiscal_after_sale(const Record& sale) override {
+        fiscal_sales.push_back(sale);
+        if (!fiscal_on) receipts_shown.push_back(sale);
+    }
     void _fiscal_refund(const std::string& id, const Record& parent, const Record& items) override {
         fiscal_refunds.push_back({id, parent, items});
     }

@@ -4,7 +4,6 @@
 
 #include "app/main_window.h"
 #include "app/screens/fiscal/fiscal_panel_host.h"
-#include "app/screens/fiscal/fiscal_retry_all.h"
 #include "app/screens/pos/sale_till.h"
 
 namespace varokan::app {
@@ -39,7 +38,7 @@ class WindowFiscalPanelHost final : public FiscalPanelHost {
     }
 
     void _fiscal_retry_all(std::function<void()> on_done) override {
-        fiscal_retry_all(w_, std::move(on_done));
+        w_._fiscal_retry_all(std::move(on_done));
     }
 
     void _fiscal_badge_refresh() override {

@@ -70,6 +70,19 @@ void put_payment(Record& extra, const PaymentResult& paid) {
     if (paid.change) extra["change"] = money(*paid.change);
 }
 
+// The marks of the written lines that the stored sale does not keep, put back on its lines
+// (the same lines, in the same order): whether VAT applies (`vat`) and the register's box
+// quantity and price (`fiscal`), which the fiscal receipt needs.
+void put_line_marks(Record& sale, const Record& written) {
+    Record& lines = sale["items"];
+    if (!lines.is_array() || !written.is_array() || lines.size() != written.size()) return;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]["name"] != member(written[i], "name")) continue;
+        for (const char* key : {"vat", "fiscal"})
+            if (!member(written[i], key).is_null()) lines[i][key] = written[i][key];
+    }
+}
+
 // The amount the payment covers: its cash, card and credit parts.
 double paid_amount(const PaymentResult& paid) {
     return money(paid.cash + paid.card + paid.credit.value_or(0.0));
@@ -80,7 +93,7 @@ double paid_amount(const PaymentResult& paid) {
 void SaleTill::_checkout(bool nofiscal) { _checkout_with(std::nullopt, nofiscal); }
 
 // `nofiscal` is accepted from the till port and not acted on: every sale takes the same
-// road, so no key records a paid sale past the fiscal register.
+// road to the fiscal register (`_fiscal_after_sale`), so no key records a paid sale past it.
 void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
     if (_checkout_running || !cart().is_array() || cart().empty()) return;
     RunningFlag running(_checkout_running);
@@ -196,6 +209,7 @@ Record SaleTill::_checkout_write(const Record& shift, const CheckoutSums& sums, 
                                    member(user, "username"), member(shift, "id"), extra, id);
     // The cash handed over and the change are not stored; the receipt shows them.
     if (sale.is_object()) {
+        put_line_marks(sale, items);
         if (paid.given) sale["given"] = money(*paid.given);
         if (paid.change) sale["change"] = money(*paid.change);
     }
@@ -250,7 +264,8 @@ void SaleTill::_after_sale_receipt(const Record& sale) {
     if (text_of(member(host_.shop_settings(), "cash_drawer")) == "1" &&
         money(number_of(member(sale, "cash_part"), 0.0)) > TOLERANCE)
         ctx_.desk()._open_drawer();
-    ctx_.desk()._show_receipt(sale);
+    // The register comes first when fiscal sending is on; the receipt window follows its answer.
+    ctx_.desk()._fiscal_after_sale(sale);
 }
 
 void SaleTill::_after_sale() {

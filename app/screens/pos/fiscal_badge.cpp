@@ -15,13 +15,6 @@
 
 namespace varokan::app {
 
-namespace {
-
-// The darker red the badge takes under the pointer while receipts wait.
-const char* const RED_HOVER = "#dc2626";
-
-}  // namespace
-
 bool SaleTill::_fiscal_on() {
     try {
         if (!contains(FISCAL_MODES, ctx_.mode())) return false;
@@ -36,28 +29,36 @@ bool SaleTill::_fiscal_on() {
 void SaleTill::_fiscal_badge_refresh() {
     PosPage* p = live_page();
     if (!p || !p->_fiscal_badge) return;
+    try {
+        _fiscal_badge_paint(*p->_fiscal_badge);
+    } catch (const std::exception&) {
+        // The badge is gone or cannot be painted: it keeps its last look.
+    }
+}
+
+void SaleTill::_fiscal_badge_paint(ui::Button& badge) {
     size_t unsent = 0;
     try {
         unsent = fiscal::FiscalJournal(data_dir()).pending().size();
     } catch (const std::exception&) {
         // The journal cannot be read: the badge keeps its plain mark rather than claim
         // that every receipt reached the register.
-        p->_fiscal_badge->configure(Record{{"text", "🗎"}});
+        badge.configure(Record{{"text", "🗎"}});
         return;
     }
     Look& look = ctx_.look();
     if (unsent > 0)
-        p->_fiscal_badge->configure(Record{{"text", "🗎  Göndərilməyən: " + std::to_string(unsent)},
-                                           {"fg_color", COLOR_RED},
-                                           {"hover_color", RED_HOVER},
-                                           {"text_color", "white"},
-                                           {"border_color", COLOR_RED}});
+        badge.configure(Record{{"text", "🗎  Göndərilməyən: " + std::to_string(unsent)},
+                               {"fg_color", COLOR_RED},
+                               {"hover_color", look._tint(COLOR_RED, 0.8)},
+                               {"text_color", "white"},
+                               {"border_color", COLOR_RED}});
     else
-        p->_fiscal_badge->configure(Record{{"text", "🗎  Vergi ✓"},
-                                           {"fg_color", look._card()},
-                                           {"hover_color", look._bg()},
-                                           {"text_color", COLOR_EMERALD},
-                                           {"border_color", look._tint(look._accent(), 0.45)}});
+        badge.configure(Record{{"text", "🗎  Vergi ✓"},
+                               {"fg_color", look._card()},
+                               {"hover_color", look._bg()},
+                               {"text_color", COLOR_EMERALD},
+                               {"border_color", look._tint(COLOR_EMERALD, 0.45)}});
 }
 
 void SaleTill::_fiscal_panel() { open_fiscal_panel(ctx_); }

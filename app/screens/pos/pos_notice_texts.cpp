@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/kits/text_format.h"
+#include "store/text_fold.h"
 #include "store/users_audit.h"
 
 namespace varokan::app {
@@ -29,6 +30,14 @@ std::string shift_line_text(const std::string& opened_at, std::optional<long lon
     std::string line = "növbə " + time + "-dən";
     if (sales) line += "  ·  " + std::to_string(*sales) + " çek";
     return line;
+}
+
+std::string fiscal_notice_text(const std::string& text) {
+    constexpr size_t WHOLE = 48, KEPT = 46;
+    if (char_count(text) <= WHOLE) return text;
+    std::string cut = cut_chars(text, KEPT);
+    cut.erase(cut.find_last_not_of(" \t\r\n\f\v") + 1);
+    return cut + "…";
 }
 
 }  // namespace varokan::app

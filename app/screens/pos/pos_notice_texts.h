@@ -20,6 +20,9 @@ std::string promo_text(double pct);
 // The shift line: "növbə 09:05-dən", then "  ·  12 çek" when the count is known. An
 // opening time that does not read gives an empty time.
 std::string shift_line_text(const std::string& opened_at, std::optional<long long> sales);
+// A fiscal failure as the message line shows it: whole up to 48 characters, else its first
+// 46 without the blanks at their end, and "…".
+std::string fiscal_notice_text(const std::string& text);
 // The shift line without an open shift.
 inline constexpr const char* SHIFT_CLOSED_LINE = "növbə bağlıdır";
 

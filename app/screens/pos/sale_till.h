@@ -356,7 +356,7 @@ class SaleTill : public TillPort, public TillKeys {
     void _scan_popup_hide();
     // This computer's not-found sound choice ("0" none .. "5"), and playing it.
     std::string _alert_kind();
-    void _alert_sound();
+    void _alert_sound() override;
 
     // ===== Scan feedback: the bell menu, the sound's end and the scanner's keys =====
     // The bell menu's choice `key`: kept in this computer's network file (a file that
@@ -606,6 +606,9 @@ class SaleTill : public TillPort, public TillKeys {
     void _on_search_enter();
     void _clear_scan_error();
     void _flash(const std::string& text, const std::string& color) override;
+    // The same, cleared after `ms` milliseconds.
+    void _flash_for(const std::string& text, const std::string& color, int ms);
+    static constexpr int FLASH_MS = 2500;
     void _pos_pick(const std::string& pid);
     void _pos_clear_search();
     bool _pos_search_kept() const;
@@ -620,9 +623,13 @@ class SaleTill : public TillPort, public TillKeys {
     void _price_check() override;
     KeyAnswer _pos_products_dialog() override;
     void _select_search() override;
-    // Fiscal sending: whether it is on, the header's badge and the fiscal panel.
+    // Fiscal sending: whether it is on, the header's badge, the fiscal notice on the
+    // message line (fiscal_notice.cpp) and the fiscal panel.
     bool _fiscal_on();
-    void _fiscal_badge_refresh();
+    void _fiscal_badge_refresh() override;
+    void _fiscal_badge_paint(ui::Button& badge);
+    void _fiscal_msg(bool ok, const std::string& text) override;
+    static constexpr int FISCAL_ERROR_MS = 6000;
     void _fiscal_panel();
     // The gift-sale key id of the shop ("" none, "F4", "F12", "KP_Subtract"), cached.
     std::string _gift_key();

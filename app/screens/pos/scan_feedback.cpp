@@ -31,6 +31,10 @@ std::string card_detail(const std::string& text) {
 }  // namespace
 
 void SaleTill::_flash(const std::string& text, const std::string& color) {
+    _flash_for(text, color, FLASH_MS);
+}
+
+void SaleTill::_flash_for(const std::string& text, const std::string& color, int ms) {
     if (!_pos_alive() || _scan_error_on) return;
     PosPage* p = live_page();
     if (!p->scan_msg) return;
@@ -38,7 +42,7 @@ void SaleTill::_flash(const std::string& text, const std::string& color) {
     if (!_flash_job.empty()) host_.till_window().after_cancel(_flash_job);
     // The clear leaves the colour and the job id as they are; it only touches the line it
     // was started for, not the line of a sale screen built since.
-    _flash_job = host_.schedule("_flash_clear", 2500, [this, line = p->scan_msg->path()] {
+    _flash_job = host_.schedule("_flash_clear", ms, [this, line = p->scan_msg->path()] {
         if (PosPage* q = live_page(); q && q->scan_msg && q->scan_msg->path() == line)
             q->scan_msg->configure(Record{{"text", ""}});
     });

@@ -63,6 +63,15 @@ const std::vector<std::string> TAX_FIELDS = {"taxName", "taxCode", "taxPrc", "ca
 const std::vector<std::string> PAYMENT_FIELDS = {"cashAmount", "cashlessAmount", "creditAmount",
                                                  "bonusesAmount", "prepaymentAmount"};
 
+// A line's tax: one of the register's three, its name and rate agreeing.
+void check_tax(const Record& tax, std::vector<std::string>& faults) {
+    const Record& name = member(tax, "taxName");
+    const Record& rate = member(tax, "taxPrc");
+    const bool known = (name == "ƏDV 18%" && rate == 1800) || (name == "ƏDV-siz" && rate == 0) ||
+                       (name == "Sadələşdirilmiş Vergi" && rate == 200);
+    if (!known) faults.push_back("tax " + tax.dump());
+}
+
 // The lines and payments of a document: fields, whole numbers, one tax per line.
 void check_lines(const Record& doc, std::vector<std::string>& faults) {
     expect_fields(doc["payments"], PAYMENT_FIELDS, "payments", faults);
@@ -79,6 +88,8 @@ void check_lines(const Record& doc, std::vector<std::string>& faults) {
         else
             expect_fields(line["itemTaxes"][0], TAX_FIELDS, "tax", faults);
         if (line["itemId"].get<std::string>().size() > 30) faults.push_back("itemId too long");
+        if (line["itemTaxes"].is_array() && line["itemTaxes"].size() == 1)
+            check_tax(line["itemTaxes"][0], faults);
     }
 }
 

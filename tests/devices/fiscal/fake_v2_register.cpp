@@ -1,5 +1,6 @@
 #include "fake_v2_register.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -185,6 +186,29 @@ void FakeV2Register::check_document(const Record& request, int type) {
     double vat = 0.0;
     for (const Record& g : data["vatAmounts"]) vat += g["vatSum"].get<double>();
     if (std::fabs(vat - sum) > 0.001) fault("VAT groups " + data.dump());
+    check_vat_groups(data);
+    if (sale && std::fabs(data["incomingSum"].get<double>() - data["cashSum"].get<double>() -
+                          data["cashlessSum"].get<double>()) > 0.001)
+        fault("incomingSum is not cash + cashless " + data.dump());
+}
+
+// Each VAT group holds exactly the lines of its percent, and every line's percent has one.
+void FakeV2Register::check_vat_groups(const Record& data) {
+    std::vector<double> percents;
+    for (const Record& g : data["vatAmounts"]) {
+        const double pct = g["vatPercent"].get<double>();
+        if (std::find(percents.begin(), percents.end(), pct) != percents.end())
+            fault("VAT percent twice " + g.dump());
+        percents.push_back(pct);
+        double lines = 0.0;
+        for (const Record& line : data["items"])
+            if (line["itemVatPercent"].get<double>() == pct) lines += line["itemSum"].get<double>();
+        if (std::fabs(lines - g["vatSum"].get<double>()) > 0.001) fault("VAT group " + g.dump());
+    }
+    for (const Record& line : data["items"])
+        if (std::find(percents.begin(), percents.end(), line["itemVatPercent"].get<double>()) ==
+            percents.end())
+            fault("line without its VAT group " + line.dump());
 }
 
 Record FakeV2Register::answer(const Record& request) {

@@ -73,6 +73,7 @@ class FakeV2Register {
     Record z_report();
     void check_request(const Record& request);
     void check_document(const Record& request, int check_type);
+    void check_vat_groups(const Record& data);
     void fault(const std::string& what) { faults.push_back(what); }
 
     httplib::Server server_;
