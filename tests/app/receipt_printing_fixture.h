@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/look/colors.h"
 #include "app/till_port.h"
 #include "store/store_interface.h"
 #include "tests/app/fake_dialogs.h"
@@ -51,6 +52,9 @@ class FlashTill final : public app::TillPort {
         flashes.push_back({text, color});
     }
     void _recv_flash(const std::string&, const std::string&, int = 2500) override {}
+    void _fiscal_msg(bool ok, const std::string& text) override {
+        flashes.push_back({text, ok ? app::COLOR_EMERALD : app::COLOR_RED});
+    }
     app::TillState& till_state() override { return till_; }
     app::StockState& stock_state() override { return stock_; }
 
