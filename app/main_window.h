@@ -35,7 +35,7 @@
 #include "app/monotonic_clock.h"
 #include "app/net_services.h"
 #include "app/periods/date_range.h"
-#include "app/receipts/receipt_layout.h"
+#include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
 #include "app/till_port.h"
 #include "devices/escpos.h"
@@ -198,91 +198,25 @@ class MainWindow : public ui::RootWindow,
     std::string migration_notice() const;
     bool _restore_fs = false;
 
-    // ===== Receipts on this computer's receipt printer (app/receipts/receipt_printing.cpp) =====
-    // The settings `receipt_print_mode`, `receipt_printer`, `receipt_charset` and
-    // `cash_drawer` are this computer's own (a LAN client keeps them locally).
-    //
+    // ===== Receipts on this computer's receipt printer =====
+    // The receipt printer (app/receipts/receipt_printer.h): the receipts, plain till texts,
+    // the kept shop logo and documents that reached no printer. The cash desk's printing
+    // calls below hand on to it (app/receipts/window_receipts.cpp).
+    ReceiptPrinter& receipt_printer() { return *receipts_; }
+    bool _print_text(const std::string& text, const std::string& name,
+                     ui::Widget* parent = nullptr) override;
+    bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
+    ReceiptSources receipt_sources() override;
+    // A document that reached no printer: the printer's message in an error box titled
+    // "Çap"; an edition may show the document with it.
+    virtual void _show_print_failure(const std::string& text, const std::string& name,
+                                     const std::string& message);
     // Opens the cash drawer through the receipt printer (empty `receipt_printer`: the
     // default printer) when raw printing is available. `manual` is a drawer opened without a
     // sale: it is written to the audit. A failure is shown as a short notice; never throws.
     void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override;
-    // The shop logo as ESC/POS raster bytes for the top of a receipt of `cols` characters
-    // a line, when a logo is stored and the receipt logo is switched on; else empty.
-    std::string _receipt_logo(int cols);
-    // The shop's social links for a receipt `w` characters wide: empty without links, else
-    // an empty line, "Bizi izləyin:" and a centred line per link, each followed by its QR
-    // code when `qr` and the setting `social_qr` allow.
-    std::vector<devices::EscposLine> _receipt_social_lines(int w, bool qr = true);
-    // Prints plain text on the receipt printer as the document `name`: raw ESC/POS text in
-    // the "escpos" mode, set in a font in the "gdi" mode, else through a text file of the
-    // temporary folder. Each failure is told once through `_show_print_failure`; true when
-    // the text was handed to a printer or the file was handed on for printing.
-    bool _print_text(const std::string& text, const std::string& name,
-                     ui::Widget* parent = nullptr) override;
-    // The receipt of a sale on this computer's receipt printer: in the "escpos" mode (also
-    // when no mode is set) with raw printing available, the styled receipt with the logo,
-    // in the template's width and the receipt character set; otherwise its plain text
-    // through `_print_text` as "cek_" + the sale's id. Failures are boxes titled "Çap" (a
-    // failed styled job is not printed again as text); true only when a printer or the
-    // print service took the job.
-    bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
     // The receipt window (app/screens/receipt/).
     void _show_receipt(const Record& sale) override;
-    // -- The receipt of a sale (app/receipts/receipt_sources.cpp): the layouts of
-    // app/receipts/receipt_layout.h fed with this window's settings and store.
-    // The plain-text receipt in the width of the template `template_`; "" means the
-    // template the shop chose. A key not in the table lays it out as "standart".
-    std::string _receipt_text(const Record& sale, const std::string& template_ = "");
-    // The styled receipt for a printer of `w` columns.
-    std::vector<devices::EscposLine> _receipt_escpos(const Record& sale, int w);
-    // The payment lines under a receipt's total.
-    static std::vector<PayLine> _pay_lines(const Record& sale) { return pay_lines(sale); }
-    // The sale's customer through the store, or the fallback record when the store cannot
-    // answer (see `safe_customer`).
-    Record _safe_customer(const Record& sale);
-    // The customer's code for the bonus page, when the shop publishes bonuses and the
-    // customer has an id and a phone of nine digits; "" otherwise and on any failure.
-    std::string _bonus_web_code(const Record& customer);
-    // Notes under a sale line and text blocks after the refund block: none here; an
-    // edition that prints more (a serial number, warranty terms) replaces them.
-    virtual Texts _receipt_item_notes(const Record& sale, const Record& it);
-    virtual Texts _receipt_sale_notes(const Record& sale);
-    // What the layouts read beyond the sale, answered by this window and its store.
-    ReceiptSources receipt_sources();
-    // The logo settings as the store keeps them: on receipts, on A4 pages, and the size
-    // ("S", "M" or "L").
-    struct LogoConfig {
-        bool receipt = false;
-        bool a4 = false;
-        std::string size = "M";
-    };
-    // The shop logo kept for the window's life: the PNG bytes (empty when none is stored,
-    // and unread while both switches are off), its settings, and its raster bytes by dot
-    // width, made once per width.
-    struct LogoState {
-        std::string png;
-        LogoConfig cfg;
-        std::map<int, std::string> rast;
-    };
-    // The kept logo, read from the store on first use; when the store cannot be read, no
-    // logo (all switches off) until the cache is reset. Every caller shares one state.
-    LogoState& _logo_state();
-    // Empty until the first use; the receipt settings page resets it after changing the
-    // logo or its settings, so that the next receipt reads the store again.
-    std::shared_ptr<LogoState> _logo_cache;
-    // The last way of `_print_text`: the text file of `name` in the temporary folder,
-    // handed to the print service when text can be printed; true when it was handed on.
-    // When it cannot, the document goes to `_print_failed`.
-    bool _print_text_file(const std::string& text, const std::string& name, int cols);
-    // A document `name` that reached no printer: its text is kept in its file in the
-    // temporary folder (print_file.h), and `_show_print_failure` tells the user once what
-    // failed (`reason`, naming the printer and the cause) and where the file lies, or why
-    // it could not be written either. Always false: nothing was printed.
-    bool _print_failed(const std::string& text, const std::string& name,
-                       const std::string& reason);
-    // That message, in an error box titled "Çap"; an edition may show the document with it.
-    virtual void _show_print_failure(const std::string& text, const std::string& name,
-                                     const std::string& message);
 
     // ===== The cash desk beyond receipts (app/cash_desk/cash_desk_window.cpp hands on) =====
     CashDesk& desk() override { return *this; }
@@ -866,6 +800,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
+    std::unique_ptr<ReceiptPrinter> receipts_;
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();
