@@ -260,15 +260,7 @@ class MainWindow : public ui::RootWindow,
     // Every failed callback comes here: a lost server becomes the connection banner;
     // anything else is written to the error log and shown, at most once in 15 seconds.
     void report_callback_exception(const ui::CallbackError& error);
-    // The log of failed callbacks in the data folder. It is kept below a size limit: when
-    // a record would pass it, the log moves to "zuvu.log.1" (replacing an older one).
-    static std::string error_log_path();
-    static constexpr uintmax_t ERROR_LOG_LIMIT = 1024 * 1024;
-    // The message of the error dialog.
-    static std::string error_dialog_text(const ui::CallbackError& error);
-    // Whether a failure is a Tk error that is only logged (a late callback of a widget
-    // that is gone).
-    static bool silent_error(const ui::CallbackError& error);
+    // (the log, its size limit and the dialog's text are app/lifecycle/error_log.h)
     double _err_shown_at = 0;  // monotonic seconds of the last error dialog
     // Seconds of a clock that never goes back: the window's clock (app/monotonic_clock.h),
     // the system's steady one unless another was put in place.
@@ -456,10 +448,6 @@ class MainWindow : public ui::RootWindow,
     // view id -> (icon for the normal look, icon for the highlighted look); either may be empty.
     std::map<std::string, std::pair<ui::ThemedImage, ui::ThemedImage>> _nav_imgs;
     std::optional<std::string> _nav_group;  // the open group of a menu with foldable groups
-    // Up to two initials of the full name (else the user name), upper-cased; "?" for none.
-    static std::string user_initials(const Record& user);
-    // The first `n` characters of a UTF-8 text (whole characters, no mark of the cut).
-    static std::string first_chars(const std::string& text, size_t n);
 
     // --- Navigation and the page cache ---
     // The dispatch of _navigate: start screens, permission, current view, menu, builder.
@@ -474,11 +462,6 @@ class MainWindow : public ui::RootWindow,
     // The cached page of `view` when it still lives in the page area, else null.
     ui::Widget* _cached_page(const std::string& view) const;
     void _cache_page(const std::string& view, ui::Widget* page);
-    // The child of `parent` that `ref` names while it still lives, else null.
-    static ui::Widget* _live_child(const ui::Widget* parent, const CachedPage& ref);
-    // The same child object whether or not its Tk window still exists; null once the
-    // object has ended.
-    static ui::Widget* _child_object(const ui::Widget* parent, const CachedPage& ref);
     // Milliseconds the last navigation to each view id took (others may add keys of their
     // own that are no view id).
     std::map<std::string, int> _nav_ms;
@@ -545,8 +528,6 @@ class MainWindow : public ui::RootWindow,
     CachedPage _kiosk_bar;
     // The shop's name (the edition title when it has none), cut to `max_chars` characters.
     std::string shop_title(size_t max_chars) const;
-    // Today as the bars show it: "Çərşənbə, 17 dekabr".
-    static std::string today_line();
     // The shop's own logo (meta shop_logo, a base64 picture) shrunk to fit a `box` square,
     // never enlarged; empty when there is none or it cannot be read. Read anew every call.
     ui::ThemedImage _shop_logo(int box = 160);
@@ -696,15 +677,7 @@ class MainWindow : public ui::RootWindow,
     void _vr_blink_restart();
     // Whether the window is in full screen; false when Tk refuses to say.
     virtual bool _is_fullscreen();
-    // The name the menus show: the full name when it is not empty, else the user name,
-    // trimmed; "" for nobody.
-    static std::string menu_display_name(const Record& user);
-    // The first letters of the first two words, upper-cased without a language rule
-    // (i gives I); "?" when the name has no word.
-    static std::string menu_initials(const std::string& name);
-    // The shift part of the card's role line: "● növbə açıq (HH:MM)" for an open shift
-    // (none or null: "○ növbə bağlı"); the bool tells whether a shift is open.
-    static std::pair<std::string, bool> shift_state_text(const Record& shift);
+    // (the names, initials and shift line the menus show are app/shell/menu_texts.h)
     // The maker's panel, its button's blink and the amount owed (app/maker_panel.h): the
     // null panel until the panel, or a test, puts its own in place.
     MakerPanel& maker_panel() { return *maker_panel_; }

@@ -4,6 +4,7 @@
 
 #include "app/kits/text_format.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 
 namespace varokan::app {
 
@@ -16,7 +17,7 @@ size_t char_bytes(unsigned char lead) {
 
 }  // namespace
 
-std::string MainWindow::first_chars(const std::string& text, size_t n) {
+std::string first_chars(const std::string& text, size_t n) {
     size_t at = 0;
     for (size_t i = 0; at < text.size() && i < n; ++i)
         at += char_bytes(static_cast<unsigned char>(text[at]));
@@ -64,7 +65,7 @@ void MainWindow::_highlight_nav() {
     }
 }
 
-std::string MainWindow::user_initials(const Record& user) {
+std::string user_initials(const Record& user) {
     std::string name;
     if (user.is_object()) {
         name = text_of(user.value("full_name", Record("")));

@@ -183,17 +183,9 @@ void MainWindow::_navigate_impl(const std::string& requested) {
 
 // ----- The page area and the page cache -----
 
-ui::Widget* MainWindow::_child_object(const ui::Widget* parent, const CachedPage& ref) {
-    return ref_object(parent, ref);
-}
-
-ui::Widget* MainWindow::_live_child(const ui::Widget* parent, const CachedPage& ref) {
-    return ref_live(parent, ref);
-}
-
 ui::Widget* MainWindow::_cached_page(const std::string& view) const {
     auto it = _view_cache.find(view);
-    return it == _view_cache.end() ? nullptr : _live_child(content, it->second);
+    return it == _view_cache.end() ? nullptr : ref_live(content, it->second);
 }
 
 void MainWindow::_cache_page(const std::string& view, ui::Widget* page) {

@@ -6,6 +6,7 @@
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
@@ -48,7 +49,7 @@ std::string fitting_start(const std::string& text, const std::string& font,
                           const std::string& window, int width) {
     std::string fit = text;
     while (char_count(fit) > 1 && text_width(font, window, fit) > width)
-        fit = MainWindow::first_chars(fit, char_count(fit) - 1);
+        fit = first_chars(fit, char_count(fit) - 1);
     return fit;
 }
 
@@ -75,14 +76,14 @@ void cut_to_width(ui::Label* label, const std::string& text, const std::string& 
 
 }  // namespace
 
-std::string MainWindow::menu_display_name(const Record& user) {
+std::string menu_display_name(const Record& user) {
     if (!user.is_object() || user.empty()) return "";
     std::string name = text_of(user.value("full_name", Record("")));
     if (name.empty()) name = text_of(user.value("username", Record("")));
     return trimmed(name);
 }
 
-std::string MainWindow::menu_initials(const std::string& name) {
+std::string menu_initials(const std::string& name) {
     std::string out;
     size_t at = 0;
     for (int words = 0; words < 2; ++words) {
@@ -96,7 +97,7 @@ std::string MainWindow::menu_initials(const std::string& name) {
     return out.empty() ? "?" : out;
 }
 
-std::pair<std::string, bool> MainWindow::shift_state_text(const Record& shift) {
+std::pair<std::string, bool> shift_state_text(const Record& shift) {
     if (!shift.is_object() || shift.empty()) return {"○ növbə bağlı", false};
     // opened_at is a local ISO timestamp: the clock time stands after the date.
     const std::string at = text_of(shift.value("opened_at", Record("")));

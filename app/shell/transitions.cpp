@@ -74,7 +74,7 @@ void MainWindow::_freeze_reset() {
     }
     for (const CachedPage& part : {cover.first, cover.second}) {
         try {
-            if (ui::Widget* w = _live_child(this, part)) w->destroy();
+            if (ui::Widget* w = ref_live(this, part)) w->destroy();
         } catch (const std::exception&) {
         }
     }
@@ -89,7 +89,7 @@ void MainWindow::_curtain_up() {
     // A cover still waiting for its removal goes first, so that no old cover stays up.
     if (_freeze_cov) {
         for (const CachedPage& part : {_freeze_cov->first, _freeze_cov->second})
-            if (ui::Widget* w = _live_child(this, part)) w->destroy();
+            if (ui::Widget* w = ref_live(this, part)) w->destroy();
         _freeze_cov.reset();
     }
     ui::Widget* dim = nullptr;

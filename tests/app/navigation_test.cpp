@@ -9,6 +9,7 @@
 
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 #include "app/module_setup.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -149,7 +150,7 @@ TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
         {Record(), "?"},
     };
     for (const auto& [user, initials] : cases)
-        EXPECT_EQ(MainWindow::user_initials(user), initials) << user.dump();
+        EXPECT_EQ(user_initials(user), initials) << user.dump();
 }
 
 TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
@@ -411,7 +412,7 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
     window->_kiosk_overlay();
     EXPECT_EQ(bars(), 1);
     // The bar marks the screen it was built on and offers only the allowed till screens.
-    ui::Widget* bar = MainWindow::_live_child(window->content, window->_kiosk_bar);
+    ui::Widget* bar = ref_live(window->content, window->_kiosk_bar);
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
     for (const auto& child : bar->children())
