@@ -37,6 +37,7 @@
 #include "app/periods/date_range.h"
 #include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
+#include "app/shell/page_cover.h"
 #include "app/till_port.h"
 #include "devices/escpos.h"
 #include "net/client_store.h"
@@ -480,23 +481,9 @@ class MainWindow : public ui::RootWindow,
     virtual void _show_home();
     virtual void _show_blank();
 
-    // --- Screen transitions: a cover over the page area while a slow page is built ---
-    // Opens (true) or closes (false) a freeze; the outermost one puts up the cover when
-    // _freeze_slow is set and takes it away 15 to 150 ms after the build.
-    void _freeze(bool on);
-    // Ends every freeze and takes the cover away.
-    void _freeze_reset();
-    void _curtain_up();
-    // Draws the given windows on screen now, before the build goes on.
-    void _paint_now(const std::vector<ui::Widget*>& windows);
-    int _freeze_n = 0;
-    bool _freeze_slow = true;
-    std::optional<std::pair<CachedPage, CachedPage>> _freeze_cov;  // (dim, pill)
-    double _freeze_t0 = 0;
-    std::shared_ptr<int> _freeze_tok;  // the cover now up, as its timers know it
-    bool _curtain_err_logged = false;
-    // The log of covers that could not be put up (one line per run).
-    static std::string curtain_log_path();
+    // --- Screen transitions: the cover over the page area while a slow page is built
+    // (app/shell/page_cover.h) ---
+    PageCover& page_cover() { return *page_cover_; }
 
     // --- Global keys of the main window ---
     // Installs the key table once (Ctrl+U only in the "market" edition); later calls do nothing.
@@ -689,17 +676,14 @@ class MainWindow : public ui::RootWindow,
     // Backs the database up at once and reports the file or the error in a message box.
     virtual void _manual_backup();
 
-    // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
-    // (app/kits/: search_menu.*, popup_menu.*, cards.*, touch_scroll.*) The popup menu open now
-    // and the canvas a finger drags are the window's kits (app/kits/window_kits.h); cards, tiles,
-    // the secondary button and the drop-down take a parent and the look.
+    // ===== Shared widgets =====
+    // The window's kits (app/kits/window_kits.h): the popup menu open now, the canvas a
+    // finger drags, the dialog kit (dialog size and place, the choice dialog, the prompt
+    // window, the busy window, background work) and the calendar of the period bars. The
+    // other kits of app/kits/, app/dialogs/ and app/periods/ (cards, tiles, the drop-down,
+    // form keys, settings cards and code rows, statistic tiles, period bars) take a parent
+    // and the look; a settings page holds its own SettingsPageKit.
     WindowKits& kits() override;
-
-    // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
-    // (app/dialogs/dialog_kit.h: app/dialogs/dialog_fit.cpp, app/dialogs/prompts.cpp,
-    // app/background/busy.cpp, app/background/background_work.*; app/kits/form_keys.*) Dialog
-    // size and place, the choice dialog, the prompt window, the busy window and background work
-    // are the window kits' dialog_kit(); the form keys take their entries (and the look).
     // --- Value and code prompts, asked through the window's dialogs ---
     // One line of text in a small modal window: the text exactly as it stands when the user
     // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
@@ -714,16 +698,6 @@ class MainWindow : public ui::RootWindow,
                                                   const std::string& prompt,
                                                   const std::string& initial = "");
 
-    // ===== Shared widgets: settings cards, code rows, statistic tiles =====
-    // (app/kits/: settings_kit.*, code_rows.cpp, stat_tiles.*) A settings page holds its own
-    // SettingsPageKit (cards, rows, code rows and the section's savers and save); statistic
-    // tiles take a parent and the look.
-
-    // ===== Shared widgets: period bar, range calendar, calendar button =====
-    // (app/periods/: calendar_kit.*, period_bar.*, range_calendar.*, calendar_button.cpp,
-    // date_range.*) The presets the bars remember and the open calendar are the window kits'
-    // calendar().
-
     // ===== Tables of the list screens =====
     // The list-table kit (app/list_tables/list_tables.h) built on this window, which is its
     // host: the edition mode, the view, the clock and the bell below. A derived window restyles
@@ -734,14 +708,10 @@ class MainWindow : public ui::RootWindow,
     double table_clock() const override { return monotonic_seconds(); }
     void table_bell() override { _bell(); }
 
-    // ===== Receiving and label hooks =====
-    // What an edition that records more adds to the receiving lines and labels is the
-    // hooks of its value (`edition()._recv_line_extra` and the others); the receiving
-    // screens' message line is the till port's `_recv_flash`.
-
     // ===== Tables an edition replaces =====
-    // They are fields of `edition()`: every reader takes them from there, so the edition's
-    // table is the one in force. The role table among them is one for the whole process:
+    // They are fields of `edition()`, as are the receiving and label hooks
+    // (`edition()._recv_line_extra` and the others): every reader takes them from there, so
+    // the edition's table is the one in force. The role table among them is one for the whole process:
     // a process runs one window, made with the value of its edition.
     // The key of the first keyed group of the edition's NAV_GROUPS that holds `view`
     // (none for every view in the retail window).
@@ -774,6 +744,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
     std::unique_ptr<ReceiptPrinter> receipts_;
+    std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();

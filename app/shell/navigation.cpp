@@ -106,9 +106,9 @@ void MainWindow::_show_blank() {
 
 void MainWindow::_navigate(const std::string& view) {
     auto last = _nav_ms.find(view);
-    _freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
+    page_cover()._freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
     const double t0 = monotonic_seconds();
-    _freeze(true);
+    page_cover()._freeze(true);
     ui::Tk::get().block_idle();
     auto finish = [&] {
         ui::Tk::get().unblock_idle();
@@ -118,8 +118,8 @@ void MainWindow::_navigate(const std::string& view) {
             // Drawing the new page is tried again by the event loop.
         }
         _nav_ms[view] = static_cast<int>((monotonic_seconds() - t0) * 1000);
-        _freeze(false);
-        _freeze_slow = false;
+        page_cover()._freeze(false);
+        page_cover()._freeze_slow = false;
     };
     try {
         _navigate_impl(view);

@@ -335,11 +335,11 @@ TEST_F(Shell, PicturesOfEveryShellInLightAndDark) {
     run_for(300);
     ui::Widget* tile = window->nav_buttons.at("pos");
     tk({"event", "generate", tile->path(), "<Enter>"});
-    window->_freeze_slow = true;
-    window->_freeze(true);
+    window->page_cover()._freeze_slow = true;
+    window->page_cover()._freeze(true);
     run_for(50);
     const std::string file = picture("shell_cover_and_tooltip", true);
-    window->_freeze(false);
+    window->page_cover()._freeze(false);
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
 
