@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/background/periodic_checks.h"
+#include "app/background/service_ticks.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
@@ -343,24 +345,14 @@ class MainWindow : public ui::RootWindow,
     // Rebuilds the shell's menu; the shell fills it in (app/shell/shell_layout.cpp).
     virtual void _build_sidebar();
 
-    // -- Periodic checks: changes by other programs and computers, the offline band.
-    // The screens for which a LAN client asks the server for news on every third tick.
-    static const Texts& _EXT_VIEWS();
-    static constexpr int EXT_FIRST_MS = 6000;
-    static constexpr int EXT_EVERY_MS = 4000;
-    static constexpr int OFFLINE_EVERY_MS = 3000;
-    // One tick of the external-change check; always schedules the next one.
-    void _ext_sync();
+    // -- Periodic checks: changes by other programs and computers, the offline band. The
+    // ticks are the window's periodic checks (app/background/periodic_checks.h).
+    PeriodicChecks& checks() { return *checks_; }
     // Tells the open screen of `view` that products changed elsewhere (not while a modal
     // dialog holds the input grab).
     virtual void _ext_refresh_view(const std::string& view);
-    // One tick of the offline band watch; the first tick that finds no LAN client store
-    // ends it.
-    void _offline_watch();
     // The text of the connection-lost band.
     virtual std::string _offline_text();
-    int64_t _ext_n = 0;      // ticks of the external-change check that reached the client step
-    int64_t _off_pend = 0;   // queued offline sales seen by the previous band tick
     bool _net_down = false;  // the connection-lost band is up (the band sets it)
     ui::Widget* _net_lbl = nullptr;  // the band's text line while it is up
     // What the ticks read of the LAN client store; a store of this computer's own database
@@ -376,20 +368,9 @@ class MainWindow : public ui::RootWindow,
     // `_schedule`, under the name of the operation it runs, so that tests can read the
     // schedule; the default is a plain timer of the window.
     virtual std::string _schedule(const std::string& job, int ms, ui::Callback fn);
-    // The jobs that talk to the maker's services and the branch network, started once at
-    // start-up on a computer with its own database (never on a LAN client): the panel ping
-    // after 3 s, the branch tick after 90 s, the cabinet tick after 2 min, the web bonus
-    // tick after 3 min and the cloud tick after 5 min.
-    void _start_services();
-    // Each tick runs its work, drops any error the work raises, and schedules itself again
-    // one full interval later, also after a failure.
-    void _br_tick();
-    void _cabinet_tick();
-    void _bonus_web_tick();
-    void _cloud_tick();
-    // The maker-panel ping, every PANEL_PING_MS: while the demo shop is open it only
-    // schedules the next ping; on a LAN client the chain ends.
-    void _panel_ping();
+    // The jobs that talk to the maker's services and the branch network
+    // (app/background/service_ticks.h).
+    ServiceTicks& service_ticks() { return *service_ticks_; }
     // The work of the ticks, the jobs of a login, the services started with this
     // computer's own database, the LAN server's answers and the lost connection are the
     // network services (app/net_services.h): the null ones until the network module, or a
@@ -745,6 +726,8 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
     std::unique_ptr<ReceiptPrinter> receipts_;
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
+    std::unique_ptr<PeriodicChecks> checks_ = std::make_unique<PeriodicChecks>(*this);
+    std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();

@@ -36,7 +36,7 @@ void MainWindow::start() {
     current_user = nullptr;
     cart_discount = nullptr;
     // Changes made by other programs and tills are looked for from 6 s on.
-    _schedule("_ext_sync", EXT_FIRST_MS, [this] { _ext_sync(); });
+    _schedule("_ext_sync", PeriodicChecks::EXT_FIRST_MS, [this] { checks()._ext_sync(); });
     _bind_global_keys();
     _update_title();
     geometry("1200x750");
@@ -52,7 +52,7 @@ void MainWindow::start() {
         if (e.widget == path()) _on_map();
         return ui::Flow::Go;
     });
-    _start_services();
+    service_ticks()._start_services();
     _launch_step(0.8, "Ekran hazırlanır…");
     if (store->is_configured())
         show_login_panel();
