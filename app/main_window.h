@@ -39,6 +39,7 @@
 #include "app/periods/date_range.h"
 #include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
+#include "app/shell/global_keys.h"
 #include "app/shell/page_cover.h"
 #include "app/till_port.h"
 #include "devices/escpos.h"
@@ -466,10 +467,9 @@ class MainWindow : public ui::RootWindow,
     // (app/shell/page_cover.h) ---
     PageCover& page_cover() { return *page_cover_; }
 
-    // --- Global keys of the main window ---
-    // Installs the key table once (Ctrl+U only in the "market" edition); later calls do nothing.
-    void _bind_global_keys();
-    bool _keys_bound = false;
+    // --- Global keys of the main window: the window's key table (app/shell/global_keys.h)
+    // asks the edition, an open menu and the screen shown below ---
+    GlobalKeys& global_keys() { return *global_keys_; }
     // The edition's first say on every key press (Escape included), before the screen's
     // and the window's own keys: its answer, or none to let the key go its usual way.
     virtual KeyAnswer _pos_global_key(const ui::Event&) { return std::nullopt; }
@@ -477,16 +477,9 @@ class MainWindow : public ui::RootWindow,
     // screen is shown or it does not take the key.
     KeyAnswer _screen_key(const std::string& action, const std::string& key,
                           const ui::Event& event);
-    // Insert: a new product on the screens that answer it (product, stock and receiving).
-    ui::Flow _insert_key(const ui::Event* event = nullptr);
-    // Escape: closes the current screen back to the blank start screen.
-    ui::Flow _esc_close_view(const ui::Event& event);
     // Escape with a menu open (the user menu, or any other popup menu) closes the menu
     // and nothing else: whether one was open.
     virtual bool _escape_menu();
-    bool _close_btn_ok() const;
-    // Ctrl+digit: the n-th screen of the user's menu (NAV_GROUPS order, allowed views).
-    ui::Flow _nav_hotkey(int n);
 
     // --- Bars of the shells: till mode, top menu, tile bar ---
     // The till-mode bar in `parent`: user label, till screens, theme, minimise, exit.
@@ -582,11 +575,9 @@ class MainWindow : public ui::RootWindow,
     bool _is_demo() const;
 
     // --- The demo shop (app/lifecycle/demo_shop.*): the sample database in the place of the shop's
-    // own store, which stays open aside until the demo is left; the window is its host ---
+    // own store, which stays open aside until the demo is left; the window is its host, and
+    // the login panel goes into and out of the demo through it ---
     std::unique_ptr<DemoShop> demo = std::make_unique<DemoShop>(*this, *this, *this);
-    // The login panel's way into and out of the demo.
-    void _demo_enter() { demo->_demo_enter(); }
-    void _demo_exit() { demo->_demo_exit(); }
     std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
     // Enters the program (app/lifecycle/login_window.cpp).
     void demo_sign_in(const Record& user) override;
@@ -720,6 +711,7 @@ class MainWindow : public ui::RootWindow,
     }
 
   private:
+    friend class GlobalKeys;  // binds its keys for every widget through the window's commands
     void _look_changed();
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
@@ -728,6 +720,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
     std::unique_ptr<PeriodicChecks> checks_ = std::make_unique<PeriodicChecks>(*this);
     std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
+    std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();

@@ -37,7 +37,7 @@ void MainWindow::start() {
     cart_discount = nullptr;
     // Changes made by other programs and tills are looked for from 6 s on.
     _schedule("_ext_sync", PeriodicChecks::EXT_FIRST_MS, [this] { checks()._ext_sync(); });
-    _bind_global_keys();
+    global_keys()._bind_global_keys();
     _update_title();
     geometry("1200x750");
     minsize(900, 600);

@@ -326,11 +326,11 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
     EXPECT_EQ(*warnings, std::vector<std::string>{warning});
     // The keys number only allowed screens: Ctrl+2 cannot reach a screen taken away.
     window->allowed = {"pos", "reports"};
-    window->_nav_hotkey(2);
+    window->global_keys()._nav_hotkey(2);
     EXPECT_EQ(window->current_view, "reports");
     window->allowed = {"pos"};
     warnings->clear();
-    window->_nav_hotkey(2);
+    window->global_keys()._nav_hotkey(2);
     EXPECT_TRUE(warnings->empty());
     EXPECT_EQ(window->current_view, "reports");
 }
