@@ -41,6 +41,7 @@
 #include "app/screen.h"
 #include "app/shell/global_keys.h"
 #include "app/shell/page_cover.h"
+#include "app/shell/side_menu.h"
 #include "app/till_port.h"
 #include "devices/escpos.h"
 #include "net/client_store.h"
@@ -612,25 +613,9 @@ class MainWindow : public ui::RootWindow,
     // ===== Side menu, icon rail and menu line icons =====
     // (app/side_menu*.cpp, app/shell/icon_rail.cpp, app/look/line_icons.cpp)
     // _build_side_menu and _build_rail (declared with the shell) fill `sidebar` once
-    // _build_sidebar has emptied it and the two menu maps. The side menu, top to bottom:
-    // header (maker-panel button, shop name), screen list, user card, tool row (theme,
-    // for admins remote help and backup), window row (minimise, full screen).
-    // The header; the maker-panel button restarts the blink and is kept in _vr_logo.
-    void _side_header();
-    ui::Widget* _side_maker_button(ui::Widget* parent);
-    // The two rows of window buttons at the foot, packed from the bottom edge.
-    void _side_window_rows(bool dark, bool full_screen);
-    // The card of the signed-in user above the tool row (an empty card for nobody).
-    void _side_user_card(const std::string& accent);
-    // The scrollable list of the allowed screens in their groups; fills nav_buttons and
-    // _nav_imgs, forgets _nav_group and marks the current screen.
-    void _side_screen_list(const std::string& accent, const Texts& allowed);
-    // The maker-panel button's colours, chosen at every side-menu build: red while an
-    // amount owed to the maker may be shown, else green.
-    struct MakerColors {
-        std::string fill, bright, light;  // dark fill, border, second letter
-    };
-    MakerColors _vr_base{"#15803d", "#22c55e", "#bbf7d0"};
+    // _build_sidebar has emptied it and the two menu maps; the side menu's parts are the
+    // window's side menu (app/shell/side_menu.h).
+    SideMenu& side_menu() { return *side_menu_; }
     // Cancels a pending blink of the maker-panel button and schedules its first step
     // 800 ms from now, so that exactly one is pending.
     void _vr_blink_restart();
@@ -721,6 +706,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<PeriodicChecks> checks_ = std::make_unique<PeriodicChecks>(*this);
     std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
     std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);
+    std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();

@@ -143,7 +143,7 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
         EXPECT_EQ(texts<ui::Label>(maker), (Texts{"V", "R"}));
         EXPECT_EQ(all<ui::Label>(maker)[0]->cget("text_color"), "white");
         EXPECT_EQ(all<ui::Label>(maker)[1]->cget("text_color"), c.second);
-        EXPECT_EQ(window->_vr_base.fill, c.fill);
+        EXPECT_EQ(window->side_menu()._vr_base.fill, c.fill);
     }
     // The second letter opens the panel as the button's edge does.
     settle();
