@@ -194,8 +194,6 @@ class MainWindow : public ui::RootWindow,
     static std::string _asset(const std::string& name);
     void _on_map();
     void _apply_scale_fmt();
-    // The launch splash moves on; no splash or a failing one changes nothing.
-    static void _launch_step(double p, const std::optional<std::string>& text = std::nullopt);
     // Makes the window visible, closes the launch splash, raises and focuses the window.
     void _reveal_start();
     // The migration notice of a first opening that took over an older data file ("" when
@@ -314,8 +312,7 @@ class MainWindow : public ui::RootWindow,
     ui::Widget* content = nullptr;
     ui::Widget* login_frame = nullptr;
 
-    // -- Secondary windows reopen where they were left (ui_state.json in the data folder).
-    static std::string ui_state_path();
+    // -- Secondary windows reopen where they were left (app/shell/window_places.h).
     // The state object, read from the file on first use and kept for the window's life;
     // a missing or damaged file reads as an empty object. Callers change it in place.
     Record& _ui_state();
@@ -323,12 +320,6 @@ class MainWindow : public ui::RootWindow,
     // failure is ignored, the object in memory keeps the change.
     virtual void _ui_state_save();
     Record _ui_state_cache;  // null until first read
-    // Gives `win` the geometry remembered under `key` when it still lies on the screen,
-    // else `default_` (a size "WxH"), and from then on records its geometry 600 ms after
-    // its last own <Configure>. True when the remembered geometry was applied.
-    bool _win_remember(ui::Window* win, const std::string& key,
-                       const std::string& default_ = "420x460");
-    static constexpr int WIN_SAVE_DELAY_MS = 600;
     // Clears the main window for the next screen: every child goes except the launch
     // splash and the after-login curtain; the shell references and grid weights are reset.
     void _reset_window();
