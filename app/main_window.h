@@ -40,6 +40,7 @@
 #include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
 #include "app/shell/global_keys.h"
+#include "app/shell/menu_model.h"
 #include "app/shell/page_cover.h"
 #include "app/shell/side_menu.h"
 #include "app/till_port.h"
@@ -404,18 +405,8 @@ class MainWindow : public ui::RootWindow,
     // shell again for the present choice; the user stays logged in, no screen is opened.
     void _rebuild_shell();
 
-    // --- Menu model and the current-screen highlight ---
-    struct MenuEntry {
-        std::string view, icon, title;
-        bool operator==(const MenuEntry&) const = default;
-    };
-    struct MenuSection {
-        std::string title;
-        std::vector<MenuEntry> entries;  // never empty
-        bool operator==(const MenuSection&) const = default;
-    };
-    // The signed-in user's menu: the edition's NAV_SECTIONS kept to the allowed views, in table
-    // order, each label split into icon and title; sections left empty are dropped.
+    // --- Menu model (app/shell/menu_model.h) and the current-screen highlight ---
+    // The signed-in user's menu: the edition's NAV_SECTIONS kept to the allowed views.
     std::vector<MenuSection> _nav_items() const;
     // Gives every registered menu button the look of its state (current screen or not).
     virtual void _highlight_nav();

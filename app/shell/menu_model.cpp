@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "app/kits/text_format.h"
+#include "app/shell/menu_model.h"
+
 #include "app/main_window.h"
 #include "app/shell/menu_texts.h"
 
@@ -24,10 +26,10 @@ std::string first_chars(const std::string& text, size_t n) {
     return text.substr(0, std::min(at, text.size()));
 }
 
-std::vector<MainWindow::MenuSection> MainWindow::_nav_items() const {
-    const Texts allowed = _allowed_views();
+std::vector<MenuSection> menu_sections(const std::vector<NavSection>& sections,
+                                       const Texts& allowed) {
     std::vector<MenuSection> menu;
-    for (const auto& section : edition_.NAV_SECTIONS) {
+    for (const auto& section : sections) {
         MenuSection kept{section.key, {}};
         for (const auto& entry : section.entries) {
             if (!contains(allowed, entry.view)) continue;
@@ -37,6 +39,10 @@ std::vector<MainWindow::MenuSection> MainWindow::_nav_items() const {
         if (!kept.entries.empty()) menu.push_back(std::move(kept));
     }
     return menu;
+}
+
+std::vector<MenuSection> MainWindow::_nav_items() const {
+    return menu_sections(edition_.NAV_SECTIONS, _allowed_views());
 }
 
 void MainWindow::_highlight_nav() {

@@ -100,7 +100,7 @@ class Navigation : public testing::ShellFixture<NavWindow> {
 using Menu = Navigation;
 
 // The menu as one line: "SECTION:view,view|SECTION:view".
-std::string menu_line(const std::vector<MainWindow::MenuSection>& menu) {
+std::string menu_line(const std::vector<MenuSection>& menu) {
     std::string out;
     for (const auto& s : menu) {
         if (!out.empty()) out += "|";
@@ -136,9 +136,9 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
     }
     window->allowed = admin_views();
     const auto menu = window->_nav_items();
-    EXPECT_EQ(menu[0].entries[0], (MainWindow::MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
-    EXPECT_EQ(menu[0].entries[3], (MainWindow::MenuEntry{"shifts", "⏱", "Növbələr"}));
-    EXPECT_EQ(menu[2].entries[1], (MainWindow::MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
+    EXPECT_EQ(menu[0].entries[0], (MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
+    EXPECT_EQ(menu[0].entries[3], (MenuEntry{"shifts", "⏱", "Növbələr"}));
+    EXPECT_EQ(menu[2].entries[1], (MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
 }
 
 TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
