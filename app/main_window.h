@@ -2,8 +2,10 @@
 // shell and navigation, and the shared kits whose methods are grouped by the part of the
 // program they belong to, each group in a source file of its own in the folder of its role
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
-// section it is declared in). Screens live under app/screens/ and reach the window only
-// through the `AppContext` it implements.
+// section it is declared in). Parts with state of their own are objects the window holds
+// and hands on to: the receipt printer, the page cover, the periodic checks, the service
+// ticks, the key table and the side menu. Screens live under app/screens/ and reach the
+// window only through the `AppContext` it implements.
 //
 // What an edition changes in values and tables is one `Edition` value (app/edition.h) that
 // the window is made with and hands out through `edition()`; a derived window (the
