@@ -9,6 +9,11 @@ namespace varokan::app {
 
 MainWindow::MainWindow(const std::string& mode, Edition edition)
     : ui::RootWindow(), mode_(mode), edition_(std::move(edition)) {
+    receipts_ = std::make_unique<ReceiptPrinter>(
+        *this, settings, [this](const std::string& text, const std::string& name,
+                                const std::string& message) {
+            _show_print_failure(text, name, message);
+        });
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
     if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
 }

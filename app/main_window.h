@@ -2,8 +2,10 @@
 // shell and navigation, and the shared kits whose methods are grouped by the part of the
 // program they belong to, each group in a source file of its own in the folder of its role
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
-// section it is declared in). Screens live under app/screens/ and reach the window only
-// through the `AppContext` it implements.
+// section it is declared in). Parts with state of their own are objects the window holds
+// and hands on to: the receipt printer, the page cover, the periodic checks, the service
+// ticks, the key table and the side menu. Screens live under app/screens/ and reach the
+// window only through the `AppContext` it implements.
 //
 // What an edition changes in values and tables is one `Edition` value (app/edition.h) that
 // the window is made with and hands out through `edition()`; a derived window (the
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/background/periodic_checks.h"
+#include "app/background/service_ticks.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/cash_desk/fiscal_jobs.h"
 #include "app/edition.h"
@@ -36,8 +40,12 @@
 #include "app/monotonic_clock.h"
 #include "app/net_services.h"
 #include "app/periods/date_range.h"
-#include "app/receipts/receipt_layout.h"
+#include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
+#include "app/shell/global_keys.h"
+#include "app/shell/menu_model.h"
+#include "app/shell/page_cover.h"
+#include "app/shell/side_menu.h"
 #include "app/till_port.h"
 #include "devices/escpos.h"
 #include "net/client_store.h"
@@ -190,8 +198,6 @@ class MainWindow : public ui::RootWindow,
     static std::string _asset(const std::string& name);
     void _on_map();
     void _apply_scale_fmt();
-    // The launch splash moves on; no splash or a failing one changes nothing.
-    static void _launch_step(double p, const std::optional<std::string>& text = std::nullopt);
     // Makes the window visible, closes the launch splash, raises and focuses the window.
     void _reveal_start();
     // The migration notice of a first opening that took over an older data file ("" when
@@ -199,91 +205,25 @@ class MainWindow : public ui::RootWindow,
     std::string migration_notice() const;
     bool _restore_fs = false;
 
-    // ===== Receipts on this computer's receipt printer (app/receipts/receipt_printing.cpp) =====
-    // The settings `receipt_print_mode`, `receipt_printer`, `receipt_charset` and
-    // `cash_drawer` are this computer's own (a LAN client keeps them locally).
-    //
+    // ===== Receipts on this computer's receipt printer =====
+    // The receipt printer (app/receipts/receipt_printer.h): the receipts, plain till texts,
+    // the kept shop logo and documents that reached no printer. The cash desk's printing
+    // calls below hand on to it (app/receipts/window_receipts.cpp).
+    ReceiptPrinter& receipt_printer() { return *receipts_; }
+    bool _print_text(const std::string& text, const std::string& name,
+                     ui::Widget* parent = nullptr) override;
+    bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
+    ReceiptSources receipt_sources() override;
+    // A document that reached no printer: the printer's message in an error box titled
+    // "Çap"; an edition may show the document with it.
+    virtual void _show_print_failure(const std::string& text, const std::string& name,
+                                     const std::string& message);
     // Opens the cash drawer through the receipt printer (empty `receipt_printer`: the
     // default printer) when raw printing is available. `manual` is a drawer opened without a
     // sale: it is written to the audit. A failure is shown as a short notice; never throws.
     void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override;
-    // The shop logo as ESC/POS raster bytes for the top of a receipt of `cols` characters
-    // a line, when a logo is stored and the receipt logo is switched on; else empty.
-    std::string _receipt_logo(int cols);
-    // The shop's social links for a receipt `w` characters wide: empty without links, else
-    // an empty line, "Bizi izləyin:" and a centred line per link, each followed by its QR
-    // code when `qr` and the setting `social_qr` allow.
-    std::vector<devices::EscposLine> _receipt_social_lines(int w, bool qr = true);
-    // Prints plain text on the receipt printer as the document `name`: raw ESC/POS text in
-    // the "escpos" mode, set in a font in the "gdi" mode, else through a text file of the
-    // temporary folder. Each failure is told once through `_show_print_failure`; true when
-    // the text was handed to a printer or the file was handed on for printing.
-    bool _print_text(const std::string& text, const std::string& name,
-                     ui::Widget* parent = nullptr) override;
-    // The receipt of a sale on this computer's receipt printer: in the "escpos" mode (also
-    // when no mode is set) with raw printing available, the styled receipt with the logo,
-    // in the template's width and the receipt character set; otherwise its plain text
-    // through `_print_text` as "cek_" + the sale's id. Failures are boxes titled "Çap" (a
-    // failed styled job is not printed again as text); true only when a printer or the
-    // print service took the job.
-    bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
     // The receipt window (app/screens/receipt/).
     void _show_receipt(const Record& sale) override;
-    // -- The receipt of a sale (app/receipts/receipt_sources.cpp): the layouts of
-    // app/receipts/receipt_layout.h fed with this window's settings and store.
-    // The plain-text receipt in the width of the template `template_`; "" means the
-    // template the shop chose. A key not in the table lays it out as "standart".
-    std::string _receipt_text(const Record& sale, const std::string& template_ = "");
-    // The styled receipt for a printer of `w` columns.
-    std::vector<devices::EscposLine> _receipt_escpos(const Record& sale, int w);
-    // The payment lines under a receipt's total.
-    static std::vector<PayLine> _pay_lines(const Record& sale) { return pay_lines(sale); }
-    // The sale's customer through the store, or the fallback record when the store cannot
-    // answer (see `safe_customer`).
-    Record _safe_customer(const Record& sale);
-    // The customer's code for the bonus page, when the shop publishes bonuses and the
-    // customer has an id and a phone of nine digits; "" otherwise and on any failure.
-    std::string _bonus_web_code(const Record& customer);
-    // Notes under a sale line and text blocks after the refund block: none here; an
-    // edition that prints more (a serial number, warranty terms) replaces them.
-    virtual Texts _receipt_item_notes(const Record& sale, const Record& it);
-    virtual Texts _receipt_sale_notes(const Record& sale);
-    // What the layouts read beyond the sale, answered by this window and its store.
-    ReceiptSources receipt_sources();
-    // The logo settings as the store keeps them: on receipts, on A4 pages, and the size
-    // ("S", "M" or "L").
-    struct LogoConfig {
-        bool receipt = false;
-        bool a4 = false;
-        std::string size = "M";
-    };
-    // The shop logo kept for the window's life: the PNG bytes (empty when none is stored,
-    // and unread while both switches are off), its settings, and its raster bytes by dot
-    // width, made once per width.
-    struct LogoState {
-        std::string png;
-        LogoConfig cfg;
-        std::map<int, std::string> rast;
-    };
-    // The kept logo, read from the store on first use; when the store cannot be read, no
-    // logo (all switches off) until the cache is reset. Every caller shares one state.
-    LogoState& _logo_state();
-    // Empty until the first use; the receipt settings page resets it after changing the
-    // logo or its settings, so that the next receipt reads the store again.
-    std::shared_ptr<LogoState> _logo_cache;
-    // The last way of `_print_text`: the text file of `name` in the temporary folder,
-    // handed to the print service when text can be printed; true when it was handed on.
-    // When it cannot, the document goes to `_print_failed`.
-    bool _print_text_file(const std::string& text, const std::string& name, int cols);
-    // A document `name` that reached no printer: its text is kept in its file in the
-    // temporary folder (print_file.h), and `_show_print_failure` tells the user once what
-    // failed (`reason`, naming the printer and the cause) and where the file lies, or why
-    // it could not be written either. Always false: nothing was printed.
-    bool _print_failed(const std::string& text, const std::string& name,
-                       const std::string& reason);
-    // That message, in an error box titled "Çap"; an edition may show the document with it.
-    virtual void _show_print_failure(const std::string& text, const std::string& name,
-                                     const std::string& message);
 
     // ===== The cash desk beyond receipts (app/cash_desk/cash_desk_window.cpp hands on) =====
     CashDesk& desk() override { return *this; }
@@ -345,15 +285,7 @@ class MainWindow : public ui::RootWindow,
     // Every failed callback comes here: a lost server becomes the connection banner;
     // anything else is written to the error log and shown, at most once in 15 seconds.
     void report_callback_exception(const ui::CallbackError& error);
-    // The log of failed callbacks in the data folder. It is kept below a size limit: when
-    // a record would pass it, the log moves to "zuvu.log.1" (replacing an older one).
-    static std::string error_log_path();
-    static constexpr uintmax_t ERROR_LOG_LIMIT = 1024 * 1024;
-    // The message of the error dialog.
-    static std::string error_dialog_text(const ui::CallbackError& error);
-    // Whether a failure is a Tk error that is only logged (a late callback of a widget
-    // that is gone).
-    static bool silent_error(const ui::CallbackError& error);
+    // (the log, its size limit and the dialog's text are app/lifecycle/error_log.h)
     double _err_shown_at = 0;  // monotonic seconds of the last error dialog
     // Seconds of a clock that never goes back: the window's clock (app/monotonic_clock.h),
     // the system's steady one unless another was put in place.
@@ -405,8 +337,7 @@ class MainWindow : public ui::RootWindow,
     ui::Widget* content = nullptr;
     ui::Widget* login_frame = nullptr;
 
-    // -- Secondary windows reopen where they were left (ui_state.json in the data folder).
-    static std::string ui_state_path();
+    // -- Secondary windows reopen where they were left (app/shell/window_places.h).
     // The state object, read from the file on first use and kept for the window's life;
     // a missing or damaged file reads as an empty object. Callers change it in place.
     Record& _ui_state();
@@ -414,12 +345,6 @@ class MainWindow : public ui::RootWindow,
     // failure is ignored, the object in memory keeps the change.
     virtual void _ui_state_save();
     Record _ui_state_cache;  // null until first read
-    // Gives `win` the geometry remembered under `key` when it still lies on the screen,
-    // else `default_` (a size "WxH"), and from then on records its geometry 600 ms after
-    // its last own <Configure>. True when the remembered geometry was applied.
-    bool _win_remember(ui::Window* win, const std::string& key,
-                       const std::string& default_ = "420x460");
-    static constexpr int WIN_SAVE_DELAY_MS = 600;
     // Clears the main window for the next screen: every child goes except the launch
     // splash and the after-login curtain; the shell references and grid weights are reset.
     void _reset_window();
@@ -438,24 +363,14 @@ class MainWindow : public ui::RootWindow,
     // Rebuilds the shell's menu; the shell fills it in (app/shell/shell_layout.cpp).
     virtual void _build_sidebar();
 
-    // -- Periodic checks: changes by other programs and computers, the offline band.
-    // The screens for which a LAN client asks the server for news on every third tick.
-    static const Texts& _EXT_VIEWS();
-    static constexpr int EXT_FIRST_MS = 6000;
-    static constexpr int EXT_EVERY_MS = 4000;
-    static constexpr int OFFLINE_EVERY_MS = 3000;
-    // One tick of the external-change check; always schedules the next one.
-    void _ext_sync();
+    // -- Periodic checks: changes by other programs and computers, the offline band. The
+    // ticks are the window's periodic checks (app/background/periodic_checks.h).
+    PeriodicChecks& checks() { return *checks_; }
     // Tells the open screen of `view` that products changed elsewhere (not while a modal
     // dialog holds the input grab).
     virtual void _ext_refresh_view(const std::string& view);
-    // One tick of the offline band watch; the first tick that finds no LAN client store
-    // ends it.
-    void _offline_watch();
     // The text of the connection-lost band.
     virtual std::string _offline_text();
-    int64_t _ext_n = 0;      // ticks of the external-change check that reached the client step
-    int64_t _off_pend = 0;   // queued offline sales seen by the previous band tick
     bool _net_down = false;  // the connection-lost band is up (the band sets it)
     ui::Widget* _net_lbl = nullptr;  // the band's text line while it is up
     // What the ticks read of the LAN client store; a store of this computer's own database
@@ -471,20 +386,9 @@ class MainWindow : public ui::RootWindow,
     // `_schedule`, under the name of the operation it runs, so that tests can read the
     // schedule; the default is a plain timer of the window.
     virtual std::string _schedule(const std::string& job, int ms, ui::Callback fn);
-    // The jobs that talk to the maker's services and the branch network, started once at
-    // start-up on a computer with its own database (never on a LAN client): the panel ping
-    // after 3 s, the branch tick after 90 s, the cabinet tick after 2 min, the web bonus
-    // tick after 3 min and the cloud tick after 5 min.
-    void _start_services();
-    // Each tick runs its work, drops any error the work raises, and schedules itself again
-    // one full interval later, also after a failure.
-    void _br_tick();
-    void _cabinet_tick();
-    void _bonus_web_tick();
-    void _cloud_tick();
-    // The maker-panel ping, every PANEL_PING_MS: while the demo shop is open it only
-    // schedules the next ping; on a LAN client the chain ends.
-    void _panel_ping();
+    // The jobs that talk to the maker's services and the branch network
+    // (app/background/service_ticks.h).
+    ServiceTicks& service_ticks() { return *service_ticks_; }
     // The work of the ticks, the jobs of a login, the services started with this
     // computer's own database, the LAN server's answers and the lost connection are the
     // network services (app/net_services.h): the null ones until the network module, or a
@@ -525,18 +429,8 @@ class MainWindow : public ui::RootWindow,
     // shell again for the present choice; the user stays logged in, no screen is opened.
     void _rebuild_shell();
 
-    // --- Menu model and the current-screen highlight ---
-    struct MenuEntry {
-        std::string view, icon, title;
-        bool operator==(const MenuEntry&) const = default;
-    };
-    struct MenuSection {
-        std::string title;
-        std::vector<MenuEntry> entries;  // never empty
-        bool operator==(const MenuSection&) const = default;
-    };
-    // The signed-in user's menu: the edition's NAV_SECTIONS kept to the allowed views, in table
-    // order, each label split into icon and title; sections left empty are dropped.
+    // --- Menu model (app/shell/menu_model.h) and the current-screen highlight ---
+    // The signed-in user's menu: the edition's NAV_SECTIONS kept to the allowed views.
     std::vector<MenuSection> _nav_items() const;
     // Gives every registered menu button the look of its state (current screen or not).
     virtual void _highlight_nav();
@@ -544,10 +438,6 @@ class MainWindow : public ui::RootWindow,
     // view id -> (icon for the normal look, icon for the highlighted look); either may be empty.
     std::map<std::string, std::pair<ui::ThemedImage, ui::ThemedImage>> _nav_imgs;
     std::optional<std::string> _nav_group;  // the open group of a menu with foldable groups
-    // Up to two initials of the full name (else the user name), upper-cased; "?" for none.
-    static std::string user_initials(const Record& user);
-    // The first `n` characters of a UTF-8 text (whole characters, no mark of the cut).
-    static std::string first_chars(const std::string& text, size_t n);
 
     // --- Navigation and the page cache ---
     // The dispatch of _navigate: start screens, permission, current view, menu, builder.
@@ -562,11 +452,6 @@ class MainWindow : public ui::RootWindow,
     // The cached page of `view` when it still lives in the page area, else null.
     ui::Widget* _cached_page(const std::string& view) const;
     void _cache_page(const std::string& view, ui::Widget* page);
-    // The child of `parent` that `ref` names while it still lives, else null.
-    static ui::Widget* _live_child(const ui::Widget* parent, const CachedPage& ref);
-    // The same child object whether or not its Tk window still exists; null once the
-    // object has ended.
-    static ui::Widget* _child_object(const ui::Widget* parent, const CachedPage& ref);
     // Milliseconds the last navigation to each view id took (others may add keys of their
     // own that are no view id).
     std::map<std::string, int> _nav_ms;
@@ -585,28 +470,13 @@ class MainWindow : public ui::RootWindow,
     virtual void _show_home();
     virtual void _show_blank();
 
-    // --- Screen transitions: a cover over the page area while a slow page is built ---
-    // Opens (true) or closes (false) a freeze; the outermost one puts up the cover when
-    // _freeze_slow is set and takes it away 15 to 150 ms after the build.
-    void _freeze(bool on);
-    // Ends every freeze and takes the cover away.
-    void _freeze_reset();
-    void _curtain_up();
-    // Draws the given windows on screen now, before the build goes on.
-    void _paint_now(const std::vector<ui::Widget*>& windows);
-    int _freeze_n = 0;
-    bool _freeze_slow = true;
-    std::optional<std::pair<CachedPage, CachedPage>> _freeze_cov;  // (dim, pill)
-    double _freeze_t0 = 0;
-    std::shared_ptr<int> _freeze_tok;  // the cover now up, as its timers know it
-    bool _curtain_err_logged = false;
-    // The log of covers that could not be put up (one line per run).
-    static std::string curtain_log_path();
+    // --- Screen transitions: the cover over the page area while a slow page is built
+    // (app/shell/page_cover.h) ---
+    PageCover& page_cover() { return *page_cover_; }
 
-    // --- Global keys of the main window ---
-    // Installs the key table once (Ctrl+U only in the "market" edition); later calls do nothing.
-    void _bind_global_keys();
-    bool _keys_bound = false;
+    // --- Global keys of the main window: the window's key table (app/shell/global_keys.h)
+    // asks the edition, an open menu and the screen shown below ---
+    GlobalKeys& global_keys() { return *global_keys_; }
     // The edition's first say on every key press (Escape included), before the screen's
     // and the window's own keys: its answer, or none to let the key go its usual way.
     virtual KeyAnswer _pos_global_key(const ui::Event&) { return std::nullopt; }
@@ -614,16 +484,9 @@ class MainWindow : public ui::RootWindow,
     // screen is shown or it does not take the key.
     KeyAnswer _screen_key(const std::string& action, const std::string& key,
                           const ui::Event& event);
-    // Insert: a new product on the screens that answer it (product, stock and receiving).
-    ui::Flow _insert_key(const ui::Event* event = nullptr);
-    // Escape: closes the current screen back to the blank start screen.
-    ui::Flow _esc_close_view(const ui::Event& event);
     // Escape with a menu open (the user menu, or any other popup menu) closes the menu
     // and nothing else: whether one was open.
     virtual bool _escape_menu();
-    bool _close_btn_ok() const;
-    // Ctrl+digit: the n-th screen of the user's menu (NAV_GROUPS order, allowed views).
-    ui::Flow _nav_hotkey(int n);
 
     // --- Bars of the shells: till mode, top menu, tile bar ---
     // The till-mode bar in `parent`: user label, till screens, theme, minimise, exit.
@@ -633,8 +496,6 @@ class MainWindow : public ui::RootWindow,
     CachedPage _kiosk_bar;
     // The shop's name (the edition title when it has none), cut to `max_chars` characters.
     std::string shop_title(size_t max_chars) const;
-    // Today as the bars show it: "Çərşənbə, 17 dekabr".
-    static std::string today_line();
     // The shop's own logo (meta shop_logo, a base64 picture) shrunk to fit a `box` square,
     // never enlarged; empty when there is none or it cannot be read. Read anew every call.
     ui::ThemedImage _shop_logo(int box = 160);
@@ -721,11 +582,9 @@ class MainWindow : public ui::RootWindow,
     bool _is_demo() const;
 
     // --- The demo shop (app/lifecycle/demo_shop.*): the sample database in the place of the shop's
-    // own store, which stays open aside until the demo is left; the window is its host ---
+    // own store, which stays open aside until the demo is left; the window is its host, and
+    // the login panel goes into and out of the demo through it ---
     std::unique_ptr<DemoShop> demo = std::make_unique<DemoShop>(*this, *this, *this);
-    // The login panel's way into and out of the demo.
-    void _demo_enter() { demo->_demo_enter(); }
-    void _demo_exit() { demo->_demo_exit(); }
     std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
     // Enters the program (app/lifecycle/login_window.cpp).
     void demo_sign_in(const Record& user) override;
@@ -760,39 +619,15 @@ class MainWindow : public ui::RootWindow,
     // ===== Side menu, icon rail and menu line icons =====
     // (app/side_menu*.cpp, app/shell/icon_rail.cpp, app/look/line_icons.cpp)
     // _build_side_menu and _build_rail (declared with the shell) fill `sidebar` once
-    // _build_sidebar has emptied it and the two menu maps. The side menu, top to bottom:
-    // header (maker-panel button, shop name), screen list, user card, tool row (theme,
-    // for admins remote help and backup), window row (minimise, full screen).
-    // The header; the maker-panel button restarts the blink and is kept in _vr_logo.
-    void _side_header();
-    ui::Widget* _side_maker_button(ui::Widget* parent);
-    // The two rows of window buttons at the foot, packed from the bottom edge.
-    void _side_window_rows(bool dark, bool full_screen);
-    // The card of the signed-in user above the tool row (an empty card for nobody).
-    void _side_user_card(const std::string& accent);
-    // The scrollable list of the allowed screens in their groups; fills nav_buttons and
-    // _nav_imgs, forgets _nav_group and marks the current screen.
-    void _side_screen_list(const std::string& accent, const Texts& allowed);
-    // The maker-panel button's colours, chosen at every side-menu build: red while an
-    // amount owed to the maker may be shown, else green.
-    struct MakerColors {
-        std::string fill, bright, light;  // dark fill, border, second letter
-    };
-    MakerColors _vr_base{"#15803d", "#22c55e", "#bbf7d0"};
+    // _build_sidebar has emptied it and the two menu maps; the side menu's parts are the
+    // window's side menu (app/shell/side_menu.h).
+    SideMenu& side_menu() { return *side_menu_; }
     // Cancels a pending blink of the maker-panel button and schedules its first step
     // 800 ms from now, so that exactly one is pending.
     void _vr_blink_restart();
     // Whether the window is in full screen; false when Tk refuses to say.
     virtual bool _is_fullscreen();
-    // The name the menus show: the full name when it is not empty, else the user name,
-    // trimmed; "" for nobody.
-    static std::string menu_display_name(const Record& user);
-    // The first letters of the first two words, upper-cased without a language rule
-    // (i gives I); "?" when the name has no word.
-    static std::string menu_initials(const std::string& name);
-    // The shift part of the card's role line: "● növbə açıq (HH:MM)" for an open shift
-    // (none or null: "○ növbə bağlı"); the bool tells whether a shift is open.
-    static std::pair<std::string, bool> shift_state_text(const Record& shift);
+    // (the names, initials and shift line the menus show are app/shell/menu_texts.h)
     // The maker's panel, its button's blink and the amount owed (app/maker_panel.h): the
     // null panel until the panel, or a test, puts its own in place.
     MakerPanel& maker_panel() { return *maker_panel_; }
@@ -804,17 +639,14 @@ class MainWindow : public ui::RootWindow,
     // Backs the database up at once and reports the file or the error in a message box.
     virtual void _manual_backup();
 
-    // ===== Shared widgets: searchable drop-down, popup menus, cards, touch scrolling =====
-    // (app/kits/: search_menu.*, popup_menu.*, cards.*, touch_scroll.*) The popup menu open now
-    // and the canvas a finger drags are the window's kits (app/kits/window_kits.h); cards, tiles,
-    // the secondary button and the drop-down take a parent and the look.
+    // ===== Shared widgets =====
+    // The window's kits (app/kits/window_kits.h): the popup menu open now, the canvas a
+    // finger drags, the dialog kit (dialog size and place, the choice dialog, the prompt
+    // window, the busy window, background work) and the calendar of the period bars. The
+    // other kits of app/kits/, app/dialogs/ and app/periods/ (cards, tiles, the drop-down,
+    // form keys, settings cards and code rows, statistic tiles, period bars) take a parent
+    // and the look; a settings page holds its own SettingsPageKit.
     WindowKits& kits() override;
-
-    // ===== Shared widgets: dialogs, prompts, form keys, busy window, background work =====
-    // (app/dialogs/dialog_kit.h: app/dialogs/dialog_fit.cpp, app/dialogs/prompts.cpp,
-    // app/background/busy.cpp, app/background/background_work.*; app/kits/form_keys.*) Dialog
-    // size and place, the choice dialog, the prompt window, the busy window and background work
-    // are the window kits' dialog_kit(); the form keys take their entries (and the look).
     // --- Value and code prompts, asked through the window's dialogs ---
     // One line of text in a small modal window: the text exactly as it stands when the user
     // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
@@ -829,16 +661,6 @@ class MainWindow : public ui::RootWindow,
                                                   const std::string& prompt,
                                                   const std::string& initial = "");
 
-    // ===== Shared widgets: settings cards, code rows, statistic tiles =====
-    // (app/kits/: settings_kit.*, code_rows.cpp, stat_tiles.*) A settings page holds its own
-    // SettingsPageKit (cards, rows, code rows and the section's savers and save); statistic
-    // tiles take a parent and the look.
-
-    // ===== Shared widgets: period bar, range calendar, calendar button =====
-    // (app/periods/: calendar_kit.*, period_bar.*, range_calendar.*, calendar_button.cpp,
-    // date_range.*) The presets the bars remember and the open calendar are the window kits'
-    // calendar().
-
     // ===== Tables of the list screens =====
     // The list-table kit (app/list_tables/list_tables.h) built on this window, which is its
     // host: the edition mode, the view, the clock and the bell below. A derived window restyles
@@ -849,14 +671,10 @@ class MainWindow : public ui::RootWindow,
     double table_clock() const override { return monotonic_seconds(); }
     void table_bell() override { _bell(); }
 
-    // ===== Receiving and label hooks =====
-    // What an edition that records more adds to the receiving lines and labels is the
-    // hooks of its value (`edition()._recv_line_extra` and the others); the receiving
-    // screens' message line is the till port's `_recv_flash`.
-
     // ===== Tables an edition replaces =====
-    // They are fields of `edition()`: every reader takes them from there, so the edition's
-    // table is the one in force. The role table among them is one for the whole process:
+    // They are fields of `edition()`, as are the receiving and label hooks
+    // (`edition()._recv_line_extra` and the others): every reader takes them from there, so
+    // the edition's table is the one in force. The role table among them is one for the whole process:
     // a process runs one window, made with the value of its edition.
     // The key of the first keyed group of the edition's NAV_GROUPS that holds `view`
     // (none for every view in the retail window).
@@ -884,10 +702,17 @@ class MainWindow : public ui::RootWindow,
     }
 
   private:
+    friend class GlobalKeys;  // binds its keys for every widget through the window's commands
     void _look_changed();
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
+    std::unique_ptr<ReceiptPrinter> receipts_;
+    std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
+    std::unique_ptr<PeriodicChecks> checks_ = std::make_unique<PeriodicChecks>(*this);
+    std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
+    std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);
+    std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();

@@ -1,9 +1,11 @@
 // The window's timed jobs: the background services started once at start-up (maker-panel
-// ping, branch sync, owner's cabinet, web bonus page, cloud backup) and the schedule hook
-// through which the start and every login set their delayed jobs.
+// ping, branch sync, owner's cabinet, web bonus page, cloud backup), run by the window's
+// service ticks, and the schedule hook through which the start and every login set their
+// delayed jobs.
 //
 // A service tick never stops its own schedule: whatever its work raises is dropped and the
 // next tick is set one full interval later, so a failure is retried at the next tick.
+#include "app/background/service_ticks.h"
 #include "app/main_window.h"
 
 namespace varokan::app {
@@ -39,47 +41,47 @@ std::string MainWindow::_schedule(const std::string&, int ms, ui::Callback fn) {
     return after(ms, std::move(fn));
 }
 
-void MainWindow::_start_services() {
+void ServiceTicks::_start_services() {
     // A LAN client leaves these to its server.
-    if (!own_database(store.get())) return;
-    _schedule("_panel_ping", PANEL_PING_FIRST_MS, [this] { _panel_ping(); });
-    _schedule("_cloud_tick", CLOUD_FIRST_MS, [this] { _cloud_tick(); });
-    _schedule("_cabinet_tick", CABINET_FIRST_MS, [this] { _cabinet_tick(); });
-    _schedule("_br_tick", BR_FIRST_MS, [this] { _br_tick(); });
-    _schedule("_bonus_web_tick", BONUS_WEB_FIRST_MS, [this] { _bonus_web_tick(); });
+    if (!own_database(w_.store.get())) return;
+    w_._schedule("_panel_ping", PANEL_PING_FIRST_MS, [this] { _panel_ping(); });
+    w_._schedule("_cloud_tick", CLOUD_FIRST_MS, [this] { _cloud_tick(); });
+    w_._schedule("_cabinet_tick", CABINET_FIRST_MS, [this] { _cabinet_tick(); });
+    w_._schedule("_br_tick", BR_FIRST_MS, [this] { _br_tick(); });
+    w_._schedule("_bonus_web_tick", BONUS_WEB_FIRST_MS, [this] { _bonus_web_tick(); });
 }
 
-void MainWindow::_br_tick() {
-    run_dropping_errors([this] { net_->_br_tick_work(); });
-    _schedule("_br_tick", BR_TICK_MS, [this] { _br_tick(); });
+void ServiceTicks::_br_tick() {
+    run_dropping_errors([this] { w_.net_services()._br_tick_work(); });
+    w_._schedule("_br_tick", BR_TICK_MS, [this] { _br_tick(); });
 }
 
-void MainWindow::_cabinet_tick() {
-    run_dropping_errors([this] { net_->_cabinet_send(); });
-    _schedule("_cabinet_tick", CABINET_TICK_MS, [this] { _cabinet_tick(); });
+void ServiceTicks::_cabinet_tick() {
+    run_dropping_errors([this] { w_.net_services()._cabinet_send(); });
+    w_._schedule("_cabinet_tick", CABINET_TICK_MS, [this] { _cabinet_tick(); });
 }
 
-void MainWindow::_bonus_web_tick() {
-    run_dropping_errors([this] { net_->_bonus_web_send(); });
-    _schedule("_bonus_web_tick", BONUS_WEB_TICK_MS, [this] { _bonus_web_tick(); });
+void ServiceTicks::_bonus_web_tick() {
+    run_dropping_errors([this] { w_.net_services()._bonus_web_send(); });
+    w_._schedule("_bonus_web_tick", BONUS_WEB_TICK_MS, [this] { _bonus_web_tick(); });
 }
 
-void MainWindow::_cloud_tick() {
-    run_dropping_errors([this] { net_->_cloud_backup(); });
-    _schedule("_cloud_tick", CLOUD_TICK_MS, [this] { _cloud_tick(); });
+void ServiceTicks::_cloud_tick() {
+    run_dropping_errors([this] { w_.net_services()._cloud_backup(); });
+    w_._schedule("_cloud_tick", CLOUD_TICK_MS, [this] { _cloud_tick(); });
 }
 
-void MainWindow::_panel_ping() {
+void ServiceTicks::_panel_ping() {
     bool again = true;
     run_dropping_errors([this, &again] {
-        if (_is_demo()) return;  // the demo shop sends nothing but keeps the chain
-        if (!own_database(store.get())) {
+        if (w_._is_demo()) return;  // the demo shop sends nothing but keeps the chain
+        if (!own_database(w_.store.get())) {
             again = false;  // on a LAN client the chain ends
             return;
         }
-        net_->_panel_ping_send();
+        w_.net_services()._panel_ping_send();
     });
-    if (again) _schedule("_panel_ping", PANEL_PING_MS, [this] { _panel_ping(); });
+    if (again) w_._schedule("_panel_ping", PANEL_PING_MS, [this] { _panel_ping(); });
 }
 
 }  // namespace varokan::app

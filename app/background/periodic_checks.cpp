@@ -3,6 +3,7 @@
 // A tick never fails: every error inside it is swallowed and the next tick is scheduled.
 #include <algorithm>
 
+#include "app/background/periodic_checks.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "store/clock.h"
@@ -11,37 +12,37 @@
 
 namespace varokan::app {
 
-const Texts& MainWindow::_EXT_VIEWS() {
+const Texts& PeriodicChecks::_EXT_VIEWS() {
     static const Texts views{"products", "inventory", "dashboard", "receiving"};
     return views;
 }
 
-void MainWindow::_ext_sync() {
+void PeriodicChecks::_ext_sync() {
     try {
-        StoreInterface* st = store.get();
-        const std::string view = current_view;
+        StoreInterface* st = w_.store.get();
+        const std::string view = w_.current_view;
         // Nothing to follow before a login, on the sale screen (it keeps its own product
         // sync) or while the connection-lost band is up.
-        if (st && current_user.is_object() && view != "pos" && !_net_down) {
+        if (st && w_.current_user.is_object() && view != "pos" && !w_._net_down) {
             const int64_t before = st->products_ver();
-            if (_is_client_store()) {
+            if (w_._is_client_store()) {
                 ++_ext_n;
                 const auto& views = _EXT_VIEWS();
                 // Any reply of the server carries its product version, and the client store
                 // pulls the changes itself; one small request every third tick is enough.
                 if (std::find(views.begin(), views.end(), view) != views.end() && _ext_n % 3 == 0 &&
-                    !_store_offline())
+                    !w_._store_offline())
                     (void)st->get_meta("business_name");
             } else {
                 // One version query; the list is read again only when another connection wrote.
                 st->reload_if_changed();
             }
-            if (st->products_ver() != before) _ext_refresh_view(view);
+            if (st->products_ver() != before) w_._ext_refresh_view(view);
         }
     } catch (...) {
         // A failed tick is not reported: the next one tries again.
     }
-    after(EXT_EVERY_MS, [this] { _ext_sync(); });
+    w_.after(EXT_EVERY_MS, [this] { _ext_sync(); });
 }
 
 void MainWindow::_ext_refresh_view(const std::string& view) {
@@ -67,21 +68,21 @@ std::pair<int64_t, int64_t> MainWindow::_store_pending_counts() const {
     return link ? link->pending_counts() : std::pair<int64_t, int64_t>{0, 0};
 }
 
-void MainWindow::_offline_watch() {
-    if (!_is_client_store()) return;  // the watch ends for good
+void PeriodicChecks::_offline_watch() {
+    if (!w_._is_client_store()) return;  // the watch ends for good
     try {
-        const bool offline = _store_offline();
-        if (offline && !_net_down) {
-            net_->_net_lost("watch");
-        } else if (_net_down && _net_lbl && offline) {
-            _net_lbl->configure(Record{{"text", _offline_text()}});
+        const bool offline = w_._store_offline();
+        if (offline && !w_._net_down) {
+            w_.net_services()._net_lost("watch");
+        } else if (w_._net_down && w_._net_lbl && offline) {
+            w_._net_lbl->configure(Record{{"text", w_._offline_text()}});
         }
-        const auto [pending, failed] = _store_pending_counts();
+        const auto [pending, failed] = w_._store_pending_counts();
         (void)failed;
         const int64_t prev = _off_pend;
         if (!offline && prev != 0 && pending < prev) {
             try {
-                till_->_flash(
+                w_.till()._flash(
                     "✓ Oflayn satışlar serverə göndərildi (" + std::to_string(prev - pending) + ")",
                     COLOR_EMERALD);
             } catch (...) {
@@ -92,7 +93,7 @@ void MainWindow::_offline_watch() {
     } catch (...) {
         // A failed tick is not reported: the next one tries again.
     }
-    after(OFFLINE_EVERY_MS, [this] { _offline_watch(); });
+    w_.after(OFFLINE_EVERY_MS, [this] { _offline_watch(); });
 }
 
 std::string MainWindow::_offline_text() {

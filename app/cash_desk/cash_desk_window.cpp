@@ -9,8 +9,7 @@ namespace varokan::app {
 void MainWindow::_show_receipt(const Record& sale) { open_receipt_window(*this, sale); }
 
 std::string MainWindow::_receipt_logo_png() {
-    const LogoState& logo = _logo_state();
-    return logo.cfg.receipt ? logo.png : std::string();
+    return receipt_printer()._receipt_logo_png();
 }
 
 void MainWindow::_show_shift_report(const Record& shift, const Record& summ, bool final) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/lifecycle/error_log.h"
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/editions.h"
@@ -26,10 +27,10 @@ bool contains(const std::string& text, const char* part) {
 // Appends one record; the log moves aside first when the record would take it past
 // its limit, so the file never grows without bound.
 void append_record(const std::string& record) {
-    const fs::path log = MainWindow::error_log_path();
+    const fs::path log = error_log_path();
     std::error_code ec;
     const auto size = fs::file_size(log, ec);
-    if (!ec && size + record.size() > MainWindow::ERROR_LOG_LIMIT) {
+    if (!ec && size + record.size() > ERROR_LOG_LIMIT) {
         fs::rename(log, fs::path(log.string() + ".1"), ec);
         if (ec) throw std::runtime_error("Xəta jurnalı köçürülmədi: " + ec.message());
     }
@@ -42,17 +43,17 @@ void append_record(const std::string& record) {
 
 }  // namespace
 
-std::string MainWindow::error_log_path() { return (fs::path(data_dir()) / "zuvu.log").string(); }
+std::string error_log_path() { return (fs::path(data_dir()) / "zuvu.log").string(); }
 
 void MainWindow::set_clock(std::unique_ptr<MonotonicClock> clock) { clock_ = std::move(clock); }
 
-bool MainWindow::silent_error(const ui::CallbackError& error) {
+bool silent_error(const ui::CallbackError& error) {
     if (error.kind != "TclError") return false;
     return contains(error.what, "invalid command name") ||
            (contains(error.what, "bad window path name") && error.where.empty());
 }
 
-std::string MainWindow::error_dialog_text(const ui::CallbackError& error) {
+std::string error_dialog_text(const ui::CallbackError& error) {
     return "Gözlənilməz xəta baş verdi:\n\n" + error.kind + ": " + cut_chars(error.what, 300) +
            "\n" + error.where +
            "\n\nBu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " + error_log_path();

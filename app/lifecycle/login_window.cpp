@@ -47,8 +47,8 @@ class WindowLoginHost final : public LoginHost {
     }
 
     bool demo_shop_open() const override { return w_._is_demo(); }
-    void enter_demo() override { w_._demo_enter(); }
-    void leave_demo() override { w_._demo_exit(); }
+    void enter_demo() override { w_.demo->_demo_enter(); }
+    void leave_demo() override { w_.demo->_demo_exit(); }
 
     void set_signed_in(const Record& user) override { w_.current_user = user; }
     void back_to_login_panel() override { w_.show_login_panel(); }

@@ -78,7 +78,7 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
                             " — şəbəkə: " + net::cfg_text(cfg, "host"));
                 if (client.offline)
                     after(NET_LOST_MS, [this] { net_services()._net_lost("start"); });
-                after(OFFLINE_WATCH_MS, [this] { _offline_watch(); });
+                after(OFFLINE_WATCH_MS, [this] { checks()._offline_watch(); });
                 return std::move(client.store);
             } catch (const std::exception& e) {
                 if (_ask_retry(NO_SERVER_TITLE, no_server_message(e.what()))) continue;

@@ -16,6 +16,19 @@ namespace varokan::app {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The launch splash moves on; no splash or a failing one changes nothing.
+void launch_step(double p, const std::optional<std::string>& text) {
+    try {
+        splash::launch_step(p, text);
+    } catch (...) {
+        // A failing splash never stops start-up.
+    }
+}
+
+}  // namespace
+
 void MainWindow::start() {
     ui::Tk::get().set_error_report(
         [this](const ui::CallbackError& e) { report_callback_exception(e); });
@@ -27,7 +40,7 @@ void MainWindow::start() {
     } catch (const ui::TclError&) {
         // The window system refuses transparency: the window shows while it is built.
     }
-    _launch_step(0.55, "Baza açılır…");
+    launch_step(0.55, "Baza açılır…");
     store = _open_store(mode_);
     settings = store->get_settings();
     _apply_scale_fmt();
@@ -36,8 +49,8 @@ void MainWindow::start() {
     current_user = nullptr;
     cart_discount = nullptr;
     // Changes made by other programs and tills are looked for from 6 s on.
-    _schedule("_ext_sync", EXT_FIRST_MS, [this] { _ext_sync(); });
-    _bind_global_keys();
+    _schedule("_ext_sync", PeriodicChecks::EXT_FIRST_MS, [this] { checks()._ext_sync(); });
+    global_keys()._bind_global_keys();
     _update_title();
     geometry("1200x750");
     minsize(900, 600);
@@ -52,8 +65,8 @@ void MainWindow::start() {
         if (e.widget == path()) _on_map();
         return ui::Flow::Go;
     });
-    _start_services();
-    _launch_step(0.8, "Ekran hazırlanır…");
+    service_ticks()._start_services();
+    launch_step(0.8, "Ekran hazırlanır…");
     if (store->is_configured())
         show_login_panel();
     else
@@ -142,14 +155,6 @@ void MainWindow::_apply_scale_fmt() {
                          store->get_meta("scale_code_len", "5"));
     } catch (const std::exception&) {
         // A damaged setting keeps the format in force.
-    }
-}
-
-void MainWindow::_launch_step(double p, const std::optional<std::string>& text) {
-    try {
-        splash::launch_step(p, text);
-    } catch (...) {
-        // A failing splash never stops start-up.
     }
 }
 

@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/app_context.h"
+#include "app/receipts/receipt_printer.h"
 #include "devices/escpos.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"
@@ -14,8 +15,8 @@ namespace {
 
 constexpr double DEFAULT_LOGO_SHARE = 0.75;
 
-MainWindow::LogoConfig logo_config_of(const Record& cfg) {
-    MainWindow::LogoConfig out;
+ReceiptPrinter::LogoConfig logo_config_of(const Record& cfg) {
+    ReceiptPrinter::LogoConfig out;
     out.receipt = truth_of(member(cfg, "receipt"));
     out.a4 = truth_of(member(cfg, "a4"));
     const std::string size = text_of(member(cfg, "size"));
@@ -34,8 +35,9 @@ int logo_dots(int cols, const std::string& size) {
 
 }  // namespace
 
-MainWindow::LogoState& MainWindow::_logo_state() {
+ReceiptPrinter::LogoState& ReceiptPrinter::_logo_state() {
     if (_logo_cache) return *_logo_cache;
+    StoreInterface* store = ctx_.shop_store();
     if (!store) {
         // Nothing to keep before the store is open: no logo now, the store is asked later.
         static LogoState none;
@@ -56,7 +58,7 @@ MainWindow::LogoState& MainWindow::_logo_state() {
     return *state;
 }
 
-std::string MainWindow::_receipt_logo(int cols) {
+std::string ReceiptPrinter::_receipt_logo(int cols) {
     LogoState& state = _logo_state();
     if (state.png.empty() || !state.cfg.receipt) return {};
     const int dots = logo_dots(cols, state.cfg.size);
@@ -64,6 +66,11 @@ std::string MainWindow::_receipt_logo(int cols) {
     // A picture that does not convert stays empty at this width: it is not tried again.
     if (added) entry->second = devices::logo_escpos(state.png, dots);
     return entry->second;
+}
+
+std::string ReceiptPrinter::_receipt_logo_png() {
+    const LogoState& logo = _logo_state();
+    return logo.cfg.receipt ? logo.png : std::string();
 }
 
 }  // namespace varokan::app

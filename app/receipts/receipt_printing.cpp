@@ -6,11 +6,15 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "app/app_context.h"
+#include "app/cash_desk/cash_desk.h"
 #include "app/dialogs/dialogs_service.h"
-#include "app/main_window.h"
 #include "app/receipts/print_file.h"
+#include "app/receipts/receipt_printer.h"
 #include "devices/printing.h"
+#include "platform/platform.h"
 #include "store/shop_settings.h"
 #include "store/store_interface.h"
 
@@ -93,44 +97,49 @@ bool done_or_reported(Report report, Step step) {
 
 }  // namespace
 
-bool MainWindow::_print_receipt(const Record& sale, ui::Widget* parent) {
-    platform::Spooler& spooler = *os().spooler;
+ReceiptPrinter::ReceiptPrinter(AppContext& ctx, const Record& settings, FailureView show_failure)
+    : ctx_(ctx), settings_(settings), show_failure_(std::move(show_failure)) {}
+
+bool ReceiptPrinter::_print_receipt(const Record& sale, ui::Widget* parent) {
+    platform::Spooler& spooler = *ctx_.os().spooler;
     const std::string name = "cek_" + text_of(member(sale, "id"));
     const auto report = [&](const std::string& message) {
-        _show_print_failure("", name, message);
+        show_failure_("", name, message);
     };
-    if (print_mode(settings) == "escpos" && devices::has_win32print(spooler)) {
+    if (print_mode(settings_) == "escpos" && devices::has_win32print(spooler)) {
         // The styled receipt with the logo on top. The paper is cut after it and the drawer
         // is left alone (it opens after cash movements only). A failed job is reported and
         // not printed again as text.
         return done_or_reported(report, [&] {
-            const int cols = receipt_cols(store.get());
-            devices::EscposOptions options = raw_options(settings, cols);
+            const int cols = receipt_cols(ctx_.shop_store());
+            devices::EscposOptions options = raw_options(settings_, cols);
             const std::vector<devices::EscposLine> lines = _receipt_escpos(sale, cols);
             options.logo = _receipt_logo(cols);
-            devices::print_escpos_lines(setting_or(settings, "receipt_printer", ""), lines,
+            devices::print_escpos_lines(setting_or(settings_, "receipt_printer", ""), lines,
                                         options, spooler);
         });
     }
     std::string text;
     if (!done_or_reported(report, [&] { text = _receipt_text(sale); })) return false;
-    return _print_text(text, name, parent);
+    // Through the window's cash desk, so that a window that prints text its own way
+    // prints the receipt that way too.
+    return ctx_.desk()._print_text(text, name, parent);
 }
 
-bool MainWindow::_print_text(const std::string& text, const std::string& name, ui::Widget*) {
-    platform::Spooler& spooler = *os().spooler;
-    const int cols = receipt_cols(store.get());
-    const std::string printer = setting_or(settings, "receipt_printer", "");
-    const std::string mode = print_mode(settings);
+bool ReceiptPrinter::_print_text(const std::string& text, const std::string& name) {
+    platform::Spooler& spooler = *ctx_.os().spooler;
+    const int cols = receipt_cols(ctx_.shop_store());
+    const std::string printer = setting_or(settings_, "receipt_printer", "");
+    const std::string mode = print_mode(settings_);
     const auto report = [&](const std::string& message) {
-        _show_print_failure(text, name, message);
+        show_failure_(text, name, message);
     };
     if (mode == "escpos" && devices::has_win32print(spooler)) {
         // The caller's lines are laid out `cols` characters wide, and the printer prints as
         // many; the raw layer keeps the last column of its width free, so it is given one
         // more column and no full line loses its last character.
         return done_or_reported(report, [&] {
-            devices::print_escpos(printer, text, raw_options(settings, cols + 1), spooler);
+            devices::print_escpos(printer, text, raw_options(settings_, cols + 1), spooler);
         });
     }
     if (mode == "gdi" && devices::has_win32(spooler)) {
@@ -146,26 +155,26 @@ bool MainWindow::_print_text(const std::string& text, const std::string& name, u
 // (the receipt printer and its character set play no part, as with any document printed
 // from a file). When text cannot be printed at all (no print service, no font), the file
 // stays for the user and one box says which printer was missed, why, and where the file is.
-bool MainWindow::_print_text_file(const std::string& text, const std::string& name, int cols) {
-    platform::Spooler& spooler = *os().spooler;
+bool ReceiptPrinter::_print_text_file(const std::string& text, const std::string& name, int cols) {
+    platform::Spooler& spooler = *ctx_.os().spooler;
     const std::string problem = devices::text_print_problem(spooler);
     if (!problem.empty())
         return _print_failed(text, name,
-                             devices::open_failed(shown_printer(settings, spooler), problem));
+                             devices::open_failed(shown_printer(settings_, spooler), problem));
     try {
         write_bom_text(print_file_path(name), text);
         devices::print_text("", text, font_options(cols, name), spooler);
         return true;
     } catch (const std::exception& e) {
-        _show_print_failure(text, name, FILE_FAILED + std::string(e.what()));
+        show_failure_(text, name, FILE_FAILED + std::string(e.what()));
         return false;
     } catch (...) {
-        _show_print_failure(text, name, FILE_FAILED + std::string(UNKNOWN_ERROR));
+        show_failure_(text, name, FILE_FAILED + std::string(UNKNOWN_ERROR));
         return false;
     }
 }
 
-bool MainWindow::_print_failed(const std::string& text, const std::string& name,
+bool ReceiptPrinter::_print_failed(const std::string& text, const std::string& name,
                               const std::string& reason) {
     std::string message = SEND_FAILED + reason;
     try {
@@ -175,13 +184,12 @@ bool MainWindow::_print_failed(const std::string& text, const std::string& name,
     } catch (const std::exception& e) {
         message += FILE_NOT_KEPT + std::string(e.what());
     }
-    _show_print_failure(text, name, message);
+    show_failure_(text, name, message);
     return false;
 }
 
-void MainWindow::_show_print_failure(const std::string&, const std::string&,
-                                     const std::string& message) {
-    dialogs().error(PRINT_TITLE, message);
+void ReceiptPrinter::_print_failure_box(const std::string& message) {
+    ctx_.dialogs().error(PRINT_TITLE, message);
 }
 
 }  // namespace varokan::app

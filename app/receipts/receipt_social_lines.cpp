@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/receipts/receipt_layout.h"
+#include "app/receipts/receipt_printer.h"
 #include "store/shop_settings.h"
 #include "store/text_fold.h"
 
@@ -26,8 +26,8 @@ std::vector<devices::EscposLine> receipt_social_lines(const Record& settings, in
     return lines;
 }
 
-std::vector<devices::EscposLine> MainWindow::_receipt_social_lines(int w, bool qr) {
-    return receipt_social_lines(settings, w, qr);
+std::vector<devices::EscposLine> ReceiptPrinter::_receipt_social_lines(int w, bool qr) {
+    return receipt_social_lines(settings_, w, qr);
 }
 
 }  // namespace varokan::app

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/fixed_tables/tables.h"
-#include "app/main_window.h"
+#include "app/app_context.h"
+#include "app/receipts/receipt_printer.h"
 #include "store/bonus_codes.h"
 #include "store/store_interface.h"
 
@@ -22,17 +23,18 @@ std::string bonus_site_of(const Record& stored) {
 
 }  // namespace
 
-ReceiptSources MainWindow::receipt_sources() {
+ReceiptSources ReceiptPrinter::receipt_sources() {
     ReceiptSources src;
-    src.settings = settings.is_object() ? settings : Record::object();
+    src.settings = settings_.is_object() ? settings_ : Record::object();
     src.customer = [this](const Record& sale) { return _safe_customer(sale); };
     src.bonus_code = [this](const Record& customer) { return _bonus_web_code(customer); };
     src.phone_hash = [this](const Record& phone) {
+        StoreInterface* store = ctx_.shop_store();
         if (!store) throw std::runtime_error("no store");
         return text_of(store->bonus_phone_hash(phone));
     };
     try {
-        src.bonus_site = bonus_site_of(_get_meta("bonus_site", ""));
+        src.bonus_site = bonus_site_of(ctx_._get_meta("bonus_site", ""));
     } catch (...) {
         src.bonus_site = std::string(VR_SITE_DEFAULT);
     }
@@ -43,23 +45,25 @@ ReceiptSources MainWindow::receipt_sources() {
     return src;
 }
 
-std::string MainWindow::_receipt_text(const Record& sale, const std::string& template_) {
+std::string ReceiptPrinter::_receipt_text(const Record& sale, const std::string& template_) {
+    StoreInterface* store = ctx_.shop_store();
     const std::string key =
         !template_.empty() ? template_ : store ? store->receipt_template() : std::string();
     return receipt_text(sale, receipt_template_of(key), receipt_sources());
 }
 
-std::vector<devices::EscposLine> MainWindow::_receipt_escpos(const Record& sale, int w) {
+std::vector<devices::EscposLine> ReceiptPrinter::_receipt_escpos(const Record& sale, int w) {
     return receipt_escpos(sale, w, receipt_sources());
 }
 
-Record MainWindow::_safe_customer(const Record& sale) {
-    StoreInterface* shop = store.get();
+Record ReceiptPrinter::_safe_customer(const Record& sale) {
+    StoreInterface* shop = ctx_.shop_store();
     if (!shop) return safe_customer(nullptr, sale);
     return safe_customer([shop](const Record& cid) { return shop->get_customer(cid); }, sale);
 }
 
-std::string MainWindow::_bonus_web_code(const Record& customer) {
+std::string ReceiptPrinter::_bonus_web_code(const Record& customer) {
+    StoreInterface* store = ctx_.shop_store();
     try {
         if (!store || !customer.is_object() || text_of(member(customer, "id")).empty()) return "";
         if (bonus_phone9(member(customer, "phone")).empty()) return "";
@@ -70,8 +74,8 @@ std::string MainWindow::_bonus_web_code(const Record& customer) {
     }
 }
 
-Texts MainWindow::_receipt_item_notes(const Record&, const Record&) { return {}; }
+Texts ReceiptPrinter::_receipt_item_notes(const Record&, const Record&) { return {}; }
 
-Texts MainWindow::_receipt_sale_notes(const Record&) { return {}; }
+Texts ReceiptPrinter::_receipt_sale_notes(const Record&) { return {}; }
 
 }  // namespace varokan::app

@@ -3,6 +3,8 @@
 // Ctrl+9 for the first nine screens of the user's menu. The table is installed once. The
 // keys of a screen are handed to the screen shown now, which answers the ones it owns;
 // the window's own keys decide from the signed-in user and the current view.
+#include "app/shell/global_keys.h"
+
 #include "app/main_window.h"
 
 namespace varokan::app {
@@ -72,13 +74,13 @@ std::vector<KeyRow> key_table(const std::string& mode) {
                         if (a._escape_menu()) return Flow::Break;
                         if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
                         if (a._screen_key("key", "Escape", e) == Flow::Break) return Flow::Break;
-                        return a._esc_close_view(e);
+                        return a.global_keys()._esc_close_view(e);
                     }});
     rows.push_back(goes_on("<Control-KeyPress>", Level::All, "control", "Control-KeyPress"));
     for (int n = 1; n <= 9; ++n)
         rows.push_back({{"<Control-Key-" + std::to_string(n) + ">"},
                         Level::All,
-                        [n](MainWindow& a, const Event&) { return a._nav_hotkey(n); }});
+                        [n](MainWindow& a, const Event&) { return a.global_keys()._nav_hotkey(n); }});
     rows.push_back({{"<F5>"}, Level::Window, [](MainWindow& a, const Event& e) {
                         if (a.current_view == "dashboard" && a.current_user.is_object()) {
                             if (Screen* dashboard = a.current_screen()) dashboard->refresh();
@@ -97,23 +99,23 @@ std::vector<KeyRow> key_table(const std::string& mode) {
     rows.push_back(goes_on("<F3>", Level::Window, "price", "F3"));
     rows.push_back(ends({"<F1>"}, "products", "F1"));
     rows.push_back({{"<Insert>", "<KP_Insert>"}, Level::Window, [](MainWindow& a, const Event& e) {
-                        return a._insert_key(&e);
+                        return a.global_keys()._insert_key(&e);
                     }});
     return rows;
 }
 
 }  // namespace
 
-void MainWindow::_bind_global_keys() {
+void GlobalKeys::_bind_global_keys() {
     if (_keys_bound) return;
     _keys_bound = true;
-    for (const auto& row : key_table(mode_)) {
+    for (const auto& row : key_table(w_.mode())) {
         for (const auto& sequence : row.sequences) {
-            auto run = [this, action = row.action](const Event& e) { return action(*this, e); };
+            auto run = [&w = w_, action = row.action](const Event& e) { return action(w, e); };
             if (row.level == Level::Window) {
-                bind(sequence, run);
+                w_.bind(sequence, run);
             } else {
-                const std::string script = ui::Tk::bind_script(own_event(run));
+                const std::string script = ui::Tk::bind_script(w_.own_event(run));
                 ui::Tk::get().call({"bind", "all", sequence, "+" + script});
             }
         }
@@ -128,19 +130,19 @@ KeyAnswer MainWindow::_screen_key(const std::string& action, const std::string& 
     return shown->on_key(ScreenKey{action, key, event});
 }
 
-ui::Flow MainWindow::_insert_key(const ui::Event* event) {
+ui::Flow GlobalKeys::_insert_key(const ui::Event* event) {
     try {
         // A modal dialog holds the grab: the key belongs to it.
         if (!ui::grab_current().empty()) return Flow::Go;
     } catch (const std::exception&) {
     }
     static const ui::Event none;
-    return _screen_key("insert", "Insert", event ? *event : none).value_or(Flow::Go);
+    return w_._screen_key("insert", "Insert", event ? *event : none).value_or(Flow::Go);
 }
 
-bool MainWindow::_close_btn_ok() const {
-    return current_user.is_object() && !_kiosk() && mode_ != "restoran" &&
-           current_view != "blank" && current_view != "home";
+bool GlobalKeys::_close_btn_ok() const {
+    return w_.current_user.is_object() && !w_._kiosk() && w_.mode() != "restoran" &&
+           w_.current_view != "blank" && w_.current_view != "home";
 }
 
 bool MainWindow::_escape_menu() {
@@ -150,33 +152,33 @@ bool MainWindow::_escape_menu() {
     return true;
 }
 
-ui::Flow MainWindow::_esc_close_view(const ui::Event& event) {
+ui::Flow GlobalKeys::_esc_close_view(const ui::Event& event) {
     std::string cls;
     try {
-        if (ui::Tk::get().call({"winfo", "toplevel", event.widget}) != path()) return Flow::Go;
+        if (ui::Tk::get().call({"winfo", "toplevel", event.widget}) != w_.path()) return Flow::Go;
         if (!_close_btn_ok()) return Flow::Go;
         cls = ui::Tk::get().call({"winfo", "class", event.widget});
     } catch (const std::exception&) {
         return Flow::Go;
     }
     // On the sale screen and inside text fields Escape belongs to them.
-    if (current_view == "pos") return Flow::Go;
+    if (w_.current_view == "pos") return Flow::Go;
     for (const char* field : {"Entry", "Text", "Spinbox", "TEntry", "TSpinbox", "TCombobox"})
         if (cls == field) return Flow::Go;
     // A screen may answer Escape itself (a receipt open for editing is left instead).
-    if (const KeyAnswer answer = _screen_key("escape", "Escape", event)) return *answer;
-    _navigate("blank");
+    if (const KeyAnswer answer = w_._screen_key("escape", "Escape", event)) return *answer;
+    w_._navigate("blank");
     return Flow::Break;
 }
 
-ui::Flow MainWindow::_nav_hotkey(int n) {
-    if (!current_user.is_object() || _kiosk()) return Flow::Go;
-    const Texts allowed = _allowed_views();
+ui::Flow GlobalKeys::_nav_hotkey(int n) {
+    if (!w_.current_user.is_object() || w_._kiosk()) return Flow::Go;
+    const Texts allowed = w_._allowed_views();
     Texts numbered;
-    for (const auto& view : nav_group_views(edition_.NAV_GROUPS))
+    for (const auto& view : nav_group_views(w_.edition().NAV_GROUPS))
         if (contains(allowed, view)) numbered.push_back(view);
-    if (n >= 1 && n <= static_cast<int>(numbered.size()) && numbered[n - 1] != current_view)
-        _navigate(numbered[n - 1]);
+    if (n >= 1 && n <= static_cast<int>(numbered.size()) && numbered[n - 1] != w_.current_view)
+        w_._navigate(numbered[n - 1]);
     return Flow::Break;
 }
 

@@ -4,6 +4,7 @@
 // Every button names itself in a tooltip; the open screen's button is marked.
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"

@@ -3,7 +3,10 @@
 #include <sstream>
 
 #include "app/kits/text_format.h"
+#include "app/shell/menu_model.h"
+
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 
 namespace varokan::app {
 
@@ -16,17 +19,17 @@ size_t char_bytes(unsigned char lead) {
 
 }  // namespace
 
-std::string MainWindow::first_chars(const std::string& text, size_t n) {
+std::string first_chars(const std::string& text, size_t n) {
     size_t at = 0;
     for (size_t i = 0; at < text.size() && i < n; ++i)
         at += char_bytes(static_cast<unsigned char>(text[at]));
     return text.substr(0, std::min(at, text.size()));
 }
 
-std::vector<MainWindow::MenuSection> MainWindow::_nav_items() const {
-    const Texts allowed = _allowed_views();
+std::vector<MenuSection> menu_sections(const std::vector<NavSection>& sections,
+                                       const Texts& allowed) {
     std::vector<MenuSection> menu;
-    for (const auto& section : edition_.NAV_SECTIONS) {
+    for (const auto& section : sections) {
         MenuSection kept{section.key, {}};
         for (const auto& entry : section.entries) {
             if (!contains(allowed, entry.view)) continue;
@@ -36,6 +39,10 @@ std::vector<MainWindow::MenuSection> MainWindow::_nav_items() const {
         if (!kept.entries.empty()) menu.push_back(std::move(kept));
     }
     return menu;
+}
+
+std::vector<MenuSection> MainWindow::_nav_items() const {
+    return menu_sections(edition_.NAV_SECTIONS, _allowed_views());
 }
 
 void MainWindow::_highlight_nav() {
@@ -64,7 +71,7 @@ void MainWindow::_highlight_nav() {
     }
 }
 
-std::string MainWindow::user_initials(const Record& user) {
+std::string user_initials(const Record& user) {
     std::string name;
     if (user.is_object()) {
         name = text_of(user.value("full_name", Record("")));

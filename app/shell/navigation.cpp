@@ -106,9 +106,9 @@ void MainWindow::_show_blank() {
 
 void MainWindow::_navigate(const std::string& view) {
     auto last = _nav_ms.find(view);
-    _freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
+    page_cover()._freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
     const double t0 = monotonic_seconds();
-    _freeze(true);
+    page_cover()._freeze(true);
     ui::Tk::get().block_idle();
     auto finish = [&] {
         ui::Tk::get().unblock_idle();
@@ -118,8 +118,8 @@ void MainWindow::_navigate(const std::string& view) {
             // Drawing the new page is tried again by the event loop.
         }
         _nav_ms[view] = static_cast<int>((monotonic_seconds() - t0) * 1000);
-        _freeze(false);
-        _freeze_slow = false;
+        page_cover()._freeze(false);
+        page_cover()._freeze_slow = false;
     };
     try {
         _navigate_impl(view);
@@ -183,17 +183,9 @@ void MainWindow::_navigate_impl(const std::string& requested) {
 
 // ----- The page area and the page cache -----
 
-ui::Widget* MainWindow::_child_object(const ui::Widget* parent, const CachedPage& ref) {
-    return ref_object(parent, ref);
-}
-
-ui::Widget* MainWindow::_live_child(const ui::Widget* parent, const CachedPage& ref) {
-    return ref_live(parent, ref);
-}
-
 ui::Widget* MainWindow::_cached_page(const std::string& view) const {
     auto it = _view_cache.find(view);
-    return it == _view_cache.end() ? nullptr : _live_child(content, it->second);
+    return it == _view_cache.end() ? nullptr : ref_live(content, it->second);
 }
 
 void MainWindow::_cache_page(const std::string& view, ui::Widget* page) {

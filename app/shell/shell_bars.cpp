@@ -4,6 +4,7 @@
 
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 #include "store/logo_image.h"
 #include "store/store_interface.h"
 #include "ui/button.h"

@@ -89,7 +89,7 @@ void MainWindow::_build_layout() {
     content->rowconfigure(0, Record{{"weight", 1}});
     // The keys are installed before the first login by start-up; a window that skipped it
     // gets them with its first shell.
-    _bind_global_keys();
+    global_keys()._bind_global_keys();
 }
 
 void MainWindow::_rebuild_shell() {

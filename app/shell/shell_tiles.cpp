@@ -5,6 +5,7 @@
 
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 #include "store/editions.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -19,7 +20,7 @@ constexpr int HOME_COLUMNS = 5;
 
 }  // namespace
 
-std::string MainWindow::today_line() {
+std::string today_line() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

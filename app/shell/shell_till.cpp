@@ -67,7 +67,7 @@ ui::Widget* MainWindow::_kiosk_nav(ui::Widget* parent, bool pack, bool show_user
 }
 
 void MainWindow::_kiosk_overlay() {
-    if (ui::Widget* old = _live_child(content, _kiosk_bar)) old->destroy();
+    if (ui::Widget* old = ref_live(content, _kiosk_bar)) old->destroy();
     _kiosk_bar = {};
     if (!content) return;
     ui::Widget* bar = _kiosk_nav(content, false, true);

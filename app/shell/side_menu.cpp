@@ -4,6 +4,8 @@
 // builders of the list and the card are in side_menu_list.cpp and side_menu_card.cpp.
 #include <functional>
 
+#include "app/shell/side_menu.h"
+
 #include "app/main_window.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -26,33 +28,34 @@ struct WindowButton {
 void MainWindow::_build_side_menu() {
     // _build_sidebar has emptied the frame and the two maps.
     const std::string accent = _accent();
-    _side_header();
+    SideMenu& side = side_menu();
+    side._side_header();
     const Texts allowed = _allowed_views();
     const bool dark = _is_dark(), full_screen = _is_fullscreen();
     // The foot first, from the bottom edge up, so that the list takes what is left.
-    _side_window_rows(dark, full_screen);
-    _side_user_card(accent);
-    _side_screen_list(accent, allowed);
+    side._side_window_rows(dark, full_screen);
+    side._side_user_card(accent);
+    side._side_screen_list(accent, allowed);
 }
 
-void MainWindow::_side_header() {
-    auto* head = sidebar->make<ui::Frame>(TRANSPARENT);
+void SideMenu::_side_header() {
+    auto* head = w_.sidebar->make<ui::Frame>(TRANSPARENT);
     head->pack(
         Record{{"side", "top"}, {"fill", "x"}, {"padx", 16}, {"pady", Record::array({18, 10})}});
     _side_maker_button(head)->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
     auto* name = head->make<ui::Frame>(TRANSPARENT);
     name->pack(Record{{"side", "left"}});
-    name->make<ui::Label>(Record{{"text", shop_title(40)},
+    name->make<ui::Label>(Record{{"text", w_.shop_title(40)},
                                  {"font", Record{{"size", 14}, {"weight", "bold"}}},
-                                 {"text_color", _text()},
+                                 {"text_color", w_._text()},
                                  {"wraplength", 160},
                                  {"justify", "left"},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}});
 }
 
-ui::Widget* MainWindow::_side_maker_button(ui::Widget* parent) {
-    _vr_base = maker_panel_->_vr_debt_shown().is_null()
+ui::Widget* SideMenu::_side_maker_button(ui::Widget* parent) {
+    _vr_base = w_.maker_panel()._vr_debt_shown().is_null()
                    ? MakerColors{"#15803d", "#22c55e", "#bbf7d0"}
                    : MakerColors{"#b91c1c", "#ef4444", "#fee2e2"};
     auto* button = parent->make<ui::Frame>(Record{{"width", 40},
@@ -78,12 +81,12 @@ ui::Widget* MainWindow::_side_maker_button(ui::Widget* parent) {
     for (ui::Widget* w : clickable) {
         ui::Tk::get().call({w->path(), "configure", "-cursor", "hand2"});
         w->bind("<Button-1>", [this](const ui::Event&) {
-            maker_panel_->_vr_panel();
+            w_.maker_panel()._vr_panel();
             return ui::Flow::Go;
         });
     }
-    _vr_logo = CachedPage{button, button->path()};
-    _vr_blink_restart();
+    w_._vr_logo = WidgetRef{button, button->path()};
+    w_._vr_blink_restart();
     return button;
 }
 
@@ -110,11 +113,11 @@ bool MainWindow::_is_fullscreen() {
     }
 }
 
-void MainWindow::_side_window_rows(bool dark, bool full_screen) {
+void SideMenu::_side_window_rows(bool dark, bool full_screen) {
     // Each row: equal columns (one uniform group per row), flat buttons in muted text.
     auto row = [this](const std::vector<WindowButton>& buttons, const char* group, int height,
                       int pady_below) {
-        auto* frame = sidebar->make<ui::Frame>(TRANSPARENT);
+        auto* frame = w_.sidebar->make<ui::Frame>(TRANSPARENT);
         frame->pack(Record{{"side", "bottom"},
                            {"fill", "x"},
                            {"padx", 10},
@@ -128,21 +131,21 @@ void MainWindow::_side_window_rows(bool dark, bool full_screen) {
                                           {"width", 60},
                                           {"corner_radius", 8},
                                           {"fg_color", "transparent"},
-                                          {"hover_color", _card()},
-                                          {"text_color", _muted()}},
+                                          {"hover_color", w_._card()},
+                                          {"text_color", w_._muted()}},
                                    buttons[i].command)
                 ->grid(Record{
                     {"row", 0}, {"column", static_cast<int>(i)}, {"sticky", "ew"}, {"padx", 1}});
         }
     };
-    row({{"—  Kiçilt", [this] { _minimize(); }},
-         {full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran", [this] { _toggle_fullscreen(); }}},
+    row({{"—  Kiçilt", [this] { w_._minimize(); }},
+         {full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran", [this] { w_._toggle_fullscreen(); }}},
         "wr", 28, 8);
     std::vector<WindowButton> tools{
-        {dark ? "☀️  Açıq" : "🌙  Tünd", [this] { _toggle_theme(); }}};
-    if (_is_admin()) {
-        tools.push_back({"🖥  Qoşul", [this] { _remote_help(); }});
-        tools.push_back({"💾  Nüsxə", [this] { _manual_backup(); }});
+        {dark ? "☀️  Açıq" : "🌙  Tünd", [this] { w_._toggle_theme(); }}};
+    if (w_._is_admin()) {
+        tools.push_back({"🖥  Qoşul", [this] { w_._remote_help(); }});
+        tools.push_back({"💾  Nüsxə", [this] { w_._manual_backup(); }});
     }
     row(tools, "tool", 30, 0);
 }

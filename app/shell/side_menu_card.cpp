@@ -6,6 +6,8 @@
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
+#include "app/shell/side_menu.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
@@ -48,7 +50,7 @@ std::string fitting_start(const std::string& text, const std::string& font,
                           const std::string& window, int width) {
     std::string fit = text;
     while (char_count(fit) > 1 && text_width(font, window, fit) > width)
-        fit = MainWindow::first_chars(fit, char_count(fit) - 1);
+        fit = first_chars(fit, char_count(fit) - 1);
     return fit;
 }
 
@@ -75,14 +77,14 @@ void cut_to_width(ui::Label* label, const std::string& text, const std::string& 
 
 }  // namespace
 
-std::string MainWindow::menu_display_name(const Record& user) {
+std::string menu_display_name(const Record& user) {
     if (!user.is_object() || user.empty()) return "";
     std::string name = text_of(user.value("full_name", Record("")));
     if (name.empty()) name = text_of(user.value("username", Record("")));
     return trimmed(name);
 }
 
-std::string MainWindow::menu_initials(const std::string& name) {
+std::string menu_initials(const std::string& name) {
     std::string out;
     size_t at = 0;
     for (int words = 0; words < 2; ++words) {
@@ -96,7 +98,7 @@ std::string MainWindow::menu_initials(const std::string& name) {
     return out.empty() ? "?" : out;
 }
 
-std::pair<std::string, bool> MainWindow::shift_state_text(const Record& shift) {
+std::pair<std::string, bool> shift_state_text(const Record& shift) {
     if (!shift.is_object() || shift.empty()) return {"○ növbə bağlı", false};
     // opened_at is a local ISO timestamp: the clock time stands after the date.
     const std::string at = text_of(shift.value("opened_at", Record("")));
@@ -106,18 +108,18 @@ std::pair<std::string, bool> MainWindow::shift_state_text(const Record& shift) {
     return {"● növbə açıq", true};
 }
 
-void MainWindow::_side_user_card(const std::string& accent) {
-    auto* card = sidebar->make<ui::Frame>(Record{{"fg_color", _card()},
+void SideMenu::_side_user_card(const std::string& accent) {
+    auto* card = w_.sidebar->make<ui::Frame>(Record{{"fg_color", w_._card()},
                                                  {"corner_radius", 12},
                                                  {"border_width", 1},
-                                                 {"border_color", _border()}});
+                                                 {"border_color", w_._border()}});
     card->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 10}, {"pady", 4}});
-    if (!current_user.is_object() || current_user.empty()) return;
+    if (!w_.current_user.is_object() || w_.current_user.empty()) return;
     // Laid out so that nothing is cut in the narrow menu: the avatar with the name and the
     // shift state beside it, then the role and "Çıxış" on a line across the whole card.
     auto* top = card->make<ui::Frame>(TRANSPARENT);
     top->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({8, 2})}});
-    const std::string name = menu_display_name(current_user);
+    const std::string name = menu_display_name(w_.current_user);
     top->make<ui::Label>(Record{{"text", menu_initials(name)},
                                 {"width", 34},
                                 {"height", 34},
@@ -132,21 +134,21 @@ void MainWindow::_side_user_card(const std::string& accent) {
     const Record name_font{{"size", 13}, {"weight", "bold"}};
     auto* name_label = middle->make<ui::Label>(Record{{"text", first_chars(name, 18)},
                                                       {"font", name_font},
-                                                      {"text_color", _text()},
+                                                      {"text_color", w_._text()},
                                                       {"anchor", "w"},
                                                       {"height", 22}});
     name_label->pack(Record{{"fill", "x"}});
     cut_to_width(name_label, first_chars(name, 18),
-                 ui::tk_font(ui::font_spec(name_font), scaling_factor()));
+                 ui::tk_font(ui::font_spec(name_font), w_.scaling_factor()));
 
     Record shift;
     try {
-        if (store) shift = _my_shift();
+        if (w_.store) shift = w_._my_shift();
     } catch (const std::exception&) {
         // A shift that cannot be read shows as none; the menu is built all the same.
     }
     const auto [shift_text, open] = shift_state_text(shift);
-    const std::string color = open ? accent : _muted();
+    const std::string color = open ? accent : w_._muted();
     middle
         ->make<ui::Label>(Record{{"text", shift_text},
                                  {"font", Record{{"size", 11}}},
@@ -155,8 +157,8 @@ void MainWindow::_side_user_card(const std::string& accent) {
                                  {"height", 18}})
         ->pack(Record{{"fill", "x"}});
 
-    std::string role = text_of(current_user.value("role_name", Record("")));
-    if (role.empty()) role = text_of(current_user.value("role", Record("")));
+    std::string role = text_of(w_.current_user.value("role_name", Record("")));
+    if (role.empty()) role = text_of(w_.current_user.value("role", Record("")));
     auto* foot = card->make<ui::Frame>(TRANSPARENT);
     foot->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({2, 8})}});
     foot->make<ui::Button>(Record{{"text", "Çıxış"},
@@ -165,11 +167,11 @@ void MainWindow::_side_user_card(const std::string& accent) {
                                   {"corner_radius", 7},
                                   {"fg_color", "transparent"},
                                   {"border_width", 1},
-                                  {"border_color", _tint(COLOR_RED, 0.55)},
-                                  {"hover_color", _tint(COLOR_RED, 0.2)},
+                                  {"border_color", w_._tint(COLOR_RED, 0.55)},
+                                  {"hover_color", w_._tint(COLOR_RED, 0.2)},
                                   {"text_color", COLOR_RED},
                                   {"font", Record{{"size", 11}, {"weight", "bold"}}}},
-                           [this] { _logout(); })
+                           [this] { w_._logout(); })
         ->pack(Record{{"side", "right"}, {"padx", Record::array({6, 0})}});
     // A role name too long for its place wraps onto a second line.
     foot->make<ui::Label>(Record{{"text", role},

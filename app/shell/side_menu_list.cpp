@@ -3,22 +3,23 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/shell/side_menu.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
 
-void MainWindow::_side_screen_list(const std::string& accent, const Texts& allowed) {
-    auto* list = sidebar->make<ui::ScrollableFrame>(
+void SideMenu::_side_screen_list(const std::string& accent, const Texts& allowed) {
+    auto* list = w_.sidebar->make<ui::ScrollableFrame>(
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}});
     list->pack(
         Record{{"fill", "both"}, {"expand", true}, {"padx", 2}, {"pady", Record::array({0, 4})}});
-    nav_buttons.clear();
-    _nav_imgs.clear();
-    _nav_group = std::nullopt;
-    const std::string muted = _muted();
-    for (const NavSection& group : edition_.NAV_SECTIONS) {
+    w_.nav_buttons.clear();
+    w_._nav_imgs.clear();
+    w_._nav_group = std::nullopt;
+    const std::string muted = w_._muted();
+    for (const NavSection& group : w_.edition().NAV_SECTIONS) {
         std::vector<const NavEntry*> shown;
         for (const NavEntry& row : group.entries)
             if (std::find(allowed.begin(), allowed.end(), row.view) != allowed.end())
@@ -31,7 +32,7 @@ void MainWindow::_side_screen_list(const std::string& accent, const Texts& allow
                                      {"height", 18}})
             ->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({10, 2})}});
         for (const NavEntry* row : shown) {
-            ui::ThemedImage plain = _nav_icon(row->view, muted), lit = _nav_icon(row->view, accent);
+            ui::ThemedImage plain = w_._nav_icon(row->view, muted), lit = w_._nav_icon(row->view, accent);
             // With a picture the emoji goes; without one the whole label stays.
             Record look{{"text", plain ? split_nav_label(row->label).second : row->label},
                         {"anchor", "w"},
@@ -39,19 +40,19 @@ void MainWindow::_side_screen_list(const std::string& accent, const Texts& allow
                         {"height", 34},
                         {"corner_radius", 9},
                         {"fg_color", "transparent"},
-                        {"hover_color", _card()},
-                        {"text_color", _text()},
+                        {"hover_color", w_._card()},
+                        {"text_color", w_._text()},
                         {"compound", "left"}};
             if (plain) look["image"] = plain.option_for(*list);
             const std::string view = row->view;
-            auto* button = list->make<ui::Button>(look, [this, view] { _navigate(view); });
-            _nav_imgs[view] = {plain, lit};
+            auto* button = list->make<ui::Button>(look, [this, view] { w_._navigate(view); });
+            w_._nav_imgs[view] = {plain, lit};
             button->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", 1}});
-            nav_buttons[view] = button;
+            w_.nav_buttons[view] = button;
         }
     }
-    list->after(80, [list] { _hide_scrollbar_if_fits(list); });
-    _highlight_nav();
+    list->after(80, [list] { MainWindow::_hide_scrollbar_if_fits(list); });
+    w_._highlight_nav();
 }
 
 }  // namespace varokan::app

@@ -8,6 +8,7 @@
 
 #include "app/desktop/native_window.h"
 #include "app/main_window.h"
+#include "app/shell/page_cover.h"
 #include "platform/window_paint.h"
 #include "store/editions.h"
 #include "ui/fonts.h"
@@ -37,34 +38,34 @@ std::string printable(const std::exception& e) {
 
 }  // namespace
 
-std::string MainWindow::curtain_log_path() { return data_dir() + "/kecid_zuvu.log"; }
+std::string PageCover::curtain_log_path() { return data_dir() + "/kecid_zuvu.log"; }
 
-void MainWindow::_freeze(bool on) {
+void PageCover::_freeze(bool on) {
     if (on) {
         const int n = _freeze_n++;
         if (n == 0 && _freeze_slow) {
             _curtain_up();
-            set_cursor(path(), "watch");
+            set_cursor(w_.path(), "watch");
         }
         return;
     }
     _freeze_n = std::max(0, _freeze_n - 1);
     if (_freeze_n > 0) return;
     if (_freeze_cov) {
-        const int e = static_cast<int>((monotonic_seconds() - _freeze_t0) * 1000);
-        after(std::max(MIN_AFTER_MS, MIN_SHOWN_MS - e), [this, tok = _freeze_tok] {
+        const int e = static_cast<int>((w_.monotonic_seconds() - _freeze_t0) * 1000);
+        w_.after(std::max(MIN_AFTER_MS, MIN_SHOWN_MS - e), [this, tok = _freeze_tok] {
             // A cover put up later has its own removal; this one is gone already.
             if (tok == _freeze_tok) _freeze_reset();
         });
     } else {
-        set_cursor(path(), "");
+        set_cursor(w_.path(), "");
     }
 }
 
-void MainWindow::_freeze_reset() {
+void PageCover::_freeze_reset() {
     _freeze_n = 0;
     _freeze_tok.reset();
-    set_cursor(path(), "");
+    set_cursor(w_.path(), "");
     if (!_freeze_cov) return;
     const auto cover = *_freeze_cov;
     _freeze_cov.reset();
@@ -72,43 +73,43 @@ void MainWindow::_freeze_reset() {
         ui::Tk::get().update_idletasks();  // the new page is laid out and drawn while covered
     } catch (const std::exception&) {
     }
-    for (const CachedPage& part : {cover.first, cover.second}) {
+    for (const WidgetRef& part : {cover.first, cover.second}) {
         try {
-            if (ui::Widget* w = _live_child(this, part)) w->destroy();
+            if (ui::Widget* w = ref_live(&w_, part)) w->destroy();
         } catch (const std::exception&) {
         }
     }
     try {
-        if (ui::Tk::get().call({"focus"}).empty()) focus_force();
-        if (till_->_pos_alive()) after(10, [this] { till_->_focus_search(); });
+        if (ui::Tk::get().call({"focus"}).empty()) w_.focus_force();
+        if (w_.till()._pos_alive()) w_.after(10, [this] { w_.till()._focus_search(); });
     } catch (const std::exception&) {
     }
 }
 
-void MainWindow::_curtain_up() {
+void PageCover::_curtain_up() {
     // A cover still waiting for its removal goes first, so that no old cover stays up.
     if (_freeze_cov) {
-        for (const CachedPage& part : {_freeze_cov->first, _freeze_cov->second})
-            if (ui::Widget* w = _live_child(this, part)) w->destroy();
+        for (const WidgetRef& part : {_freeze_cov->first, _freeze_cov->second})
+            if (ui::Widget* w = ref_live(&w_, part)) w->destroy();
         _freeze_cov.reset();
     }
     ui::Widget* dim = nullptr;
     ui::Widget* pill = nullptr;
     try {
-        const std::string s = ui::Window::state();
+        const std::string s = w_.ui::Window::state();
         if (s != "normal" && s != "zoomed") return;
-        if (!content) return;
+        if (!w_.content) return;
         // Measured straight from Tk: a page area whose window is gone is an error here.
         auto measure = [&](const char* what) {
-            return std::stoi(ui::Tk::get().call({"winfo", what, content->outer()}));
+            return std::stoi(ui::Tk::get().call({"winfo", what, w_.content->outer()}));
         };
         const int x = measure("rootx"), y = measure("rooty");
         const int w = measure("width"), h = measure("height");
         if (w < 80 || h < 60) return;
         ui::Tk& tk = ui::Tk::get();
-        dim =
-            make<ui::TkWidget>("toplevel", ui::Words{"-background", "#000000", "-cursor", "watch",
-                                                     "-borderwidth", 0, "-highlightthickness", 0});
+        dim = w_.make<ui::TkWidget>("toplevel",
+                                    ui::Words{"-background", "#000000", "-cursor", "watch",
+                                              "-borderwidth", 0, "-highlightthickness", 0});
         tk.call({"wm", "overrideredirect", dim->path(), 1});
         tk.call({"wm", "geometry", dim->path(),
                  std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
@@ -118,8 +119,8 @@ void MainWindow::_curtain_up() {
         } catch (const ui::TclError&) {
             // Without opacity the cover is plain black; the build still goes on under it.
         }
-        const int pw = px(PILL_W), ph = px(PILL_H);
-        pill = make<ui::TkWidget>(
+        const int pw = w_.px(PILL_W), ph = w_.px(PILL_H);
+        pill = w_.make<ui::TkWidget>(
             "toplevel", ui::Words{"-background", "#2c3a32", "-cursor", "watch", "-borderwidth", 0,
                                   "-highlightthickness", 0, "-width", pw, "-height", ph});
         tk.call({"wm", "overrideredirect", pill->path(), 1});
@@ -131,12 +132,13 @@ void MainWindow::_curtain_up() {
             "frame", ui::Words{"-background", "#0d1210", "-cursor", "watch"});
         tk.call({"place", box->path(), "-x", 1, "-y", 1, "-relwidth", 1, "-relheight", 1, "-width",
                  -2, "-height", -2});
-        const double f = scaling();
+        const double f = w_.scaling();
         auto* sand = box->make<ui::TkWidget>(
             "label", ui::Words{"-text", "⏳", "-background", "#0d1210", "-foreground", "#22c55e",
                                "-font", ui::tk_font(ui::FontSpec{"Segoe UI Emoji", 15, false}, f)});
         tk.call({"pack", sand->path(), "-side", "left", "-padx",
-                 std::vector<std::string>{std::to_string(px(18)), std::to_string(px(6))}});
+                 std::vector<std::string>{std::to_string(w_.px(18)),
+                                          std::to_string(w_.px(6))}});
         auto* text = box->make<ui::TkWidget>(
             "label",
             ui::Words{"-text", "Yüklənir…", "-background", "#0d1210", "-foreground", "#e6efe9",
@@ -144,12 +146,12 @@ void MainWindow::_curtain_up() {
         tk.call({"pack", text->path(), "-side", "left"});
         tk.call({"raise", dim->path()});
         tk.call({"raise", pill->path(), dim->path()});
-        _freeze_cov = std::make_pair(CachedPage{dim, dim->path()}, CachedPage{pill, pill->path()});
-        _freeze_t0 = monotonic_seconds();
+        _freeze_cov = std::make_pair(WidgetRef{dim, dim->path()}, WidgetRef{pill, pill->path()});
+        _freeze_t0 = w_.monotonic_seconds();
         _paint_now({dim, pill});
         auto tok = std::make_shared<int>(0);
         _freeze_tok = tok;
-        after(SAFETY_MS, [this, tok] {
+        w_.after(SAFETY_MS, [this, tok] {
             if (_freeze_tok && tok == _freeze_tok) _freeze_reset();
         });
     } catch (const std::exception& e) {
@@ -171,14 +173,14 @@ void MainWindow::_curtain_up() {
                 char when[32];
                 std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
                 std::ofstream log(curtain_log_path(), std::ios::app | std::ios::binary);
-                log << when << "  " << app_version(mode_) << "  " << printable(e) << "\n";
+                log << when << "  " << app_version(w_.mode()) << "  " << printable(e) << "\n";
             } catch (...) {
             }
         }
     }
 }
 
-void MainWindow::_paint_now(const std::vector<ui::Widget*>& windows) {
+void PageCover::_paint_now(const std::vector<ui::Widget*>& windows) {
     for (int pass = 0; pass < 2; ++pass) {
         for (ui::Widget* w : windows) {
             try {
@@ -190,7 +192,7 @@ void MainWindow::_paint_now(const std::vector<ui::Widget*>& windows) {
         try {
             // What Tk has drawn goes to the window system now: the build that follows
             // does not return to the event loop, which would do it otherwise.
-            for (ui::Widget* w : windows) os_.paint->flush(native_window(w->path()));
+            for (ui::Widget* w : windows) w_.os().paint->flush(native_window(w->path()));
         } catch (const std::exception&) {
             // Without the native call the cover shows when the window system gets to it.
         }

@@ -10,6 +10,7 @@
 
 #include "app/desktop/native_window.h"
 #include "app/main_window.h"
+#include "app/shell/window_places.h"
 #include "platform/monitors.h"
 #include "splash/splash.h"
 #include "store/editions.h"
@@ -52,7 +53,7 @@ long long floor_half_negated(long long w) { return -(w / 2) - (w % 2); }
 
 }  // namespace
 
-std::string MainWindow::ui_state_path() {
+std::string ui_state_path() {
     return (fs::path(data_dir()) / "ui_state.json").string();
 }
 
@@ -70,10 +71,10 @@ void MainWindow::_ui_state_save() {
     }
 }
 
-bool MainWindow::_win_remember(ui::Window* win, const std::string& key,
-                               const std::string& default_) {
+bool win_remember(MainWindow& window, ui::Window* win, const std::string& key,
+                  const std::string& default_) {
     bool applied = false;
-    if (auto text = remembered(_ui_state(), key)) {
+    if (auto text = remembered(window._ui_state(), key)) {
         static const std::regex form(R"((\d+)x(\d+)\+(-?\d+)\+(-?\d+))");
         std::smatch m;
         if (std::regex_match(*text, m, form)) {
@@ -81,7 +82,7 @@ bool MainWindow::_win_remember(ui::Window* win, const std::string& key,
                 const long long w = std::stoll(m[1]), h = std::stoll(m[2]);
                 const long long x = std::stoll(m[3]), y = std::stoll(m[4]);
                 const platform::ScreenSize screen =
-                    os_.monitors->screen_size(native_window(path()));
+                    window.os().monitors->screen_size(native_window(window.path()));
                 const long long sw = screen.width, sh = screen.height;
                 // The width is kept in the window's logical units; the position and the
                 // screen are in screen pixels, so the half-width test uses screen pixels.
@@ -107,18 +108,18 @@ bool MainWindow::_win_remember(ui::Window* win, const std::string& key,
     auto pending = std::make_shared<std::string>();
     win->bind(
         "<Configure>",
-        [this, win, key, pending](const ui::Event& e) {
+        [&window, win, key, pending](const ui::Event& e) {
             if (e.widget != win->path()) return ui::Flow::Go;  // a child widget changed size
             if (!pending->empty()) win->after_cancel(*pending);
-            *pending = win->after(WIN_SAVE_DELAY_MS, [this, win, key, pending] {
+            *pending = win->after(WIN_SAVE_DELAY_MS, [&window, win, key, pending] {
                 pending->clear();
                 try {
                     if (!win->exists()) return;
-                    Record& state = _ui_state();
+                    Record& state = window._ui_state();
                     if (!state.contains("win") || !state["win"].is_object())
                         state["win"] = Record::object();
                     state["win"][key] = win->geometry();
-                    _ui_state_save();
+                    window._ui_state_save();
                 } catch (...) {
                     // The window went away meanwhile: nothing to record.
                 }

@@ -136,7 +136,8 @@ std::vector<devices::EscposLine> FrontOffice::_fo_check_lines(const Record& o, b
     const std::string footer = text_of(member(settings, "receipt_footer"));
     out.push_back({cut_chars(footer.empty() ? "Nuş olsun!" : footer, static_cast<size_t>(w)), "CB"});
     if (!bill)
-        for (devices::EscposLine& line : w_._receipt_social_lines(w)) out.push_back(std::move(line));
+        for (devices::EscposLine& line : w_.receipt_printer()._receipt_social_lines(w))
+            out.push_back(std::move(line));
     return out;
 }
 

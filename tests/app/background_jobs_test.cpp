@@ -118,11 +118,11 @@ TEST_F(BackgroundJobs, TheStartSchedulesTheChangeCheckAndTheServicesOfAnOwnDatab
 
 TEST_F(BackgroundJobs, ALanClientStartsNoneOfTheServices) {
     use_client_store();
-    window->_start_services();
+    window->service_ticks()._start_services();
     EXPECT_TRUE(window->scheduled.empty());
     // A demo shop is a database of this computer: it runs them.
     window->store = std::make_unique<DemoStore>("market");
-    window->_start_services();
+    window->service_ticks()._start_services();
     EXPECT_EQ(window->scheduled, SERVICES);
 }
 
@@ -131,16 +131,16 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
     struct Case {
         std::string tick, work;
         int every;
-        std::function<void(MainWindow&)> run;
+        std::function<void(ServiceTicks&)> run;
     };
     const std::vector<Case> cases = {
-        {"_br_tick", "_br_tick_work", BR_TICK_MS, [](MainWindow& a) { a._br_tick(); }},
+        {"_br_tick", "_br_tick_work", BR_TICK_MS, [](ServiceTicks& a) { a._br_tick(); }},
         {"_cabinet_tick", "_cabinet_send", CABINET_TICK_MS,
-         [](MainWindow& a) { a._cabinet_tick(); }},
+         [](ServiceTicks& a) { a._cabinet_tick(); }},
         {"_bonus_web_tick", "_bonus_web_send", BONUS_WEB_TICK_MS,
-         [](MainWindow& a) { a._bonus_web_tick(); }},
-        {"_cloud_tick", "_cloud_backup", CLOUD_TICK_MS, [](MainWindow& a) { a._cloud_tick(); }},
-        {"_panel_ping", "_panel_ping_send", PANEL_PING_MS, [](MainWindow& a) { a._panel_ping(); }},
+         [](ServiceTicks& a) { a._bonus_web_tick(); }},
+        {"_cloud_tick", "_cloud_backup", CLOUD_TICK_MS, [](ServiceTicks& a) { a._cloud_tick(); }},
+        {"_panel_ping", "_panel_ping_send", PANEL_PING_MS, [](ServiceTicks& a) { a._panel_ping(); }},
     };
     for (const auto& c : cases) {
         for (const bool failing : {false, true}) {
@@ -149,7 +149,7 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
             window->held.clear();
             net->ran.clear();
             net->failing = failing;
-            ASSERT_NO_THROW(c.run(*window));
+            ASSERT_NO_THROW(c.run(window->service_ticks()));
             // The schedule goes on from the timer too: the next tick is the same tick again.
             ASSERT_NO_THROW(window->fire(c.tick));
             EXPECT_EQ(net->ran_names(), (Texts{c.work, c.work}));
@@ -163,7 +163,7 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
 
 TEST_F(BackgroundJobs, ThePingSendsNothingInTheDemoAndEndsOnALanClient) {
     window->store = std::make_unique<DemoStore>("market");
-    window->_panel_ping();
+    window->service_ticks()._panel_ping();
     EXPECT_TRUE(net->ran.empty());
     EXPECT_EQ(window->scheduled, (std::vector<Scheduled>{{"_panel_ping", PANEL_PING_MS}}));
     // The shop's own store back: the next ping sends.
@@ -174,7 +174,7 @@ TEST_F(BackgroundJobs, ThePingSendsNothingInTheDemoAndEndsOnALanClient) {
     use_client_store();
     window->scheduled.clear();
     net->ran.clear();
-    window->_panel_ping();
+    window->service_ticks()._panel_ping();
     EXPECT_TRUE(net->ran.empty());
     EXPECT_TRUE(window->scheduled.empty());
 }

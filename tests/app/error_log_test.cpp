@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/lifecycle/error_log.h"
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/errors.h"
@@ -34,7 +35,7 @@ class ErrorLog : public testing::WindowFixture<MainWindow> {
         set_fake_now(std::nullopt);
     }
     std::string log() {
-        std::ifstream in(MainWindow::error_log_path(), std::ios::binary);
+        std::ifstream in(error_log_path(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
@@ -55,7 +56,7 @@ TEST_F(ErrorLog, RecordStartsWithAnEmptyLineThenTimeVersionAndView) {
         (*dialogs)[0],
         "error|Xəta|Gözlənilməz xəta baş verdi:\n\nstd::runtime_error: Səbət boşdur\n::vr_cb7\n\n"
         "Bu pəncərənin şəklini Varokan dəstəyinə göndərin.\nTəfərrüat: " +
-            MainWindow::error_log_path());
+            error_log_path());
 }
 
 TEST_F(ErrorLog, AtMostOneDialogInFifteenSeconds) {
@@ -104,7 +105,7 @@ TEST_F(ErrorLog, LostServerShowsOnlyTheBanner) {
     window->report_callback_exception({"cb", "ServerUnavailable", "Server cavab vermir"});
     EXPECT_EQ(net->lost, std::vector<std::string>{"Server cavab vermir"});
     EXPECT_TRUE(dialogs->empty());
-    EXPECT_FALSE(fs::exists(MainWindow::error_log_path()));
+    EXPECT_FALSE(fs::exists(error_log_path()));
 }
 
 TEST_F(ErrorLog, LongMessagesAreCutInTheDialogOnly) {
@@ -125,9 +126,9 @@ TEST_F(ErrorLog, LogMovesAsideInsteadOfGrowingWithoutBound) {
     const std::string big(200 * 1024, 'z');
     for (int i = 0; i < 12; ++i)
         window->report_callback_exception({"cb", "std::runtime_error", big});
-    EXPECT_LE(fs::file_size(MainWindow::error_log_path()), MainWindow::ERROR_LOG_LIMIT);
-    EXPECT_TRUE(fs::exists(MainWindow::error_log_path() + ".1"));
-    EXPECT_LE(fs::file_size(MainWindow::error_log_path() + ".1"), MainWindow::ERROR_LOG_LIMIT);
+    EXPECT_LE(fs::file_size(error_log_path()), ERROR_LOG_LIMIT);
+    EXPECT_TRUE(fs::exists(error_log_path() + ".1"));
+    EXPECT_LE(fs::file_size(error_log_path() + ".1"), ERROR_LOG_LIMIT);
 }
 
 TEST_F(ErrorLog, AnUnwritableLogShowsNothingAndDoesNotThrow) {

@@ -295,16 +295,16 @@ TEST_F(Keys, CtrlDigitOpensTheNthScreenOfTheMenu) {
     // Beyond the list, or the screen shown already: nothing changes and the key stops.
     window->allowed = {"pos", "reports"};
     window->current_view = "pos";
-    EXPECT_EQ(window->_nav_hotkey(1), Flow::Break);
-    EXPECT_EQ(window->_nav_hotkey(3), Flow::Break);
+    EXPECT_EQ(window->global_keys()._nav_hotkey(1), Flow::Break);
+    EXPECT_EQ(window->global_keys()._nav_hotkey(3), Flow::Break);
     EXPECT_EQ(window->current_view, "pos");
     // A till user and nobody signed in: nothing happens, the key goes on.
     window->allowed = {"pos", "history", "shifts"};
-    EXPECT_EQ(window->_nav_hotkey(2), Flow::Go);
+    EXPECT_EQ(window->global_keys()._nav_hotkey(2), Flow::Go);
     EXPECT_EQ(window->current_view, "pos");
     window->current_user = nullptr;
     window->allowed = admin_views();
-    EXPECT_EQ(window->_nav_hotkey(1), Flow::Go);
+    EXPECT_EQ(window->global_keys()._nav_hotkey(1), Flow::Go);
     EXPECT_EQ(window->current_view, "pos");
 }
 
@@ -408,7 +408,7 @@ TEST_F(Keys, InsertOpensANewProductWhereThatMakesSense) {
         show(c.view);
         screen().recv_tab = c.tab;
         window->calls.clear();
-        EXPECT_EQ(window->_insert_key(), c.flow) << c.view;
+        EXPECT_EQ(window->global_keys()._insert_key(), c.flow) << c.view;
         EXPECT_EQ(window->calls, c.calls) << c.view << " " << c.tab;
     }
     // A modal dialog holds the grab: the key is its own.
@@ -417,13 +417,13 @@ TEST_F(Keys, InsertOpensANewProductWhereThatMakesSense) {
     dialog->grab_set();
     show("products");
     window->calls.clear();
-    EXPECT_EQ(window->_insert_key(), Flow::Go);
+    EXPECT_EQ(window->global_keys()._insert_key(), Flow::Go);
     EXPECT_TRUE(window->calls.empty());
     dialog->grab_release();
 }
 
 TEST_F(Keys, BindingsAreInstalledOnceAndSurviveARebuiltShell) {
-    window->_bind_global_keys();
+    window->global_keys()._bind_global_keys();
     window->_rebuild_shell();
     settle();
     show("pos");

@@ -9,6 +9,7 @@
 
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 #include "app/module_setup.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -99,7 +100,7 @@ class Navigation : public testing::ShellFixture<NavWindow> {
 using Menu = Navigation;
 
 // The menu as one line: "SECTION:view,view|SECTION:view".
-std::string menu_line(const std::vector<MainWindow::MenuSection>& menu) {
+std::string menu_line(const std::vector<MenuSection>& menu) {
     std::string out;
     for (const auto& s : menu) {
         if (!out.empty()) out += "|";
@@ -135,9 +136,9 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
     }
     window->allowed = admin_views();
     const auto menu = window->_nav_items();
-    EXPECT_EQ(menu[0].entries[0], (MainWindow::MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
-    EXPECT_EQ(menu[0].entries[3], (MainWindow::MenuEntry{"shifts", "⏱", "Növbələr"}));
-    EXPECT_EQ(menu[2].entries[1], (MainWindow::MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
+    EXPECT_EQ(menu[0].entries[0], (MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
+    EXPECT_EQ(menu[0].entries[3], (MenuEntry{"shifts", "⏱", "Növbələr"}));
+    EXPECT_EQ(menu[2].entries[1], (MenuEntry{"customers", "👥", "Müştərilər · nisyə"}));
 }
 
 TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
@@ -149,7 +150,7 @@ TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
         {Record(), "?"},
     };
     for (const auto& [user, initials] : cases)
-        EXPECT_EQ(MainWindow::user_initials(user), initials) << user.dump();
+        EXPECT_EQ(user_initials(user), initials) << user.dump();
 }
 
 TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
@@ -325,11 +326,11 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
     EXPECT_EQ(*warnings, std::vector<std::string>{warning});
     // The keys number only allowed screens: Ctrl+2 cannot reach a screen taken away.
     window->allowed = {"pos", "reports"};
-    window->_nav_hotkey(2);
+    window->global_keys()._nav_hotkey(2);
     EXPECT_EQ(window->current_view, "reports");
     window->allowed = {"pos"};
     warnings->clear();
-    window->_nav_hotkey(2);
+    window->global_keys()._nav_hotkey(2);
     EXPECT_TRUE(warnings->empty());
     EXPECT_EQ(window->current_view, "reports");
 }
@@ -377,8 +378,8 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
                             }));
     EXPECT_THROW(window->_navigate("reports"), std::runtime_error);
     EXPECT_FALSE(Tk::get().idle_blocked());
-    EXPECT_EQ(window->_freeze_n, 0);
-    EXPECT_FALSE(window->_freeze_slow);
+    EXPECT_EQ(window->page_cover()._freeze_n, 0);
+    EXPECT_FALSE(window->page_cover()._freeze_slow);
     EXPECT_TRUE(window->_nav_ms.count("reports"));
     EXPECT_EQ(window->current_view, "reports");
     // A navigation from inside a builder nests and both levels are gone afterwards.
@@ -411,7 +412,7 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
     window->_kiosk_overlay();
     EXPECT_EQ(bars(), 1);
     // The bar marks the screen it was built on and offers only the allowed till screens.
-    ui::Widget* bar = MainWindow::_live_child(window->content, window->_kiosk_bar);
+    ui::Widget* bar = ref_live(window->content, window->_kiosk_bar);
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
     for (const auto& child : bar->children())
@@ -432,7 +433,7 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
     bool covered = false;
     std::string cursor;
     window->set_view_screen("reports", window_screen([&](MainWindow& a) {
-                                covered = a._freeze_cov.has_value();
+                                covered = a.page_cover()._freeze_cov.has_value();
                                 cursor = Tk::get().call({".", "cget", "-cursor"});
                             }));
     struct Case {
@@ -447,7 +448,7 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
         EXPECT_EQ(covered, c.covered) << (c.last_ms ? *c.last_ms : -1);
         EXPECT_EQ(cursor, c.covered ? "watch" : "") << (c.last_ms ? *c.last_ms : -1);
         run_for(200);
-        EXPECT_FALSE(window->_freeze_cov.has_value());
+        EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
         EXPECT_EQ(tk({".", "cget", "-cursor"}), "");
     }
 }
@@ -464,19 +465,19 @@ TEST_F(Navigation, TheCoverIsHandedToTheWindowSystemAtOnceAndARefusalLeavesItUp)
         SCOPED_TRACE(refuse ? "refused" : "taken");
         os.paint.flushed.clear();
         os.paint.refuse = refuse;
-        window->_freeze_slow = true;
-        window->_freeze(true);
-        ASSERT_TRUE(window->_freeze_cov.has_value());
-        const std::uint64_t dim = id_of(window->_freeze_cov->first.path);
-        const std::uint64_t pill = id_of(window->_freeze_cov->second.path);
+        window->page_cover()._freeze_slow = true;
+        window->page_cover()._freeze(true);
+        ASSERT_TRUE(window->page_cover()._freeze_cov.has_value());
+        const std::uint64_t dim = id_of(window->page_cover()._freeze_cov->first.path);
+        const std::uint64_t pill = id_of(window->page_cover()._freeze_cov->second.path);
         // Both parts of the cover, twice over; a refusal ends that pass, not the cover.
         const std::vector<std::uint64_t> want =
             refuse ? std::vector<std::uint64_t>{dim, dim}
                    : std::vector<std::uint64_t>{dim, pill, dim, pill};
         EXPECT_EQ(os.paint.flushed, want);
-        window->_freeze(false);
-        window->_freeze_reset();
-        EXPECT_FALSE(window->_freeze_cov.has_value());
+        window->page_cover()._freeze(false);
+        window->page_cover()._freeze_reset();
+        EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
     }
     window->set_os(platform::system_platform());  // the fakes end with this test
 }
@@ -484,50 +485,50 @@ TEST_F(Navigation, TheCoverIsHandedToTheWindowSystemAtOnceAndARefusalLeavesItUp)
 TEST_F(Navigation, TheCoverLiesOverThePageAreaAndStaysAtLeast150Ms) {
     shell("");
     run_for(50);
-    window->_freeze_slow = true;
-    window->_freeze(true);
-    ASSERT_TRUE(window->_freeze_cov.has_value());
-    ui::Widget* dim = window->_freeze_cov->first.page;
+    window->page_cover()._freeze_slow = true;
+    window->page_cover()._freeze(true);
+    ASSERT_TRUE(window->page_cover()._freeze_cov.has_value());
+    ui::Widget* dim = window->page_cover()._freeze_cov->first.page;
     const std::string dim_path = dim->path();  // the cover's object ends with the cover
     EXPECT_EQ(tk({"winfo", "rootx", dim_path}), std::to_string(window->content->root_x()));
     EXPECT_EQ(tk({"winfo", "width", dim_path}), std::to_string(window->content->width()));
     // An inner freeze puts up no second cover; the cover stays until the outermost closes.
-    window->_freeze(true);
-    EXPECT_EQ(window->_freeze_n, 2);
-    window->_freeze(false);
-    EXPECT_EQ(window->_freeze_cov->first.page, dim);
+    window->page_cover()._freeze(true);
+    EXPECT_EQ(window->page_cover()._freeze_n, 2);
+    window->page_cover()._freeze(false);
+    EXPECT_EQ(window->page_cover()._freeze_cov->first.page, dim);
     // A quick build: the cover stays 150 ms in all.
-    window->_freeze(false);
+    window->page_cover()._freeze(false);
     run_for(80);
-    EXPECT_TRUE(window->_freeze_cov.has_value()) << "taken away before 150 ms in all";
+    EXPECT_TRUE(window->page_cover()._freeze_cov.has_value()) << "taken away before 150 ms in all";
     run_for(120);
-    EXPECT_FALSE(window->_freeze_cov.has_value());
+    EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
     EXPECT_EQ(tk({"winfo", "exists", dim_path}), "0");
-    window->_freeze(false);  // none open: the count stays at 0
-    EXPECT_EQ(window->_freeze_n, 0);
+    window->page_cover()._freeze(false);  // none open: the count stays at 0
+    EXPECT_EQ(window->page_cover()._freeze_n, 0);
     // A slow build: the cover goes 15 ms after it ends.
-    window->_freeze_slow = true;
-    window->_freeze(true);
+    window->page_cover()._freeze_slow = true;
+    window->page_cover()._freeze(true);
     run_for(300);
-    ASSERT_TRUE(window->_freeze_cov.has_value());
-    window->_freeze(false);
+    ASSERT_TRUE(window->page_cover()._freeze_cov.has_value());
+    window->page_cover()._freeze(false);
     run_for(60);
-    EXPECT_FALSE(window->_freeze_cov.has_value());
+    EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
 }
 
 TEST_F(Navigation, TheSafetyTimerTakesAForgottenCoverAway) {
     shell("");
     run_for(50);
-    window->_freeze_slow = true;
-    window->_freeze(true);
-    ASSERT_TRUE(window->_freeze_cov.has_value());
+    window->page_cover()._freeze_slow = true;
+    window->page_cover()._freeze(true);
+    ASSERT_TRUE(window->page_cover()._freeze_cov.has_value());
     run_for(2300);
-    EXPECT_TRUE(window->_freeze_cov.has_value());
+    EXPECT_TRUE(window->page_cover()._freeze_cov.has_value());
     run_for(400);
-    EXPECT_FALSE(window->_freeze_cov.has_value());
-    EXPECT_EQ(window->_freeze_n, 0);
-    window->_freeze(false);
-    EXPECT_EQ(window->_freeze_n, 0);
+    EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
+    EXPECT_EQ(window->page_cover()._freeze_n, 0);
+    window->page_cover()._freeze(false);
+    EXPECT_EQ(window->page_cover()._freeze_n, 0);
 }
 
 TEST_F(Navigation, NoCoverOnAMinimisedWindowOrATinyPageArea) {
@@ -535,10 +536,10 @@ TEST_F(Navigation, NoCoverOnAMinimisedWindowOrATinyPageArea) {
     run_for(50);
     window->withdraw();
     run_for(50);
-    window->_freeze_slow = true;
-    window->_freeze(true);
-    EXPECT_FALSE(window->_freeze_cov.has_value());
-    window->_freeze(false);
+    window->page_cover()._freeze_slow = true;
+    window->page_cover()._freeze(true);
+    EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
+    window->page_cover()._freeze(false);
     EXPECT_EQ(tk({".", "cget", "-cursor"}), "");
     window->deiconify();
     run_for(50);
@@ -546,9 +547,9 @@ TEST_F(Navigation, NoCoverOnAMinimisedWindowOrATinyPageArea) {
     window->content->grid_forget();
     window->content->place(Record{{"x", 300}, {"y", 0}, {"width", 79}, {"height", 600}});
     run_for(50);
-    window->_freeze(true);
-    EXPECT_FALSE(window->_freeze_cov.has_value());
-    window->_freeze(false);
+    window->page_cover()._freeze(true);
+    EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
+    window->page_cover()._freeze(false);
 }
 
 TEST_F(Navigation, AFailedCoverIsLoggedOncePerRun) {
@@ -560,13 +561,13 @@ TEST_F(Navigation, AFailedCoverIsLoggedOncePerRun) {
     Tk::get().call({"destroy", broken->path()});
     window->content = broken;
     for (int i = 0; i < 2; ++i) {
-        window->_freeze_slow = true;
-        window->_freeze(true);
-        EXPECT_FALSE(window->_freeze_cov.has_value());
-        window->_freeze(false);
+        window->page_cover()._freeze_slow = true;
+        window->page_cover()._freeze(true);
+        EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
+        window->page_cover()._freeze(false);
     }
     window->content = area;
-    std::ifstream log(MainWindow::curtain_log_path());
+    std::ifstream log(PageCover::curtain_log_path());
     std::string line, all;
     int lines = 0;
     while (std::getline(log, line)) ++lines, all += line;

@@ -141,13 +141,13 @@ TEST_F(Periodic, TheCheckWorksOnlyForALoggedInUserOffTheSaleScreenWithTheServerR
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
-        window->_ext_n = 0;
+        window->checks()._ext_n = 0;
         window->current_user = c.user ? Record{{"username", "kassir1"}} : Record();
         window->current_view = c.view;
         window->_net_down = c.band_up;
         const size_t timers = pending_timers();
-        window->_ext_sync();
-        EXPECT_EQ(window->_ext_n, c.counted);
+        window->checks()._ext_sync();
+        EXPECT_EQ(window->checks()._ext_n, c.counted);
         EXPECT_EQ(pending_timers(), timers + 1);  // the next tick is always scheduled
     }
 }
@@ -157,7 +157,7 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
     auto* local = dynamic_cast<DataStore*>(window->store.get());
     open_view("products");
     write_elsewhere();  // before the first check: the first check only records
-    window->_ext_sync();
+    window->checks()._ext_sync();
     EXPECT_TRUE(window->refreshed.empty());
     struct Case {
         std::string view;
@@ -174,40 +174,40 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
         window->refreshed.clear();
         const int64_t ver = local->products_ver();
         write_elsewhere();
-        window->_ext_sync();
+        window->checks()._ext_sync();
         EXPECT_GT(local->products_ver(), ver);  // the product list was read again
         EXPECT_EQ(window->refreshed, c.refreshed);
         // Nothing new: no reload, no refresh.
-        window->_ext_sync();
+        window->checks()._ext_sync();
         EXPECT_EQ(window->refreshed, c.refreshed);
     }
     // This window's own writes are not another program's.
     open_view("products");
     window->refreshed.clear();
     window->store->set_meta("bu_pencere", "1");
-    window->_ext_sync();
+    window->checks()._ext_sync();
     EXPECT_TRUE(window->refreshed.empty());
 }
 
 TEST_F(Periodic, AChangeSeenUnderAModalDialogLeavesTheScreenAlone) {
     window->store = open_store("market");
     open_view("products");
-    window->_ext_sync();
+    window->checks()._ext_sync();
     auto* dialog = window->make<ui::Toplevel>();
     Tk::get().update();
     dialog->grab_set();
     ASSERT_FALSE(ui::grab_current().empty());
     const int64_t ver = window->store->products_ver();
     write_elsewhere();
-    window->_ext_sync();
+    window->checks()._ext_sync();
     EXPECT_GT(window->store->products_ver(), ver);
     EXPECT_TRUE(window->refreshed.empty());
     dialog->grab_release();
     dialog->destroy();
-    window->_ext_sync();  // the change is already taken: the screen stays until the next one
+    window->checks()._ext_sync();  // the change is already taken: the screen stays until the next one
     EXPECT_TRUE(window->refreshed.empty());
     write_elsewhere();
-    window->_ext_sync();
+    window->checks()._ext_sync();
     EXPECT_EQ(window->refreshed, std::vector<std::string>{"products"});
 }
 
@@ -230,29 +230,29 @@ TEST_F(Periodic, AClientAsksTheServerEveryThirdTickOnProductScreensWhileOnline) 
         SCOPED_TRACE(c.view + (c.offline ? " oflayn" : ""));
         log_in(c.view);
         window->offline = c.offline;
-        window->_ext_n = 0;
+        window->checks()._ext_n = 0;
         counting->asked = 0;
         std::vector<int> asked_at;
         for (int tick = 1; tick <= 6; ++tick) {
             const int before = counting->asked;
-            window->_ext_sync();
+            window->checks()._ext_sync();
             if (counting->asked > before) asked_at.push_back(tick);
         }
         EXPECT_EQ(counting->asked, c.asked_in_six);
         if (c.asked_in_six) {
             EXPECT_EQ(asked_at, (std::vector<int>{3, 6}));
         }
-        EXPECT_EQ(window->_ext_n, 6);
+        EXPECT_EQ(window->checks()._ext_n, 6);
         EXPECT_TRUE(window->refreshed.empty());  // the client's product version did not move
     }
 }
 
 TEST_F(Periodic, TheBandWatchEndsWhenTheStoreIsNoClient) {
     const size_t timers = pending_timers();
-    window->_offline_watch();
+    window->checks()._offline_watch();
     EXPECT_EQ(pending_timers(), timers);
     window->client = true;
-    window->_offline_watch();
+    window->checks()._offline_watch();
     EXPECT_EQ(pending_timers(), timers + 1);
 }
 
@@ -260,23 +260,23 @@ TEST_F(Periodic, GoingOfflineRaisesTheBandAndItsTextFollowsTheQueue) {
     window->client = true;
     window->offline = true;
     window->pending = 2;
-    window->_offline_watch();
+    window->checks()._offline_watch();
     EXPECT_EQ(net->lost, std::vector<std::string>{"watch"});
     // The band is up now (its own code sets these).
     window->_net_down = true;
     auto* line = window->make<ui::Label>(Record{{"text", ""}});
     window->_net_lbl = line;
-    window->_offline_watch();
+    window->checks()._offline_watch();
     EXPECT_EQ(net->lost.size(), 1u);
     EXPECT_EQ(text_of(line->cget("text")), window->_offline_text());
     EXPECT_NE(text_of(line->cget("text")).find(" • 2 satış göndəriləcək"), std::string::npos);
     window->pending = 3;
-    window->_offline_watch();
+    window->checks()._offline_watch();
     EXPECT_NE(text_of(line->cget("text")).find(" • 3 satış göndəriləcək"), std::string::npos);
     // The watch never takes the band down; online, the text is left to the band.
     window->offline = false;
     window->pending = 0;
-    window->_offline_watch();
+    window->checks()._offline_watch();
     EXPECT_TRUE(window->_net_down);
     EXPECT_NE(text_of(line->cget("text")).find(" • 3 satış göndəriləcək"), std::string::npos);
 }
@@ -298,7 +298,7 @@ TEST_F(Periodic, SalesThatReachTheServerAreAnnouncedWithTheirNumber) {
         till->flashes.clear();
         window->offline = ticks[i].offline;
         window->pending = ticks[i].pending;
-        window->_offline_watch();
+        window->checks()._offline_watch();
         if (ticks[i].flash.empty()) {
             EXPECT_TRUE(till->flashes.empty());
         } else {
@@ -306,16 +306,16 @@ TEST_F(Periodic, SalesThatReachTheServerAreAnnouncedWithTheirNumber) {
                       std::vector<std::string>{"✓ Oflayn satışlar serverə göndərildi (" +
                                                ticks[i].flash + ")|" + COLOR_EMERALD});
         }
-        EXPECT_EQ(window->_off_pend, ticks[i].pending);
+        EXPECT_EQ(window->checks()._off_pend, ticks[i].pending);
     }
     // A notice that cannot be shown does not keep the queue size from being recorded.
     till->flash_fails = true;
     window->pending = 5;
-    window->_offline_watch();
+    window->checks()._offline_watch();
     window->pending = 1;
     const size_t timers = pending_timers();
-    window->_offline_watch();
-    EXPECT_EQ(window->_off_pend, 1);
+    window->checks()._offline_watch();
+    EXPECT_EQ(window->checks()._off_pend, 1);
     EXPECT_EQ(pending_timers(), timers + 1);
 }
 

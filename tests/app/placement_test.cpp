@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/main_window.h"
+#include "app/shell/window_places.h"
 #include "platform/screen_capture.h"
 #include "splash/splash.h"
 #include "store/data_store.h"
@@ -173,13 +174,13 @@ class Placement : public testing::WindowFixture<PlacementWindow> {
         run_until([] { return false; }, ms);
     }
     std::string file_text() {
-        std::ifstream in(MainWindow::ui_state_path(), std::ios::binary);
+        std::ifstream in(ui_state_path(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
     void write_file(const std::string& text) {
-        std::ofstream(MainWindow::ui_state_path(), std::ios::binary) << text;
+        std::ofstream(ui_state_path(), std::ios::binary) << text;
     }
     // The geometry the file holds for `key`, "" when none.
     std::string saved(const std::string& key) {
@@ -211,9 +212,9 @@ class Placement : public testing::WindowFixture<PlacementWindow> {
 };
 
 TEST_F(Placement, AWindowIsRememberedOnceItRestsAndReopensThere) {
-    ASSERT_FALSE(fs::exists(MainWindow::ui_state_path()));
+    ASSERT_FALSE(fs::exists(ui_state_path()));
     auto* top = dialog();
-    EXPECT_FALSE(window->_win_remember(top, "calc", "340x470"));
+    EXPECT_FALSE(win_remember(*window, top, "calc", "340x470"));
     EXPECT_EQ(tk_size(top), "340x470");
     // Laid out and left alone: the file holds that one key.
     ASSERT_TRUE(run_until([&] { return window->saves == 1; }));
@@ -227,14 +228,14 @@ TEST_F(Placement, AWindowIsRememberedOnceItRestsAndReopensThere) {
     top->destroy();
 
     auto* again = dialog();
-    EXPECT_TRUE(window->_win_remember(again, "calc", "340x470"));
+    EXPECT_TRUE(win_remember(*window, again, "calc", "340x470"));
     EXPECT_EQ(tk_geometry(again), "340x470+120+64");
 }
 
 TEST_F(Placement, OtherMembersAndKeysOfTheFileAreKept) {
     write_file(R"({"theme": "Qaranlıq", "win": {"notes": "680x560+10+20"}, "n": [1, 2]})");
     auto* top = dialog();
-    window->_win_remember(top, "fx", "1060x640");
+    win_remember(*window, top, "fx", "1060x640");
     ASSERT_TRUE(run_until([&] { return window->saves == 1; }));
     const std::string g = tk_geometry(top);
     // One line, ", " and ": " as separators, letters outside ASCII as they are.
@@ -277,7 +278,7 @@ TEST_F(Placement, ARememberedPlaceIsUsedOnlyWhileItLiesOnTheScreen) {
         SCOPED_TRACE(c.value.dump());
         window->_ui_state()["win"]["br_tr"] = c.value;
         auto* top = dialog();
-        EXPECT_EQ(window->_win_remember(top, "br_tr", "760x620"), c.used);
+        EXPECT_EQ(win_remember(*window, top, "br_tr", "760x620"), c.used);
         if (c.used) {
             EXPECT_EQ(tk_geometry(top), c.value.get<std::string>());
         } else {
@@ -301,7 +302,7 @@ TEST_F(Placement, TheScreenIsThePlatformsScreenOfTheWindow) {
         SCOPED_TRACE(value);
         window->_ui_state()["win"]["br_tr"] = value;
         auto* top = dialog();
-        EXPECT_EQ(window->_win_remember(top, "br_tr", "760x620"), used);
+        EXPECT_EQ(win_remember(*window, top, "br_tr", "760x620"), used);
         top->destroy();
     }
     window->set_os(platform::system_platform());  // the fakes end with this test
@@ -323,7 +324,7 @@ TEST_F(Placement, ADamagedStateFileReadsAsEmptyAndIsReplacedOnSave) {
         window->_ui_state_cache = nullptr;  // as in a new run of the program
         window->saves = 0;
         auto* top = dialog();
-        EXPECT_FALSE(window->_win_remember(top, "calc", "340x470"));
+        EXPECT_FALSE(win_remember(*window, top, "calc", "340x470"));
         EXPECT_EQ(tk_size(top), "340x470");
         ASSERT_TRUE(run_until([&] { return window->saves == 1; }));
         const Record state = file_state();
@@ -334,17 +335,17 @@ TEST_F(Placement, ADamagedStateFileReadsAsEmptyAndIsReplacedOnSave) {
 
 TEST_F(Placement, AnUnwritableFileKeepsTheChangeInMemory) {
     // The file's place is taken by a folder: the save fails quietly.
-    fs::create_directory(MainWindow::ui_state_path());
+    fs::create_directory(ui_state_path());
     auto* top = dialog();
-    window->_win_remember(top, "calc", "340x470");
+    win_remember(*window, top, "calc", "340x470");
     tk({"wm", "geometry", top->path(), "+40+30"});
     ASSERT_TRUE(run_until([&] { return window->saves >= 1; }));
     run_for(50);
-    EXPECT_TRUE(fs::is_directory(MainWindow::ui_state_path()));
+    EXPECT_TRUE(fs::is_directory(ui_state_path()));
     EXPECT_EQ(window->_ui_state()["win"]["calc"], "340x470+40+30");
     top->destroy();
     auto* again = dialog();
-    EXPECT_TRUE(window->_win_remember(again, "calc", "340x470"));
+    EXPECT_TRUE(win_remember(*window, again, "calc", "340x470"));
     EXPECT_EQ(tk_geometry(again), "340x470+40+30");
     // No temporary file is left behind.
     for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -353,7 +354,7 @@ TEST_F(Placement, AnUnwritableFileKeepsTheChangeInMemory) {
 
 TEST_F(Placement, ADragIsWrittenOnce600msAfterItRests) {
     auto* top = dialog();
-    window->_win_remember(top, "branches", "640x480");
+    win_remember(*window, top, "branches", "640x480");
     ASSERT_TRUE(run_until([&] { return window->saves == 1; }));
     const std::string before = file_text();
     // Moves every 100 ms for a second: each restarts the wait.
@@ -376,7 +377,7 @@ TEST_F(Placement, OnlyTheWindowsOwnConfigureCountsAndAClosedWindowRecordsNothing
     auto* top = dialog();
     auto* inner = top->make<ui::TkWidget>("frame", ui::Words{"-width", 50, "-height", 40});
     inner->pack();
-    window->_win_remember(top, "note", "460x380");
+    win_remember(*window, top, "note", "460x380");
     ASSERT_TRUE(run_until([&] { return window->saves == 1; }));
     // A child changing size reaches the window's binding too, but starts no save.
     inner->configure(Record{{"-width", 200}, {"-height", 120}});
@@ -400,7 +401,7 @@ TEST_F(Placement, GeometryComesBackInTheUnitsItWasSetAtScaling125) {
         SCOPED_TRACE(size);
         window->_ui_state()["win"].erase("fx");
         auto* top = dialog();
-        EXPECT_FALSE(window->_win_remember(top, "fx", size));
+        EXPECT_FALSE(win_remember(*window, top, "fx", size));
         const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
         const std::string on_screen =
             std::to_string(std::lround(w * 1.25)) + "x" + std::to_string(std::lround(h * 1.25));
@@ -410,7 +411,7 @@ TEST_F(Placement, GeometryComesBackInTheUnitsItWasSetAtScaling125) {
         for (int round = 0; round < 2; ++round) {
             top->destroy();
             top = dialog();
-            EXPECT_TRUE(window->_win_remember(top, "fx", size));
+            EXPECT_TRUE(win_remember(*window, top, "fx", size));
             EXPECT_EQ(tk_geometry(top), on_screen + "+40+30");
         }
         const int saves = window->saves;
@@ -421,10 +422,10 @@ TEST_F(Placement, GeometryComesBackInTheUnitsItWasSetAtScaling125) {
     // The half-width test is made in screen pixels: 600 logical are 750 on the screen.
     window->_ui_state()["win"]["calc"] = "600x400+-374+10";
     auto* top = dialog();
-    EXPECT_TRUE(window->_win_remember(top, "calc", "340x470"));
+    EXPECT_TRUE(win_remember(*window, top, "calc", "340x470"));
     window->_ui_state()["win"]["calc"] = "600x400+-375+10";
     auto* other = dialog();
-    EXPECT_FALSE(window->_win_remember(other, "calc", "340x470"));
+    EXPECT_FALSE(win_remember(*window, other, "calc", "340x470"));
 }
 
 TEST_F(Placement, ClearingTheWindowSparesOnlyTheCurtainAndTheLaunchSplash) {

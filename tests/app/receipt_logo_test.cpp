@@ -31,12 +31,12 @@ class ReceiptLogo : public testing::ReceiptPrinterTest {
         window->store->set_meta("logo_receipt", receipt ? "1" : "0");
         window->store->set_meta("logo_a4", a4 ? "1" : "0");
         window->store->set_meta("logo_size", size);
-        window->_logo_cache.reset();
+        window->receipt_printer()._logo_cache.reset();
     }
     std::string stored() { return window->store->logo_png().data; }
     std::vector<int> widths() {
         std::vector<int> out;
-        for (const auto& [dots, bytes] : window->_logo_state().rast) out.push_back(dots);
+        for (const auto& [dots, bytes] : window->receipt_printer()._logo_state().rast) out.push_back(dots);
         return out;
     }
 };
@@ -54,15 +54,15 @@ TEST_F(ReceiptLogo, SwitchesDecideWhetherThePictureIsReadAndPrinted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.receipt) + std::to_string(c.a4));
         switches(c.receipt, c.a4);
-        const MainWindow::LogoState& state = window->_logo_state();
+        const ReceiptPrinter::LogoState& state = window->receipt_printer()._logo_state();
         EXPECT_EQ(state.png, c.png_kept ? stored() : "");
         EXPECT_EQ(state.cfg.receipt, c.receipt);
         EXPECT_EQ(state.cfg.a4, c.a4);
-        EXPECT_EQ(window->_receipt_logo(40).empty(), !c.printed);
+        EXPECT_EQ(window->receipt_printer()._receipt_logo(40).empty(), !c.printed);
     }
     window->store->clear_logo();
     switches(true, true);
-    EXPECT_EQ(window->_receipt_logo(40), "");  // switched on, but no logo stored
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");  // switched on, but no logo stored
 }
 
 TEST_F(ReceiptLogo, WidthFollowsThePaperAndTheSize) {
@@ -78,7 +78,7 @@ TEST_F(ReceiptLogo, WidthFollowsThePaperAndTheSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + c.size);
         switches(true, false, c.size);
-        const std::string bytes = window->_receipt_logo(c.cols);
+        const std::string bytes = window->receipt_printer()._receipt_logo(c.cols);
         EXPECT_EQ(bytes, devices::logo_escpos(stored(), c.dots));
         EXPECT_FALSE(bytes.empty());
         EXPECT_EQ(widths(), std::vector<int>{c.dots});
@@ -87,55 +87,55 @@ TEST_F(ReceiptLogo, WidthFollowsThePaperAndTheSize) {
 
 TEST_F(ReceiptLogo, ReadOnceAndConvertedOncePerWidthUntilTheCacheIsReset) {
     switches(true, false, "M");
-    const std::string first = window->_receipt_logo(40);
+    const std::string first = window->receipt_printer()._receipt_logo(40);
     const std::string old_png = stored();
-    MainWindow::LogoState* state = &window->_logo_state();
+    ReceiptPrinter::LogoState* state = &window->receipt_printer()._logo_state();
 
     const std::string new_png = store_logo(picture(200, 200, 240));  // another computer's change
-    EXPECT_EQ(window->_receipt_logo(40), first);
-    EXPECT_EQ(window->_receipt_logo(48), first);  // the same 576-dot paper
-    EXPECT_FALSE(window->_receipt_logo(32).empty());
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), first);
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(48), first);  // the same 576-dot paper
+    EXPECT_FALSE(window->receipt_printer()._receipt_logo(32).empty());
     EXPECT_EQ(widths(), (std::vector<int>{288, 432}));
-    EXPECT_EQ(&window->_logo_state(), state);  // every caller shares one state
-    EXPECT_EQ(window->_logo_state().png, old_png);
+    EXPECT_EQ(&window->receipt_printer()._logo_state(), state);  // every caller shares one state
+    EXPECT_EQ(window->receipt_printer()._logo_state().png, old_png);
 
-    window->_logo_cache.reset();  // what the settings page does after a change
-    EXPECT_EQ(window->_receipt_logo(40), devices::logo_escpos(new_png, 432));
+    window->receipt_printer()._logo_cache.reset();  // what the settings page does after a change
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), devices::logo_escpos(new_png, 432));
     EXPECT_EQ(widths(), std::vector<int>{432});
 }
 
 TEST_F(ReceiptLogo, APictureThatDoesNotConvertPrintsNoLogoAndIsNotTriedAgain) {
     window->store->set_meta("logo_png", base64_encode("not a picture at all"));
     switches(true, false, "L");
-    EXPECT_EQ(window->_receipt_logo(40), "");
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");
     EXPECT_EQ(widths(), std::vector<int>{576});
-    EXPECT_EQ(window->_logo_state().rast.at(576), "");
+    EXPECT_EQ(window->receipt_printer()._logo_state().rast.at(576), "");
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(ReceiptLogo, AStoreThatCannotBeReadGivesNoLogoUntilTheCacheIsReset) {
     switches(true, true, "M");
     window->store->close();  // every read now fails
-    EXPECT_EQ(window->_receipt_logo(40), "");
-    const MainWindow::LogoState& fallback = window->_logo_state();
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");
+    const ReceiptPrinter::LogoState& fallback = window->receipt_printer()._logo_state();
     EXPECT_FALSE(fallback.cfg.receipt);
     EXPECT_FALSE(fallback.cfg.a4);
     EXPECT_EQ(fallback.cfg.size, "M");
     EXPECT_TRUE(dialogs->messages.empty());
 
     open_own_store();  // the store answers again, but the kept state stands
-    EXPECT_EQ(window->_receipt_logo(40), "");
-    window->_logo_cache.reset();
-    EXPECT_EQ(window->_receipt_logo(40), devices::logo_escpos(stored(), 432));
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");
+    window->receipt_printer()._logo_cache.reset();
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), devices::logo_escpos(stored(), 432));
 }
 
 TEST_F(ReceiptLogo, NothingIsKeptBeforeTheStoreIsOpen) {
     switches(true, false, "M");
     window->store.reset();
-    EXPECT_EQ(window->_receipt_logo(40), "");
-    EXPECT_EQ(window->_logo_cache, nullptr);
+    EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");
+    EXPECT_EQ(window->receipt_printer()._logo_cache, nullptr);
     open_own_store();
-    EXPECT_FALSE(window->_receipt_logo(40).empty());
+    EXPECT_FALSE(window->receipt_printer()._receipt_logo(40).empty());
 }
 
 }  // namespace

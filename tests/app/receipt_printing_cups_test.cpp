@@ -101,14 +101,14 @@ class ReceiptOnCups : public testing::ReceiptPrinterTest {
 TEST_F(ReceiptOnCups, TheStyledReceiptOfASaleReachesThePrinterByteForByte) {
     window->store->set_logo(std::nullopt, Bytes{testing::picture(300, 120, 10)});
     window->store->set_meta("logo_receipt", "1");
-    window->_logo_cache.reset();
+    window->receipt_printer()._logo_cache.reset();
     EXPECT_TRUE(window->_print_receipt(sale));
     devices::EscposOptions options;
     options.cols = 40;
-    options.logo = window->_receipt_logo(40);
+    options.logo = window->receipt_printer()._receipt_logo(40);
     ASSERT_FALSE(options.logo.empty());
     const std::string expected =
-        devices::build_escpos_styled(window->_receipt_escpos(sale, 40), options);
+        devices::build_escpos_styled(window->receipt_printer()._receipt_escpos(sale, 40), options);
     const std::string got = next_job();
     EXPECT_EQ(got.size(), expected.size()) << cups_->log();
     EXPECT_TRUE(got == expected);
@@ -117,7 +117,7 @@ TEST_F(ReceiptOnCups, TheStyledReceiptOfASaleReachesThePrinterByteForByte) {
 }
 
 TEST_F(ReceiptOnCups, TheTextReceiptKeepsEveryFullLineWhole) {
-    const std::string text = window->_receipt_text(sale);
+    const std::string text = window->receipt_printer()._receipt_text(sale);
     EXPECT_TRUE(window->_print_text(text, "cek_" + text_of(sale["id"])));
     const std::string got = next_job();
     // Every line of the receipt, as long as the template is wide, arrives to its last

@@ -32,15 +32,15 @@ class PrintReceipt : public varokan::testing::ReceiptPrinterTest {
         window->store->set_logo(std::nullopt, Bytes{varokan::testing::picture(300, 120, 10)});
         window->store->set_meta("logo_receipt", "1");
         window->store->set_meta("logo_size", "M");
-        window->_logo_cache.reset();
+        window->receipt_printer()._logo_cache.reset();
     }
     // The job the styled receipt of `sale` makes at `cols` columns.
     std::string styled_job(int cols, const std::string& charset) {
         devices::EscposOptions options;
         options.cols = cols;
         options.charset = charset;
-        options.logo = window->_receipt_logo(cols);
-        return devices::build_escpos_styled(window->_receipt_escpos(sale, cols), options);
+        options.logo = window->receipt_printer()._receipt_logo(cols);
+        return devices::build_escpos_styled(window->receipt_printer()._receipt_escpos(sale, cols), options);
     }
     std::string read(const std::string& file) {
         std::ifstream in(tmp / file, std::ios::binary);
@@ -78,7 +78,7 @@ TEST_F(PrintReceipt, EscposModePrintsTheStyledReceiptWithTheLogoInTheTemplateWid
         const std::string& job = spooler.jobs[0].bytes;
         EXPECT_EQ(job, styled_job(c.cols, c.charset_used));
         // The logo right after the printer is initialised; no drawer pulse in the job.
-        const std::string logo = devices::logo_escpos(window->_logo_state().png, c.logo_dots);
+        const std::string logo = devices::logo_escpos(window->receipt_printer()._logo_state().png, c.logo_dots);
         ASSERT_FALSE(logo.empty());
         EXPECT_EQ(job.find(logo), 2u);
         EXPECT_EQ(job.find("\x1bp"), std::string::npos);
@@ -89,13 +89,13 @@ TEST_F(PrintReceipt, EscposModePrintsTheStyledReceiptWithTheLogoInTheTemplateWid
 
 TEST_F(PrintReceipt, WithTheReceiptLogoSwitchedOffTheReceiptHasNone) {
     window->store->set_meta("logo_receipt", "0");
-    window->_logo_cache.reset();
+    window->receipt_printer()._logo_cache.reset();
     EXPECT_TRUE(window->_print_receipt(sale));
     ASSERT_EQ(spooler.jobs.size(), 1u);
     devices::EscposOptions options;
     options.cols = 40;
     EXPECT_EQ(spooler.jobs[0].bytes,
-              devices::build_escpos_styled(window->_receipt_escpos(sale, 40), options));
+              devices::build_escpos_styled(window->receipt_printer()._receipt_escpos(sale, 40), options));
 }
 
 TEST_F(PrintReceipt, AFailedStyledJobIsOneBoxAndNoTextFallback) {
@@ -163,7 +163,7 @@ TEST_F(PrintReceipt, WithoutAPrintServiceTheTextReceiptGoesToItsFileWithOneBoxEv
         EXPECT_EQ(dialogs->messages, std::vector<std::string>{box});
     }
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_cek_3f9a0c1b2d4e.txt"});
-    EXPECT_EQ(read("varokan_cek_3f9a0c1b2d4e.txt"), BOM + window->_receipt_text(sale));
+    EXPECT_EQ(read("varokan_cek_3f9a0c1b2d4e.txt"), BOM + window->receipt_printer()._receipt_text(sale));
     EXPECT_TRUE(spooler.jobs.empty());
 }
 

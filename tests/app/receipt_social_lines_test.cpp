@@ -56,7 +56,7 @@ TEST_F(SocialLines, FollowTheNetworksTheQrSwitchAndTheCallersChoice) {
         if (!c.instagram.is_null()) window->settings["social_instagram"] = c.instagram;
         if (!c.tiktok.is_null()) window->settings["social_tiktok"] = c.tiktok;
         if (!c.social_qr.is_null()) window->settings["social_qr"] = c.social_qr;
-        const Lines got = window->_receipt_social_lines(40, c.qr);
+        const Lines got = window->receipt_printer()._receipt_social_lines(40, c.qr);
         ASSERT_EQ(got.size(), c.expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].text, c.expected[i].text) << i;
@@ -78,7 +78,7 @@ TEST_F(SocialLines, NetworkLinesAreCutInCharactersAndLinksNever) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
-        const Lines got = window->_receipt_social_lines(c.w);
+        const Lines got = window->receipt_printer()._receipt_social_lines(c.w);
         ASSERT_EQ(got.size(), 4u);
         EXPECT_EQ(got[2].text, c.line);
         EXPECT_EQ(got[3].text, "https://www.instagram.com/çinar_şirniyyat_evi_bakı");
@@ -87,7 +87,7 @@ TEST_F(SocialLines, NetworkLinesAreCutInCharactersAndLinksNever) {
 
 TEST_F(SocialLines, AnUnreadSettingsRecordCountsAsEmpty) {
     window->settings = nullptr;
-    EXPECT_TRUE(window->_receipt_social_lines(40).empty());
+    EXPECT_TRUE(window->receipt_printer()._receipt_social_lines(40).empty());
 }
 
 }  // namespace

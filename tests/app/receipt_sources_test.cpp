@@ -32,7 +32,7 @@ class StoredSaleReceipt : public ReceiptSources {
         ASSERT_TRUE(sale.is_object());
     }
     Texts text_lines(const std::string& tpl = "") {
-        return receipt::split_lines(window->_receipt_text(sale, tpl));
+        return receipt::split_lines(window->receipt_printer()._receipt_text(sale, tpl));
     }
     bool has(const Texts& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -62,7 +62,7 @@ TEST_F(StoredSaleReceipt, BonusCodeAndQrCodeWhenTheShopPublishesBonuses) {
     EXPECT_TRUE(has(lines, "Bonusunuz: varokan.az/bonus"));
     const std::string hash = bonus_phone_hash_with(BONUS_HASH_PREFIX_DEFAULT, "0501234567");
     bool qr = false;
-    for (const devices::EscposLine& l : window->_receipt_escpos(sale, 40))
+    for (const devices::EscposLine& l : window->receipt_printer()._receipt_escpos(sale, 40))
         qr = qr || (l.style == "QRS" &&
                     l.text == "https://varokan.az/bonus/#q=" + hash.substr(0, 20) + code);
     EXPECT_TRUE(qr);
@@ -82,15 +82,15 @@ TEST_F(StoredSaleReceipt, TheShopsTemplateUnlessTheCallerNamesOne) {
 TEST_F(ReceiptSources, SafeCustomerByWhatTheStoreCanSay) {
     const std::string cid = text_of(window->store->add_customer("Rauf", "0551112233"));
     const Record sale = Record{{"customer_id", cid}, {"customer_name", "Rauf M."}};
-    EXPECT_EQ(text_of(window->_safe_customer(sale)["name"]), "Rauf");
-    EXPECT_TRUE(window->_safe_customer(Record{{"customer_id", "nobody"}}).is_null());
+    EXPECT_EQ(text_of(window->receipt_printer()._safe_customer(sale)["name"]), "Rauf");
+    EXPECT_TRUE(window->receipt_printer()._safe_customer(Record{{"customer_id", "nobody"}}).is_null());
     // No customer id at all, or no store to ask: the sale's own name and nothing more.
     const Record fallback{{"id", nullptr}, {"name", ""}, {"phone", ""}, {"bonus", 0.0}};
-    EXPECT_EQ(window->_safe_customer(Record::object()), fallback);
+    EXPECT_EQ(window->receipt_printer()._safe_customer(Record::object()), fallback);
     window->store.reset();
-    EXPECT_EQ(window->_safe_customer(sale),
+    EXPECT_EQ(window->receipt_printer()._safe_customer(sale),
               (Record{{"id", cid}, {"name", "Rauf M."}, {"phone", ""}, {"bonus", 0.0}}));
-    EXPECT_EQ(window->_bonus_web_code(Record{{"id", cid}, {"phone", "0551112233"}}), "");
+    EXPECT_EQ(window->receipt_printer()._bonus_web_code(Record{{"id", cid}, {"phone", "0551112233"}}), "");
 }
 
 TEST_F(ReceiptSources, BonusCodeOnlyForACustomerTheBonusPageKnows) {
@@ -106,9 +106,9 @@ TEST_F(ReceiptSources, BonusCodeOnlyForACustomerTheBonusPageKnows) {
         {Record{{"phone", "050 123 45 67"}}, ""},
         {nullptr, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(window->_bonus_web_code(c.customer), c.code) << c.customer;
+    for (const auto& c : cases) EXPECT_EQ(window->receipt_printer()._bonus_web_code(c.customer), c.code) << c.customer;
     window->store->set_meta("bonus_web", "0");
-    EXPECT_EQ(window->_bonus_web_code(cases[0].customer), "");
+    EXPECT_EQ(window->receipt_printer()._bonus_web_code(cases[0].customer), "");
 }
 
 }  // namespace varokan::app::receipt_sources_test

@@ -9,6 +9,7 @@
 
 #include "app/look/colors.h"
 #include "app/main_window.h"
+#include "app/shell/menu_texts.h"
 #include "app/module_setup.h"
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
@@ -247,7 +248,7 @@ TEST_F(Shell, TheTileBarShowsHomeOrTheOpenScreen) {
     std::vector<std::string> home = labels();
     ASSERT_GE(home.size(), 4u);  // the monogram's two letters, the shop, the date
     EXPECT_EQ(home[2], "Bərəkət Market");
-    EXPECT_EQ(home[3], MainWindow::today_line());
+    EXPECT_EQ(home[3], today_line());
     EXPECT_EQ(button(window->sidebar, "  Əsas ekran"), nullptr);
     window->_navigate("customers");
     EXPECT_NE(button(window->sidebar, "  Əsas ekran"), nullptr);
@@ -334,11 +335,11 @@ TEST_F(Shell, PicturesOfEveryShellInLightAndDark) {
     run_for(300);
     ui::Widget* tile = window->nav_buttons.at("pos");
     tk({"event", "generate", tile->path(), "<Enter>"});
-    window->_freeze_slow = true;
-    window->_freeze(true);
+    window->page_cover()._freeze_slow = true;
+    window->page_cover()._freeze(true);
     run_for(50);
     const std::string file = picture("shell_cover_and_tooltip", true);
-    window->_freeze(false);
+    window->page_cover()._freeze(false);
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
 

@@ -118,7 +118,7 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
     struct Case {
         std::string business_name, shown;
     };
-    for (const Case& c : std::vector<Case>{{long_name, MainWindow::first_chars(long_name, 40)},
+    for (const Case& c : std::vector<Case>{{long_name, first_chars(long_name, 40)},
                                            {"", "Market"},
                                            {"Nərgiz", "Nərgiz"}}) {
         window->settings = Record{{"business_name", c.business_name}};
@@ -143,7 +143,7 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
         EXPECT_EQ(texts<ui::Label>(maker), (Texts{"V", "R"}));
         EXPECT_EQ(all<ui::Label>(maker)[0]->cget("text_color"), "white");
         EXPECT_EQ(all<ui::Label>(maker)[1]->cget("text_color"), c.second);
-        EXPECT_EQ(window->_vr_base.fill, c.fill);
+        EXPECT_EQ(window->side_menu()._vr_base.fill, c.fill);
     }
     // The second letter opens the panel as the button's edge does.
     settle();
@@ -367,14 +367,14 @@ TEST(SideMenuNames, InitialsAndShiftTexts) {
         {"\tşahin  ümid ", "ŞÜ"}, {"", "?"},      {"   ", "?"},
     };
     for (const auto& [name, expected] : initials)
-        EXPECT_EQ(MainWindow::menu_initials(name), expected) << name;
-    EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", "  Nigar  "}, {"username", "n"}}),
+        EXPECT_EQ(menu_initials(name), expected) << name;
+    EXPECT_EQ(menu_display_name(Record{{"full_name", "  Nigar  "}, {"username", "n"}}),
               "Nigar");
     EXPECT_EQ(
-        MainWindow::menu_display_name(Record{{"full_name", nullptr}, {"username", " kassa "}}),
+        menu_display_name(Record{{"full_name", nullptr}, {"username", " kassa "}}),
         "kassa");
-    EXPECT_EQ(MainWindow::menu_display_name(Record{{"full_name", " "}, {"username", "kassa"}}), "");
-    EXPECT_EQ(MainWindow::menu_display_name(Record()), "");
+    EXPECT_EQ(menu_display_name(Record{{"full_name", " "}, {"username", "kassa"}}), "");
+    EXPECT_EQ(menu_display_name(Record()), "");
 
     struct Case {
         Record shift;
@@ -390,7 +390,7 @@ TEST(SideMenuNames, InitialsAndShiftTexts) {
         {Record{{"opened_at", nullptr}}, "● növbə açıq", true},
     };
     for (const auto& c : shifts)
-        EXPECT_EQ(MainWindow::shift_state_text(c.shift), std::make_pair(c.text, c.open))
+        EXPECT_EQ(shift_state_text(c.shift), std::make_pair(c.text, c.open))
             << c.shift.dump();
 }
 

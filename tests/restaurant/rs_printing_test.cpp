@@ -104,7 +104,7 @@ TEST_F(RsPrintPath, TheDirectPathSendsOneJobToTheRightPrinter) {
         EXPECT_EQ(spooler.jobs[0].format, "raw");
         const bool logo = name.rfind("cek_", 0) == 0 || name.rfind("hesab_", 0) == 0;
         EXPECT_EQ(spooler.jobs[0].bytes, job_of(document, 40, "ascii",
-                                                logo ? window->_receipt_logo(40) : ""))
+                                                logo ? window->receipt_printer()._receipt_logo(40) : ""))
             << name;
     }
     EXPECT_TRUE(dialogs().messages.empty());

@@ -402,7 +402,7 @@ TEST_F(RsWindowTest, TheFrameBuiltInTheDarkLookPaintsTheWindowBehindTheUserMenuD
 }
 
 TEST_F(RsWindowTest, EscapeClosesTheUserMenuAndLeavesTheScreen) {
-    window->_bind_global_keys();  // as start-up does
+    window->global_keys()._bind_global_keys();  // as start-up does
     sign_in("Admin", "products");
     window->_toggle_menu();
     app::loop::settle();

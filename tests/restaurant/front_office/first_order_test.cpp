@@ -97,7 +97,7 @@ class FirstOrder : public RoadTest {
 };
 
 TEST_F(FirstOrder, TableDishesTicketsBillSplitMixedPaymentReceiptsAndZ) {
-    window->_bind_global_keys();
+    window->global_keys()._bind_global_keys();
     enter(true);
     type_pin(WAITER_PIN);
     ASSERT_EQ(fo()._fo_view, "floor");

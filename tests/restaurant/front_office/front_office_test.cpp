@@ -267,7 +267,7 @@ TEST_F(FoLayer, OnlyThePinScreenTakesDigitsBackSpaceAndEscapeTypedInTheMainWindo
 }
 
 TEST_F(FoLayer, KeysPressedInTheWindowReachThePinPadAndGoNoFurther) {
-    window->_bind_global_keys();  // as start-up installs them
+    window->global_keys()._bind_global_keys();  // as start-up installs them
     enter();
     ASSERT_EQ(fo()._fo_view, "pin");
     const std::string pad = fo().layer()->path();

@@ -126,7 +126,7 @@ TEST_F(PinScreenTest, KeysEditThePinAndTheDots) {
 }
 
 TEST_F(PinScreenTest, KeysTypedInTheMainWindowFeedThePadAndADialogKeepsItsOwn) {
-    window->_bind_global_keys();
+    window->global_keys()._bind_global_keys();
     enter(true);
     const std::string target = layer().path();
     auto type = [&](const std::string& widget, const std::string& keysym) {

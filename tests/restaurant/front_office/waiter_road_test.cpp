@@ -25,7 +25,7 @@ class WaiterRoad : public RoadTest {
 };
 
 TEST_F(WaiterRoad, PinFloorTableDishesNoteSendVoidAndLeave) {
-    window->_bind_global_keys();
+    window->global_keys()._bind_global_keys();
     enter(true);
     app::loop::screenshot("fo_road_1_pin");
 

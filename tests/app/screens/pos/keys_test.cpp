@@ -329,7 +329,7 @@ TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillTakesTheKeyboardBack) {
         SCOPED_TRACE(c.away + (c.built_anew ? ", built anew" : ", from the page cache"));
         click_nav(c.away);
         ASSERT_EQ(window->current_view, c.away);
-        ASSERT_TRUE(run_until([&] { return !window->_freeze_cov; }, 3000, 1));
+        ASSERT_TRUE(run_until([&] { return !window->page_cover()._freeze_cov; }, 3000, 1));
         if (c.built_anew) window->_invalidate_views();
         x_focus_to_root();
         ASSERT_TRUE(run_until([&] { return focus().empty(); }, 3000, 1));

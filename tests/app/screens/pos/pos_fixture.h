@@ -160,7 +160,7 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     void open_pos() {
         window->_navigate("pos");
         loop::settle();
-        run_until([this] { return !window->_freeze_cov; }, 3000, 1);
+        run_until([this] { return !window->page_cover()._freeze_cov; }, 3000, 1);
         loop::wait(20);
         run_until(
             [this] {

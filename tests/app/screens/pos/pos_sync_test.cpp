@@ -127,7 +127,7 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
 
 TEST_F(PosSync, AWriteElsewhereBeforeTheScreenOpensIsShownAtOnce) {
     change_elsewhere(milk, {{"price", 2.45}});  // the store has not looked since it opened
-    window->_ext_sync();  // elsewhere the general check notes where the database stands
+    window->checks()._ext_sync();  // elsewhere the general check notes where the database stands
     change_elsewhere(milk, {{"price", 2.65}});
     open_shift();
     open_pos();

@@ -192,7 +192,7 @@ TEST_F(ReceiptWindowTest, AReturnIsMarkedAsAReturnAndKeepsOneMinus) {
         EXPECT_TRUE(shows(win, "Cəmi endirim"));
         // The text receipt it saves and sends is marked under the shop name, and writes the
         // given-back discount with one minus too.
-        const std::string text = window->_receipt_text(sale);
+        const std::string text = window->receipt_printer()._receipt_text(sale);
         EXPECT_EQ(text.substr(text.find('\n') + 1, 40), "            *** QAYTARMA ***            ");
         EXPECT_EQ(text.find("--0.20"), std::string::npos) << text;
         EXPECT_NE(text.find("-0.20"), std::string::npos) << text;
@@ -229,7 +229,7 @@ TEST_F(ReceiptWindowTest, TheCustomerLineShowsTheBalanceTheStoreKnows) {
 TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
     window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
     window->store->set_meta("logo_receipt", "1");
-    window->_logo_cache.reset();
+    window->receipt_printer()._logo_cache.reset();
     ReceiptWindow* win = open(sample_sale());
     ASSERT_NE(win->logo, nullptr);
     EXPECT_EQ(win->logo->attrs()["logo_size"], Record::array({220, 55}));
@@ -238,12 +238,12 @@ TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
 
     // Bytes that are no picture, or the receipt switch off: no logo, the window as ever.
     window->store->set_meta("logo_png", base64_encode("not a picture"));
-    window->_logo_cache.reset();
+    window->receipt_printer()._logo_cache.reset();
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
     ref.page->destroy();
     window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
     window->store->set_meta("logo_receipt", "0");
-    window->_logo_cache.reset();
+    window->receipt_printer()._logo_cache.reset();
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
 }
 
@@ -491,7 +491,7 @@ class ReceiptWindowPictures : public ReceiptWindowTest {
         window->settings["business_voen"] = "1700123451";
         window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
         window->store->set_meta("logo_receipt", "1");
-        window->_logo_cache.reset();
+        window->receipt_printer()._logo_cache.reset();
         Record sale = sample_sale();
         sale["status"] = "refunded";
         sale["refunded_at"] = "2026-03-06T18:30:00";
