@@ -134,7 +134,7 @@ struct Till : RetailBenchWindow {
     static ReceiptRow row_of(const ui::Widget& w) {
         const auto& parts = w.children();
         if (parts.size() >= 2) return {ReceiptRow::PAIR, text_option(*parts[1]), text_option(*parts[0])};
-        if (dynamic_cast<const ui::Frame*>(&w)) return {ReceiptRow::RULE, "", ""};
+        if (w.kind() == "frame" || dynamic_cast<const ui::Frame*>(&w)) return {ReceiptRow::RULE, "", ""};
         return {ReceiptRow::TEXT, text_option(w), ""};
     }
     static void fill(DataStore& store) { fill_bench_goods(store, PRODUCTS, 1000000); }
