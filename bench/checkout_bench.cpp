@@ -4,7 +4,8 @@
 // at once in cash and nothing printed. The cashier closes the receipt window before the
 // next sale; here that happens between the rounds, outside the measured part.
 //
-// It is printed beside a floor measured in the same run, the sum of two parts: the same
+// It is printed beside a floor measured in the same run (each figure the median of five
+// runs), the sum of two parts: the same
 // sale rows (the sale, its 20 lines and their stock) written by plain SQL in one
 // transaction, and a plain Tk redraw of the same widgets: 20 cart rows of plain frames and
 // labels taken out of their list and the empty-cart text put in, the four total texts and
@@ -305,9 +306,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the receipt window of a checkout did not open\n");
         return 1;
     }
-    benchmark::RegisterBenchmark("checkout_20_lines_50000", BM_Checkout20)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_sql_sale_20_lines", BM_PlainSqlSale)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_redraw", BM_PlainTkRedraw)->Unit(benchmark::kMillisecond);
+    // The window's figures move with what else the computer runs: each is the median of five runs.
+    using Round = void (*)(benchmark::State&);
+    const std::pair<const char*, Round> rounds[] = {{"checkout_20_lines_50000", BM_Checkout20},
+                                                     {"plain_sql_sale_20_lines", BM_PlainSqlSale},
+                                                     {"plain_tk_redraw", BM_PlainTkRedraw}};
+    for (const auto& [name, fn] : rounds)
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double checkout = reporter.ms("checkout_20_lines_50000");
