@@ -262,6 +262,31 @@ TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
 }
 
+// The body's rows keep the themed label's measures: a one-line text is 28 px high with its
+// text in the middle, a long name wraps under itself and its amount keeps its line.
+TEST_F(ReceiptWindowTest, TheRowsAreTwentyEightHighAndALongNameWraps) {
+    Record sale = sample_sale();
+    sale["items"][1]["name"] = "Süd Atena 3.2% yağlı, şüşə qabda, bir litrlik, təzə";
+    ReceiptWindow* win = open(sale);
+    const auto height = [&](ui::Widget* w) { return std::stoi(tk({"winfo", "height", w->path()})); };
+    const auto y_of = [&](ui::Widget* w) { return std::stoi(tk({"winfo", "rooty", w->path()})); };
+    ui::Widget* bread = label(win, "Çörək × 2");
+    ui::Widget* milk = label(win, "Süd Atena 3.2% yağlı, şüşə qabda, bir litrlik, təzə × 1.5");
+    ASSERT_NE(bread, nullptr);
+    ASSERT_NE(milk, nullptr);
+    const int row = win->body->px(28);
+    ui::Widget* bread_row = bread->parent();
+    EXPECT_EQ(height(bread_row), row);
+    EXPECT_EQ(height(label(win, "1.60 ₼")), height(bread)) << "the amount is as high as its name";
+    EXPECT_GE(height(bread), row - 1);
+    EXPECT_GT(height(milk->parent()), row) << "the long name wraps onto a second line";
+    ui::Widget* amount = label(win, "3.53 ₼");
+    const int middle = y_of(milk->parent()) + (height(milk->parent()) - height(amount)) / 2;
+    EXPECT_NEAR(y_of(amount), middle, 1) << "its amount in the middle of the row";
+    for (const char* text : {"✓", "Kassir: Aysel Quliyeva", "Ödəniş: Nəğd", "Təşəkkür edirik!"})
+        EXPECT_GE(height(label(win, text)) + 1, row) << text;
+}
+
 TEST_F(ReceiptWindowTest, SizeIsAtMostSevenHundredSeventyAndFitsTheScreen) {
     ReceiptWindow* win = open(sample_sale());
     const int screen = std::stoi(tk({"winfo", "screenheight", "."}));
