@@ -12,11 +12,20 @@
 // the two buttons' states written, and a plain Tk toplevel holding the rows, texts and
 // buttons of the real receipt window, placed and laid out.
 //
+// The checkout is measured again with fiscal sending on, against a fake API v2 register
+// that answers at once and one that answers after five seconds: the sale is handed to the
+// register in the background, so the till is free for the next sale as soon as the cart
+// is emptied, whatever the register takes. The register's own receipt is the customer's:
+// no receipt window opens. After the rounds against the quick register the benchmark
+// waits for every sale to be registered, and fails when one is not.
+//
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +38,8 @@
 #include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/store_interface.h"
+#include "tests/devices/fiscal/fake_v2_register.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
@@ -156,6 +167,57 @@ void BM_Checkout20(benchmark::State& state) {
     }
     if (!till.cart().empty()) state.SkipWithError("the sale was not recorded");
     if (!g_till->receipt()) state.SkipWithError("the receipt window did not open");
+    g_till->close_receipt();
+}
+
+// The fake register the fiscal rounds send to, and the window's fiscal settings pointed at
+// it with a token it knows (so that the document is the one exchange that waits).
+fiscal::testing::FakeV2Register* g_register = nullptr;
+
+void fiscal_sending(bool on, double answer_delay_s) {
+    {
+        std::lock_guard<std::mutex> hold(g_register->lock());
+        g_register->answer_delay_s = answer_delay_s;
+        g_register->valid_tokens.insert("T-bench");
+    }
+    StoreInterface& store = *g_till->window->store;
+    store.set_meta("fiscal_on", on ? "1" : "");
+    store.set_meta("fiscal_ip", "127.0.0.1");
+    store.set_meta("fiscal_port", std::to_string(g_register->port()));
+    store.set_meta("fiscal_pass", "kassa-sirri");
+    store.set_meta("fiscal_token", "T-bench");
+}
+
+size_t registered() {
+    std::lock_guard<std::mutex> hold(g_register->lock());
+    return g_register->documents.size();
+}
+
+// The checkout with fiscal sending on, the register answering after `state.range(0)` ms.
+void BM_CheckoutFiscal(benchmark::State& state) {
+    app::SaleTill& till = g_till->till();
+    const size_t before = registered();
+    fiscal_sending(true, static_cast<double>(state.range(0)) / 1000.0);
+    int64_t sales = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_till->close_receipt();
+        g_till->fill_cart();  // the answers of earlier sales come back here
+        state.ResumeTiming();
+        till._checkout();
+        ui::Tk::get().update_idletasks();
+        ++sales;
+        if (!till.cart().empty()) state.SkipWithError("the till was not free after the sale");
+    }
+    if (state.range(0) == 0) {
+        // Every sale registered once, within ten seconds of the last.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (registered() < before + static_cast<size_t>(sales) && std::chrono::steady_clock::now() < until)
+            g_till->settle();
+        if (registered() != before + static_cast<size_t>(sales)) state.SkipWithError("a sale was not registered");
+    }
+    state.counters["registered"] = static_cast<double>(registered() - before);
+    fiscal_sending(false, 0);
     g_till->close_receipt();
 }
 
@@ -316,6 +378,17 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
+    g_register = new fiscal::testing::FakeV2Register();
+    benchmark::RegisterBenchmark("checkout_20_lines_fiscal_quick", BM_CheckoutFiscal)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    // Few rounds: the sales are registered one at a time, five seconds each.
+    benchmark::RegisterBenchmark("checkout_20_lines_fiscal_slow", BM_CheckoutFiscal)
+        ->Arg(5000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double checkout = reporter.ms("checkout_20_lines_50000");
@@ -324,7 +397,11 @@ int main(int argc, char** argv) {
         std::printf("checkout of 20 lines %.3f ms; floor (plain SQL sale rows %.3f ms + plain Tk redraw %.3f ms) "
                     "%.3f ms: checkout/floor = %.2fx\n",
                     checkout, sql, tk, sql + tk, checkout / (sql + tk));
+    for (const char* name : {"checkout_20_lines_fiscal_quick", "checkout_20_lines_fiscal_slow"})
+        if (const double ms = reporter.ms(name); ms > 0 && sql > 0 && tk > 0)
+            std::printf("%s %.3f ms; floor %.3f ms: %.2fx\n", name, ms, sql + tk, ms / (sql + tk));
     delete g_till;
+    delete g_register;
     benchmark::Shutdown();
     return 0;
 }
