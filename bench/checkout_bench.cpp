@@ -5,12 +5,12 @@
 // next sale; here that happens between the rounds, outside the measured part.
 //
 // It is printed beside a floor measured in the same run (each figure the median of five
-// runs), the sum of two parts: the same
-// sale rows (the sale, its 20 lines and their stock) written by plain SQL in one
-// transaction, and a plain Tk redraw of the same widgets: 20 cart rows of plain frames and
-// labels taken out of their list and the empty-cart text put in, the four total texts and
-// the two buttons' states written, and a plain Tk toplevel holding the rows, texts and
-// buttons of the real receipt window, placed and laid out.
+// runs), the sum of two parts: the same sale rows (the sale, its 20 lines and their stock)
+// written by plain SQL in one transaction, and a plain Tk redraw of the same widgets: 20
+// cart rows of plain frames and labels taken out of their list and the empty-cart text
+// put in, the four total texts and the two buttons' states written, and a plain Tk
+// toplevel holding the rows, texts and buttons of the real receipt window, placed and
+// laid out.
 //
 // The checkout is measured again with fiscal sending on, against a fake API v2 register
 // that answers at once and one that answers after five seconds: the sale is handed to the
