@@ -1,5 +1,6 @@
 // The console reporter of the window benchmarks, which also keeps each benchmark's mean
-// time so that main can print the comparison with its floor at the end.
+// time so that main can print the comparison with its floor at the end; of a benchmark run
+// several times over, the median of the runs' means.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,9 +15,11 @@ namespace varokan::bench {
 class MeanReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
                 ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double ms(const std::string& name) const {

@@ -377,6 +377,7 @@ std::shared_ptr<ProductFolds> follow_folds(const Records& records, const Texts& 
         else
             out->folds.push_back(*kept);
     }
+    out->index_quick();
     return out;
 }
 
@@ -468,7 +469,13 @@ void ProductCache::refold_at(const std::vector<size_t>& positions) {
     if (stale.empty()) return;
     // A reader holding the folds keeps the ones it was given.
     if (folds_.use_count() > 1) folds_ = std::make_shared<ProductFolds>(*folds_);
-    for (size_t pos : stale) folds_->folds[pos] = fold_product(list[pos]);
+    bool quick_changed = false;
+    for (size_t pos : stale) {
+        ProductFold fold = fold_product(list[pos]);
+        quick_changed = quick_changed || fold.quick != folds_->folds[pos].quick;
+        folds_->folds[pos] = std::move(fold);
+    }
+    if (quick_changed) folds_->index_quick();
 }
 
 const Record* ProductCache::by_id(const std::string& pid) const {

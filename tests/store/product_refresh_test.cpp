@@ -103,6 +103,7 @@ TEST_F(ProductRefresh, TheFoldedSearchTextsFollowTheList) {
             EXPECT_EQ(folds->folds[i].name.key, made.name.key) << when << " " << i;
             EXPECT_EQ(folds->folds[i].codes, made.codes) << when << " " << i;
         }
+        EXPECT_EQ(folds->quick, fold_products(list).quick) << when;
     };
     expect_in_step("first read");
     const auto rename = [&](const std::string& id, const std::string& name, const std::string& code) {
@@ -122,6 +123,23 @@ TEST_F(ProductRefresh, TheFoldedSearchTextsFollowTheList) {
     set_stock(ids[2], 5);
     refresh({ids[2]});
     expect_in_step("stock only");
+    EXPECT_TRUE(cache.folds()->quick.empty());
+
+    // Starring goods for quick pick, and taking a star away, moves their places along.
+    const auto star = [&](const std::string& id, int on) {
+        store->conn().transaction(
+            [&] { store->conn().run("UPDATE products SET quick = ? WHERE id = ?", {on, id}); });
+        refresh({id});
+    };
+    star(ids[3], 1);
+    star(ids[1], 1);
+    expect_in_step("starred");
+    EXPECT_EQ(cache.folds()->quick, (std::vector<size_t>{1, 3}));
+    const ProductFoldList starred = cache.folds();
+    star(ids[3], 0);
+    expect_in_step("unstarred");
+    EXPECT_EQ(cache.folds()->quick, std::vector<size_t>{1});
+    EXPECT_EQ(starred->quick, (std::vector<size_t>{1, 3})) << "a reader's places stay as they were";
     store->conn().transaction(
         [&] { store->conn().run("UPDATE products SET archived = 1 WHERE id = ?", {ids[0]}); });
     rename(ids[3], "Düyü Basmati", "");
@@ -129,4 +147,5 @@ TEST_F(ProductRefresh, TheFoldedSearchTextsFollowTheList) {
     expect_in_step("full reload");
     EXPECT_EQ(cache.folds()->folds.size(), 3u);
     EXPECT_EQ(cache.folds()->folds[2].name.lower, "düyü basmati");
+    EXPECT_EQ(cache.folds()->quick, std::vector<size_t>{0}) << "the starred good, one place up";
 }

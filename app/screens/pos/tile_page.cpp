@@ -134,7 +134,10 @@ std::vector<const Record*> filter_goods(const Records& products, const TileFilte
         for (const Record& p : products) out.push_back(&p);
         return out;
     }
-    if (folds && folds->fit(products)) {
+    if (folds && folds->fit(products) && selected.ordered()) {
+        // The quick-pick goods without a search: the places the folds keep of them.
+        for (size_t i : folds->quick) out.push_back(&products[i]);
+    } else if (folds && folds->fit(products)) {
         for (size_t i = 0; i < products.size(); ++i)
             if (selected(products[i], &folds->folds[i])) out.push_back(&products[i]);
     } else {

@@ -37,7 +37,8 @@ struct TileFilter {
 // chip with no search: there the goods with a place in `quick_order` (product ids; an id
 // listed twice takes its later place) come first in that order, the others after them in
 // list order. The search compares the folded texts of `folds` when they were made for
-// `products`, and folds each product's texts itself otherwise: the same goods either way.
+// `products`, and the quick-pick chip without a search takes the places of its goods from
+// them; without them each product is read itself: the same goods either way.
 std::vector<const Record*> filter_goods(const Records& products, const TileFilter& filter,
                                         const std::vector<std::string>& quick_order = {},
                                         const ProductFolds* folds = nullptr);

@@ -22,6 +22,7 @@
 #include "store/shop_settings.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr int WIDTH = 400;
 constexpr int MAX_HEIGHT = 770;
 constexpr int WRAP = 330;
+constexpr int MIN_TEXT_HEIGHT = 28;  // the least height of a themed label
+constexpr int THEMED_TEXT_ALLOWANCE = 2;  // screen pixels
 constexpr const char* AMBER_HOVER = "#d97706";
 constexpr const char* BLUE_HOVER = "#2563eb";
 constexpr const char* WA_GREEN = "#25D366";
@@ -109,49 +112,82 @@ void ReceiptWindow::build() {
 
 // ===== The body =====
 
-ui::Label* ReceiptWindow::line(const std::string& text, int size, const std::string& color,
-                               bool bold, const Record& pady) {
-    auto* label = body->make<ui::Label>(Record{{"text", text},
-                                               {"font", font_spec(size, bold)},
-                                               {"text_color", color},
-                                               {"wraplength", WRAP}});
-    label->pack(Record{{"padx", 12}, {"pady", pady}});
-    return label;
+// The body's texts are plain Tk labels and frames on the card's colour, drawn as a themed
+// label draws them (the same font, colours and wrapping, at least 28 px high with the text
+// in the middle): a themed widget is a canvas of its own, and the seventy of a twenty-line
+// receipt took most of the time from the pay key to the receipt on screen.
+ReceiptWindow::Text ReceiptWindow::text_label(ui::Widget* parent, const std::string& text,
+                                              const Record& font, const std::string& color,
+                                              ui::Words extra) {
+    ui::Words options{"-text", text,
+                      "-font", ui::tk_font(ui::font_spec(font), body->scaling()),
+                      "-fg", color,
+                      "-bg", body->fill_for_children(),
+                      "-bd", 0,
+                      "-highlightthickness", 0,
+                      "-padx", body->px(1),
+                      "-pady", 0};
+    options.insert(options.end(), extra.begin(), extra.end());
+    Text out{parent->make<ui::TkWidget>("label", options), 0};
+    ui::Tk& tk = ui::Tk::get();
+    const int need = body->px(MIN_TEXT_HEIGHT) - std::stoi(tk.call({"winfo", "reqheight", out.label->path()}));
+    if (need > 0) {
+        tk.call({out.label->path(), "configure", "-pady", need / 2});
+        out.odd = need % 2;  // a themed label leaves the odd pixel below the text
+    }
+    return out;
 }
 
-ui::Label* ReceiptWindow::left_line(const std::string& text, int size, const std::string& color,
-                                    const Record& pady) {
-    auto* label = body->make<ui::Label>(Record{{"text", text},
-                                               {"font", font_spec(size)},
-                                               {"text_color", color},
-                                               {"wraplength", WRAP},
-                                               {"anchor", "w"},
-                                               {"justify", "left"}});
-    label->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", pady}});
-    return label;
+void ReceiptWindow::pack_text(const Text& text, ui::Words options, int padx, const Record& pady) {
+    const auto pair = [](long a, long b) {
+        return ui::Arg(std::vector<std::string>{std::to_string(a), std::to_string(b)});
+    };
+    const Record above = pady.is_array() ? pady.at(0) : pady;
+    const Record below = pady.is_array() ? pady.at(1) : pady;
+    ui::Words words{"pack", text.label->path()};
+    words.insert(words.end(), options.begin(), options.end());
+    // A themed label's box is two pixels wider than its text, which starts one pixel in (the
+    // canvas counts half an insertion cursor on each side): the two go to the right.
+    words.insert(words.end(), {"-padx", pair(body->px(padx), body->px(padx) + THEMED_TEXT_ALLOWANCE),
+                               "-pady", pair(body->px(number_of(above, 0)),
+                                             body->px(number_of(below, 0)) + text.odd)});
+    ui::Tk::get().call(words);
+}
+
+ui::Widget* ReceiptWindow::line(const std::string& text, int size, const std::string& color,
+                                bool bold, const Record& pady) {
+    const Text label =
+        text_label(body, text, font_spec(size, bold), color, {"-wraplength", body->px(WRAP)});
+    pack_text(label, {}, 12, pady);
+    return label.label;
+}
+
+ui::Widget* ReceiptWindow::left_line(const std::string& text, int size, const std::string& color,
+                                     const Record& pady) {
+    const Text label = text_label(body, text, font_spec(size), color,
+                                  {"-wraplength", body->px(WRAP), "-anchor", "w", "-justify", "left"});
+    pack_text(label, {"-fill", "x"}, 12, pady);
+    return label.label;
 }
 
 void ReceiptWindow::pair_row(const std::string& left, const std::string& right,
                              const Record& left_font, const Record& right_font,
                              const std::string& left_color, const std::string& right_color,
                              const Record& pady) {
-    auto* row = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    auto* row = body->make<ui::TkWidget>(
+        "frame", ui::Words{"-bg", body->fill_for_children(), "-bd", 0, "-highlightthickness", 0});
     row->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", pady}});
     // The amount goes in first, so that a long name wraps and never pushes it out.
-    row->make<ui::Label>(Record{{"text", right}, {"font", right_font}, {"text_color", right_color}})
-        ->pack(Record{{"side", "right"}});
-    row->make<ui::Label>(Record{{"text", left},
-                                {"font", left_font},
-                                {"text_color", left_color},
-                                {"anchor", "w"},
-                                {"justify", "left"},
-                                {"wraplength", 230}})
-        ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
+    pack_text(text_label(row, right, right_font, right_color), {"-side", "right"}, 0, 0);
+    pack_text(text_label(row, left, left_font, left_color,
+                         {"-anchor", "w", "-justify", "left", "-wraplength", body->px(230)}),
+              {"-side", "left", "-fill", "x", "-expand", 1}, 0, 0);
 }
 
 void ReceiptWindow::separator(int pady) {
-    auto* rule = body->make<ui::Frame>(
-        Record{{"fg_color", ctx_.look()._border()}, {"height", 1}, {"corner_radius", 0}});
+    auto* rule = body->make<ui::TkWidget>(
+        "frame", ui::Words{"-bg", ctx_.look()._border(), "-height", body->px(1), "-bd", 0,
+                           "-highlightthickness", 0});
     rule->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", pady}});
 }
 

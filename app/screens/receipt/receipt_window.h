@@ -73,12 +73,23 @@ class ReceiptWindow : public ui::Toplevel {
     void build_items();
     void build_totals();
     void build_foot();
+    // A plain Tk label of the body's texts and the pixel its packing adds below it.
+    struct Text {
+        ui::Widget* label;
+        int odd;
+    };
+    // A text label in `parent`, with Tk options `extra`.
+    Text text_label(ui::Widget* parent, const std::string& text, const Record& font,
+                    const std::string& color, ui::Words extra = {});
+    // Packs `text` with Tk pack options `options` and the logical padding `padx` and `pady`
+    // (a number or [above, below]).
+    void pack_text(const Text& text, ui::Words options, int padx, const Record& pady);
     // A centred text of the body.
-    ui::Label* line(const std::string& text, int size, const std::string& color, bool bold = false,
-                    const Record& pady = 1);
+    ui::Widget* line(const std::string& text, int size, const std::string& color, bool bold = false,
+                     const Record& pady = 1);
     // A full-width text of the body on the left, wrapping at 330.
-    ui::Label* left_line(const std::string& text, int size, const std::string& color,
-                         const Record& pady = 1);
+    ui::Widget* left_line(const std::string& text, int size, const std::string& color,
+                          const Record& pady = 1);
     // A row of a text on the left and one on the right.
     void pair_row(const std::string& left, const std::string& right, const Record& left_font,
                   const Record& right_font, const std::string& left_color,

@@ -37,11 +37,7 @@ std::string ids(const std::vector<const Record*>& goods) {
 const std::string QUICK(QUICK_TAB);
 
 // The folded search texts of `list`, as the store keeps them beside its product list.
-ProductFolds folds_of(const Records& list) {
-    ProductFolds folds{&list, {}};
-    for (const Record& p : list) folds.folds.push_back(fold_product(p));
-    return folds;
-}
+ProductFolds folds_of(const Records& list) { return fold_products(list); }
 
 TEST(TileFilter, ChipAndSearchChooseTheGoodsInStoreOrder) {
     const Records list = shop();
@@ -99,15 +95,21 @@ TEST(TileFilter, TheQuickPickChipFollowsTheStoredOrder) {
         {{"a", "d", "a"}, "", "dac"},           // an id listed twice takes its later place
         {{"d", "a", "c"}, "ç", "ac"},           // no order with a search
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ids(filter_goods(list, TileFilter{QUICK, c.query}, c.order)), c.want)
-            << ::testing::PrintToString(c.order) << " / " << c.query;
+    // The same with the folds the store keeps, which know the quick-pick goods' places.
+    const ProductFolds folded = folds_of(list);
+    for (const ProductFolds* folds : {static_cast<const ProductFolds*>(nullptr), &folded}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(ids(filter_goods(list, TileFilter{QUICK, c.query}, c.order, folds)), c.want)
+                << ::testing::PrintToString(c.order) << " / " << c.query << (folds ? " folded" : "");
+        }
+        EXPECT_EQ(ids(filter_goods(list, TileFilter{"Hamısı", ""}, {"g", "a"}, folds)), "abcdefg")
+            << "the stored order is only the quick-pick chip's";
     }
-    EXPECT_EQ(ids(filter_goods(list, TileFilter{"Hamısı", ""}, {"g", "a"})), "abcdefg")
-        << "the stored order is only the quick-pick chip's";
     Records none = shop();
     for (Record& p : none) p["quick"] = 0;
     EXPECT_TRUE(filter_goods(none, TileFilter{QUICK, ""}, {"a"}).empty());
+    EXPECT_TRUE(filter_goods(none, TileFilter{QUICK, ""}, {"a"}, &folded).empty())
+        << "folds of another list are not used";
 }
 
 TEST(TileFilter, TheAnswerPointsIntoTheListAndPagesAreCutFromIt) {

@@ -73,18 +73,35 @@ class ReceiptWindowTest : public PosTest {
         return win;
     }
     bool is_open() { return ref_live(window.get(), ref) != nullptr; }
+    // The text labels of the body, top to bottom.
+    static void labels_in(ui::Widget* w, std::vector<ui::Widget*>& out) {
+        for (const auto& child : w->children()) {
+            if (child->kind() == "label") out.push_back(child.get());
+            labels_in(child.get(), out);
+        }
+    }
+    std::vector<ui::Widget*> labels(ReceiptWindow* win) {
+        std::vector<ui::Widget*> out;
+        labels_in(win->body, out);
+        return out;
+    }
     // The texts of the body's labels, top to bottom.
     Texts texts(ReceiptWindow* win) {
         Texts out;
-        for (ui::Label* l : all<ui::Label>(win->body)) out.push_back(text_of(l));
+        for (ui::Widget* l : labels(win)) out.push_back(text_of(l));
         return out;
     }
-    ui::Label* label(ReceiptWindow* win, const std::string& text) {
-        for (ui::Label* l : all<ui::Label>(win->body))
+    ui::Widget* label(ReceiptWindow* win, const std::string& text) {
+        for (ui::Widget* l : labels(win))
             if (text_of(l) == text) return l;
         return nullptr;
     }
     bool shows(ReceiptWindow* win, const std::string& text) { return label(win, text) != nullptr; }
+    // The colour of the body's text `text` ("" when it shows no such text).
+    std::string color(ReceiptWindow* win, const std::string& text) {
+        ui::Widget* l = label(win, text);
+        return l ? varokan::text_of(l->cget("fg")) : std::string();
+    }
     // `keysym` pressed in the window `win`, given the focus first, as the keyboard sends it.
     void key(ui::Widget* win, const std::string& keysym) {
         const std::string path = win->path();  // the window may end with the key
@@ -126,9 +143,9 @@ TEST_F(ReceiptWindowTest, ACompletedSaleShowsAsItsReceipt) {
                             // no discount and no bonus on the sale: no totals block
                             "Ödəniş: Nəğd", "3.63 ₼", "Ümumi", "Təşəkkür edirik!"};
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(label(win, "✓")->cget("text_color"), COLOR_EMERALD);
-    EXPECT_EQ(label(win, "3.63 ₼")->cget("text_color"), COLOR_EMERALD);
-    EXPECT_EQ(label(win, "−1.50 ₼")->cget("text_color"), COLOR_AMBER);
+    EXPECT_EQ(color(win, "✓"), COLOR_EMERALD);
+    EXPECT_EQ(color(win, "3.63 ₼"), COLOR_EMERALD);
+    EXPECT_EQ(color(win, "−1.50 ₼"), COLOR_AMBER);
     EXPECT_EQ(text_of(win->print_button), "🖨  Çap\nEnter");
     EXPECT_EQ(text_of(win->other_button), "📄 A4");
     EXPECT_EQ(text_of(win->text_button), "💾 TXT");
@@ -146,16 +163,16 @@ TEST_F(ReceiptWindowTest, ARefundedSaleIsMarkedAndShowsWhoRefundedIt) {
     sale["total"] = 1.63;
     ReceiptWindow* win = open(sale);
     EXPECT_TRUE(win->refunded());
-    EXPECT_EQ(label(win, "↩")->cget("text_color"), COLOR_RED);
-    EXPECT_EQ(label(win, "QAYTARILIB")->cget("text_color"), COLOR_RED);
-    EXPECT_EQ(label(win, "1.63 ₼")->cget("text_color"), COLOR_RED);
+    EXPECT_EQ(color(win, "↩"), COLOR_RED);
+    EXPECT_EQ(color(win, "QAYTARILIB"), COLOR_RED);
+    EXPECT_EQ(color(win, "1.63 ₼"), COLOR_RED);
     // Without a reason the details have two lines.
     EXPECT_TRUE(shows(win, "Qaytarıldı: 06.03.2026 18:30\nKim: Admin"));
     // Bonus paid without a discount: the subtotal and the bonus only.
     EXPECT_TRUE(shows(win, "Ara cəm"));
     EXPECT_TRUE(shows(win, "5.13 ₼"));
     EXPECT_TRUE(shows(win, "🎁 Bonusla ödənildi"));
-    EXPECT_EQ(label(win, "−2.00 ₼")->cget("text_color"), COLOR_EMERALD);
+    EXPECT_EQ(color(win, "−2.00 ₼"), COLOR_EMERALD);
     EXPECT_FALSE(shows(win, "Cəmi endirim"));
     EXPECT_FALSE(shows(win, "Səbət endirimi"));
 }
@@ -181,10 +198,10 @@ TEST_F(ReceiptWindowTest, AReturnIsMarkedAsAReturnAndKeepsOneMinus) {
         EXPECT_FALSE(shows(win, "✓"));
         ASSERT_TRUE(shows(win, "↩"));
         ASSERT_TRUE(shows(win, "QAYTARMA"));
-        EXPECT_EQ(label(win, "↩")->cget("text_color"), COLOR_RED);
-        EXPECT_EQ(label(win, "QAYTARMA")->cget("text_color"), COLOR_RED);
+        EXPECT_EQ(color(win, "↩"), COLOR_RED);
+        EXPECT_EQ(color(win, "QAYTARMA"), COLOR_RED);
         EXPECT_FALSE(shows(win, "QAYTARILIB"));
-        EXPECT_EQ(label(win, "-2.15 ₼")->cget("text_color"), COLOR_RED);
+        EXPECT_EQ(color(win, "-2.15 ₼"), COLOR_RED);
         const Texts shown = texts(win);
         EXPECT_EQ(std::count(shown.begin(), shown.end(), "-0.20 ₼"),
                   2);  // the line's and the sale's discount
@@ -209,9 +226,7 @@ TEST_F(ReceiptWindowTest, TheCustomerLineShowsTheBalanceTheStoreKnows) {
     sale["customer_name"] = "Leyla";
     sale["bonus_earned"] = 0.12;
     ReceiptWindow* win = open(sale);
-    EXPECT_EQ(label(win, "👤 Leyla   •   bonus +0.12 ₼   •   balans 7.50 ₼")
-                  ->cget("text_color"),
-              COLOR_BLUE);
+    EXPECT_EQ(color(win, "👤 Leyla   •   bonus +0.12 ₼   •   balans 7.50 ₼"), COLOR_BLUE);
     win->close();
     loop::settle();
 
@@ -245,6 +260,31 @@ TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
     window->store->set_meta("logo_receipt", "0");
     window->receipt_printer()._logo_cache.reset();
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
+}
+
+// The body's rows keep the themed label's measures: a one-line text is 28 px high with its
+// text in the middle, a long name wraps under itself and its amount keeps its line.
+TEST_F(ReceiptWindowTest, TheRowsAreTwentyEightHighAndALongNameWraps) {
+    Record sale = sample_sale();
+    sale["items"][1]["name"] = "Süd Atena 3.2% yağlı, şüşə qabda, bir litrlik, təzə";
+    ReceiptWindow* win = open(sale);
+    const auto height = [&](ui::Widget* w) { return std::stoi(tk({"winfo", "height", w->path()})); };
+    const auto y_of = [&](ui::Widget* w) { return std::stoi(tk({"winfo", "rooty", w->path()})); };
+    ui::Widget* bread = label(win, "Çörək × 2");
+    ui::Widget* milk = label(win, "Süd Atena 3.2% yağlı, şüşə qabda, bir litrlik, təzə × 1.5");
+    ASSERT_NE(bread, nullptr);
+    ASSERT_NE(milk, nullptr);
+    const int row = win->body->px(28);
+    ui::Widget* bread_row = bread->parent();
+    EXPECT_EQ(height(bread_row), row);
+    EXPECT_EQ(height(label(win, "1.60 ₼")), height(bread)) << "the amount is as high as its name";
+    EXPECT_GE(height(bread), row - 1);
+    EXPECT_GT(height(milk->parent()), row) << "the long name wraps onto a second line";
+    ui::Widget* amount = label(win, "3.53 ₼");
+    const int middle = y_of(milk->parent()) + (height(milk->parent()) - height(amount)) / 2;
+    EXPECT_NEAR(y_of(amount), middle, 1) << "its amount in the middle of the row";
+    for (const char* text : {"✓", "Kassir: Aysel Quliyeva", "Ödəniş: Nəğd", "Təşəkkür edirik!"})
+        EXPECT_GE(height(label(win, text)) + 1, row) << text;
 }
 
 TEST_F(ReceiptWindowTest, SizeIsAtMostSevenHundredSeventyAndFitsTheScreen) {
