@@ -156,7 +156,7 @@ void MainWindow::_fiscal_retry_all() {
         [](fiscal::FiscalManager& fm, const Record& cfg) {
             int sent = 0;
             Record errors = Record::array();
-            for (const Record& rec : fm.journal().pending()) {
+            for (const Record& rec : fm.journal().resend_order()) {
                 const fiscal::FiscalResult r = fm.retry(rec, cfg);
                 if (r.first)
                     ++sent;
