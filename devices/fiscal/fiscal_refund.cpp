@@ -159,9 +159,9 @@ std::optional<FiscalResult> FiscalManager::send_waiting_refund(const Record& rec
     }
     const std::string refund_id = text_of(member(rec, "sale_id"));
     const Record basis = json_record(text_of(member(rec, "refund_basis")));
-    const auto [doc, total] = refund_document(refund_id, member(basis, "sale"),
-                                              member(basis, "items"), cfg,
-                                              text_of(member(basis, "cashier")), *parent_doc);
+    const auto [doc, total] =
+        refund_document(refund_id, member(basis, "sale"), member(basis, "items"), cfg,
+                        text_of(member(basis, "cashier")), *parent_doc);
     return deliver(refund_id, "refund", doc, cfg, parent_id, total);
 }
 

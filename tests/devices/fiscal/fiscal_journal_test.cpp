@@ -46,11 +46,10 @@ TEST_F(Journal, RecordsHoldTheFifteenColumnsInTheirOrderAndTheRefundBasisAfterTh
     const Record row = only_row();
     std::vector<std::string> names;
     for (auto& [key, value] : row.items()) names.push_back(key);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"id", "sale_id", "kind", "status", "long_id", "short_id",
-                                        "doc_number", "parent_sale_id", "params", "response",
-                                        "error", "tries", "total", "created_at", "updated_at",
-                                        "refund_basis"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "sale_id", "kind", "status", "long_id",
+                                               "short_id", "doc_number", "parent_sale_id", "params",
+                                               "response", "error", "tries", "total", "created_at",
+                                               "updated_at", "refund_basis"}));
     EXPECT_EQ(row["created_at"], "2026-03-14T10:00:00");
     EXPECT_TRUE(row["refund_basis"].is_null());
 }
@@ -284,8 +283,9 @@ TEST_F(Journal, AJournalMadeBeforeWaitingRefundsKeepsItsRecordsAndGainsTheBasisC
             "kind TEXT NOT NULL, status TEXT NOT NULL, long_id TEXT, short_id TEXT, "
             "doc_number TEXT, parent_sale_id TEXT, params TEXT, response TEXT, error TEXT, "
             "tries INTEGER DEFAULT 1, total REAL DEFAULT 0, created_at TEXT, updated_at TEXT)");
-        db.run("INSERT INTO docs (sale_id, kind, status, params, error, tries, total) VALUES "
-               "('s1', 'sale', 'fail', '{\"sum\":12.5}', 'Şəbəkə yoxdur', 3, 12.5)");
+        db.run(
+            "INSERT INTO docs (sale_id, kind, status, params, error, tries, total) VALUES "
+            "('s1', 'sale', 'fail', '{\"sum\":12.5}', 'Şəbəkə yoxdur', 3, 12.5)");
     }
     FiscalJournal opened(old_dir.path());
     FiscalJournal again(old_dir.path());  // the column is added once
@@ -340,8 +340,7 @@ TEST_F(Journal, AResendOfAllTakesEverySaleBeforeTheRefunds) {
     journal.log("s1", "sale", "fail", SALE_DOC);
     journal.log("r0", "refund", "fail", SALE_DOC);
     journal.log("s2", "sale", "fail", SALE_DOC);
-    EXPECT_EQ(sale_ids(journal.pending()),
-              (std::vector<std::string>{"s1-r", "s1", "r0", "s2"}));
+    EXPECT_EQ(sale_ids(journal.pending()), (std::vector<std::string>{"s1-r", "s1", "r0", "s2"}));
     EXPECT_EQ(sale_ids(journal.resend_order()),
               (std::vector<std::string>{"s1", "s2", "s1-r", "r0"}));
 }

@@ -71,19 +71,18 @@ TEST_F(RefundReceipt, ASaleThatNeverReachedTheRegisterSendsNothing) {
 
 TEST_F(RefundReceipt, ARefundOfASaleStillUnsentWaitsForItWithWhatItIsBuiltFrom) {
     registered(fm.journal(), "failed", "fail");
-    const Record parent{{"id", "failed"},
-                        {"total", 10},
-                        {"card_part", 4},
-                        {"payment_method", "Qarışıq"},
-                        {"cashier", "Kassir Bir"},
-                        {"items", Record::array({line("Su", 5, 2, 10)})}};
+    const Record parent{
+        {"id", "failed"},          {"total", 10},
+        {"card_part", 4},          {"payment_method", "Qarışıq"},
+        {"cashier", "Kassir Bir"}, {"items", Record::array({line("Su", 5, 2, 10)})}};
     const Record items = Record::array({line("Su", 5, 1, 5)});
     for (const Record& cfg : {v2, azs}) {
         const auto r = fm.send_refund("failed-r", parent, items, cfg, "");
         EXPECT_EQ(r, (FiscalResult{false, REFUND_WAITS_FOR_SALE}));
     }
-    EXPECT_EQ(std::string(REFUND_WAITS_FOR_SALE).rfind("Satış çeki hələ vergi kassasına çatmayıb", 0),
-              0u);
+    EXPECT_EQ(
+        std::string(REFUND_WAITS_FOR_SALE).rfind("Satış çeki hələ vergi kassasına çatmayıb", 0),
+        0u);
     const Records unsent = fm.journal().pending();
     ASSERT_EQ(unsent.size(), 2u) << "the sale and its refund, once";
     const Record& waiting = unsent[1];
@@ -572,16 +571,15 @@ TEST_F(WaitingRefund, IsSentAgainstTheSaleOnceTheSaleIsAcceptedAndRegisteredOnce
 TEST_F(WaitingRefund, IsBuiltForTheAzSmartRegisterAgainstTheSalesDocument) {
     azs.shift_open = true;
     const Record s = sale();
-    const Record doc = azs_doc(azs_items(Records(s["items"].begin(), s["items"].end())),
-                               s["cash_part"], s["card_part"], s["credit_part"], 0, "A1B2C3D4E5F6",
-                               "Kassir Bir", "Bərəkət");
+    const Record doc =
+        azs_doc(azs_items(Records(s["items"].begin(), s["items"].end())), s["cash_part"],
+                s["card_part"], s["credit_part"], 0, "A1B2C3D4E5F6", "Kassir Bir", "Bərəkət");
     Record off = azs_cfg();
     off["fiscal_ip"] = "";  // the register not set up yet: the sale fails
     ASSERT_FALSE(fm.send("a1b2c3d4e5f6", "sale", doc, off, "", 50).first);
     EXPECT_EQ(fm.send_refund("a1b2c3d4e5f6-r", s, s["items"], off, ""),
               (FiscalResult{false, REFUND_WAITS_FOR_SALE}));
-    EXPECT_EQ(resend_all(azs_cfg()),
-              (std::vector<FiscalResult>{{true, "FZ1x9"}, {true, "FZ2x9"}}));
+    EXPECT_EQ(resend_all(azs_cfg()), (std::vector<FiscalResult>{{true, "FZ1x9"}, {true, "FZ2x9"}}));
     const auto requests = azs.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].path, "/Sale");

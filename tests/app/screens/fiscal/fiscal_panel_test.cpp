@@ -222,8 +222,8 @@ TEST_F(FiscalPanelTest, AResendTheRegisterRefusesStaysUnsentWithTheRegistersText
 TEST_F(FiscalPanelTest, ARefundWaitingForItsSaleIsListedWithWhyAndSendAllSendsBoth) {
     unsent("s1");
     const Record sale{{"id", "s1"}, {"total", 3}, {"payment_method", "Nəğd"}, {"cashier", "Aysel"}};
-    const Record one = Record::array(
-        {Record{{"name", "Çay"}, {"quantity", 1}, {"price", 1.5}, {"net", 1.5}}});
+    const Record one =
+        Record::array({Record{{"name", "Çay"}, {"quantity", 1}, {"price", 1.5}, {"net", 1.5}}});
     ASSERT_EQ(window->_fiscal().send_refund("s1-p101500", sale, one, window->_fiscal().cfg()),
               (fiscal::FiscalResult{false, fiscal::REFUND_WAITS_FOR_SALE}));
     FiscalPanel* p = open();
