@@ -42,12 +42,12 @@ void sale_answered(MainWindow& w, const Record& sale, bool own_receipt,
     w._show_receipt(sale);
 }
 
-// The resend job: every unsent record once, in order; a record another job is handing to
-// the register right now is left to that job.
+// The resend job: every unsent record once, sales before the refunds that wait for them; a
+// record another job is handing to the register right now is left to that job.
 Record resend_unsent(fiscal::FiscalManager& fm, const Record& cfg) {
     int sent = 0;
     Record errors = Record::array();
-    for (const Record& rec : fm.journal().pending()) {
+    for (const Record& rec : fm.journal().resend_order()) {
         if (fm.sending(text_of(rec["sale_id"]), text_of(rec["kind"]))) continue;
         const fiscal::FiscalResult r = fm.retry(rec, cfg);
         if (r.first)

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "devices/fiscal/fiscal_json.h"
@@ -30,6 +31,14 @@ const char* const CREATE_TABLE =
     " updated_at TEXT)";
 const char* const CREATE_INDEX = "CREATE INDEX IF NOT EXISTS docs_sale ON docs(sale_id)";
 
+// Added to journals made before refunds could wait for their sale: what a waiting refund
+// is built from (JSON), empty on every other record.
+void add_refund_basis(Database& db) {
+    for (const Record& column : db.query("PRAGMA table_info(docs)"))
+        if (column["name"] == "refund_basis") return;
+    db.exec("ALTER TABLE docs ADD COLUMN refund_basis TEXT");
+}
+
 // The text left on a record while the register has it and no answer came back.
 const char* const AWAITING_ANSWER =
     "Vergi kassasının cavabı alınmadı — sənəd vergi kassasında ola bilər";
@@ -56,6 +65,16 @@ std::optional<Record> find_parent(Database& db, const std::string& sale_id) {
                      {sale_id});
 }
 
+// Has the sale an open record of `kind` ("fail" or "unknown") and no accepted one?
+bool is_unsent(Database& db, const std::string& sale_id, const std::string& kind) {
+    return !db.query_one(
+                  "SELECT 1 FROM docs d WHERE sale_id = ? AND kind = ? AND status IN ('fail', "
+                  "'unknown') AND NOT EXISTS (SELECT 1 FROM docs o WHERE o.sale_id = d.sale_id "
+                  "AND o.kind = d.kind AND o.status = 'ok') LIMIT 1",
+                  {sale_id, kind})
+                .is_null();
+}
+
 bool is_skipped(Database& db, const std::string& sale_id) {
     return !db.query_one(
                   "SELECT 1 FROM docs WHERE sale_id = ? AND kind IN ('sale', 'link') "
@@ -72,6 +91,7 @@ FiscalJournal::FiscalJournal(const std::string& data_dir)
     db->transaction([&] {
         db->exec(CREATE_TABLE);
         db->exec(CREATE_INDEX);
+        add_refund_basis(*db);
     });
 }
 
@@ -183,6 +203,52 @@ Records FiscalJournal::pending() const {
         "SELECT * FROM docs d WHERE status IN ('fail', 'unknown') AND NOT EXISTS (SELECT 1 "
         "FROM docs o WHERE o.sale_id = d.sale_id AND o.kind = d.kind AND o.status = 'ok') "
         "ORDER BY id");
+}
+
+Records FiscalJournal::resend_order() const {
+    Records unsent = pending();
+    std::stable_partition(unsent.begin(), unsent.end(),
+                          [](const Record& rec) { return rec["kind"] != "refund"; });
+    return unsent;
+}
+
+bool FiscalJournal::unsent(const std::string& sale_id, const std::string& kind) const {
+    auto db = open();
+    return is_unsent(*db, sale_id, kind);
+}
+
+ParentState FiscalJournal::hold_refund(const std::string& refund_id,
+                                       const std::string& parent_sale_id, const Record& basis,
+                                       const std::string& note, double total) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto db = open();
+    ParentState state = ParentState::None;
+    db->transaction([&] {
+        if (find_parent(*db, parent_sale_id)) {
+            state = ParentState::Accepted;
+            return;
+        }
+        if (!is_unsent(*db, parent_sale_id, "sale")) return;
+        state = ParentState::Unsent;
+        // The refund's own open record, when it waits already, stays as it is.
+        if (is_unsent(*db, refund_id, "refund")) return;
+        const std::string now_text = iso_seconds(now());
+        db->run(
+            "INSERT INTO docs (sale_id, kind, status, parent_sale_id, refund_basis, error, "
+            "tries, total, created_at, updated_at) VALUES (?, 'refund', 'fail', ?, ?, ?, 0, ?, "
+            "?, ?)",
+            {refund_id, parent_sale_id, json_text(basis), note, total, now_text, now_text});
+    });
+    return state;
+}
+
+void FiscalJournal::note(const Record& id, const std::string& err) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto db = open();
+    db->run(
+        "UPDATE docs SET error = ?, updated_at = ? WHERE id = ? AND status IN ('fail', "
+        "'unknown') AND (error IS NULL OR error <> ?)",
+        {err, iso_seconds(now()), id, err});
 }
 
 Records FiscalJournal::recent(int limit) const {

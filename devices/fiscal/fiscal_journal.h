@@ -13,6 +13,10 @@
 // again on its own, and waits in the unsent list for the operator), "skip" kept off the
 // register, "del" removed from the unsent list. A "fail" or "unknown" record is the open
 // record of its sale and kind: there is at most one, and each new result updates it.
+//
+// A refund of a sale whose own document is still unsent waits for it: a "fail" record with
+// no document yet (`params` empty, `tries` 0) and, in `refund_basis`, what the document is
+// built from once the sale is accepted.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,13 @@ class Database;
 }
 
 namespace varokan::fiscal {
+
+// Where the sale a refund belongs to stands in the journal.
+enum class ParentState {
+    Accepted,  // it has an accepted document (of kind "sale" or "link")
+    Unsent,    // its sale document waits in the unsent list
+    None,      // never sent, kept off the register, or removed from the unsent list
+};
 
 class FiscalJournal {
   public:
@@ -69,6 +80,20 @@ class FiscalJournal {
     // The unsent records ("fail" and "unknown" without an accepted record of their sale and
     // kind), oldest first.
     Records pending() const;
+    // The unsent records in the order a resend of all of them takes: every other record
+    // before the refunds, so that a sale goes before the refunds that wait for it; oldest
+    // first within each.
+    Records resend_order() const;
+    // Is the open record of the sale and kind unsent (and none of them accepted)?
+    bool unsent(const std::string& sale_id, const std::string& kind) const;
+    // Decided and written as one step, so that the sale's acceptance cannot slip between the
+    // look-up and the record: when the sale `parent_sale_id` has no accepted document but
+    // its sale document is unsent, records the refund as waiting for it (`basis`, `note` as
+    // its error, `total`), unless it waits already. Tells where the sale stands.
+    ParentState hold_refund(const std::string& refund_id, const std::string& parent_sale_id,
+                            const Record& basis, const std::string& note, double total);
+    // Puts `err` on the open record `id`, leaving its attempts and its document alone.
+    void note(const Record& id, const std::string& err);
     // The `limit` newest records of every status, newest first.
     Records recent(int limit = 30) const;
     // Was the sale kept off the register?

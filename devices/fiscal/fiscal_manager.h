@@ -66,6 +66,10 @@ using FiscalResult = std::pair<bool, std::string>;
 
 // The answer to a refund of a sale that never reached the register.
 extern const char* const REFUND_PARENT_MISSING;
+// The answer to a refund whose sale's document is still unsent: the refund waits for it.
+extern const char* const REFUND_WAITS_FOR_SALE;
+// The answer to resending a waiting refund whose sale was removed from the unsent list.
+extern const char* const REFUND_SALE_DROPPED;
 
 class FiscalManager {
   public:
@@ -126,9 +130,13 @@ class FiscalManager {
     // cashier when empty), tied to the parent's accepted fiscal document (fiscal_refund.cpp).
     // The card and credit shares are the parent's in the refund's proportion of it, rounded
     // as money; cash is what they leave of the refund's total. A refund that has an accepted
-    // document answers with it and nothing is sent or built; a parent without an accepted
-    // document is answered (false, REFUND_PARENT_MISSING) and nothing is journalled. An
-    // error while building the document passes to the caller, with nothing journalled.
+    // document answers with it and nothing is sent or built. A parent whose sale document
+    // is still unsent has the refund journalled as unsent, waiting for it with what it is
+    // built from (its lines, cashier and the parent's payment parts), answered (false,
+    // REFUND_WAITS_FOR_SALE); a resend builds and sends it once the sale is accepted. Any
+    // other parent without an accepted document is answered (false, REFUND_PARENT_MISSING)
+    // and nothing is journalled. An error while building the document passes to the
+    // caller, with nothing journalled.
     FiscalResult send_refund(const std::string& refund_id, const Record& parent_sale,
                              const Record& items, const Record& cfg,
                              const std::string& cashier = "");
@@ -142,7 +150,10 @@ class FiscalManager {
     // unknown fate goes out only when the operator has confirmed that the register does not
     // hold it (`confirmed`); a sale and kind that already has an accepted document, or a
     // record no longer unsent, is never sent. A stored document that is not JSON raises
-    // before anything is sent.
+    // before anything is sent. A refund waiting for its sale is built now against the sale's
+    // accepted document and sent; while the sale is unsent it keeps waiting (false,
+    // REFUND_WAITS_FOR_SALE), and once the sale is out of the unsent list without being
+    // accepted it is told impossible (false, REFUND_SALE_DROPPED) and stays listed.
     FiscalResult retry(const Record& rec, const Record& cfg, bool confirmed = false);
     // Opens the register's shift; the register's own answer that it is open already counts
     // as success. Errors other than FiscalError pass to the caller.
@@ -156,6 +167,15 @@ class FiscalManager {
     Record settings(const Record& cfg);
     // The result of the sale and kind's accepted document, when it has one.
     std::optional<FiscalResult> accepted(const std::string& sale_id, const std::string& kind) const;
+    // The refund's document for the register `cfg` names, tied to `parent_doc`, and its
+    // total; with a null `parent_doc` only its lines are built, for the total.
+    std::pair<Record, double> refund_document(const std::string& refund_id,
+                                              const Record& parent_sale, const Record& items,
+                                              const Record& cfg, const std::string& cashier,
+                                              const Record& parent_doc);
+    // The outcome of resending `rec` when it is a refund that waits for its sale; nothing
+    // for any other record.
+    std::optional<FiscalResult> send_waiting_refund(const Record& rec, const Record& cfg);
     // Hands the document to the register once it holds it alone: one job at a time per
     // sale and kind, and only while the journal shows no other attempt (`claim_send`).
     FiscalResult deliver(const std::string& sale_id, const std::string& kind,

@@ -183,6 +183,7 @@ FiscalResult FiscalManager::retry(const Record& rec, const Record& cfg, bool con
     const auto current = unsent_record(journal_, member(rec, "id"));
     if (!current) return {false, NOT_PENDING};
     if ((*current)["status"] == "unknown" && !confirmed) return {false, FATE_UNKNOWN};
+    if (auto waited = send_waiting_refund(*current, cfg)) return *waited;
     const Record params = stored_document(text_of((*current)["params"]));
     return deliver(sale_id, kind, params, cfg, text_of((*current)["parent_sale_id"]),
                    number_of((*current)["total"], 0.0), confirmed);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -40,16 +41,17 @@ class Journal : public ::testing::Test {
     FiscalJournal journal{dir.path()};
 };
 
-TEST_F(Journal, RecordsHoldTheFifteenColumnsInTheirOrder) {
+TEST_F(Journal, RecordsHoldTheFifteenColumnsInTheirOrderAndTheRefundBasisAfterThem) {
     journal.log("s1", "sale", "ok", SALE_DOC, ACCEPTED, "", "", 12.5);
     const Record row = only_row();
     std::vector<std::string> names;
     for (auto& [key, value] : row.items()) names.push_back(key);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"id", "sale_id", "kind", "status", "long_id", "short_id",
-                                        "doc_number", "parent_sale_id", "params", "response",
-                                        "error", "tries", "total", "created_at", "updated_at"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "sale_id", "kind", "status", "long_id",
+                                               "short_id", "doc_number", "parent_sale_id", "params",
+                                               "response", "error", "tries", "total", "created_at",
+                                               "updated_at", "refund_basis"}));
     EXPECT_EQ(row["created_at"], "2026-03-14T10:00:00");
+    EXPECT_TRUE(row["refund_basis"].is_null());
 }
 
 TEST_F(Journal, FailedSaleStaysOneRecordUntilItIsAccepted) {
@@ -270,6 +272,77 @@ TEST_F(Journal, WritesFromSeveralThreadsKeepOneOpenRecord) {
         });
     for (auto& w : workers) w.join();
     EXPECT_EQ(only_row()["tries"], 80);
+}
+
+TEST_F(Journal, AJournalMadeBeforeWaitingRefundsKeepsItsRecordsAndGainsTheBasisColumn) {
+    testing::TempFolder old_dir;
+    {
+        Database db((std::filesystem::path(old_dir.path()) / "fiscal.db").string());
+        db.exec(
+            "CREATE TABLE docs (id INTEGER PRIMARY KEY AUTOINCREMENT, sale_id TEXT NOT NULL, "
+            "kind TEXT NOT NULL, status TEXT NOT NULL, long_id TEXT, short_id TEXT, "
+            "doc_number TEXT, parent_sale_id TEXT, params TEXT, response TEXT, error TEXT, "
+            "tries INTEGER DEFAULT 1, total REAL DEFAULT 0, created_at TEXT, updated_at TEXT)");
+        db.run(
+            "INSERT INTO docs (sale_id, kind, status, params, error, tries, total) VALUES "
+            "('s1', 'sale', 'fail', '{\"sum\":12.5}', 'Şəbəkə yoxdur', 3, 12.5)");
+    }
+    FiscalJournal opened(old_dir.path());
+    FiscalJournal again(old_dir.path());  // the column is added once
+    const Records unsent = again.pending();
+    ASSERT_EQ(unsent.size(), 1u);
+    EXPECT_EQ(unsent[0]["params"], "{\"sum\":12.5}");
+    EXPECT_EQ(unsent[0]["tries"], 3);
+    EXPECT_EQ(unsent[0]["error"], "Şəbəkə yoxdur");
+    EXPECT_TRUE(unsent[0].contains("refund_basis"));
+    EXPECT_TRUE(unsent[0]["refund_basis"].is_null());
+}
+
+TEST_F(Journal, ARefundWaitsOnlyForASaleWhoseDocumentIsUnsent) {
+    const Record basis = {{"items", Record::array()}, {"cashier", "Gülnarə"}};
+    const char* note = "satış gözlənilir";
+    EXPECT_EQ(journal.hold_refund("none-r", "none", basis, note, 5), ParentState::None);
+    journal.mark_skip("gift");
+    EXPECT_EQ(journal.hold_refund("gift-r", "gift", basis, note, 5), ParentState::None);
+    journal.log("gone", "sale", "fail", SALE_DOC);
+    ASSERT_EQ(journal.discard({2}), 1);
+    EXPECT_EQ(journal.hold_refund("gone-r", "gone", basis, note, 5), ParentState::None);
+    journal.log("done", "sale", "ok", SALE_DOC, ACCEPTED);
+    EXPECT_EQ(journal.hold_refund("done-r", "done", basis, note, 5), ParentState::Accepted);
+    EXPECT_EQ(rows().size(), 3u) << "none of these refunds is journalled";
+
+    journal.begin_send("lost", "sale", SALE_DOC);  // its fate unknown
+    EXPECT_EQ(journal.hold_refund("lost-r", "lost", basis, note, 7.5), ParentState::Unsent);
+    EXPECT_EQ(journal.hold_refund("lost-r", "lost", basis, note, 7.5), ParentState::Unsent);
+    const Records unsent = journal.pending();
+    ASSERT_EQ(unsent.size(), 2u) << "the refund waits once";
+    const Record& waiting = unsent[1];
+    EXPECT_EQ(waiting["sale_id"], "lost-r");
+    EXPECT_EQ(waiting["kind"], "refund");
+    EXPECT_EQ(waiting["status"], "fail");
+    EXPECT_EQ(waiting["parent_sale_id"], "lost");
+    EXPECT_TRUE(waiting["params"].is_null());
+    EXPECT_EQ(waiting["tries"], 0);
+    EXPECT_EQ(waiting["total"], 7.5);
+    EXPECT_EQ(waiting["error"], note);
+    EXPECT_EQ(Record::parse(text_of(waiting["refund_basis"])), basis);
+    EXPECT_TRUE(journal.unsent("lost-r", "refund"));
+    EXPECT_TRUE(journal.unsent("lost", "sale"));
+    EXPECT_FALSE(journal.unsent("done", "sale"));
+}
+
+TEST_F(Journal, AResendOfAllTakesEverySaleBeforeTheRefunds) {
+    journal.log("s1", "sale", "fail", SALE_DOC);
+    ASSERT_EQ(journal.hold_refund("s1-r", "s1", Record::object(), "gözləyir", 1),
+              ParentState::Unsent);
+    // The sale's record removed and its document written again: now younger than its refund.
+    journal.discard({1});
+    journal.log("s1", "sale", "fail", SALE_DOC);
+    journal.log("r0", "refund", "fail", SALE_DOC);
+    journal.log("s2", "sale", "fail", SALE_DOC);
+    EXPECT_EQ(sale_ids(journal.pending()), (std::vector<std::string>{"s1-r", "s1", "r0", "s2"}));
+    EXPECT_EQ(sale_ids(journal.resend_order()),
+              (std::vector<std::string>{"s1", "s2", "s1-r", "r0"}));
 }
 
 }  // namespace

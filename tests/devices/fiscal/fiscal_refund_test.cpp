@@ -57,14 +57,55 @@ TEST_F(RefundReceipt, ASaleThatNeverReachedTheRegisterSendsNothing) {
     const Record sale{{"id", "aaa"}, {"total", 5}, {"cashier", "Kassir Bir"}};
     const Record items = Record::array({line("Su", 5, 1, 5)});
     registered(fm.journal(), "skipped", "skip");
-    registered(fm.journal(), "failed", "fail");
-    for (const char* id : {"aaa", "skipped", "failed"}) {
+    registered(fm.journal(), "dropped", "fail");
+    ASSERT_EQ(fm.journal().discard({2}), 1);
+    for (const char* id : {"aaa", "skipped", "dropped"}) {
         Record parent = sale;
         parent["id"] = id;
         const auto r = fm.send_refund(std::string(id) + "-r", parent, items, v2, "");
         EXPECT_EQ(r, (FiscalResult{false, REFUND_PARENT_MISSING})) << id;
-        EXPECT_TRUE(sent_document(std::string(id) + "-r").is_null()) << id;
     }
+    EXPECT_TRUE(fm.journal().pending().empty());
+    EXPECT_EQ(fm.journal().recent().size(), 2u);
+}
+
+TEST_F(RefundReceipt, ARefundOfASaleStillUnsentWaitsForItWithWhatItIsBuiltFrom) {
+    registered(fm.journal(), "failed", "fail");
+    const Record parent{
+        {"id", "failed"},          {"total", 10},
+        {"card_part", 4},          {"payment_method", "Qarışıq"},
+        {"cashier", "Kassir Bir"}, {"items", Record::array({line("Su", 5, 2, 10)})}};
+    const Record items = Record::array({line("Su", 5, 1, 5)});
+    for (const Record& cfg : {v2, azs}) {
+        const auto r = fm.send_refund("failed-r", parent, items, cfg, "");
+        EXPECT_EQ(r, (FiscalResult{false, REFUND_WAITS_FOR_SALE}));
+    }
+    EXPECT_EQ(
+        std::string(REFUND_WAITS_FOR_SALE).rfind("Satış çeki hələ vergi kassasına çatmayıb", 0),
+        0u);
+    const Records unsent = fm.journal().pending();
+    ASSERT_EQ(unsent.size(), 2u) << "the sale and its refund, once";
+    const Record& waiting = unsent[1];
+    EXPECT_EQ(waiting["sale_id"], "failed-r");
+    EXPECT_EQ(waiting["kind"], "refund");
+    EXPECT_EQ(waiting["parent_sale_id"], "failed");
+    EXPECT_EQ(waiting["total"], 5.0);
+    EXPECT_EQ(waiting["error"], REFUND_WAITS_FOR_SALE);
+    EXPECT_EQ(Record::parse(text_of(waiting["refund_basis"])),
+              (Record{{"items", items},
+                      {"cashier", "Kassir Bir"},
+                      {"sale",
+                       {{"id", "failed"},
+                        {"total", 10},
+                        {"card_part", 4},
+                        {"credit_part", nullptr},
+                        {"payment_method", "Qarışıq"}}}}));
+
+    // Lines no document can be made of are refused at once, and nothing waits.
+    Record broken = items;
+    broken[0]["net"] = 99;
+    EXPECT_THROW(fm.send_refund("failed-p101500", parent, broken, v2, ""), FiscalError);
+    EXPECT_EQ(fm.journal().pending().size(), 2u);
 }
 
 TEST_F(RefundReceipt, TheCardAndCreditSharesFollowTheRefundsPartOfTheSale) {
@@ -439,6 +480,150 @@ TEST_F(RefundAtTheRegister, ARefundWhoseAnswerCameTooLateWaitsAndIsNotSentTwice)
     EXPECT_FALSE(again.first);
     EXPECT_NE(again.second.find("bilinmir"), std::string::npos) << again.second;
     EXPECT_EQ(v2.count(CT_REFUND), 1);
+}
+
+// ----- a refund that waits for its sale -----
+
+class WaitingRefund : public RefundAtTheRegister {
+  protected:
+    // The sale of 50, refused by the register: it waits in the unsent list.
+    void sale_refused() {
+        {
+            std::lock_guard<std::mutex> hold(v2.lock());
+            v2.refuse_documents = 1;
+        }
+        const Record s = sale();
+        const Record doc = build_sale(doc_items(s["items"], 18, 1), s["total"], s["cash_part"],
+                                      s["card_part"], s["credit_part"], s["cashier"]);
+        ASSERT_FALSE(fm.send(text_of(s["id"]), "sale", doc, v2_cfg(), "", 50).first);
+    }
+    // One tea of three and the jacket back: 33.33 of the 50.
+    Record partial() {
+        const Record s = sale();
+        Record tea = s["items"][0];
+        tea["quantity"] = 1;
+        tea["net"] = 3.33;
+        return Record::array({tea, s["items"][2]});
+    }
+    std::optional<Record> unsent_of(const std::string& id) {
+        for (const Record& rec : fm.journal().pending())
+            if (rec["sale_id"] == id) return rec;
+        return std::nullopt;
+    }
+    // What a resend of all does: each unsent record in the resend's order.
+    std::vector<FiscalResult> resend_all(const Record& cfg) {
+        std::vector<FiscalResult> out;
+        for (const Record& rec : fm.journal().resend_order()) out.push_back(fm.retry(rec, cfg));
+        return out;
+    }
+    const std::string refund_id = "a1b2c3d4e5f6-p101502";
+};
+
+TEST_F(WaitingRefund, IsSentAgainstTheSaleOnceTheSaleIsAcceptedAndRegisteredOnce) {
+    {
+        std::lock_guard<std::mutex> hold(v2.lock());
+        v2.refund_lines_checked = true;
+    }
+    sale_refused();
+    const Record s = sale();
+    EXPECT_EQ(fm.send_refund(refund_id, s, partial(), v2_cfg(), "Aysel Admin"),
+              (FiscalResult{false, REFUND_WAITS_FOR_SALE}));
+    EXPECT_EQ(v2.count(CT_REFUND), 0);
+    EXPECT_EQ(fm.journal().pending().size(), 2u) << "the badge counts the sale and its refund";
+
+    // Resent alone while its sale is unsent: it keeps waiting, and no attempt is counted.
+    const Record waiting = *unsent_of(refund_id);
+    EXPECT_EQ(fm.retry(waiting, v2_cfg()), (FiscalResult{false, REFUND_WAITS_FOR_SALE}));
+    EXPECT_EQ((*unsent_of(refund_id))["tries"], 0);
+    EXPECT_EQ(v2.count(CT_REFUND), 0);
+
+    EXPECT_EQ(resend_all(v2_cfg()), (std::vector<FiscalResult>{{true, "S1"}, {true, "S2"}}));
+    EXPECT_TRUE(fm.journal().pending().empty());
+    ASSERT_EQ(v2.count(CT_REFUND), 1);
+    const Record data = last_v2_request()["tokenData"]["parameters"]["data"];
+    EXPECT_EQ(data["parentDocument"], "LONG-1");
+    EXPECT_EQ(data["refund_document_number"], "1");
+    EXPECT_EQ(data["refund_short_document_id"], "S1");
+    EXPECT_EQ(data["cashier"], "Aysel Admin");
+    ASSERT_EQ(data["items"].size(), 2u);
+    EXPECT_EQ(data["items"][0]["itemCodeType"], 0);
+    EXPECT_EQ(data["items"][0]["itemSum"], 3.33);
+    EXPECT_EQ(data["items"][1]["itemSum"], 30.0);
+    EXPECT_EQ(data["sum"], 33.33);
+    EXPECT_EQ(data["cashlessSum"], 13.33);
+    EXPECT_EQ(data["creditSum"], 6.67);
+    EXPECT_EQ(data["cashSum"], 13.33);
+    const Record rec = *fm.journal().doc_of(refund_id, "refund");
+    EXPECT_EQ(rec["parent_sale_id"], "a1b2c3d4e5f6");
+    EXPECT_EQ(rec["short_id"], "S2");
+    EXPECT_EQ(rec["total"], 33.33);
+    EXPECT_EQ(rec["tries"], 1);
+    EXPECT_EQ(Record::parse(text_of(rec["params"]))["data"], data);
+
+    // Registered once: neither a resend of the old record nor the refund's own send goes out.
+    EXPECT_EQ(fm.retry(waiting, v2_cfg()), (FiscalResult{true, "S2"}));
+    EXPECT_EQ(fm.send_refund(refund_id, s, partial(), v2_cfg(), ""), (FiscalResult{true, "S2"}));
+    EXPECT_TRUE(resend_all(v2_cfg()).empty());
+    EXPECT_EQ(v2.count(CT_REFUND), 1);
+    EXPECT_EQ(v2.documents_held(), 2u);
+}
+
+TEST_F(WaitingRefund, IsBuiltForTheAzSmartRegisterAgainstTheSalesDocument) {
+    azs.shift_open = true;
+    const Record s = sale();
+    const Record doc =
+        azs_doc(azs_items(Records(s["items"].begin(), s["items"].end())), s["cash_part"],
+                s["card_part"], s["credit_part"], 0, "A1B2C3D4E5F6", "Kassir Bir", "Bərəkət");
+    Record off = azs_cfg();
+    off["fiscal_ip"] = "";  // the register not set up yet: the sale fails
+    ASSERT_FALSE(fm.send("a1b2c3d4e5f6", "sale", doc, off, "", 50).first);
+    EXPECT_EQ(fm.send_refund("a1b2c3d4e5f6-r", s, s["items"], off, ""),
+              (FiscalResult{false, REFUND_WAITS_FOR_SALE}));
+    EXPECT_EQ(resend_all(azs_cfg()), (std::vector<FiscalResult>{{true, "FZ1x9"}, {true, "FZ2x9"}}));
+    const auto requests = azs.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/Sale");
+    EXPECT_EQ(requests[1].path, "/Refund");
+    const Record& refund = requests[1].record;
+    EXPECT_EQ(refund["parentDocID"], "FZ1x9");
+    EXPECT_EQ(refund["docNumber"], "A1B2C3D4E5F6R");
+    EXPECT_EQ(refund["employeeName"], "Kassir Bir");
+    EXPECT_EQ(refund["amount"], 5000);
+    EXPECT_EQ(refund["payments"]["cashlessAmount"], 2000);
+    EXPECT_EQ(refund["payments"]["creditAmount"], 1000);
+    EXPECT_EQ(refund["payments"]["cashAmount"], 2000);
+}
+
+TEST_F(WaitingRefund, AResendOfAllSendsTheSaleFirstEvenWhenItsRecordIsYounger) {
+    sale_refused();
+    const Record s = sale();
+    ASSERT_FALSE(fm.send_refund(refund_id, s, partial(), v2_cfg(), "").first);
+    // The sale's record removed from the list and its document journalled afresh.
+    ASSERT_EQ(fm.journal().discard({1}), 1);
+    {
+        std::lock_guard<std::mutex> hold(v2.lock());
+        v2.refuse_documents = 1;
+    }
+    const Record doc = build_sale(doc_items(s["items"], 18, 1), s["total"], s["cash_part"],
+                                  s["card_part"], s["credit_part"], s["cashier"]);
+    ASSERT_FALSE(fm.send("a1b2c3d4e5f6", "sale", doc, v2_cfg(), "", 50).first);
+    EXPECT_EQ(resend_all(v2_cfg()), (std::vector<FiscalResult>{{true, "S1"}, {true, "S2"}}));
+    EXPECT_EQ(v2.count(CT_REFUND), 1);
+    EXPECT_TRUE(fm.journal().pending().empty());
+}
+
+TEST_F(WaitingRefund, WhoseSaleIsRemovedFromTheListIsToldImpossibleAndStaysListed) {
+    sale_refused();
+    ASSERT_FALSE(fm.send_refund(refund_id, sale(), partial(), v2_cfg(), "").first);
+    ASSERT_EQ(fm.journal().discard({1}), 1);
+    EXPECT_EQ(resend_all(v2_cfg()), (std::vector<FiscalResult>{{false, REFUND_SALE_DROPPED}}));
+    const Record left = *unsent_of(refund_id);
+    EXPECT_EQ(left["error"], REFUND_SALE_DROPPED);
+    EXPECT_EQ(left["tries"], 0);
+    EXPECT_EQ(v2.count(CT_REFUND), 0);
+    // The operator deals with it at the register and deletes it like any unsent document.
+    EXPECT_EQ(fm.journal().discard({static_cast<int64_t>(number_of(left["id"]))}), 1);
+    EXPECT_TRUE(fm.journal().pending().empty());
 }
 
 }  // namespace

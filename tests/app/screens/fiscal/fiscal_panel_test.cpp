@@ -17,6 +17,7 @@
 #include "devices/fiscal/fiscal_amounts.h"
 #include "devices/fiscal/fiscal_journal.h"
 #include "devices/fiscal/fiscal_manager.h"
+#include "devices/fiscal/omnitech_client.h"
 #include "devices/fiscal/v2_documents.h"
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
@@ -216,6 +217,27 @@ TEST_F(FiscalPanelTest, AResendTheRegisterRefusesStaysUnsentWithTheRegistersText
     EXPECT_NE(text(p->rows[0].detail).find("(cəhd: 2)"), std::string::npos);
     loop::screenshot("fiscal_panel_resend_refused", p->path());
     EXPECT_EQ(held(), 0u);
+}
+
+TEST_F(FiscalPanelTest, ARefundWaitingForItsSaleIsListedWithWhyAndSendAllSendsBoth) {
+    unsent("s1");
+    const Record sale{{"id", "s1"}, {"total", 3}, {"payment_method", "Nəğd"}, {"cashier", "Aysel"}};
+    const Record one =
+        Record::array({Record{{"name", "Çay"}, {"quantity", 1}, {"price", 1.5}, {"net", 1.5}}});
+    ASSERT_EQ(window->_fiscal().send_refund("s1-p101500", sale, one, window->_fiscal().cfg()),
+              (fiscal::FiscalResult{false, fiscal::REFUND_WAITS_FOR_SALE}));
+    FiscalPanel* p = open();
+    EXPECT_EQ(text(p->status), "⚠ Göndərilməmiş çek: 2");
+    ASSERT_EQ(p->rows.size(), 2u);
+    EXPECT_NE(text(p->rows[1].head).find("1.50 ₼"), std::string::npos) << text(p->rows[1].head);
+    EXPECT_EQ(text(p->rows[1].detail).rfind(fiscal::REFUND_WAITS_FOR_SALE, 0), 0u)
+        << text(p->rows[1].detail);
+    loop::screenshot("fiscal_panel_waiting_refund", p->path());
+    click(p->send_all_btn);
+    ASSERT_TRUE(status_reads(p, "✓ Bütün çeklər göndərilib"));
+    EXPECT_EQ(held(), 2u);
+    EXPECT_EQ(reg.count(fiscal::CT_REFUND), 1);
+    EXPECT_TRUE(journal().pending().empty());
 }
 
 TEST_F(FiscalPanelTest, SendAllResendsTheFailedButNotOneOfUnknownFate) {

@@ -146,5 +146,53 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
     EXPECT_EQ(reg.faults_seen(), std::vector<std::string>{});
 }
 
+TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSaleThenTheRefund) {
+    fiscal::testing::FakeV2Register reg;
+    {
+        std::lock_guard<std::mutex> hold(reg.lock());
+        reg.refuse_documents = 1;  // the sale does not get through
+    }
+    switch_on();
+    window->store->set_meta("fiscal_port", std::to_string(reg.port()));
+    window->store->set_meta("fiscal_pass", "kassa-sirri");
+    const Record sale{
+        {"id", "sale4"},
+        {"total", 8},
+        {"payment_method", "Kart"},
+        {"cashier", "Kassir Bir"},
+        {"items",
+         Record::array({Record{
+             {"product_id", "p1"}, {"name", "Çay"}, {"price", 4}, {"quantity", 2}, {"net", 8}}})}};
+    fiscal::FiscalManager& fm = window->_fiscal();
+    ASSERT_FALSE(fm.send("sale4", "sale",
+                         fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
+                                            nullptr, nullptr, "Kassir Bir"),
+                         fm.cfg(), "", 8)
+                     .first);
+    Record one = sale["items"];
+    one[0]["quantity"] = 1;
+    one[0]["net"] = 4;
+    window->_fiscal_refund("sale4-p101500", sale, one);
+    ASSERT_TRUE(settled(1));
+    ASSERT_EQ(retry_questions.size(), 1u);
+    EXPECT_NE(retry_questions[0].find(fiscal::REFUND_WAITS_FOR_SALE), std::string::npos)
+        << retry_questions[0];
+    EXPECT_EQ(fm.journal().pending().size(), 2u);
+
+    // A resend of all: the sale goes first, then the refund against it.
+    flash->flashes.clear();
+    window->_fiscal_retry_all();
+    ASSERT_TRUE(run_until([&] { return !flash->flashes.empty(); }, 5000, 5));
+    EXPECT_EQ(flash->flashes.back().first, "✓ Vergi kassası: 2 çek göndərildi");
+    EXPECT_TRUE(fm.journal().pending().empty());
+    EXPECT_EQ(reg.faults_seen(), std::vector<std::string>{});
+    std::lock_guard<std::mutex> hold(reg.lock());
+    ASSERT_EQ(reg.documents.size(), 2u);
+    EXPECT_EQ(reg.documents[1]["doc_type"], "money_back");
+    EXPECT_EQ(reg.documents[1]["data"]["parentDocument"], "LONG-1");
+    EXPECT_EQ(reg.documents[1]["data"]["cashlessSum"], 4.0);
+    EXPECT_EQ(reg.documents[1]["data"]["cashier"], "Aysel Quliyeva");
+}
+
 }  // namespace
 }  // namespace varokan::app
