@@ -137,7 +137,8 @@ TEST_F(FiscalSale, TheTillScansWhileTheRegisterIsSlow) {
     ASSERT_TRUE(run_until([&] { return till().cart().size() == 1; }, 1000, 5));
     EXPECT_EQ(till().cart()[0]["product"]["id"], milk);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-    EXPECT_EQ(reg.documents_held(), 1u);  // registered, its answer still on its way
+    // Registered, its answer still on its way (the worker may reach the register only now).
+    ASSERT_TRUE(run_until([&] { return reg.documents_held() == 1u; }, 4000, 5));
     EXPECT_TRUE(journal().doc_of(varokan::text_of(sale["id"]), "sale") == std::nullopt);
     ASSERT_TRUE(journalled(sale, "ok", 9000));
     EXPECT_EQ(till().cart().size(), 1u);
