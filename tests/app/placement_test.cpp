@@ -18,6 +18,7 @@
 #include "store/data_store.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/window_fixture.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/keepers.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -531,7 +532,7 @@ TEST_F(PlacementFullScreen, MinimisingFromFullScreenReturnsToItWhenShownAgain) {
     EXPECT_NE(state(), "iconic");
     run_for(100);
     EXPECT_EQ(tk({"winfo", "width", "."}), tk({"winfo", "screenwidth", "."}));
-    platform::capture_png(0, "/tmp/varokan-screens/placement_fullscreen_again.png");
+    platform::capture_png(0, (varokan::testing::screenshot_folder() / "placement_fullscreen_again.png").string());
 }
 
 // The <Map> handler asks for full screen from a timer, once the window manager has shown
