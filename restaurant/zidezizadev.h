@@ -207,7 +207,7 @@ class ZidezizaDev : public app::MainWindow {
     app::WidgetRef subbar_;
     // The tabs' font size: TAB_FONT, smaller while the window is too narrow for them.
     static constexpr int TAB_FONT = 14;
-    static constexpr int TAB_FONT_MIN = 11;
+    static constexpr int TAB_FONT_MIN = 9;
     static constexpr int TAB_PAD = 4;
     static constexpr int TAB_SLACK = 16;  // kept free before the controls
     int tab_font_ = TAB_FONT;

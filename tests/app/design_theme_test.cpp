@@ -13,6 +13,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/window_fixture.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
@@ -288,9 +289,7 @@ Sample build_sample(MainWindow& app, const std::string& title) {
 }
 
 TEST_F(WindowTest, DesignsOnAWindowInLightAndDark) {
-    const char* dir = std::getenv("VAROKAN_SCREENSHOTS");
-    const std::filesystem::path out = dir ? dir : "/tmp/varokan-screens";
-    std::filesystem::create_directories(out);
+    const std::filesystem::path out = varokan::testing::screenshot_folder();
     // Each design and appearance is drawn on a window of its own.
     window.reset();
     Tk::shutdown();

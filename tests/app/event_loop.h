@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/screen_capture.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/tcl.h"
 
 namespace varokan::app::loop {
@@ -51,13 +52,10 @@ inline bool give_focus(const std::string& path, int ms = 3000) {
     }
 }
 
-// A PNG named `name` in the screenshot folder (VAROKAN_SCREENSHOTS, else
-// /tmp/varokan-screens) of the Tk window `path`, or of the whole screen for ""; its path.
+// A PNG named `name` in the screenshot folder (testing::screenshot_folder) of the Tk window
+// `path`, or of the whole screen for ""; its path.
 inline std::string screenshot(const std::string& name, const std::string& path = ".") {
-    const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-    const std::filesystem::path folder = env ? env : "/tmp/varokan-screens";
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / (name + ".png")).string();
+    const std::string file = (varokan::testing::screenshot_folder() / (name + ".png")).string();
     settle();
     const uint64_t id =
         path.empty() ? 0 : std::stoull(ui::Tk::get().call({"winfo", "id", path}), nullptr, 16);

@@ -1,17 +1,17 @@
 // Navigation between screens: the menu model and its highlight, rights checked where a
 // screen opens, the page cache, the start screens, the cover over slow page builds and
-// how long a switch takes.
+// the switch times that decide it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/shell/menu_texts.h"
 #include "app/module_setup.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_clock.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/fake_till.h"
@@ -577,43 +577,50 @@ TEST_F(Navigation, AFailedCoverIsLoggedOncePerRun) {
 
 // ----- How long a switch takes -----
 
-TEST_F(Navigation, SwitchTimes) {
+// Each switch is timed with the window's clock, and a page that took long is covered the
+// next time it opens; the pages of the page cache are built once. (How long a switch
+// takes in fact is measured by bench/navigation_bench.)
+TEST_F(Navigation, SwitchTimesDecideTheCoverAndCachedPagesAreBuiltOnce) {
     shell("");
     run_for(50);
+    testing::FakeClock& clock = testing::install_fake_clock(*window);
     int pos_builds = 0, dash_builds = 0;
-    // Pages of 40 rows of 6 labels, like a sale screen or dashboard of modest size.
-    window->set_view_screen("pos", cached_builder("pos", pos_builds, 40));
-    window->set_view_screen("dashboard", cached_builder("dashboard", dash_builds, 40));
-    auto timed = [&](const std::string& view) {
-        const auto t0 = std::chrono::steady_clock::now();
-        window->_navigate(view);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count();
-        run_for(200);  // the cover comes off, hidden pages are destroyed
-        return ms;
+    const ScreenFactory pos = cached_builder("pos", pos_builds, 40);
+    const ScreenFactory dash = cached_builder("dashboard", dash_builds, 40);
+    // The first build of the sale screen takes 500 ms of the clock, of the dashboard 125 ms;
+    // a page shown again from the cache takes none.
+    std::map<std::string, bool> covered;
+    auto timed = [&](const std::string& view, ScreenFactory inner, int& builds, double first_s) {
+        return window_screen([&, view, inner, first_s](MainWindow& a) {
+            covered[view] = a._freeze_cov.has_value();
+            const int before = builds;
+            inner(a)->build(a.content);
+            if (builds > before) clock.now += first_s;
+        });
     };
-    const double first_pos = timed("pos"), first_dash = timed("dashboard");
-    double cached = 0;
-    const int rounds = 10;
-    for (int i = 0; i < rounds; ++i) cached += timed(i % 2 ? "dashboard" : "pos");
-    cached /= rounds;
-    double fresh = 0;
-    for (const std::string view : {"history", "shifts", "customers", "suppliers"})
-        fresh += timed(view);
-    fresh /= 4;
-    std::printf(
-        "[ switch times ] new cached-kind page: pos %.1f ms, dashboard %.1f ms; between built "
-        "pages: "
-        "%.1f ms on average; to a new placeholder page: %.1f ms on average\n",
-        first_pos, first_dash, cached, fresh);
-    RecordProperty("first_pos_ms", std::to_string(first_pos));
-    RecordProperty("cached_switch_ms", std::to_string(cached));
-    RecordProperty("new_page_ms", std::to_string(fresh));
+    window->set_view_screen("pos", timed("pos", pos, pos_builds, 0.5));
+    window->set_view_screen("dashboard", timed("dashboard", dash, dash_builds, 0.125));
+    const struct {
+        const char* view;
+        bool covered;  // under the cover this time
+        int ms;        // the time taken as the window notes it
+    } steps[] = {
+        {"pos", true, 500},        // never opened before
+        {"dashboard", true, 125},  // never opened before
+        {"pos", true, 0},          // 500 ms last time; from the cache now
+        {"dashboard", false, 0},   // 125 ms last time
+        {"pos", false, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.view);
+        window->_navigate(step.view);
+        EXPECT_EQ(covered[step.view], step.covered);
+        EXPECT_EQ(window->_nav_ms[step.view], step.ms);
+        run_for(200);  // the cover comes off, hidden pages are destroyed
+        EXPECT_FALSE(window->_freeze_cov.has_value());
+    }
     EXPECT_EQ(pos_builds, 1);
     EXPECT_EQ(dash_builds, 1);
-    EXPECT_LT(cached, first_pos);
-    EXPECT_LT(cached, 100.0);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "store/data_store.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/window_fixture.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/keepers.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -525,18 +525,32 @@ TEST_F(PlacementFullScreen, MinimisingFromFullScreenReturnsToItWhenShownAgain) {
     EXPECT_TRUE(window->_restore_fs);
     ASSERT_TRUE(run_until([&] { return state() == "iconic" && !fs_on(); }));
 
-    // Shown again: the <Map> handler takes the flag down and returns to full screen about
-    // 50 ms later.
+    // Shown again: the <Map> handler takes the flag down and returns to full screen.
     window->deiconify();
-    const auto shown = std::chrono::steady_clock::now();
     EXPECT_FALSE(fs_on());
     ASSERT_TRUE(run_until([&] { return !window->_restore_fs; }));
     ASSERT_TRUE(run_until([&] { return fs_on(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(40));
     EXPECT_NE(state(), "iconic");
     run_for(100);
     EXPECT_EQ(tk({"winfo", "width", "."}), tk({"winfo", "screenwidth", "."}));
-    platform::capture_png(0, "/tmp/varokan-screens/placement_fullscreen_again.png");
+    platform::capture_png(0, (varokan::testing::screenshot_folder() / "placement_fullscreen_again.png").string());
+}
+
+// The <Map> handler asks for full screen from a timer, once the window manager has shown
+// the window, never while the window is still being shown; and only with the flag up.
+TEST_F(PlacementFullScreen, TheMapHandlerReturnsToFullScreenFromATimer) {
+    window->_set_fullscreen(false);
+    ASSERT_TRUE(run_until([&] { return !fs_on() && state() == "zoomed"; }));
+    run_for(100);
+    window->_on_map();  // the flag down: nothing happens
+    run_for(150);
+    EXPECT_FALSE(fs_on());
+
+    window->_restore_fs = true;
+    window->_on_map();
+    EXPECT_FALSE(window->_restore_fs);
+    EXPECT_FALSE(fs_on());  // not at once, inside the handler
+    EXPECT_TRUE(run_until([&] { return fs_on(); }));
 }
 
 TEST_F(PlacementFullScreen, MinimisingAMaximisedWindowOnlyMinimisesIt) {

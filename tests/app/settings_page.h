@@ -58,7 +58,7 @@ class SettingsPage : public ::testing::Test {
     }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     std::string text_of_widget(ui::Widget* w) { return text_of(w->cget("text")); }
-    // A PNG of the window in /tmp/varokan-screens (or VAROKAN_SCREENSHOTS).
+    // A PNG of the window in the screenshot folder (testing::screenshot_folder).
     std::string screenshot(const std::string& name) {
         loop::run_for(150);
         return loop::screenshot(name);

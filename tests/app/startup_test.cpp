@@ -9,6 +9,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
 #include "tests/app/window_fixture.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -54,7 +55,7 @@ TEST_F(Startup, WindowIsBuiltUnseenThenRevealedAndTheSplashCloses) {
     EXPECT_TRUE(window->current_user.is_null());
     run_until([] { return false; }, 200);
     platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16),
-                          "/tmp/varokan-screens/startup_restoran.png");
+                          (varokan::testing::screenshot_folder() / "startup_restoran.png").string());
 }
 
 TEST_F(Startup, TitleNamesEditionVersionAndShop) {

@@ -176,6 +176,26 @@ void expect_tabs_clear(RsTestWindow& window) {
     }
 }
 
+// The first administrator of a new shop, "Administrator" by full name, on the narrowest
+// screen: the user chip takes its whole name, and still the last group, "İdarə", stands
+// whole before the controls, also while it is the current, bold one and in full screen.
+TEST_F(RsWindowTest, TheFirstAdministratorsTabsAllFitANarrowWindow) {
+    window->geometry("1200x750+0+0");
+    for (const bool full : {false, true})
+        for (const char* view : {"home", "products", "settings"}) {
+            SCOPED_TRACE(std::string(view) + (full ? ", full screen" : ""));
+            window->full_screen = full;
+            window->current_user = Record{
+                {"username", "admin"}, {"role", "Admin"}, {"full_name", "Administrator"}};
+            window->_build_layout();
+            window->_navigate(view);
+            app::loop::wait(100);
+            ASSERT_NE(find(*window->sidebar, "Button", "Administrator  ▾"), nullptr);
+            ASSERT_EQ(window->_nav_tabs.size(), 7u);
+            expect_tabs_clear(*window);
+        }
+}
+
 TEST_F(RsWindowTest, TheLightDarkSwitchKeepsTheTabsFittedToANarrowWindow) {
     // The switch rebuilds the bar at the width it had: the tabs are fitted again all the
     // same, in both directions.

@@ -11,6 +11,7 @@
 
 #include "platform/screen_capture.h"
 #include "tests/splash/canvas_colours.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/tcl.h"
 
 namespace varokan::splash {
@@ -82,9 +83,8 @@ TEST_F(SplashTest, CardSitsAboveTheCentreAndShowsTheMonogramWithoutALogo) {
     s->step(0.55, "Baza açılır…");
     for (int i = 0; i < 60; ++i) s->_tick();
     Tk::get().update();
-    fs::create_directories("/tmp/varokan-screens");
     platform::capture_png(std::stoull(tk({"winfo", "id", s->win()}), nullptr, 16),
-                          "/tmp/varokan-screens/splash.png");
+                          (varokan::testing::screenshot_folder() / "splash.png").string());
 }
 
 TEST_F(SplashTest, LogoIsScaledDownByWholeSteps) {

@@ -11,6 +11,7 @@
 #include "ui/segmented_button.h"
 #include "ui/variable.h"
 #include "tests/app/event_loop.h"
+#include "tests/ui/screenshot_folder.h"
 
 namespace varokan::ui::testing {
 
@@ -72,9 +73,7 @@ class ChoiceWidgets : public UiTest {
     }
     // The whole screen: the lists are windows of their own, outside the main window.
     void screen_shot(const std::string& name) {
-        const char* dir = std::getenv("VAROKAN_SCREENSHOTS");
-        std::filesystem::path out = dir ? dir : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
+        const std::filesystem::path out = varokan::testing::screenshot_folder();
         settle();
         platform::capture_png(0, (out / (name + ".png")).string());
     }

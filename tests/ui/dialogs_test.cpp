@@ -12,6 +12,7 @@
 
 #include "platform/screen_capture.h"
 #include "tests/ui/message_box_answer.h"
+#include "tests/ui/screenshot_folder.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/frame.h"
 
@@ -25,9 +26,7 @@ namespace {
 
 // A picture of a dialog window, next to the fixture's screenshots.
 void dialog_screenshot(const std::string& path, const std::string& name) {
-    const char* dir = std::getenv("VAROKAN_SCREENSHOTS");
-    std::filesystem::path out = dir ? dir : "/tmp/varokan-screens";
-    std::filesystem::create_directories(out);
+    const std::filesystem::path out = varokan::testing::screenshot_folder();
     Tk::get().update();
     platform::capture_png(std::stoull(Tk::get().call({"winfo", "id", path}), nullptr, 16),
                           (out / (name + ".png")).string());

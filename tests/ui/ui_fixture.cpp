@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/screen_capture.h"
+#include "tests/ui/screenshot_folder.h"
 
 namespace varokan::ui::testing {
 
@@ -43,10 +44,7 @@ void UiTest::click(const std::string& path, int x, int y) {
 }
 
 std::string UiTest::screenshot(const std::string& name) {
-    const char* dir = std::getenv("VAROKAN_SCREENSHOTS");
-    std::filesystem::path out = dir ? dir : "/tmp/varokan-screens";
-    std::filesystem::create_directories(out);
-    out /= name + ".png";
+    std::filesystem::path out = varokan::testing::screenshot_folder() / (name + ".png");
     settle();
     const std::string id = tk({"winfo", "id", "."});
     platform::capture_png(std::stoull(id, nullptr, 16), out.string());

@@ -28,7 +28,7 @@ class UiTest : public ::testing::Test {
     void leave(const std::string& path);
     void click(const std::string& path, int x = 5, int y = 5);
     // Writes a PNG of the root window into the test output folder
-    // (VAROKAN_SCREENSHOTS, default /tmp/varokan-screens) and returns its path.
+    // (varokan::testing::screenshot_folder()) and returns its path.
     std::string screenshot(const std::string& name);
     // The RGB text "#rrggbb" of one pixel of `path` at (x, y), read from the screen.
     std::string pixel(const std::string& path, int x, int y);

@@ -30,6 +30,7 @@ namespace {
 constexpr int PC_WIDTH = 620;
 constexpr int PC_TOP = 120;
 constexpr int PC_FOCUS_MS = 120;
+constexpr int PC_REFOCUS_MS = 80;  // the till's keyboard again after closing
 constexpr size_t FLASH_NAME_CHARS = 30;
 
 std::string field(const Record& p, const char* key) {
@@ -333,7 +334,11 @@ void SaleTill::_pc_close() {
             // Gone already.
         }
     }
-    _focus_search();
+    // The closed window held the keyboard: without a window manager the X server hands
+    // it to the root window, where no key reaches the till. The till takes it back by
+    // force, at once and again once a window manager has settled the closing.
+    _refocus_pos();
+    host_.schedule("_refocus_pos", PC_REFOCUS_MS, [this] { _refocus_pos(); });
 }
 
 void SaleTill::_pc_got(const Records& res, const std::string& pid) {

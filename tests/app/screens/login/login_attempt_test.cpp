@@ -24,6 +24,7 @@
 #include "ui/tcl.h"
 #include "ui/window.h"
 #include "tests/app/event_loop.h"
+#include "tests/ui/screenshot_folder.h"
 
 namespace varokan::app {
 namespace {
@@ -196,9 +197,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
         d.ok->invoke();
         seen.push_back(text_of(d.error->cget("text")));
         Tk::get().update();
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
+        const std::filesystem::path out = varokan::testing::screenshot_folder();
         platform::capture_png(
             std::stoull(Tk::get().call({"winfo", "id", d.win->path()}), nullptr, 16),
             (out / "login_forced_password.png").string());
@@ -268,9 +267,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
             tab_from(fresh, false) == again ? "again" : "?",
             tab_from(again, false) == fresh ? "fresh" : "?",  // round to the first
             tab_from(fresh, true) == again ? "again" : "?"};
-        const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-        const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-        std::filesystem::create_directories(out);
+        const std::filesystem::path out = varokan::testing::screenshot_folder();
         platform::capture_png(0, (out / "password_dialog_over_window.png").string());
         d.cancel->invoke();
     });

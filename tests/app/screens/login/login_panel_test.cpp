@@ -19,6 +19,7 @@
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/button.h"
 #include "ui/combo_box.h"
 #include "ui/entry.h"
@@ -290,9 +291,7 @@ TEST_F(LoginPanelWindow, OpeningItLogsOutAndDropsTheSale) {
 }
 
 TEST_F(LoginPanelWindow, LooksCleanInDarkAndLight) {
-    const char* env = std::getenv("VAROKAN_SCREENSHOTS");
-    const std::filesystem::path out = env ? env : "/tmp/varokan-screens";
-    std::filesystem::create_directories(out);
+    const std::filesystem::path out = varokan::testing::screenshot_folder();
     window->settings = Record{{"business_name", "Bərəkət Market"},
                               {"business_address", "Bakı, Nizami küçəsi 12"},
                               {"business_phone", "+994 50 123 45 67"}};

@@ -25,6 +25,35 @@ void x_focus_to_root() {
     XCloseDisplay(d);
 }
 
+// The parent of the X window `w`; 0 when it cannot be read.
+Window x_parent(Display* d, Window w) {
+    Window root = 0, up = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &up, &kids, &n)) return 0;
+    if (kids) XFree(kids);
+    return up;
+}
+
+// The X server's keyboard focus stands in the main window (on the frame Tk wraps it in, or
+// on a window inside that), where the key presses of the keyboard go.
+bool x_focus_in_main_window() {
+    const auto main =
+        static_cast<Window>(std::stoull(ui::Tk::get().call({"winfo", "id", "."}), nullptr, 16));
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    const Window root = DefaultRootWindow(d);
+    Window frame = x_parent(d, main);
+    if (frame == root || frame == 0) frame = main;
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(d, &w, &revert);
+    bool inside = false;
+    for (; w != 0 && w != PointerRoot && w != root && !inside; w = x_parent(d, w))
+        inside = w == frame;
+    XCloseDisplay(d);
+    return inside;
+}
+
 using Calls = std::vector<std::string>;
 
 // The sale till with the operations the keys start noted instead of run.
@@ -33,7 +62,10 @@ class SpyTill : public SaleTill {
     using SaleTill::SaleTill;
     void _checkout(bool nofiscal) override { note(nofiscal ? "gift" : "checkout"); }
     KeyAnswer _pos_products_dialog() override { return noted("products"); }
-    void _price_check() override { note("price"); }
+    void _price_check() override {
+        note("price");
+        if (real_price_check) SaleTill::_price_check();
+    }
     void _open_cart_discount() override { note("discount"); }
     void _open_customer_dialog() override { note("customer"); }
     void _pos_new_tab() override { note("hold"); }
@@ -48,6 +80,7 @@ class SpyTill : public SaleTill {
     Calls calls;
     bool credit = false;
     bool extra = false;
+    bool real_price_check = false;  // F3 also opens the price check window
 
   private:
     void note(const std::string& call) { calls.push_back(call); }
@@ -90,6 +123,11 @@ class TillKeysTest : public PosTest {
         EXPECT_EQ(spy().calls, Calls{"products"});
     }
     std::string focus() { return tk({"focus"}); }
+    double quantity_in_cart(const std::string& pid) {
+        for (const Record& line : window->cart)
+            if (varokan::text_of(line["product"]["id"]) == pid) return line["quantity"].get<double>();
+        return 0;
+    }
     // Clicks the side menu's button of `view` as the mouse does, and lets the screen settle.
     void click_nav(const std::string& view) {
         ui::Widget* b = window->nav_buttons.at(view);
@@ -340,6 +378,53 @@ TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillTakesTheKeyboardBack) {
         page()->search_var->set("");
         EXPECT_TRUE(run_until([&] { return focus() == search_field(); }, 3000, 1))
             << "the focus is on \"" << focus() << "\"";
+        expect_keys_reach_the_till();
+    }
+}
+
+// Without a window manager the X server's keyboard focus falls to the root window when the
+// price check window that held it closes. However it is closed, the till takes the keyboard
+// back: a code scanned afterwards goes into the cart and F1 opens the product list.
+TEST_F(TillKeysTest, AfterThePriceCheckClosesTheTillHasTheKeyboard) {
+    spy().real_price_check = true;
+    struct Case {
+        std::string how;
+        std::function<void(SaleTill::PriceCheckWin&)> close;
+    };
+    auto key_in = [this](const std::string& keysym) {
+        return [this, keysym](SaleTill::PriceCheckWin&) {
+            tk({"event", "generate", focus(), "<KeyPress>", "-keysym", keysym});
+        };
+    };
+    const std::vector<Case> cases = {
+        {"Escape", key_in("Escape")},
+        {"F3 again", key_in("F3")},
+        {"the close button", [](SaleTill::PriceCheckWin& pc) { pc.close_btn->invoke(); }},
+    };
+    double in_cart = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        page()->search_var->set("");
+        ASSERT_TRUE(loop::give_focus(search_field()));
+        ASSERT_TRUE(run_until([&] { return x_focus_in_main_window(); }, 3000, 1));
+        tk({"event", "generate", search_field(), "<KeyPress>", "-keysym", "F3"});
+        ASSERT_TRUE(run_until([&] { return till()._pc_win() != nullptr; }, 3000, 1));
+        SaleTill::PriceCheckWin& pc = *till()._pc_win();
+        const std::string pc_entry = pc.ent->entry_path();
+        ASSERT_TRUE(run_until([&] { return focus() == pc_entry; }, 3000, 1)) << focus();
+        c.close(pc);
+        loop::settle();
+        ASSERT_EQ(till()._pc_win(), nullptr);
+        EXPECT_TRUE(run_until([&] { return focus() == search_field(); }, 3000, 1))
+            << "the focus is on \"" << focus() << "\"";
+        EXPECT_TRUE(run_until([&] { return x_focus_in_main_window(); }, 3000, 1));
+        if (focus().empty()) continue;  // the keyboard reaches no window of the program
+        // A scanner types the code and Enter where the focus is.
+        for (const char digit : std::string("4760001000011"))
+            tk({"event", "generate", focus(), "<KeyPress>", "-keysym", std::string(1, digit)});
+        tk({"event", "generate", focus(), "<KeyPress>", "-keysym", "Return"});
+        loop::settle();
+        EXPECT_EQ(quantity_in_cart(plov), ++in_cart);
         expect_keys_reach_the_till();
     }
 }

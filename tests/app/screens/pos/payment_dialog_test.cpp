@@ -5,6 +5,7 @@
 #include "tests/app/screens/pos/payment_dialog_fixture.h"
 
 #include "app/screens/pos/payment_dialog.h"
+#include "tests/ui/sized_screen.h"
 #include "ui/theme.h"
 
 namespace varokan::app::pos_test {
@@ -26,7 +27,8 @@ TEST_F(PaymentDialogFrame, ASaleWithCreditAndBonusShowsEveryMethodAndTheBonusRow
               "N — nağd   •   K — kart   •   T — KA   •   Q — qarışıq   •   B — nisyə");
     EXPECT_EQ(text_of(d->ok_btn), "✔  Təsdiq (Enter)");
     EXPECT_EQ(text_of(d->cancel_btn), "İmtina (Esc)");
-    EXPECT_EQ(size(), "440x688");
+    // The size asked for; the screen may cap its height (see the test on each screen below).
+    EXPECT_EQ(payment_dialog_size(r), std::make_pair(440, 688));
     ASSERT_NE(d->bonus_row, nullptr);
     EXPECT_EQ(d->dseg, nullptr);
     // Cash shows the amount panel right above the result line.
@@ -39,6 +41,79 @@ TEST_F(PaymentDialogFrame, ASaleWithCreditAndBonusShowsEveryMethodAndTheBonusRow
     EXPECT_EQ(at(d->body) + 1, at(d->out));
     EXPECT_EQ(at(d->out) + 1, at(d->note));
 }
+
+// The dialog on the test's own screen ("") and on a small till screen, where it gets less
+// than the height it asks for.
+class PaymentDialogOnScreen : public PaymentDialogTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        if (*GetParam()) {
+            const std::string display = testing::sized_screen(GetParam());
+            ASSERT_FALSE(display.empty()) << "no screen of " << GetParam();
+            screen_.emplace(display);
+        }
+        PaymentDialogTest::SetUp();
+    }
+    void TearDown() override {
+        PaymentDialogTest::TearDown();
+        screen_.reset();
+    }
+    static int winfo(const ui::Widget* w, const char* what) {
+        return std::stoi(tk({"winfo", what, w->outer()}));
+    }
+    // `w` is mapped at its full requested height (and width, unless it takes the row's),
+    // wholly inside the dialog window and the screen.
+    void expect_whole(const ui::Widget* w, const std::string& name, bool own_width = true) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(tk({"winfo", "ismapped", w->outer()}), "1");
+        EXPECT_GE(winfo(w, "height"), winfo(w, "reqheight"));
+        if (own_width) {
+            EXPECT_GE(winfo(w, "width"), winfo(w, "reqwidth"));
+        }
+        const int top = winfo(w, "rooty"), bottom = top + winfo(w, "height");
+        const int win_top = winfo(d->win, "rooty");
+        EXPECT_GE(top, win_top);
+        EXPECT_LE(bottom, win_top + winfo(d->win, "height"));
+        EXPECT_LE(bottom, winfo(d->win, "screenheight"));
+    }
+
+  private:
+    std::optional<testing::DisplayGuard> screen_;
+};
+
+TEST_P(PaymentDialogOnScreen, EveryMethodTheBonusRowAndTheButtonsAreWholeOnTheScreen) {
+    PaymentRequest r = sale_on_credit(25.40, CreditContext{});
+    r.bonus = BonusContext{};
+    open_dialog(r);
+    loop::wait(150);
+    if (*GetParam()) {
+        ASSERT_EQ(tk({"winfo", "screenheight", "."}), "768");
+    }
+    // The method switch shares the row's width out: each method gets a segment inside it.
+    ASSERT_EQ(d->seg->values().size(), 5u);
+    expect_whole(d->seg, "the methods", false);
+    for (int i = 0; i < 5; ++i) {
+        const auto [from, to] = d->seg->segment_span(i);
+        EXPECT_GE(from, 0) << d->seg->values()[i];
+        EXPECT_GT(to - from, 40) << d->seg->values()[i];
+        EXPECT_LE(to, winfo(d->seg, "width")) << d->seg->values()[i];
+    }
+    ASSERT_NE(d->bonus_row, nullptr);
+    expect_whole(d->bonus_row->brow, "the bonus row", false);
+    expect_whole(d->cancel_btn, "İmtina");
+    expect_whole(d->ok_btn, "Təsdiq");
+    // The same with the credit method's customer button shown.
+    click(d->seg, PAY_CREDIT);
+    ASSERT_TRUE(d->cust_btn_shown());
+    expect_whole(d->cust_btn, "Müştəri seç");
+    expect_whole(d->cancel_btn, "İmtina, nisyə");
+    expect_whole(d->ok_btn, "Təsdiq, nisyə");
+    dialog_picture(std::string("payment_dialog_credit_bonus_") + (*GetParam() ? "1366x768" : "default"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PaymentDialogOnScreen, ::testing::Values("", "1366x768x24"),
+                         [](const auto& info) { return std::string(*info.param ? "Small" : "Default"); });
 
 TEST_F(PaymentDialogFrame, APlainSaleHasFourMethodsAndNoBonusRow) {
     open_dialog(sale(12));
