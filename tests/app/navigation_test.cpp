@@ -592,7 +592,7 @@ TEST_F(Navigation, SwitchTimesDecideTheCoverAndCachedPagesAreBuiltOnce) {
     std::map<std::string, bool> covered;
     auto timed = [&](const std::string& view, ScreenFactory inner, int& builds, double first_s) {
         return window_screen([&, view, inner, first_s](MainWindow& a) {
-            covered[view] = a._freeze_cov.has_value();
+            covered[view] = a.page_cover()._freeze_cov.has_value();
             const int before = builds;
             inner(a)->build(a.content);
             if (builds > before) clock.now += first_s;
@@ -617,7 +617,7 @@ TEST_F(Navigation, SwitchTimesDecideTheCoverAndCachedPagesAreBuiltOnce) {
         EXPECT_EQ(covered[step.view], step.covered);
         EXPECT_EQ(window->_nav_ms[step.view], step.ms);
         run_for(200);  // the cover comes off, hidden pages are destroyed
-        EXPECT_FALSE(window->_freeze_cov.has_value());
+        EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
     }
     EXPECT_EQ(pos_builds, 1);
     EXPECT_EQ(dash_builds, 1);
