@@ -53,6 +53,40 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
         return run_until([&] { return dialogs->messages.size() + retry_questions.size() >= messages; },
                          3000, 5);
     }
+    // The window's register is the fake `reg` from now on.
+    void register_is(fiscal::testing::FakeV2Register& reg) {
+        switch_on();
+        window->store->set_meta("fiscal_port", std::to_string(reg.port()));
+        window->store->set_meta("fiscal_pass", "kassa-sirri");
+    }
+    // Two teas of 4 ₼ sold by "Kassir Bir", paid by `method`.
+    static Record two_teas(const std::string& id, const std::string& method) {
+        return Record{{"id", id},
+                      {"total", 8},
+                      {"payment_method", method},
+                      {"cashier", "Kassir Bir"},
+                      {"items", Record::array({Record{{"product_id", "p1"},
+                                                      {"name", "Çay"},
+                                                      {"price", 4},
+                                                      {"quantity", 2},
+                                                      {"net", 8}}})}};
+    }
+    // Sends the sale of two teas to the register; true when the register took it.
+    bool send_two_teas(const Record& sale) {
+        fiscal::FiscalManager& fm = window->_fiscal();
+        return fm.send(text_of(sale["id"]), "sale",
+                       fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
+                                          nullptr, nullptr, "Kassir Bir"),
+                       fm.cfg(), "", 8)
+            .first;
+    }
+    // One of the two teas, as the refunded lines.
+    static Record one_tea(const Record& sale) {
+        Record one = sale["items"];
+        one[0]["quantity"] = 1;
+        one[0]["net"] = 4;
+        return one;
+    }
     varokan::testing::FakeDialogs* dialogs = nullptr;
     varokan::testing::FlashTill* flash = nullptr;
     std::vector<std::string> retry_questions;
@@ -110,26 +144,10 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
 
 TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSalesOwn) {
     fiscal::testing::FakeV2Register reg;
-    switch_on();
-    window->store->set_meta("fiscal_port", std::to_string(reg.port()));
-    window->store->set_meta("fiscal_pass", "kassa-sirri");
-    const Record sale{
-        {"id", "sale3"},
-        {"total", 8},
-        {"payment_method", "Nəğd"},
-        {"cashier", "Kassir Bir"},
-        {"items",
-         Record::array({Record{
-             {"product_id", "p1"}, {"name", "Çay"}, {"price", 4}, {"quantity", 2}, {"net", 8}}})}};
-    fiscal::FiscalManager& fm = window->_fiscal();
-    ASSERT_TRUE(fm.send("sale3", "sale",
-                        fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
-                                           nullptr, nullptr, "Kassir Bir"),
-                        fm.cfg(), "", 8)
-                    .first);
-    Record one = sale["items"];
-    one[0]["quantity"] = 1;
-    one[0]["net"] = 4;
+    register_is(reg);
+    const Record sale = two_teas("sale3", "Nəğd");
+    ASSERT_TRUE(send_two_teas(sale));
+    const Record one = one_tea(sale);
     const auto refunded_as = [&](const std::string& refund_id) {
         dialogs->messages.clear();
         window->_fiscal_refund(refund_id, sale, one);
@@ -152,27 +170,11 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
         std::lock_guard<std::mutex> hold(reg.lock());
         reg.refuse_documents = 1;  // the sale does not get through
     }
-    switch_on();
-    window->store->set_meta("fiscal_port", std::to_string(reg.port()));
-    window->store->set_meta("fiscal_pass", "kassa-sirri");
-    const Record sale{
-        {"id", "sale4"},
-        {"total", 8},
-        {"payment_method", "Kart"},
-        {"cashier", "Kassir Bir"},
-        {"items",
-         Record::array({Record{
-             {"product_id", "p1"}, {"name", "Çay"}, {"price", 4}, {"quantity", 2}, {"net", 8}}})}};
+    register_is(reg);
+    const Record sale = two_teas("sale4", "Kart");
+    ASSERT_FALSE(send_two_teas(sale));
     fiscal::FiscalManager& fm = window->_fiscal();
-    ASSERT_FALSE(fm.send("sale4", "sale",
-                         fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
-                                            nullptr, nullptr, "Kassir Bir"),
-                         fm.cfg(), "", 8)
-                     .first);
-    Record one = sale["items"];
-    one[0]["quantity"] = 1;
-    one[0]["net"] = 4;
-    window->_fiscal_refund("sale4-p101500", sale, one);
+    window->_fiscal_refund("sale4-p101500", sale, one_tea(sale));
     ASSERT_TRUE(settled(1));
     ASSERT_EQ(retry_questions.size(), 1u);
     EXPECT_NE(retry_questions[0].find(fiscal::REFUND_WAITS_FOR_SALE), std::string::npos)
