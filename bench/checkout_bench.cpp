@@ -34,6 +34,7 @@
 #include "app/screens/receipt/receipt_window.h"
 #include "bench_display.h"
 #include "mean_reporter.h"
+#include "plain_cart_row.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
@@ -260,18 +261,7 @@ struct PlainCart {
         empty = list->make<ui::TkWidget>("label", ui::Words{"-text", "Səbət boşdur", "-font", font});
         for (int l = 0; l < LINES; ++l) {
             auto* row = list->make<ui::TkWidget>("frame");
-            auto* top = row->make<ui::TkWidget>("frame");
-            top->pack(Record{{"fill", "x"}});
-            for (const std::string& t : {"Məhsul " + std::to_string(l), std::string("1.50 ₼")})
-                top->make<ui::TkWidget>("label", ui::Words{"-text", t, "-font", font})
-                    ->pack(Record{{"side", "left"}});
-            for (int i = 0; i < 3; ++i) row->make<ui::TkWidget>("label", ui::Words{"-text", "", "-font", font});
-            auto* controls = row->make<ui::TkWidget>("frame");
-            controls->pack(Record{{"fill", "x"}});
-            for (const char* t : {"−", "1", "+", " × 1.50 ₼", "stok 1000", "％", "🗑"})
-                controls->make<ui::TkWidget>("label", ui::Words{"-text", t, "-font", font})
-                    ->pack(Record{{"side", "left"}});
-            row->make<ui::TkWidget>("frame", ui::Words{"-height", 1})->pack(Record{{"fill", "x"}});
+            fill_plain_cart_row(row, "Məhsul " + std::to_string(l), font);
             rows.push_back(row);
         }
         for (int i = 0; i < 4; ++i) {

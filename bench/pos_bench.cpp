@@ -28,6 +28,7 @@
 #include "app/screens/pos/sale_till.h"
 #include "bench_display.h"
 #include "mean_reporter.h"
+#include "plain_cart_row.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
@@ -289,17 +290,7 @@ void BM_PlainTkRow(benchmark::State& state) {
     for (auto _ : state) {
         auto* row = list->make<ui::TkWidget>("frame", ui::Words{"-bg", "#ffffff"});
         row->pack(Record{{"fill", "x"}});
-        auto* top = row->make<ui::TkWidget>("frame");
-        top->pack(Record{{"fill", "x"}});
-        for (const char* t : {"Məhsul 1", "1.50 ₼"})
-            top->make<ui::TkWidget>("label", ui::Words{"-text", t, "-font", font})->pack(Record{{"side", "left"}});
-        for (int i = 0; i < 3; ++i) row->make<ui::TkWidget>("label", ui::Words{"-text", "", "-font", font});
-        auto* controls = row->make<ui::TkWidget>("frame");
-        controls->pack(Record{{"fill", "x"}});
-        for (const char* t : {"−", "1", "+", " × 1.50 ₼", "stok 1000", "％", "🗑"})
-            controls->make<ui::TkWidget>("label", ui::Words{"-text", t, "-font", font})
-                ->pack(Record{{"side", "left"}});
-        row->make<ui::TkWidget>("frame", ui::Words{"-height", 1})->pack(Record{{"fill", "x"}});
+        fill_plain_cart_row(row, "Məhsul 1", font);
         ui::Tk::get().update_idletasks();
         state.PauseTiming();
         row->destroy();
