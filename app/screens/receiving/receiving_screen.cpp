@@ -44,11 +44,6 @@ void ReceivingScreen::build(ui::Widget* parent) {
     _recv_enter();
 }
 
-std::string ReceivingScreen::closing_loss() const {
-    const std::size_t n = state().recv_lines.size();
-    return n ? "Mal qəbulunda təsdiqlənməmiş qaimə (" + std::to_string(n) + " mal)" : "";
-}
-
 void ReceivingScreen::set_tab(const std::string& tab) {
     recv_tab = tab;
     state().recv_tab = tab;

@@ -36,7 +36,6 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
 
     void build(ui::Widget* parent) override;
     KeyAnswer on_key(const ScreenKey& key) override { return _receiving_key(key); }
-    std::string closing_loss() const override;
 
     // Coming to the screen: the receipt in progress opens on "Yeni qəbul", else the list.
     void _recv_enter();

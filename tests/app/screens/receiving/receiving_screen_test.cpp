@@ -71,6 +71,22 @@ TEST_F(ReceivingEntryTest, StartingANewReceiptKeepsTheLinesAlreadyEntered) {
     EXPECT_EQ(table_rows().size(), 2u);
 }
 
+TEST_F(ReceivingEntryTest, InsertOnTheListStartsANewReceiptAndOnTheReceiptKeepsIt) {
+    open_receiving();
+    const ui::Event event;
+    EXPECT_EQ(screen().on_key(ScreenKey{"insert", "Insert", event}), ui::Flow::Break);
+    loop::settle();
+    EXPECT_EQ(recv().recv_tab, "Yeni qəbul");
+    ASSERT_NE(screen().recv_search(), nullptr);
+    type_and_enter("4760001000011");
+    EXPECT_EQ(screen().on_key(ScreenKey{"insert", "Insert", event}), ui::Flow::Break);
+    loop::settle();
+    EXPECT_EQ(recv().recv_tab, "Yeni qəbul");
+    EXPECT_EQ(table_rows().size(), 1u);
+    // Escape outside an edit is not the screen's.
+    EXPECT_EQ(screen().on_key(ScreenKey{"escape", "Escape", event}), std::nullopt);
+}
+
 TEST_F(ReceivingEntryTest, TheTabSwitchRebuildsTheScreenOnTheChosenTab) {
     open_receiving();
     auto switches = varokan::testing::widgets_under<ui::SegmentedButton>(screen().page());
