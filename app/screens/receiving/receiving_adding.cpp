@@ -47,12 +47,6 @@ bool looks_like_code(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
 
 // ----- The two tab bodies -----
@@ -226,7 +220,8 @@ Record ReceivingScreen::find_by_name(const std::string& text, int& matches) cons
     if (!list) return nullptr;
     const ProductFoldList folds = store->product_folds();
     const bool folded = folds && folds->fit(*list);
-    const NameQuery query(sfold(text));
+    // The sale screen's name search: the lower-case text in the name, or its search key.
+    const NameQuery query(pylower(text));
     const Record* found = nullptr;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Record& p = (*list)[i];
@@ -239,7 +234,7 @@ Record ReceivingScreen::find_by_name(const std::string& text, int& matches) cons
 
 void ReceivingScreen::_recv_add_from_search() {
     if (!recv_search_) return;
-    const std::string text = trimmed(recv_search_->get());
+    const std::string text = trim(recv_search_->get());
     StoreInterface* store = ctx_.shop_store();
     if (text.empty() || !store) return;
     // A barcode, a weight barcode or a box code: only the product is taken, not the weight.

@@ -42,6 +42,13 @@ TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
     type_and_enter("  ÇÖRƏK ");
     type_and_enter("atena");
     ASSERT_EQ(table_rows().size(), 2u);
+    // Another spelling of a name finds it through its search key.
+    const Record drink = product("İçki Limonad", "4760001000042", 0.8, 1.2);
+    type_and_enter("ickI");
+    ASSERT_EQ(table_rows().size(), 3u);
+    EXPECT_EQ(table_rows()[2][1], "İçki Limonad");
+    recv().recv_lines.pop_back();
+    screen()._recv_redraw();
     EXPECT_EQ(table_rows()[0][1], "Süd Atena 1L");
     EXPECT_EQ(table_rows()[0][2], "2");
     EXPECT_EQ(table_rows()[1][1], "Çörək Bakı");
@@ -51,7 +58,7 @@ TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
         const char* told;
     };
     const Case cases[] = {
-        {"k", "2 mal uyğun gəlir — adı dəqiqləşdirin"},
+        {"k", "3 mal uyğun gəlir — adı dəqiqləşdirin"},
         {"Kofe", "«Kofe» adlı mal tapılmadı"},
         {"4769999999999", "«4769999999999» barkodu ilə mal yoxdur"},
     };
