@@ -80,9 +80,10 @@ void ReceivingScreen::_recv_new(ui::Widget* body) {
     recv_total_lbl_ = body->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(15, true)}, {"text_color", look._text()}});
     recv_total_lbl_->pack(Record{{"anchor", "e"}, {"pady", Record::array({10, 0})}});
     _recv_redraw();
-    recv_search_->after_idle([this] {
-        if (recv_search_) recv_search_->focus();
-    });
+    ui::Entry* search = recv_search_;
+    search->after_idle(while_alive([this, search] {
+        if (search == recv_search_) search->focus();
+    }));
 }
 
 void ReceivingScreen::_recv_history(ui::Widget* body) {
@@ -186,13 +187,13 @@ void ReceivingScreen::_recv_pick_product(const Record& product) {
 void ReceivingScreen::_recv_focus_qty(const std::string& key) {
     if (!recv_tree_) return;
     ListTable* tree = recv_tree_;
-    // The timer ends with the table: a table rebuilt meanwhile is never touched.
-    tree->after(60, [this, tree, key] {
-        if (tree->call("exists", {key}) != "1") return;
+    // The timer ends with the table; a table of an earlier build is left alone.
+    tree->after(60, while_alive([this, tree, key] {
+        if (tree != recv_tree_ || tree->call("exists", {key}) != "1") return;
         tree->select_only(key);
         tree->focus();
         cursor_key_ = key;
-    });
+    }));
 }
 
 void ReceivingScreen::_recv_add_many(const Records& products) {

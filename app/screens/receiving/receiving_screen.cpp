@@ -44,6 +44,12 @@ void ReceivingScreen::build(ui::Widget* parent) {
     _recv_enter();
 }
 
+std::function<void()> ReceivingScreen::while_alive(std::function<void()> fn) const {
+    return [life = std::weak_ptr<int>(life_), fn = std::move(fn)] {
+        if (!life.expired()) fn();
+    };
+}
+
 void ReceivingScreen::set_tab(const std::string& tab) {
     recv_tab = tab;
     state().recv_tab = tab;
@@ -121,7 +127,7 @@ void ReceivingScreen::build_header(ui::Widget* page) {
         Record{{"values", RECV_TABS()}, {"height", 34}, {"font", font_spec(13, true)}},
         [this](const std::string& tab) {
             // The switch is destroyed by the rebuild: run it after this click ends.
-            page_->after_idle([this, tab] { _switch_recv_tab(tab); });
+            page_->after_idle(while_alive([this, tab] { _switch_recv_tab(tab); }));
         });
     tabs->set(recv_tab);
     tabs->pack(Record{{"side", "right"}});
@@ -142,7 +148,7 @@ void ReceivingScreen::build_header(ui::Widget* page) {
                                      {"font", font_spec(13, true)},
                                      {"fg_color", COLOR_EMERALD},
                                      {"hover_color", COLOR_EMERALD_HOVER}},
-                              [this] { page_->after_idle([this] { _recv_start_new(); }); })
+                              [this] { page_->after_idle(while_alive([this] { _recv_start_new(); })); })
             ->pack(Record{{"side", "left"}, {"padx", 16}});
     }
 }

@@ -9,7 +9,9 @@
 // Window thread only.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,10 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     const std::string& cursor_key() const { return cursor_key_; }
 
   private:
+    // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the
+    // screen object by a moment after another view opened, so it runs only while the
+    // screen still exists.
+    std::function<void()> while_alive(std::function<void()> fn) const;
     void set_tab(const std::string& tab);
     bool receipt_in_progress() const;
     bool _recv_saved_has_lines() const;
@@ -112,6 +118,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     Texts peer_order_;
     std::string _recv_cur_name;
     std::string cursor_key_;  // the row the quantity cursor was put on last
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
 };
 
 }  // namespace varokan::app
