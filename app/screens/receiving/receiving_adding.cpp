@@ -233,6 +233,12 @@ Record ReceivingScreen::find_by_name(const std::string& text, int& matches) cons
     return matches == 1 ? *found : Record();
 }
 
+const Record* ReceivingScreen::find_by_box(const std::string& code) {
+    StoreInterface* store = ctx_.shop_store();
+    const ProductList list = store ? store->products() : nullptr;
+    return list ? box_codes_.of(list).by_box(code) : nullptr;
+}
+
 void ReceivingScreen::_recv_add_from_search() {
     if (!recv_search_) return;
     const std::string text = trim(recv_search_->get());
@@ -240,7 +246,9 @@ void ReceivingScreen::_recv_add_from_search() {
     if (text.empty() || !store) return;
     // A barcode, a weight barcode or a box code: only the product is taken, not the weight.
     const Record resolved = store->resolve_barcode(text);
-    const Record& by_code = resolved.is_array() && !resolved.empty() ? resolved[0] : Record();
+    Record by_code = resolved.is_array() && !resolved.empty() ? resolved[0] : Record();
+    if (!by_code.is_object() || by_code.empty())
+        if (const Record* box = find_by_box(text)) by_code = *box;
     if (by_code.is_object() && !by_code.empty()) {
         recv_search_->erase("0", "end");
         _recv_status("", ctx_.look()._muted());

@@ -19,6 +19,7 @@
 #include "app/screen.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
+#include "store/product_codes.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -100,6 +101,8 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     void _recv_recalc();
     void _recv_status(const std::string& text, const std::string& color);
     Record find_by_name(const std::string& text, int& matches) const;
+    // The product whose box barcode is `code`; null when none.
+    const Record* find_by_box(const std::string& code);
     TableRow row_of(const ReceivingLine& ln, std::size_t index) const;
 
     ui::Widget* area_ = nullptr;
@@ -118,6 +121,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     Texts peer_order_;
     std::string _recv_cur_name;
     std::string cursor_key_;  // the row the quantity cursor was put on last
+    ProductCodesCache box_codes_;  // the box barcodes of the product list, made when first asked
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
 };
 

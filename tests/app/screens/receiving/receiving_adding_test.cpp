@@ -2,6 +2,8 @@
 // suggestion and from a list; a repeated product raises its line instead of adding one.
 #include "tests/app/screens/receiving/receiving_fixture.h"
 
+#include "store/scale_barcodes.h"
+
 namespace varokan::app::receiving_test {
 namespace {
 
@@ -32,6 +34,27 @@ TEST_F(ReceivingAddTest, ScanningTheSameProductThreeTimesGivesOneLineOfThree) {
     EXPECT_EQ(table_rows()[0][2], "4");
     EXPECT_EQ(screen().recv_tree()->selection(), Texts{id_of(milk)});
     EXPECT_EQ(recv()._recv_last_key, id_of(milk));
+}
+
+TEST_F(ReceivingAddTest, AWeightOrBoxBarcodeAddsItsProductByOneUnit) {
+    set_scale_format("22", 5);
+    const std::string cheese_id = store().add_product(Record{{"name", "Pendir Motal"}, {"weighed", 1},
+                                                             {"plu", "00031"}, {"cost", 9.5}, {"price", 14.0}});
+    const std::string water_id = store().add_product(Record{{"name", "Su Sirab 0.5L"}, {"barcode", "4760001000400"},
+                                                            {"box_barcode", "14760001000400"}, {"box_qty", 12},
+                                                            {"cost", 0.3}, {"price", 0.5}});
+    open_receiving();
+    screen()._recv_start_new();
+    loop::settle();
+    // A scale label of 1.250 kg of the cheese, then the water's box code twice.
+    type_and_enter("2200031012505");
+    type_and_enter("14760001000400");
+    type_and_enter("14760001000400");
+    ASSERT_EQ(row_ids(), (Texts{cheese_id, water_id}));
+    // The weight and the box size are not taken: each adds one unit.
+    EXPECT_EQ(table_rows()[0][2], "1");
+    EXPECT_EQ(table_rows()[1][2], "2");
+    EXPECT_EQ(screen().message()->cget("text"), "");
 }
 
 TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
