@@ -4,6 +4,7 @@
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 
@@ -22,7 +23,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"pos", false, make_pos_screen},
         {"history", false, [](AppContext& ctx) { return std::make_unique<HistoryScreen>(ctx); }},
         {"shifts", false, [](AppContext& ctx) { return std::make_unique<ShiftsScreen>(ctx); }},
-        {"receiving", false, {}},
+        {"receiving", false,
+         [](AppContext& ctx) { return std::make_unique<ReceivingScreen>(ctx); }},
         {"suppliers", false, {}},
         {"expenses", false, {}},
         {"safe", false, {}},

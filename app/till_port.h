@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/receiving/receiving_lines.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -29,6 +30,7 @@ struct StockState {
     std::string whm_dir = "out";
     std::string recv_loc_last = "Anbar";
     std::string sd_loc_last = "Mağaza";
+    ReceivingState recv;  // the receipt being entered and the receiving screen's choices
 };
 
 class TillPort {

@@ -1,0 +1,128 @@
+// The goods receiving screen ("Mal qəbulu"): its two tabs, "Yeni qəbul" where the receipt
+// being entered is built line by line and "Qaimələr" for the recorded receipts; the tab it
+// opens on, starting a new receipt, the store a receipt goes to (this one or another shop
+// of the network, for administrators) with its warning line, the green banner over the
+// screen, and adding products to the open receipt by scan, by name or from a list. The
+// receipt and the choices live in the window's stock state, so they outlive rebuilds of
+// the screen and leaving it; the widgets are made anew on each build.
+//
+// Window thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/list_tables/table_kit.h"
+#include "app/screen.h"
+#include "app/screens/receiving/receiving_keys.h"
+#include "app/screens/receiving/receiving_lines.h"
+#include "store/product_codes.h"
+#include "store/record.h"
+
+namespace varokan::ui {
+class Entry;
+class Label;
+class OptionMenu;
+class Widget;
+}  // namespace varokan::ui
+
+namespace varokan::app {
+
+class ListTable;
+
+class ReceivingScreen : public Screen, public ReceivingKeys {
+  public:
+    explicit ReceivingScreen(AppContext& ctx);
+
+    void build(ui::Widget* parent) override;
+    KeyAnswer on_key(const ScreenKey& key) override { return _receiving_key(key); }
+
+    // Coming to the screen: the receipt in progress opens on "Yeni qəbul", else the list.
+    void _recv_enter();
+    // Builds the whole screen for `recv_tab` into the page area.
+    void show_receiving();
+    // "Yeni qəbul" (lines already entered stay) and a switch of tab; both rebuild.
+    void _recv_start_new() override;
+    void _switch_recv_tab(const std::string& tab);
+
+    // The target-store menu's choice, the other store chosen (null for this store, and
+    // always on the list tab) and the warning line beside the menu.
+    void set_target(const std::string& v);
+    Record _recv_target_peer() const;
+    void _recv_target_hint();
+
+    // The green notice over the content area for `ms` milliseconds; one at a time, a
+    // click removes it. Never reports an error.
+    void _recv_banner(const std::string& text, int ms = 8000);
+
+    // Adding products to the open receipt: one product (a repeated one raises its line),
+    // a chosen suggestion (the search box emptied, the cursor to the quantity), several
+    // products from a list (those already on the receipt are skipped), one for a blank row.
+    void _recv_add_product(const Record& product);
+    void _recv_pick_product(const Record& product);
+    void _recv_focus_qty(const std::string& key);
+    void _recv_add_many(const Records& products);
+    void _recv_add_many_blank(const Record& product);
+    // Enter in the search box: the typed barcode, weight code or single name match joins
+    // the receipt; anything else is told on the message line.
+    void _recv_add_from_search();
+
+    // The receipt table again from the lines, the focus on `focus_pid` when given; one
+    // row again in place.
+    void _recv_redraw(const std::string& focus_pid = "");
+    void _recv_update_row(const ReceivingLine& ln, bool focus = false);
+
+    // What a test reads: the state, the widgets of the build shown now (null when absent).
+    ReceivingState& state() const;
+    ui::Widget* page() const { return page_; }
+    ui::Entry* recv_search() const { return recv_search_; }
+    ListTable* recv_tree() const { return recv_tree_; }
+    ui::OptionMenu* target_menu() const { return target_menu_; }
+    ui::Label* hint() const;
+    ui::Label* banner() const;
+    ui::Label* message() const { return recv_msg_; }
+    const std::string& cursor_key() const { return cursor_key_; }
+
+  private:
+    // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the
+    // screen object by a moment after another view opened, so it runs only while the
+    // screen still exists.
+    std::function<void()> while_alive(std::function<void()> fn) const;
+    void set_tab(const std::string& tab);
+    bool receipt_in_progress() const;
+    bool _recv_saved_has_lines() const;
+    void build_header(ui::Widget* page);
+    void build_target_menu(ui::Widget* bar);
+    void _recv_new(ui::Widget* body);
+    void _recv_history(ui::Widget* body);
+    void _recv_recalc();
+    void _recv_status(const std::string& text, const std::string& color);
+    Record find_by_name(const std::string& text, int& matches) const;
+    // The product whose box barcode is `code`; null when none.
+    const Record* find_by_box(const std::string& code);
+    TableRow row_of(const ReceivingLine& ln, std::size_t index) const;
+
+    ui::Widget* area_ = nullptr;
+    ui::Widget* page_ = nullptr;
+    ui::Entry* recv_search_ = nullptr;
+    ListTable* recv_tree_ = nullptr;
+    ui::Label* recv_total_lbl_ = nullptr;
+    ui::Label* recv_msg_ = nullptr;
+    ui::OptionMenu* target_menu_ = nullptr;
+    ui::Widget* hint_row_ = nullptr;    // the row under the header that holds the warning line
+    ui::Label* hint_ = nullptr;         // may be gone already: checked by path
+    std::string hint_path_;
+    ui::Label* banner_ = nullptr;       // may be gone already: checked by path
+    std::string banner_path_;
+    std::map<std::string, Record> _recv_peers;  // other stores by name, in the menu now
+    Texts peer_order_;
+    std::string _recv_cur_name;
+    std::string cursor_key_;  // the row the quantity cursor was put on last
+    ProductCodesCache box_codes_;  // the box barcodes of the product list, made when first asked
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
+};
+
+}  // namespace varokan::app

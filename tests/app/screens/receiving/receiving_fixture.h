@@ -1,0 +1,142 @@
+// The window of the receiving screen tests: the retail main window with its own store in a
+// temporary data folder, an administrator signed in (the store acting for them), the fake
+// dialogs and network services, and a few products to receive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/fixed_tables/tables.h"
+#include "app/list_tables/table_tree.h"
+#include "app/main_window.h"
+#include "app/screens/receiving/receiving_screen.h"
+#include "app/till_port.h"
+#include "net/network_config.h"
+#include "store/data_store.h"
+#include "store/store_interface.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_net.h"
+#include "tests/app/widget_walk.h"
+#include "tests/app/window_fixture.h"
+#include "ui/button.h"
+#include "ui/entry.h"
+#include "ui/label.h"
+#include "ui/segmented_button.h"
+
+namespace varokan::app::receiving_test {
+
+class ReceivingWindow : public MainWindow {
+  public:
+    explicit ReceivingWindow(const std::string& mode) : MainWindow(mode) {}
+    std::vector<std::string> _allowed_views() const override { return allowed; }
+    Texts allowed;
+};
+
+class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
+  protected:
+    ReceivingTest() : ShellFixture("1366x768") {}
+    void SetUp() override {
+        ShellFixture::SetUp();
+        varokan::testing::install_fake_dialogs(*window);
+        varokan::testing::install_fake_net(*window);
+        open_own_store();
+        window->settings = Record{{"business_name", "Bərəkət Market"}};
+        store().set_meta("business_name", "Bərəkət Market");
+        sign_in("admin1", "Admin", "Administrator");
+        window->_build_layout();
+        loop::settle();
+        milk = product("Süd Atena 1L", "4760001000011", 1.2345, 1.9);
+        bread = product("Çörək Bakı", "4760001000028", 0.45, 0.7);
+        sugar = product("Şəkər 1 kq", "4760001000035", 1.6, 2.2);
+    }
+    void sign_in(const std::string& username, const std::string& role, const std::string& full_name) {
+        window->current_user = Record{{"username", username}, {"role", role}, {"role_name", role},
+                                      {"full_name", full_name}};
+        window->allowed = role_default_views(ROLE_VIEWS(), role);
+        db().set_actor(username, full_name);
+    }
+    // A product in the catalogue; its record as the store lists it.
+    Record product(const std::string& name, const std::string& barcode, double cost, double price) {
+        const std::string id = store().add_product(
+            Record{{"name", name}, {"barcode", barcode}, {"cost", cost}, {"price", price}, {"stock", 0}});
+        const ProductList list = store().products();
+        for (const Record& p : *list)
+            if (text_of(p["id"]) == id) return p;
+        ADD_FAILURE() << "no product " << name;
+        return nullptr;
+    }
+    void open_receiving() {
+        window->_navigate("receiving");
+        loop::settle();
+    }
+    ReceivingScreen& screen() { return dynamic_cast<ReceivingScreen&>(*window->current_screen()); }
+    ReceivingState& recv() { return window->till().stock_state().recv; }
+    StoreInterface& store() { return *window->store; }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+
+    // Types `text` into the receipt's search box and presses Enter there, as a scanner or
+    // a hand does.
+    void type_and_enter(const std::string& text) {
+        ui::Entry* search = screen().recv_search();
+        ASSERT_NE(search, nullptr);
+        search->focus_force();
+        search->erase("0", "end");
+        search->insert("0", text);
+        ui::Tk::get().call({"event", "generate", search->entry_path(), "<Return>"});
+        loop::settle();
+    }
+    // The receipt table's rows: their cells, in display order.
+    std::vector<Texts> table_rows() {
+        std::vector<Texts> out;
+        ListTable* t = screen().recv_tree();
+        if (!t) return out;
+        for (const std::string& iid : t->items()) out.push_back(t->values(iid));
+        return out;
+    }
+    Texts row_ids() {
+        ListTable* t = screen().recv_tree();
+        return t ? t->items() : Texts{};
+    }
+    // Every text shown on the page: labels and buttons, in building order.
+    Texts texts() {
+        Texts out;
+        if (!screen().page()) return out;
+        for (ui::Widget* w : varokan::testing::widgets_under<ui::Widget>(screen().page())) {
+            if (!dynamic_cast<ui::Label*>(w) && !dynamic_cast<ui::Button*>(w)) continue;
+            out.push_back(w->cget("text").get<std::string>());
+        }
+        return out;
+    }
+    bool shows(const std::string& text) {
+        for (const std::string& t : texts())
+            if (t == text) return true;
+        return false;
+    }
+    ui::Button* button(const std::string& text) {
+        if (!screen().page()) return nullptr;
+        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(screen().page()))
+            if (b->cget("text") == text) return b;
+        return nullptr;
+    }
+    void press(const std::string& text) {
+        ui::Button* b = button(text);
+        ASSERT_NE(b, nullptr) << text;
+        b->invoke();
+        loop::settle();
+    }
+    // This computer made a client till of a shop network with the shops `names`.
+    void network_of(const Texts& names) {
+        Record stores = Record::array();
+        int n = 1;
+        for (const std::string& name : names)
+            stores.push_back(Record{{"name", name}, {"host", "10.0.0." + std::to_string(n++)},
+                                    {"port", 8765}, {"token", "t"}});
+        net::save_config(Record{{"role", "client"}, {"stores", stores}});
+    }
+
+    Record milk, bread, sugar;
+};
+
+}  // namespace varokan::app::receiving_test
