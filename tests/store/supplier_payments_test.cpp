@@ -72,9 +72,9 @@ TEST_F(SupplierPayments, RefusedPaymentsWriteNothing) {
 
 TEST_F(SupplierPayments, PaymentIsStoredRoundedWithItsNoteTrimmed) {
     const std::string id = text_of(
-        store->add_supplier_payment("alfa", "12.345", "Köçürmə", "  bank  ", "", "", "r1"));
+        store->add_supplier_payment("alfa", "2.675", "Köçürmə", "  bank  ", "", "", "r1"));
     const Record row = payment(id);
-    EXPECT_EQ(row["amount"], 12.35);
+    EXPECT_EQ(row["amount"], 2.68);  // rounded as money, not as the binary value 2.67499...
     EXPECT_EQ(row["method"], "Köçürmə");
     EXPECT_EQ(row["note"], "bank");
     EXPECT_EQ(row["receipt_id"], "r1");
