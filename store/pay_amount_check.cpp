@@ -8,7 +8,8 @@
 namespace varokan {
 
 Record check_pay_amount(const Record& amount, const Record& zero_ok) {
-    const bool empty = amount.is_null() || (amount.is_string() && amount.get<std::string>().empty());
+    const bool empty =
+        amount.is_null() || (amount.is_string() && amount.get<std::string>().empty());
     const double read = empty ? 0.0 : number_of(amount, NAN);
     if (!std::isfinite(read)) return "Məbləğ düzgün deyil";
     const double v = money(read);

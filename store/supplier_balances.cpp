@@ -75,12 +75,11 @@ SumsById supplier_sums(Database& db, const Period& period) {
         sums[text_of(row["supplier_id"])].paid += number_of(row["amount"]);
     params.clear();
     const std::string returns_in = period.condition(params);
-    for (const Record& row :
-         db.query("SELECT supplier_id, SUM(total) AS total FROM stock_docs "
-                  "WHERE kind = 'supplier_return' AND status = 'completed' AND "
-                  "supplier_id IS NOT NULL" +
-                      returns_in + " GROUP BY supplier_id",
-                  params))
+    for (const Record& row : db.query("SELECT supplier_id, SUM(total) AS total FROM stock_docs "
+                                      "WHERE kind = 'supplier_return' AND status = 'completed' AND "
+                                      "supplier_id IS NOT NULL" +
+                                          returns_in + " GROUP BY supplier_id",
+                                      params))
         sums[text_of(row["supplier_id"])].returned += number_of(row["total"]);
     return sums;
 }
@@ -166,16 +165,15 @@ Records DataStore::supplier_ledger(const Record& sid) {
              "SELECT * FROM receipts WHERE supplier_id = ? ORDER BY created_at, rowid", {id}))
         entries.push_back(document_entry(r, "Mal qəbulu", "invoice_no", number_of(r["total"]),
                                          number_of(r["paid"]), "receipt"));
-    for (const Record& d : conn().query(
-             "SELECT * FROM stock_docs WHERE supplier_id = ? AND kind = 'supplier_return' "
-             "ORDER BY created_at, rowid",
-             {id}))
-        entries.push_back(document_entry(d, "Firmaya qaytarma", "doc_no", 0.0,
-                                         number_of(d["total"]), "stockdoc"));
-    for (const Record& p :
-         conn().query("SELECT * FROM supplier_payments WHERE supplier_id = ? "
+    for (const Record& d :
+         conn().query("SELECT * FROM stock_docs WHERE supplier_id = ? AND kind = 'supplier_return' "
                       "ORDER BY created_at, rowid",
                       {id}))
+        entries.push_back(document_entry(d, "Firmaya qaytarma", "doc_no", 0.0,
+                                         number_of(d["total"]), "stockdoc"));
+    for (const Record& p : conn().query("SELECT * FROM supplier_payments WHERE supplier_id = ? "
+                                        "ORDER BY created_at, rowid",
+                                        {id}))
         entries.push_back(Record{{"date", p["created_at"]},
                                  {"kind", "Ödəniş"},
                                  {"no", p["method"]},

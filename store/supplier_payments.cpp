@@ -63,10 +63,9 @@ std::string safe_move_note(const Record& supplier, const std::string& note) {
 // A payment out of a shift's drawer is made by that shift's cashier or an administrator.
 // From the safe it is cash and belongs to no shift, whatever was passed.
 Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
-                                       const Record& method, const Record& note,
-                                       const Record& user, const Record& username,
-                                       const Record& receipt_id, const Record& shift_id,
-                                       bool from_safe) {
+                                       const Record& method, const Record& note, const Record& user,
+                                       const Record& username, const Record& receipt_id,
+                                       const Record& shift_id, bool from_safe) {
     const double amt = money_amount(amount);
     if (amt <= 0) throw ValidationError("Ödəniş məbləği 0-dan böyük olmalıdır");
     check_amount(amt);
@@ -102,8 +101,8 @@ Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
     return id;
 }
 
-Records DataStore::list_supplier_payments(const Record& sid, const Record& start,
-                                          const Record& end, const Record& limit) {
+Records DataStore::list_supplier_payments(const Record& sid, const Record& start, const Record& end,
+                                          const Record& limit) {
     std::string where;
     Params params;
     auto add_condition = [&](const char* condition, const Record& value) {
@@ -135,12 +134,12 @@ Record DataStore::set_receipt_paid(const Record& rid, const Record& amount) {
     if (receipt.is_null()) return "Qaimə tapılmadı";
     const bool empty = amount.is_null() || amount == "";
     const double paid = empty ? 0.0 : money_amount(amount);
-    conn().transaction(
-        [&] { conn().run("UPDATE receipts SET paid = ? WHERE id = ?", {paid, receipt["id"]}); });
-    audit("Qaimə ödənişi düzəldildi", text_of(receipt["supplier"]) + " qaimə № " +
-                                          text_of(receipt["invoice_no"]) + ": " +
-                                          grouped(number_of(receipt["paid"])) + " → " +
-                                          grouped(paid) + " ₼");
+    conn().transaction([&] {
+        conn().run("UPDATE receipts SET paid = ? WHERE id = ?", {paid, receipt["id"]});
+    });
+    audit("Qaimə ödənişi düzəldildi",
+          text_of(receipt["supplier"]) + " qaimə № " + text_of(receipt["invoice_no"]) + ": " +
+              grouped(number_of(receipt["paid"])) + " → " + grouped(paid) + " ₼");
     return nullptr;
 }
 

@@ -48,8 +48,7 @@ Record DataStore::add_supplier(const Record& name, const Record& phone, const Re
 // A rename also rewrites the supplier's name on all its goods receipts, cancelled ones too,
 // so that they show the current name.
 Record DataStore::update_supplier(const Record& sid, const Record& name, const Record& phone,
-                                  const Record& address, const Record& note,
-                                  const Record& active) {
+                                  const Record& address, const Record& note, const Record& active) {
     const std::string wanted = trimmed(name);
     if (char_count(wanted) < NAME_MIN_CHARS) return NAME_TOO_SHORT;
     const std::string id = text_of(sid);
@@ -80,10 +79,10 @@ Record DataStore::_supplier_id_by_name(const Record& name) {
 
 // Each name placed by the newest receipt that carries it.
 Record DataStore::supplier_names(const Record& limit) {
-    return Record(conn().column(
-        "SELECT supplier FROM receipts WHERE supplier IS NOT NULL AND supplier <> '' "
-        "GROUP BY supplier ORDER BY MAX(created_at) DESC LIMIT ?",
-        {row_limit(limit)}));
+    return Record(
+        conn().column("SELECT supplier FROM receipts WHERE supplier IS NOT NULL AND supplier <> '' "
+                      "GROUP BY supplier ORDER BY MAX(created_at) DESC LIMIT ?",
+                      {row_limit(limit)}));
 }
 
 }  // namespace varokan

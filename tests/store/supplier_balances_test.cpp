@@ -77,9 +77,9 @@ TEST_F(SupplierMonth, LedgerRunsTheBalanceOverEveryDocumentOldestFirst) {
 }
 
 TEST_F(SupplierMonth, AnEditedReceiptCountsOnceAndBothCopiesAreListed) {
-    insert_receipt(*store, "r3-old", "2024-05-25T10:00:00", "alfa", 70, 0,
-                   {{"status", "cancelled"}, {"cancelled_by", "Admin (düzəliş)"},
-                    {"invoice_no", "7"}});
+    insert_receipt(
+        *store, "r3-old", "2024-05-25T10:00:00", "alfa", 70, 0,
+        {{"status", "cancelled"}, {"cancelled_by", "Admin (düzəliş)"}, {"invoice_no", "7"}});
     insert_receipt(*store, "r3", "2024-05-25T10:00:00", "alfa", 60, 0, {{"invoice_no", "7"}});
     EXPECT_EQ(store->supplier_balance("alfa")["debt"], 140.0);
     const Records ledger = store->supplier_ledger("alfa");
@@ -142,7 +142,8 @@ TEST_F(SupplierFigures, EdgeCasesOfTheDebt) {
         {"opening debt only", {{"receipt", 500, 0}}, balance(500, 0, 0, 500)},
         {"paid more than owed", {{"receipt", 100, 120}}, balance(100, 0, 120, -20)},
         {"tenths add up", {{"receipt", 0.1, 0}, {"receipt", 0.2, 0}}, balance(0.3, 0, 0, 0.3)},
-        {"payments of cents", {{"receipt", 1, 0}, {"payment", 0.1, 0}, {"payment", 0.2, 0}},
+        {"payments of cents",
+         {{"receipt", 1, 0}, {"payment", 0.1, 0}, {"payment", 0.2, 0}},
          balance(1, 0, 0.3, 0.7)},
         {"nothing", {}, balance(0, 0, 0, 0)},
     };

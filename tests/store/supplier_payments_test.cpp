@@ -17,7 +17,8 @@ using namespace varokan::testing;
 namespace {
 
 const char* const TOO_BIG =
-    "Məbləğ çox böyükdür (10,000,000.01 ₼) — yəqin ki, barkod səhvən ödəniş xanasına oxunub. "
+    "Məbləğ çox böyükdür (10,000,000.01 ₼) — yəqin ki, barkod səhvən ödəniş xanasına "
+    "oxunub. "
     "Məbləği yoxlayın.";
 
 class SupplierPayments : public StoreTest {
@@ -71,8 +72,8 @@ TEST_F(SupplierPayments, RefusedPaymentsWriteNothing) {
 }
 
 TEST_F(SupplierPayments, PaymentIsStoredRoundedWithItsNoteTrimmed) {
-    const std::string id = text_of(
-        store->add_supplier_payment("alfa", "2.675", "Köçürmə", "  bank  ", "", "", "r1"));
+    const std::string id =
+        text_of(store->add_supplier_payment("alfa", "2.675", "Köçürmə", "  bank  ", "", "", "r1"));
     const Record row = payment(id);
     EXPECT_EQ(row["amount"], 2.68);  // rounded as money, not as the binary value 2.67499...
     EXPECT_EQ(row["method"], "Köçürmə");
@@ -102,8 +103,8 @@ TEST_F(SupplierPayments, FromTheSafeItIsCashOfNoShiftWithItsSafeMove) {
     EXPECT_EQ(safe_balance_now(*store), 0.0);
 
     fill_safe(10);
-    const Record blank = store->add_supplier_payment("alfa", 5, "Nəğd", "   ", "", "", nullptr,
-                                                     nullptr, true);
+    const Record blank =
+        store->add_supplier_payment("alfa", 5, "Nəğd", "   ", "", "", nullptr, nullptr, true);
     EXPECT_EQ(store->conn().scalar("SELECT note FROM safe_moves WHERE ref = ?", {blank}),
               "Firmaya ödəniş: Alfa");
 }
@@ -158,9 +159,9 @@ TEST_F(SupplierPayments, ListIsNewestFirstWithinSupplierAndPeriodEndExcluded) {
         return out;
     };
     EXPECT_EQ(ids(store->list_supplier_payments()), "p2 p3 p1 p4 ");
-    EXPECT_EQ(ids(store->list_supplier_payments("alfa", "2024-05-01T00:00:00",
-                                                "2024-05-02T00:00:00")),
-              "p1 ");
+    EXPECT_EQ(
+        ids(store->list_supplier_payments("alfa", "2024-05-01T00:00:00", "2024-05-02T00:00:00")),
+        "p1 ");
     EXPECT_EQ(ids(store->list_supplier_payments(nullptr, nullptr, nullptr, 2)), "p2 p3 ");
     const Record first = store->list_supplier_payments("beta")[0];
     EXPECT_EQ(first["supplier"], "Beta");
@@ -168,8 +169,7 @@ TEST_F(SupplierPayments, ListIsNewestFirstWithinSupplierAndPeriodEndExcluded) {
 }
 
 TEST_F(SupplierPayments, ReceiptPaidAmountIsCorrectedAndAudited) {
-    insert_receipt(*store, "r1", "2024-05-02T10:00:00", "alfa", 2000, 1250,
-                   {{"invoice_no", "12"}});
+    insert_receipt(*store, "r1", "2024-05-02T10:00:00", "alfa", 2000, 1250, {{"invoice_no", "12"}});
     insert_receipt(*store, "r2", "2024-05-03T10:00:00", "alfa", 10, 5, {{"status", "cancelled"}});
     EXPECT_EQ(store->set_receipt_paid("r2", 1), "Qaimə tapılmadı");
     EXPECT_EQ(store->set_receipt_paid("nope", 1), "Qaimə tapılmadı");
@@ -184,7 +184,8 @@ TEST_F(SupplierPayments, ReceiptPaidAmountIsCorrectedAndAudited) {
     EXPECT_TRUE(store->set_receipt_paid("r1", "1000.005").is_null());
     EXPECT_EQ(store->conn().scalar("SELECT paid FROM receipts WHERE id = 'r1'"), 1000.01);
     EXPECT_EQ(audit_details("Qaimə ödənişi düzəldildi"),
-              (Texts{"Alfa qaimə № 12: 1,250.00 → 0.00 ₼", "Alfa qaimə № 12: 0.00 → 1,000.01 ₼"}));
+              (Texts{"Alfa qaimə № 12: 1,250.00 → 0.00 ₼",
+                     "Alfa qaimə № 12: 0.00 → 1,000.01 ₼"}));
 }
 
 TEST_F(SupplierPayments, CorrectingAReceiptsPaidAmountNeedsTheRightToCorrectReceipts) {
@@ -205,8 +206,7 @@ TEST_F(SupplierPayments, OpeningDebtsAreReceiptsWithoutGoods) {
     EXPECT_TRUE(store->add_supplier_opening_debt("alfa", -30.004, "", "", "  ").is_null());
     EXPECT_TRUE(
         store->add_supplier_opening_debt("alfa", 7, "", "", "Qaimə üzrə əvvəlki borc").is_null());
-    const Records rows =
-        store->conn().query("SELECT * FROM receipts ORDER BY rowid");
+    const Records rows = store->conn().query("SELECT * FROM receipts ORDER BY rowid");
     ASSERT_EQ(rows.size(), 3u);
     for (const Record& r : rows) {
         EXPECT_EQ(r["invoice_no"], "İLKİN-BORC");

@@ -133,7 +133,8 @@ TEST_F(Suppliers, RecentNamesComeFromReceiptsNewestFirstAtMostTheLimit) {
                        nullptr, 1, 0, {{"supplier", "Firma " + std::to_string(i)}});
     }
     // A name used again later is placed by its newest receipt; empty and null texts are none.
-    insert_receipt(*store, "again", "2024-06-01T10:00:00", nullptr, 1, 0, {{"supplier", "Firma 0"}});
+    insert_receipt(*store, "again", "2024-06-01T10:00:00", nullptr, 1, 0,
+                   {{"supplier", "Firma 0"}});
     insert_receipt(*store, "blank", "2024-06-02T10:00:00", nullptr, 1, 0, {{"supplier", ""}});
     insert_receipt(*store, "none", "2024-06-03T10:00:00", nullptr, 1, 0, {{"supplier", nullptr}});
     const Record names = store->supplier_names();
