@@ -94,6 +94,10 @@ class DataStore : public StoreInterface {
     // shifts and cash
     // The shifts as `list_shifts(limit=100000)` gives them, read anew (not a LAN operation).
     Records shifts();
+    // suppliers
+    // The id of the supplier of that name (the same name after lower-casing, active or not),
+    // made with add_supplier when there is none; null when add_supplier refuses the name.
+    Record _supplier_id_by_name(const Record& name);
     // Throws the refusal of writes when the file failed its integrity check; for the writes
     // that do not go through the database (files beside it, copies of it).
     void refuse_if_damaged() const;
@@ -110,6 +114,10 @@ class DataStore : public StoreInterface {
     // The name a refund or return records as who did it: the actor's full name (else login
     // name) while an actor is set, else `by_user` as the caller gave it.
     std::string acting_name(const Record& by_user) const;
+    // The full name and login a new record keeps as who made it: the actor's while an actor
+    // is set, else `user` and `username` as the caller gave them (the program's own work).
+    std::pair<std::string, std::string> acting_user(const Record& user,
+                                                    const Record& username) const;
 
     // A return code this store accepted for the acting user (check_return_attempt): the
     // next refund or return of that same user goes ahead on it, once, within a few

@@ -10,6 +10,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/note_text.h"
+#include "store/row_limit.h"
 #include "store/service_tables.h"
 #include "store/text_fold.h"
 
@@ -203,13 +204,6 @@ std::optional<std::string> stock_kind_filter(const Record& doc_type) {
     for (const auto& [kind, title] : STOCK_DOC_TITLES)
         if (title == text_of(doc_type)) return kind;
     return std::nullopt;
-}
-
-// The journal's size: a whole number of rows, never below 0.
-int64_t row_limit(const Record& limit) {
-    const double v = number_of(limit, NAN);
-    if (!std::isfinite(v)) throw ValidationError("Sətir sayı rəqəm olmalıdır");
-    return std::max<int64_t>(0, static_cast<int64_t>(v));
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ std::string DataStore::acting_name(const Record& by_user) const {
     return trim(actor_full_name_).empty() ? actor_username_ : actor_full_name_;
 }
 
+std::pair<std::string, std::string> DataStore::acting_user(const Record& user,
+                                                           const Record& username) const {
+    if (trim(actor_username_).empty()) return {text_of(user), text_of(username)};
+    return {actor_full_name_, actor_username_};
+}
+
 void DataStore::grant_return_code() {
     return_grant_user_ = actor_username_;
     return_grant_until_ = now() + std::chrono::minutes(RETURN_GRANT_MINUTES);

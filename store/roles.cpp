@@ -109,6 +109,13 @@ void check_admin_actor(DataStore& store) {
     throw PermissionError("İcazə yoxdur");
 }
 
+bool actor_may(DataStore& store, const std::string& perm) {
+    if (trim(store.actor_username()).empty() || actor_is_admin(store)) return true;
+    for (const Record& key : store.user_perms(store.actor_username()))
+        if (key == perm) return true;
+    return false;
+}
+
 Record DataStore::save_role(const Record& name_, const Record& base_, const Record& views,
                             const Record& old_name_) {
     check_admin_actor(*this);

@@ -23,4 +23,9 @@ extern const std::vector<std::pair<std::string, std::string>> USER_PERMS;
 // work (the first start, an import, a tool) and is not held back.
 void check_admin_actor(DataStore& store);
 
+// Whether the user acting on `store` holds the extra right `perm`: an administrator always
+// does, another user when it was given to them. A store nobody acts on (the program's own
+// work) is not held back either.
+bool actor_may(DataStore& store, const std::string& perm);
+
 }  // namespace varokan

@@ -105,15 +105,13 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
     if (!shift.is_null()) check_shift_hand(*this, text_of(shift["username"]), SAFE_FOR_OTHER);
     // The move is made by whoever acts on the store; the names a caller passes stand only
     // for the program's own work, which has no acting user.
-    const bool acted = !trim(actor_username()).empty();
-    const std::string by_user = acted ? actor_full_name() : text_of(user);
-    const std::string by_username = acted ? actor_username() : text_of(username);
+    const auto who = acting_user(user, username);
     const std::string note = shift.is_null() ? "Növbə"
                                              : "Növbə: " + text_of(shift["full_name"]) + " (" +
                                                    cut_chars(text_of(shift["opened_at"]), 10) + ")";
     Record id;
     conn().transaction([&] {
-        SafeMove move("z_in", amt, note, by_user, by_username);
+        SafeMove move("z_in", amt, note, who.first, who.second);
         move.shift_id = sid;
         move.created_at = when;
         id = SafeBook(conn()).insert(move);

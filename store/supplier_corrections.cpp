@@ -16,6 +16,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/pay_amount_check.h"
 #include "store/service_tables.h"
 
 namespace varokan {
@@ -24,7 +25,6 @@ namespace {
 // ---- goods receipts ----
 
 constexpr double STOCK_MARGIN = 0.000000001;
-constexpr double MAX_PAY = 10000000;
 constexpr size_t SOLD_LINES_SHOWN = 8;
 
 // The receipt row with its lines under `items` in the order they were written, or null.
@@ -148,15 +148,6 @@ double corrected_amount(const Record& amount) {
     return py_round(v, 2);
 }
 
-// The refusal text for a new payment amount, else empty.
-std::string amount_refusal(double amount) {
-    if (amount <= 0) return "Məbləğ 0-dan böyük olmalıdır";
-    if (amount > MAX_PAY)
-        return "Məbləğ çox böyükdür (" + fmt_money(amount) +
-               ") — yəqin ki, barkod səhvən ödəniş xanasına oxunub. Məbləği yoxlayın.";
-    return "";
-}
-
 // The amount taken from the safe for the payment, or null when it was not paid from there.
 Record safe_paid_amount(Database& db, const std::string& pid) {
     return db.scalar(
@@ -241,8 +232,8 @@ Record DataStore::update_payment(const Record& pid, const Record& amount, const 
     const bool new_amount = !amount.is_null();
     const double value = new_amount ? corrected_amount(amount) : number_of(payment["amount"]);
     if (new_amount) {
-        const std::string refusal = amount_refusal(value);
-        if (!refusal.empty()) return refusal;
+        const Record refusal = check_pay_amount(value, false);
+        if (!refusal.is_null()) return refusal;
     }
     const Record from_safe = safe_paid_amount(conn(), id);
     if (!from_safe.is_null() && new_amount && value > number_of(from_safe)) {
