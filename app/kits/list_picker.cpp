@@ -242,7 +242,14 @@ void ListPicker::bind_keys() {
         if (auto me = self.lock(); me && me->alive()) me->tree->focus();
         return Flow::Break;
     });
-    tree->bind("<Double-1>", picking);
+    // A double click on the heading row is two clicks of its mode switch, never a pick.
+    tree->bind("<Double-1>", [self, picking](const Event& e) {
+        auto me = self.lock();
+        if (!me || !me->alive()) return Flow::Break;
+        const std::string region = me->tree->identify("region", e.x, e.y);
+        if (region == "heading" || region == "separator") return Flow::Go;
+        return picking(e);
+    });
     tree->bind("<Return>", picking);
     if (opt_.menu_fn) {
         menu = win->make<ui::TkWidget>(
@@ -260,6 +267,14 @@ void ListPicker::bind_keys() {
     win->protocol_close([self] {
         if (auto me = self.lock()) me->close();
     });
+    // A window ended from outside (its owner closing) lets the picker go too.
+    win->bind(
+        "<Destroy>",
+        [self](const Event& e) {
+            if (auto me = self.lock(); me && e.widget == me->path_) me->self_.reset();
+            return Flow::Go;
+        },
+        true);
 }
 
 void ListPicker::typed() {

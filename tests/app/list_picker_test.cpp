@@ -3,6 +3,7 @@
 // that stays open, the keys, the heading and folders button switch and the row menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -359,14 +360,92 @@ TEST_F(ListPickerTest, FolderControlsFollowTheOptions) {
     EXPECT_TRUE(picker->opened.empty());  // every folder closed after a switch
 }
 
-// A click on the folder column's heading switches between folders and the flat list.
+// A click on the folder column's heading switches between folders and the flat list, and a
+// second click soon after (a double click) switches back without picking the selected row.
 TEST_F(ListPickerTest, HeadingClickSwitchesMode) {
     open(shop(), folders());
-    const std::string cmd = list({picker->tree->path(), "heading", "cat", "-command"})[0];
-    tk({"uplevel", "#0", cmd});
-    settle();
+    loop::wait(50);
+    const std::string table = picker->tree->path();
+    const int x = picker->tree->column_width("name") + picker->tree->column_width("cat") / 2;
+    ASSERT_EQ(picker->tree->identify("region", x, 10), "heading");
+    auto click_heading = [&] {
+        mouse(table, "<ButtonPress-1>", x, 10);
+        mouse(table, "<ButtonRelease-1>", x, 10, 256);
+    };
+    click_heading();
     EXPECT_FALSE(picker->group);
     EXPECT_EQ(top_rows().size(), 6u);
+    click_heading();
+    ASSERT_TRUE(picker->alive());
+    EXPECT_TRUE(picks.empty());
+    EXPECT_TRUE(picker->group);
+    EXPECT_EQ(top_rows().size(), 4u);
+}
+
+// The window is modal a moment after it opens, with the keyboard in the search entry;
+// "Bağla" closes it, and the extra button hands its callback the window, which it may close.
+TEST_F(ListPickerTest, OpensModalAndClosesByButtons) {
+    ListPickerOptions o;
+    ui::Toplevel* given = nullptr;
+    o.extra_btn = std::make_pair(std::string("＋  Yeni mal"), [&](ui::Toplevel* w) {
+        given = w;
+        picker->close();
+    });
+    open(shop(), o);
+    ASSERT_TRUE(run_until([&] { return tk({"grab", "current"}) == picker->win->path(); }));
+    EXPECT_EQ(tk({"focus"}), picker->q->entry_path());
+    EXPECT_EQ(text_of(picker->ok_btn->cget("text")), "✓  Seç");
+    EXPECT_EQ(tk({"pack", "info", picker->close_btn->path()}).find("-side left") != std::string::npos, true);
+    ui::Toplevel* win = picker->win;
+    picker->extra->invoke();
+    EXPECT_EQ(given, win);
+    EXPECT_FALSE(picker->alive());
+    EXPECT_TRUE(picks.empty());
+
+    o.extra_btn.reset();
+    o.no_ok = true;
+    o.ok_text = "Əlavə et";
+    open(shop(), o);
+    EXPECT_EQ(picker->ok_btn, nullptr);
+    EXPECT_NE(tk({"pack", "info", picker->close_btn->path()}).find("-side right"), std::string::npos);
+    picker->close_btn->invoke();
+    EXPECT_FALSE(picker->alive());
+    EXPECT_TRUE(picks.empty());
+}
+
+// The category list is made once: a category that first shows up after a row action is in
+// the table after done() but not in the list.
+TEST_F(ListPickerTest, CategoryListIsMadeOnceWhileRowsFollowDone) {
+    auto goods = std::make_shared<std::vector<Good>>(shop());
+    ListPickerOptions o = folders();
+    o.menu_fn = [&, goods](const Record&) {
+        return std::vector<PickerMenuEntry>{{"Köçür", [goods](std::function<void()> done) {
+                                                 (*goods)[0].category = "yeni";
+                                                 done();
+                                             }}};
+    };
+    o.groups_open = true;
+    picker = ListPicker::_list_picker(
+        *kit, look, "Mallar", picker_columns(),
+        [goods](const std::string&) {
+            PickerRows rows;
+            for (size_t i = 0; i < goods->size(); ++i)
+                rows.push_back({"g" + std::to_string(i), Record::array({(*goods)[i].name}), {},
+                                Record{{"name", (*goods)[i].name},
+                                       {"category", (*goods)[i].category}}});
+            return rows;
+        },
+        [this](const Record& p) { picks.push_back(p); }, o);
+    settle();
+    const auto [x, y] = cell_mid(picker->tree, "g0", "name");
+    mouse(picker->tree->path(), "<Button-3>", x, y);
+    ASSERT_EQ(fake->popups.size(), 1u);
+    tk({fake->popups[0], "invoke", 0});
+    settle();
+    const Texts rows = top_rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "cat::yeni"), rows.end());
+    EXPECT_EQ(picker->cat_menu->cget("values"),
+              Record::array({"Bütün kateqoriyalar", "Digər", "içki", "meyvə", "Çörək"}));
 }
 
 // The row menu opens only on item rows, which it selects first; an action's done() refills
