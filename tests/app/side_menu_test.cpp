@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/colors.h"
+#include "app/shell/menu_texts.h"
 #include "tests/app/menu_fixture.h"
 #include "ui/frame.h"
 

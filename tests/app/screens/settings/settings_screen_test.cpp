@@ -13,6 +13,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 
