@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/monotonic_clock.h"
+#include "store/text_fold.h"
 
 namespace varokan::app {
 
@@ -24,6 +25,12 @@ std::string whole_percent(double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f", value);
     return std::string(buf) + "%";
+}
+
+std::string _vat_pct_label(const PctLabels::MetaRead& get_meta) {
+    const Record v = get_meta("fiscal_vat", "");
+    const std::string rate = trim(v.is_null() ? "" : text_of(v));
+    return (rate.empty() ? "18" : rate) + "%";
 }
 
 std::pair<bool, bool> PctLabels::read_flags() {

@@ -52,6 +52,10 @@ class PctLabels {
     std::optional<Cache> _pct_cache;
 };
 
+// The fiscal register's VAT rate as `fiscal_vat` holds it, trimmed, "18" when it is absent
+// or blank, followed by "%". A failing read reaches the caller.
+std::string _vat_pct_label(const PctLabels::MetaRead& get_meta);
+
 // A percentage written as a whole number (ties to the even neighbour, a negative value
 // keeping its sign when it rounds to zero) followed by "%".
 std::string whole_percent(double value);

@@ -111,5 +111,23 @@ TEST_F(PctLabelsTest, SwitchesAreReadOncePerFiveSecondsAndStore) {
     EXPECT_EQ(reads, 6);
 }
 
+// The VAT label shows the stored rate as it stands, trimmed, and 18 when there is none.
+TEST_F(PctLabelsTest, VatLabelShowsTheStoredRate) {
+    const PctLabels::MetaRead read = [this](const std::string& key, const Record& def) -> Record {
+        const auto it = meta.find(key);
+        return it == meta.end() ? def : Record(it->second);
+    };
+    struct Case {
+        std::optional<std::string> stored;
+        std::string label;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, "18%"}, {"", "18%"}, {"   ", "18%"},
+                                           {"5", "5%"}, {" 8 ", "8%"}, {"yox", "yox%"}}) {
+        meta.clear();
+        if (c.stored) meta["fiscal_vat"] = *c.stored;
+        EXPECT_EQ(_vat_pct_label(read), c.label);
+    }
+}
+
 }  // namespace
 }  // namespace varokan::app
