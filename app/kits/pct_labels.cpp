@@ -4,7 +4,6 @@
 #include <exception>
 #include <vector>
 
-#include "app/monotonic_clock.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
@@ -44,7 +43,7 @@ std::pair<bool, bool> PctLabels::read_flags() {
 }
 
 std::pair<bool, bool> PctLabels::_pct_flags() {
-    const double now = clock_.seconds();
+    const double now = clock_();
     const void* store = store_();
     if (_pct_cache && _pct_cache->store == store && now - _pct_cache->read_at < CACHE_SECONDS)
         return _pct_cache->flags;

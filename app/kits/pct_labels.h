@@ -17,18 +17,18 @@
 
 namespace varokan::app {
 
-class MonotonicClock;
-
 class PctLabels {
   public:
     // The store object the window holds now (compared by identity only).
     using StoreNow = std::function<const void*()>;
     // Reads a settings value of that store, with a default; may throw.
     using MetaRead = std::function<Record(const std::string& key, const Record& default_)>;
+    // Seconds of a clock that never goes back.
+    using Clock = std::function<double()>;
     static constexpr double CACHE_SECONDS = 5.0;
 
-    PctLabels(StoreNow store, MetaRead get_meta, const MonotonicClock& clock)
-        : store_(std::move(store)), get_meta_(std::move(get_meta)), clock_(clock) {}
+    PctLabels(StoreNow store, MetaRead get_meta, Clock clock)
+        : store_(std::move(store)), get_meta_(std::move(get_meta)), clock_(std::move(clock)) {}
 
     // (margin shown, markup shown). A failed read gives (false, true), remembered too.
     std::pair<bool, bool> _pct_flags();
@@ -48,7 +48,7 @@ class PctLabels {
 
     StoreNow store_;
     MetaRead get_meta_;
-    const MonotonicClock& clock_;
+    Clock clock_;
     std::optional<Cache> _pct_cache;
 };
 

@@ -23,7 +23,7 @@ class PctLabelsTest : public ::testing::Test {
                          const auto it = meta.find(key);
                          return it == meta.end() ? def : Record(it->second);
                      },
-                     clock};
+                     [this] { return clock.now; }};
     void both_on() {
         meta["recv_show_margin"] = "1";
         meta["show_markup"] = "1";
