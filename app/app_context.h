@@ -30,6 +30,7 @@ namespace varokan::app {
 class CashDesk;
 class Dialogs;
 class Look;
+class PctLabels;
 struct Edition;
 class TableKit;
 class TillPort;
@@ -87,6 +88,9 @@ class AppContext {
     // ----- The widget kits that keep state for the whole window (popup menus, touch
     // scrolling, period bars and the range calendar) -----
     virtual WindowKits& kits() = 0;
+    // ----- The percentage column of the goods tables (margin, markup), whose switches the
+    // window keeps for a few seconds (app/kits/pct_labels.h) -----
+    virtual PctLabels& pct_labels() = 0;
 
     // ----- This computer's window state (kept in the data folder) -----
     // The state object; callers change it in place and then save it.

@@ -30,6 +30,7 @@
 #include "app/cash_desk/fiscal_jobs.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
+#include "app/kits/pct_labels.h"
 #include "app/kits/window_kits.h"
 #include "app/lifecycle/demo_shop.h"
 #include "app/lifecycle/known_servers.h"
@@ -647,6 +648,7 @@ class MainWindow : public ui::RootWindow,
     // form keys, settings cards and code rows, statistic tiles, period bars) take a parent
     // and the look; a settings page holds its own SettingsPageKit.
     WindowKits& kits() override;
+    PctLabels& pct_labels() override { return pct_labels_; }
     // --- Value and code prompts, asked through the window's dialogs ---
     // One line of text in a small modal window: the text exactly as it stands when the user
     // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
@@ -715,6 +717,11 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
+    PctLabels pct_labels_{[this] { return static_cast<const void*>(shop_store()); },
+                          [this](const std::string& key, const Record& default_) {
+                              return _get_meta(key, default_);
+                          },
+                          [this] { return monotonic_seconds(); }};
     platform::Platform os_ = platform::system_platform();
     std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;

@@ -10,6 +10,7 @@
 
 #include "app/app_context.h"
 #include "app/edition.h"
+#include "app/kits/pct_labels.h"
 #include "app/look/look.h"
 #include "app/till_port.h"
 #include "platform/platform.h"
@@ -32,6 +33,12 @@ class FakeContext final : public app::AppContext, public app::Look {
     Record ui_state = Record::object();
     std::vector<std::string> navigated;
     app::NullTill null_till;
+    double clock_now = 1000;  // the percentage switches' clock
+    app::PctLabels pct{[this] { return static_cast<const void*>(store); },
+                       [this](const std::string& key, const Record& default_) {
+                           return _get_meta(key, default_);
+                       },
+                       [this] { return clock_now; }};
 
     // ----- AppContext -----
     StoreInterface* shop_store() const override { return store; }
@@ -61,6 +68,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     app::CashDesk& desk() override { return fake_desk; }
     const platform::Platform& os() const override { return platform_parts; }
     app::WindowKits& kits() override { throw std::logic_error("no window kits without a window"); }
+    app::PctLabels& pct_labels() override { return pct; }
     Record& _ui_state() override { return ui_state; }
     void _ui_state_save() override {}
     void _navigate(const std::string& view) override { navigated.push_back(view); }

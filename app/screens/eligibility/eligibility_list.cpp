@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/app_context.h"
+#include "app/kits/pct_labels.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/kits/search_menu.h"
 #include "app/kits/text_format.h"
@@ -70,8 +71,8 @@ std::vector<std::string> categories_of(const Records& products) {
 
 // The VAT rate as the fiscal settings hold it, "18" when none is set, and "%".
 std::string vat_pct_label(AppContext& ctx) {
-    const std::string v = trim(text_of(ctx._get_meta("fiscal_vat", "")));
-    return (v.empty() ? "18" : v) + "%";
+    return _vat_pct_label(
+        [&ctx](const std::string& key, const Record& def) { return ctx._get_meta(key, def); });
 }
 
 bool matches_product(const Record& p, const std::string& q, const std::string& cat) {
