@@ -55,6 +55,13 @@ Texts product_ids(const Record& lines) {
     return ids;
 }
 
+// The stock of product `id` after the edit, from its stock without the old receipt.
+double stock_after_edit(double left, const std::string& id, const ReceiptRows& rows) {
+    for (const ReceiptRow& r : rows.rows)
+        if (r.product_id == id) left = round_places(left + r.quantity, 3);
+    return left;
+}
+
 // The line of a product of the old receipt that the edit would leave short, or empty.
 std::string short_line(const GoodsState& product, double after) {
     if (after >= -STOCK_MARGIN) return "";
@@ -62,15 +69,13 @@ std::string short_line(const GoodsState& product, double after) {
 }
 
 // The refusal when the edit would leave a product of the old receipt below zero, else empty.
-std::string sold_goods_error(const std::vector<ReceivedProduct>& old, const GoodsById& without,
+std::string sold_goods_error(const std::vector<ReceivedProduct>& old, const GoodsById& left,
                              const ReceiptRows& rows) {
     Texts lines;
     for (const ReceivedProduct& p : old) {
-        auto found = without.find(p.id);
-        if (found == without.end()) continue;
-        double after = found->second.stock;
-        for (const ReceiptRow& r : rows.rows)
-            if (r.product_id == p.id) after = round_places(after + r.quantity, 3);
+        auto found = left.find(p.id);
+        if (found == left.end()) continue;
+        const double after = stock_after_edit(found->second.stock, p.id, rows);
         const std::string line = short_line(found->second, after);
         if (!line.empty()) lines.push_back(line);
     }
@@ -142,6 +147,31 @@ std::string diff_name(const GoodsById& names, const Record& old_lines, const std
     return "?";
 }
 
+// A product of the edited receipt whose cost a later standing receipt holds: that
+// receipt's first line of it, and the product's cost now.
+struct HeldCost {
+    std::string id;
+    Record next_line;
+    double cost;
+};
+
+// The edit replaces the receipt in its place among the others: a product whose cost a later
+// receipt holds keeps that cost, and the later receipt's cost before it becomes the one the
+// new version left. The new version's lines carry the stock and cost of that place in the
+// history; the product's stock is its stock now with the edit's difference.
+void keep_held_costs(Database& db, const std::vector<HeldCost>& held, const ReceiptRows& rows,
+                     const GoodsById& left) {
+    for (const HeldCost& h : held) {
+        const ReceiptRow* last = nullptr;
+        for (const ReceiptRow& r : rows.rows)
+            if (r.product_id == h.id) last = &r;
+        if (!last) continue;  // taking the goods back has already moved the later line
+        db.run("UPDATE products SET stock = ?, cost = ? WHERE id = ?",
+               {stock_after_edit(left.at(h.id).stock, h.id, rows), h.cost, h.id});
+        db.run("UPDATE receipt_items SET old_cost = ? WHERE id = ?", {last->new_cost, h.next_line});
+    }
+}
+
 }  // namespace
 
 Texts DataStore::receipt_diff(const Record& rid, const Record& items) {
@@ -175,18 +205,27 @@ Record DataStore::edit_receipt(const Record& rid, const Record& items, const Rec
     const std::vector<ReceivedProduct> received = received_products(old);
     Texts ids = product_ids(old["items"]);
     for (const std::string& id : product_ids(items)) ids.push_back(id);
-    // The goods as they would stand without the old receipt.
+    // The goods the new version is applied to: as they stood before the old receipt came.
+    // `left` is the stock now less the old receipt's goods. A product whose cost a later
+    // receipt holds starts from the stock and cost before the old receipt, and keeps its cost.
     GoodsById without = goods_state(conn(), ids);
+    GoodsById left = without;
+    std::vector<HeldCost> held;
     for (const ReceivedProduct& p : received) {
         auto found = without.find(p.id);
         if (found == without.end()) continue;
-        found->second.stock = round_places(found->second.stock - p.quantity, 3);
-        found->second.cost =
-            number_of(cost_without_receipt(conn(), old["id"], p, found->second.cost));
+        GoodsState& rest = left.at(p.id);
+        rest.stock = round_places(rest.stock - p.quantity, 3);
+        const Record next = next_receipt_line(conn(), old, p);
+        const bool keeps = !next.is_null();
+        if (keeps) held.push_back(HeldCost{p.id, next, found->second.cost});
+        found->second.stock =
+            keeps && !p.stock_before.is_null() ? number_of(p.stock_before) : rest.stock;
+        if (!p.cost_before.is_null()) found->second.cost = number_of(p.cost_before);
     }
     const ReceiptRows rows = receipt_rows(items, without);
     if (!allow_negative_stock()) {
-        const std::string short_text = sold_goods_error(received, without, rows);
+        const std::string short_text = sold_goods_error(received, left, rows);
         if (!short_text.empty()) throw ValidationError(short_text);
     }
     const std::string editor = acting_name(user);
@@ -209,6 +248,7 @@ Record DataStore::edit_receipt(const Record& rid, const Record& items, const Rec
                    "WHERE id = ?",
                    {edited_at, (editor.empty() ? login : editor) + " (düzəliş)", old["id"]});
         id = insert_receipt(*this, rows, head);
+        keep_held_costs(conn(), held, rows, left);
         conn().run("UPDATE supplier_payments SET receipt_id = ? WHERE receipt_id = ?",
                    {id, old["id"]});
     });

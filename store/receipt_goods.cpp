@@ -22,17 +22,6 @@ std::string sold_line(const Record& product, double received, bool warehouse) {
     return "";
 }
 
-// Moves the product's cost to `cost`, or, while a later standing receipt holds the cost,
-// makes `cost` that receipt's cost before it instead. An unknown cost changes nothing.
-void hand_cost_on(Database& db, const Record& rid, const ReceivedProduct& p, const Record& cost) {
-    if (cost.is_null()) return;
-    const Record next = next_receipt_line(db, rid, p);
-    if (next.is_null())
-        db.run("UPDATE products SET cost = ? WHERE id = ?", {cost, p.id});
-    else
-        db.run("UPDATE receipt_items SET old_cost = ? WHERE id = ?", {cost, next});
-}
-
 }  // namespace
 
 Record receipt_with_lines(Database& db, const Record& rid) {
@@ -58,6 +47,7 @@ std::vector<ReceivedProduct> received_products(const Record& receipt) {
             it = out.insert(out.end(), ReceivedProduct{});
             it->id = pid;
             it->cost_before = member(line, "old_cost");
+            it->stock_before = member(line, "old_stock");
         }
         it->quantity += number_of(member(line, "quantity"));
         const Record& made = member(line, "new_cost");
@@ -67,12 +57,24 @@ std::vector<ReceivedProduct> received_products(const Record& receipt) {
     return out;
 }
 
-Record next_receipt_line(Database& db, const Record& rid, const ReceivedProduct& p) {
+Record next_receipt_line(Database& db, const Record& receipt, const ReceivedProduct& p) {
+    const Record& at = member(receipt, "created_at");
     return db.scalar(
         "SELECT i.id FROM receipt_items i JOIN receipts r ON r.id = i.receipt_id "
-        "WHERE i.product_id = ? AND i.receipt_id <> ? AND i.id > ? "
-        "AND r.status = 'completed' ORDER BY i.id LIMIT 1",
-        {p.id, text_of(rid), p.last_line});
+        "WHERE i.product_id = ? AND i.receipt_id <> ? AND r.status = 'completed' "
+        "AND (r.created_at > ? OR (r.created_at = ? AND i.id > ?)) "
+        "ORDER BY r.created_at, i.id LIMIT 1",
+        {p.id, text_of(member(receipt, "id")), at, at, p.last_line});
+}
+
+void hand_cost_on(Database& db, const Record& receipt, const ReceivedProduct& p,
+                  const Record& cost) {
+    if (cost.is_null()) return;
+    const Record next = next_receipt_line(db, receipt, p);
+    if (next.is_null())
+        db.run("UPDATE products SET cost = ? WHERE id = ?", {cost, p.id});
+    else
+        db.run("UPDATE receipt_items SET old_cost = ? WHERE id = ?", {cost, next});
 }
 
 std::string receipt_sold_error(Database& db, const Record& receipt) {
@@ -100,7 +102,7 @@ void take_receipt_goods_back(Database& db, const Record& receipt, bool floor_at_
         if (warehouse)
             db.run("UPDATE products SET wh_stock = MAX(0, ROUND(wh_stock - ?, 3)) WHERE id = ?",
                    {p.quantity, p.id});
-        hand_cost_on(db, receipt["id"], p, p.cost_before);
+        hand_cost_on(db, receipt, p, p.cost_before);
     }
 }
 
@@ -111,14 +113,8 @@ void put_receipt_goods_back(Database& db, const Record& receipt) {
         if (warehouse)
             db.run("UPDATE products SET wh_stock = ROUND(wh_stock + ?, 3) WHERE id = ?",
                    {p.quantity, p.id});
-        hand_cost_on(db, receipt["id"], p, p.cost_after);
+        hand_cost_on(db, receipt, p, p.cost_after);
     }
-}
-
-Record cost_without_receipt(Database& db, const Record& rid, const ReceivedProduct& p,
-                            const Record& current) {
-    if (p.cost_before.is_null() || !next_receipt_line(db, rid, p).is_null()) return current;
-    return p.cost_before;
 }
 
 }  // namespace varokan

@@ -32,6 +32,7 @@ struct ReceivedProduct {
     std::string id;
     double quantity = 0;
     Record cost_before;
+    Record stock_before;  // the product's stock before the receipt (its first line's)
     Record cost_after;
     int64_t last_line = 0;
 };
@@ -39,9 +40,10 @@ struct ReceivedProduct {
 // The receipt's products in first-seen order; lines without a product are left out.
 std::vector<ReceivedProduct> received_products(const Record& receipt);
 
-// The first line of a standing receipt written after the receipt's last line of the
-// product, or null when the receipt was the product's last.
-Record next_receipt_line(Database& db, const Record& rid, const ReceivedProduct& p);
+// The first line of the product on a standing receipt that came after `receipt` (a later
+// date, or the same date and a later line), or null when the receipt was the product's
+// last. An edited receipt keeps its date, so it keeps its place among the others.
+Record next_receipt_line(Database& db, const Record& receipt, const ReceivedProduct& p);
 
 // The refusal text when part of the receipt's goods has already left the stock (or, for a
 // warehouse receipt, the warehouse), else empty. At most eight products are named.
@@ -56,9 +58,9 @@ void take_receipt_goods_back(Database& db, const Record& receipt, bool floor_at_
 // warehouse receipt) and gives each product the cost the receipt left.
 void put_receipt_goods_back(Database& db, const Record& receipt);
 
-// The cost of a product with the receipt's goods taken back, its current cost being
-// `current`: the cost before the receipt, unless a later standing receipt holds the cost.
-Record cost_without_receipt(Database& db, const Record& rid, const ReceivedProduct& p,
-                            const Record& current);
+// Moves the product's cost to `cost`, or, while a later standing receipt holds the cost,
+// makes `cost` that receipt's cost before it instead. An unknown cost changes nothing.
+void hand_cost_on(Database& db, const Record& receipt, const ReceivedProduct& p,
+                  const Record& cost);
 
 }  // namespace varokan
