@@ -18,6 +18,9 @@
 namespace varokan {
 namespace {
 
+// Products the product list refreshes in place at once.
+constexpr size_t RECEIPT_REFRESH_ROWS = 200;
+
 // A number the caller gives for a line, or NaN when it is none.
 double line_number(const Record& v) { return number_of(v, NAN); }
 
@@ -244,7 +247,18 @@ Record DataStore::add_receipt(const Record& items, const Record& supplier, const
                              text_of(location)};
     std::string id;
     conn().transaction([&] { id = insert_receipt(*this, rows, head); });
-    reload_products();
+    // Only the received goods changed: refreshing them, a few at a time (the product list
+    // refreshes so many rows in place), gives the list, its version and change history as
+    // a full reload of 50,000 products would, in a fraction of its time.
+    Texts changed;
+    for (const auto& [pid, state] : by_id) {
+        changed.push_back(pid);
+        if (changed.size() == RECEIPT_REFRESH_ROWS) {
+            reload_products_of(changed);
+            changed.clear();
+        }
+    }
+    if (!changed.empty()) reload_products_of(changed);
     return get_receipt(id);
 }
 

@@ -247,4 +247,20 @@ TEST_F(Receiving, ReceiptPaymentsListStandingReceiptsPaidOn) {
     EXPECT_TRUE(store->receipt_payments("yox").empty());
 }
 
+// A receipt of more goods than the product list refreshes at once still leaves every one of
+// them current in the list, with a new version for the tills that follow it.
+TEST_F(Receiving, ProductListSeesEveryReceivedProduct) {
+    Record items = Record::array();
+    for (int i = 0; i < 230; ++i) items.push_back(line(goods("Mal " + std::to_string(i), 1, 1), 2, 3));
+    const int64_t before = store->products_ver();
+    receive(items);
+    EXPECT_GT(store->products_ver(), before);
+    for (const Record& item : items) {
+        const Record* p = store->product_by_id(text_of(item["product_id"]));
+        ASSERT_NE(p, nullptr);
+        EXPECT_DOUBLE_EQ(p->at("stock").get<double>(), 3);
+        EXPECT_DOUBLE_EQ(p->at("cost").get<double>(), 2.3333);
+    }
+}
+
 }  // namespace
