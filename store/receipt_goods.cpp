@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "store/data_store.h"
 #include "store/pricing.h"
 
 namespace varokan {
@@ -20,6 +21,19 @@ std::string sold_line(const Record& product, double received, bool warehouse) {
     if (warehouse && wh + STOCK_MARGIN < received)
         return head + ", anbarda " + num_txt(wh) + " (qalanı mağazaya keçib)";
     return "";
+}
+
+// Adds one receipt line's goods to the product's stock and averages its price into the cost.
+void average_line_in(Database& db, const std::string& pid, const Record& line) {
+    const Record product = db.query_one("SELECT stock, cost FROM products WHERE id = ?", {pid});
+    if (product.is_null()) return;
+    const double quantity = number_of(member(line, "quantity"));
+    const double gift = number_of(member(line, "gift"));
+    const double price = gift != 0 && quantity != 0 ? number_of(member(line, "total")) / quantity
+                                                    : number_of(member(line, "cost"));
+    const double stock = number_of(product["stock"]);
+    db.run("UPDATE products SET stock = ROUND(stock + ?, 3), cost = ? WHERE id = ?",
+           {quantity, DataStore::weighted_cost(stock, product["cost"], quantity, price), pid});
 }
 
 }  // namespace
@@ -109,11 +123,21 @@ void take_receipt_goods_back(Database& db, const Record& receipt, bool floor_at_
 void put_receipt_goods_back(Database& db, const Record& receipt) {
     const bool warehouse = is_warehouse_receipt(receipt);
     for (const ReceivedProduct& p : received_products(receipt)) {
-        db.run("UPDATE products SET stock = ROUND(stock + ?, 3) WHERE id = ?", {p.quantity, p.id});
         if (warehouse)
             db.run("UPDATE products SET wh_stock = ROUND(wh_stock + ?, 3) WHERE id = ?",
                    {p.quantity, p.id});
-        hand_cost_on(db, receipt, p, p.cost_after);
+        const Record next = next_receipt_line(db, receipt, p);
+        if (!next.is_null()) {
+            db.run("UPDATE products SET stock = ROUND(stock + ?, 3) WHERE id = ?",
+                   {p.quantity, p.id});
+            if (!p.cost_after.is_null())
+                db.run("UPDATE receipt_items SET old_cost = ? WHERE id = ?", {p.cost_after, next});
+            continue;
+        }
+        // The receipt is the product's last: its goods average in with the stock and cost
+        // the product has now, which may differ from those the receipt first met.
+        for (const Record& line : member(receipt, "items"))
+            if (text_of(member(line, "product_id")) == p.id) average_line_in(db, p.id, line);
     }
 }
 

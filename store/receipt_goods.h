@@ -55,7 +55,8 @@ std::string receipt_sold_error(Database& db, const Record& receipt);
 void take_receipt_goods_back(Database& db, const Record& receipt, bool floor_at_zero = true);
 
 // Puts a taken-back receipt's goods into stock again (and into the warehouse part for a
-// warehouse receipt) and gives each product the cost the receipt left.
+// warehouse receipt). A product whose cost a later receipt holds keeps it; otherwise the
+// receipt's prices average in again with the product's stock and cost now.
 void put_receipt_goods_back(Database& db, const Record& receipt);
 
 // Moves the product's cost to `cost`, or, while a later standing receipt holds the cost,

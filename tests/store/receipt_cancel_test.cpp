@@ -119,4 +119,31 @@ TEST_F(ReceiptCancel, ReceiptWithoutLinesOnlyChangesStatus) {
     EXPECT_EQ(store->get_receipt("borc")["status"], "completed");
 }
 
+// A month of one product: three receipts, sales, a price correction of the middle receipt,
+// the last one cancelled and restored. Stock and average cost stay those of the history
+// replayed with the corrected price.
+TEST_F(ReceiptCancel, MonthOfReceiptsEditsCancelsAndRestores) {
+    const std::string p = goods("Un", 0, 0);
+    const std::string r1 = receive(Record::array({line(p, 10, 2.0)}));
+    later(86400);
+    sql("UPDATE products SET stock = 6 WHERE id = ?", {p});  // 4 sold
+    store->reload_products();
+    const std::string r2 = receive(Record::array({line(p, 6, 3.0)}));
+    EXPECT_DOUBLE_EQ(cost_of(p), 2.5);
+    later(86400);
+    const std::string r3 = receive(Record::array({line(p, 8, 4.0)}));
+    EXPECT_DOUBLE_EQ(cost_of(p), 3.1);
+    later(86400);
+    store->edit_receipt(r2, Record::array({line(p, 6, 3.5)}));
+    EXPECT_DOUBLE_EQ(stock_of(p), 20);
+    EXPECT_DOUBLE_EQ(cost_of(p), 3.1);  // the later receipt's average is not undone
+    ASSERT_TRUE(store->cancel_receipt(r3, "").is_null());
+    EXPECT_DOUBLE_EQ(stock_of(p), 12);
+    EXPECT_DOUBLE_EQ(cost_of(p), 2.75);  // 10 at 2.00, 4 sold, 6 at 3.50
+    ASSERT_TRUE(store->restore_receipt(r3, "").is_null());
+    EXPECT_DOUBLE_EQ(stock_of(p), 20);
+    EXPECT_DOUBLE_EQ(cost_of(p), 3.25);  // and 8 at 4.00 on top
+    EXPECT_EQ(store->get_receipt(r1)["status"], "completed");
+}
+
 }  // namespace
