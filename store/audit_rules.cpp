@@ -162,6 +162,48 @@ Details receipt_gone(DataStore&, const Record& args, const Record& receipt, cons
            " ₼";
 }
 
+// "№ " and the receipt's number, or the first 8 characters of its id in upper case.
+std::string receipt_number(const Record& receipt, const Record& rid) {
+    return "№ " + text_or(receipt, "invoice_no", upper_ascii(cut_chars(text_of(rid), 8)));
+}
+
+Details receipt_restored(DataStore& store, const Record& args, const Record& receipt,
+                         const Record& result) {
+    if (!nothing(result) || !found(receipt)) return std::nullopt;
+    return receipt_number(receipt, member(args, "rid")) + " (" +
+           money(field_or(receipt, "total", 0)) + " ₼) — " +
+           store.acting_name(member(args, "by_user"));
+}
+
+// The old receipt and the change lines the edit makes, read before it runs; change lines
+// that cannot be worked out are left out.
+Record receipt_edit_before(DataStore& store, const Record& args) {
+    Record before = {{"receipt", store.conn().query_one("SELECT * FROM receipts WHERE id = ?",
+                                                        {text_of(member(args, "rid"))})},
+                     {"changes", Record::array()}};
+    try {
+        for (const std::string& line : store.receipt_diff(member(args, "rid"), member(args, "items")))
+            before["changes"].push_back(line);
+    } catch (const std::exception&) {
+    }
+    return before;
+}
+
+constexpr size_t EDIT_CHANGES_AUDITED = 30;
+
+Details receipt_edited(DataStore&, const Record& args, const Record& before, const Record& result) {
+    const Record& old = member(before, "receipt");
+    if (!found(old) || !found(result)) return std::nullopt;
+    std::string text = receipt_number(old, member(args, "rid")) + ": " +
+                       money(field_or(old, "total", 0)) + " → " +
+                       money(field_or(result, "total", 0)) + " ₼";
+    Texts changes;
+    for (const Record& line : member(before, "changes"))
+        if (changes.size() < EDIT_CHANGES_AUDITED) changes.push_back(text_of(line));
+    if (!changes.empty()) text += "; " + join(changes, "; ");
+    return text;
+}
+
 Details expense_deleted(DataStore&, const Record&, const Record& row, const Record& result) {
     if (!nothing(result) || !found(row)) return std::nullopt;
     return plain(field(row, "category")) + " " + text_or(row, "party", "") + " — " +
@@ -280,6 +322,11 @@ std::vector<OperationRule> rule_list() {
         {"refund_sale", rule("Satış qaytarıldı", sale_before, sale_refunded)},
         {"delete_sale", rule("Satış silindi", sale_before, sale_deleted)},
         {"delete_receipt", rule("Qaimə silindi", row_before("receipts", "rid"), receipt_gone)},
+        {"cancel_receipt",
+         rule("Qaimə ləğv edildi", row_before("receipts", "rid"), receipt_gone)},
+        {"restore_receipt",
+         rule("Qaimə yenidən aktiv edildi", row_before("receipts", "rid"), receipt_restored)},
+        {"edit_receipt", rule("Qaimə düzəldildi", receipt_edit_before, receipt_edited)},
         {"delete_expense", rule("Xərc silindi", row_before("expenses", "eid"), expense_deleted)},
         {"delete_payment",
          rule("Firmaya ödəniş silindi", row_before("supplier_payments", "pid"), payment_deleted)},

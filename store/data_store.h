@@ -48,6 +48,9 @@ class DataStore : public StoreInterface {
     static constexpr const char* OPENING_METHOD = "İlkin borc";
     // The gift card face values offered first when cards are created, in manat.
     static constexpr std::array<int, 4> GIFT_NOMINALS = {100, 150, 300, 500};
+    // The largest amount the payment-amount check accepts (ten million manat): a larger
+    // figure is taken for a barcode scanned into an amount field.
+    static constexpr double MAX_PAY = 10000000;
 
     std::string mode() const override { return mode_; }
     std::string product_type() const override { return product_type_; }

@@ -35,6 +35,7 @@ std::vector<OpSpec> build_table() {
     add_shift_cash_operations(t);
     add_customer_operations(t);
     add_supplier_operations(t);
+    add_receipt_operations(t);
     add_user_operations(t);
     add_service_operations(t);
     return t;

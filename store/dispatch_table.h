@@ -108,6 +108,7 @@ void add_sales_operations(std::vector<OpSpec>& t);
 void add_shift_cash_operations(std::vector<OpSpec>& t);
 void add_customer_operations(std::vector<OpSpec>& t);
 void add_supplier_operations(std::vector<OpSpec>& t);
+void add_receipt_operations(std::vector<OpSpec>& t);
 void add_user_operations(std::vector<OpSpec>& t);
 void add_service_operations(std::vector<OpSpec>& t);
 

@@ -20,6 +20,7 @@
 
 #include "store/catalogue_operations.h"
 #include "store/customer_operations.h"
+#include "store/receipt_operations.h"
 #include "store/sales_operations.h"
 #include "store/service_operations.h"
 #include "store/settings_operations.h"
@@ -34,5 +35,6 @@
     VAROKAN_SHIFT_CASH_OPERATIONS(OP, SOP) \
     VAROKAN_CUSTOMER_OPERATIONS(OP, SOP)   \
     VAROKAN_SUPPLIER_OPERATIONS(OP, SOP)   \
+    VAROKAN_RECEIPT_OPERATIONS(OP, SOP)    \
     VAROKAN_USER_OPERATIONS(OP, SOP)       \
     VAROKAN_SERVICE_OPERATIONS(OP, SOP)

@@ -16,121 +16,13 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
-#include "store/pay_amount_check.h"
+#include "store/receipt_goods.h"
 #include "store/service_tables.h"
 
 namespace varokan {
 namespace {
 
 // ---- goods receipts ----
-
-constexpr double STOCK_MARGIN = 0.000000001;
-constexpr size_t SOLD_LINES_SHOWN = 8;
-
-// The receipt row with its lines under `items` in the order they were written, or null.
-Record receipt_with_lines(Database& db, const Record& rid) {
-    Record receipt = db.query_one("SELECT * FROM receipts WHERE id = ?", {text_of(rid)});
-    if (receipt.is_null()) return receipt;
-    receipt["items"] =
-        db.query("SELECT * FROM receipt_items WHERE receipt_id = ? ORDER BY id", {receipt["id"]});
-    return receipt;
-}
-
-// What the receipt brought of one product: the received quantity, the product's cost
-// before the receipt touched it (its first line's old cost) and the receipt's last line id.
-struct ReceivedProduct {
-    std::string id;
-    double quantity = 0;
-    Record cost_before;
-    int64_t last_line = 0;
-};
-
-// The receipt's products in first-seen order; lines without a product are left out.
-std::vector<ReceivedProduct> received_products(const Record& receipt) {
-    std::vector<ReceivedProduct> out;
-    for (const Record& line : receipt["items"]) {
-        const std::string pid = text_of(member(line, "product_id"));
-        if (pid.empty()) continue;
-        auto it = std::find_if(out.begin(), out.end(),
-                               [&](const ReceivedProduct& p) { return p.id == pid; });
-        if (it == out.end())
-            it = out.insert(out.end(), ReceivedProduct{pid, 0, member(line, "old_cost"), 0});
-        it->quantity += number_of(member(line, "quantity"));
-        it->last_line = std::max(it->last_line, member(line, "id").get<int64_t>());
-    }
-    return out;
-}
-
-bool is_warehouse_receipt(const Record& receipt) {
-    return text_of(member(receipt, "location")) == "wh";
-}
-
-// The line naming a product whose received goods are no longer all there, or empty.
-std::string sold_line(const Record& product, double received, bool warehouse) {
-    const double stock = number_of(member(product, "stock"));
-    const std::string head = "• " + text_of(product["name"]) + ": qaimədə " + _fmt(received);
-    if (stock + STOCK_MARGIN < received) return head + ", stokda " + _fmt(stock);
-    const double wh = number_of(member(product, "wh_stock"));
-    if (warehouse && wh + STOCK_MARGIN < received)
-        return head + ", anbarda " + _fmt(wh) + " (qalanı mağazaya keçib)";
-    return "";
-}
-
-// The refusal text when part of the receipt's goods has already left the stock, else empty.
-std::string receipt_sold_error(Database& db, const Record& receipt) {
-    Texts lines;
-    for (const ReceivedProduct& p : received_products(receipt)) {
-        const Record product =
-            db.query_one("SELECT name, stock, wh_stock FROM products WHERE id = ?", {p.id});
-        if (product.is_null()) continue;
-        const std::string line = sold_line(product, p.quantity, is_warehouse_receipt(receipt));
-        if (!line.empty()) lines.push_back(line);
-    }
-    if (lines.empty()) return "";
-    std::string text = "Bu qaimənin malının bir hissəsi artıq satılıb:\n";
-    for (size_t i = 0; i < lines.size() && i < SOLD_LINES_SHOWN; ++i)
-        text += (i ? "\n" : "") + lines[i];
-    return text + "\n\nQaiməni ləğv etmək / silmək olmaz.";
-}
-
-// The first line of a standing receipt posted after this one that also brought the
-// product, or null when this receipt was the product's last.
-Record next_receipt_line(Database& db, const Record& rid, const ReceivedProduct& p) {
-    return db.scalar(
-        "SELECT i.id FROM receipt_items i JOIN receipts r ON r.id = i.receipt_id "
-        "WHERE i.product_id = ? AND i.receipt_id <> ? AND i.id > ? "
-        "AND r.status = 'completed' ORDER BY i.id LIMIT 1",
-        {p.id, rid, p.last_line});
-}
-
-// Gives the product back the cost it had before the receipt. When a later receipt of the
-// product stands, the current cost is that receipt's and stays; the later receipt's own
-// "cost before" is the one this receipt left behind, so it takes this receipt's instead,
-// and deleting that one later restores a cost that never included the goods removed now.
-// An old cost that was never recorded leaves everything as it is.
-void restore_cost(Database& db, const Record& rid, const ReceivedProduct& p) {
-    if (p.cost_before.is_null()) return;
-    const Record next = next_receipt_line(db, rid, p);
-    if (next.is_null())
-        db.run("UPDATE products SET cost = ? WHERE id = ?", {p.cost_before, p.id});
-    else
-        db.run("UPDATE receipt_items SET old_cost = ? WHERE id = ?", {p.cost_before, next});
-}
-
-// Takes the receipt's goods back out of stock (never below 0, whatever the negative-stock
-// setting) and, for a warehouse receipt, out of the warehouse part too, and restores the
-// purchase costs.
-void take_receipt_goods_back(Database& db, const Record& receipt) {
-    const bool warehouse = is_warehouse_receipt(receipt);
-    for (const ReceivedProduct& p : received_products(receipt)) {
-        db.run("UPDATE products SET stock = MAX(0, ROUND(stock - ?, 3)) WHERE id = ?",
-               {p.quantity, p.id});
-        if (warehouse)
-            db.run("UPDATE products SET wh_stock = MAX(0, ROUND(wh_stock - ?, 3)) WHERE id = ?",
-                   {p.quantity, p.id});
-        restore_cost(db, receipt["id"], p);
-    }
-}
 
 void delete_receipt_rows(Database& db, const Record& rid) {
     db.run("DELETE FROM receipt_items WHERE receipt_id = ?", {rid});

@@ -14,7 +14,6 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/money.h"
-#include "store/pay_amount_check.h"
 #include "store/roles.h"
 #include "store/row_limit.h"
 #include "store/safe_book.h"
@@ -42,7 +41,7 @@ double money_amount(const Record& amount) {
 
 // Raises the amount check's refusal of `amount`, if any.
 void check_amount(double amount) {
-    const Record refusal = check_pay_amount(amount);
+    const Record refusal = DataStore::check_pay_amount(amount, true);
     if (!refusal.is_null()) throw ValidationError(text_of(refusal));
 }
 

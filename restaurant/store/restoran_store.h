@@ -83,6 +83,17 @@ class RestoranStore : public DataStore, public RestoranInterface {
                      const Record& shift_id, const Record& at) override;
     // A removed receipt gives back the costs it brought: the recipe costs follow.
     Record delete_receipt(const Record& rid, const Record& restore_stock) override;
+    // Receipts recorded, edited, cancelled or restored move costs too: the recipe costs follow.
+    Record add_receipt(const Record& items, const Record& supplier, const Record& invoice_no,
+                       const Record& note, const Record& user, const Record& username,
+                       const Record& supplier_id, const Record& paid,
+                       const Record& location) override;
+    Record edit_receipt(const Record& rid, const Record& items, const Record& supplier,
+                        const Record& invoice_no, const Record& note, const Record& user,
+                        const Record& username, const Record& supplier_id, const Record& paid,
+                        const Record& location) override;
+    Record cancel_receipt(const Record& rid, const Record& by_user) override;
+    Record restore_receipt(const Record& rid, const Record& by_user) override;
     // The service wipe of a group also clears the restaurant tables of that group.
     Record wipe(const Record& target, const Record& restore_stock) override;
     // The maker's notices: only a release of this edition is offered at the login.

@@ -207,4 +207,37 @@ Record RestoranStore::delete_receipt(const Record& rid, const Record& restore_st
     return result;
 }
 
+Record RestoranStore::add_receipt(const Record& items, const Record& supplier,
+                                  const Record& invoice_no, const Record& note, const Record& user,
+                                  const Record& username, const Record& supplier_id,
+                                  const Record& paid, const Record& location) {
+    Record result = DataStore::add_receipt(items, supplier, invoice_no, note, user, username,
+                                           supplier_id, paid, location);
+    rs_recalc_costs();
+    return result;
+}
+
+Record RestoranStore::edit_receipt(const Record& rid, const Record& items, const Record& supplier,
+                                   const Record& invoice_no, const Record& note,
+                                   const Record& user, const Record& username,
+                                   const Record& supplier_id, const Record& paid,
+                                   const Record& location) {
+    Record result = DataStore::edit_receipt(rid, items, supplier, invoice_no, note, user,
+                                            username, supplier_id, paid, location);
+    rs_recalc_costs();
+    return result;
+}
+
+Record RestoranStore::cancel_receipt(const Record& rid, const Record& by_user) {
+    Record result = DataStore::cancel_receipt(rid, by_user);
+    rs_recalc_costs();
+    return result;
+}
+
+Record RestoranStore::restore_receipt(const Record& rid, const Record& by_user) {
+    Record result = DataStore::restore_receipt(rid, by_user);
+    rs_recalc_costs();
+    return result;
+}
+
 }  // namespace varokan::restaurant

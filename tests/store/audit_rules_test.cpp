@@ -51,9 +51,10 @@ TEST_F(AuditRules, InstalledOnceForEveryAuditedOperationOfTheList) {
     std::vector<std::string> names;
     for (const auto& [name, rule] : AUDIT_RULES()) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "add_user", "change_password", "delete_expense", "delete_payment",
-                         "delete_product", "delete_receipt", "delete_role", "delete_sale",
-                         "refund_sale", "rename_user", "save_bonus_settings", "save_promo",
+                         "add_user", "cancel_receipt", "change_password", "delete_expense",
+                         "delete_payment", "delete_product", "delete_receipt", "delete_role",
+                         "delete_sale", "edit_receipt", "refund_sale", "rename_user",
+                         "restore_receipt", "save_bonus_settings", "save_promo",
                          "save_role", "set_active", "set_customer_bonus", "update_payment",
                          "update_product", "update_user", "wipe"}));
     // One call, one row: the wrapper is not stacked.

@@ -161,4 +161,24 @@ TEST_F(UnitCosts, RemovingAReceiptBringsRecipeCostsBack) {
     EXPECT_EQ(store->delete_receipt("r1", true), "Qaimə tapılmadı");
 }
 
+TEST_F(UnitCosts, RecordedEditedCancelledAndRestoredReceiptsMoveRecipeCosts) {
+    const std::string salad = make("Salat", "dish", "porsiya");
+    line(salad, tomato, 0.5);
+    rs().rs_recalc_costs();
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 1);
+    auto tomatoes = [&](double cost) {
+        return Record::array({{{"product_id", tomato}, {"quantity", 10}, {"cost", cost}}});
+    };
+    const Record first = store->add_receipt(tomatoes(4));
+    EXPECT_DOUBLE_EQ(listed_cost(tomato), 4);
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 2);
+    const std::string rid = text_of(store->edit_receipt(first["id"], tomatoes(6))["id"]);
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 3);
+    EXPECT_TRUE(store->cancel_receipt(rid, "").is_null());
+    EXPECT_DOUBLE_EQ(listed_cost(tomato), 2);
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 1);
+    EXPECT_TRUE(store->restore_receipt(rid, "").is_null());
+    EXPECT_DOUBLE_EQ(listed_cost(salad), 3);
+}
+
 }  // namespace
