@@ -4,7 +4,7 @@
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
 // section it is declared in). Parts with state of their own are objects the window holds
 // and hands on to: the receipt printer, the page cover, the periodic checks, the service
-// ticks, the key table and the side menu. Screens live under app/screens/ and reach the
+// ticks, the key table, the side menu and the fiscal desk. Screens live under app/screens/ and reach the
 // window only through the `AppContext` it implements.
 //
 // What an edition changes in values and tables is one `Edition` value (app/edition.h) that
@@ -27,7 +27,7 @@
 #include "app/background/periodic_checks.h"
 #include "app/background/service_ticks.h"
 #include "app/cash_desk/cash_desk.h"
-#include "app/cash_desk/fiscal_jobs.h"
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/window_kits.h"
@@ -53,10 +53,6 @@
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
-
-namespace varokan::fiscal {
-class FiscalManager;
-}  // namespace varokan::fiscal
 
 namespace varokan {
 class DataStore;
@@ -232,54 +228,17 @@ class MainWindow : public ui::RootWindow,
     void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
     // The paying shift of a refund (app/screens/history/refund_shift.cpp).
     std::optional<Record> _refund_shift_id(const Record& sale) override;
-    // The fiscal register's refund and its switch (app/cash_desk/fiscal_refund.cpp).
-    bool _fiscal_on() override;
+    // The fiscal register's side of the cash desk: the window's fiscal desk
+    // (app/cash_desk/fiscal_desk.h); the cash-desk calls below hand on to it.
+    FiscalDesk& fiscal_desk() { return *fiscal_; }
+    bool _fiscal_on() override { return fiscal_->_fiscal_on(); }
     void _fiscal_refund(const std::string& refund_id, const Record& parent_sale,
-                        const Record& items) override;
-    // The fiscal manager of the open store, made on first use with the store and the data
-    // folder and kept while the window works on that store (made anew for another one).
-    fiscal::FiscalManager& _fiscal();
-    std::shared_ptr<fiscal::FiscalManager> _fiscal_manager;
-    const StoreInterface* _fiscal_store = nullptr;  // the store the manager was made for
-    // Runs one register job: the settings are read here, `work` runs on a thread of its own
-    // with the manager and those settings (the register clients bound each network wait),
-    // and `done` gets its result pair on the window thread (polled every 250 ms through the
-    // timer job `timer`), after the manager saved a new access token. A job that throws
-    // answers (false, "Xəta: " + text).
-    using FiscalWork = std::function<Record(fiscal::FiscalManager&, const Record& cfg)>;
-    void _fiscal_run(FiscalWork work, std::function<void(const Record&)> done,
-                     const std::string& timer = "_fiscal_run");
-    static constexpr int FISCAL_POLL_MS = 250;
-    // The register's day beside the shift, when fiscal sending is on: its opening, or its
-    // closing with the register's Z report, run in the background and its answer shown.
-    void _fiscal_shift(bool opening);
-    // A document that did not reach the register: the badge, the alert and the retry
-    // question; a retry sends every unsent document again (`_fiscal_retry_all`).
-    void _fiscal_fail_dialog(const std::string& what, const std::string& err);
-    void _fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
-                             const Record& items, const std::string& cashier);
-    // The recorded sale to the register in the background, then its receipt window
-    // (app/cash_desk/fiscal_after_sale.cpp); at once when fiscal sending is off.
-    void _fiscal_after_sale(const Record& sale) override;
-    // Sends every unsent document again in the background and tells how many went; one
-    // resend at a time (a request while one runs joins it). `on_done` runs at the end.
-    void _fiscal_retry_all(std::function<void()> on_done = nullptr);
-    // The fiscal notice on the till's message line, after a badge refresh; never throws.
-    void _fiscal_msg(bool ok, const std::string& text);
-    void _fiscal_badge_refresh();
-    // What the resend's answer tells: the notice, and the counts with the first error.
-    void _fiscal_resend_told(const Record& answer);
-    // The fiscal jobs still running and the resend under way.
-    std::shared_ptr<FiscalJobs> _fiscal_jobs = std::make_shared<FiscalJobs>();
-    // The retry question of `_fiscal_fail_dialog` (title, message; true for "Retry"): the
-    // message box unless a test answers it.
-    std::function<bool(const std::string&, const std::string&)> _fiscal_retry_question;
-    // The fiscal settings page: its lock (app/cash_desk/fiscal_settings_lock.cpp), the page
-    // and this computer's fiscal settings card (app/cash_desk/fiscal_settings.cpp).
-    bool _fiscal_unlock() override;
-    bool _fiscal_ok = false;  // the password was accepted in this run
-    void _set_sec_fiscal(ui::Widget* body) override;
-    void _service_fiscal_card(ui::Widget* container);
+                        const Record& items) override {
+        fiscal_->_fiscal_refund(refund_id, parent_sale, items);
+    }
+    void _fiscal_after_sale(const Record& sale) override { fiscal_->_fiscal_after_sale(sale); }
+    bool _fiscal_unlock() override { return fiscal_->_fiscal_unlock(); }
+    void _set_sec_fiscal(ui::Widget* body) override { fiscal_->_set_sec_fiscal(body); }
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;
@@ -714,6 +673,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);
     std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
+    std::unique_ptr<FiscalDesk> fiscal_ = std::make_unique<FiscalDesk>(*this);
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();
     std::unique_ptr<WindowKits> kits_;

@@ -47,7 +47,7 @@ class FiscalPanelTest : public varokan::testing::ShellFixture<MainWindow> {
         open_own_store();
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         sign_in("admin1", "Admin");
-        window->_fiscal().set_timeout(2.0);
+        window->fiscal_desk()._fiscal().set_timeout(2.0);
         switch_on();
     }
     void sign_in(const std::string& username, const std::string& role) {
@@ -55,13 +55,13 @@ class FiscalPanelTest : public varokan::testing::ShellFixture<MainWindow> {
         dynamic_cast<DataStore&>(*window->store).set_actor(username, username);
     }
     void switch_on(int port = -1) {
-        window->_fiscal().save_cfg({{"fiscal_on", "1"},
+        window->fiscal_desk()._fiscal().save_cfg({{"fiscal_on", "1"},
                                     {"fiscal_ip", "127.0.0.1"},
                                     {"fiscal_port", std::to_string(port < 0 ? reg.port() : port)},
                                     {"fiscal_type", "omnitech"},
                                     {"fiscal_pass", "kassa-sirri"}});
     }
-    fiscal::FiscalJournal& journal() { return window->_fiscal().journal(); }
+    fiscal::FiscalJournal& journal() { return window->fiscal_desk()._fiscal().journal(); }
     // An unsent sale with the document the register would take.
     void unsent(const std::string& sale_id, double total = 3, const std::string& status = "fail") {
         journal().log(sale_id, "sale", status, tea_sale(), nullptr, "Vergi kassası cavab vermir",

@@ -40,7 +40,7 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
         auto till = std::make_unique<varokan::testing::FlashTill>();
         flash = till.get();
         window->set_till(std::move(till));
-        window->_fiscal_retry_question = [this](const std::string& title, const std::string& m) {
+        window->fiscal_desk()._fiscal_retry_question = [this](const std::string& title, const std::string& m) {
             retry_questions.push_back(title + "|" + m);
             return false;
         };
@@ -65,8 +65,8 @@ TEST_F(FiscalRefundWindow, SendingIsOnOnlyForARetailEditionWithTheRegisterSwitch
     switch_on();
     EXPECT_TRUE(window->_fiscal_on());
     // The same manager until the store changes.
-    fiscal::FiscalManager* first = &window->_fiscal();
-    EXPECT_EQ(&window->_fiscal(), first);
+    fiscal::FiscalManager* first = &window->fiscal_desk()._fiscal();
+    EXPECT_EQ(&window->fiscal_desk()._fiscal(), first);
 }
 
 TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
@@ -121,7 +121,7 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
         {"items",
          Record::array({Record{
              {"product_id", "p1"}, {"name", "Çay"}, {"price", 4}, {"quantity", 2}, {"net", 8}}})}};
-    fiscal::FiscalManager& fm = window->_fiscal();
+    fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
     ASSERT_TRUE(fm.send("sale3", "sale",
                         fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
                                            nullptr, nullptr, "Kassir Bir"),
