@@ -4,8 +4,8 @@
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
 // section it is declared in). Parts with state of their own are objects the window holds
 // and hands on to: the receipt printer, the page cover, the periodic checks, the service
-// ticks, the key table, the side menu and the fiscal desk. Screens live under app/screens/ and reach the
-// window only through the `AppContext` it implements.
+// ticks, the key table, the side menu, the shell bars and the fiscal desk. Screens live
+// under app/screens/ and reach the window only through the `AppContext` it implements.
 //
 // What an edition changes in values and tables is one `Edition` value (app/edition.h) that
 // the window is made with and hands out through `edition()`; a derived window (the
@@ -45,6 +45,7 @@
 #include "app/shell/global_keys.h"
 #include "app/shell/menu_model.h"
 #include "app/shell/page_cover.h"
+#include "app/shell/shell_bars.h"
 #include "app/shell/side_menu.h"
 #include "app/till_port.h"
 #include "devices/escpos.h"
@@ -447,28 +448,11 @@ class MainWindow : public ui::RootWindow,
     // and nothing else: whether one was open.
     virtual bool _escape_menu();
 
-    // --- Bars of the shells: till mode, top menu, tile bar ---
-    // The till-mode bar in `parent`: user label, till screens, theme, minimise, exit.
-    ui::Widget* _kiosk_nav(ui::Widget* parent, bool pack = true, bool show_user = true);
-    // Replaces the till-mode bar laid over the top right corner of the page area.
-    void _kiosk_overlay();
-    CachedPage _kiosk_bar;
-    // The shop's name (the edition title when it has none), cut to `max_chars` characters.
-    std::string shop_title(size_t max_chars) const;
-    // The shop's own logo (meta shop_logo, a base64 picture) shrunk to fit a `box` square,
-    // never enlarged; empty when there is none or it cannot be read. Read anew every call.
-    ui::ThemedImage _shop_logo(int box = 160);
-    // The square monogram block of the menu bars; a click opens the maker panel.
-    ui::Widget* _bar_logo(ui::Widget* parent, int size = 40);
-    CachedPage _vr_logo;  // the block built last; its pointer is good while its path exists in Tk
-    std::string _vr_blink_job;
-    // The signed-in user's chip (initials, name, "▾"), unplaced; a press drops the user menu.
-    virtual ui::Widget* _user_chip(ui::Widget* parent);
+    // --- Bars of the shells: till mode, top menu, tile bar: the till-mode bar, the shop's
+    // title and logo, the monogram block and the user chip (app/shell/shell_bars.h) ---
+    ShellBars& bars() { return *bars_; }
+    std::string _vr_blink_job;  // the pending blink step of the monogram block
     using PopupItem = app::PopupItem;
-    // Entries of the user menu as they stand now; none stands for a separator line. The
-    // theme and full-screen entries offer the other state, an administrator (or the
-    // service login) also gets the own password change and the backup.
-    virtual std::vector<std::optional<PopupItem>> _user_menu_items();
     // (the drop-down they open, _popup_menu, is the window kits' popups())
 
     // --- Menu icons and tooltips ---
@@ -672,6 +656,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
     std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);
     std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
+    std::unique_ptr<ShellBars> bars_ = std::make_unique<ShellBars>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<FiscalDesk> fiscal_ = std::make_unique<FiscalDesk>(*this);
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();

@@ -38,7 +38,7 @@ class WindowTillHost final : public TillHost {
     bool kiosk() const override { return w_._kiosk(); }
     void show_open_shift_panel(const std::string& after) override { w_._show_open_shift_panel(after); }
     ui::Widget* kiosk_nav(ui::Widget* parent, bool show_user) override {
-        return w_._kiosk_nav(parent, true, show_user);
+        return w_.bars()._kiosk_nav(parent, true, show_user);
     }
 
     const Record& lay_cfg() override { return w_._lay_cfg(); }

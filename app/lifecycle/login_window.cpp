@@ -38,7 +38,7 @@ class WindowLoginHost final : public LoginHost {
     void open_url(const std::string& url) override { w_.os().browser->open_url(url); }
 
     const Record& shop_settings() const override { return w_.settings; }
-    ui::ThemedImage shop_logo(int box) override { return w_._shop_logo(box); }
+    ui::ThemedImage shop_logo(int box) override { return w_.bars()._shop_logo(box); }
     ui::ThemedImage arrow_icon(const std::string& color, int size) override {
         return w_._arrow(color, size);
     }

@@ -176,7 +176,7 @@ void MainWindow::_navigate_impl(const std::string& requested) {
     auto build = [&] { _open_screen(v, make); };
     if (known && !second) build();
     if (_kiosk() && !till_->_pos_alive())
-        _kiosk_overlay();
+        bars()._kiosk_overlay();
     else if (known && second)
         build();
 }

@@ -75,7 +75,7 @@ TEST_F(IconRail, ShowsTheAllowedScreensWithALineBetweenSections) {
     settle();
     const auto& parts = window->sidebar->children();
     ASSERT_EQ(parts.size(), 3u);
-    EXPECT_EQ(parts[0].get(), window->_vr_logo.page);
+    EXPECT_EQ(parts[0].get(), window->bars()._vr_logo.page);
     EXPECT_EQ(winfo("y", parts[0].get()), 14);
     EXPECT_EQ(winfo("y", parts[1].get()) + winfo("height", parts[1].get()),
               winfo("height", window->sidebar) - 14);
@@ -144,7 +144,7 @@ TEST_F(IconRail, TheUserButtonShowsTheInitialsAndOpensTheUserMenu) {
     ASSERT_EQ(window->popups.size(), 1u);
     EXPECT_EQ(window->popups[0].anchor, user);
     EXPECT_EQ(window->popups[0].width, 250);
-    EXPECT_EQ(window->popups[0].items, window->_user_menu_items().size());
+    EXPECT_EQ(window->popups[0].items, window->bars()._user_menu_items().size());
 }
 
 TEST_F(IconRail, TheScrollBarShowsOnlyWhenTheButtonsDoNotFit) {

@@ -409,10 +409,10 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
     };
     window->_navigate("shifts");
     EXPECT_EQ(bars(), 1);
-    window->_kiosk_overlay();
+    window->bars()._kiosk_overlay();
     EXPECT_EQ(bars(), 1);
     // The bar marks the screen it was built on and offers only the allowed till screens.
-    ui::Widget* bar = ref_live(window->content, window->_kiosk_bar);
+    ui::Widget* bar = ref_live(window->content, window->bars()._kiosk_bar);
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
     for (const auto& child : bar->children())

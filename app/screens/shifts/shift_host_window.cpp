@@ -26,7 +26,7 @@ class WindowShiftHost final : public ShiftHost {
     // screen; the panel shown from the shifts screen gets it laid again 20 ms later.
     void _show_open_shift_panel(const std::string& after) override {
         if (w_._kiosk())
-            w_._schedule("_kiosk_overlay", KIOSK_BAR_MS, [&w = w_] { w._kiosk_overlay(); });
+            w_._schedule("_kiosk_overlay", KIOSK_BAR_MS, [&w = w_] { w.bars()._kiosk_overlay(); });
         w_._show_open_shift_panel(after);
     }
 
