@@ -33,6 +33,7 @@
 #include "app/kits/window_kits.h"
 #include "app/lifecycle/demo_shop.h"
 #include "app/lifecycle/known_servers.h"
+#include "app/lifecycle/store_opening.h"
 #include "app/list_tables/list_tables.h"
 #include "app/look/look.h"
 #include "app/look/window_look.h"
@@ -82,6 +83,7 @@ class MainWindow : public ui::RootWindow,
                    public AppContext,
                    public CashDesk,
                    public DemoHost,
+                   public StoreOpeningHost,
                    public TableHost,
                    private LookSource {
   public:
@@ -125,7 +127,7 @@ class MainWindow : public ui::RootWindow,
     // ===== Edition (its values and tables are `edition()`; a derived window opens its own
     // store) =====
     // The store opened on this computer's own database, for the edition mode.
-    virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const;
+    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override;
 
     // ===== Per-window state, starting at its defaults =====
     // (what the sale and stock screens keep between builds is the till port's, below; the
@@ -466,42 +468,20 @@ class MainWindow : public ui::RootWindow,
     void _tip(ui::Widget* widget, const std::string& text);
 
     // ===== Login and access =====
-    // --- Opening the store (the role decision is _open_store, declared with the start-up) ---
-    // This computer's own edition database: through the recovery centre when the file has
-    // vanished on a computer that had one, when it does not open, or when it fails its
-    // integrity check (the store's damage notice is the reason; the program never works on a
-    // damaged file); after a recovery one audit row "Bərpa mərkəzi". Does not return when
-    // the user quits the recovery centre.
-    std::unique_ptr<StoreInterface> _open_local(const std::string& mode);
-    // The LAN client store of a single-server client: the network file's server with
-    // offline opening allowed, then the servers this computer used before (the one that
-    // answers is written into `cfg`); a server reached online is remembered, the till name
-    // set. Throws the first error when none can be reached.
-    struct ClientStore {
-        std::unique_ptr<StoreInterface> store;
-        bool offline = false;  // opened from the offline cache, the server did not answer
-    };
-    virtual ClientStore _open_client(const std::string& mode, Record& cfg);
-    // The shop chooser of a client with several shops (app/screens/shop_chooser/): the
-    // chosen shop's store, or null for this computer's own database. Closing it with the
-    // window's close box ends the program.
-    virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
+    // --- Opening the store (the role decision is _open_store, declared with the start-up):
+    // this computer's own database through the window's store opening, with the hooks of
+    // the opening answered here (app/lifecycle/store_opening.h) ---
+    StoreOpening& store_opening() { return *store_opening_; }
+    ClientStore _open_client(const std::string& mode, Record& cfg) override;
+    std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg) override;
+    std::optional<std::string> _db_needs_recovery(const std::string& mode) override;
+    bool _recovery_center(const std::string& mode, const std::string& reason) override;
+    bool _ask_retry(const std::string& title, const std::string& message) override;
+    [[noreturn]] void _quit_start() override;
 
     // --- The servers of a network till: known servers, the shop list, other shops and the till
     // name (app/lifecycle/known_servers.*); an edition or a test puts its own links in place ---
     KnownServers servers;
-    // Why this edition's database must be recovered before it is opened, or none. The
-    // backups module answers it; until then no recovery is asked for before opening.
-    virtual std::optional<std::string> _db_needs_recovery(const std::string& mode);
-    // The recovery centre: true once a backup was put in place or an empty database was
-    // started (its description left in _recovered). Until it exists the reason is shown in
-    // an error box and the answer is false, which ends the program.
-    virtual bool _recovery_center(const std::string& mode, const std::string& reason);
-    std::string _recovered;
-    // A Retry/Cancel box over the window; true for Retry.
-    virtual bool _ask_retry(const std::string& title, const std::string& message);
-    // Quitting during start-up: destroys the window and ends the program with status 0.
-    [[noreturn]] virtual void _quit_start();
 
     // --- Which screens the signed-in user may open; everything is read from the store at
     // every call (only the warehouse flag is kept, for 30 seconds) ---
@@ -659,6 +639,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<ShellBars> bars_ = std::make_unique<ShellBars>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<FiscalDesk> fiscal_ = std::make_unique<FiscalDesk>(*this);
+    std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*this);
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     platform::Platform os_ = platform::system_platform();
     std::unique_ptr<WindowKits> kits_;
