@@ -35,6 +35,7 @@
 #include "app/lifecycle/known_servers.h"
 #include "app/lifecycle/store_opening.h"
 #include "app/list_tables/list_tables.h"
+#include "app/look/line_icons.h"
 #include "app/look/look.h"
 #include "app/look/window_look.h"
 #include "app/maker_panel.h"
@@ -45,6 +46,7 @@
 #include "app/screen.h"
 #include "app/shell/global_keys.h"
 #include "app/shell/menu_model.h"
+#include "app/shell/page_cache.h"
 #include "app/shell/page_cover.h"
 #include "app/shell/shell_bars.h"
 #include "app/shell/side_menu.h"
@@ -407,16 +409,10 @@ class MainWindow : public ui::RootWindow,
     // Empties the page area for a new page: cached pages are hidden (grid remove), every
     // other child leaves the screen at once and is destroyed 30 ms later.
     void _clear_content();
-    // Destroys every cached page that still lives and empties the cache.
-    void _invalidate_views();
-    using CachedPage = WidgetRef;
-    std::map<std::string, CachedPage> _view_cache;  // view id -> page, a direct child of content
-    // The cached page of `view` when it still lives in the page area, else null.
-    ui::Widget* _cached_page(const std::string& view) const;
-    void _cache_page(const std::string& view, ui::Widget* page);
-    // Milliseconds the last navigation to each view id took (others may add keys of their
-    // own that are no view id).
-    std::map<std::string, int> _nav_ms;
+    // The pages kept built between visits and the navigation times (app/shell/page_cache.h);
+    // emptying the cache destroys every cached page that still lives.
+    PageCache& pages() { return *pages_; }
+    void _invalidate_views() { pages_->_invalidate_views(); }
     // Puts `make` in place of the screen factory of `view` in this window's copy of the
     // edition's screen table (VIEW_ROUTES).
     void set_view_screen(const std::string& view, ScreenFactory make);
@@ -458,12 +454,8 @@ class MainWindow : public ui::RootWindow,
     // (the drop-down they open, _popup_menu, is the window kits' popups())
 
     // --- Menu icons and tooltips ---
-    // Drawn line icons, cached per key for the window's life; an empty image when one
-    // cannot be made (callers then show text alone).
-    ui::ThemedImage _nav_icon(const std::string& view, const std::string& color);
-    ui::ThemedImage _ico(const std::string& kind, const std::string& color, int size = 20);
-    ui::ThemedImage _arrow(const std::string& color = "#FFFFFF", int size = 16);
-    std::map<std::string, ui::ThemedImage> _nav_icon_cache;
+    // The drawn line icons, cached for the window's life (app/look/line_icons.h).
+    LineIcons& icons() { return *icons_; }
     // Shows `text` next to `widget` while the pointer is over it.
     void _tip(ui::Widget* widget, const std::string& text);
 
@@ -632,6 +624,8 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
     std::unique_ptr<ReceiptPrinter> receipts_;
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
+    std::unique_ptr<PageCache> pages_ = std::make_unique<PageCache>(*this);
+    std::unique_ptr<LineIcons> icons_ = std::make_unique<LineIcons>();
     std::unique_ptr<PeriodicChecks> checks_ = std::make_unique<PeriodicChecks>(*this);
     std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
     std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);

@@ -30,8 +30,12 @@ class WindowTillHost final : public TillHost {
     ui::RootWindow& till_window() override { return w_; }
     const Record& shop_settings() const override { return w_.settings; }
 
-    ui::Widget* cached_page(const std::string& view) const override { return w_._cached_page(view); }
-    void cache_page(const std::string& view, ui::Widget* page) override { w_._cache_page(view, page); }
+    ui::Widget* cached_page(const std::string& view) const override {
+        return w_.pages()._cached_page(view);
+    }
+    void cache_page(const std::string& view, ui::Widget* page) override {
+        w_.pages()._cache_page(view, page);
+    }
     void invalidate_views() override { w_._invalidate_views(); }
 
     Record my_shift() const override { return w_._my_shift(); }
@@ -47,7 +51,7 @@ class WindowTillHost final : public TillHost {
         return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
     }
     ui::ThemedImage ico(const std::string& kind, const std::string& color, int size) override {
-        return w_._ico(kind, color, size);
+        return w_.icons()._ico(kind, color, size);
     }
     std::string schedule(const std::string& job, int ms, ui::Callback fn) override {
         return w_._schedule(job, ms, std::move(fn));

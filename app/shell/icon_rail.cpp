@@ -29,7 +29,8 @@ void MainWindow::_build_rail() {
                                          {"hover_color", COLOR_EMERALD_HOVER},
                                          {"text_color", "white"}});
     // The entries are asked for at each click, so that they match the state of that moment.
-    user->set_command([this, user] { kits().popups()._popup_menu(user, bars()._user_menu_items(), 250); });
+    user->set_command(
+        [this, user] { kits().popups()._popup_menu(user, bars()._user_menu_items(), 250); });
     user->pack(Record{{"side", "bottom"}, {"pady", Record::array({6, 14})}});
     _tip(user, name + " — menyu");
 
@@ -45,7 +46,7 @@ void MainWindow::_build_rail() {
                 ->pack(Record{{"pady", 5}});
         first = false;
         for (const MenuEntry& entry : section.entries) {
-            ui::ThemedImage plain = _ico(entry.view, muted, 20), lit = _ico(entry.view, accent, 20);
+            ui::ThemedImage plain = icons()._ico(entry.view, muted, 20), lit = icons()._ico(entry.view, accent, 20);
             Record look{{"text", plain ? std::string() : entry.icon},
                         {"width", 48},
                         {"height", 44},

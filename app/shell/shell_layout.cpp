@@ -53,7 +53,7 @@ std::string MainWindow::_admin_layout() {
 }
 
 void MainWindow::_build_layout() {
-    _view_cache.clear();
+    pages()._view_cache.clear();
     // What the last menu registered belongs to a window that was cleared meanwhile.
     nav_buttons.clear();
     _nav_imgs.clear();

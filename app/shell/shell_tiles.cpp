@@ -59,7 +59,7 @@ void MainWindow::_build_tilebar() {
                     {"font", Record{{"size", 14}, {"weight", "bold"}}},
                     {"fg_color", COLOR_EMERALD},
                     {"hover_color", COLOR_EMERALD_HOVER}};
-        if (ui::ThemedImage home = _ico("home", "#ffffff", 18))
+        if (ui::ThemedImage home = icons()._ico("home", "#ffffff", 18))
             look["image"] = home.option_for(*bar);
         bar->make<ui::Button>(look, [this] { _show_home(); })
             ->pack(Record{{"side", "left"}, {"padx", Record::array({16, 12})}, {"pady", 10}});
@@ -119,7 +119,7 @@ void MainWindow::_show_home() {
                         {"border_color", _border()},
                         {"compound", "top"},
                         {"font", Record{{"size", 14}, {"weight", "bold"}}}};
-            if (ui::ThemedImage icon = _ico(entry.view, color, 32))
+            if (ui::ThemedImage icon = icons()._ico(entry.view, color, 32))
                 look["image"] = icon.option_for(*grid);
             else
                 look["text"] = entry.icon + "\n" + entry.title;

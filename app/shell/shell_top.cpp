@@ -136,7 +136,7 @@ void MainWindow::_build_topbar() {
                 {"text_color", here ? std::string("white") : _text()},
                 {"border_width", here ? 0 : 1},
                 {"border_color", _border()}};
-            if (ui::ThemedImage icon = _ico(entry.view, here ? "#ffffff" : _muted(), 16))
+            if (ui::ThemedImage icon = icons()._ico(entry.view, here ? "#ffffff" : _muted(), 16))
                 look["image"] = icon.option_for(*pages);
             const std::string view = entry.view;
             auto* b = pages->make<ui::Button>(look, [this, view] { _navigate(view); });

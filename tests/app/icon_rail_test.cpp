@@ -167,7 +167,8 @@ TEST_F(IconRail, IsRebuiltWithTheColoursOfANewTheme) {
     settle();
     EXPECT_EQ(tk({"winfo", "exists", path}), "0");
     EXPECT_EQ(window->nav_buttons.at("pos")->cget("hover_color"), window->_card());
-    EXPECT_TRUE(window->_nav_imgs.at("pos").first == window->_ico("pos", window->_muted(), 20));
+    EXPECT_TRUE(window->_nav_imgs.at("pos").first ==
+                window->icons()._ico("pos", window->_muted(), 20));
     expect_marked("customers");
 }
 

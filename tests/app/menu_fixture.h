@@ -163,7 +163,7 @@ class MenuTest : public varokan::testing::ShellFixture<MenuWindow> {
                 for (const std::string& color : {window->_muted(), window->_accent()}) {
                     std::string key = kind_prefix + "\x1f" + e.view + "\x1f" + color;
                     if (size) key += "\x1f" + std::to_string(size);
-                    window->_nav_icon_cache[key] = ui::ThemedImage();
+                    window->icons()._nav_icon_cache[key] = ui::ThemedImage();
                 }
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }

@@ -177,7 +177,7 @@ TEST_F(Shell, EachShellPlacesTheMenuAndThePageArea) {
 TEST_F(Shell, ARebuildKeepsTheUserAndTheViewAndStartsAFreshFrame) {
     shell("");
     window->_navigate("reports");
-    window->_cache_page("reports", window->content->children().front().get());
+    window->pages()._cache_page("reports", window->content->children().front().get());
     write_config(R"({"admin_layout": "top"})");
     window->_lay_cache.reset();
     window->_rebuild_shell();
@@ -185,7 +185,7 @@ TEST_F(Shell, ARebuildKeepsTheUserAndTheViewAndStartsAFreshFrame) {
     EXPECT_EQ(window->_shell, "top");
     EXPECT_EQ(window->current_view, "reports");
     EXPECT_EQ(window->current_user["username"], "admin1");
-    EXPECT_TRUE(window->_view_cache.empty());
+    EXPECT_TRUE(window->pages()._view_cache.empty());
     EXPECT_TRUE(window->content->children().empty());
     // The classic frame's weights do not stay behind.
     EXPECT_EQ(tk({"grid", "columnconfigure", ".", 1, "-weight"}), "0");
@@ -293,13 +293,14 @@ TEST_F(Shell, TooltipsShowBesideTheWidgetAndGoOnLeaveOrClick) {
 }
 
 TEST_F(Shell, MenuIconsAreDrawnOncePerKeyAndColour) {
-    const ui::ThemedImage a = window->_nav_icon("pos", "#16a34a");
+    const ui::ThemedImage a = window->icons()._nav_icon("pos", "#16a34a");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a.width(), 18);
-    EXPECT_TRUE(window->_nav_icon("pos", "#16a34a") == a);
-    EXPECT_FALSE(window->_ico("pos", "#16a34a", 18) == a);  // another entry point, another picture
-    EXPECT_EQ(window->_ico("nonesuch", "#000000", 10).width(), 10);  // the fallback circle
-    EXPECT_FALSE(window->_arrow("#FFFFFF") == window->_arrow("#ffffff"));
+    EXPECT_TRUE(window->icons()._nav_icon("pos", "#16a34a") == a);
+    EXPECT_FALSE(window->icons()._ico("pos", "#16a34a", 18) ==
+                 a);  // another entry point, another picture
+    EXPECT_EQ(window->icons()._ico("nonesuch", "#000000", 10).width(), 10);  // the fallback circle
+    EXPECT_FALSE(window->icons()._arrow("#FFFFFF") == window->icons()._arrow("#ffffff"));
 }
 
 TEST_F(Shell, PicturesOfEveryShellInLightAndDark) {

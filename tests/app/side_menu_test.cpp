@@ -240,8 +240,9 @@ TEST_F(SideMenu, IsRebuiltWholeOnAThemeChange) {
     EXPECT_EQ(window->sidebar->children()[3]->cget("fg_color"), window->_card());  // the user card
     EXPECT_EQ(window->nav_buttons.at("pos")->cget("text_color"), window->_text());
     expect_marked("reports");
-    EXPECT_TRUE(window->_nav_imgs.at("pos").first == window->_nav_icon("pos", window->_muted()));
-    EXPECT_TRUE(window->_nav_imgs.at("pos").second == window->_nav_icon("pos", window->_accent()));
+    EXPECT_TRUE(window->_nav_imgs.at("pos").first ==
+                window->icons()._nav_icon("pos", window->_muted()));
+    EXPECT_TRUE(window->_nav_imgs.at("pos").second == window->icons()._nav_icon("pos", window->_accent()));
 }
 
 // ---- The user card ----
