@@ -48,6 +48,7 @@
 #include "app/shell/menu_model.h"
 #include "app/shell/page_cache.h"
 #include "app/shell/page_cover.h"
+#include "app/shell/shell_choice.h"
 #include "app/shell/shell_bars.h"
 #include "app/shell/side_menu.h"
 #include "app/till_port.h"
@@ -382,13 +383,8 @@ class MainWindow : public ui::RootWindow,
     // This computer's network file (network.json in the data folder) as a map; an empty
     // map when it is missing, unreadable or not an object.
     virtual Record _load_config() const;
-    // The layout choices {"pos": text, "admin": text}, read from the network file on first
-    // use and then kept in _lay_cache until that is reset to none.
-    const Record& _lay_cfg();
-    std::optional<Record> _lay_cache;
-    // The shell to build: "" in till mode, else the stored admin layout when it is a key of
-    // ADMIN_LAYOUTS (compared exactly), else "".
-    std::string _admin_layout();
+    // The layout choices read from it and the shell they give (app/shell/shell_choice.h).
+    ShellChoice& shell_choice() { return *shell_choice_; }
     // Destroys the menu frame and the page area, resets the window grid and builds the
     // shell again for the present choice; the user stays logged in, no screen is opened.
     void _rebuild_shell();
@@ -626,6 +622,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
     std::unique_ptr<PageCache> pages_ = std::make_unique<PageCache>(*this);
     std::unique_ptr<LineIcons> icons_ = std::make_unique<LineIcons>();
+    std::unique_ptr<ShellChoice> shell_choice_ = std::make_unique<ShellChoice>(*this);
     std::unique_ptr<PeriodicChecks> checks_ = std::make_unique<PeriodicChecks>(*this);
     std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
     std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);

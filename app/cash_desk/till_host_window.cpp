@@ -45,7 +45,7 @@ class WindowTillHost final : public TillHost {
         return w_.bars()._kiosk_nav(parent, true, show_user);
     }
 
-    const Record& lay_cfg() override { return w_._lay_cfg(); }
+    const Record& lay_cfg() override { return w_.shell_choice()._lay_cfg(); }
     std::optional<std::string>& tile_key() override { return w_._tile_key; }
     std::string terminal_name() const override {
         return KnownServers::_terminal_name(w_.store.get(), w_.current_user);

@@ -110,7 +110,7 @@ class MenuTest : public varokan::testing::ShellFixture<MenuWindow> {
     // Builds the shell `key` ("" side menu, "rail") from scratch.
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
-        window->_lay_cache.reset();
+        window->shell_choice()._lay_cache.reset();
         window->_rebuild_shell();
         loop::settle();
     }

@@ -68,7 +68,7 @@ class Navigation : public testing::ShellFixture<NavWindow> {
     testing::FakeTill* till = nullptr;  // the sale screen as the window sees it
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
-        window->_lay_cache.reset();
+        window->shell_choice()._lay_cache.reset();
         window->_build_layout();
         settle();
     }
