@@ -26,7 +26,7 @@ void MainWindow::_look_changed() {
 MainWindow::~MainWindow() {
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
     // A register job still under way writes its journal record before the program ends.
-    _fiscal_jobs->wait(FiscalJobs::CLOSE_WAIT_S);
+    fiscal_.reset();
 }
 
 std::unique_ptr<DataStore> MainWindow::open_local_store(const std::string& mode) const {

@@ -4,8 +4,8 @@
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
 // section it is declared in). Parts with state of their own are objects the window holds
 // and hands on to: the receipt printer, the page cover, the periodic checks, the service
-// ticks, the key table and the side menu. Screens live under app/screens/ and reach the
-// window only through the `AppContext` it implements.
+// ticks, the key table, the side menu, the shell bars and the fiscal desk. Screens live
+// under app/screens/ and reach the window only through the `AppContext` it implements.
 //
 // What an edition changes in values and tables is one `Edition` value (app/edition.h) that
 // the window is made with and hands out through `edition()`; a derived window (the
@@ -27,14 +27,16 @@
 #include "app/background/periodic_checks.h"
 #include "app/background/service_ticks.h"
 #include "app/cash_desk/cash_desk.h"
-#include "app/cash_desk/fiscal_jobs.h"
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/pct_labels.h"
 #include "app/kits/window_kits.h"
 #include "app/lifecycle/demo_shop.h"
 #include "app/lifecycle/known_servers.h"
+#include "app/lifecycle/store_opening.h"
 #include "app/list_tables/list_tables.h"
+#include "app/look/line_icons.h"
 #include "app/look/look.h"
 #include "app/look/window_look.h"
 #include "app/maker_panel.h"
@@ -45,7 +47,10 @@
 #include "app/screen.h"
 #include "app/shell/global_keys.h"
 #include "app/shell/menu_model.h"
+#include "app/shell/page_cache.h"
 #include "app/shell/page_cover.h"
+#include "app/shell/shell_choice.h"
+#include "app/shell/shell_bars.h"
 #include "app/shell/side_menu.h"
 #include "app/till_port.h"
 #include "devices/escpos.h"
@@ -54,10 +59,6 @@
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
-
-namespace varokan::fiscal {
-class FiscalManager;
-}  // namespace varokan::fiscal
 
 namespace varokan {
 class DataStore;
@@ -86,6 +87,7 @@ class MainWindow : public ui::RootWindow,
                    public AppContext,
                    public CashDesk,
                    public DemoHost,
+                   public StoreOpeningHost,
                    public TableHost,
                    private LookSource {
   public:
@@ -129,7 +131,7 @@ class MainWindow : public ui::RootWindow,
     // ===== Edition (its values and tables are `edition()`; a derived window opens its own
     // store) =====
     // The store opened on this computer's own database, for the edition mode.
-    virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const;
+    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override;
 
     // ===== Per-window state, starting at its defaults =====
     // (what the sale and stock screens keep between builds is the till port's, below; the
@@ -233,54 +235,17 @@ class MainWindow : public ui::RootWindow,
     void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
     // The paying shift of a refund (app/screens/history/refund_shift.cpp).
     std::optional<Record> _refund_shift_id(const Record& sale) override;
-    // The fiscal register's refund and its switch (app/cash_desk/fiscal_refund.cpp).
-    bool _fiscal_on() override;
+    // The fiscal register's side of the cash desk: the window's fiscal desk
+    // (app/cash_desk/fiscal_desk.h); the cash-desk calls below hand on to it.
+    FiscalDesk& fiscal_desk() { return *fiscal_; }
+    bool _fiscal_on() override { return fiscal_->_fiscal_on(); }
     void _fiscal_refund(const std::string& refund_id, const Record& parent_sale,
-                        const Record& items) override;
-    // The fiscal manager of the open store, made on first use with the store and the data
-    // folder and kept while the window works on that store (made anew for another one).
-    fiscal::FiscalManager& _fiscal();
-    std::shared_ptr<fiscal::FiscalManager> _fiscal_manager;
-    const StoreInterface* _fiscal_store = nullptr;  // the store the manager was made for
-    // Runs one register job: the settings are read here, `work` runs on a thread of its own
-    // with the manager and those settings (the register clients bound each network wait),
-    // and `done` gets its result pair on the window thread (polled every 250 ms through the
-    // timer job `timer`), after the manager saved a new access token. A job that throws
-    // answers (false, "Xəta: " + text).
-    using FiscalWork = std::function<Record(fiscal::FiscalManager&, const Record& cfg)>;
-    void _fiscal_run(FiscalWork work, std::function<void(const Record&)> done,
-                     const std::string& timer = "_fiscal_run");
-    static constexpr int FISCAL_POLL_MS = 250;
-    // The register's day beside the shift, when fiscal sending is on: its opening, or its
-    // closing with the register's Z report, run in the background and its answer shown.
-    void _fiscal_shift(bool opening);
-    // A document that did not reach the register: the badge, the alert and the retry
-    // question; a retry sends every unsent document again (`_fiscal_retry_all`).
-    void _fiscal_fail_dialog(const std::string& what, const std::string& err);
-    void _fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
-                             const Record& items, const std::string& cashier);
-    // The recorded sale to the register in the background, then its receipt window
-    // (app/cash_desk/fiscal_after_sale.cpp); at once when fiscal sending is off.
-    void _fiscal_after_sale(const Record& sale) override;
-    // Sends every unsent document again in the background and tells how many went; one
-    // resend at a time (a request while one runs joins it). `on_done` runs at the end.
-    void _fiscal_retry_all(std::function<void()> on_done = nullptr);
-    // The fiscal notice on the till's message line, after a badge refresh; never throws.
-    void _fiscal_msg(bool ok, const std::string& text);
-    void _fiscal_badge_refresh();
-    // What the resend's answer tells: the notice, and the counts with the first error.
-    void _fiscal_resend_told(const Record& answer);
-    // The fiscal jobs still running and the resend under way.
-    std::shared_ptr<FiscalJobs> _fiscal_jobs = std::make_shared<FiscalJobs>();
-    // The retry question of `_fiscal_fail_dialog` (title, message; true for "Retry"): the
-    // message box unless a test answers it.
-    std::function<bool(const std::string&, const std::string&)> _fiscal_retry_question;
-    // The fiscal settings page: its lock (app/cash_desk/fiscal_settings_lock.cpp), the page
-    // and this computer's fiscal settings card (app/cash_desk/fiscal_settings.cpp).
-    bool _fiscal_unlock() override;
-    bool _fiscal_ok = false;  // the password was accepted in this run
-    void _set_sec_fiscal(ui::Widget* body) override;
-    void _service_fiscal_card(ui::Widget* container);
+                        const Record& items) override {
+        fiscal_->_fiscal_refund(refund_id, parent_sale, items);
+    }
+    void _fiscal_after_sale(const Record& sale) override { fiscal_->_fiscal_after_sale(sale); }
+    bool _fiscal_unlock() override { return fiscal_->_fiscal_unlock(); }
+    void _set_sec_fiscal(ui::Widget* body) override { fiscal_->_set_sec_fiscal(body); }
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;
@@ -419,13 +384,8 @@ class MainWindow : public ui::RootWindow,
     // This computer's network file (network.json in the data folder) as a map; an empty
     // map when it is missing, unreadable or not an object.
     virtual Record _load_config() const;
-    // The layout choices {"pos": text, "admin": text}, read from the network file on first
-    // use and then kept in _lay_cache until that is reset to none.
-    const Record& _lay_cfg();
-    std::optional<Record> _lay_cache;
-    // The shell to build: "" in till mode, else the stored admin layout when it is a key of
-    // ADMIN_LAYOUTS (compared exactly), else "".
-    std::string _admin_layout();
+    // The layout choices read from it and the shell they give (app/shell/shell_choice.h).
+    ShellChoice& shell_choice() { return *shell_choice_; }
     // Destroys the menu frame and the page area, resets the window grid and builds the
     // shell again for the present choice; the user stays logged in, no screen is opened.
     void _rebuild_shell();
@@ -446,16 +406,10 @@ class MainWindow : public ui::RootWindow,
     // Empties the page area for a new page: cached pages are hidden (grid remove), every
     // other child leaves the screen at once and is destroyed 30 ms later.
     void _clear_content();
-    // Destroys every cached page that still lives and empties the cache.
-    void _invalidate_views();
-    using CachedPage = WidgetRef;
-    std::map<std::string, CachedPage> _view_cache;  // view id -> page, a direct child of content
-    // The cached page of `view` when it still lives in the page area, else null.
-    ui::Widget* _cached_page(const std::string& view) const;
-    void _cache_page(const std::string& view, ui::Widget* page);
-    // Milliseconds the last navigation to each view id took (others may add keys of their
-    // own that are no view id).
-    std::map<std::string, int> _nav_ms;
+    // The pages kept built between visits and the navigation times (app/shell/page_cache.h);
+    // emptying the cache destroys every cached page that still lives.
+    PageCache& pages() { return *pages_; }
+    void _invalidate_views() { pages_->_invalidate_views(); }
     // Puts `make` in place of the screen factory of `view` in this window's copy of the
     // edition's screen table (VIEW_ROUTES).
     void set_view_screen(const std::string& view, ScreenFactory make);
@@ -489,77 +443,34 @@ class MainWindow : public ui::RootWindow,
     // and nothing else: whether one was open.
     virtual bool _escape_menu();
 
-    // --- Bars of the shells: till mode, top menu, tile bar ---
-    // The till-mode bar in `parent`: user label, till screens, theme, minimise, exit.
-    ui::Widget* _kiosk_nav(ui::Widget* parent, bool pack = true, bool show_user = true);
-    // Replaces the till-mode bar laid over the top right corner of the page area.
-    void _kiosk_overlay();
-    CachedPage _kiosk_bar;
-    // The shop's name (the edition title when it has none), cut to `max_chars` characters.
-    std::string shop_title(size_t max_chars) const;
-    // The shop's own logo (meta shop_logo, a base64 picture) shrunk to fit a `box` square,
-    // never enlarged; empty when there is none or it cannot be read. Read anew every call.
-    ui::ThemedImage _shop_logo(int box = 160);
-    // The square monogram block of the menu bars; a click opens the maker panel.
-    ui::Widget* _bar_logo(ui::Widget* parent, int size = 40);
-    CachedPage _vr_logo;  // the block built last; its pointer is good while its path exists in Tk
-    std::string _vr_blink_job;
-    // The signed-in user's chip (initials, name, "▾"), unplaced; a press drops the user menu.
-    virtual ui::Widget* _user_chip(ui::Widget* parent);
+    // --- Bars of the shells: till mode, top menu, tile bar: the till-mode bar, the shop's
+    // title and logo, the monogram block and the user chip (app/shell/shell_bars.h) ---
+    ShellBars& bars() { return *bars_; }
+    std::string _vr_blink_job;  // the pending blink step of the monogram block
     using PopupItem = app::PopupItem;
-    // Entries of the user menu as they stand now; none stands for a separator line. The
-    // theme and full-screen entries offer the other state, an administrator (or the
-    // service login) also gets the own password change and the backup.
-    virtual std::vector<std::optional<PopupItem>> _user_menu_items();
     // (the drop-down they open, _popup_menu, is the window kits' popups())
 
     // --- Menu icons and tooltips ---
-    // Drawn line icons, cached per key for the window's life; an empty image when one
-    // cannot be made (callers then show text alone).
-    ui::ThemedImage _nav_icon(const std::string& view, const std::string& color);
-    ui::ThemedImage _ico(const std::string& kind, const std::string& color, int size = 20);
-    ui::ThemedImage _arrow(const std::string& color = "#FFFFFF", int size = 16);
-    std::map<std::string, ui::ThemedImage> _nav_icon_cache;
+    // The drawn line icons, cached for the window's life (app/look/line_icons.h).
+    LineIcons& icons() { return *icons_; }
     // Shows `text` next to `widget` while the pointer is over it.
     void _tip(ui::Widget* widget, const std::string& text);
 
     // ===== Login and access =====
-    // --- Opening the store (the role decision is _open_store, declared with the start-up) ---
-    // This computer's own edition database: through the recovery centre when the file has
-    // vanished on a computer that had one, when it does not open, or when it fails its
-    // integrity check (the store's damage notice is the reason; the program never works on a
-    // damaged file); after a recovery one audit row "Bərpa mərkəzi". Does not return when
-    // the user quits the recovery centre.
-    std::unique_ptr<StoreInterface> _open_local(const std::string& mode);
-    // The LAN client store of a single-server client: the network file's server with
-    // offline opening allowed, then the servers this computer used before (the one that
-    // answers is written into `cfg`); a server reached online is remembered, the till name
-    // set. Throws the first error when none can be reached.
-    struct ClientStore {
-        std::unique_ptr<StoreInterface> store;
-        bool offline = false;  // opened from the offline cache, the server did not answer
-    };
-    virtual ClientStore _open_client(const std::string& mode, Record& cfg);
-    // The shop chooser of a client with several shops (app/screens/shop_chooser/): the
-    // chosen shop's store, or null for this computer's own database. Closing it with the
-    // window's close box ends the program.
-    virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
+    // --- Opening the store (the role decision is _open_store, declared with the start-up):
+    // this computer's own database through the window's store opening, with the hooks of
+    // the opening answered here (app/lifecycle/store_opening.h) ---
+    StoreOpening& store_opening() { return *store_opening_; }
+    ClientStore _open_client(const std::string& mode, Record& cfg) override;
+    std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg) override;
+    std::optional<std::string> _db_needs_recovery(const std::string& mode) override;
+    bool _recovery_center(const std::string& mode, const std::string& reason) override;
+    bool _ask_retry(const std::string& title, const std::string& message) override;
+    [[noreturn]] void _quit_start() override;
 
     // --- The servers of a network till: known servers, the shop list, other shops and the till
     // name (app/lifecycle/known_servers.*); an edition or a test puts its own links in place ---
     KnownServers servers;
-    // Why this edition's database must be recovered before it is opened, or none. The
-    // backups module answers it; until then no recovery is asked for before opening.
-    virtual std::optional<std::string> _db_needs_recovery(const std::string& mode);
-    // The recovery centre: true once a backup was put in place or an empty database was
-    // started (its description left in _recovered). Until it exists the reason is shown in
-    // an error box and the answer is false, which ends the program.
-    virtual bool _recovery_center(const std::string& mode, const std::string& reason);
-    std::string _recovered;
-    // A Retry/Cancel box over the window; true for Retry.
-    virtual bool _ask_retry(const std::string& title, const std::string& message);
-    // Quitting during start-up: destroys the window and ends the program with status 0.
-    [[noreturn]] virtual void _quit_start();
 
     // --- Which screens the signed-in user may open; everything is read from the store at
     // every call (only the warehouse flag is kept, for 30 seconds) ---
@@ -711,11 +622,17 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
     std::unique_ptr<ReceiptPrinter> receipts_;
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
+    std::unique_ptr<PageCache> pages_ = std::make_unique<PageCache>(*this);
+    std::unique_ptr<LineIcons> icons_ = std::make_unique<LineIcons>();
+    std::unique_ptr<ShellChoice> shell_choice_ = std::make_unique<ShellChoice>(*this);
     std::unique_ptr<PeriodicChecks> checks_ = std::make_unique<PeriodicChecks>(*this);
     std::unique_ptr<ServiceTicks> service_ticks_ = std::make_unique<ServiceTicks>(*this);
     std::unique_ptr<GlobalKeys> global_keys_ = std::make_unique<GlobalKeys>(*this);
     std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
+    std::unique_ptr<ShellBars> bars_ = std::make_unique<ShellBars>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
+    std::unique_ptr<FiscalDesk> fiscal_ = std::make_unique<FiscalDesk>(*this);
+    std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*this);
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     PctLabels pct_labels_{[this] { return static_cast<const void*>(shop_store()); },
                           [this](const std::string& key, const Record& default_) {

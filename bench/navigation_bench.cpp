@@ -36,7 +36,7 @@ class CachedPageScreen : public app::Screen {
     CachedPageScreen(app::AppContext& ctx, std::string view) : Screen(ctx), view_(std::move(view)) {}
     void build(ui::Widget*) override {
         auto& window = dynamic_cast<app::MainWindow&>(ctx_);
-        if (ui::Widget* page = window._cached_page(view_)) {
+        if (ui::Widget* page = window.pages()._cached_page(view_)) {
             window._clear_content();
             page->grid();
             return;
@@ -48,7 +48,7 @@ class CachedPageScreen : public app::Screen {
                 page->make<ui::Label>(Record{{"text", view_ + " " + std::to_string(r) + "/" + std::to_string(c)}})
                     ->grid(Record{{"row", r}, {"column", c}, {"padx", 4}, {"pady", 2}});
         page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-        window._cache_page(view_, page);
+        window.pages()._cache_page(view_, page);
     }
 
   private:

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/cash_desk/fiscal_answer.h"
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/cash_desk/fiscal_jobs.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
@@ -31,14 +32,14 @@ std::string sale_what(const Record& sale) {
 
 // The register's answer for a sale: the notice, and the receipt window when the customer
 // needs the program's receipt (always after a failure, once the dialog was answered).
-void sale_answered(MainWindow& w, const Record& sale, bool own_receipt,
+void sale_answered(FiscalDesk& desk, MainWindow& w, const Record& sale, bool own_receipt,
                    const fiscal::FiscalResult& answer) {
     if (answer.first) {
-        w._fiscal_msg(true, "✓ Vergi çeki vuruldu — fiskal ID " + answer.second);
+        desk._fiscal_msg(true, "✓ Vergi çeki vuruldu — fiskal ID " + answer.second);
         if (own_receipt) w._show_receipt(sale);
         return;
     }
-    w._fiscal_fail_dialog(sale_what(sale), answer.second);
+    desk._fiscal_fail_dialog(sale_what(sale), answer.second);
     w._show_receipt(sale);
 }
 
@@ -60,9 +61,9 @@ Record resend_unsent(fiscal::FiscalManager& fm, const Record& cfg) {
 
 }  // namespace
 
-void MainWindow::_fiscal_after_sale(const Record& sale) {
-    if (!_fiscal_on()) {
-        _show_receipt(sale);
+void FiscalDesk::_fiscal_after_sale(const Record& sale) {
+    if (!w_._fiscal_on()) {
+        w_._show_receipt(sale);
         return;
     }
     // Read now: a change of the setting while the register works does not decide.
@@ -74,52 +75,50 @@ void MainWindow::_fiscal_after_sale(const Record& sale) {
     }
     _fiscal_msg(true, "🗎 Vergi kassasına göndərilir…");
     try {
-        _fiscal_run(
-            [sale](fiscal::FiscalManager& fm, const Record& cfg) {
-                return fiscal_record(fm.send_sale(sale, cfg));
-            },
-            [this, sale, own_receipt](const Record& answer) {
-                sale_answered(*this, sale, own_receipt, fiscal_answer(answer));
-            },
-            "_fiscal_after_sale");
+        _fiscal_run([sale](fiscal::FiscalManager& fm,
+                           const Record& cfg) { return fiscal_record(fm.send_sale(sale, cfg)); },
+                    [this, sale, own_receipt](const Record& answer) {
+                        sale_answered(*this, w_, sale, own_receipt, fiscal_answer(answer));
+                    },
+                    "_fiscal_after_sale");
     } catch (const std::exception& e) {
         // No job could start; the sale is recorded, so it is told as a failed send.
-        sale_answered(*this, sale, own_receipt, {false, std::string("Xəta: ") + e.what()});
+        sale_answered(*this, w_, sale, own_receipt, {false, std::string("Xəta: ") + e.what()});
     }
 }
 
-void MainWindow::_fiscal_msg(bool ok, const std::string& text) {
+void FiscalDesk::_fiscal_msg(bool ok, const std::string& text) {
     _fiscal_badge_refresh();
     try {
-        till()._fiscal_msg(ok, text);
+        w_.till()._fiscal_msg(ok, text);
     } catch (const std::exception&) {
         // The notice is dropped; the journal holds the outcome.
     }
 }
 
-void MainWindow::_fiscal_badge_refresh() {
+void FiscalDesk::_fiscal_badge_refresh() {
     try {
-        till()._fiscal_badge_refresh();
+        w_.till()._fiscal_badge_refresh();
     } catch (const std::exception&) {
         // The badge keeps its last look.
     }
 }
 
-void MainWindow::_fiscal_fail_dialog(const std::string& what, const std::string& err) {
+void FiscalDesk::_fiscal_fail_dialog(const std::string& what, const std::string& err) {
     // The count already holds the failure the worker has just journalled.
     _fiscal_badge_refresh();
-    till()._alert_sound();
+    w_.till()._alert_sound();
     const std::string message =
         "⚠ " + what + "\nvergi kassasına GÖNDƏRİLMƏDİ.\n\n" + err +
         "\n\nSatış yadda saxlanıb. Aparatı yoxlayın (işıq, şəbəkə, növbə) və «Təkrar» basın.\n"
-        "İndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən vaxt göndərin.";
-    const bool retry = _fiscal_retry_question
-                           ? _fiscal_retry_question(FISCAL_TITLE, message)
-                           : ui::ask_retry_cancel(this, FISCAL_TITLE, message);
+        "İndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən vaxt "
+        "göndərin.";
+    const bool retry = _fiscal_retry_question ? _fiscal_retry_question(FISCAL_TITLE, message)
+                                              : ui::ask_retry_cancel(&w_, FISCAL_TITLE, message);
     if (retry) _fiscal_retry_all();
 }
 
-void MainWindow::_fiscal_retry_all(std::function<void()> on_done) {
+void FiscalDesk::_fiscal_retry_all(std::function<void()> on_done) {
     if (!_fiscal_jobs->resend_begins(std::move(on_done))) return;
     auto told = [this](const Record& answer) {
         const auto waiting = _fiscal_jobs->resend_ended();
@@ -134,10 +133,10 @@ void MainWindow::_fiscal_retry_all(std::function<void()> on_done) {
     }
 }
 
-void MainWindow::_fiscal_resend_told(const Record& answer) {
+void FiscalDesk::_fiscal_resend_told(const Record& answer) {
     if (answer.contains("err")) {
         _fiscal_msg(false, NO_ANSWER);
-        dialogs().warning(FISCAL_TITLE, "Xəta: " + text_of(answer["err"]));
+        w_.dialogs().warning(FISCAL_TITLE, "Xəta: " + text_of(answer["err"]));
         return;
     }
     const int sent = static_cast<int>(number_of(answer["sent"]));
@@ -150,8 +149,8 @@ void MainWindow::_fiscal_resend_told(const Record& answer) {
     }
     if (!errors.empty()) {
         _fiscal_msg(false, NO_ANSWER);
-        dialogs().warning(FISCAL_TITLE, "Göndərildi: " + std::to_string(sent) + "\nQaldı: " +
-                                            std::to_string(left) + "\n\n" + text_of(errors[0]));
+        w_.dialogs().warning(FISCAL_TITLE, "Göndərildi: " + std::to_string(sent) + "\nQaldı: " +
+                                               std::to_string(left) + "\n\n" + text_of(errors[0]));
         return;
     }
     _fiscal_msg(true, sent > 0 ? "✓ Vergi kassası: " + std::to_string(sent) + " çek göndərildi"

@@ -1,11 +1,12 @@
-// The fiscal register's side of the window: whether sending is on, the kept fiscal manager,
-// the register jobs run in the background, the register's day beside the shift, and the
-// refund receipt with its outcome.
+// The fiscal desk's register link: whether sending is on, the kept fiscal manager, the
+// register jobs run in the background, the register's day beside the shift, and the refund
+// receipt with its outcome.
 #include <memory>
 #include <stdexcept>
 
 #include "app/background/background_work.h"
 #include "app/cash_desk/fiscal_answer.h"
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/cash_desk/fiscal_jobs.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
@@ -26,7 +27,7 @@ const char* const FISCAL_TITLE = "Vergi kassası";
 void poll_fiscal(MainWindow& w, const std::string& timer, std::shared_ptr<BackgroundJob> job,
                  std::shared_ptr<fiscal::FiscalManager> fm,
                  std::function<void(const Record&)> done) {
-    w._schedule(timer, MainWindow::FISCAL_POLL_MS, [&w, timer, job, fm, done] {
+    w._schedule(timer, FiscalDesk::FISCAL_POLL_MS, [&w, timer, job, fm, done] {
         if (job->running()) {
             poll_fiscal(w, timer, job, fm, done);
             return;
@@ -42,28 +43,37 @@ void poll_fiscal(MainWindow& w, const std::string& timer, std::shared_ptr<Backgr
 
 }  // namespace
 
-fiscal::FiscalManager& MainWindow::_fiscal() {
+FiscalDesk::~FiscalDesk() { _fiscal_jobs->wait(FiscalJobs::CLOSE_WAIT_S); }
+
+fiscal::FiscalManager& FiscalDesk::_fiscal() {
+    StoreInterface* store = w_.store.get();
     if (!store) throw std::runtime_error("Baza açılmayıb");
     // Entering or leaving the demo shop swaps the store: its manager goes with it.
-    if (!_fiscal_manager || _fiscal_store != store.get()) {
+    if (!_fiscal_manager || _fiscal_store != store) {
         const std::string secret = load_or_create_installation(data_dir()).db_secret_hex;
         _fiscal_manager =
             std::make_shared<fiscal::FiscalManager>(fiscal::store_meta(*store), data_dir(), secret);
-        _fiscal_store = store.get();
+        _fiscal_store = store;
     }
     return *_fiscal_manager;
 }
 
-bool MainWindow::_fiscal_on() {
+std::shared_ptr<fiscal::FiscalManager> FiscalDesk::shared_manager() {
+    _fiscal();
+    return _fiscal_manager;
+}
+
+bool FiscalDesk::_fiscal_on() {
     try {
-        if (!contains(FISCAL_MODES, mode().empty() ? std::string("market") : mode())) return false;
+        const std::string& mode = w_.mode();
+        if (!contains(FISCAL_MODES, mode.empty() ? std::string("market") : mode)) return false;
         return _fiscal().enabled();
     } catch (const std::exception&) {
         return false;
     }
 }
 
-void MainWindow::_fiscal_run(FiscalWork work, std::function<void(const Record&)> done,
+void FiscalDesk::_fiscal_run(FiscalWork work, std::function<void(const Record&)> done,
                              const std::string& timer) {
     _fiscal();
     std::shared_ptr<fiscal::FiscalManager> fm = _fiscal_manager;
@@ -71,13 +81,13 @@ void MainWindow::_fiscal_run(FiscalWork work, std::function<void(const Record&)>
     // The worker holds the manager and the settings; it never touches the store or widgets.
     auto job = std::make_shared<BackgroundJob>([fm, cfg, work] { return work(*fm, cfg); });
     _fiscal_jobs->started(job);
-    poll_fiscal(*this, timer, std::move(job), std::move(fm), std::move(done));
+    poll_fiscal(w_, timer, std::move(job), std::move(fm), std::move(done));
 }
 
-void MainWindow::_fiscal_shift(bool opening) {
-    if (!_fiscal_on()) return;
+void FiscalDesk::_fiscal_shift(bool opening) {
+    if (!w_._fiscal_on()) return;
     auto shown = [this, opening](const Record& answer) {
-        show_fiscal_answer(dialogs(), opening, fiscal_answer(answer));
+        show_fiscal_answer(w_.dialogs(), opening, fiscal_answer(answer));
     };
     try {
         _fiscal_run(
@@ -89,19 +99,19 @@ void MainWindow::_fiscal_shift(bool opening) {
     } catch (const std::exception& e) {
         // No job could start: the failure is told as a job's would be.
         const Record failed{{"err", e.what()}};
-        _schedule("_fiscal_shift", FISCAL_POLL_MS, [shown, failed] { shown(failed); });
+        w_._schedule("_fiscal_shift", FISCAL_POLL_MS, [shown, failed] { shown(failed); });
     }
 }
 
-void MainWindow::_fiscal_refund(const std::string& refund_id, const Record& parent_sale,
+void FiscalDesk::_fiscal_refund(const std::string& refund_id, const Record& parent_sale,
                                 const Record& items) {
-    if (!_fiscal_on()) return;
+    if (!w_._fiscal_on()) return;
     try {
         if (_fiscal().journal().skipped(text_of(member(parent_sale, "id")))) return;
     } catch (const std::exception&) {
         // The journal cannot tell: the refund is sent.
     }
-    const Record& user = signed_in_user();
+    const Record& user = w_.signed_in_user();
     const std::string cashier =
         user.is_object() ? text_of(user.value("full_name", Record(""))) : "";
     // The refund is recorded already: a failure to start the job is reported like a failed
@@ -113,7 +123,7 @@ void MainWindow::_fiscal_refund(const std::string& refund_id, const Record& pare
     }
 }
 
-void MainWindow::_fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
+void FiscalDesk::_fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
                                      const Record& items, const std::string& cashier) {
     _fiscal_run(
         [refund_id, parent_sale, items, cashier](fiscal::FiscalManager& fm, const Record& cfg) {
@@ -128,8 +138,8 @@ void MainWindow::_fiscal_send_refund(const std::string& refund_id, const Record&
                 return;
             }
             _fiscal_msg(true, "✓ Qaytarma çeki vuruldu — fiskal ID " + text);
-            dialogs().info(FISCAL_TITLE,
-                           "Qaytarma çeki vergi kassasından vuruldu.\nFiskal ID: " + text);
+            w_.dialogs().info(FISCAL_TITLE,
+                              "Qaytarma çeki vergi kassasından vuruldu.\nFiskal ID: " + text);
         });
 }
 

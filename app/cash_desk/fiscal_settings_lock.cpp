@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/fixed_tables/tables.h"
 #include "app/main_window.h"
@@ -25,7 +26,9 @@ class WindowLockBook final : public LockBook {
   public:
     explicit WindowLockBook(MainWindow& w) : w_(w) {}
     std::string text(const std::string& key) override { return text_of(w_._get_meta(key, "")); }
-    void set(const std::string& key, const std::string& value) override { w_._set_meta(key, value); }
+    void set(const std::string& key, const std::string& value) override {
+        w_._set_meta(key, value);
+    }
     void audit(const std::string& action, const std::string& details) override {
         try {
             if (w_.store) w_.store->audit(action, details);
@@ -40,19 +43,19 @@ class WindowLockBook final : public LockBook {
 
 }  // namespace
 
-bool MainWindow::_fiscal_unlock() {
+bool FiscalDesk::_fiscal_unlock() {
     if (_fiscal_ok) return true;
     // A plain digest of an older installation file, read once; the salted hash of the
     // installation came with the store module.
     if (FISCAL_LOCK().empty() && FISCAL_PASS_HASH().empty()) load_fiscal_pass_hash(data_dir());
-    WindowLockBook book(*this);
+    WindowLockBook book(w_);
     CodeLock lock(book, LOCK_KIND, {LOCK_TITLE, "parol", ""});
     if (const double left = lock.seconds_left(); left > 0) {
-        dialogs().warning(LOCK_TITLE, too_many_tries_message(lock_minutes_shown(left)));
+        w_.dialogs().warning(LOCK_TITLE, too_many_tries_message(lock_minutes_shown(left)));
         return false;
     }
     const std::optional<std::string> typed =
-        _ask_secret(LOCK_TITLE, "Vergi kassası ayarlarına giriş parolu:");
+        w_._ask_secret(LOCK_TITLE, "Vergi kassası ayarlarına giriş parolu:");
     if (!typed) return false;
     if (!fiscal_pass_ok(*typed)) {
         book.audit(LOCK_TITLE, "səhv parol");
@@ -62,9 +65,9 @@ bool MainWindow::_fiscal_unlock() {
         } catch (const std::exception&) {
             // The count could not be written: the try is still refused.
         }
-        dialogs().warning(LOCK_TITLE, left > 0 ? std::string("Parol səhvdir.")
-                                               : "Parol səhvdir.\n\n" +
-                                                     too_many_tries_message(CODE_LOCK_MINUTES));
+        w_.dialogs().warning(LOCK_TITLE, left > 0 ? std::string("Parol səhvdir.")
+                                                  : "Parol səhvdir.\n\n" +
+                                                        too_many_tries_message(CODE_LOCK_MINUTES));
         return false;
     }
     lock.reset();

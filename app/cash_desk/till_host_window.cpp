@@ -30,24 +30,28 @@ class WindowTillHost final : public TillHost {
     ui::RootWindow& till_window() override { return w_; }
     const Record& shop_settings() const override { return w_.settings; }
 
-    ui::Widget* cached_page(const std::string& view) const override { return w_._cached_page(view); }
-    void cache_page(const std::string& view, ui::Widget* page) override { w_._cache_page(view, page); }
+    ui::Widget* cached_page(const std::string& view) const override {
+        return w_.pages()._cached_page(view);
+    }
+    void cache_page(const std::string& view, ui::Widget* page) override {
+        w_.pages()._cache_page(view, page);
+    }
     void invalidate_views() override { w_._invalidate_views(); }
 
     Record my_shift() const override { return w_._my_shift(); }
     bool kiosk() const override { return w_._kiosk(); }
     void show_open_shift_panel(const std::string& after) override { w_._show_open_shift_panel(after); }
     ui::Widget* kiosk_nav(ui::Widget* parent, bool show_user) override {
-        return w_._kiosk_nav(parent, true, show_user);
+        return w_.bars()._kiosk_nav(parent, true, show_user);
     }
 
-    const Record& lay_cfg() override { return w_._lay_cfg(); }
+    const Record& lay_cfg() override { return w_.shell_choice()._lay_cfg(); }
     std::optional<std::string>& tile_key() override { return w_._tile_key; }
     std::string terminal_name() const override {
         return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
     }
     ui::ThemedImage ico(const std::string& kind, const std::string& color, int size) override {
-        return w_._ico(kind, color, size);
+        return w_.icons()._ico(kind, color, size);
     }
     std::string schedule(const std::string& job, int ms, ui::Callback fn) override {
         return w_._schedule(job, ms, std::move(fn));

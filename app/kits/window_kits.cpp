@@ -10,7 +10,7 @@ WindowKits& MainWindow::kits() {
     if (!kits_) {
         kits_ = std::make_unique<WindowKits>(
             *this, look(), [this](const std::string& kind, const std::string& color, int size) {
-                return _ico(kind, color, size);
+                return icons()._ico(kind, color, size);
             });
         kits_->suggest().page_area = [this] { return content; };
     }

@@ -38,9 +38,9 @@ class WindowLoginHost final : public LoginHost {
     void open_url(const std::string& url) override { w_.os().browser->open_url(url); }
 
     const Record& shop_settings() const override { return w_.settings; }
-    ui::ThemedImage shop_logo(int box) override { return w_._shop_logo(box); }
+    ui::ThemedImage shop_logo(int box) override { return w_.bars()._shop_logo(box); }
     ui::ThemedImage arrow_icon(const std::string& color, int size) override {
-        return w_._arrow(color, size);
+        return w_.icons()._arrow(color, size);
     }
     std::string till_name() const override {
         return KnownServers::_terminal_name(w_.store.get(), w_.current_user);

@@ -1,8 +1,6 @@
 // Opening the store at start-up by this computer's role in its network file: its own
 // database (standalone and server), or the LAN client store on a till of a shop network,
 // with the fall-backs a till needs when its server does not answer.
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -11,8 +9,6 @@
 #include "net/network_config.h"
 #include "store/data_store.h"
 #include "store/editions.h"
-#include "store/errors.h"
-#include "store/text_fold.h"
 #include "ui/dialogs.h"
 
 namespace varokan::app {
@@ -24,21 +20,9 @@ constexpr int MOBILE_START_MS = 900;
 constexpr int BRIDGE_START_MS = 2500;
 constexpr int NET_LOST_MS = 800;
 constexpr int OFFLINE_WATCH_MS = 3000;
-constexpr size_t REASON_LIMIT = 400;
 
 const char* const NO_SERVER_TITLE = "Server tapılmadı";
 const char* const OWN_DB_TITLE = "Bu dəfə öz bazası ilə";
-
-// The name of an exception's type without its namespaces ("DbError").
-std::string type_name(const std::exception& e) {
-    int status = 0;
-    const char* mangled = typeid(e).name();
-    std::unique_ptr<char, void (*)(void*)> plain(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && plain ? plain.get() : mangled;
-    const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
 
 std::string no_server_message(const std::string& error) {
     return error +
@@ -68,7 +52,7 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
         if (KnownServers::_client_stores(cfg).size() >= 2 ||
             truth_of(cfg.value("multi", Record(false)))) {
             if (auto chosen = _pick_store(mode, cfg)) return chosen;
-            return _open_local(mode);  // this computer's own database, with no services
+            return store_opening()._open_local(mode);  // this computer's own database, with no services
         }
         for (;;) {
             try {
@@ -88,7 +72,7 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
         }
     }
 
-    std::unique_ptr<StoreInterface> own = _open_local(mode);
+    std::unique_ptr<StoreInterface> own = store_opening()._open_local(mode);
     // The services start on the store opened here; one replaced meanwhile (the demo shop)
     // starts none of them.
     StoreInterface* opened = own.get();
@@ -103,43 +87,6 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
     later(MOBILE_START_MS, [this](StoreInterface& s) { net_services()._start_mobile(s); });
     later(BRIDGE_START_MS, [this](StoreInterface& s) { net_services()._start_bridge(s); });
     return own;
-}
-
-std::unique_ptr<StoreInterface> MainWindow::_open_local(const std::string& mode) {
-    std::optional<std::string> reason;
-    try {
-        reason = _db_needs_recovery(mode);
-    } catch (const std::exception&) {
-        reason.reset();  // a failing check is no reason to recover
-    }
-    for (;;) {
-        if (reason && !_recovery_center(mode, *reason)) _quit_start();
-        std::unique_ptr<DataStore> opened;
-        try {
-            opened = open_local_store(mode);
-        } catch (const DamagedFileError& e) {
-            reason = e.what();  // the file, its copy and the backup to restore: shown whole
-            continue;
-        } catch (const std::exception& e) {
-            reason = cut_chars("Baza açılmadı: " + type_name(e) + ": " + e.what(), REASON_LIMIT);
-            continue;
-        }
-        if (!opened->db_ok()) {
-            // Nothing may be written to a damaged file, so the program does not work on it:
-            // the recovery centre puts a sound copy in its place, or the program ends.
-            reason = opened->damage_notice();
-            opened->close();
-            continue;
-        }
-        if (!_recovered.empty()) {
-            try {
-                opened->audit("Bərpa mərkəzi", _recovered);
-            } catch (const std::exception&) {
-                // The opening goes on without the journal row.
-            }
-        }
-        return opened;
-    }
 }
 
 MainWindow::ClientStore MainWindow::_open_client(const std::string& mode, Record& cfg) {

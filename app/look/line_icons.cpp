@@ -513,17 +513,17 @@ ui::ThemedImage cached_icon(std::map<std::string, ui::ThemedImage>& cache, const
 
 }  // namespace
 
-ui::ThemedImage MainWindow::_nav_icon(const std::string& view, const std::string& color) {
+ui::ThemedImage LineIcons::_nav_icon(const std::string& view, const std::string& color) {
     return cached_icon(_nav_icon_cache, "nav\x1f" + view + "\x1f" + color, view, color, 40, 18);
 }
 
-ui::ThemedImage MainWindow::_ico(const std::string& kind, const std::string& color, int size) {
+ui::ThemedImage LineIcons::_ico(const std::string& kind, const std::string& color, int size) {
     return cached_icon(_nav_icon_cache,
                        "ico\x1f" + kind + "\x1f" + color + "\x1f" + std::to_string(size), kind,
                        color, std::max(24, 2 * size), size);
 }
 
-ui::ThemedImage MainWindow::_arrow(const std::string& color, int size) {
+ui::ThemedImage LineIcons::_arrow(const std::string& color, int size) {
     return cached_icon(_nav_icon_cache, "arrow\x1f" + color + "\x1f" + std::to_string(size),
                        "arrow", color, 48, size);
 }

@@ -3,6 +3,7 @@
 // Lanczos filter so that the small picture gets smooth edges.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,15 @@ ui::Pixels draw_nav_icon(const std::string& kind, const std::string& color, int 
 
 // Every kind that has a drawing of its own, in table order.
 const std::vector<std::string>& line_icon_kinds();
+
+// The window's drawn line icons, cached per key for the window's life; an empty image when
+// one cannot be made (callers then show text alone). The window holds one.
+class LineIcons {
+  public:
+    ui::ThemedImage _nav_icon(const std::string& view, const std::string& color);
+    ui::ThemedImage _ico(const std::string& kind, const std::string& color, int size = 20);
+    ui::ThemedImage _arrow(const std::string& color = "#FFFFFF", int size = 16);
+    std::map<std::string, ui::ThemedImage> _nav_icon_cache;
+};
 
 }  // namespace varokan::app

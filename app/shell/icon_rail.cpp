@@ -13,7 +13,7 @@ namespace varokan::app {
 
 void MainWindow::_build_rail() {
     const std::string accent = _accent(), muted = _muted();
-    _bar_logo(sidebar, 42)->pack(Record{{"side", "top"}, {"pady", Record::array({14, 10})}});
+    bars()._bar_logo(sidebar, 42)->pack(Record{{"side", "top"}, {"pady", Record::array({14, 10})}});
 
     // The user button goes in before the list, so it keeps its place at the bottom.
     // Nobody signed in reads as "?"; a name of blanks as the empty name (initials "?").
@@ -29,7 +29,8 @@ void MainWindow::_build_rail() {
                                          {"hover_color", COLOR_EMERALD_HOVER},
                                          {"text_color", "white"}});
     // The entries are asked for at each click, so that they match the state of that moment.
-    user->set_command([this, user] { kits().popups()._popup_menu(user, _user_menu_items(), 250); });
+    user->set_command(
+        [this, user] { kits().popups()._popup_menu(user, bars()._user_menu_items(), 250); });
     user->pack(Record{{"side", "bottom"}, {"pady", Record::array({6, 14})}});
     _tip(user, name + " — menyu");
 
@@ -45,7 +46,7 @@ void MainWindow::_build_rail() {
                 ->pack(Record{{"pady", 5}});
         first = false;
         for (const MenuEntry& entry : section.entries) {
-            ui::ThemedImage plain = _ico(entry.view, muted, 20), lit = _ico(entry.view, accent, 20);
+            ui::ThemedImage plain = icons()._ico(entry.view, muted, 20), lit = icons()._ico(entry.view, accent, 20);
             Record look{{"text", plain ? std::string() : entry.icon},
                         {"width", 48},
                         {"height", 44},

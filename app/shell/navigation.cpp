@@ -105,8 +105,8 @@ void MainWindow::_show_blank() {
 // ----- Navigating -----
 
 void MainWindow::_navigate(const std::string& view) {
-    auto last = _nav_ms.find(view);
-    page_cover()._freeze_slow = (last == _nav_ms.end() ? 9999 : last->second) > SLOW_MS;
+    auto last = pages_->_nav_ms.find(view);
+    page_cover()._freeze_slow = (last == pages_->_nav_ms.end() ? 9999 : last->second) > SLOW_MS;
     const double t0 = monotonic_seconds();
     page_cover()._freeze(true);
     ui::Tk::get().block_idle();
@@ -117,7 +117,7 @@ void MainWindow::_navigate(const std::string& view) {
         } catch (const std::exception&) {
             // Drawing the new page is tried again by the event loop.
         }
-        _nav_ms[view] = static_cast<int>((monotonic_seconds() - t0) * 1000);
+        pages_->_nav_ms[view] = static_cast<int>((monotonic_seconds() - t0) * 1000);
         page_cover()._freeze(false);
         page_cover()._freeze_slow = false;
     };
@@ -176,30 +176,18 @@ void MainWindow::_navigate_impl(const std::string& requested) {
     auto build = [&] { _open_screen(v, make); };
     if (known && !second) build();
     if (_kiosk() && !till_->_pos_alive())
-        _kiosk_overlay();
+        bars()._kiosk_overlay();
     else if (known && second)
         build();
 }
 
-// ----- The page area and the page cache -----
-
-ui::Widget* MainWindow::_cached_page(const std::string& view) const {
-    auto it = _view_cache.find(view);
-    return it == _view_cache.end() ? nullptr : ref_live(content, it->second);
-}
-
-void MainWindow::_cache_page(const std::string& view, ui::Widget* page) {
-    if (page) _view_cache[view] = CachedPage{page, page->path()};
-}
+// ----- The page area -----
 
 void MainWindow::_clear_content() {
     if (!content) return;
     std::vector<std::pair<ui::Widget*, std::string>> others;
     for (const auto& child : content->children()) {
-        bool cached = false;
-        for (const auto& [view, entry] : _view_cache)
-            if (entry.page == child.get() && entry.path == child->path()) cached = true;
-        if (cached) {
+        if (pages_->holds(child.get())) {
             try {
                 // A page kept for later holds no keyboard: keys typed on the next page would
                 // go into its hidden entry.
@@ -236,17 +224,6 @@ void MainWindow::_clear_content() {
                 }
         });
     }
-}
-
-void MainWindow::_invalidate_views() {
-    for (const auto& [view, entry] : _view_cache) {
-        try {
-            if (ui::Widget* page = _cached_page(view)) page->destroy();
-        } catch (const std::exception&) {
-            // A page that cannot be destroyed is forgotten all the same.
-        }
-    }
-    _view_cache = {};
 }
 
 }  // namespace varokan::app

@@ -1,10 +1,13 @@
 // What the menu bars share: the monogram block that opens them, the signed-in user's
 // chip with its menu (the drop-down itself is app/kits/popup_menu.cpp), and the shop's logo.
+#include "app/shell/shell_bars.h"
+
 #include <algorithm>
 
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/shell/menu_texts.h"
+#include "store/editions.h"
 #include "store/logo_image.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -13,8 +16,18 @@
 
 namespace varokan::app {
 
-ui::ThemedImage MainWindow::_shop_logo(int box) {
-    const std::string text = text_of(store->get_meta("shop_logo", ""));
+std::string ShellBars::shop_title(size_t max_chars) const {
+    std::string name =
+        w_.settings.is_object() ? text_of(w_.settings.value("business_name", Record(""))) : "";
+    if (name.empty()) {
+        auto title = APP_TITLES.find(w_.mode());
+        name = title == APP_TITLES.end() ? w_.mode() : title->second;
+    }
+    return first_chars(name, max_chars);
+}
+
+ui::ThemedImage ShellBars::_shop_logo(int box) {
+    const std::string text = text_of(w_.store->get_meta("shop_logo", ""));
     if (text.empty()) return {};
     try {
         const ui::Pixels pic = ui::decode_picture(base64_decode_lenient(text));
@@ -28,7 +41,7 @@ ui::ThemedImage MainWindow::_shop_logo(int box) {
     }
 }
 
-ui::Widget* MainWindow::_bar_logo(ui::Widget* parent, int size) {
+ui::Widget* ShellBars::_bar_logo(ui::Widget* parent, int size) {
     auto* block = parent->make<ui::Frame>(Record{{"width", size},
                                                  {"height", size},
                                                  {"corner_radius", 10},
@@ -51,51 +64,52 @@ ui::Widget* MainWindow::_bar_logo(ui::Widget* parent, int size) {
     for (ui::Widget* w : {static_cast<ui::Widget*>(block), static_cast<ui::Widget*>(letters),
                           static_cast<ui::Widget*>(v), static_cast<ui::Widget*>(r)})
         w->bind("<Button-1>", [this](const ui::Event&) {
-            maker_panel_->_vr_panel();
+            w_.maker_panel()._vr_panel();
             return ui::Flow::Go;
         });
-    _vr_logo = CachedPage{block, block->path()};
-    _vr_blink_restart();
+    _vr_logo = WidgetRef{block, block->path()};
+    w_._vr_blink_restart();
     return block;
 }
 
-ui::Widget* MainWindow::_user_chip(ui::Widget* parent) {
+ui::Widget* ShellBars::_user_chip(ui::Widget* parent) {
     std::string name = text_of(
-        current_user.is_object() ? current_user.value("full_name", Record("")) : Record(""));
-    if (name.empty() && current_user.is_object())
-        name = text_of(current_user.value("username", Record("")));
+        w_.current_user.is_object() ? w_.current_user.value("full_name", Record("")) : Record(""));
+    if (name.empty() && w_.current_user.is_object())
+        name = text_of(w_.current_user.value("username", Record("")));
     name = first_chars(name, 14);
     auto* chip = parent->make<ui::Button>(
-        Record{{"text", user_initials(current_user) + "   " + name + "  ▾"},
+        Record{{"text", user_initials(w_.current_user) + "   " + name + "  ▾"},
                {"height", 40},
                {"width", 10},
                {"corner_radius", 12},
                {"fg_color", "transparent"},
-               {"hover_color", _card()},
-               {"text_color", _text()},
+               {"hover_color", w_._card()},
+               {"text_color", w_._text()},
                {"border_width", 1},
-               {"border_color", _border()},
+               {"border_color", w_._border()},
                {"font", Record{{"size", 13}, {"weight", "bold"}}}});
-    chip->set_command([this, chip] { kits().popups()._popup_menu(chip, _user_menu_items(), 250); });
+    chip->set_command(
+        [this, chip] { w_.kits().popups()._popup_menu(chip, _user_menu_items(), 250); });
     return chip;
 }
 
-std::vector<std::optional<MainWindow::PopupItem>> MainWindow::_user_menu_items() {
+std::vector<std::optional<PopupItem>> ShellBars::_user_menu_items() {
     // Read now, so that each label offers what the entry would do at this moment.
-    const bool full_screen = _is_fullscreen();
+    const bool full_screen = w_._is_fullscreen();
     std::vector<std::optional<PopupItem>> items;
-    items.push_back(
-        PopupItem{_is_dark() ? "☀  Açıq tema" : "🌙  Tünd tema", [this] { _toggle_theme(); }, ""});
+    items.push_back(PopupItem{w_._is_dark() ? "☀  Açıq tema" : "🌙  Tünd tema",
+                              [this] { w_._toggle_theme(); }, ""});
     items.push_back(PopupItem{full_screen ? "▢  Pəncərə" : "⬛  Bütöv ekran",
-                              [this] { _toggle_fullscreen(); }, ""});
-    items.push_back(PopupItem{"—  Kiçilt", [this] { _minimize(); }, ""});
-    if (_is_admin()) {
+                              [this] { w_._toggle_fullscreen(); }, ""});
+    items.push_back(PopupItem{"—  Kiçilt", [this] { w_._minimize(); }, ""});
+    if (w_._is_admin()) {
         items.push_back(std::nullopt);
-        items.push_back(PopupItem{"🔑  Şifrəmi dəyiş", [this] { _change_own_password(); }, ""});
-        items.push_back(PopupItem{"💾  Nüsxə al", [this] { _manual_backup(); }, ""});
+        items.push_back(PopupItem{"🔑  Şifrəmi dəyiş", [this] { w_._change_own_password(); }, ""});
+        items.push_back(PopupItem{"💾  Nüsxə al", [this] { w_._manual_backup(); }, ""});
     }
     items.push_back(std::nullopt);
-    items.push_back(PopupItem{"🚪  Çıxış", [this] { _logout(); }, ""});
+    items.push_back(PopupItem{"🚪  Çıxış", [this] { w_._logout(); }, ""});
     return items;
 }
 

@@ -1,6 +1,6 @@
 // The shell around the screens: the window's grid, the menu frame and the page area for
-// the shell this computer chose, the choice itself (read once from the network file), the
-// rebuild after a new choice, and the dispatcher that builds the menu of the shell in force.
+// the shell this computer chose (its choice is app/shell/shell_choice.h), the rebuild
+// after a new choice, and the dispatcher that builds the menu of the shell in force.
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,51 +13,14 @@
 
 namespace varokan::app {
 
-namespace {
-
-// A layout value of the network file as the layout tables compare it: nothing, false,
-// zero and empty texts, lists and maps become ""; a text stays as it is; anything else
-// becomes its JSON text, which matches no layout key (5 gives "5").
-std::string layout_text(const Record& value) {
-    if (value.is_null()) return "";
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "True" : "";
-    if (value.is_number()) return value.get<double>() == 0 ? "" : value.dump();
-    if (value.is_array() || value.is_object()) return value.empty() ? "" : value.dump();
-    return value.dump();
-}
-
-}  // namespace
-
 Record MainWindow::_load_config() const { return net::load_config(); }
 
-const Record& MainWindow::_lay_cfg() {
-    if (_lay_cache) return *_lay_cache;
-    Record cfg = Record::object();
-    try {
-        cfg = _load_config();
-        if (!cfg.is_object()) cfg = Record::object();
-    } catch (const std::exception&) {
-        // An unreadable file is a file without choices.
-    }
-    auto take = [&](const char* key) {
-        return layout_text(cfg.contains(key) ? cfg[key] : Record());
-    };
-    _lay_cache = Record{{"pos", take("pos_layout")}, {"admin", take("admin_layout")}};
-    return *_lay_cache;
-}
-
-std::string MainWindow::_admin_layout() {
-    if (_kiosk()) return "";
-    return admin_layout_key(_lay_cfg()["admin"].get<std::string>());
-}
-
 void MainWindow::_build_layout() {
-    _view_cache.clear();
+    pages()._view_cache.clear();
     // What the last menu registered belongs to a window that was cleared meanwhile.
     nav_buttons.clear();
     _nav_imgs.clear();
-    _shell = _admin_layout();
+    _shell = shell_choice()._admin_layout();
     const bool horizontal = _shell == "top" || _shell == "tiles";
     columnconfigure(0, Record{{"weight", horizontal ? 1 : 0}});
     columnconfigure(1, Record{{"weight", horizontal ? 0 : 1}});

@@ -28,16 +28,6 @@ std::string today_line() {
            AZ_MONTHS()[local.tm_mon];
 }
 
-std::string MainWindow::shop_title(size_t max_chars) const {
-    std::string name =
-        settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
-    if (name.empty()) {
-        auto title = APP_TITLES.find(mode_);
-        name = title == APP_TITLES.end() ? mode_ : title->second;
-    }
-    return first_chars(name, max_chars);
-}
-
 void MainWindow::_build_tilebar() {
     auto* bar = sidebar->make<ui::Frame>(
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 60}});
@@ -45,11 +35,11 @@ void MainWindow::_build_tilebar() {
     bar->pack_propagate(false);
     const std::string cur = current_view;
     if (cur.empty() || cur == "home") {
-        _bar_logo(bar, 40)->pack(
+        bars()._bar_logo(bar, 40)->pack(
             Record{{"side", "left"}, {"padx", Record::array({16, 10})}, {"pady", 10}});
         auto* box = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
         box->pack(Record{{"side", "left"}});
-        box->make<ui::Label>(Record{{"text", shop_title(30)},
+        box->make<ui::Label>(Record{{"text", bars().shop_title(30)},
                                     {"font", Record{{"size", 15}, {"weight", "bold"}}},
                                     {"text_color", _text()},
                                     {"anchor", "w"},
@@ -69,7 +59,7 @@ void MainWindow::_build_tilebar() {
                     {"font", Record{{"size", 14}, {"weight", "bold"}}},
                     {"fg_color", COLOR_EMERALD},
                     {"hover_color", COLOR_EMERALD_HOVER}};
-        if (ui::ThemedImage home = _ico("home", "#ffffff", 18))
+        if (ui::ThemedImage home = icons()._ico("home", "#ffffff", 18))
             look["image"] = home.option_for(*bar);
         bar->make<ui::Button>(look, [this] { _show_home(); })
             ->pack(Record{{"side", "left"}, {"padx", Record::array({16, 12})}, {"pady", 10}});
@@ -87,7 +77,7 @@ void MainWindow::_build_tilebar() {
                                     {"text_color", _text()}})
             ->pack(Record{{"side", "left"}});
     }
-    _user_chip(bar)->pack(Record{{"side", "right"}, {"padx", Record::array({6, 16})}});
+    bars()._user_chip(bar)->pack(Record{{"side", "right"}, {"padx", Record::array({6, 16})}});
     sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
         ->pack(Record{{"fill", "x"}});
 }
@@ -129,7 +119,7 @@ void MainWindow::_show_home() {
                         {"border_color", _border()},
                         {"compound", "top"},
                         {"font", Record{{"size", 14}, {"weight", "bold"}}}};
-            if (ui::ThemedImage icon = _ico(entry.view, color, 32))
+            if (ui::ThemedImage icon = icons()._ico(entry.view, color, 32))
                 look["image"] = icon.option_for(*grid);
             else
                 look["text"] = entry.icon + "\n" + entry.title;

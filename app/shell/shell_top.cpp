@@ -49,10 +49,10 @@ void MainWindow::_build_topbar() {
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 60}});
     groups->pack(Record{{"fill", "x"}});
     groups->pack_propagate(false);
-    _bar_logo(groups, 40)
+    bars()._bar_logo(groups, 40)
         ->pack(Record{{"side", "left"}, {"padx", Record::array({16, 10})}, {"pady", 10}});
     groups
-        ->make<ui::Label>(Record{{"text", shop_title(28)},
+        ->make<ui::Label>(Record{{"text", bars().shop_title(28)},
                                  {"font", Record{{"size", 15}, {"weight", "bold"}}},
                                  {"text_color", _text()}})
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 18})}});
@@ -85,7 +85,7 @@ void MainWindow::_build_topbar() {
         button->set_command(
             [this, button, items] { kits().popups()._popup_menu(button, items, 240); });
     }
-    _user_chip(groups)->pack(Record{{"side", "right"}, {"padx", Record::array({6, 16})}});
+    bars()._user_chip(groups)->pack(Record{{"side", "right"}, {"padx", Record::array({6, 16})}});
     sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
         ->pack(Record{{"fill", "x"}});
 
@@ -136,7 +136,7 @@ void MainWindow::_build_topbar() {
                 {"text_color", here ? std::string("white") : _text()},
                 {"border_width", here ? 0 : 1},
                 {"border_color", _border()}};
-            if (ui::ThemedImage icon = _ico(entry.view, here ? "#ffffff" : _muted(), 16))
+            if (ui::ThemedImage icon = icons()._ico(entry.view, here ? "#ffffff" : _muted(), 16))
                 look["image"] = icon.option_for(*pages);
             const std::string view = entry.view;
             auto* b = pages->make<ui::Button>(look, [this, view] { _navigate(view); });

@@ -45,7 +45,7 @@ void SideMenu::_side_header() {
     _side_maker_button(head)->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
     auto* name = head->make<ui::Frame>(TRANSPARENT);
     name->pack(Record{{"side", "left"}});
-    name->make<ui::Label>(Record{{"text", w_.shop_title(40)},
+    name->make<ui::Label>(Record{{"text", w_.bars().shop_title(40)},
                                  {"font", Record{{"size", 14}, {"weight", "bold"}}},
                                  {"text_color", w_._text()},
                                  {"wraplength", 160},
@@ -85,7 +85,7 @@ ui::Widget* SideMenu::_side_maker_button(ui::Widget* parent) {
             return ui::Flow::Go;
         });
     }
-    w_._vr_logo = WidgetRef{button, button->path()};
+    w_.bars()._vr_logo = WidgetRef{button, button->path()};
     w_._vr_blink_restart();
     return button;
 }

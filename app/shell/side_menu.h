@@ -23,7 +23,7 @@ class SideMenu {
   public:
     explicit SideMenu(MainWindow& window) : w_(window) {}
     // The header; the maker-panel button restarts the blink and is kept in the window's
-    // _vr_logo.
+    // shell bars' _vr_logo.
     void _side_header();
     ui::Widget* _side_maker_button(ui::Widget* parent);
     // The two rows of window buttons at the foot, packed from the bottom edge.

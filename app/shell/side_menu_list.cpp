@@ -32,7 +32,8 @@ void SideMenu::_side_screen_list(const std::string& accent, const Texts& allowed
                                      {"height", 18}})
             ->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({10, 2})}});
         for (const NavEntry* row : shown) {
-            ui::ThemedImage plain = w_._nav_icon(row->view, muted), lit = w_._nav_icon(row->view, accent);
+            ui::ThemedImage plain = w_.icons()._nav_icon(row->view, muted),
+                            lit = w_.icons()._nav_icon(row->view, accent);
             // With a picture the emoji goes; without one the whole label stays.
             Record look{{"text", plain ? split_nav_label(row->label).second : row->label},
                         {"anchor", "w"},

@@ -53,7 +53,7 @@ const RsNavGroup* group_row(const std::string& view) {
 // ----- The frame -----
 
 void ZidezizaDev::_build_layout() {
-    _view_cache.clear();
+    pages()._view_cache.clear();
     // The window itself in the look the frame is built in: what lies on it directly (the
     // rounded corners of the user menu over the top bar) shows this look, not the one that
     // was in force when the window was last painted.

@@ -68,10 +68,10 @@ TEST_F(DamagedStart, TheRecoveryCentreIsToldAndTheStoreOpensOnTheCopyPutInPlace)
     const std::string damaged = digest_of(db());
     window->stand_in = [&] {
         fs::copy_file(backup, db(), fs::copy_options::overwrite_existing);
-        window->_recovered = "Nüsxədən bərpa edildi";
+        window->store_opening()._recovered = "Nüsxədən bərpa edildi";
         return true;
     };
-    std::unique_ptr<StoreInterface> store = window->_open_local("market");
+    std::unique_ptr<StoreInterface> store = window->store_opening()._open_local("market");
     ASSERT_EQ(window->reasons.size(), 1u);
     const std::string& why = window->reasons[0];
     EXPECT_EQ(why.rfind("Baza faylı zədələnib: " + db() + "\n\n", 0), 0u) << why;
@@ -97,7 +97,7 @@ TEST_F(DamagedStart, LeavingTheRecoveryCentreEndsTheStartAndTheFileStaysAsItWas)
         c.spoil();
         const std::string before = digest_of(db());
         window->stand_in = [] { return false; };
-        EXPECT_THROW(window->_open_local("market"), Quit);
+        EXPECT_THROW(window->store_opening()._open_local("market"), Quit);
         ASSERT_EQ(window->reasons.size(), 1u);
         // Shown whole, not cut: the backup to restore stands at its end.
         EXPECT_EQ(window->reasons[0].rfind(c.reason_start + db(), 0), 0u) << window->reasons[0];
@@ -130,7 +130,7 @@ TEST_F(DamagedStart, TheMessageIsShownInTheWidgetLayersErrorBox) {
         });
     };
     answer(1500);
-    EXPECT_THROW(window->_open_local("market"), Quit);
+    EXPECT_THROW(window->store_opening()._open_local("market"), Quit);
     EXPECT_EQ(title, "Bazanın bərpası");
     ASSERT_EQ(window->reasons.size(), 1u);
     EXPECT_EQ(message, window->reasons[0]);

@@ -32,8 +32,8 @@ class FiscalRunner : public varokan::testing::WindowFixture<MainWindow> {
         window->store->set_meta("fiscal_ip", "127.0.0.1");
     }
     // Runs `work` through the window's runner; the answers arrive in `answers`.
-    void run(MainWindow::FiscalWork work) {
-        window->_fiscal_run(std::move(work),
+    void run(FiscalDesk::FiscalWork work) {
+        window->fiscal_desk()._fiscal_run(std::move(work),
                             [this](const Record& r) { answers.push_back(fiscal_answer(r)); });
     }
     std::vector<fiscal::FiscalResult> answers;
@@ -44,7 +44,7 @@ TEST_F(FiscalRunner, AJobThatEndsAtOnceIsAnsweredAtTheFirstPickUpNeverInsideTheC
     run([](fiscal::FiscalManager&, const Record&) { return fiscal_record({true, "S1"}); });
     EXPECT_TRUE(answers.empty());
     ASSERT_TRUE(run_until([&] { return !answers.empty(); }, 3000, 1));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(MainWindow::FISCAL_POLL_MS));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(FiscalDesk::FISCAL_POLL_MS));
     EXPECT_EQ(answers[0], fiscal::FiscalResult(true, "S1"));
 }
 
@@ -56,13 +56,13 @@ TEST_F(FiscalRunner, AJobThatThrowsIsAnsweredAsAFailureWithItsText) {
 
 TEST_F(FiscalRunner, ANewTokenIsSavedBeforeTheCompletionAndTwoJobsEachGetTheirOwnAnswer) {
     std::string token_at_done;
-    window->_fiscal_run(
+    window->fiscal_desk()._fiscal_run(
         [](fiscal::FiscalManager& fm, const Record&) {
             fm.add_token("T-new");
             return fiscal_record({true, "first"});
         },
         [&](const Record& r) {
-            token_at_done = text_of(window->_fiscal().cfg()["fiscal_token"]);
+            token_at_done = text_of(window->fiscal_desk()._fiscal().cfg()["fiscal_token"]);
             answers.push_back(fiscal_answer(r));
         });
     run([](fiscal::FiscalManager&, const Record& cfg) {

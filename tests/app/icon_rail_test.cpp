@@ -75,7 +75,7 @@ TEST_F(IconRail, ShowsTheAllowedScreensWithALineBetweenSections) {
     settle();
     const auto& parts = window->sidebar->children();
     ASSERT_EQ(parts.size(), 3u);
-    EXPECT_EQ(parts[0].get(), window->_vr_logo.page);
+    EXPECT_EQ(parts[0].get(), window->bars()._vr_logo.page);
     EXPECT_EQ(winfo("y", parts[0].get()), 14);
     EXPECT_EQ(winfo("y", parts[1].get()) + winfo("height", parts[1].get()),
               winfo("height", window->sidebar) - 14);
@@ -144,7 +144,7 @@ TEST_F(IconRail, TheUserButtonShowsTheInitialsAndOpensTheUserMenu) {
     ASSERT_EQ(window->popups.size(), 1u);
     EXPECT_EQ(window->popups[0].anchor, user);
     EXPECT_EQ(window->popups[0].width, 250);
-    EXPECT_EQ(window->popups[0].items, window->_user_menu_items().size());
+    EXPECT_EQ(window->popups[0].items, window->bars()._user_menu_items().size());
 }
 
 TEST_F(IconRail, TheScrollBarShowsOnlyWhenTheButtonsDoNotFit) {
@@ -167,7 +167,8 @@ TEST_F(IconRail, IsRebuiltWithTheColoursOfANewTheme) {
     settle();
     EXPECT_EQ(tk({"winfo", "exists", path}), "0");
     EXPECT_EQ(window->nav_buttons.at("pos")->cget("hover_color"), window->_card());
-    EXPECT_TRUE(window->_nav_imgs.at("pos").first == window->_ico("pos", window->_muted(), 20));
+    EXPECT_TRUE(window->_nav_imgs.at("pos").first ==
+                window->icons()._ico("pos", window->_muted(), 20));
     expect_marked("customers");
 }
 

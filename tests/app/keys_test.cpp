@@ -375,8 +375,8 @@ TEST_F(Keys, EscapeClosesAnOpenUserMenuAndLeavesTheScreen) {
     for (const bool in_menu : {true, false}) {
         SCOPED_TRACE(in_menu ? "keyboard in the menu" : "keyboard in the page");
         show("reports");
-        ui::Widget* chip = window->_user_chip(window->content);
-        window->kits().popups()._popup_menu(chip, window->_user_menu_items(), 250);
+        ui::Widget* chip = window->bars()._user_chip(window->content);
+        window->kits().popups()._popup_menu(chip, window->bars()._user_menu_items(), 250);
         settle();
         ui::Toplevel* menu = window->kits().popups()._popup_window();
         ASSERT_NE(menu, nullptr);

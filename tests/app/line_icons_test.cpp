@@ -136,18 +136,18 @@ TEST(LineIcons, AColourThatCannotBeReadIsRefused) {
 using LineIconWindow = MenuTest;
 
 TEST_F(LineIconWindow, TheCachesDrawOnceAndRememberFailures) {
-    const ui::ThemedImage a = window->_ico("check", "#16a34a", 20);
+    const ui::ThemedImage a = window->icons()._ico("check", "#16a34a", 20);
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a.width(), 20);
-    EXPECT_TRUE(window->_ico("check", "#16a34a", 20) == a);
-    EXPECT_FALSE(window->_ico("check", "#16a34a", 26) == a);
-    EXPECT_EQ(window->_arrow().width(), 16);
-    const size_t cached = window->_nav_icon_cache.size();
-    EXPECT_TRUE(window->_ico("check", "#zz0000", 20).empty());
-    EXPECT_TRUE(window->_ico("check", "#zz0000", 20).empty());
-    EXPECT_EQ(window->_nav_icon_cache.size(), cached + 1);
+    EXPECT_TRUE(window->icons()._ico("check", "#16a34a", 20) == a);
+    EXPECT_FALSE(window->icons()._ico("check", "#16a34a", 26) == a);
+    EXPECT_EQ(window->icons()._arrow().width(), 16);
+    const size_t cached = window->icons()._nav_icon_cache.size();
+    EXPECT_TRUE(window->icons()._ico("check", "#zz0000", 20).empty());
+    EXPECT_TRUE(window->icons()._ico("check", "#zz0000", 20).empty());
+    EXPECT_EQ(window->icons()._nav_icon_cache.size(), cached + 1);
     // A colour name that the window knows is read through Tk.
-    EXPECT_FALSE(window->_ico("pos", "white", 20).empty());
+    EXPECT_FALSE(window->icons()._ico("pos", "white", 20).empty());
 }
 
 TEST_F(LineIconWindow, PictureOfTheWholeSet) {
@@ -170,8 +170,8 @@ TEST_F(LineIconWindow, PictureOfTheWholeSet) {
                                                            {"font", Record{{"size", 9}}},
                                                            {"text_color", window->_muted()},
                                                            {"width", 86}});
-                cell->configure(
-                    Record{{"image", window->_ico(kinds[i], colour, size).option_for(*cell)}});
+                cell->configure(Record{
+                    {"image", window->icons()._ico(kinds[i], colour, size).option_for(*cell)}});
                 cell->grid(Record{{"row", static_cast<int>(i / 14 * looks.size() + r)},
                                   {"column", static_cast<int>(i % 14)},
                                   {"padx", 2},

@@ -55,7 +55,7 @@ class TestWindow : public MainWindow {
     bool _recovery_center(const std::string&, const std::string& why) override {
         reasons.push_back(why);
         if (!recover) return false;
-        _recovered = "Nüsxədən bərpa edildi";
+        store_opening()._recovered = "Nüsxədən bərpa edildi";
         return true;
     }
     std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override {

@@ -110,7 +110,7 @@ class MenuTest : public varokan::testing::ShellFixture<MenuWindow> {
     // Builds the shell `key` ("" side menu, "rail") from scratch.
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
-        window->_lay_cache.reset();
+        window->shell_choice()._lay_cache.reset();
         window->_rebuild_shell();
         loop::settle();
     }
@@ -163,7 +163,7 @@ class MenuTest : public varokan::testing::ShellFixture<MenuWindow> {
                 for (const std::string& color : {window->_muted(), window->_accent()}) {
                     std::string key = kind_prefix + "\x1f" + e.view + "\x1f" + color;
                     if (size) key += "\x1f" + std::to_string(size);
-                    window->_nav_icon_cache[key] = ui::ThemedImage();
+                    window->icons()._nav_icon_cache[key] = ui::ThemedImage();
                 }
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }

@@ -68,14 +68,14 @@ class Navigation : public testing::ShellFixture<NavWindow> {
     testing::FakeTill* till = nullptr;  // the sale screen as the window sees it
     void shell(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", key}}.dump();
-        window->_lay_cache.reset();
+        window->shell_choice()._lay_cache.reset();
         window->_build_layout();
         settle();
     }
     // A builder like the sale screen's: the page is shown again from the cache while it lives.
     ScreenFactory cached_builder(const std::string& view, int& builds, int rows = 1) {
         return window_screen([view, &builds, rows](MainWindow& a) {
-            if (ui::Widget* page = a._cached_page(view)) {
+            if (ui::Widget* page = a.pages()._cached_page(view)) {
                 a._clear_content();
                 page->grid();
                 return;
@@ -89,7 +89,7 @@ class Navigation : public testing::ShellFixture<NavWindow> {
                                                               std::to_string(c)}})
                         ->grid(Record{{"row", r}, {"column", c}, {"padx", 4}, {"pady", 2}});
             page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-            a._cache_page(view, page);
+            a.pages()._cache_page(view, page);
             ++builds;
         });
     }
@@ -225,7 +225,7 @@ TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
     window->set_view_screen("pos", cached_builder("pos", pos_builds));
     window->set_view_screen("dashboard", cached_builder("dashboard", dash_builds));
     window->_navigate("pos");
-    ui::Widget* pos_page = window->_cached_page("pos");
+    ui::Widget* pos_page = window->pages()._cached_page("pos");
     ASSERT_NE(pos_page, nullptr);
     window->_navigate("dashboard");
     settle();
@@ -235,14 +235,14 @@ TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
     window->_navigate("pos");
     settle();
     EXPECT_EQ(pos_builds, 1);
-    EXPECT_EQ(window->_cached_page("pos"), pos_page);
+    EXPECT_EQ(window->pages()._cached_page("pos"), pos_page);
     EXPECT_EQ(tk({"winfo", "manager", pos_page->path()}), "grid");
     EXPECT_EQ(tk({"winfo", "ismapped", pos_page->path()}), "1");
     // A page outside the cache leaves the screen at once and is destroyed shortly after.
     window->_navigate("history");
     ui::Widget* history = nullptr;
     for (const auto& child : window->content->children())
-        if (child.get() != pos_page && child.get() != window->_cached_page("dashboard"))
+        if (child.get() != pos_page && child.get() != window->pages()._cached_page("dashboard"))
             history = child.get();
     ASSERT_NE(history, nullptr);
     const std::string history_path = history->path();
@@ -254,7 +254,7 @@ TEST_F(Navigation, ACachedPageIsShownAgainAndHiddenPagesKeepTheirPlace) {
     EXPECT_EQ(dash_builds, 1);
     // A rebuilt shell starts with an empty cache: everything is built anew.
     window->_rebuild_shell();
-    EXPECT_TRUE(window->_view_cache.empty());
+    EXPECT_TRUE(window->pages()._view_cache.empty());
     window->_navigate("pos");
     EXPECT_EQ(pos_builds, 2);
 }
@@ -276,11 +276,11 @@ TEST_F(Navigation, LeavingSettingsUsersOrServiceDropsTheCache) {
         EXPECT_EQ(builds, s.builds_after) << s.view;
     }
     window->_navigate("settings");
-    ASSERT_FALSE(window->_view_cache.empty());
+    ASSERT_FALSE(window->pages()._view_cache.empty());
     window->_navigate("settings");
-    EXPECT_FALSE(window->_view_cache.empty());
+    EXPECT_FALSE(window->pages()._view_cache.empty());
     window->_navigate("customers");
-    EXPECT_TRUE(window->_view_cache.empty());
+    EXPECT_TRUE(window->pages()._view_cache.empty());
 }
 
 TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
@@ -314,7 +314,7 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
         EXPECT_EQ(window->current_view, "products") << p.name;
         EXPECT_EQ(window->content->children().size(), before) << p.name;
     }
-    EXPECT_TRUE(window->_nav_ms.count("users"));  // a refusal is timed too
+    EXPECT_TRUE(window->pages()._nav_ms.count("users"));  // a refusal is timed too
     // The side menu's button of a screen that was taken away refuses as well.
     shell("");
     window->allowed = admin_views();
@@ -343,8 +343,8 @@ TEST_F(Navigation, StartScreensNeedNoRightsAndHomeFollowsTheShell) {
     window->_navigate("home");
     EXPECT_EQ(window->current_view, "dashboard");
     EXPECT_EQ(dash, 1);
-    EXPECT_TRUE(window->_nav_ms.count("home"));
-    EXPECT_FALSE(window->_nav_ms.count("dashboard"));
+    EXPECT_TRUE(window->pages()._nav_ms.count("home"));
+    EXPECT_FALSE(window->pages()._nav_ms.count("dashboard"));
     window->allowed = {};
     window->_navigate("blank");
     EXPECT_EQ(window->current_view, "blank");
@@ -380,7 +380,7 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     EXPECT_FALSE(Tk::get().idle_blocked());
     EXPECT_EQ(window->page_cover()._freeze_n, 0);
     EXPECT_FALSE(window->page_cover()._freeze_slow);
-    EXPECT_TRUE(window->_nav_ms.count("reports"));
+    EXPECT_TRUE(window->pages()._nav_ms.count("reports"));
     EXPECT_EQ(window->current_view, "reports");
     // A navigation from inside a builder nests and both levels are gone afterwards.
     window->set_view_screen("service", window_screen([](MainWindow& a) {
@@ -391,7 +391,7 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
     window->_navigate("service");
     EXPECT_EQ(window->current_view, "pos");
     EXPECT_FALSE(Tk::get().idle_blocked());
-    EXPECT_TRUE(window->_nav_ms.count("service") && window->_nav_ms.count("pos"));
+    EXPECT_TRUE(window->pages()._nav_ms.count("service") && window->pages()._nav_ms.count("pos"));
 }
 
 TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
@@ -409,10 +409,10 @@ TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
     };
     window->_navigate("shifts");
     EXPECT_EQ(bars(), 1);
-    window->_kiosk_overlay();
+    window->bars()._kiosk_overlay();
     EXPECT_EQ(bars(), 1);
     // The bar marks the screen it was built on and offers only the allowed till screens.
-    ui::Widget* bar = ref_live(window->content, window->_kiosk_bar);
+    ui::Widget* bar = ref_live(window->content, window->bars()._kiosk_bar);
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
     for (const auto& child : bar->children())
@@ -442,8 +442,8 @@ TEST_F(Navigation, OnlySlowOrNewScreensAreBuiltUnderTheCover) {
     };
     for (const Case& c :
          std::vector<Case>{{std::nullopt, true}, {180, false}, {251, true}, {250, false}}) {
-        window->_nav_ms.erase("reports");
-        if (c.last_ms) window->_nav_ms["reports"] = *c.last_ms;
+        window->pages()._nav_ms.erase("reports");
+        if (c.last_ms) window->pages()._nav_ms["reports"] = *c.last_ms;
         window->_navigate("reports");
         EXPECT_EQ(covered, c.covered) << (c.last_ms ? *c.last_ms : -1);
         EXPECT_EQ(cursor, c.covered ? "watch" : "") << (c.last_ms ? *c.last_ms : -1);
@@ -615,7 +615,7 @@ TEST_F(Navigation, SwitchTimesDecideTheCoverAndCachedPagesAreBuiltOnce) {
         SCOPED_TRACE(step.view);
         window->_navigate(step.view);
         EXPECT_EQ(covered[step.view], step.covered);
-        EXPECT_EQ(window->_nav_ms[step.view], step.ms);
+        EXPECT_EQ(window->pages()._nav_ms[step.view], step.ms);
         run_for(200);  // the cover comes off, hidden pages are destroyed
         EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
     }

@@ -423,7 +423,7 @@ class WindowPopupMenuTest : public kit_testing::WidgetKitTest {
 
 TEST_F(WindowPopupMenuTest, TheUserChipOpensTheUserMenu) {
     window->current_user = Record{{"username", "aysel"}, {"full_name", "Aysel Quliyeva"}};
-    ui::Widget* chip = window->_user_chip(row);
+    ui::Widget* chip = window->bars()._user_chip(row);
     chip->pack(Record{{"side", "right"}});
     loop::settle();
     click(chip->path(), 10, 10);

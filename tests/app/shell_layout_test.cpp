@@ -64,7 +64,7 @@ class Shell : public testing::ShellFixture<ShellWindow> {
     }
     void shell(const std::string& key) {
         write_config(Record{{"admin_layout", key}}.dump());
-        window->_lay_cache.reset();
+        window->shell_choice()._lay_cache.reset();
         window->_rebuild_shell();
         settle();
     }
@@ -115,28 +115,28 @@ TEST_F(Shell, TheShellChoiceIsReadFromThisComputersNetworkFile) {
     for (const auto& c : cases) {
         std::filesystem::remove(dir.path() / "network.json");
         if (c.file) write_config(*c.file);
-        window->_lay_cache.reset();
-        EXPECT_EQ(window->_lay_cfg(), (Record{{"pos", c.pos}, {"admin", c.admin}}))
+        window->shell_choice()._lay_cache.reset();
+        EXPECT_EQ(window->shell_choice()._lay_cfg(), (Record{{"pos", c.pos}, {"admin", c.admin}}))
             << c.file.value_or("none");
-        EXPECT_EQ(window->_admin_layout(), c.shell) << c.file.value_or("none");
+        EXPECT_EQ(window->shell_choice()._admin_layout(), c.shell) << c.file.value_or("none");
     }
     // A till user always gets the classic frame.
     write_config(R"({"admin_layout": "tiles"})");
-    window->_lay_cache.reset();
+    window->shell_choice()._lay_cache.reset();
     window->allowed = {"pos", "history", "shifts"};
-    EXPECT_EQ(window->_admin_layout(), "");
+    EXPECT_EQ(window->shell_choice()._admin_layout(), "");
     // ... unless it is the service login, which is never a till user.
     window->current_user["service"] = true;
-    EXPECT_EQ(window->_admin_layout(), "tiles");
+    EXPECT_EQ(window->shell_choice()._admin_layout(), "tiles");
 }
 
 TEST_F(Shell, TheFileIsReadOnceUntilTheChoiceIsReset) {
     write_config(R"({"admin_layout": "top"})");
-    EXPECT_EQ(window->_admin_layout(), "top");
+    EXPECT_EQ(window->shell_choice()._admin_layout(), "top");
     write_config(R"({"admin_layout": "rail"})");
-    EXPECT_EQ(window->_admin_layout(), "top");
-    window->_lay_cache.reset();
-    EXPECT_EQ(window->_admin_layout(), "rail");
+    EXPECT_EQ(window->shell_choice()._admin_layout(), "top");
+    window->shell_choice()._lay_cache.reset();
+    EXPECT_EQ(window->shell_choice()._admin_layout(), "rail");
 }
 
 TEST_F(Shell, EachShellPlacesTheMenuAndThePageArea) {
@@ -177,15 +177,15 @@ TEST_F(Shell, EachShellPlacesTheMenuAndThePageArea) {
 TEST_F(Shell, ARebuildKeepsTheUserAndTheViewAndStartsAFreshFrame) {
     shell("");
     window->_navigate("reports");
-    window->_cache_page("reports", window->content->children().front().get());
+    window->pages()._cache_page("reports", window->content->children().front().get());
     write_config(R"({"admin_layout": "top"})");
-    window->_lay_cache.reset();
+    window->shell_choice()._lay_cache.reset();
     window->_rebuild_shell();
     settle();
     EXPECT_EQ(window->_shell, "top");
     EXPECT_EQ(window->current_view, "reports");
     EXPECT_EQ(window->current_user["username"], "admin1");
-    EXPECT_TRUE(window->_view_cache.empty());
+    EXPECT_TRUE(window->pages()._view_cache.empty());
     EXPECT_TRUE(window->content->children().empty());
     // The classic frame's weights do not stay behind.
     EXPECT_EQ(tk({"grid", "columnconfigure", ".", 1, "-weight"}), "0");
@@ -293,13 +293,14 @@ TEST_F(Shell, TooltipsShowBesideTheWidgetAndGoOnLeaveOrClick) {
 }
 
 TEST_F(Shell, MenuIconsAreDrawnOncePerKeyAndColour) {
-    const ui::ThemedImage a = window->_nav_icon("pos", "#16a34a");
+    const ui::ThemedImage a = window->icons()._nav_icon("pos", "#16a34a");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a.width(), 18);
-    EXPECT_TRUE(window->_nav_icon("pos", "#16a34a") == a);
-    EXPECT_FALSE(window->_ico("pos", "#16a34a", 18) == a);  // another entry point, another picture
-    EXPECT_EQ(window->_ico("nonesuch", "#000000", 10).width(), 10);  // the fallback circle
-    EXPECT_FALSE(window->_arrow("#FFFFFF") == window->_arrow("#ffffff"));
+    EXPECT_TRUE(window->icons()._nav_icon("pos", "#16a34a") == a);
+    EXPECT_FALSE(window->icons()._ico("pos", "#16a34a", 18) ==
+                 a);  // another entry point, another picture
+    EXPECT_EQ(window->icons()._ico("nonesuch", "#000000", 10).width(), 10);  // the fallback circle
+    EXPECT_FALSE(window->icons()._arrow("#FFFFFF") == window->icons()._arrow("#ffffff"));
 }
 
 TEST_F(Shell, PicturesOfEveryShellInLightAndDark) {

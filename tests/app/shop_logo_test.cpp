@@ -18,7 +18,7 @@ using ShopLogo = testing::WindowFixture<MainWindow>;
 
 TEST_F(ShopLogo, FitsItsBoxAndNeverFails) {
     open_own_store();
-    EXPECT_TRUE(window->_shop_logo().empty());  // no setting
+    EXPECT_TRUE(window->bars()._shop_logo().empty());  // no setting
     struct Case {
         std::string stored;
         int box, w, h;  // 0 × 0: no picture
@@ -34,7 +34,7 @@ TEST_F(ShopLogo, FitsItsBoxAndNeverFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.substr(0, 20));
         window->store->set_meta("shop_logo", c.stored);
-        const ui::ThemedImage logo = window->_shop_logo(c.box);
+        const ui::ThemedImage logo = window->bars()._shop_logo(c.box);
         EXPECT_EQ(logo.width(), c.w);
         EXPECT_EQ(logo.height(), c.h);
     }

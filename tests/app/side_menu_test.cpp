@@ -137,7 +137,7 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
                               {Record{{"amount", 120}}, "#b91c1c", "#ef4444", "#fee2e2"}}) {
         window->maker->debt = c.debt;
         window->_build_sidebar();
-        ui::Widget* maker = window->_vr_logo.page;
+        ui::Widget* maker = window->bars()._vr_logo.page;
         ASSERT_NE(maker, nullptr);
         EXPECT_EQ(maker->cget("fg_color"), c.fill);
         EXPECT_EQ(maker->cget("border_color"), c.border);
@@ -148,7 +148,7 @@ TEST_F(SideMenu, TheHeaderShowsTheShopNameAndTheMakerButton) {
     }
     // The second letter opens the panel as the button's edge does.
     settle();
-    ui::Widget* maker = window->_vr_logo.page;
+    ui::Widget* maker = window->bars()._vr_logo.page;
     tk({"event", "generate", all<ui::Label>(maker)[1]->path(), "<Button-1>"});
     tk({"event", "generate", maker->path(), "<Button-1>"});
     EXPECT_EQ(window->maker->panels, 2);
@@ -241,8 +241,9 @@ TEST_F(SideMenu, IsRebuiltWholeOnAThemeChange) {
     EXPECT_EQ(window->sidebar->children()[3]->cget("fg_color"), window->_card());  // the user card
     EXPECT_EQ(window->nav_buttons.at("pos")->cget("text_color"), window->_text());
     expect_marked("reports");
-    EXPECT_TRUE(window->_nav_imgs.at("pos").first == window->_nav_icon("pos", window->_muted()));
-    EXPECT_TRUE(window->_nav_imgs.at("pos").second == window->_nav_icon("pos", window->_accent()));
+    EXPECT_TRUE(window->_nav_imgs.at("pos").first ==
+                window->icons()._nav_icon("pos", window->_muted()));
+    EXPECT_TRUE(window->_nav_imgs.at("pos").second == window->icons()._nav_icon("pos", window->_accent()));
 }
 
 // ---- The user card ----

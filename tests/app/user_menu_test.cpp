@@ -65,7 +65,7 @@ TEST_F(UserMenu, EntriesFollowTheThemeTheFullScreenAndTheRole) {
         ui::set_appearance_mode(c.mode);
         window->full_screen = c.full_screen;
         window->current_user = c.user;
-        EXPECT_EQ(menu_texts(window->_user_menu_items()), c.entries);
+        EXPECT_EQ(menu_texts(window->bars()._user_menu_items()), c.entries);
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(UserMenu, TheRailAndTheChipOpenTheSameMenu) {
         ASSERT_EQ(window->popups.size(), 1u);
         EXPECT_EQ(window->popups[0].anchor, user);
         EXPECT_EQ(window->popups[0].width, 250);
-        EXPECT_EQ(window->popups[0].texts, menu_texts(window->_user_menu_items()));
+        EXPECT_EQ(window->popups[0].texts, menu_texts(window->bars()._user_menu_items()));
         EXPECT_EQ(window->popups[0].texts.size(), 8u);  // an administrator's menu
     }
 }
@@ -92,7 +92,7 @@ TEST_F(UserMenu, TheRailAndTheChipOpenTheSameMenu) {
 TEST_F(UserMenu, EachEntryRunsItsOperation) {
     shell("rail");
     auto run = [&](const std::string& text) {
-        for (const auto& item : window->_user_menu_items())
+        for (const auto& item : window->bars()._user_menu_items())
             if (item && item->text == text) {
                 item->command();
                 settle();

@@ -243,7 +243,7 @@ TEST_F(RsWindowTest, LeavingAnAdministrativeScreenRefreshesTheSettings) {
     auto mark = [&] {
         window->settings["business_name"] = "köhnə";
         auto* page = window->content->make<ui::Frame>();
-        window->_view_cache["old"] = {page, page->path()};
+        window->pages()._view_cache["old"] = {page, page->path()};
     };
     auto refreshed = [&] { return text_of(window->settings["business_name"]) != "köhnə"; };
     const struct {
@@ -263,16 +263,16 @@ TEST_F(RsWindowTest, LeavingAnAdministrativeScreenRefreshesTheSettings) {
         window->_navigate(step.to);
         app::loop::settle();
         EXPECT_EQ(refreshed(), step.refresh);
-        EXPECT_EQ(window->_view_cache.empty(), step.refresh);
+        EXPECT_EQ(window->pages()._view_cache.empty(), step.refresh);
         if (step.refresh) {
             EXPECT_EQ(text_of(window->settings["business_name"]), stored);
         }
         EXPECT_EQ(window->current_view, step.current);
-        window->_view_cache.clear();
+        window->pages()._view_cache.clear();
         if (window->front_office()._fo_alive()) window->front_office()._fo_exit();
     }
     // The restaurant builds screens at once: no build is timed.
-    EXPECT_TRUE(window->_nav_ms.empty());
+    EXPECT_TRUE(window->pages()._nav_ms.empty());
 }
 
 TEST_F(RsWindowTest, AnAllowedViewWithoutAScreenOpensTheSummaryUnderItsOwnId) {
@@ -345,9 +345,9 @@ TEST_F(RsWindowTest, TheCurrentGroupIsMarkedAndItsViewsFillTheSubBar) {
 
 TEST_F(RsWindowTest, RebuildingTheShellStartsAFreshFrameAndTheBrandLeadsHome) {
     sign_in("Admin", "rep_cash");
-    window->_view_cache["rep_cash"] = {window->content, window->content->path()};
+    window->pages()._view_cache["rep_cash"] = {window->content, window->content->path()};
     for (int i = 0; i < 2; ++i) window->_rebuild_shell();
-    EXPECT_TRUE(window->_view_cache.empty());
+    EXPECT_TRUE(window->pages()._view_cache.empty());
     window->_navigate("rep_sales");
     app::loop::settle();
     int subbars = 0;

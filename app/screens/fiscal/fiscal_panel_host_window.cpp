@@ -24,12 +24,11 @@ class WindowFiscalPanelHost final : public FiscalPanelHost {
     ui::Window& owner() override { return w_; }
 
     std::shared_ptr<fiscal::FiscalManager> _fiscal() override {
-        w_._fiscal();
-        return w_._fiscal_manager;
+        return w_.fiscal_desk().shared_manager();
     }
 
     void _fiscal_run(Work work, std::function<void(const fiscal::FiscalResult&)> done) override {
-        w_._fiscal_run(
+        w_.fiscal_desk()._fiscal_run(
             [work](fiscal::FiscalManager& fm, const Record& cfg) {
                 const fiscal::FiscalResult r = work(fm, cfg);
                 return Record::array({r.first, r.second});
@@ -38,7 +37,7 @@ class WindowFiscalPanelHost final : public FiscalPanelHost {
     }
 
     void _fiscal_retry_all(std::function<void()> on_done) override {
-        w_._fiscal_retry_all(std::move(on_done));
+        w_.fiscal_desk()._fiscal_retry_all(std::move(on_done));
     }
 
     void _fiscal_badge_refresh() override {

@@ -25,7 +25,8 @@ class WindowShiftHost final : public ShiftHost {
     // Navigation lays the till-mode bar over the panel it shows in place of the sale
     // screen; the panel shown from the shifts screen gets it laid again 20 ms later.
     void _show_open_shift_panel(const std::string& after) override {
-        if (w_._kiosk()) w_._schedule("_kiosk_overlay", KIOSK_BAR_MS, [&w = w_] { w._kiosk_overlay(); });
+        if (w_._kiosk())
+            w_._schedule("_kiosk_overlay", KIOSK_BAR_MS, [&w = w_] { w.bars()._kiosk_overlay(); });
         w_._show_open_shift_panel(after);
     }
 
@@ -33,7 +34,7 @@ class WindowShiftHost final : public ShiftHost {
     size_t fiscal_unsent() override { return fiscal::FiscalJournal(data_dir()).pending().size(); }
     void _fiscal_panel() override { open_fiscal_panel(w_); }
 
-    void _fiscal_shift(bool opening) override { w_._fiscal_shift(opening); }
+    void _fiscal_shift(bool opening) override { w_.fiscal_desk()._fiscal_shift(opening); }
 
     void _extra_backup_async() override { w_.net_services()._extra_backup_async(); }
     void _cloud_backup(bool force) override { w_.net_services()._cloud_backup(force); }

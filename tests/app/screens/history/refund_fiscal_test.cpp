@@ -40,7 +40,7 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
         auto till = std::make_unique<varokan::testing::FlashTill>();
         flash = till.get();
         window->set_till(std::move(till));
-        window->_fiscal_retry_question = [this](const std::string& title, const std::string& m) {
+        window->fiscal_desk()._fiscal_retry_question = [this](const std::string& title, const std::string& m) {
             retry_questions.push_back(title + "|" + m);
             return false;
         };
@@ -73,7 +73,7 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     }
     // Sends the sale of two teas to the register; true when the register took it.
     bool send_two_teas(const Record& sale) {
-        fiscal::FiscalManager& fm = window->_fiscal();
+        fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
         return fm.send(text_of(sale["id"]), "sale",
                        fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
                                           nullptr, nullptr, "Kassir Bir"),
@@ -99,8 +99,8 @@ TEST_F(FiscalRefundWindow, SendingIsOnOnlyForARetailEditionWithTheRegisterSwitch
     switch_on();
     EXPECT_TRUE(window->_fiscal_on());
     // The same manager until the store changes.
-    fiscal::FiscalManager* first = &window->_fiscal();
-    EXPECT_EQ(&window->_fiscal(), first);
+    fiscal::FiscalManager* first = &window->fiscal_desk()._fiscal();
+    EXPECT_EQ(&window->fiscal_desk()._fiscal(), first);
 }
 
 TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
@@ -173,7 +173,7 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
     register_is(reg);
     const Record sale = two_teas("sale4", "Kart");
     ASSERT_FALSE(send_two_teas(sale));
-    fiscal::FiscalManager& fm = window->_fiscal();
+    fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
     window->_fiscal_refund("sale4-p101500", sale, one_tea(sale));
     ASSERT_TRUE(settled(1));
     ASSERT_EQ(retry_questions.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
 
     // A resend of all: the sale goes first, then the refund against it.
     flash->flashes.clear();
-    window->_fiscal_retry_all();
+    window->fiscal_desk()._fiscal_retry_all();
     ASSERT_TRUE(run_until([&] { return !flash->flashes.empty(); }, 5000, 5));
     EXPECT_EQ(flash->flashes.back().first, "✓ Vergi kassası: 2 çek göndərildi");
     EXPECT_TRUE(fm.journal().pending().empty());

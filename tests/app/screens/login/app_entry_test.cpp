@@ -180,7 +180,7 @@ TEST_F(Enter, AppearanceAndFirstScreenFollowTheComputerAndTheUser) {
     }
     // The tiles shell opens its home page for a user who may see the dashboard.
     std::ofstream(dir.file("network.json")) << R"({"admin_layout": "tiles"})";
-    window->_lay_cache.reset();
+    window->shell_choice()._lay_cache.reset();
     window->app_entry()._enter_app(user("admin1", "A", "Admin", "Admin"));
     EXPECT_EQ(window->_shell, "tiles");
     EXPECT_EQ(window->screens, std::vector<std::string>{"home-tiles"});

@@ -21,7 +21,7 @@ class CartDivider : public PosTest {
     }
     void write_network(const Record& cfg) {
         std::ofstream(dir.path() / "network.json") << cfg.dump();
-        window->_lay_cache.reset();
+        window->shell_choice()._lay_cache.reset();
     }
     void rebuild() {
         window->_invalidate_views();

@@ -371,7 +371,7 @@ TEST_F(TillKeysTest, BackThroughTheSideMenuTheTillTakesTheKeyboardBack) {
         if (c.built_anew) window->_invalidate_views();
         x_focus_to_root();
         ASSERT_TRUE(run_until([&] { return focus().empty(); }, 3000, 1));
-        window->_nav_ms["pos"] = 0;
+        window->pages()._nav_ms["pos"] = 0;
         click_nav("pos");
         ASSERT_EQ(window->current_view, "pos");
         ASSERT_NE(page(), nullptr);

@@ -151,7 +151,7 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     // Writes this computer's sale screen layout into its network file.
     void set_layout(const std::string& key) {
         std::ofstream(dir.path() / "network.json") << Record{{"pos_layout", key}}.dump();
-        window->_lay_cache.reset();
+        window->shell_choice()._lay_cache.reset();
     }
     // Opens the sale screen and waits until it has settled: the navigation's cover comes down
     // at least 150 ms later and hands the search entry the keyboard 10 ms after that, and the

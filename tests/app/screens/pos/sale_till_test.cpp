@@ -70,7 +70,7 @@ TEST_F(SaleTillEntry, ClosingWhileSignedInAtTheTillReportsNothing) {
 TEST_F(SaleTillEntry, WithoutAShiftTheClosedPanelShowsAndNothingIsCached) {
     open_pos();
     EXPECT_EQ(page(), nullptr);
-    EXPECT_EQ(window->_cached_page("pos"), nullptr);
+    EXPECT_EQ(window->pages()._cached_page("pos"), nullptr);
     ASSERT_TRUE(till()._pos_tabs);
     EXPECT_EQ(till()._pos_tabs->size(), 1u);
     EXPECT_FALSE(till()._pos_alive());
@@ -81,7 +81,7 @@ TEST_F(SaleTillEntry, SecondVisitShowsTheCachedPageAgain) {
     open_pos();
     ASSERT_NE(page(), nullptr);
     ui::Widget* first = page()->pos_container;
-    EXPECT_EQ(window->_cached_page("pos"), first);
+    EXPECT_EQ(window->pages()._cached_page("pos"), first);
     EXPECT_TRUE(till()._pos_alive());
     window->_navigate("blank");
     loop::settle();
@@ -96,7 +96,7 @@ TEST_F(SaleTillEntry, AKioskUserGetsAFreshPageOnEveryVisit) {
     open_shift();
     open_pos();
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(window->_cached_page("pos"), nullptr);
+    EXPECT_EQ(window->pages()._cached_page("pos"), nullptr);
     const std::string first = page()->pos_container->path();
     open_pos();
     ASSERT_NE(page(), nullptr);
@@ -112,7 +112,7 @@ TEST_F(SaleTillEntry, TheShiftClosedElsewhereDropsTheCachedPages) {
     db().conn().run("UPDATE shifts SET status = 'closed'");
     open_pos();
     EXPECT_EQ(page(), nullptr);
-    EXPECT_EQ(window->_cached_page("pos"), nullptr);
+    EXPECT_EQ(window->pages()._cached_page("pos"), nullptr);
     EXPECT_NE(button(window->content, "▶  Növbəni aç"), nullptr);
 }
 
@@ -132,10 +132,10 @@ TEST_F(SaleTillEntry, AKioskUsersVisitsLeaveTheOtherCachedPagesAlone) {
     window->kiosk_user = true;
     open_shift();
     auto* other = window->content->make<ui::Frame>();
-    window->_cache_page("customers", other);
+    window->pages()._cache_page("customers", other);
     open_pos();
     open_pos();
-    EXPECT_EQ(window->_cached_page("customers"), other);
+    EXPECT_EQ(window->pages()._cached_page("customers"), other);
 }
 
 TEST_F(SaleTillEntry, LayoutAndCartWidthComeFromThisComputerAndTheShop) {
@@ -210,11 +210,11 @@ TEST_F(SaleTillEntry, APageWhoseBuildFailedIsNotKept) {
     EXPECT_ANY_THROW(window->_navigate("pos"));
     loop::settle();
     EXPECT_EQ(page(), nullptr);
-    EXPECT_EQ(window->_cached_page("pos"), nullptr);
+    EXPECT_EQ(window->pages()._cached_page("pos"), nullptr);
     st->failing = false;
     open_pos();
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(window->_cached_page("pos"), page()->pos_container);
+    EXPECT_EQ(window->pages()._cached_page("pos"), page()->pos_container);
 }
 
 class ShiftClosedPanel : public PosTest {
@@ -260,7 +260,7 @@ TEST_F(ShiftClosedPanel, OpeningTheShiftBuildsTheSaleScreen) {
         EXPECT_DOUBLE_EQ(number_of(shift["opening_cash"]), cash) << typed;
         EXPECT_EQ(window->current_view, "pos");
         ASSERT_NE(page(), nullptr) << typed;
-        EXPECT_EQ(window->_cached_page("pos"), page()->pos_container);
+        EXPECT_EQ(window->pages()._cached_page("pos"), page()->pos_container);
     }
     EXPECT_TRUE(dialogs->messages.empty());
 }

@@ -38,7 +38,7 @@ class ShiftFiscalDay : public ShiftsTest {
     // A cash sale of `total` in the shift, registered at the register.
     void sell_registered(const std::string& shift_id, double total) {
         const Record sale = store().get_sale(sell(shift_id, total)["id"]);
-        fiscal::FiscalManager& fm = window->_fiscal();
+        fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
         const Record doc = fiscal::build_sale(fiscal::doc_items(sale["items"], 18, 1),
                                               sale["total"], sale["cash_part"], sale["card_part"],
                                               sale["credit_part"], sale["cashier"]);
