@@ -1,16 +1,11 @@
 // Recording one goods receipt of 300 lines with a shop-sized catalogue (50,000 products):
 // `add_receipt` against the bare writes of the same rows in one transaction, on one database.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
-#include "store/data_store.h"
-#include "store/editions.h"
-#include "store/installation.h"
+#include "shop_catalogue.h"
 
-namespace fs = std::filesystem;
 using namespace varokan;
 
 namespace {
@@ -18,35 +13,8 @@ namespace {
 constexpr int PRODUCTS = 50000;
 constexpr int LINES = 300;
 
-struct Catalogue {
-    fs::path dir;
-    std::unique_ptr<DataStore> store;
-    Texts ids;
-
-    Catalogue() {
-        dir = fs::temp_directory_path() / ("varokan_receipt_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        store = open_store("market", (dir / "varokan_market.db").string());
-        store->conn().transaction([&] {
-            for (int i = 0; i < PRODUCTS; ++i) {
-                const std::string id = uid();
-                if (i % (PRODUCTS / LINES) == 11) ids.push_back(id);
-                store->conn().run(
-                    "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
-                    "VALUES (?,?,?,?,?,?,?, 'market')",
-                    {id, "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
-                     1.5 + i % 100, 1.0, 10.0, std::to_string(4760000000000LL + i)});
-            }
-        });
-        store->reload_products();
-    }
-    ~Catalogue() {
-        store->close();
-        fs::remove_all(dir);
-    }
+struct Catalogue : bench::ShopCatalogue {
+    Catalogue() : ShopCatalogue("receipt_bench", PRODUCTS, LINES, 11, 10.0) {}
 
     Record lines() const {
         Record items = Record::array();
