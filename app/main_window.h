@@ -378,9 +378,6 @@ class MainWindow : public ui::RootWindow,
     void _build_rail();
     void _build_topbar();
     void _build_tilebar();
-    // Hides the scroll bar of a scrollable list whose content fits and shows it otherwise;
-    // anything but a live scrollable frame is left alone. Never fails.
-    static void _hide_scrollbar_if_fits(ui::Widget* scroll_frame);
     // This computer's network file (network.json in the data folder) as a map; an empty
     // map when it is missing, unreadable or not an object.
     virtual Record _load_config() const;
