@@ -378,9 +378,6 @@ class MainWindow : public ui::RootWindow,
     void _build_rail();
     void _build_topbar();
     void _build_tilebar();
-    // Hides the scroll bar of a scrollable list whose content fits and shows it otherwise;
-    // anything but a live scrollable frame is left alone. Never fails.
-    static void _hide_scrollbar_if_fits(ui::Widget* scroll_frame);
     // This computer's network file (network.json in the data folder) as a map; an empty
     // map when it is missing, unreadable or not an object.
     virtual Record _load_config() const;
@@ -474,9 +471,8 @@ class MainWindow : public ui::RootWindow,
 
     // --- Which screens the signed-in user may open; everything is read from the store at
     // every call (only the warehouse flag is kept, for 30 seconds) ---
-    // The role's views with the custom role list and the service toggles applied;
-    // _allowed_views (declared with the navigation) adjusts gift cards and the warehouse move.
-    std::vector<std::string> _allowed_views_base() const;
+    // _allowed_views (declared with the navigation): the role's views with the custom role
+    // list, the service toggles, gift cards and the warehouse move applied.
     // The check of every screen request, however it was asked for (menu, key, search,
     // another screen): _navigate refuses a view for which this is false. Nobody signed in
     // may open nothing; "blank" is open to every signed-in user, "home" too in the tiles
@@ -505,9 +501,6 @@ class MainWindow : public ui::RootWindow,
     void demo_center(ui::Window* win, int width, int height) override {
         DialogKit::_center_dialog(win, width, height);
     }
-    // Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
-    // the feature not switched off on the service page.
-    virtual bool _gift_on() const;
     // Warehouse mode (meta warehouse_on "1"), asked of the store at most every 30 seconds;
     // false when the store cannot answer.
     virtual bool _wh_on() const;

@@ -43,16 +43,20 @@ bool MainWindow::_is_service() const {
     return signed_in(current_user) && truth_of(current_user.value("service", Record(false)));
 }
 
-std::vector<std::string> MainWindow::_allowed_views_base() const {
+namespace {
+
+// The role's views with the custom role list and the service toggles applied.
+Texts role_views_of(const MainWindow& w) {
+    const Record& current_user = w.current_user;
     if (!signed_in(current_user)) return {};
-    const std::string role = _role();
-    const Texts base = role_default_views(edition_.ROLE_VIEWS, role);
+    const std::string role = w._role();
+    const Texts base = role_default_views(w.edition().ROLE_VIEWS, role);
     if (role == "Super") return base;  // the service login: its whole row, nothing hidden
 
     const std::string role_name = text_of(current_user.value("role_name", Record("")));
-    const Record custom_list = store->role_views(role_name.empty() ? role : role_name);
+    const Record custom_list = w.store->role_views(role_name.empty() ? role : role_name);
     std::set<std::string> hidden;
-    for (const std::string& v : texts_in(store->service_toggles().value("views", Record::array())))
+    for (const std::string& v : texts_in(w.store->service_toggles().value("views", Record::array())))
         hidden.insert(v);
 
     Texts out;
@@ -62,7 +66,7 @@ std::vector<std::string> MainWindow::_allowed_views_base() const {
         return out.empty() ? Texts{"pos"} : out;
     }
     const Texts custom = texts_in(custom_list);
-    const Texts* admin_row = lookup(edition_.ROLE_VIEWS, "Admin");
+    const Texts* admin_row = lookup(w.edition().ROLE_VIEWS, "Admin");
     // The Admin row gives the order; the custom list only says which views are in.
     for (const std::string& v : admin_row ? *admin_row : Texts{}) {
         if (!contains(custom, v) || hidden.count(v)) continue;
@@ -75,9 +79,23 @@ std::vector<std::string> MainWindow::_allowed_views_base() const {
     return out.empty() ? Texts{"pos"} : out;
 }
 
+// Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
+// the feature not switched off on the service page.
+bool gift_cards_on(const MainWindow& w) {
+    try {
+        const bool switched_on =
+            w.mode() == "geyim" || text_of(w.store->get_meta("gift_cards", "")) == "1";
+        return switched_on && w.store->feature("gift_cards");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> MainWindow::_allowed_views() const {
-    Texts views = _allowed_views_base();
-    if (contains(views, "gift_cards") && !_gift_on())
+    Texts views = role_views_of(*this);
+    if (contains(views, "gift_cards") && !gift_cards_on(*this))
         views.erase(std::find(views.begin(), views.end(), "gift_cards"));
     const bool has_move = contains(views, "whmove");
     if (has_move && !_wh_on()) {
@@ -117,16 +135,6 @@ bool MainWindow::_kiosk() const {
     const Texts views = _allowed_views();
     return std::all_of(views.begin(), views.end(),
                        [](const std::string& v) { return contains(TILL_VIEWS, v); });
-}
-
-bool MainWindow::_gift_on() const {
-    try {
-        const bool switched_on =
-            mode_ == "geyim" || text_of(store->get_meta("gift_cards", "")) == "1";
-        return switched_on && store->feature("gift_cards");
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 bool MainWindow::_wh_on() const {

@@ -5,6 +5,7 @@
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/shell/menu_texts.h"
+#include "app/shell/side_menu.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
@@ -64,7 +65,7 @@ void MainWindow::_build_rail() {
             _nav_imgs[view] = {plain, lit};
         }
     }
-    list->after(80, [list] { _hide_scrollbar_if_fits(list); });
+    list->after(80, [list] { hide_scrollbar_if_fits(list); });
     _highlight_nav();
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "app/shell/side_menu.h"
 #include "net/network_config.h"
 #include "store/editions.h"
 #include "ui/frame.h"
@@ -91,7 +92,7 @@ void MainWindow::_build_sidebar() {
         _build_side_menu();
 }
 
-void MainWindow::_hide_scrollbar_if_fits(ui::Widget* scroll_frame) {
+void hide_scrollbar_if_fits(ui::Widget* scroll_frame) {
     auto* list = dynamic_cast<ui::ScrollableFrame*>(scroll_frame);
     if (!list) return;
     try {

@@ -19,6 +19,10 @@ namespace varokan::app {
 
 class MainWindow;
 
+// Hides the scroll bar of a menu's scrollable list whose content fits and shows it otherwise;
+// anything but a live scrollable frame is left alone. Never fails (app/shell/shell_layout.cpp).
+void hide_scrollbar_if_fits(ui::Widget* scroll_frame);
+
 class SideMenu {
   public:
     explicit SideMenu(MainWindow& window) : w_(window) {}

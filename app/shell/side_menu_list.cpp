@@ -52,7 +52,7 @@ void SideMenu::_side_screen_list(const std::string& accent, const Texts& allowed
             w_.nav_buttons[view] = button;
         }
     }
-    list->after(80, [list] { MainWindow::_hide_scrollbar_if_fits(list); });
+    list->after(80, [list] { hide_scrollbar_if_fits(list); });
     w_._highlight_nav();
 }
 
