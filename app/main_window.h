@@ -2,10 +2,11 @@
 // shell and navigation, and the shared kits whose methods are grouped by the part of the
 // program they belong to, each group in a source file of its own in the folder of its role
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
-// section it is declared in). Parts with state of their own are objects the window holds
-// and hands on to: the receipt printer, the page cover, the periodic checks, the service
-// ticks, the key table, the side menu, the shell bars and the fiscal desk. Screens live
-// under app/screens/ and reach the window only through the `AppContext` it implements.
+// section it is declared in). Parts with state or rules of their own are objects the window
+// holds and hands on to: the receipt printer, the page cover, the periodic checks, the
+// service ticks, the key table, the side menu, the shell bars, the fiscal desk, the closing,
+// the access rules and the keyboard fix. Screens live under app/screens/ and reach the
+// window only through the `AppContext` it implements.
 //
 // What an edition changes in values and tables is one `Edition` value (app/edition.h) that
 // the window is made with and hands out through `edition()`; a derived window (the
@@ -28,10 +29,13 @@
 #include "app/background/service_ticks.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/cash_desk/fiscal_desk.h"
+#include "app/desktop/keyboard_fix.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/pct_labels.h"
 #include "app/kits/window_kits.h"
+#include "app/lifecycle/access_rules.h"
+#include "app/lifecycle/closing.h"
 #include "app/lifecycle/demo_shop.h"
 #include "app/lifecycle/known_servers.h"
 #include "app/lifecycle/store_opening.h"
@@ -42,7 +46,6 @@
 #include "app/maker_panel.h"
 #include "app/monotonic_clock.h"
 #include "app/net_services.h"
-#include "app/periods/date_range.h"
 #include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
 #include "app/shell/global_keys.h"
@@ -53,31 +56,15 @@
 #include "app/shell/shell_bars.h"
 #include "app/shell/side_menu.h"
 #include "app/till_port.h"
-#include "devices/escpos.h"
 #include "net/client_store.h"
 #include "platform/platform.h"
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
 
-namespace varokan {
-class DataStore;
-class StoreInterface;
-}  // namespace varokan
-
-namespace varokan::ui {
-struct FileDialog;
-class Button;
-class Entry;
-class Label;
-class Switch;
-class Toplevel;
-}  // namespace varokan::ui
-
 namespace varokan::app {
 
 class AppEntry;
-class ListTable;
 class LoginHost;
 class TillHost;
 class LoginPanel;
@@ -117,8 +104,7 @@ class MainWindow : public ui::RootWindow,
     // in place (once, before the window is used).
     TillPort& till() override { return *till_; }
     void set_till(std::unique_ptr<TillPort> till);
-    // What the sale screen asks of the window beyond the context
-    // (app/cash_desk/till_host_window.cpp).
+    // What the sale screen asks of the window beyond the context (cash_desk/till_host_window.cpp).
     TillHost& till_host();
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.
@@ -127,11 +113,6 @@ class MainWindow : public ui::RootWindow,
     // the fiscal register's day, the side menu and `after`; false (nothing done) when the
     // typed amount does not read as cash.
     bool _open_shift_from_panel(const std::string& typed, const std::string& after);
-
-    // ===== Edition (its values and tables are `edition()`; a derived window opens its own
-    // store) =====
-    // The store opened on this computer's own database, for the edition mode.
-    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override;
 
     // ===== Per-window state, starting at its defaults =====
     // (what the sale and stock screens keep between builds is the till port's, below; the
@@ -187,18 +168,13 @@ class MainWindow : public ui::RootWindow,
     Record current_user;  // null until a login
     Record cart_discount;
     bool _hidden_start = false;
-    // Opens the store for this computer's role (app/lifecycle/open_store.cpp; the hooks of the LAN
-    // client road stand in the section "Login and access").
-    virtual std::unique_ptr<StoreInterface> _open_store(const std::string& mode);
     // The first screens; an edition or a later screen module replaces them.
     virtual void show_login_panel();
     virtual void show_setup();
-    // "Varokan <edition> v<version>" and " — <business name>" when there is one.
+    // The title with the shop's name and the program's icon (app/desktop/title_and_icon.h);
+    // an edition puts its own.
     virtual void _update_title();
-    std::string window_title() const;
     virtual void _set_icon();
-    // A program file beside the executable, else in the data folder; "" when neither has it.
-    static std::string _asset(const std::string& name);
     void _on_map();
     void _apply_scale_fmt();
     // Makes the window visible, closes the launch splash, raises and focuses the window.
@@ -260,30 +236,19 @@ class MainWindow : public ui::RootWindow,
     // Shows the error dialog over the window.
     virtual void _show_error(const std::string& title, const std::string& message);
 
-    // ===== Logging out and closing =====
-    // Logs the user out and shows the login panel; the open shift stays open. When carts
-    // or held sales hold goods, the user is asked first, with a list of them.
-    void _logout();
-    // The close box: a server that other computers used in the last 30 minutes is only
-    // minimised unless an admin is logged in; otherwise the user confirms (with the
-    // unsaved carts, the open shift and the server role listed), then the background work
-    // the store is owed ends (`_finish_store_work`), the store closes and the window ends.
-    void _on_close();
+    // ===== Logging out and closing: the window's closing (app/lifecycle/closing.h) =====
+    Closing& closing() { return *closing_; }
     // Ends what the window's background work still owes the store in force, just before
     // that store is closed or replaced; an edition with such work puts it here.
     virtual void _finish_store_work() {}
-    // What closing would leave behind, one line each ("" entries are never returned).
-    std::vector<std::string> closing_items() const;
     // Asks a yes/no question over the window; true for yes.
     virtual bool _confirm(const std::string& title, const std::string& message);
     // Shows an information message over the window and waits for OK.
     virtual void _inform(const std::string& title, const std::string& message);
-    virtual bool _is_admin() const;
-    bool closed() const { return closed_; }
 
     // ===== Login, access to screens and navigation (shared by the login and the shell) =====
-    // The view ids the logged-in user may open, in menu order.
-    virtual std::vector<std::string> _allowed_views() const;
+    // The view ids the logged-in user may open, in menu order (the access rules' list).
+    std::vector<std::string> _allowed_views() const override { return access_._allowed_views(); }
     // Shows the screen `view` in the content area (refused when the role may not open it).
     virtual void _navigate(const std::string& view);
     // Builds the shell (menu and content area) of the logged-in user; sets `_shell`.
@@ -292,8 +257,7 @@ class MainWindow : public ui::RootWindow,
 
     // ===== Window placement, periodic checks and autostart =====
     // -- The operating-system facilities (title bar, drawing, monitors, keyboard, browser,
-    // autostart): the system's own unless others were put in place (tests put fakes in),
-    // set once before the window is used.
+    // autostart): the system's own unless tests put fakes in, once before the window is used.
     const platform::Platform& os() const override { return os_; }
     void set_os(const platform::Platform& os) { os_ = os; }
 
@@ -362,11 +326,8 @@ class MainWindow : public ui::RootWindow,
     NetServices& net_services() { return *net_; }
     void set_net_services(std::unique_ptr<NetServices> services);
 
-    // -- Azerbaijani letters lost by the toolkit: installed once where the platform's
-    // keyboard (`os().keyboard`) says the toolkit loses them (Tk on X11 loses none, so
-    // nothing is installed there).
-    void _az_input_fix();
-    bool _az_fix_on = false;
+    // -- Azerbaijani letters lost by the toolkit (app/desktop/keyboard_fix.h).
+    KeyboardFix& keyboard_fix() { return keyboard_fix_; }
 
     // ===== Shell, menus and navigation =====
     // --- The shell frame (`sidebar`, the menu frame, and `content`, the page area, are
@@ -378,10 +339,8 @@ class MainWindow : public ui::RootWindow,
     void _build_rail();
     void _build_topbar();
     void _build_tilebar();
-    // This computer's network file (network.json in the data folder) as a map; an empty
-    // map when it is missing, unreadable or not an object.
-    virtual Record _load_config() const;
-    // The layout choices read from it and the shell they give (app/shell/shell_choice.h).
+    // The layout choices read from the network file (`_load_config`, with the store
+    // opening) and the shell they give (app/shell/shell_choice.h).
     ShellChoice& shell_choice() { return *shell_choice_; }
     // Destroys the menu frame and the page area, resets the window grid and builds the
     // shell again for the present choice; the user stays logged in, no screen is opened.
@@ -454,10 +413,13 @@ class MainWindow : public ui::RootWindow,
     void _tip(ui::Widget* widget, const std::string& text);
 
     // ===== Login and access =====
-    // --- Opening the store (the role decision is _open_store, declared with the start-up):
-    // this computer's own database through the window's store opening, with the hooks of
-    // the opening answered here (app/lifecycle/store_opening.h) ---
+    // --- Opening the store by this computer's role (app/lifecycle/open_store.cpp): its own
+    // database through the window's store opening, with the hooks of the opening answered
+    // here (app/lifecycle/store_opening.h); a derived window opens its own local store ---
+    virtual std::unique_ptr<StoreInterface> _open_store(const std::string& mode);
     StoreOpening& store_opening() { return *store_opening_; }
+    Record _load_config() const override;
+    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override;
     ClientStore _open_client(const std::string& mode, Record& cfg) override;
     std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg) override;
     std::optional<std::string> _db_needs_recovery(const std::string& mode) override;
@@ -469,25 +431,16 @@ class MainWindow : public ui::RootWindow,
     // name (app/lifecycle/known_servers.*); an edition or a test puts its own links in place ---
     KnownServers servers;
 
-    // --- Which screens the signed-in user may open; everything is read from the store at
-    // every call (only the warehouse flag is kept, for 30 seconds) ---
-    // _allowed_views (declared with the navigation): the role's views with the custom role
-    // list, the service toggles, gift cards and the warehouse move applied.
-    // The check of every screen request, however it was asked for (menu, key, search,
-    // another screen): _navigate refuses a view for which this is false. Nobody signed in
-    // may open nothing; "blank" is open to every signed-in user, "home" too in the tiles
-    // shell and elsewhere as "dashboard"; any other id must be among _allowed_views.
-    bool _may_open(const std::string& view) const;
-    bool _is_service() const;  // the maker's service login is signed in
-    // An administrator, or a user granted the extra right `name`; false when the rights
-    // cannot be read.
-    bool _perm(const std::string& name) const;
-    Record _my_shift() const;  // the user's newest open shift; null when none or nobody
-    // A till-only user (every allowed view is pos, shifts or history); never the service login.
-    virtual bool _kiosk() const;
-    std::string _role() const;  // the signed-in user's base role, "" for nobody
-    // Whether the demo shop's store is open, as the store itself tells.
-    bool _is_demo() const;
+    // --- Which screens the signed-in user may open and what else is asked about the user:
+    // the access rules (app/lifecycle/access_rules.h), which the context's questions and
+    // the till-only test hand on to (_allowed_views is declared with the navigation) ---
+    const AccessRules& access() const { return access_; }
+    bool _may_open(const std::string& view) const override { return access_._may_open(view); }
+    bool _is_admin() const override { return access_._is_admin(); }
+    bool _is_service() const override { return access_._is_service(); }
+    bool _perm(const std::string& name) const override { return access_._perm(name); }
+    std::string _role() const override { return access_._role(); }
+    virtual bool _kiosk() const { return access_._kiosk(); }
 
     // --- The demo shop (app/lifecycle/demo_shop.*): the sample database in the place of the shop's
     // own store, which stays open aside until the demo is left; the window is its host, and
@@ -501,9 +454,6 @@ class MainWindow : public ui::RootWindow,
     void demo_center(ui::Window* win, int width, int height) override {
         DialogKit::_center_dialog(win, width, height);
     }
-    // Warehouse mode (meta warehouse_on "1"), asked of the store at most every 30 seconds;
-    // false when the store cannot answer.
-    virtual bool _wh_on() const;
 
     // --- Login panel, entering the program and the own password (app/screens/login/) ---
     // show_login_panel (declared with the start-up) logs out and builds the panel over the
@@ -521,8 +471,7 @@ class MainWindow : public ui::RootWindow,
     // --- The bell of a refused value or code (the admin prompt is app/dialogs/admin_prompt.h) ---
     virtual void _bell();
 
-    // ===== Side menu, icon rail and menu line icons =====
-    // (app/side_menu*.cpp, app/shell/icon_rail.cpp, app/look/line_icons.cpp)
+    // ===== Side menu and icon rail (app/shell/side_menu*.cpp, app/shell/icon_rail.cpp) =====
     // _build_side_menu and _build_rail (declared with the shell) fill `sidebar` once
     // _build_sidebar has emptied it and the two menu maps; the side menu's parts are the
     // window's side menu (app/shell/side_menu.h).
@@ -537,8 +486,7 @@ class MainWindow : public ui::RootWindow,
     // null panel until the panel, or a test, puts its own in place.
     MakerPanel& maker_panel() { return *maker_panel_; }
     void set_maker_panel(std::unique_ptr<MakerPanel> panel);
-    // Services of other parts of the program that the menu calls. Until those parts
-    // exist remote help and the backup say what they did.
+    // Services of other parts that the menu calls; until those exist they say what they did.
     // Opens the remote-help window (or brings it to the front).
     virtual void _remote_help();
     // Backs the database up at once and reports the file or the error in a message box.
@@ -578,10 +526,9 @@ class MainWindow : public ui::RootWindow,
     void table_bell() override { _bell(); }
 
     // ===== Tables an edition replaces =====
-    // They are fields of `edition()`, as are the receiving and label hooks
-    // (`edition()._recv_line_extra` and the others): every reader takes them from there, so
-    // the edition's table is the one in force. The role table among them is one for the whole process:
-    // a process runs one window, made with the value of its edition.
+    // They are fields of `edition()`, as are the receiving and label hooks: every reader takes
+    // them from there, so the edition's table is the one in force (one for the whole process,
+    // which runs one window, made with the value of its edition).
     // The key of the first keyed group of the edition's NAV_GROUPS that holds `view`
     // (none for every view in the retail window).
     std::optional<std::string> _group_of(const std::string& view) const;
@@ -594,7 +541,6 @@ class MainWindow : public ui::RootWindow,
   protected:
     std::string mode_;
     Edition edition_;
-    bool closed_ = false;
     // Opens `view` as a fresh screen object in the emptied page area; the screen before
     // it ends. Kept while its own build runs, even if that build navigates elsewhere.
     void _open_screen(const std::string& view, const ScreenFactory& make);
@@ -626,6 +572,8 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<FiscalDesk> fiscal_ = std::make_unique<FiscalDesk>(*this);
     std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*this);
+    std::unique_ptr<Closing> closing_ = std::make_unique<Closing>(*this);
+    AccessRules access_{*this};
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
     PctLabels pct_labels_{[this] { return static_cast<const void*>(shop_store()); },
                           [this](const std::string& key, const Record& default_) {
@@ -633,6 +581,7 @@ class MainWindow : public ui::RootWindow,
                           },
                           [this] { return monotonic_seconds(); }};
     platform::Platform os_ = platform::system_platform();
+    KeyboardFix keyboard_fix_{os_};
     std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;
     std::unique_ptr<TableKit> tables_;

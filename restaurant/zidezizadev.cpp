@@ -2,6 +2,7 @@
 // its title, icon, the front office's way in, pages and dialogs.
 #include "restaurant/zidezizadev.h"
 
+#include "app/desktop/title_and_icon.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/login/login_panel.h"
@@ -40,24 +41,11 @@ ZidezizaDev::~ZidezizaDev() = default;
 void ZidezizaDev::_finish_store_work() { recipe_costs_->finish(); }
 
 void ZidezizaDev::_update_title() {
-    std::string t = "Varokan Restoran " + RS_VERSION;
-    const std::string name =
-        settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
-    if (!name.empty()) t += " — " + name;
-    title(t);
+    title(app::with_shop_name("Varokan Restoran " + RS_VERSION, settings));
 }
 
 void ZidezizaDev::_set_icon() {
-    // Tk on X11 takes a PNG picture as the icon; each .ico has a PNG twin beside it.
-    std::string file = _asset("varokan_restoran.png");
-    if (file.empty()) file = _asset("varokan.png");
-    if (file.empty()) return;
-    try {
-        const std::string img = ui::Tk::get().call({"image", "create", "photo", "-file", file});
-        ui::Tk::get().call({"wm", "iconphoto", path(), "-default", img});
-    } catch (const ui::TclError&) {
-        // An unusable icon file: the window keeps its icon.
-    }
+    app::set_program_icon(path(), {"varokan_restoran.png", "varokan.png"});
 }
 
 void ZidezizaDev::show_login_panel() {

@@ -74,7 +74,7 @@ void ServiceTicks::_cloud_tick() {
 void ServiceTicks::_panel_ping() {
     bool again = true;
     run_dropping_errors([this, &again] {
-        if (w_._is_demo()) return;  // the demo shop sends nothing but keeps the chain
+        if (w_.access()._is_demo()) return;  // the demo shop sends nothing but keeps the chain
         if (!own_database(w_.store.get())) {
             again = false;  // on a LAN client the chain ends
             return;

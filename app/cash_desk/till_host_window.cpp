@@ -38,7 +38,7 @@ class WindowTillHost final : public TillHost {
     }
     void invalidate_views() override { w_._invalidate_views(); }
 
-    Record my_shift() const override { return w_._my_shift(); }
+    Record my_shift() const override { return w_.access()._my_shift(); }
     bool kiosk() const override { return w_._kiosk(); }
     void show_open_shift_panel(const std::string& after) override { w_._show_open_shift_panel(after); }
     ui::Widget* kiosk_nav(ui::Widget* parent, bool show_user) override {

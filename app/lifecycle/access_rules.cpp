@@ -2,6 +2,8 @@
 // user: administrator, service login, extra rights, the open shift, till-only mode.
 // Every answer is worked out afresh from the user record, the store and the role table;
 // only the warehouse flag is kept, for 30 seconds.
+#include "app/lifecycle/access_rules.h"
+
 #include <algorithm>
 #include <set>
 
@@ -29,17 +31,26 @@ bool signed_in(const Record& user) { return user.is_object() && !user.empty(); }
 
 }  // namespace
 
-std::string MainWindow::_role() const {
+std::string AccessRules::_role() const {
+    const Record& current_user = w_.current_user;
     if (!signed_in(current_user)) return "";
     return text_of(current_user.value("role", Record("")));
 }
 
-bool MainWindow::_is_demo() const {
-    // The store object answers itself; a LAN client store never asks its server.
-    return store && store->is_demo();
+bool AccessRules::_is_admin() const {
+    const Record& current_user = w_.current_user;
+    if (!current_user.is_object()) return false;
+    const std::string role = text_of(current_user.value("role", Record("")));
+    return role == "Admin" || truth_of(current_user.value("service", Record(false)));
 }
 
-bool MainWindow::_is_service() const {
+bool AccessRules::_is_demo() const {
+    // The store object answers itself; a LAN client store never asks its server.
+    return w_.store && w_.store->is_demo();
+}
+
+bool AccessRules::_is_service() const {
+    const Record& current_user = w_.current_user;
     return signed_in(current_user) && truth_of(current_user.value("service", Record(false)));
 }
 
@@ -93,9 +104,9 @@ bool gift_cards_on(const MainWindow& w) {
 
 }  // namespace
 
-std::vector<std::string> MainWindow::_allowed_views() const {
-    Texts views = role_views_of(*this);
-    if (contains(views, "gift_cards") && !gift_cards_on(*this))
+std::vector<std::string> AccessRules::_allowed_views() const {
+    Texts views = role_views_of(w_);
+    if (contains(views, "gift_cards") && !gift_cards_on(w_))
         views.erase(std::find(views.begin(), views.end(), "gift_cards"));
     const bool has_move = contains(views, "whmove");
     if (has_move && !_wh_on()) {
@@ -106,45 +117,47 @@ std::vector<std::string> MainWindow::_allowed_views() const {
     return views;
 }
 
-bool MainWindow::_may_open(const std::string& view) const {
-    if (!signed_in(current_user)) return false;
+bool AccessRules::_may_open(const std::string& view) const {
+    if (!signed_in(w_.current_user)) return false;
     if (view == "blank") return true;
-    if (view == "home") return _shell == "tiles" || contains(_allowed_views(), "dashboard");
-    return contains(_allowed_views(), view);
+    if (view == "home") return w_._shell == "tiles" || contains(w_._allowed_views(), "dashboard");
+    return contains(w_._allowed_views(), view);
 }
 
-bool MainWindow::_perm(const std::string& name) const {
-    if (_is_admin()) return true;
+bool AccessRules::_perm(const std::string& name) const {
+    if (w_._is_admin()) return true;
+    const Record& current_user = w_.current_user;
     try {
         const std::string who =
             signed_in(current_user) ? text_of(current_user.value("username", Record(""))) : "";
-        return contains(texts_in(store->user_perms(who)), name);
+        return contains(texts_in(w_.store->user_perms(who)), name);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-Record MainWindow::_my_shift() const {
-    if (!signed_in(current_user) || !store) return nullptr;
-    Record shift = store->open_shift_for(current_user.value("username", Record("")));
+Record AccessRules::_my_shift() const {
+    const Record& current_user = w_.current_user;
+    if (!signed_in(current_user) || !w_.store) return nullptr;
+    Record shift = w_.store->open_shift_for(current_user.value("username", Record("")));
     return shift.is_object() && !shift.empty() ? shift : Record();
 }
 
-bool MainWindow::_kiosk() const {
-    if (!signed_in(current_user) || _is_service()) return false;
-    const Texts views = _allowed_views();
+bool AccessRules::_kiosk() const {
+    if (!signed_in(w_.current_user) || w_._is_service()) return false;
+    const Texts views = w_._allowed_views();
     return std::all_of(views.begin(), views.end(),
                        [](const std::string& v) { return contains(TILL_VIEWS, v); });
 }
 
-bool MainWindow::_wh_on() const {
+bool AccessRules::_wh_on() const {
     // The answer is a cache of the store's, not state of the window: a const question may keep it.
-    auto& cache = const_cast<MainWindow*>(this)->state.wh_cache;
-    const double now = monotonic_seconds();
+    auto& cache = const_cast<MainWindow&>(w_).state.wh_cache;
+    const double now = w_.monotonic_seconds();
     if (cache && now - cache->second < WH_KEEP_SECONDS) return cache->first;
     bool on = false;
     try {
-        on = text_of(store->get_meta("warehouse_on", "")) == "1";
+        on = text_of(w_.store->get_meta("warehouse_on", "")) == "1";
     } catch (const std::exception&) {
         on = false;  // asked again only after the 30 seconds
     }

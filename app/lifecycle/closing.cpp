@@ -1,4 +1,6 @@
 // Ending a user's work and ending the program, without losing goods left in a cart.
+#include "app/lifecycle/closing.h"
+
 #include <algorithm>
 
 #include "app/main_window.h"
@@ -28,32 +30,28 @@ std::string unsold_carts_warning(const std::vector<size_t>& counts) {
 
 }  // namespace
 
-bool MainWindow::_is_admin() const {
-    if (!current_user.is_object()) return false;
-    const std::string role = text_of(current_user.value("role", Record("")));
-    return role == "Admin" || truth_of(current_user.value("service", Record(false)));
-}
-
-std::vector<std::string> MainWindow::closing_items() const {
+std::vector<std::string> Closing::closing_items() const {
     std::vector<std::string> items;
-    if (std::string carts = unsold_carts_warning(till_->sale_cart_lines(cart)); !carts.empty())
+    if (std::string carts = unsold_carts_warning(w_.till().sale_cart_lines(w_.cart));
+        !carts.empty())
         items.push_back(std::move(carts));
-    if (current_user.is_object() && store) {
+    if (w_.current_user.is_object() && w_.store) {
         try {
-            const Record shift = store->open_shift_for(current_user.value("username", Record("")));
+            const Record shift =
+                w_.store->open_shift_for(w_.current_user.value("username", Record("")));
             if (shift.is_object() && !shift.empty()) items.push_back("• Növbə açıqdır");
         } catch (const std::exception&) {
             // Closing must not fail because the shift could not be read.
         }
     }
-    if (net_->_is_server()) items.push_back("• Bu kompüter mağazanın serveridir");
+    if (w_.net_services()._is_server()) items.push_back("• Bu kompüter mağazanın serveridir");
     return items;
 }
 
-void MainWindow::_logout() {
+void Closing::_logout() {
     // Goods in a cart or a held sale are dropped by logging out: ask before that happens.
     // The live cart comes first in the counts, the other held sales after it.
-    const std::vector<size_t> counts = till().sale_cart_lines(cart);
+    const std::vector<size_t> counts = w_.till().sale_cart_lines(w_.cart);
     const size_t live = counts.empty() ? 0 : counts.front();
     const auto held = counts.empty() ? 0 : std::count_if(counts.begin() + 1, counts.end(),
                                                          [](size_t n) { return n > 0; });
@@ -63,21 +61,22 @@ void MainWindow::_logout() {
     if (!lost.empty()) {
         std::string message = "Çıxış etsəniz bunlar silinəcək:\n";
         for (const auto& line : lost) message += line + "\n";
-        if (!_confirm("Çıxış", message + "\nDavam edilsin?")) return;
+        if (!w_._confirm("Çıxış", message + "\nDavam edilsin?")) return;
     }
-    cart = Record::array();
-    till().drop_held_sales();
-    current_user = nullptr;
-    show_login_panel();
+    w_.cart = Record::array();
+    w_.till().drop_held_sales();
+    w_.current_user = nullptr;
+    w_.show_login_panel();
 }
 
-void MainWindow::_on_close() {
-    if (net_->_is_server() && !_is_admin() && net_->_recent_clients()) {
-        iconify();
-        _inform("Varokan işləməyə davam edir",
-                "Bu kompüter mağazanın serveridir — Admin / ofis kompüteri ona qoşulub.\n"
-                "Proqram bağlanmadı, aşağıya (taskbar) kiçildildi.\n\n"
-                "Tam bağlamaq üçün Admin kimi daxil olun.");
+void Closing::_on_close() {
+    NetServices& net = w_.net_services();
+    if (net._is_server() && !w_._is_admin() && net._recent_clients()) {
+        w_.iconify();
+        w_._inform("Varokan işləməyə davam edir",
+                   "Bu kompüter mağazanın serveridir — Admin / ofis kompüteri ona qoşulub.\n"
+                   "Proqram bağlanmadı, aşağıya (taskbar) kiçildildi.\n\n"
+                   "Tam bağlamaq üçün Admin kimi daxil olun.");
         return;
     }
     std::string message = "Proqram bağlansın?";
@@ -86,12 +85,12 @@ void MainWindow::_on_close() {
         message = "Proqram bağlansın?\n\n";
         for (const auto& line : items) message += line + "\n";
     }
-    if (!_confirm("Proqramı bağla", message)) return;
-    net_->_stop_bridge();
+    if (!w_._confirm("Proqramı bağla", message)) return;
+    net._stop_bridge();
     std::string failure;
     try {
-        _finish_store_work();
-        if (store) store->close();
+        w_._finish_store_work();
+        if (w_.store) w_.store->close();
     } catch (const std::exception& e) {
         failure = e.what();  // the window goes all the same; the failure is reported after
     }

@@ -29,7 +29,7 @@ class WindowLoginHost final : public LoginHost {
 
     ui::RootWindow& login_window() override { return w_; }
     void minimise_window() override { w_._minimize(); }
-    void close_window() override { w_._on_close(); }
+    void close_window() override { w_.closing()._on_close(); }
     void clear_window() override { w_._reset_window(); }
     void set_fullscreen(bool on) override { w_._set_fullscreen(on); }
     void center_on_window(ui::Window* win) override {
@@ -46,7 +46,7 @@ class WindowLoginHost final : public LoginHost {
         return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
     }
 
-    bool demo_shop_open() const override { return w_._is_demo(); }
+    bool demo_shop_open() const override { return w_.access()._is_demo(); }
     void enter_demo() override { w_.demo->_demo_enter(); }
     void leave_demo() override { w_.demo->_demo_exit(); }
 
@@ -64,7 +64,7 @@ class WindowLoginHost final : public LoginHost {
     }
     void schedule_login_jobs() override {
         MainWindow& w = w_;
-        if (w._is_demo())
+        if (w.access()._is_demo())
             w._schedule("_demo_badge", DemoShop::DEMO_BADGE_MS, [&w] { w.demo->_demo_badge(); });
         w._schedule("_chat_poll", CHAT_POLL_MS, [&w] { w.net_services()._chat_poll(); });
         w._schedule("_server_older_notice", SERVER_OLDER_MS,
@@ -92,7 +92,7 @@ void MainWindow::show_login_panel() {
     ui::set_appearance_mode(look.mode);
     configure(Record{{"fg_color", look.bg}});
     _set_icon();
-    _az_input_fix();
+    keyboard_fix()._az_input_fix();
     _set_fullscreen(true);
     login_frame = make<LoginPanel>(*this, login_host());
 }

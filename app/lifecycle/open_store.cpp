@@ -38,6 +38,8 @@ const char* const OWN_DB_QUESTION =
 
 }  // namespace
 
+Record MainWindow::_load_config() const { return net::load_config(); }
+
 std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode) {
     Record cfg = Record::object();
     try {

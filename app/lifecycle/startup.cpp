@@ -1,8 +1,5 @@
 // Start-up of the main window: what runs between the splash and the event loop.
-#include <unistd.h>
-
-#include <filesystem>
-
+#include "app/desktop/title_and_icon.h"
 #include "app/main_window.h"
 #include "app/screens/setup/setup_screen.h"
 #include "splash/splash.h"
@@ -13,8 +10,6 @@
 #include "ui/theme.h"
 
 namespace varokan::app {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -60,7 +55,7 @@ void MainWindow::start() {
         } catch (const ui::TclError&) {
         }
     });
-    protocol_close([this] { _on_close(); });
+    protocol_close([this] { closing()._on_close(); });
     bind("<Map>", [this](const ui::Event& e) {
         if (e.widget == path()) _on_map();
         return ui::Flow::Go;
@@ -96,45 +91,9 @@ std::string MainWindow::migration_notice() const {
            "bilərsiniz.";
 }
 
-std::string MainWindow::window_title() const {
-    auto title = APP_TITLES.find(mode_);
-    std::string t = "Varokan " + (title == APP_TITLES.end() ? std::string() : title->second) +
-                    " v" + app_version(mode_);
-    const std::string name =
-        settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
-    if (!name.empty()) t += " — " + name;
-    return t;
-}
+void MainWindow::_update_title() { title(window_title(mode_, settings)); }
 
-void MainWindow::_update_title() { title(window_title()); }
-
-std::string MainWindow::_asset(const std::string& name) {
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::vector<fs::path> folders;
-    if (n > 0) {
-        exe[n] = 0;
-        folders.push_back(fs::path(exe).parent_path());
-    }
-    folders.push_back(fs::path(data_dir()));
-    for (const auto& dir : folders) {
-        std::error_code ec;
-        if (fs::exists(dir / name, ec)) return (dir / name).string();
-    }
-    return "";
-}
-
-void MainWindow::_set_icon() {
-    // Tk on X11 takes a PNG picture as the icon; the Windows .ico has a PNG twin beside it.
-    const std::string file = _asset("varokan.png");
-    if (file.empty()) return;
-    try {
-        const std::string img = ui::Tk::get().call({"image", "create", "photo", "-file", file});
-        ui::Tk::get().call({"wm", "iconphoto", path(), "-default", img});
-    } catch (const ui::TclError&) {
-        // An unusable icon file: the window keeps its default icon.
-    }
-}
+void MainWindow::_set_icon() { set_program_icon(path(), {"varokan.png"}); }
 
 void MainWindow::_on_map() {
     if (!_restore_fs) return;

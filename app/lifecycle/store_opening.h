@@ -1,8 +1,9 @@
 // Opening this computer's own edition database at start-up, through the recovery centre
 // when it must be (app/lifecycle/store_opening.cpp), and the hooks of the opening that the
-// window answers and an edition or a test may replace (`StoreOpeningHost`). The role
-// decision of the start-up, which picks this road or a LAN client store, is the window's
-// `_open_store` (app/lifecycle/open_store.cpp).
+// window answers and an edition or a test may replace (`StoreOpeningHost`): this
+// computer's network file among them. The role decision of the start-up, which picks this
+// road or a LAN client store by that file, is the window's `_open_store`
+// (app/lifecycle/open_store.cpp).
 //
 // Window thread only.
 #pragma once
@@ -24,6 +25,10 @@ class StoreOpeningHost {
   public:
     virtual ~StoreOpeningHost() = default;
 
+    // This computer's network file (network.json in the data folder) as a map; an empty
+    // map when it is missing, unreadable or not an object. Its role decides the store the
+    // window opens; its layout choices the shell the window builds.
+    virtual Record _load_config() const = 0;
     // The store opened on this computer's own database, for the edition mode.
     virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const = 0;
     // The LAN client store of a single-server client: the network file's server with

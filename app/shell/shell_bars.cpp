@@ -109,7 +109,7 @@ std::vector<std::optional<PopupItem>> ShellBars::_user_menu_items() {
         items.push_back(PopupItem{"💾  Nüsxə al", [this] { w_._manual_backup(); }, ""});
     }
     items.push_back(std::nullopt);
-    items.push_back(PopupItem{"🚪  Çıxış", [this] { w_._logout(); }, ""});
+    items.push_back(PopupItem{"🚪  Çıxış", [this] { w_.closing()._logout(); }, ""});
     return items;
 }
 

@@ -7,14 +7,11 @@
 
 #include "app/main_window.h"
 #include "app/shell/side_menu.h"
-#include "net/network_config.h"
 #include "store/editions.h"
 #include "ui/frame.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
-
-Record MainWindow::_load_config() const { return net::load_config(); }
 
 void MainWindow::_build_layout() {
     pages()._view_cache.clear();

@@ -62,7 +62,7 @@ ui::Widget* ShellBars::_kiosk_nav(ui::Widget* parent, bool pack, bool show_user)
                                  {"text_color", COLOR_RED},
                                  {"border_width", 1},
                                  {"border_color", COLOR_RED}},
-                          [this] { w_._logout(); })
+                          [this] { w_.closing()._logout(); })
         ->pack(Record{{"side", "left"}, {"padx", Record::array({3, 0})}});
     if (pack) bar->pack(Record{{"side", "right"}});
     return bar;

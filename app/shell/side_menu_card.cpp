@@ -143,7 +143,7 @@ void SideMenu::_side_user_card(const std::string& accent) {
 
     Record shift;
     try {
-        if (w_.store) shift = w_._my_shift();
+        if (w_.store) shift = w_.access()._my_shift();
     } catch (const std::exception&) {
         // A shift that cannot be read shows as none; the menu is built all the same.
     }
@@ -171,7 +171,7 @@ void SideMenu::_side_user_card(const std::string& accent) {
                                   {"hover_color", w_._tint(COLOR_RED, 0.2)},
                                   {"text_color", COLOR_RED},
                                   {"font", Record{{"size", 11}, {"weight", "bold"}}}},
-                           [this] { w_._logout(); })
+                           [this] { w_.closing()._logout(); })
         ->pack(Record{{"side", "right"}, {"padx", Record::array({6, 0})}});
     // A role name too long for its place wraps onto a second line.
     foot->make<ui::Label>(Record{{"text", role},

@@ -325,7 +325,7 @@ std::vector<ZidezizaDev::MenuItem> ZidezizaDev::_menu_items() {
     if (_role() == "Admin") items.push_back({"Şifrəni dəyiş", [this] { _change_own_password(); }});
     if (_is_admin()) items.push_back({"Ehtiyat nüsxə", [this] { _manual_backup(); }});
     items.push_back({"Açıq / tünd görünüş", [this] { _toggle_theme(); }});
-    items.push_back({"Çıxış", [this] { _logout(); }});
+    items.push_back({"Çıxış", [this] { closing()._logout(); }});
     return items;
 }
 

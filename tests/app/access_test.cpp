@@ -207,13 +207,13 @@ TEST_F(Access, ExtraRightsAndTheOpenShift) {
     db().set_user_perms("kassir1", Record::array({"recv_edit"}));
     EXPECT_TRUE(window->_perm("recv_edit"));
     EXPECT_FALSE(window->_perm("product_edit"));
-    EXPECT_TRUE(window->_my_shift().is_null());
+    EXPECT_TRUE(window->access()._my_shift().is_null());
     testing::insert_shift(db(), "s1", Record{{"status", "open"}});
-    EXPECT_EQ(window->_my_shift().value("id", Record()), "s1");
+    EXPECT_EQ(window->access()._my_shift().value("id", Record()), "s1");
     window->current_user = nullptr;
-    EXPECT_TRUE(window->_my_shift().is_null());
+    EXPECT_TRUE(window->access()._my_shift().is_null());
     EXPECT_EQ(window->_role(), "");
-    EXPECT_FALSE(window->_is_demo());
+    EXPECT_FALSE(window->access()._is_demo());
     window->store->close();  // the rights cannot be read: no right
     window->current_user = user_record("kassir1", "Kassir", "Kassir");
     EXPECT_FALSE(window->_perm("recv_edit"));

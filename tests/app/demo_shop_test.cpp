@@ -95,7 +95,7 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     EXPECT_TRUE(has_button(OFFER));
     demo->_demo_enter();
     EXPECT_GT(demo->steps, 0);  // a first entry builds, with progress
-    EXPECT_TRUE(window->_is_demo());
+    EXPECT_TRUE(window->access()._is_demo());
     EXPECT_EQ(demo->_demo_real.get(), own);
     EXPECT_EQ(text_of(window->current_user["username"]), "admin1");
     EXPECT_NE(Tk::get().call({"wm", "title", "."}).find("Demo mağaza"), std::string::npos);
@@ -109,11 +109,11 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     window->cart = Record::array({Record{{"name", "Çörək"}}});
     dialogs->answer = false;
     demo->_demo_exit_ask();
-    EXPECT_TRUE(window->_is_demo());
+    EXPECT_TRUE(window->access()._is_demo());
     EXPECT_EQ(window->cart.size(), 1u);
     dialogs->answer = true;
     demo->_demo_exit_ask();
-    EXPECT_FALSE(window->_is_demo());
+    EXPECT_FALSE(window->access()._is_demo());
     EXPECT_EQ(window->store.get(), own);
     EXPECT_EQ(demo->_demo_real, nullptr);
     EXPECT_TRUE(window->cart.empty());
@@ -144,7 +144,7 @@ bool overlap(const ui::Widget* a, const ui::Widget* b) {
 TEST_F(DemoMode, TheBadgeStandsOverNoControl) {
     window->show_login_panel();
     demo->_demo_enter();
-    ASSERT_TRUE(window->_is_demo());
+    ASSERT_TRUE(window->access()._is_demo());
     window->store->open_shift("admin1", "Administrator", 0.0);  // the till with its key strip
     loop::run_for(1700);
     for (const char* view : {"pos", "history"}) {
@@ -185,7 +185,7 @@ TEST_F(DemoMode, ARecentDemoIsReusedAndAnOldOneBuiltAgain) {
     demo->steps = 0;
     demo->_demo_enter();
     EXPECT_GT(demo->steps, 0);
-    EXPECT_TRUE(window->_is_demo());
+    EXPECT_TRUE(window->access()._is_demo());
 }
 
 TEST_F(DemoMode, TheLoginPanelOffersTheDemoOnlyWhereItCanOpen) {

@@ -442,9 +442,9 @@ TEST_F(KeyboardFix, NothingIsInstalledWhereNoLettersAreLost) {
                Tk::get().call({"bind", "Text", "<KeyPress>"});
     };
     const std::string before = bound();
-    window->_az_input_fix();
-    window->_az_input_fix();
-    EXPECT_FALSE(window->_az_fix_on);
+    window->keyboard_fix()._az_input_fix();
+    window->keyboard_fix()._az_input_fix();
+    EXPECT_FALSE(window->keyboard_fix()._az_fix_on);
     EXPECT_EQ(bound(), before);
 }
 

@@ -45,19 +45,19 @@ TEST_F(MessageBoxes, TheClosingQuestionAsksBəliOrXeyrWithXeyrFirst) {
     window->cart = Record::array({Record{{"pid", "p1"}}});
     Seen seen;
     answer_box(BOX, "no", &seen, [](const Seen&) { loop::screenshot("closing_question", BOX); });
-    window->_on_close();
+    window->closing()._on_close();
     EXPECT_EQ(seen.title, "Proqramı bağla");
     EXPECT_EQ(seen.message,
               "Proqram bağlansın?\n\n🛒 Səbətdə 1 mal var, çek vurulmayıb — çıxsanız səbət itəcək.\n");
     EXPECT_EQ(seen.buttons, (std::vector<std::string>{"yes:Bəli", "no:Xeyr"}));
     EXPECT_EQ(seen.default_button, "no");
     EXPECT_EQ(seen.icon, "::tk::icons::question");
-    EXPECT_FALSE(window->closed());  // "Xeyr" keeps the program open
+    EXPECT_FALSE(window->closing().closed());  // "Xeyr" keeps the program open
 
     Seen again;
     answer_box(BOX, "yes", &again);
-    window->_on_close();
-    EXPECT_TRUE(window->closed());
+    window->closing()._on_close();
+    EXPECT_TRUE(window->closing().closed());
     EXPECT_FALSE(Tk::get().main_window_alive());
 }
 

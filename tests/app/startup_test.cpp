@@ -86,14 +86,14 @@ TEST_F(Startup, ClosingAsksWithWhatWouldBeLeftThenClosesTheStore) {
     run_until([] { return splash::launch_splash() == nullptr; });
     window->cart = Record::array({Record{{"pid", "p1"}}, Record{{"pid", "p2"}}});
     dialogs->answer = false;
-    window->_on_close();
+    window->closing()._on_close();
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find("🛒 Səbətdə 2 mal var, çek vurulmayıb"), std::string::npos);
-    EXPECT_FALSE(window->closed());
+    EXPECT_FALSE(window->closing().closed());
     EXPECT_EQ(tk({"winfo", "exists", "."}), "1");
     dialogs->answer = true;
-    window->_on_close();
-    EXPECT_TRUE(window->closed());
+    window->closing()._on_close();
+    EXPECT_TRUE(window->closing().closed());
     EXPECT_FALSE(Tk::get().main_window_alive());
 }
 
@@ -102,14 +102,14 @@ TEST_F(Startup, ServerUsedByOtherTillsOnlyMinimisesForANonAdmin) {
     run_until([] { return splash::launch_splash() == nullptr; });
     net->server = net->recent = true;
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
-    window->_on_close();
-    EXPECT_FALSE(window->closed());
+    window->closing()._on_close();
+    EXPECT_FALSE(window->closing().closed());
     EXPECT_TRUE(dialogs->questions.empty());
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].rfind("info|Varokan işləməyə davam edir|", 0), 0u);
     window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
-    window->_on_close();
-    EXPECT_TRUE(window->closed());
+    window->closing()._on_close();
+    EXPECT_TRUE(window->closing().closed());
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find("serveridir"), std::string::npos);
 }
@@ -117,13 +117,13 @@ TEST_F(Startup, ServerUsedByOtherTillsOnlyMinimisesForANonAdmin) {
 TEST_F(Startup, LogoutAsksOnlyWhenGoodsWouldBeDropped) {
     start();
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
-    window->_logout();
+    window->closing()._logout();
     EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_TRUE(window->current_user.is_null());
     window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
     window->cart = Record::array({Record{{"pid", "p1"}}});
     dialogs->answer = false;
-    window->_logout();
+    window->closing()._logout();
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find("• Səbətdə 1 mal var"), std::string::npos);
     EXPECT_FALSE(window->current_user.is_null());  // stayed logged in, nothing dropped

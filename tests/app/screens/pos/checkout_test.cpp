@@ -53,7 +53,7 @@ class Checkout : public PosTest {
     }
     std::string reserve(const std::string& pid, double deposit) {
         return store().reserve_create(pid, 1, "Aynur", "", deposit, "Nəğd", "2099-01-01", "", nullptr,
-                                      window->_my_shift()["id"], "Aysel Quliyeva", "admin1");
+                                      window->access()._my_shift()["id"], "Aysel Quliyeva", "admin1");
     }
     // The cart line of `pid` takes reservation `rid`, as the reserved-goods warning does.
     void take_reservation(const std::string& pid, const std::string& rid) {

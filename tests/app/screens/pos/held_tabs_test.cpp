@@ -291,7 +291,7 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
     EXPECT_EQ(sale["bonus_used"], 1.0);
     EXPECT_EQ(sale["seller"], "Əli");
     EXPECT_EQ(sale["cashier_username"], "admin1");
-    EXPECT_EQ(sale["shift_id"], window->_my_shift()["id"]);
+    EXPECT_EQ(sale["shift_id"], window->access()._my_shift()["id"]);
     ASSERT_EQ(sale["items"].size(), 2u);
     EXPECT_EQ(sale["items"][1]["quantity"], 3);
     EXPECT_EQ(number_of(store().get_customer(aysel["id"])["bonus"]), 4.0);
@@ -344,19 +344,19 @@ TEST_F(HeldTabs, TheExitQuestionCountsTheGoodsOfEveryCart) {
         window->_invalidate_views();
         open_pos();
         make_tabs(c.tabs, c.current);
-        const Texts items = window->closing_items();
+        const Texts items = window->closing().closing_items();
         const bool warned = !items.empty() && items[0].rfind("🛒", 0) == 0;
         EXPECT_EQ(warned ? items[0] : "", c.warning);
     }
     // The live cart counts, not the record stored at the last change of tab.
     till().cart().push_back(line(plov, 1));
-    EXPECT_EQ(window->closing_items()[0], "🛒 3 səbətdə cəmi 4 mal var, çek vurulmayıb — çıxsanız itəcək.");
+    EXPECT_EQ(window->closing().closing_items()[0], "🛒 3 səbətdə cəmi 4 mal var, çek vurulmayıb — çıxsanız itəcək.");
 }
 
 TEST_F(HeldTabs, LoggingOutAsksAboutHeldSalesAndDropsThem) {
     make_tabs({0, 2, 1}, 0);
     dialogs->answer = false;
-    window->_logout();
+    window->closing()._logout();
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find("• Gözləyən 2 satış var"), std::string::npos);
     EXPECT_EQ(dialogs->questions[0].find("• Səbətdə"), std::string::npos);
@@ -364,12 +364,12 @@ TEST_F(HeldTabs, LoggingOutAsksAboutHeldSalesAndDropsThem) {
 
     dialogs->answer = true;
     till().cart_customer = customer("Aysel Məmmədova");
-    window->_logout();
+    window->closing()._logout();
     EXPECT_TRUE(window->current_user.is_null());
     EXPECT_FALSE(till()._pos_tabs);
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_TRUE(window->cart.empty());
-    EXPECT_TRUE(window->closing_items().empty());  // nobody signed in, no cart left
+    EXPECT_TRUE(window->closing().closing_items().empty());  // nobody signed in, no cart left
 
     window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
     window->_build_layout();

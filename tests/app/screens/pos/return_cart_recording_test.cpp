@@ -119,7 +119,7 @@ TEST_F(ReturnRecording, ACashReturnIsANegativeSaleOfTheShiftAndTheGoodsGoBackToS
     EXPECT_DOUBLE_EQ(number_of(r["discount"]), 0.0);
     EXPECT_DOUBLE_EQ(number_of(r["cash_part"]), -10.15);
     EXPECT_DOUBLE_EQ(number_of(r["card_part"]), 0.0);
-    EXPECT_EQ(r["shift_id"], window->_my_shift()["id"]);
+    EXPECT_EQ(r["shift_id"], window->access()._my_shift()["id"]);
     EXPECT_EQ(r["cashier"], "Aysel Quliyeva");
     EXPECT_EQ(r["cashier_username"], "admin1");
     EXPECT_EQ(varokan::text_of(r["seller"]), "");
@@ -133,7 +133,7 @@ TEST_F(ReturnRecording, ACashReturnIsANegativeSaleOfTheShiftAndTheGoodsGoBackToS
     EXPECT_DOUBLE_EQ(number_of(lines[1]["net"]), -7.8);
     EXPECT_DOUBLE_EQ(stock_of(db(), milk), milk_before + 1);
     EXPECT_DOUBLE_EQ(stock_of(db(), tea), tea_before + 2);
-    EXPECT_DOUBLE_EQ(number_of(store().shift_summary(window->_my_shift())["cash"]), -10.15)
+    EXPECT_DOUBLE_EQ(number_of(store().shift_summary(window->access()._my_shift())["cash"]), -10.15)
         << "the money left this shift's drawer";
 
     EXPECT_EQ(audit_texts(), Texts{"2 mal, 10.15 ₼ • Nəğd"});
@@ -210,7 +210,7 @@ TEST_F(ReturnRecording, ACardReturnPaysNothingFromTheDrawerAndCashOpensItOnlyWhe
         EXPECT_DOUBLE_EQ(number_of(r["cash_part"]), c.cash);
         EXPECT_DOUBLE_EQ(number_of(r["card_part"]), c.card);
         EXPECT_EQ(desk.drawer_openings.size(), c.drawer ? 1u : 0u);
-        const Record summary = store().shift_summary(window->_my_shift());
+        const Record summary = store().shift_summary(window->access()._my_shift());
         EXPECT_DOUBLE_EQ(number_of(summary["cash"]), c.cash);
         EXPECT_DOUBLE_EQ(number_of(summary["card"]), c.card);
     }

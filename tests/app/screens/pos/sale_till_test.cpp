@@ -61,8 +61,8 @@ TEST_F(SaleTillEntry, ClosingWhileSignedInAtTheTillReportsNothing) {
     loop::wait(100);
     const int before = ui::Tk::get().errors_reported();
     dialogs->answer = true;
-    window->_on_close();
-    ASSERT_TRUE(window->closed());
+    window->closing()._on_close();
+    ASSERT_TRUE(window->closing().closed());
     window.reset();  // the program's end: the window's objects go after their Tk windows
     EXPECT_EQ(ui::Tk::get().errors_reported(), before);
 }
@@ -238,7 +238,7 @@ TEST_F(ShiftClosedPanel, ATypedAmountThatDoesNotReadIsRefused) {
         open_pos();
         loop::run_for(60);  // the panel of the visit before is gone by then
         open_with(typed);
-        EXPECT_TRUE(window->_my_shift().is_null()) << typed;
+        EXPECT_TRUE(window->access()._my_shift().is_null()) << typed;
         EXPECT_TRUE(dialogs->messages.empty()) << typed;
         bool told = false;
         for (ui::Label* l : all<ui::Label>(window->content))
@@ -255,7 +255,7 @@ TEST_F(ShiftClosedPanel, OpeningTheShiftBuildsTheSaleScreen) {
         open_pos();
         loop::run_for(60);
         open_with(typed);
-        const Record shift = window->_my_shift();
+        const Record shift = window->access()._my_shift();
         ASSERT_FALSE(shift.is_null()) << typed;
         EXPECT_DOUBLE_EQ(number_of(shift["opening_cash"]), cash) << typed;
         EXPECT_EQ(window->current_view, "pos");

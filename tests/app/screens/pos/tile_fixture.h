@@ -16,7 +16,7 @@ class TileGrid : public PosTest {
     explicit TileGrid(std::string geometry = "1366x768") : PosTest(std::move(geometry)) {}
     void open(const std::string& layout = "") {
         set_layout(layout);
-        if (window->_my_shift().is_null()) open_shift();
+        if (window->access()._my_shift().is_null()) open_shift();
         open_pos();
         show("Hamısı");
     }
