@@ -12,6 +12,7 @@
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/editions.h"
 #include "ui/button.h"
+#include "ui/frame.h"
 
 namespace varokan::app {
 
@@ -31,6 +32,8 @@ void SaleTill::_fiscal_badge_refresh() {
     if (!p || !p->_fiscal_badge) return;
     try {
         _fiscal_badge_paint(*p->_fiscal_badge);
+        // A wider badge may no longer leave the one line room: the lines are chosen anew.
+        if (p->head_lines.head && p->scan_msg) _pos_head_fit(p->head_lines.head->width());
     } catch (const std::exception&) {
         // The badge is gone or cannot be painted: it keeps its last look.
     }

@@ -11,6 +11,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "ui/button.h"
+#include "ui/content.h"
 #include "ui/entry.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
@@ -64,6 +65,10 @@ constexpr int MSG_WRAP = 280;
 const char* const HEAD_KIOSK = "head_kiosk";
 // The narrowest the scan message wraps at (logical px).
 constexpr int MSG_MIN = 160;
+// The narrowest the scan entry is (logical px): room for a code and the placeholder's start.
+constexpr int ENTRY_MIN = 300;
+// The lines the scan message has: a longer message is cut to them.
+constexpr int MSG_LINES = 2;
 
 // Packs the header part `w` and notes it, with its options, on `line`.
 void head_pack(ui::Widget* w, const Record& options, std::vector<ui::Widget*>& line) {
@@ -183,6 +188,36 @@ void SaleTill::_pos_head_fit(int width) {
     page_->scan_msg->configure(Record{{"wraplength", std::clamp(room, MSG_MIN, 2 * MSG_WRAP)}});
 }
 
+// The longest start of `text` that, with "…" after it, the message line shows within its
+// lines at its wrap width; the whole text when it fits. A message is never cut at its
+// start, which says what happened.
+std::string SaleTill::_pos_msg_fit(const std::string& text) {
+    PosPage* p = live_page();
+    if (!p || !p->scan_msg || text.empty()) return text;
+    ui::Widget* msg = p->scan_msg;
+    const double scale = std::max(msg->scaling(), 0.1);
+    const std::string font = ui::tk_font(ui::font_spec(font_spec(15, true)), scale);
+    const int wrap = static_cast<int>(number_of(msg->cget("wraplength"), MSG_WRAP) * scale);
+    const int room = MSG_LINES * ui::line_px(font) + 2;
+    auto fits = [&](const std::string& t) { return ui::canvas_text_size(t, font, wrap, "right").second <= room; };
+    if (fits(text)) return text;
+    // Character starts, so that a cut never splits a letter.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    auto cut = [&](size_t n) {
+        std::string t = text.substr(0, starts[n]);
+        t.erase(t.find_last_not_of(" \t\r\n") + 1);
+        return t + "…";
+    };
+    size_t lo = 0, hi = starts.size();  // cut(lo) fits or lo is 0; cut(hi) does not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        (fits(cut(mid)) ? lo : hi) = mid;
+    }
+    return cut(lo);
+}
+
 int SaleTill::_pos_head_one_line_width() {
     const PosPage::HeadLines& lines = page_->head_lines;
     std::vector<ui::Widget*> all = lines.first_items;
@@ -286,6 +321,7 @@ void SaleTill::_pos_head_scan_row(ui::Frame* head) {
         row->make<ui::Entry>(Record{{"textvariable", p.search_var->name()},
                                     {"placeholder_text", "📷  Barkodu oxudun və ya mal adını yazın…   (F2)"},
                                     {"font", font_spec(14)},
+                                    {"width", ENTRY_MIN},
                                     {"height", 46},
                                     {"corner_radius", 12},
                                     {"fg_color", look._bg()},

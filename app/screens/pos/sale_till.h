@@ -167,6 +167,7 @@ class SaleTill : public TillPort, public TillKeys {
     // The width (screen px) the header's children take on one line, the room kept for
     // a scan message included.
     int _pos_head_one_line_width();
+    std::string _pos_msg_fit(const std::string& text);
     // The name shown after the till name: the last word of the full name (or of the user
     // name when the full name is empty); "" when both are empty.
     static std::string _pos_who(const Record& user);

@@ -38,7 +38,7 @@ void SaleTill::_flash_for(const std::string& text, const std::string& color, int
     if (!_pos_alive() || _scan_error_on) return;
     PosPage* p = live_page();
     if (!p->scan_msg) return;
-    p->scan_msg->configure(Record{{"text", text}, {"text_color", color}});
+    p->scan_msg->configure(Record{{"text", _pos_msg_fit(text)}, {"text_color", color}});
     if (!_flash_job.empty()) host_.till_window().after_cancel(_flash_job);
     // The clear leaves the colour and the job id as they are; it only touches the line it
     // was started for, not the line of a sale screen built since.

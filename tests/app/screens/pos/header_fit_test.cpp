@@ -6,6 +6,8 @@
 
 #include "devices/fiscal/fiscal_journal.h"
 #include "tests/app/screens/pos/pos_fixture.h"
+#include "ui/label.h"
+#include "ui/tcl.h"
 #include "ui/theme.h"
 
 namespace varokan::app::pos_test {
@@ -13,6 +15,7 @@ namespace {
 
 class HeaderFit : public PosTest {
   protected:
+    explicit HeaderFit(std::string geometry = "1366x768") : PosTest(std::move(geometry)) {}
     void SetUp() override {
         PosTest::SetUp();
         open_shift();
@@ -127,6 +130,46 @@ TEST_F(HeaderFit, TheSecondLineKeepsTheOrderOfTheOne) {
     loop::wait(100);
     EXPECT_TRUE(page()->head_lines.two);
 }
+
+// A long fiscal failure on the message line, at a small and at a wide screen: the line
+// shows the notice's start, cut with "…" to the label's lines and all of it inside the
+// label and the header, and the scan entry beside it keeps a usable width.
+class HeaderNotice : public HeaderFit, public ::testing::WithParamInterface<const char*> {
+  protected:
+    HeaderNotice() : HeaderFit(GetParam()) {}
+};
+
+TEST_P(HeaderNotice, ALongRedNoticeShowsItsStartInsideTheHeader) {
+    constexpr int ENTRY_USABLE = 280;  // logical px: the placeholder's start and a code
+    store().set_meta("fiscal_on", "1");
+    store().set_meta("fiscal_ip", "192.168.1.50");
+    for (const char* layout : {"", "big"}) {
+        build(layout);
+        // A sale left unsent while the till is open widens the fiscal badge.
+        fiscal::FiscalJournal(data_dir()).begin_send(std::string("s-") + layout, "sale", Record{{"total", 5}});
+        window->fiscal_desk()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:1/v2): aparat "
+                                                 "qoşulmanı rədd etdi");
+        loop::wait(150);
+        const std::string what = std::string(GetParam()) + ", layout '" + layout + "'";
+        ui::Label* msg = page()->scan_msg;
+        ui::Widget* h = head();
+        const std::string whole = "Vergi kassasına qoşulmaq";
+        const std::string shown = tk({msg->path(), "itemcget", msg->text_item(), "-text"});
+        EXPECT_EQ(shown.find(whole), 0u) << what << ": " << shown;
+        EXPECT_EQ(shown.substr(shown.size() - std::string("…").size()), "…") << what << ": " << shown;
+        const std::vector<std::string> box = ui::split_list(tk({msg->path(), "bbox", msg->text_item()}));
+        ASSERT_EQ(box.size(), 4u) << what;
+        EXPECT_GE(std::stoi(box[1]), 0) << what << ": " << shown;
+        EXPECT_LE(std::stoi(box[3]), msg->height()) << what << ": " << shown;
+        EXPECT_GE(msg->root_y(), h->root_y()) << what;
+        EXPECT_LE(msg->root_y() + msg->height(), h->root_y() + h->height()) << what;
+        EXPECT_GE(page()->search_entry->width(), h->px(ENTRY_USABLE)) << what;
+        expect_within(what);
+        picture(std::string("header_notice_") + GetParam() + "_" + (*layout ? layout : "classic"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeaderNotice, ::testing::Values("1366x768", "1920x1080"));
 
 class HeaderFitPictures : public HeaderFit {};
 
