@@ -212,7 +212,11 @@ class ZidezizaDev : public app::MainWindow {
     static constexpr int TAB_SLACK = 16;  // kept free before the controls
     int tab_font_ = TAB_FONT;
     bool fitting_tabs_ = false;
+    std::string brand_name_;  // the shop's whole name; the bar may show only its start
     void _fit_tabs();
+    // Shortens the brand's name, ending it with "…", until the tabs fit beside it at the
+    // smallest tab font: a long shop name never pushes a group under the controls.
+    void _fit_brand(ui::Widget* tabs, int room_of_tabs);
     void _highlight_nav_fonts();
     void top_brand(ui::Widget* bar);
     void top_tabs(ui::Widget* bar, const Texts& allowed);

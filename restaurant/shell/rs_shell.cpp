@@ -4,6 +4,8 @@
 // light/dark switch.
 #include <cmath>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/zidezizadev.h"
@@ -129,7 +131,34 @@ void ZidezizaDev::_fit_tabs() {
         ui::Tk::get().update_idletasks();
         if (size <= TAB_FONT_MIN || tabs->req_width() + TAB_SLACK <= room) break;
     }
+    _fit_brand(tabs, room);
     fitting_tabs_ = false;
+}
+
+void ZidezizaDev::_fit_brand(ui::Widget* tabs, int room) {
+    ui::Widget* brand = sidebar->children()[0].get();
+    if (brand->children().size() < 2) return;
+    ui::Widget* title = brand->children()[1].get();
+    title->configure(Record{{"text", brand_name_}});
+    ui::Tk::get().update_idletasks();
+    if (tabs->req_width() + TAB_SLACK <= room) return;
+    // The tabs' left edge moves by what the title gives up: find the longest start of the
+    // name that leaves them room, cutting between letters, never inside one.
+    const int short_by = tabs->req_width() + TAB_SLACK - room;
+    const int keep = title->req_width() - short_by;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < brand_name_.size(); ++i)
+        if ((static_cast<unsigned char>(brand_name_[i]) & 0xC0) != 0x80) starts.push_back(i);
+    auto cut = [&](size_t n) { return brand_name_.substr(0, starts[n]) + "…"; };
+    size_t lo = 1, hi = starts.size();  // cut(hi) is too wide or the whole name
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        title->configure(Record{{"text", cut(mid)}});
+        ui::Tk::get().update_idletasks();
+        (title->req_width() <= keep ? lo : hi) = mid;
+    }
+    title->configure(Record{{"text", starts.size() > 1 ? cut(lo) : brand_name_}});
+    ui::Tk::get().update_idletasks();
 }
 
 std::string ZidezizaDev::_user_chip_text(const Record& user) {
@@ -148,6 +177,7 @@ void ZidezizaDev::top_brand(ui::Widget* bar) {
     std::string name =
         settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
     if (name.empty()) name = "Restoran";
+    brand_name_ = name;
     auto* dot = brand->make<ui::Label>(
         Record{{"text", "●"}, {"font", F(13)}, {"text_color", ACCENT}, {"cursor", "hand2"}});
     dot->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});

@@ -213,6 +213,30 @@ TEST_F(RsWindowTest, TheLightDarkSwitchKeepsTheTabsFittedToANarrowWindow) {
     }
 }
 
+// A shop name too long for the narrowest screen: the bar shows the name's start, cut with
+// "…", and every tab stays whole before the controls; a wider window gives more of it back.
+TEST_F(RsWindowTest, ALongShopNameGivesWayToTheTabs) {
+    const std::string name = "Şirvanşahlar Sarayı Milli Mətbəx Restoranı və Şadlıq Evi — Bakı";
+    window->settings = Record{{"business_name", name}};
+    sign_in("Admin");
+    size_t shown_before = 0;
+    for (const char* size : {"1200x750+0+0", "1920x1080+0+0"}) {
+        SCOPED_TRACE(size);
+        window->geometry(size);
+        window->_build_layout();
+        window->_navigate("home");
+        app::loop::wait(150);
+        ASSERT_EQ(window->_nav_tabs.size(), 7u);
+        expect_tabs_clear(*window);
+        ui::Widget* title = window->sidebar->children().at(0)->children().at(1).get();
+        const std::string shown = text_of(title->cget("text"));
+        EXPECT_EQ(shown.rfind("Şirvanşahlar", 0), 0u) << shown;
+        EXPECT_GT(shown.size(), shown_before) << shown;
+        shown_before = shown.size();
+        if (size == std::string("1200x750+0+0")) EXPECT_EQ(shown.substr(shown.size() - 3), "…") << shown;
+    }
+}
+
 TEST_F(RsWindowTest, TabsStandStillWhenTheCurrentOneTurnsBold) {
     // A window wide enough for the full tab font: each tab keeps its place and width
     // whichever group is current, also a bold tab before it or the tab itself.
