@@ -503,7 +503,7 @@ class MainWindow : public ui::RootWindow,
     }
     // Warehouse mode (meta warehouse_on "1"), asked of the store at most every 30 seconds;
     // false when the store cannot answer.
-    virtual bool _wh_on() const;
+    bool _wh_on() const override;
 
     // --- Login panel, entering the program and the own password (app/screens/login/) ---
     // show_login_panel (declared with the start-up) logs out and builds the panel over the
