@@ -4,6 +4,7 @@
 
 #include "app/kits/window_kits.h"
 #include "app/screens/suppliers/supplier_card.h"
+#include "store/money.h"
 #include "ui/check_box.h"
 #include "ui/window_exists.h"
 
