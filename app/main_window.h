@@ -437,6 +437,7 @@ class MainWindow : public ui::RootWindow,
     const AccessRules& access() const { return access_; }
     bool _may_open(const std::string& view) const override { return access_._may_open(view); }
     bool _is_admin() const override { return access_._is_admin(); }
+    bool _wh_on() const override { return access_._wh_on(); }  // warehouse mode
     bool _is_service() const override { return access_._is_service(); }
     bool _perm(const std::string& name) const override { return access_._perm(name); }
     std::string _role() const override { return access_._role(); }

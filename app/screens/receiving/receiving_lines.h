@@ -29,6 +29,8 @@ struct ReceivingState {
     std::string recv_target;    // the entry last chosen in the target-store menu
     ReceivingLines recv_lines;  // the open receipt, in display order
     std::string _recv_last_key;  // the line added or raised last
+    std::string _recv_last_supplier;  // the supplier text the form puts into its box
+    std::string _recv_loc_last;       // the location chosen last ("" never: "Anbar")
 };
 
 // The product id of a line, as text.
