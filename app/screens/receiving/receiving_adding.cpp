@@ -66,6 +66,8 @@ void ReceivingScreen::_recv_new(ui::Widget* body) {
                {"border_width", 2},
                {"text_color", look._text()}});
     recv_search_->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
+    pickers_.add_buttons(row);
+    products_.add_button(row);
     for (const char* seq : {"<Return>", "<KP_Enter>"})
         recv_search_->bind(seq, [this](const ui::Event&) {
             _recv_add_from_search();
@@ -256,6 +258,7 @@ void ReceivingScreen::_recv_add_from_search() {
         return;
     }
     if (looks_like_code(text)) {
+        if (products_.offer_new(text)) return;
         _recv_status("«" + text + "» barkodu ilə mal yoxdur", COLOR_AMBER);
         return;
     }
