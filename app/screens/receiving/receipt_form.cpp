@@ -222,8 +222,10 @@ void ReceiptForm::build_search_row(ui::Widget* body) {
 }
 
 void ReceiptForm::side_buttons() {
-    // The goods pickers, the new product, the invoice file, the discount, the markup, the
-    // labels and the scale join here with `sb`, in that order, as they come.
+    // The goods pickers and the new product; the invoice file, the discount, the markup,
+    // the labels and the scale join after them with `sb`, in that order, as they come.
+    screen_.pickers().add_buttons(w_.search_row);
+    screen_.products().add_button(w_.search_row);
 }
 
 void ReceiptForm::build_table_card(ui::Widget* body) {

@@ -233,6 +233,7 @@ void ReceivingScreen::_recv_add_from_search() {
         return;
     }
     if (looks_like_code(text)) {
+        if (products_.offer_new(text)) return;
         _recv_status("«" + text + "» barkodu ilə mal yoxdur", COLOR_AMBER);
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/receiving/product_form_opener.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -31,6 +32,7 @@ struct ReceivingState {
     std::string _recv_last_key;  // the line added or raised last
     std::string _recv_last_supplier;  // the supplier text the form puts into its box
     std::string _recv_loc_last;       // the location chosen last ("" never: "Anbar")
+    ProductFormOpener product_form;  // the window's product card; empty while it has none
 };
 
 // The product id of a line, as text.

@@ -41,6 +41,14 @@ ReceivingScreen::ReceivingScreen(AppContext& ctx)
                 SupplierChoice::Hooks{[this] { _recv_recalc(); },
                                       [this] { show_receiving(); }}) {
     recv_tab = state().recv_tab;
+    // The supplier's goods list follows the supplier box of the form.
+    pickers_.supplier_id = [this] {
+        const Record id = supplier_._recv_supplier_id();
+        return id.is_null() ? std::string() : text_of(id);
+    };
+    pickers_.focus_supplier = [this] {
+        if (ui::Entry* box = supplier_.box()) box->focus();
+    };
 }
 
 ReceivingState& ReceivingScreen::state() const { return ctx_.till().stock_state().recv; }

@@ -23,6 +23,8 @@
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
+#include "app/screens/receiving/receiving_pickers.h"
+#include "app/screens/receiving/receiving_products.h"
 #include "store/product_codes.h"
 #include "store/record.h"
 
@@ -73,6 +75,13 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // Enter in the search box: the typed barcode, weight code or single name match joins
     // the receipt; anything else is told on the message line.
     void _recv_add_from_search();
+
+    // The goods lists and the products made or corrected through the product card.
+    ReceivingPickers& pickers() { return pickers_; }
+    ReceivingProducts& products() { return products_; }
+    void _recv_new_product() override { products_._recv_new_product(); }
+    // Ends with the screen: a callback that may come later checks it first.
+    std::weak_ptr<int> life() const { return life_; }
 
     // The receipt table again from the lines, the focus on `focus_pid` when given; one
     // row again in place.
@@ -140,6 +149,8 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     std::string cursor_key_;  // the row the quantity cursor was put on last
     ProductCodesCache box_codes_;  // the box barcodes of the product list, made when first asked
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
+    ReceivingPickers pickers_{ctx_, *this};
+    ReceivingProducts products_{ctx_, *this};
 };
 
 }  // namespace varokan::app
