@@ -222,6 +222,10 @@ class MainWindow : public ui::RootWindow,
     void _fiscal_after_sale(const Record& sale) override { fiscal_->_fiscal_after_sale(sale); }
     bool _fiscal_unlock() override { return fiscal_->_fiscal_unlock(); }
     void _set_sec_fiscal(ui::Widget* body) override { fiscal_->_set_sec_fiscal(body); }
+    bool fiscal_lock_open() const override { return fiscal_->fiscal_lock_open(); }
+    void _service_fiscal_card(ui::Widget* container) override {
+        fiscal_->_service_fiscal_card(container);
+    }
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;
