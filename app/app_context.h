@@ -47,6 +47,8 @@ class AppContext {
     // `default_` and a write keeps nothing.
     virtual Record _get_meta(const std::string& key, const Record& default_ = nullptr) = 0;
     virtual void _set_meta(const std::string& key, const Record& value) = 0;
+    // The shop keeps a warehouse apart from the shop floor (its setting, kept a few seconds).
+    virtual bool _wh_on() const = 0;
 
     // ----- The session -----
     // The signed-in user's record; null while nobody is signed in.

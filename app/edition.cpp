@@ -5,6 +5,7 @@
 #include "app/screens/history/history_screen.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/receiving/receiving_screen.h"
+#include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 
@@ -41,7 +42,7 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"reports", true, {}},
         {"settings", true,
          [](AppContext& ctx) { return std::make_unique<SettingsScreen>(ctx); }},
-        {"service", true, {}},
+        {"service", true, [](AppContext& ctx) { return std::make_unique<ServiceScreen>(ctx); }},
     };
 }
 

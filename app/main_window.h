@@ -222,6 +222,10 @@ class MainWindow : public ui::RootWindow,
     void _fiscal_after_sale(const Record& sale) override { fiscal_->_fiscal_after_sale(sale); }
     bool _fiscal_unlock() override { return fiscal_->_fiscal_unlock(); }
     void _set_sec_fiscal(ui::Widget* body) override { fiscal_->_set_sec_fiscal(body); }
+    bool fiscal_lock_open() const override { return fiscal_->fiscal_lock_open(); }
+    void _service_fiscal_card(ui::Widget* container) override {
+        fiscal_->_service_fiscal_card(container);
+    }
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;
@@ -437,6 +441,7 @@ class MainWindow : public ui::RootWindow,
     const AccessRules& access() const { return access_; }
     bool _may_open(const std::string& view) const override { return access_._may_open(view); }
     bool _is_admin() const override { return access_._is_admin(); }
+    bool _wh_on() const override { return access_._wh_on(); }  // warehouse mode
     bool _is_service() const override { return access_._is_service(); }
     bool _perm(const std::string& name) const override { return access_._perm(name); }
     std::string _role() const override { return access_._role(); }

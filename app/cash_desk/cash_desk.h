@@ -72,6 +72,11 @@ class CashDesk {
     virtual bool _fiscal_unlock() = 0;
     // Builds this computer's fiscal settings card into the settings page `body`.
     virtual void _set_sec_fiscal(ui::Widget* body) = 0;
+    // The lock was opened in this run: the card may be shown without asking.
+    virtual bool fiscal_lock_open() const = 0;
+    // Builds the title and this computer's fiscal settings card into `container` with the
+    // packer (the technician's page); the caller has opened the lock.
+    virtual void _service_fiscal_card(ui::Widget* container) = 0;
 };
 
 }  // namespace varokan::app

@@ -61,6 +61,10 @@ class FiscalDesk {
     // The register's day beside the shift, when fiscal sending is on: its opening, or its
     // closing with the register's Z report, run in the background and its answer shown.
     void _fiscal_shift(bool opening);
+    // The register's Z report for the program's shift `closed_shift` just closed (of this
+    // user or another's), once per shift, when fiscal sending is on: run in the background,
+    // its outcome kept in the fiscal journal under the shift's id and shown when it comes.
+    void _fiscal_z(const Record& closed_shift);
     // The recorded sale to the register in the background, then its receipt window; at once
     // when fiscal sending is off.
     void _fiscal_after_sale(const Record& sale);
@@ -84,10 +88,14 @@ class FiscalDesk {
     // The fiscal settings page: its lock (true once the password was accepted in this run,
     // or is typed right now), the page and this computer's fiscal settings card.
     bool _fiscal_unlock();
+    bool fiscal_lock_open() const { return _fiscal_ok; }
     void _set_sec_fiscal(ui::Widget* body);
     void _service_fiscal_card(ui::Widget* container);
 
   private:
+    // Runs the register's day command `work` and shows its answer as an opening's or a
+    // closing's.
+    void _fiscal_day(bool opening, FiscalWork work);
     void _fiscal_send_refund(const std::string& refund_id, const Record& parent_sale,
                              const Record& items, const std::string& cashier);
     // What the resend's answer tells: the notice, and the counts with the first error.

@@ -15,6 +15,7 @@
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/editions.h"
 #include "store/installation.h"
+#include "store/money.h"
 
 namespace varokan::app {
 
@@ -86,16 +87,37 @@ void FiscalDesk::_fiscal_run(FiscalWork work, std::function<void(const Record&)>
 
 void FiscalDesk::_fiscal_shift(bool opening) {
     if (!w_._fiscal_on()) return;
+    _fiscal_day(opening, [opening](fiscal::FiscalManager& fm, const Record& cfg) {
+        return fiscal_record(opening ? fm.open_shift(cfg) : fm.close_shift(cfg));
+    });
+}
+
+void FiscalDesk::_fiscal_z(const Record& closed_shift) {
+    if (!w_._fiscal_on()) return;
+    const std::string shift_id = text_of(member(closed_shift, "id"));
+    const Record& user = w_.signed_in_user();
+    auto user_field = [&user](const char* key) {
+        return user.is_object() ? text_of(user.value(key, Record(""))) : std::string();
+    };
+    // Whose shift the Z closes and who closed it, read here on the window thread: the
+    // register's Z itself carries the register's own figures of its day.
+    const Record figures{{"shift_id", shift_id},
+                         {"cashier", text_of(member(closed_shift, "full_name"))},
+                         {"username", text_of(member(closed_shift, "username"))},
+                         {"closed_by", user_field("full_name")},
+                         {"closed_by_username", user_field("username")}};
+    const double total = money(number_of(member(member(closed_shift, "summary"), "total"), 0.0));
+    _fiscal_day(false, [shift_id, figures, total](fiscal::FiscalManager& fm, const Record& cfg) {
+        return fiscal_record(fm.close_day(shift_id, figures, total, cfg));
+    });
+}
+
+void FiscalDesk::_fiscal_day(bool opening, FiscalWork work) {
     auto shown = [this, opening](const Record& answer) {
         show_fiscal_answer(w_.dialogs(), opening, fiscal_answer(answer));
     };
     try {
-        _fiscal_run(
-            [opening](fiscal::FiscalManager& fm, const Record& cfg) {
-                const fiscal::FiscalResult r = opening ? fm.open_shift(cfg) : fm.close_shift(cfg);
-                return fiscal_record(r);
-            },
-            shown, "_fiscal_shift");
+        _fiscal_run(std::move(work), shown, "_fiscal_shift");
     } catch (const std::exception& e) {
         // No job could start: the failure is told as a job's would be.
         const Record failed{{"err", e.what()}};

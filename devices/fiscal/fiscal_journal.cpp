@@ -10,6 +10,9 @@
 #include "store/database.h"
 
 namespace varokan::fiscal {
+
+const char* const Z_KIND = "z";
+
 namespace {
 
 const char* const CREATE_TABLE =
@@ -200,9 +203,10 @@ std::optional<Record> FiscalJournal::parent_of(const std::string& sale_id) const
 Records FiscalJournal::pending() const {
     auto db = open();
     return db->query(
-        "SELECT * FROM docs d WHERE status IN ('fail', 'unknown') AND NOT EXISTS (SELECT 1 "
-        "FROM docs o WHERE o.sale_id = d.sale_id AND o.kind = d.kind AND o.status = 'ok') "
-        "ORDER BY id");
+        "SELECT * FROM docs d WHERE status IN ('fail', 'unknown') AND kind != ? AND NOT "
+        "EXISTS (SELECT 1 FROM docs o WHERE o.sale_id = d.sale_id AND o.kind = d.kind AND "
+        "o.status = 'ok') ORDER BY id",
+        {Z_KIND});
 }
 
 Records FiscalJournal::resend_order() const {

@@ -14,6 +14,9 @@
 // register, "del" removed from the unsent list. A "fail" or "unknown" record is the open
 // record of its sale and kind: there is at most one, and each new result updates it.
 //
+// A shift's Z report has a record of kind Z_KIND under the program's shift id: its outcome
+// is kept beside the documents, but it is never an unsent document.
+//
 // A refund of a sale whose own document is still unsent waits for it: a "fail" record with
 // no document yet (`params` empty, `tries` 0) and, in `refund_basis`, what the document is
 // built from once the sale is accepted.
@@ -33,6 +36,9 @@ class Database;
 }
 
 namespace varokan::fiscal {
+
+// The kind of a shift's Z report record.
+extern const char* const Z_KIND;
 
 // Where the sale a refund belongs to stands in the journal.
 enum class ParentState {
@@ -78,7 +84,7 @@ class FiscalJournal {
     // The newest accepted record of kind "sale" or "link" of the sale, or nothing.
     std::optional<Record> parent_of(const std::string& sale_id) const;
     // The unsent records ("fail" and "unknown" without an accepted record of their sale and
-    // kind), oldest first.
+    // kind, Z reports left out), oldest first.
     Records pending() const;
     // The unsent records in the order a resend of all of them takes: every other record
     // before the refunds, so that a sale goes before the refunds that wait for it; oldest

@@ -70,6 +70,8 @@ extern const char* const REFUND_PARENT_MISSING;
 extern const char* const REFUND_WAITS_FOR_SALE;
 // The answer to resending a waiting refund whose sale was removed from the unsent list.
 extern const char* const REFUND_SALE_DROPPED;
+// The answer to a Z report asked for a shift whose Z is already on its way to the register.
+extern const char* const Z_UNDER_WAY;
 
 class FiscalManager {
   public:
@@ -160,6 +162,15 @@ class FiscalManager {
     FiscalResult open_shift(const Record& cfg);
     // Closes the register's shift with its Z report.
     FiscalResult close_shift(const Record& cfg);
+    // The register's Z report for the program's shift `shift_id` just closed, once: the
+    // journal keeps one record of kind Z_KIND per shift, written "unknown" before the
+    // command goes out and "ok" or "fail" after it, with `figures` (whose shift it was, who
+    // closed it) and the shift's `total`. A shift whose Z was made is answered (true, the
+    // closing text) and one whose Z is under way (false, Z_UNDER_WAY), nothing sent; after
+    // a failure a new request sends it again. A journal write that fails passes to the
+    // caller, as does an error that is not the register's (journalled "fail" first).
+    FiscalResult close_day(const std::string& shift_id, const Record& figures, double total,
+                           const Record& cfg);
     // The connection test of the settings screen; an API v2 test ignores the saved token.
     FiscalResult test(const Record& cfg);
 

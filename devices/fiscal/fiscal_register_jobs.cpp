@@ -12,6 +12,9 @@
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
+
+const char* const Z_UNDER_WAY = "Bu növbənin Z-hesabatı artıq vergi kassasına verilib";
+
 namespace {
 
 const char* const SHIFT_OPENED = "Vergi kassasında növbə açıldı";
@@ -206,6 +209,22 @@ FiscalResult FiscalManager::close_shift(const Record& cfg) {
     } catch (const FiscalError& e) {
         return {false, e.what()};
     }
+}
+
+FiscalResult FiscalManager::close_day(const std::string& shift_id, const Record& figures,
+                                      double total, const Record& cfg) {
+    if (accepted(shift_id, Z_KIND)) return {true, SHIFT_CLOSED};
+    if (!journal_.claim_send(shift_id, Z_KIND, figures, "", total)) return {false, Z_UNDER_WAY};
+    FiscalResult r;
+    try {
+        r = close_shift(cfg);
+    } catch (const std::exception& e) {
+        journal_.log(shift_id, Z_KIND, "fail", nullptr, nullptr, technical_form(e), "", total);
+        throw;
+    }
+    journal_.log(shift_id, Z_KIND, r.first ? "ok" : "fail", nullptr, nullptr,
+                 r.first ? "" : r.second, "", total);
+    return r;
 }
 
 FiscalResult FiscalManager::test(const Record& cfg) {

@@ -48,6 +48,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     void _set_meta(const std::string& key, const Record& value) override {
         if (store) store->set_meta(key, value);
     }
+    bool _wh_on() const override { return false; }
     const Record& signed_in_user() const override { return user; }
     std::string _role() const override {
         return user.is_object() ? text_of(user.value("role", Record(""))) : "";

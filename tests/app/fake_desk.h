@@ -67,6 +67,8 @@ class FakeDesk final : public app::CashDesk {
     }
     bool _fiscal_unlock() override { return fiscal_unlocked; }
     void _set_sec_fiscal(ui::Widget*) override { ++fiscal_pages; }
+    bool fiscal_lock_open() const override { return fiscal_unlocked; }
+    void _service_fiscal_card(ui::Widget*) override { ++fiscal_pages; }
 };
 
 }  // namespace varokan::testing

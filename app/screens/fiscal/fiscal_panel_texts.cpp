@@ -50,14 +50,17 @@ std::string kind_word(const std::string& kind) {
     if (kind == "sale") return "Satış";
     if (kind == "refund") return "Qaytarma";
     if (kind == "link") return "Qalan mallar";
+    if (kind == fiscal::Z_KIND) return "Z-hesabat";
     return kind;
 }
 
 std::string row_head(const Record& rec) {
     const bool ok = field(rec, "status") == "ok";
-    return std::string(ok ? "✓" : "✗") + "  " + record_time(rec) + SEP +
-           kind_word(field(rec, "kind")) + SEP + "çek " + receipt_number(rec) + SEP +
-           fmt_money(record_total(rec));
+    const std::string kind = field(rec, "kind");
+    // A Z report's record is kept under the shift it closed.
+    const char* const of = kind == fiscal::Z_KIND ? "növbə " : "çek ";
+    return std::string(ok ? "✓" : "✗") + "  " + record_time(rec) + SEP + kind_word(kind) + SEP +
+           of + receipt_number(rec) + SEP + fmt_money(record_total(rec));
 }
 
 std::string row_detail(const Record& rec) {

@@ -78,13 +78,17 @@ std::string fiscal_vat_text(const std::string& typed) {
     return end && *end == '\0' && end != t.c_str() ? t : "18";
 }
 
-FiscalSettingsCard* FiscalSettingsCard::build(ui::Widget* container, AppContext& ctx,
-                                              FiscalCardServices services) {
+void FiscalSettingsCard::build_title(ui::Widget* container, AppContext& ctx) {
     container
         ->make<ui::Label>(Record{{"text", "🗎  Vergi kassası (NKA) — bu kompüter"},
                                  {"font", text_font(16, true)},
                                  {"text_color", ctx.look()._text()}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad(0, 2)}});
+}
+
+FiscalSettingsCard* FiscalSettingsCard::build(ui::Widget* container, AppContext& ctx,
+                                              FiscalCardServices services) {
+    build_title(container, ctx);
     auto* card = container->make<FiscalSettingsCard>(ctx, std::move(services));
     card->pack(Record{{"fill", "x"}, {"pady", pad(0, 14)}});
     return card;

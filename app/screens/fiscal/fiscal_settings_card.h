@@ -56,6 +56,8 @@ class FiscalSettingsCard : public ui::Frame {
     // `container` with the packer; the card lives and ends with its widgets.
     static FiscalSettingsCard* build(ui::Widget* container, AppContext& ctx,
                                      FiscalCardServices services);
+    // The card's title alone, packed into `container` (also above a card still locked).
+    static void build_title(ui::Widget* container, AppContext& ctx);
 
     FiscalSettingsCard(ui::Widget* parent, AppContext& ctx, FiscalCardServices services);
     ~FiscalSettingsCard() override;

@@ -6,12 +6,15 @@
 #include <optional>
 #include <set>
 
+#include "app/dialogs/dialogs_service.h"
+#include "app/fixed_tables/tables.h"
 #include "app/kits/form_keys.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receiving/receipt_totals.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "store/editions.h"
 #include "store/money.h"
@@ -28,20 +31,6 @@ namespace {
 
 const Record TRANSPARENT{{"fg_color", "transparent"}};
 
-ColumnDefs line_columns() {
-    return {{"i", "№", 44, "center", false},        {"n", "Məhsul", 320, "w", true},
-            {"q", "Miqdar", 90, "e", false},         {"c", "Alış qiyməti", 120, "e", false},
-            {"p", "Satış qiyməti", 120, "e", false}, {"t", "Cəmi", 120, "e", false}};
-}
-
-// The purchase sum of a line, none when its quantity or price cannot be read.
-std::optional<double> line_sum(const ReceivingLine& ln) {
-    const auto qty = _num(ln.qty);
-    const auto cost = _num(ln.cost);
-    if (!qty || !cost) return std::nullopt;
-    return money(*qty * *cost);
-}
-
 // A code a scanner or a hand types: digits only.
 bool looks_like_code(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -51,40 +40,7 @@ bool looks_like_code(const std::string& text) {
 
 // ----- The two tab bodies -----
 
-void ReceivingScreen::_recv_new(ui::Widget* body) {
-    Look& look = ctx_.look();
-    auto* row = body->make<ui::Frame>(TRANSPARENT);
-    row->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 10})}});
-    recv_search_ = row->make<ui::Entry>(
-        Record{{"height", 46},
-               {"width", 320},
-               {"corner_radius", 12},
-               {"placeholder_text", "📷  Barkodu oxudun və ya məhsul adını yazın + Enter"},
-               {"font", font_spec(14)},
-               {"fg_color", look._card()},
-               {"border_color", COLOR_EMERALD},
-               {"border_width", 2},
-               {"text_color", look._text()}});
-    recv_search_->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    for (const char* seq : {"<Return>", "<KP_Enter>"})
-        recv_search_->bind(seq, [this](const ui::Event&) {
-            _recv_add_from_search();
-            return ui::Flow::Break;
-        });
-    recv_msg_ = row->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
-    recv_msg_->pack(Record{{"side", "left"}, {"padx", 12}});
-
-    auto [frame, tree] = ctx_.tables()._fast_table(body, line_columns(), "extended");
-    frame->pack(Record{{"fill", "both"}, {"expand", true}});
-    recv_tree_ = tree;
-    recv_total_lbl_ = body->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(15, true)}, {"text_color", look._text()}});
-    recv_total_lbl_->pack(Record{{"anchor", "e"}, {"pady", Record::array({10, 0})}});
-    _recv_redraw();
-    ui::Entry* search = recv_search_;
-    search->after_idle(while_alive([this, search] {
-        if (search == recv_search_) search->focus();
-    }));
-}
+void ReceivingScreen::_recv_new(ui::Widget* body) { ReceiptForm(ctx_, *this, form_).build(body); }
 
 void ReceivingScreen::_recv_history(ui::Widget* body) {
     Look& look = ctx_.look();
@@ -111,23 +67,23 @@ TableRow ReceivingScreen::row_of(const ReceivingLine& ln, std::size_t index) con
 }
 
 void ReceivingScreen::_recv_redraw(const std::string& focus_pid) {
-    if (!recv_tree_) return;
+    if (!form_.tree) return;
     const ReceivingLines& lines = state().recv_lines;
     std::vector<TableRow> rows;
     rows.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) rows.push_back(row_of(lines[i], i));
-    TableKit::_tree_fill(*recv_tree_, rows);
-    if (!focus_pid.empty() && recv_tree_->call("exists", {focus_pid}) == "1") {
-        recv_tree_->select_only(focus_pid);
+    TableKit::_tree_fill(*form_.tree, rows);
+    if (!focus_pid.empty() && form_.tree->call("exists", {focus_pid}) == "1") {
+        form_.tree->select_only(focus_pid);
         cursor_key_ = focus_pid;
     }
     _recv_recalc();
 }
 
 void ReceivingScreen::_recv_update_row(const ReceivingLine& ln, bool focus) {
-    if (!recv_tree_) return;
+    if (!form_.tree) return;
     const std::string key = _recv_key(ln);
-    if (recv_tree_->call("exists", {key}) != "1") {
+    if (form_.tree->call("exists", {key}) != "1") {
         _recv_redraw(key);
         return;
     }
@@ -136,32 +92,53 @@ void ReceivingScreen::_recv_update_row(const ReceivingLine& ln, bool focus) {
     while (index < lines.size() && _recv_key(lines[index]) != key) ++index;
     Texts cells;
     for (const Record& v : row_of(ln, index).values) cells.push_back(text_of(v));
-    recv_tree_->call("item", {key, "-values", cells});
+    form_.tree->call("item", {key, "-values", cells});
     if (focus) {
-        recv_tree_->select_only(key);
+        form_.tree->select_only(key);
         cursor_key_ = key;
     }
     _recv_recalc();
 }
 
-void ReceivingScreen::_recv_recalc() {
-    if (!recv_total_lbl_) return;
-    double total = 0;
-    for (const ReceivingLine& ln : state().recv_lines) {
-        const auto sum = line_sum(ln);
-        if (!sum) {
-            recv_total_lbl_->configure(Record{{"text", "Alış cəmi: —"}});
-            return;
-        }
-        total += *sum;
+std::optional<double> ReceivingScreen::_recv_recalc() {
+    const std::optional<ReceiptTotals> sums = receipt_totals(state().recv_lines);
+    if (!form_.total_lbl) return sums ? std::optional<double>(sums->purchase) : std::nullopt;
+    if (!sums) {
+        form_.total_lbl->configure(Record{{"text", "Alış cəmi:  —"}});
+        form_.sale_lbl->configure(Record{{"text", "say və ya qiymət düzgün deyil"}, {"text_color", COLOR_RED}});
+        return std::nullopt;
     }
-    const std::size_t n = state().recv_lines.size();
-    recv_total_lbl_->configure(
-        Record{{"text", std::to_string(n) + " mal  •  Alış cəmi: " + fmt_money(money(total))}});
+    form_.total_lbl->configure(Record{{"text", "Alış cəmi:  " + fmt_money(sums->purchase)}});
+    const double paid = form_.paid ? _num(form_.paid->get()).value_or(0.0) : 0.0;
+    form_.sale_lbl->configure(Record{{"text", totals_line(*sums, paid, supplier_._recv_cur_debt)},
+                                     {"text_color", ctx_.look()._muted()}});
+    return sums->purchase;
+}
+
+void ReceivingScreen::_recv_remove_selected() {
+    if (!form_.tree) return;
+    const Texts keys = form_.tree->selection();
+    if (keys.empty()) return;
+    const std::string question = keys.size() == 1 ? "Seçilmiş sətir silinsin?"
+                                                  : std::to_string(keys.size()) + " sətir silinsin?";
+    if (!ctx_.dialogs().ask_yes_no("Sil", question)) return;
+    ReceivingLines& lines = state().recv_lines;
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&keys](const ReceivingLine& ln) { return contains(keys, _recv_key(ln)); }),
+                lines.end());
+    _recv_redraw();
+}
+
+void ReceivingScreen::_recv_clear() {
+    ReceivingLines& lines = state().recv_lines;
+    if (lines.empty()) return;
+    if (!ctx_.dialogs().ask_yes_no("Təmizlə", "Qaimədəki bütün mallar silinsin?")) return;
+    lines.clear();
+    _recv_redraw();
 }
 
 void ReceivingScreen::_recv_status(const std::string& text, const std::string& color) {
-    if (recv_msg_) recv_msg_->configure(Record{{"text", text}, {"text_color", color}});
+    if (form_.msg) form_.msg->configure(Record{{"text", text}, {"text_color", color}});
 }
 
 // ----- Adding products -----
@@ -178,18 +155,18 @@ void ReceivingScreen::_recv_add_product(const Record& product) {
 }
 
 void ReceivingScreen::_recv_pick_product(const Record& product) {
-    if (recv_search_) recv_search_->erase("0", "end");
+    if (form_.search) form_.search->erase("0", "end");
     _recv_add_product(product);
     const std::string& last = state()._recv_last_key;
     _recv_focus_qty(last.empty() ? text_of(member(product, "id")) : last);
 }
 
 void ReceivingScreen::_recv_focus_qty(const std::string& key) {
-    if (!recv_tree_) return;
-    ListTable* tree = recv_tree_;
+    if (!form_.tree) return;
+    ListTable* tree = form_.tree;
     // The timer ends with the table; a table of an earlier build is left alone.
     tree->after(60, while_alive([this, tree, key] {
-        if (tree != recv_tree_ || tree->call("exists", {key}) != "1") return;
+        if (tree != form_.tree || tree->call("exists", {key}) != "1") return;
         tree->select_only(key);
         tree->focus();
         cursor_key_ = key;
@@ -240,8 +217,8 @@ const Record* ReceivingScreen::find_by_box(const std::string& code) {
 }
 
 void ReceivingScreen::_recv_add_from_search() {
-    if (!recv_search_) return;
-    const std::string text = trim(recv_search_->get());
+    if (!form_.search) return;
+    const std::string text = trim(form_.search->get());
     StoreInterface* store = ctx_.shop_store();
     if (text.empty() || !store) return;
     // A barcode, a weight barcode or a box code: only the product is taken, not the weight.
@@ -250,19 +227,20 @@ void ReceivingScreen::_recv_add_from_search() {
     if (!by_code.is_object() || by_code.empty())
         if (const Record* box = find_by_box(text)) by_code = *box;
     if (by_code.is_object() && !by_code.empty()) {
-        recv_search_->erase("0", "end");
+        form_.search->erase("0", "end");
         _recv_status("", ctx_.look()._muted());
         _recv_add_product(by_code);
         return;
     }
     if (looks_like_code(text)) {
+        if (products_.offer_new(text)) return;
         _recv_status("«" + text + "» barkodu ilə mal yoxdur", COLOR_AMBER);
         return;
     }
     int matches = 0;
     const Record by_name = find_by_name(text, matches);
     if (matches == 1) {
-        recv_search_->erase("0", "end");
+        form_.search->erase("0", "end");
         _recv_status("", ctx_.look()._muted());
         _recv_add_product(by_name);
         return;

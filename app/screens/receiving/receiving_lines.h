@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/receiving/product_form_opener.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -29,6 +30,9 @@ struct ReceivingState {
     std::string recv_target;    // the entry last chosen in the target-store menu
     ReceivingLines recv_lines;  // the open receipt, in display order
     std::string _recv_last_key;  // the line added or raised last
+    std::string _recv_last_supplier;  // the supplier text the form puts into its box
+    std::string _recv_loc_last;       // the location chosen last ("" never: "Anbar")
+    ProductFormOpener product_form;  // the window's product card; empty while it has none
 };
 
 // The product id of a line, as text.

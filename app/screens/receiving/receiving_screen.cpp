@@ -35,7 +35,21 @@ const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 }  // namespace
 
-ReceivingScreen::ReceivingScreen(AppContext& ctx) : Screen(ctx) { recv_tab = state().recv_tab; }
+ReceivingScreen::ReceivingScreen(AppContext& ctx)
+    : Screen(ctx),
+      supplier_(ctx, ctx.till().stock_state().recv,
+                SupplierChoice::Hooks{[this] { _recv_recalc(); },
+                                      [this] { show_receiving(); }}) {
+    recv_tab = state().recv_tab;
+    // The supplier's goods list follows the supplier box of the form.
+    pickers_.supplier_id = [this] {
+        const Record id = supplier_._recv_supplier_id();
+        return id.is_null() ? std::string() : text_of(id);
+    };
+    pickers_.focus_supplier = [this] {
+        if (ui::Entry* box = supplier_.box()) box->focus();
+    };
+}
 
 ReceivingState& ReceivingScreen::state() const { return ctx_.till().stock_state().recv; }
 
@@ -90,10 +104,7 @@ void ReceivingScreen::_switch_recv_tab(const std::string& tab) {
 void ReceivingScreen::show_receiving() {
     ctx_._clear_content();
     page_ = nullptr;
-    recv_search_ = nullptr;
-    recv_tree_ = nullptr;
-    recv_total_lbl_ = nullptr;
-    recv_msg_ = nullptr;
+    form_ = ReceiptFormWidgets{};
     target_menu_ = nullptr;
     hint_ = nullptr;
     hint_row_ = nullptr;

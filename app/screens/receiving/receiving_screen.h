@@ -2,7 +2,8 @@
 // being entered is built line by line and "Qaimələr" for the recorded receipts; the tab it
 // opens on, starting a new receipt, the store a receipt goes to (this one or another shop
 // of the network, for administrators) with its warning line, the green banner over the
-// screen, and adding products to the open receipt by scan, by name or from a list. The
+// screen, the receipt form with its supplier (receipt_form.h, receipt_supplier.h), adding
+// products to the open receipt by scan, by name or from a list, and confirming it. The
 // receipt and the choices live in the window's stock state, so they outlive rebuilds of
 // the screen and leaving it; the widgets are made anew on each build.
 //
@@ -12,13 +13,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
+#include "app/screens/receiving/receipt_form.h"
+#include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
+#include "app/screens/receiving/receiving_pickers.h"
+#include "app/screens/receiving/receiving_products.h"
 #include "store/product_codes.h"
 #include "store/record.h"
 
@@ -70,20 +76,43 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // the receipt; anything else is told on the message line.
     void _recv_add_from_search();
 
+    // The goods lists and the products made or corrected through the product card.
+    ReceivingPickers& pickers() { return pickers_; }
+    ReceivingProducts& products() { return products_; }
+    void _recv_new_product() override { products_._recv_new_product(); }
+    // Ends with the screen: a callback that may come later checks it first.
+    std::weak_ptr<int> life() const { return life_; }
+
     // The receipt table again from the lines, the focus on `focus_pid` when given; one
     // row again in place.
     void _recv_redraw(const std::string& focus_pid = "");
     void _recv_update_row(const ReceivingLine& ln, bool focus = false);
+    // The totals under the table again; the purchase total, none while a line holds a
+    // quantity or price that cannot be read.
+    std::optional<double> _recv_recalc();
+    // The selected lines removed, and the whole receipt emptied, each after asking.
+    void _recv_remove_selected();
+    void _recv_clear();
+
+    // The receipt's supplier (the box of the form and its debt line).
+    SupplierChoice& supplier() { return supplier_; }
+    // Enter in the paid field: a barcode a scanner typed there goes to the search and is
+    // added; the focus goes on to the search box.
+    void _recv_paid_enter();
+    // Checks the receipt and records it in the store; then the list tab with the banner.
+    // A refused check or a refusal of the store leaves the form as it was.
+    void _recv_confirm();
 
     // What a test reads: the state, the widgets of the build shown now (null when absent).
     ReceivingState& state() const;
     ui::Widget* page() const { return page_; }
-    ui::Entry* recv_search() const { return recv_search_; }
-    ListTable* recv_tree() const { return recv_tree_; }
+    const ReceiptFormWidgets& form() const { return form_; }
+    ui::Entry* recv_search() const { return form_.search; }
+    ListTable* recv_tree() const { return form_.tree; }
     ui::OptionMenu* target_menu() const { return target_menu_; }
     ui::Label* hint() const;
     ui::Label* banner() const;
-    ui::Label* message() const { return recv_msg_; }
+    ui::Label* message() const { return form_.msg; }
     const std::string& cursor_key() const { return cursor_key_; }
 
   private:
@@ -98,7 +127,6 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     void build_target_menu(ui::Widget* bar);
     void _recv_new(ui::Widget* body);
     void _recv_history(ui::Widget* body);
-    void _recv_recalc();
     void _recv_status(const std::string& text, const std::string& color);
     Record find_by_name(const std::string& text, int& matches) const;
     // The product whose box barcode is `code`; null when none.
@@ -107,10 +135,8 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
 
     ui::Widget* area_ = nullptr;
     ui::Widget* page_ = nullptr;
-    ui::Entry* recv_search_ = nullptr;
-    ListTable* recv_tree_ = nullptr;
-    ui::Label* recv_total_lbl_ = nullptr;
-    ui::Label* recv_msg_ = nullptr;
+    ReceiptFormWidgets form_;  // the widgets of the form of this build
+    SupplierChoice supplier_;
     ui::OptionMenu* target_menu_ = nullptr;
     ui::Widget* hint_row_ = nullptr;    // the row under the header that holds the warning line
     ui::Label* hint_ = nullptr;         // may be gone already: checked by path
@@ -123,6 +149,8 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     std::string cursor_key_;  // the row the quantity cursor was put on last
     ProductCodesCache box_codes_;  // the box barcodes of the product list, made when first asked
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
+    ReceivingPickers pickers_{ctx_, *this};
+    ReceivingProducts products_{ctx_, *this};
 };
 
 }  // namespace varokan::app

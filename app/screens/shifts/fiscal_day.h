@@ -1,6 +1,7 @@
 // What the user is told of the fiscal register's day beside the program's shift: its
 // opening with the shift and its closing (the register's Z report) with the shift's close.
-// The register's command itself runs in the background (FiscalDesk::_fiscal_shift).
+// The register's command itself runs in the background (FiscalDesk::_fiscal_shift and
+// FiscalDesk::_fiscal_z).
 //
 // Window thread only.
 #pragma once

@@ -97,7 +97,7 @@ void close_shift_dialog(AppContext& ctx, const std::shared_ptr<ShiftHost>& host,
     Record res = store.close_shift(shift["id"], *counted);
     if (!res.is_object() || res.empty()) return;  // closed elsewhere meanwhile
     // From here on the shift is closed, whatever becomes of the steps below.
-    host->_fiscal_shift(false);
+    host->_fiscal_z(res);
     if (*counted > SAFE_SLACK) move_to_safe(ctx, res, *counted);
     start_backups(ctx, *host);
 

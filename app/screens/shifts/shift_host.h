@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "store/record.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -35,6 +36,9 @@ class ShiftHost {
     // background and returns at once; nothing when fiscal sending is off. The answer is
     // shown when it comes.
     virtual void _fiscal_shift(bool opening) = 0;
+    // Closes the register's day with its Z report for the shift `closed_shift` just closed,
+    // whoever's it was, once per shift, in the background; nothing when fiscal sending is off.
+    virtual void _fiscal_z(const Record& closed_shift) = 0;
 
     // The copy to the extra backup folder and the cloud copy (`force`: even when today's
     // copy was made), both in the background.

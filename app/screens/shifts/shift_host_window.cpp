@@ -35,6 +35,7 @@ class WindowShiftHost final : public ShiftHost {
     void _fiscal_panel() override { open_fiscal_panel(w_); }
 
     void _fiscal_shift(bool opening) override { w_.fiscal_desk()._fiscal_shift(opening); }
+    void _fiscal_z(const Record& closed_shift) override { w_.fiscal_desk()._fiscal_z(closed_shift); }
 
     void _extra_backup_async() override { w_.net_services()._extra_backup_async(); }
     void _cloud_backup(bool force) override { w_.net_services()._cloud_backup(force); }
@@ -56,6 +57,7 @@ class BareShiftHost final : public ShiftHost {
     size_t fiscal_unsent() override { return 0; }
     void _fiscal_panel() override {}
     void _fiscal_shift(bool) override {}
+    void _fiscal_z(const Record&) override {}
     void _extra_backup_async() override {}
     void _cloud_backup(bool) override {}
     std::string schedule(const std::string& job, int ms, ui::Callback fn) override {

@@ -1,6 +1,7 @@
 // The register's day through the fiscal manager: the shift opening and the Z report as the
 // fake registers receive them, field by field, the Z report counting the shift's
-// documents, and registers that answer too late.
+// documents, registers that answer too late, and the Z of a program's shift sent once and
+// kept in the journal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "devices/fiscal/fiscal_manager.h"
 #include "devices/fiscal/omnitech_client.h"
 #include "devices/fiscal/v2_documents.h"
+#include "store/json_text.h"
 #include "tests/devices/fiscal/fake_azsmart.h"
 #include "tests/devices/fiscal/fake_v2_register.h"
 #include "tests/devices/fiscal/memory_meta.h"
@@ -146,6 +148,38 @@ TEST_F(RegisterDay, ARegisterThatAnswersTooLateIsAFailureWithinTheTimeLimit) {
     EXPECT_EQ(again, FiscalResult(false, "Növbə bağlıdır (kod 6)"));
     EXPECT_EQ(v2_requests(CT_CLOSE).size(), 2u);
     EXPECT_TRUE(fm.journal().recent().empty()) << "the register's day writes no journal";
+}
+
+TEST_F(RegisterDay, AShiftsZGoesOnceAndItsJournalRecordIsNeverAnUnsentDocument) {
+    const Record figures{{"shift_id", "sh-1"}, {"cashier", "Aysel"}, {"closed_by", "Admin"}};
+    const Record lines =
+        doc_items(Record::array({Record{{"name", "Çay"}, {"quantity", 2}, {"price", 4}}}), 18);
+    ASSERT_TRUE(fm.send("s1", "sale", build_sale(lines, 8, nullptr, nullptr, nullptr, "Aysel"),
+                        v2_cfg(), "", 8)
+                    .first);
+    EXPECT_EQ(fm.close_day("sh-1", figures, 8, v2_cfg()), CLOSED);
+    EXPECT_EQ(fm.close_day("sh-1", figures, 8, v2_cfg()), CLOSED) << "made already: not sent";
+    EXPECT_EQ(v2_requests(CT_CLOSE).size(), 1u);
+    const auto z = fm.journal().doc_of("sh-1", Z_KIND);
+    ASSERT_TRUE(z.has_value());
+    EXPECT_EQ(json_or(text_of((*z)["params"]), nullptr), figures);
+    EXPECT_DOUBLE_EQ(number_of((*z)["total"]), 8.0);
+
+    // Refused by the register (its shift is closed now): kept as failed, never listed as
+    // unsent; asked again once the register's shift is open, it goes.
+    EXPECT_EQ(fm.close_day("sh-2", nullptr, 0, v2_cfg()),
+              FiscalResult(false, "Növbə bağlıdır (kod 6)"));
+    EXPECT_TRUE(fm.journal().pending().empty());
+    EXPECT_TRUE(fm.journal().resend_order().empty());
+    ASSERT_EQ(fm.open_shift(v2_cfg()), OPENED);
+    EXPECT_EQ(fm.close_day("sh-2", nullptr, 0, v2_cfg()), CLOSED);
+    EXPECT_EQ(v2_requests(CT_CLOSE).size(), 3u);
+
+    // One already on its way (another program of this computer): nothing is sent beside it.
+    ASSERT_TRUE(fm.journal().claim_send("sh-3", Z_KIND, Record::object()));
+    EXPECT_EQ(fm.close_day("sh-3", nullptr, 0, v2_cfg()), FiscalResult(false, Z_UNDER_WAY));
+    EXPECT_EQ(v2_requests(CT_CLOSE).size(), 3u);
+    EXPECT_TRUE(fm.journal().pending().empty());
 }
 
 }  // namespace

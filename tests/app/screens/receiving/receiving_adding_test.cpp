@@ -9,8 +9,6 @@ namespace {
 
 using ReceivingAddTest = ReceivingTest;
 
-std::string id_of(const Record& p) { return text_of(p["id"]); }
-
 TEST_F(ReceivingAddTest, ScanningTheSameProductThreeTimesGivesOneLineOfThree) {
     open_receiving();
     screen()._recv_start_new();

@@ -27,6 +27,9 @@
 
 namespace varokan::app::receiving_test {
 
+// A product record's id as the receipt's lines and tables hold it.
+inline std::string id_of(const Record& p) { return text_of(p["id"]); }
+
 class ReceivingWindow : public MainWindow {
   public:
     explicit ReceivingWindow(const std::string& mode) : MainWindow(mode) {}

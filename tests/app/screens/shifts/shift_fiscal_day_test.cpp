@@ -1,8 +1,12 @@
 // The register's day beside the shift with the fiscal register on: opening the shift opens
 // the register's shift, and closing it, after the warning with the number of documents the
 // register did not get, closes the register's shift with its Z report, against an API v2
-// register on this computer.
+// register on this computer; an administrator closing a cashier's shift makes one Z, kept
+// in the fiscal journal under that shift.
 #include <algorithm>
+
+#include "devices/fiscal/fiscal_journal.h"
+#include "store/json_text.h"
 
 #include "devices/fiscal/fiscal_amounts.h"
 #include "devices/fiscal/fiscal_manager.h"
@@ -118,6 +122,57 @@ TEST_F(ShiftFiscalDay, ARegisterThatWillNotMakeItsZIsToldAndTheShiftStaysClosed)
               "warning|Vergi kassası|Vergi kassasında növbə bağlanmadı (Z-hesabat):\n\nNövbə "
               "bağlıdır (kod 6)\n\nServis → Vergi kassası bölməsindən təkrar edin.");
     EXPECT_EQ(requests(fiscal::CT_CLOSE).size(), 1u);
+}
+
+TEST_F(ShiftFiscalDay, AnAdministratorClosingACashiersShiftMakesOneZKeptUnderThatShift) {
+    {
+        std::lock_guard<std::mutex> hold(reg.lock());
+        reg.shift_open = true;
+    }
+    db().set_actor("", "");
+    const Record cashiers = store().open_shift("kassir1", "Kassir Aysel", 0.0);
+    const std::string id = text_of(cashiers["id"]);
+    db().set_actor("admin1", "Administrator");
+    sell_registered(id, 20.0);
+    sell_registered(id, 5.5);
+
+    dialogs->values = {std::string("25.5"), std::nullopt};  // the count; no safe deposit
+    open_shifts();
+    press("⏹  Bağla");
+    EXPECT_EQ(shift_row(id)["status"], "closed");
+    const std::string closed_text = "info|Vergi kassası|Vergi kassasında növbə bağlandı (Z-hesabat)";
+    ASSERT_TRUE(run_until([&] { return told(closed_text); }, 3000, 5));
+
+    // Asked again for the same shift (a second window's hook, say): nothing more is sent.
+    Record closed;
+    for (const Record& shift : store().list_shifts("closed", nullptr, 10))
+        if (shift["id"] == id) closed = shift;
+    ASSERT_TRUE(closed.is_object());
+    window->fiscal_desk()._fiscal_z(closed);
+    ASSERT_TRUE(run_until([&] { return dialogs->messages.size() == 2; }, 3000, 5));
+    EXPECT_EQ(dialogs->messages[1], closed_text);
+    let_rebuild_run();
+
+    ASSERT_EQ(requests(fiscal::CT_CLOSE).size(), 1u);
+    {
+        std::lock_guard<std::mutex> hold(reg.lock());
+        ASSERT_EQ(reg.z_reports.size(), 1u);
+        EXPECT_EQ(reg.z_reports[0],
+                  (Record{{"z_number", 1}, {"documents", 2}, {"sales", 25.5}, {"refunds", 0.0}}));
+    }
+    // The journal keeps the Z under the cashier's shift, with who closed it, and never as an
+    // unsent document.
+    fiscal::FiscalJournal journal(dir.path().string());
+    const auto z = journal.doc_of(id, fiscal::Z_KIND);
+    ASSERT_TRUE(z.has_value());
+    EXPECT_DOUBLE_EQ(number_of((*z)["total"]), 25.5);
+    EXPECT_EQ(_jload((*z)["params"]),
+              (Record{{"shift_id", id},
+                      {"cashier", "Kassir Aysel"},
+                      {"username", "kassir1"},
+                      {"closed_by", "Administrator"},
+                      {"closed_by_username", "admin1"}}));
+    EXPECT_TRUE(journal.pending().empty());
 }
 
 }  // namespace
