@@ -215,23 +215,19 @@ class MainWindow : public ui::RootWindow,
     // (app/cash_desk/fiscal_desk.h); the cash-desk calls below hand on to it.
     FiscalDesk& fiscal_desk() { return *fiscal_; }
     bool _fiscal_on() override { return fiscal_->_fiscal_on(); }
-    void _fiscal_refund(const std::string& refund_id, const Record& parent_sale,
-                        const Record& items) override {
-        fiscal_->_fiscal_refund(refund_id, parent_sale, items);
+    void _fiscal_refund(const std::string& id, const Record& sale, const Record& items) override {
+        fiscal_->_fiscal_refund(id, sale, items);
     }
     void _fiscal_after_sale(const Record& sale) override { fiscal_->_fiscal_after_sale(sale); }
     bool _fiscal_unlock() override { return fiscal_->_fiscal_unlock(); }
     void _set_sec_fiscal(ui::Widget* body) override { fiscal_->_set_sec_fiscal(body); }
     bool fiscal_lock_open() const override { return fiscal_->fiscal_lock_open(); }
-    void _service_fiscal_card(ui::Widget* container) override {
-        fiscal_->_service_fiscal_card(container);
-    }
+    void _service_fiscal_card(ui::Widget* box) override { fiscal_->_service_fiscal_card(box); }
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;
-    // anything else is written to the error log and shown, at most once in 15 seconds.
+    // anything else is logged and shown, at most once in 15 seconds (lifecycle/error_log.h).
     void report_callback_exception(const ui::CallbackError& error);
-    // (the log, its size limit and the dialog's text are app/lifecycle/error_log.h)
     double _err_shown_at = 0;  // monotonic seconds of the last error dialog
     // Seconds of a clock that never goes back: the window's clock (app/monotonic_clock.h),
     // the system's steady one unless another was put in place.
