@@ -13,6 +13,7 @@
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -38,12 +39,10 @@ Texts cell_texts(const Record& values) {
     return out;
 }
 
-// Names in ascending order of their lower-cased text, compared by character code; names
-// equal once lower-cased keep their order.
+// Names in the Azerbaijani alphabet, upper and lower case together; names equal but for
+// their case keep their order.
 void sort_folder_names(Texts& names) {
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return pylower(a) < pylower(b);
-    });
+    sort_for_reading(names, [](const std::string& n) { return n; });
 }
 
 int picker_serial = 0;

@@ -141,7 +141,7 @@ TEST_F(ListPickerTest, FlatListShowsAtMost1500RowsAndCountsThemAll) {
     EXPECT_EQ(text_of(picker->tree->cget("selectmode")), "extended");
 }
 
-// Folders come in lower-cased name order, "Digər" holding the rows without a category, and
+// Folders come in the alphabet's order, upper and lower case together, "Digər" holding the rows without a category, and
 // the category filter lists the same names after "Bütün kateqoriyalar".
 TEST_F(ListPickerTest, FoldersAndCategoryListSortByLowerCasedName) {
     open({{"a", "beta"}, {"b", "Alfa"}, {"c", ""}, {"d", "beta"}}, folders());
@@ -217,8 +217,8 @@ TEST_F(ListPickerTest, TypingRefillsOnceAfterThePauseAndShowsAllMatchesFlat) {
     picker->q->erase("0");
     tk({"event", "generate", picker->q->entry_path(), "<KeyRelease>", "-keysym", "BackSpace"});
     ASSERT_TRUE(run_until([&] { return top_rows().size() == 4; }));
-    // Folder names compare by character code once lower-cased: "ç" comes after "m".
-    EXPECT_EQ(top_rows(), (Texts{"cat::Digər", "cat::içki", "cat::meyvə", "cat::Çörək"}));
+    // Folder names follow the Azerbaijani alphabet: "ç" comes right after "c", before "d".
+    EXPECT_EQ(top_rows(), (Texts{"cat::Çörək", "cat::Digər", "cat::içki", "cat::meyvə"}));
     EXPECT_EQ(children("cat::içki"), (Texts{"g4", "g5"}));
     EXPECT_FALSE(picker->job_id.has_value());
 
@@ -445,7 +445,7 @@ TEST_F(ListPickerTest, CategoryListIsMadeOnceWhileRowsFollowDone) {
     const Texts rows = top_rows();
     EXPECT_NE(std::find(rows.begin(), rows.end(), "cat::yeni"), rows.end());
     EXPECT_EQ(picker->cat_menu->cget("values"),
-              Record::array({"Bütün kateqoriyalar", "Digər", "içki", "meyvə", "Çörək"}));
+              Record::array({"Bütün kateqoriyalar", "Çörək", "Digər", "içki", "meyvə"}));
 }
 
 // The row menu opens only on item rows, which it selects first; an action's done() refills

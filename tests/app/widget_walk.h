@@ -2,9 +2,13 @@
 // order, for the window tests that check what a page holds.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "ui/button.h"
+#include "ui/label.h"
 #include "ui/widget.h"
 
 namespace varokan::testing {
@@ -20,6 +24,23 @@ std::vector<T*> widgets_under(ui::Widget* w) {
     };
     walk(w);
     return out;
+}
+
+// Every text shown under `w`: labels and buttons, in building order; none for no widget.
+inline std::vector<std::string> texts_under(ui::Widget* w) {
+    std::vector<std::string> out;
+    if (!w) return out;
+    for (ui::Widget* at : widgets_under<ui::Widget>(w)) {
+        if (!dynamic_cast<ui::Label*>(at) && !dynamic_cast<ui::Button*>(at)) continue;
+        out.push_back(at->cget("text").get<std::string>());
+    }
+    return out;
+}
+
+// Whether some label or button under `w` shows exactly `text`.
+inline bool shows_text(ui::Widget* w, const std::string& text) {
+    const std::vector<std::string> all = texts_under(w);
+    return std::find(all.begin(), all.end(), text) != all.end();
 }
 
 }  // namespace varokan::testing

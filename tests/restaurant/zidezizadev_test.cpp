@@ -233,7 +233,9 @@ TEST_F(RsWindowTest, ALongShopNameGivesWayToTheTabs) {
         EXPECT_EQ(shown.rfind("Şirvanşahlar", 0), 0u) << shown;
         EXPECT_GT(shown.size(), shown_before) << shown;
         shown_before = shown.size();
-        if (size == std::string("1200x750+0+0")) EXPECT_EQ(shown.substr(shown.size() - 3), "…") << shown;
+        if (size == std::string("1200x750+0+0")) {
+            EXPECT_EQ(shown.substr(shown.size() - 3), "…") << shown;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/till_port.h"
+#include "app/screens/pos/font_spec.h"
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -36,12 +37,6 @@ const char* const AZSMART_HINT =
 const char* const OMNITECH_HINT =
     "Omnitech / WizarPOS aparatı (API v2). Aparat bu kompüterlə eyni şəbəkədə olmalıdır; "
     "aparatda «API v2» rejimini Omnitech açır.";
-
-Record text_font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 Record pad(int a, int b) { return Record::array({a, b}); }
 
@@ -81,7 +76,7 @@ std::string fiscal_vat_text(const std::string& typed) {
 void FiscalSettingsCard::build_title(ui::Widget* container, AppContext& ctx) {
     container
         ->make<ui::Label>(Record{{"text", "🗎  Vergi kassası (NKA) — bu kompüter"},
-                                 {"font", text_font(16, true)},
+                                 {"font", font_spec(16, true)},
                                  {"text_color", ctx.look()._text()}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad(0, 2)}});
 }
@@ -108,7 +103,7 @@ FiscalSettingsCard::FiscalSettingsCard(ui::Widget* parent, AppContext& ctx,
     ui_.agrid = holder->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     build_azsmart_fields(holder);
     make<ui::Label>(Record{{"text", "Ayarlar yalnız bu kompüterə aiddir — hər kassanın öz aparatı olur."},
-                           {"font", text_font(11)},
+                           {"font", font_spec(11)},
                            {"text_color", ctx_.look()._muted()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", pad(6, 0)}});
     build_omnitech_fields(holder);
@@ -116,12 +111,12 @@ FiscalSettingsCard::FiscalSettingsCard(ui::Widget* parent, AppContext& ctx,
         {"text",
          "Varokan-nun öz çeki də çap olunsun (adətən lazım deyil — aparat fiskal çeki özü çap "
          "edir)"},
-        {"font", text_font(12)}});
+        {"font", font_spec(12)}});
     if (text_at(c_, "fiscal_own_receipt") == "1") ui_.own->select();
     ui_.own->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", pad(10, 4)}});
     build_vat_row();
     ui_.msg = make<ui::Label>(Record{{"text", ""},
-                                     {"font", text_font(12)},
+                                     {"font", font_spec(12)},
                                      {"wraplength", WRAP},
                                      {"justify", "left"},
                                      {"anchor", "w"}});
@@ -137,7 +132,7 @@ void FiscalSettingsCard::build_switch_rows() {
     auto* row = make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad(12, 0)}});
     row->make<ui::Label>(Record{{"text", "Parametrlərdə «🗎 Vergi kassası» bölməsi görünsün"},
-                                {"font", text_font(13, true)},
+                                {"font", font_spec(13, true)},
                                 {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
     ui_.menu = row->make<ui::Switch>(Record{{"text", ""}, {"width", 46}}, [this] { menu_toggle(); });
@@ -146,7 +141,7 @@ void FiscalSettingsCard::build_switch_rows() {
     make<ui::Label>(Record{{"text",
                             "Standartda söndürülüb — müştəri bölməni görmür. Bu kompüterdə "
                             "satışlar vergi kassasına gedirsə, bölmə Admin üçün yenə görünür."},
-                           {"font", text_font(12)},
+                           {"font", font_spec(12)},
                            {"text_color", look._muted()},
                            {"wraplength", WRAP},
                            {"justify", "left"}})
@@ -158,7 +153,7 @@ void FiscalSettingsCard::build_type_rows() {
     auto* row = make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad(12, 4)}});
     row->make<ui::Label>(
-           Record{{"text", "Aparat:"}, {"font", text_font(13, true)}, {"text_color", look._text()}})
+           Record{{"text", "Aparat:"}, {"font", font_spec(13, true)}, {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}, {"padx", pad(0, 10)}});
     ui_.type = row->make<ui::SegmentedButton>(
         Record{{"values", Record::array({OMNITECH_LABEL, AZSMART_LABEL})}, {"height", 32}},
@@ -166,13 +161,13 @@ void FiscalSettingsCard::build_type_rows() {
     ui_.type->set(text_at(c_, "fiscal_type") == "azsmart" ? AZSMART_LABEL : OMNITECH_LABEL);
     ui_.type->pack(Record{{"side", "left"}});
     ui_.info = make<ui::Label>(Record{{"text", ""},
-                                      {"font", text_font(12)},
+                                      {"font", font_spec(12)},
                                       {"text_color", look._muted()},
                                       {"wraplength", WRAP},
                                       {"justify", "left"}});
     ui_.info->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", pad(4, 6)}});
     ui_.on = make<ui::CheckBox>(
-        Record{{"text", "Satışlar vergi kassasına göndərilsin"}, {"font", text_font(13, true)}});
+        Record{{"text", "Satışlar vergi kassasına göndərilsin"}, {"font", font_spec(13, true)}});
     if (text_at(c_, "fiscal_on") == "1") ui_.on->select();
     ui_.on->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", pad(4, 8)}});
 }
@@ -185,7 +180,7 @@ void lay_fields(ui::Frame* grid, const Look& look, const std::vector<FieldSpec>&
     int col = 0;
     for (const FieldSpec& f : fields) {
         grid->make<ui::Label>(
-               Record{{"text", f.caption}, {"font", text_font(12)}, {"text_color", look._muted()}})
+               Record{{"text", f.caption}, {"font", font_spec(12)}, {"text_color", look._muted()}})
             ->grid(Record{{"row", 0}, {"column", col}, {"sticky", "w"}, {"padx", pad(0, 10)}});
         Record options{{"placeholder_text", f.placeholder}, {"width", f.width}, {"height", 34}};
         if (f.masked) options["show"] = "•";
@@ -215,7 +210,7 @@ void FiscalSettingsCard::build_azsmart_fields(ui::Frame*) {
                  text_at(c_, "fiscal_merchant"), 220}},
                ui_.aents);
     ui_.agrid->make<ui::Label>(
-           Record{{"text", "Vergi növü"}, {"font", text_font(12)}, {"text_color", ctx_.look()._muted()}})
+           Record{{"text", "Vergi növü"}, {"font", font_spec(12)}, {"text_color", ctx_.look()._muted()}})
         ->grid(Record{{"row", 0}, {"column", 3}, {"sticky", "w"}});
     ui_.tax = ui_.agrid->make<ui::SegmentedButton>(
         Record{{"values", Record::array({TAX_EDV_LABEL, TAX_SADE_LABEL})}, {"height", 34}});
@@ -258,7 +253,7 @@ void FiscalSettingsCard::build_vat_row() {
                                    " — onlar vergi kassasına 0% gedir"
                              : std::string("Bütün mallar ƏDV ilə gedir. Çörək, siqaret kimi "
                                            "ƏDV-siz malları buradan işarələyin.")},
-        {"font", text_font(12)},
+        {"font", font_spec(12)},
         {"text_color", look._muted()}});
     ui_.vat_note->pack(Record{{"side", "left"}, {"padx", 10}});
 }

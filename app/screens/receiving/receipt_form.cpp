@@ -178,11 +178,11 @@ void ReceiptForm::build_paid_field() {
                                 {"justify", "left"},
                                 {"wraplength", 230}})
         ->pack(Record{{"fill", "x"}, {"pady", Record::array({4, 0})}});
-    w_.paid->bind("<KeyRelease>", [this](const ui::Event&) {
-        screen_._recv_recalc();
+    w_.paid->bind("<KeyRelease>", [&screen = screen_](const ui::Event&) {
+        screen._recv_recalc();
         return ui::Flow::Go;
     });
-    on_enter(w_.paid, [this] { screen_._recv_paid_enter(); });
+    on_enter(w_.paid, [&screen = screen_] { screen._recv_paid_enter(); });
 }
 
 void ReceiptForm::build_location_field() {
@@ -191,8 +191,8 @@ void ReceiptForm::build_location_field() {
     w_.loc_switch = field(4, "Hara qəbul edilir")
                         ->make<ui::SegmentedButton>(
                             Record{{"values", Texts{LOC_WAREHOUSE, LOC_SHOP}}, {"height", 40}},
-                            [this, &st](const std::string& v) {
-                                w_.loc = v;
+                            [&w = w_, &st](const std::string& v) {
+                                w.loc = v;
                                 st._recv_loc_last = v;
                             });
     w_.loc_switch->set(w_.loc);
@@ -214,7 +214,7 @@ void ReceiptForm::build_search_row(ui::Widget* body) {
                {"border_width", 2},
                {"text_color", look._text()}});
     w_.search->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    on_enter(w_.search, [this] { screen_._recv_add_from_search(); });
+    on_enter(w_.search, [&screen = screen_] { screen._recv_add_from_search(); });
     side_buttons();
     w_.msg = w_.search_row->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
@@ -249,7 +249,7 @@ void ReceiptForm::build_table_card(ui::Widget* body) {
 void ReceiptForm::build_toolbar(ui::Widget* card) {
     toolbar_ = card->make<ui::Frame>(TRANSPARENT);
     toolbar_->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({10, 8})}});
-    tbtn("🗑  Seçilənləri sil", [this] { screen_._recv_remove_selected(); }, COLOR_RED, 150);
+    tbtn("🗑  Seçilənləri sil", [&screen = screen_] { screen._recv_remove_selected(); }, COLOR_RED, 150);
     build_margin_legend(toolbar_);
 }
 
@@ -270,8 +270,8 @@ void ReceiptForm::build_margin_legend(ui::Widget* bar) {
 void ReceiptForm::bind_table() {
     w_.tree->bind(
         "<Delete>",
-        [this](const ui::Event&) {
-            screen_._recv_remove_selected();
+        [&screen = screen_](const ui::Event&) {
+            screen._recv_remove_selected();
             return ui::Flow::Break;
         },
         true);
@@ -298,9 +298,9 @@ void ReceiptForm::build_bottom_bar(ui::Widget* body) {
                                                   {"font", font_spec(15, true)},
                                                   {"fg_color", COLOR_EMERALD},
                                                   {"hover_color", COLOR_EMERALD_HOVER}},
-                                           [this] { screen_._recv_confirm(); });
+                                           [&screen = screen_] { screen._recv_confirm(); });
     w_.confirm_btn->pack(Record{{"side", "right"}});
-    _btn2(look, bar, "Təmizlə", [this] { screen_._recv_clear(); }, 50, 110)
+    _btn2(look, bar, "Təmizlə", [&screen = screen_] { screen._recv_clear(); }, 50, 110)
         ->pack(Record{{"side", "right"}, {"padx", 10}});
 }
 

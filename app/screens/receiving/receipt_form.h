@@ -44,6 +44,8 @@ struct ReceiptFormWidgets {
     std::string loc = "Mağaza";       // recv_loc_var: "Mağaza" or "Anbar"
 };
 
+// A builder lives for one build only: the handlers it binds hold the screen and the
+// widgets' record, never the builder.
 class ReceiptForm {
   public:
     static constexpr const char* LOC_SHOP = "Mağaza";

@@ -14,6 +14,7 @@
 #include "app/screens/suppliers/supplier_card.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/reading_order.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/entry.h"
@@ -190,9 +191,7 @@ std::vector<Record> SupplierChoice::_supplier_suggestions(const std::string& q) 
 
 PickerRows SupplierChoice::picker_rows(const std::string& q) const {
     Records suppliers = read_suppliers();
-    std::stable_sort(suppliers.begin(), suppliers.end(), [](const Record& a, const Record& b) {
-        return pylower(name_of(a)) < pylower(name_of(b));
-    });
+    sort_for_reading(suppliers, [](const Record& s) { return name_of(s); });
     PickerRows rows;
     for (const Record& s : suppliers) {
         const std::string phone = text_of(member(s, "phone"));

@@ -5,6 +5,7 @@
 
 #include "app/kits/text_format.h"
 #include "store/editions.h"
+#include "store/reading_order.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
@@ -39,10 +40,8 @@ std::vector<size_t> goods_found(const std::vector<GoodsItem>& items, const std::
     const NameQuery query(q);
     for (size_t i = 0; i < items.size(); ++i)
         if (q.empty() || finds(query, q, items[i])) out.push_back(i);
-    // UTF-8 texts compare byte by byte in the order of their code points.
-    std::stable_sort(out.begin(), out.end(), [&items](size_t a, size_t b) {
-        return items[a].fold->name.lower < items[b].fold->name.lower;
-    });
+    // In the Azerbaijani alphabet, as every list sorted for reading.
+    sort_for_reading(out, [&items](size_t i) { return items[i].fold->name.lower; });
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/fiscal/fiscal_settings_card.h"
+#include "app/screens/pos/font_spec.h"
 #include "store/editions.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -17,12 +18,6 @@ namespace varokan::app {
 namespace {
 
 const Record TRANSPARENT{{"fg_color", "transparent"}};
-
-Record text_font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 Record pad(int a, int b) { return Record::array({a, b}); }
 
@@ -49,12 +44,12 @@ void ServiceScreen::build(ui::Widget* parent) {
 
 void ServiceScreen::build_head(ui::Widget* page) {
     page->make<ui::Label>(Record{{"text", "🛠  Servis paneli"},
-                                 {"font", text_font(22, true)},
+                                 {"font", font_spec(22, true)},
                                  {"text_color", COLOR_RED}})
         ->pack(Record{{"anchor", "w"}});
     page->make<ui::Label>(
             Record{{"text", "Yalnız proqram təminatçısı üçün. Buradakı əməliyyatlar geri qaytarılmır."},
-                   {"font", text_font(13)},
+                   {"font", font_spec(13)},
                    {"text_color", ctx_.look()._muted()}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad(2, 0)}});
 }
@@ -66,12 +61,12 @@ void ServiceScreen::build_locked_note() {
         Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     card->pack(Record{{"fill", "x"}, {"pady", pad(0, 14)}});
     card->make<ui::Label>(Record{{"text", "🔒  Vergi kassasının ayarları parolla qorunur."},
-                                 {"font", text_font(13, true)},
+                                 {"font", font_spec(13, true)},
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", pad(14, 2)}});
     card->make<ui::Label>(
             Record{{"text", "Ayarları görmək və dəyişmək üçün vergi kassası ayarlarının parolunu daxil edin."},
-                   {"font", text_font(12)},
+                   {"font", font_spec(12)},
                    {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}});
     card->make<ui::Button>(Record{{"text", "🔓  Parolu daxil et"},

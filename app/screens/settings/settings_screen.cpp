@@ -7,6 +7,7 @@
 #include "app/edition.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/pos/font_spec.h"
 #include "net/client_store.h"
 #include "store/editions.h"
 #include "ui/entry.h"
@@ -18,12 +19,6 @@
 namespace varokan::app {
 
 namespace {
-
-Record text_font(int size, bool bold = false) {
-    Record f{{"size", size}};
-    if (bold) f["weight"] = "bold";
-    return f;
-}
 
 Record pad(int a, int b) { return Record::array({a, b}); }
 
@@ -64,12 +59,12 @@ void SettingsScreen::build(ui::Widget* parent) {
     auto* head = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     head->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "ew"},
                       {"padx", 28}, {"pady", pad(20, 12)}});
-    head->make<ui::Label>(Record{{"text", "Parametrlər"}, {"font", text_font(26, true)},
+    head->make<ui::Label>(Record{{"text", "Parametrlər"}, {"font", font_spec(26, true)},
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}});
     head->make<ui::Label>(Record{{"text", "Bölməni soldan seçin — dəyişikliklər \"Yadda saxla\" ilə "
                                           "qeydə alınır"},
-                                 {"font", text_font(13)},
+                                 {"font", font_spec(13)},
                                  {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}});
     auto* card = page->make<ui::Frame>(Record{{"fg_color", look._card()},
@@ -119,7 +114,7 @@ void SettingsScreen::build_list(ui::Widget* list) {
         if (const std::string* group = lookup(groups, tab.key); group && !contains(headed, *group)) {
             headed.push_back(*group);
             auto* heading = list->make<ui::Label>(Record{{"text", *group},
-                                                         {"font", text_font(11, true)},
+                                                         {"font", font_spec(11, true)},
                                                          {"text_color", ctx_.look()._muted()},
                                                          {"anchor", "w"},
                                                          {"height", 22}});
@@ -164,7 +159,7 @@ SettingsScreen::TabItem SettingsScreen::_set_tab_item(ui::Widget* list, const Se
     item.row = list->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 11}});
     item.row->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", 1}});
     item.icon = item.row->make<ui::Label>(Record{{"text", tab.icon},
-                                                 {"font", text_font(15)},
+                                                 {"font", font_spec(15)},
                                                  {"width", 34},
                                                  {"height", 34},
                                                  {"corner_radius", 9},
@@ -173,10 +168,10 @@ SettingsScreen::TabItem SettingsScreen::_set_tab_item(ui::Widget* list, const Se
     auto* texts = item.row->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     texts->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     item.title = texts->make<ui::Label>(
-        Record{{"text", tab.title}, {"font", text_font(14)}, {"text_color", look._text()}, {"anchor", "w"}});
+        Record{{"text", tab.title}, {"font", font_spec(14)}, {"text_color", look._text()}, {"anchor", "w"}});
     item.title->pack(Record{{"fill", "x"}});
     auto* hint = texts->make<ui::Label>(
-        Record{{"text", tab.hint}, {"font", text_font(11)}, {"text_color", look._muted()}, {"anchor", "w"}});
+        Record{{"text", tab.hint}, {"font", font_spec(11)}, {"text_color", look._muted()}, {"anchor", "w"}});
     hint->pack(Record{{"fill", "x"}});
     const std::string key = tab.key;
     for (ui::Widget* part : std::initializer_list<ui::Widget*>{item.row, item.icon, texts, item.title, hint})
@@ -194,7 +189,7 @@ void SettingsScreen::mark(const std::string& key) {
         const bool on = k == key;
         item.row->configure(Record{{"fg_color", on ? (dark ? "#173726" : "#dcfce7") : "transparent"}});
         item.icon->configure(Record{{"fg_color", on ? (dark ? "#1f4a32" : "#bbf7d0") : look._bg()}});
-        item.title->configure(Record{{"font", text_font(14, on)},
+        item.title->configure(Record{{"font", font_spec(14, on)},
                                      {"text_color", on ? look._accent() : look._text()}});
     }
 }
@@ -219,14 +214,14 @@ void SettingsScreen::_set_open_body(const std::string& key) {
     auto* titles = head->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     titles->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     titles->make<ui::Label>(Record{{"text", tab ? tab->icon + "  " + tab->title : key},
-                                   {"font", text_font(20, true)},
+                                   {"font", font_spec(20, true)},
                                    {"text_color", look._text()},
                                    {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}});
     const std::string desc = set_desc(ctx_.edition().SET_DESC, key);
     if (!desc.empty())
         titles->make<ui::Label>(Record{{"text", desc},
-                                       {"font", text_font(12)},
+                                       {"font", font_spec(12)},
                                        {"text_color", look._muted()},
                                        {"wraplength", 600},
                                        {"justify", "left"},
@@ -234,7 +229,7 @@ void SettingsScreen::_set_open_body(const std::string& key) {
             ->pack(Record{{"anchor", "w"}});
     // No page here registers savers: each saves itself.
     head->make<ui::Label>(Record{{"text", "Dəyişikliklər dərhal tətbiq olunur"},
-                                 {"font", text_font(12)},
+                                 {"font", font_spec(12)},
                                  {"text_color", look._muted()}})
         ->pack(Record{{"side", "right"}});
     auto* body = _set_right->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
@@ -246,7 +241,7 @@ void SettingsScreen::_set_open_body(const std::string& key) {
         return;
     }
     body->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır — tezliklə burada olacaq."},
-                                 {"font", text_font(14)},
+                                 {"font", font_spec(14)},
                                  {"text_color", look._muted()}})
         ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"}, {"pady", 22}});
 }

@@ -38,6 +38,8 @@ class ReceiptFormTest : public ReceivingTest {
     // Types `text` into the box as keys do: the text replaced, then a key released.
     void type_supplier(const std::string& text, const std::string& key = "a") {
         ui::Entry* box = form().supplier_e;
+        box->focus_force();
+        loop::settle();
         box->remove_placeholder();
         box->erase("0", "end");
         box->insert("0", text);
@@ -50,6 +52,12 @@ class ReceiptFormTest : public ReceivingTest {
         e->insert("0", text);
     }
     std::string focus() { return ui::Tk::get().call({"focus"}); }
+    // Enter in `e` as the keyboard gives it: to the entry that has the focus.
+    void press_return(ui::Entry* e) {
+        e->focus_force();
+        loop::settle();
+        ui::Tk::get().call({"event", "generate", e->entry_path(), "<Return>"});
+    }
     double debt_of(const std::string& sid) { return number_of(store().supplier_balance(sid)["debt"]); }
 
     std::string azersun, baki;
@@ -166,7 +174,7 @@ TEST_F(ReceiptFormTest, EnterTakesTheHighlightedSuggestionElseTheTypedName) {
     ASSERT_TRUE(loop::give_focus(form().supplier_e->entry_path()));
     type_supplier("bak");
     loop::wait(250);  // the list follows the typing
-    ui::Tk::get().call({"event", "generate", form().supplier_e->entry_path(), "<Return>"});
+    press_return(form().supplier_e);
     loop::settle();
     EXPECT_EQ(form().supplier_e->get(), "Bakı Süd");
     EXPECT_EQ(text_of(choice()._recv_sup_id), baki);
@@ -177,7 +185,7 @@ TEST_F(ReceiptFormTest, EnterTakesTheHighlightedSuggestionElseTheTypedName) {
     ASSERT_TRUE(loop::give_focus(form().supplier_e->entry_path()));
     type_supplier("Naməlum");
     loop::wait(250);
-    ui::Tk::get().call({"event", "generate", form().supplier_e->entry_path(), "<Return>"});
+    press_return(form().supplier_e);
     loop::settle();
     EXPECT_EQ(form().supplier_e->get(), "Naməlum");
     EXPECT_EQ(debt_line(), "bu adda firma yoxdur — ＋ ilə əlavə edin");
@@ -193,7 +201,7 @@ TEST_F(ReceiptFormTest, ThePickerListsSuppliersByNameOrPhoneAndPicksOne) {
         Texts names;
     };
     const Case cases[] = {
-        {"", {"Azərsun MMC", "Bakı Süd", "Çay Evi"}},  // ə and Ç after plain letters
+        {"", {"Azərsun MMC", "Bakı Süd", "Çay Evi"}},  // the alphabet: a, b, ç
         {"222", {"Azərsun MMC"}},                       // a part of the phone
         {"süd", {"Bakı Süd"}},
         {"yoxdur", {}},
@@ -392,13 +400,13 @@ TEST_F(ReceiptFormTest, ARefusalOfTheStoreKeepsTheForm) {
 TEST_F(ReceiptFormTest, EnterInThePaidFieldMovesAScannedCodeToTheSearch) {
     open_form();
     set_text(form().paid, "4760001000028");
-    ui::Tk::get().call({"event", "generate", form().paid->entry_path(), "<Return>"});
+    press_return(form().paid);
     loop::settle();
     EXPECT_EQ(form().paid->get(), "");
     ASSERT_EQ(table_rows().size(), 1u);
     EXPECT_EQ(table_rows()[0][1], "Çörək Bakı");
     set_text(form().paid, "25");
-    ui::Tk::get().call({"event", "generate", form().paid->entry_path(), "<Return>"});
+    press_return(form().paid);
     loop::settle();
     EXPECT_EQ(form().paid->get(), "25");
     EXPECT_EQ(table_rows().size(), 1u);

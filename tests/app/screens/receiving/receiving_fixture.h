@@ -103,20 +103,8 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
         return t ? t->items() : Texts{};
     }
     // Every text shown on the page: labels and buttons, in building order.
-    Texts texts() {
-        Texts out;
-        if (!screen().page()) return out;
-        for (ui::Widget* w : varokan::testing::widgets_under<ui::Widget>(screen().page())) {
-            if (!dynamic_cast<ui::Label*>(w) && !dynamic_cast<ui::Button*>(w)) continue;
-            out.push_back(w->cget("text").get<std::string>());
-        }
-        return out;
-    }
-    bool shows(const std::string& text) {
-        for (const std::string& t : texts())
-            if (t == text) return true;
-        return false;
-    }
+    Texts texts() { return varokan::testing::texts_under(screen().page()); }
+    bool shows(const std::string& text) { return varokan::testing::shows_text(screen().page(), text); }
     ui::Button* button(const std::string& text) {
         if (!screen().page()) return nullptr;
         for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(screen().page()))

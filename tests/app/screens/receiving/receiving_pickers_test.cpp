@@ -91,9 +91,9 @@ TEST_F(ReceivingPickersTest, TheGoodsListFindsByNamePartOfABarcodeAndCategory) {
         Record{{"name", "Qəhvə Jacobs"}, {"category", "Çay və qəhvə"}, {"cost", 1234.5}, {"price", 1500}});
     start_receipt();
     ListPicker& p = open_goods();
-    // Folders, all open, sorted by their lower-cased names; goods without category in "Digər".
-    EXPECT_EQ(p.tree->items(), (Texts{folder_row_id("Digər"), folder_row_id("Çay və qəhvə")}));
-    EXPECT_EQ(p.tree->items(folder_row_id("Çay və qəhvə")), (Texts{coffee, tea}));
+    // Folders, all open, in the Azerbaijani alphabet; goods without category in "Digər".
+    EXPECT_EQ(p.tree->items(), (Texts{folder_row_id("Çay və qəhvə"), folder_row_id("Digər")}));
+    EXPECT_EQ(p.tree->items(folder_row_id("Çay və qəhvə")), (Texts{tea, coffee}));
     loop::wait(150);
     loop::screenshot("receiving_goods_list", p.win->path());
 
@@ -104,9 +104,9 @@ TEST_F(ReceivingPickersTest, TheGoodsListFindsByNamePartOfABarcodeAndCategory) {
     const std::vector<Case> cases{
         {"5551", {tea}},                                  // the middle of a barcode
         {"0777", {tea}},                                  // part of another barcode
-        {"4760001", {id_of(milk), id_of(bread), id_of(sugar)}},  // sorted: s, ç, ş
-        {"qəhvə", {coffee, tea}},  // a name and a category; "q" comes before "ç"
-        {"və q", {coffee, tea}},   // only the category
+        {"4760001", {id_of(bread), id_of(milk), id_of(sugar)}},  // sorted: ç, s, ş
+        {"qəhvə", {tea, coffee}},  // a name and a category; "ç" comes before "q"
+        {"və q", {tea, coffee}},   // only the category
         {"atena", {id_of(milk)}},
         {"yoxdur", {}},
     };

@@ -142,19 +142,8 @@ class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
         loop::settle();
     }
     // Every text shown on the page: labels and buttons, in building order.
-    Texts texts() {
-        Texts out;
-        for (ui::Widget* w : varokan::testing::widgets_under<ui::Widget>(screen().page())) {
-            if (!dynamic_cast<ui::Label*>(w) && !dynamic_cast<ui::Button*>(w)) continue;
-            out.push_back(w->cget("text").get<std::string>());
-        }
-        return out;
-    }
-    bool shows(const std::string& text) {
-        for (const std::string& t : texts())
-            if (t == text) return true;
-        return false;
-    }
+    Texts texts() { return varokan::testing::texts_under(screen().page()); }
+    bool shows(const std::string& text) { return varokan::testing::shows_text(screen().page(), text); }
     ui::Button* button(const std::string& text, ui::Widget* under = nullptr) {
         for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(under ? under : screen().page()))
             if (b->cget("text") == text) return b;
