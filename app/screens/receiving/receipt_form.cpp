@@ -25,6 +25,10 @@ namespace {
 
 const Record TRANSPARENT{{"fg_color", "transparent"}};
 const int FIELD_WEIGHTS[] = {5, 2, 2, 4, 3};
+// The paid field's note wraps within its column on a 1366 pixel screen; the totals line
+// under the purchase total wraps before the bottom bar's buttons.
+constexpr int PAID_NOTE_WRAP = 150;
+constexpr int SALE_LINE_WRAP = 640;
 
 ColumnDefs line_columns() {
     return {{"i", "№", 44, "center", false},        {"n", "Məhsul", 320, "w", true},
@@ -117,7 +121,9 @@ void ReceiptForm::build_header(ui::Widget* body) {
     auto* card = body->make<ui::Frame>(card_look(ctx_.look()));
     card->pack(Record{{"fill", "x"}});
     grid_ = card->make<ui::Frame>(TRANSPARENT);
-    grid_->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({14, 0})}});
+    // The 8 pixels under the fields are the card's own padding: a spacer frame of its own
+    // would cover the card's lower edge in the page colour.
+    grid_->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({14, 8})}});
     const bool warehouse = ctx_._wh_on();
     for (int col = 0; col < (warehouse ? 5 : 4); ++col)
         grid_->columnconfigure(col, Record{{"weight", FIELD_WEIGHTS[col]}, {"uniform", "recv_head"}});
@@ -133,7 +139,6 @@ void ReceiptForm::build_header(ui::Widget* body) {
     w_.note = _field_entry(look, field(3, "Qeyd"));
     w_.note->pack(Record{{"fill", "x"}});
     if (warehouse) build_location_field();
-    card->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 8}})->pack(Record{{"fill", "x"}});
     // The debt line matches the box from the start.
     screen_.supplier()._recv_supplier_changed();
 }
@@ -176,7 +181,7 @@ void ReceiptForm::build_paid_field() {
                                 {"text_color", look._muted()},
                                 {"anchor", "w"},
                                 {"justify", "left"},
-                                {"wraplength", 230}})
+                                {"wraplength", PAID_NOTE_WRAP}})
         ->pack(Record{{"fill", "x"}, {"pady", Record::array({4, 0})}});
     w_.paid->bind("<KeyRelease>", [&screen = screen_](const ui::Event&) {
         screen._recv_recalc();
@@ -281,16 +286,7 @@ void ReceiptForm::build_bottom_bar(ui::Widget* body) {
     Look& look = ctx_.look();
     auto* bar = body->make<ui::Frame>(TRANSPARENT);
     bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({12, 0})}});
-    auto* totals = bar->make<ui::Frame>(TRANSPARENT);
-    totals->pack(Record{{"side", "left"}});
-    w_.total_lbl = totals->make<ui::Label>(Record{{"text", "Alış cəmi:  " + fmt_money(0.0)},
-                                                  {"font", font_spec(21, true)},
-                                                  {"text_color", look._text()},
-                                                  {"anchor", "w"}});
-    w_.total_lbl->pack(Record{{"anchor", "w"}});
-    w_.sale_lbl = totals->make<ui::Label>(
-        Record{{"text", ""}, {"font", font_spec(13)}, {"text_color", look._muted()}, {"anchor", "w"}});
-    w_.sale_lbl->pack(Record{{"anchor", "w"}});
+    // The buttons first: a long totals line wraps beside them instead of pushing them out.
     w_.confirm_btn = bar->make<ui::Button>(Record{{"text", "✓  Qəbulu təsdiqlə"},
                                                   {"height", 50},
                                                   {"width", 230},
@@ -302,6 +298,17 @@ void ReceiptForm::build_bottom_bar(ui::Widget* body) {
     w_.confirm_btn->pack(Record{{"side", "right"}});
     _btn2(look, bar, "Təmizlə", [&screen = screen_] { screen._recv_clear(); }, 50, 110)
         ->pack(Record{{"side", "right"}, {"padx", 10}});
+    auto* totals = bar->make<ui::Frame>(TRANSPARENT);
+    totals->pack(Record{{"side", "left"}});
+    w_.total_lbl = totals->make<ui::Label>(Record{{"text", "Alış cəmi:  " + fmt_money(0.0)},
+                                                  {"font", font_spec(21, true)},
+                                                  {"text_color", look._text()},
+                                                  {"anchor", "w"}});
+    w_.total_lbl->pack(Record{{"anchor", "w"}});
+    w_.sale_lbl = totals->make<ui::Label>(
+        Record{{"text", ""}, {"font", font_spec(13)}, {"text_color", look._muted()}, {"anchor", "w"},
+               {"justify", "left"}, {"wraplength", SALE_LINE_WRAP}});
+    w_.sale_lbl->pack(Record{{"anchor", "w"}});
 }
 
 }  // namespace varokan::app

@@ -143,8 +143,6 @@ void ReceivingScreen::build_header(ui::Widget* page) {
     tabs->set(recv_tab);
     tabs->pack(Record{{"side", "right"}});
     if (ctx_._is_admin()) {
-        hint_row_ = page->make<ui::Frame>(TRANSPARENT);
-        hint_row_->pack(Record{{"fill", "x"}});
         build_target_menu(bar);
     }
     if (recv_tab == NEW_TAB) {
@@ -169,6 +167,10 @@ void ReceivingScreen::build_header(ui::Widget* page) {
 void ReceivingScreen::build_target_menu(ui::Widget* bar) {
     auto [own_name, peers] = KnownServers::_store_peers(ctx_.shop_store());
     if (peers.empty()) return;
+    // The warning line's row under the header, made only with a menu: an empty frame
+    // would stand there at its default height.
+    hint_row_ = bar->parent()->make<ui::Frame>(TRANSPARENT);
+    hint_row_->pack(Record{{"fill", "x"}});
     _recv_cur_name = own_name;
     for (const Record& peer : peers) {
         const std::string name = text_of(member(peer, "name"));

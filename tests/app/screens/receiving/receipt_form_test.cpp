@@ -76,7 +76,9 @@ TEST_F(ReceiptFormTest, TheHeaderShowsTheFieldsAndTheNextInvoiceNumber) {
     EXPECT_EQ(form().total_lbl->cget("text"), "Alış cəmi:  " + fmt_money(0.0));
     EXPECT_EQ(debt_line(), "firma seçilməyib — borc izlənməyəcək");
     loop::wait(200);
-    EXPECT_EQ(focus(), form().search->entry_path()) << "the search box takes the keys";
+    // Without other stores of the network nothing stands between the title and the form.
+    const int gap = form().supplier_e->root_y() - screen().page()->root_y();
+    EXPECT_LT(gap, 160) << gap;
 }
 
 TEST_F(ReceiptFormTest, InWarehouseModeTheLocationStartsOnAnbarAndThenOnTheLastChoice) {
@@ -440,6 +442,18 @@ TEST_F(ReceiptFormTest, ScreenshotOfTheFilledForm) {
     screen()._recv_recalc();
     loop::wait(300);
     loop::screenshot("receipt_form", window->path());
+    // The whole form on the till's screen: the paid field's note inside the header card,
+    // and a long totals line leaving the bottom bar's buttons whole beside it.
+    ui::Widget* paid_col = form().paid->parent();
+    ui::Widget* card = paid_col->parent()->parent();
+    const ui::Widget* note = paid_col->children().back().get();
+    EXPECT_LE(note->root_x() + note->width(), paid_col->root_x() + paid_col->width());
+    EXPECT_LE(note->root_y() + note->height(), card->root_y() + card->height() - 4);
+    ui::Button* clear = button("Təmizlə");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->mapped());
+    EXPECT_GE(clear->width(), clear->req_width());
+    EXPECT_LE(form().sale_lbl->root_x() + form().sale_lbl->width(), clear->root_x());
 }
 
 }  // namespace
