@@ -18,6 +18,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
+#include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -91,13 +92,7 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
         loop::settle();
     }
     // The receipt table's rows: their cells, in display order.
-    std::vector<Texts> table_rows() {
-        std::vector<Texts> out;
-        ListTable* t = screen().recv_tree();
-        if (!t) return out;
-        for (const std::string& iid : t->items()) out.push_back(t->values(iid));
-        return out;
-    }
+    std::vector<Texts> table_rows() { return varokan::testing::table_cells(screen().recv_tree()); }
     Texts row_ids() {
         ListTable* t = screen().recv_tree();
         return t ? t->items() : Texts{};

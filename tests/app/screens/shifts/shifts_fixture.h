@@ -23,6 +23,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
+#include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
@@ -157,13 +158,7 @@ class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
         loop::settle();
     }
     // The closed-shift table's rows: their cells.
-    std::vector<Texts> table_rows() {
-        std::vector<Texts> out;
-        ListTable* t = screen().closed_table();
-        if (!t) return out;
-        for (const std::string& iid : t->items()) out.push_back(t->values(iid));
-        return out;
-    }
+    std::vector<Texts> table_rows() { return varokan::testing::table_cells(screen().closed_table()); }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     // Runs the window's timers until the closing's refresh has run.
     void let_rebuild_run() { loop::wait(300); }
