@@ -1,6 +1,6 @@
-// The receipt form of the "Yeni qəbul" tab and the list tab's body, and how products join
-// the open receipt: by a scanned or typed code, by a single name match, from a chosen
-// suggestion or from a list.
+// The list tab's body, and how products join the open receipt: by a scanned or typed code,
+// by a single name match, from a chosen suggestion or from a list. The "Yeni qəbul" tab's
+// form is receipt_form.cpp.
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -28,8 +28,6 @@
 namespace varokan::app {
 
 namespace {
-
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 // A code a scanner or a hand types: digits only.
 bool looks_like_code(const std::string& text) {
