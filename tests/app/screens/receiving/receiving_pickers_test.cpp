@@ -122,6 +122,20 @@ TEST_F(ReceivingPickersTest, TheGoodsListFindsByNamePartOfABarcodeAndCategory) {
     EXPECT_EQ(p.tree->call("item", {coffee, "-tags"}), "");
 }
 
+TEST_F(ReceivingPickersTest, AProductSoldBelowZeroIsListedInRedWithItsStock) {
+    const std::string salt = store().add_product(
+        Record{{"name", "Duz 1kq"}, {"unit", "ədəd"}, {"cost", 0.4}, {"price", 0.6}});
+    db().conn().run("UPDATE products SET stock = -2 WHERE id = ?", {salt});  // sold short
+    db().reload_products();
+    start_receipt();
+    ListPicker& p = open_goods();
+    rows_for(p, "duz");
+    EXPECT_EQ(p.tree->values(salt)[3], "-2 ədəd");
+    EXPECT_EQ(p.tree->call("item", {salt, "-tags"}), "red");
+    rows_for(p, "atena");  // a product in stock keeps the plain look
+    EXPECT_EQ(p.tree->call("item", {id_of(milk), "-tags"}), "");
+}
+
 class SupplierGoodsTest : public ReceivingPickersTest {
   protected:
     void SetUp() override {
