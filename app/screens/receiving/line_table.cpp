@@ -57,6 +57,18 @@ void LineTable::bind_table(ui::Widget* frame, ListTable* tree) {
         if (!life.expired()) _recv_scan(code);
     };
     percent_heading(*tree);
+    // Ten columns are wider than a small screen's table: they shrink to fit its width.
+    tree->bind(
+        "<Configure>",
+        [this, tree](const ui::Event&) {
+            ColumnDefs shown;
+            const Texts ids = tree->displayed();
+            for (const ColumnDef& c : line_columns())
+                if (contains(ids, c.id)) shown.push_back(c);
+            ctx_.tables()._tree_autofit(*tree, shown);
+            return ui::Flow::Go;
+        },
+        true);
     bind_keys(*tree);
     bind_mouse(*tree);
     if (ctx_.edition().RECV_CELL_MODE) cell_setup(frame, *tree);
