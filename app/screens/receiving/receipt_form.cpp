@@ -30,12 +30,6 @@ const int FIELD_WEIGHTS[] = {5, 2, 2, 4, 3};
 constexpr int PAID_NOTE_WRAP = 150;
 constexpr int SALE_LINE_WRAP = 640;
 
-ColumnDefs line_columns() {
-    return {{"i", "№", 44, "center", false},        {"n", "Məhsul", 320, "w", true},
-            {"q", "Miqdar", 90, "e", false},         {"c", "Alış qiyməti", 120, "e", false},
-            {"p", "Satış qiyməti", 120, "e", false}, {"t", "Cəmi", 120, "e", false}};
-}
-
 const char* const KEY_HINT =
     "Sətri seçin: ← → ↑ ↓ xanalar, rəqəm yazın, Enter — saxla  ·  Delete — sil  ·  Ctrl+C — adı "
     "köçür  ·  sağ klik — etiket / eynisini yarat  ·  ada 2 klik — mal kartı";
@@ -239,10 +233,10 @@ void ReceiptForm::build_table_card(ui::Widget* body) {
     card->columnconfigure(0, Record{{"weight", 1}});
     card->rowconfigure(1, Record{{"weight", 1}});
     build_toolbar(card);
-    auto [frame, tree] = ctx_.tables()._fast_table(card, line_columns(), "extended");
+    auto [frame, tree] = ctx_.tables()._fast_table(card, LineTable::line_columns(), "extended");
     frame->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", 14}});
     w_.tree = tree;
-    bind_table();
+    screen_.table().bind_table(frame, tree);
     card->make<ui::Label>(Record{{"text", KEY_HINT},
                                  {"font", font_spec(11)},
                                  {"text_color", ctx_.look()._muted()},
@@ -270,16 +264,6 @@ void ReceiptForm::build_margin_legend(ui::Widget* bar) {
         legend->make<ui::Label>(Record{{"text", std::string("●  ") + word}, {"font", font_spec(11, true)},
                                        {"text_color", color}})
             ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
-}
-
-void ReceiptForm::bind_table() {
-    w_.tree->bind(
-        "<Delete>",
-        [&screen = screen_](const ui::Event&) {
-            screen._recv_remove_selected();
-            return ui::Flow::Break;
-        },
-        true);
 }
 
 void ReceiptForm::build_bottom_bar(ui::Widget* body) {

@@ -75,7 +75,6 @@ class ReceiptForm {
     void build_table_card(ui::Widget* body);
     void build_toolbar(ui::Widget* card);
     void build_margin_legend(ui::Widget* bar);
-    void bind_table();
     void build_bottom_bar(ui::Widget* body);
 
     AppContext& ctx_;

@@ -53,88 +53,6 @@ void ReceivingScreen::_recv_history(ui::Widget* body) {
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", 22}});
 }
 
-// ----- The receipt table -----
-
-TableRow ReceivingScreen::row_of(const ReceivingLine& ln, std::size_t index) const {
-    const auto sum = line_sum(ln);
-    TableRow row;
-    row.iid = _recv_key(ln);
-    row.values = Record::array({std::to_string(index + 1), text_of(member(ln.product, "name")), ln.qty,
-                                ln.cost, ln.price, sum ? fmt_money(*sum) : "—"});
-    return row;
-}
-
-void ReceivingScreen::_recv_redraw(const std::string& focus_pid) {
-    if (!form_.tree) return;
-    const ReceivingLines& lines = state().recv_lines;
-    std::vector<TableRow> rows;
-    rows.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) rows.push_back(row_of(lines[i], i));
-    TableKit::_tree_fill(*form_.tree, rows);
-    if (!focus_pid.empty() && form_.tree->call("exists", {focus_pid}) == "1") {
-        form_.tree->select_only(focus_pid);
-        cursor_key_ = focus_pid;
-    }
-    _recv_recalc();
-}
-
-void ReceivingScreen::_recv_update_row(const ReceivingLine& ln, bool focus) {
-    if (!form_.tree) return;
-    const std::string key = _recv_key(ln);
-    if (form_.tree->call("exists", {key}) != "1") {
-        _recv_redraw(key);
-        return;
-    }
-    const ReceivingLines& lines = state().recv_lines;
-    std::size_t index = 0;
-    while (index < lines.size() && _recv_key(lines[index]) != key) ++index;
-    Texts cells;
-    for (const Record& v : row_of(ln, index).values) cells.push_back(text_of(v));
-    form_.tree->call("item", {key, "-values", cells});
-    if (focus) {
-        form_.tree->select_only(key);
-        cursor_key_ = key;
-    }
-    _recv_recalc();
-}
-
-std::optional<double> ReceivingScreen::_recv_recalc() {
-    const std::optional<ReceiptTotals> sums = receipt_totals(state().recv_lines);
-    if (!form_.total_lbl) return sums ? std::optional<double>(sums->purchase) : std::nullopt;
-    if (!sums) {
-        form_.total_lbl->configure(Record{{"text", "Alış cəmi:  —"}});
-        form_.sale_lbl->configure(Record{{"text", "say və ya qiymət düzgün deyil"}, {"text_color", COLOR_RED}});
-        return std::nullopt;
-    }
-    form_.total_lbl->configure(Record{{"text", "Alış cəmi:  " + fmt_money(sums->purchase)}});
-    const double paid = form_.paid ? _num(form_.paid->get()).value_or(0.0) : 0.0;
-    form_.sale_lbl->configure(Record{{"text", totals_line(*sums, paid, supplier_._recv_cur_debt)},
-                                     {"text_color", ctx_.look()._muted()}});
-    return sums->purchase;
-}
-
-void ReceivingScreen::_recv_remove_selected() {
-    if (!form_.tree) return;
-    const Texts keys = form_.tree->selection();
-    if (keys.empty()) return;
-    const std::string question = keys.size() == 1 ? "Seçilmiş sətir silinsin?"
-                                                  : std::to_string(keys.size()) + " sətir silinsin?";
-    if (!ctx_.dialogs().ask_yes_no("Sil", question)) return;
-    ReceivingLines& lines = state().recv_lines;
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [&keys](const ReceivingLine& ln) { return contains(keys, _recv_key(ln)); }),
-                lines.end());
-    _recv_redraw();
-}
-
-void ReceivingScreen::_recv_clear() {
-    ReceivingLines& lines = state().recv_lines;
-    if (lines.empty()) return;
-    if (!ctx_.dialogs().ask_yes_no("Təmizlə", "Qaimədəki bütün mallar silinsin?")) return;
-    lines.clear();
-    _recv_redraw();
-}
-
 void ReceivingScreen::_recv_status(const std::string& text, const std::string& color) {
     if (form_.msg) form_.msg->configure(Record{{"text", text}, {"text_color", color}});
 }
@@ -164,10 +82,7 @@ void ReceivingScreen::_recv_focus_qty(const std::string& key) {
     ListTable* tree = form_.tree;
     // The timer ends with the table; a table of an earlier build is left alone.
     tree->after(60, while_alive([this, tree, key] {
-        if (tree != form_.tree || tree->call("exists", {key}) != "1") return;
-        tree->select_only(key);
-        tree->focus();
-        cursor_key_ = key;
+        if (tree == form_.tree) table_._recv_cur_set(key, "q");
     }));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/receiving/line_table_state.h"
 #include "app/screens/receiving/product_form_opener.h"
 #include "store/record.h"
 
@@ -33,6 +34,7 @@ struct ReceivingState {
     std::string _recv_last_supplier;  // the supplier text the form puts into its box
     std::string _recv_loc_last;       // the location chosen last ("" never: "Anbar")
     ProductFormOpener product_form;  // the window's product card; empty while it has none
+    LineTableState table;            // the line table's cursor, blank rows and row values
 };
 
 // The product id of a line, as text.

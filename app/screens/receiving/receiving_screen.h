@@ -19,6 +19,7 @@
 
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
+#include "app/screens/receiving/line_table.h"
 #include "app/screens/receiving/receipt_form.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_keys.h"
@@ -113,7 +114,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     ui::Label* hint() const;
     ui::Label* banner() const;
     ui::Label* message() const { return form_.msg; }
-    const std::string& cursor_key() const { return cursor_key_; }
+    const std::string& cursor_key() const { return table_.cursor().key; }
 
   private:
     // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the
@@ -131,7 +132,6 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     Record find_by_name(const std::string& text, int& matches) const;
     // The product whose box barcode is `code`; null when none.
     const Record* find_by_box(const std::string& code);
-    TableRow row_of(const ReceivingLine& ln, std::size_t index) const;
 
     ui::Widget* area_ = nullptr;
     ui::Widget* page_ = nullptr;
@@ -146,11 +146,16 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     std::map<std::string, Record> _recv_peers;  // other stores by name, in the menu now
     Texts peer_order_;
     std::string _recv_cur_name;
-    std::string cursor_key_;  // the row the quantity cursor was put on last
     ProductCodesCache box_codes_;  // the box barcodes of the product list, made when first asked
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
     ReceivingPickers pickers_{ctx_, *this};
     ReceivingProducts products_{ctx_, *this};
+    // The line table: cell cursor, editing, typing, clicks, blank rows, moving lines.
+  public:
+    LineTable& table() { return table_; }
+
+  private:
+    LineTable table_{ctx_, *this};
 };
 
 }  // namespace varokan::app

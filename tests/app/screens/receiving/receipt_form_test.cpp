@@ -387,12 +387,21 @@ TEST_F(ReceiptFormTest, ABadPaidAmountOrNoSupplierIsRefusedAndNothingIsWritten) 
 TEST_F(ReceiptFormTest, ARefusalOfTheStoreKeepsTheForm) {
     open_form();
     type_and_enter("4760001000011");
-    recv().recv_lines[0].gift = "5";  // more free than received
+    // A product gone from the catalogue meanwhile: the table takes the line, the store not.
+    recv().recv_lines[0].product["id"] = "yox";
     type_supplier("Azərsun MMC");
     screen()._recv_confirm();
     loop::settle();
     ASSERT_EQ(dialogs().messages.size(), 1u);
-    EXPECT_EQ(dialogs().messages[0].rfind("warning|Qaimə|Süd Atena 1L: hədiyyə sayı", 0), 0u) << dialogs().messages[0];
+    EXPECT_EQ(dialogs().messages[0].rfind("warning|Qaimə|Məhsul tapılmadı: yox", 0), 0u) << dialogs().messages[0];
+    dialogs().messages.clear();
+    // More free than received is a wrong line: refused before the store is asked.
+    recv().recv_lines[0].product["id"] = milk["id"];
+    recv().recv_lines[0].gift = "5";
+    screen()._recv_confirm();
+    loop::settle();
+    ASSERT_EQ(dialogs().messages.size(), 1u);
+    EXPECT_EQ(dialogs().messages[0], "warning|Qaimə|Say və alış qiyməti düzgün doldurulmayıb.");
     EXPECT_EQ(recv().recv_tab, "Yeni qəbul");
     EXPECT_EQ(recv().recv_lines.size(), 1u);
     EXPECT_EQ(store().list_receipts().size(), 1u);
@@ -419,17 +428,21 @@ TEST_F(ReceiptFormTest, DeletingTheSelectedLinesAndClearingAskFirst) {
     type_and_enter("4760001000011");
     type_and_enter("4760001000028");
     type_and_enter("4760001000035");
-    screen().recv_tree()->select_only(text_of(bread["id"]));
-    dialogs().answers = {false, true};
+    // Several lines are deleted after a question; a single one at once.
+    ui::Tk::get().call({screen().recv_tree()->path(), "selection", "set", Texts{text_of(bread["id"]), text_of(sugar["id"])}});
+    dialogs().answers = {false};
     screen()._recv_remove_selected();
     EXPECT_EQ(table_rows().size(), 3u);
+    EXPECT_EQ(dialogs().questions.back(), "Qaimə|2 sətir silinsin?");
+    screen().recv_tree()->select_only(text_of(bread["id"]));
     screen()._recv_remove_selected();
     EXPECT_EQ(row_ids(), (Texts{text_of(milk["id"]), text_of(sugar["id"])}));
+    EXPECT_EQ(dialogs().questions.size(), 1u);
     dialogs().answers = {true};
     press("Təmizlə");
     EXPECT_TRUE(recv().recv_lines.empty());
     EXPECT_TRUE(table_rows().empty());
-    EXPECT_EQ(dialogs().questions.back(), "Təmizlə|Qaimədəki bütün mallar silinsin?");
+    EXPECT_EQ(dialogs().questions.back(), "Təmizlə|Qaimə sətirləri silinsin?");
 }
 
 TEST_F(ReceiptFormTest, ScreenshotOfTheFilledForm) {

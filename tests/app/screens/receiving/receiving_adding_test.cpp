@@ -15,11 +15,11 @@ TEST_F(ReceivingAddTest, ScanningTheSameProductThreeTimesGivesOneLineOfThree) {
     loop::settle();
     for (int i = 0; i < 3; ++i) type_and_enter("4760001000011");
     type_and_enter("4760001000028");
-    const auto rows = table_rows();
+    const auto rows = line_cells();
     ASSERT_EQ(rows.size(), 2u);
     // The purchase price keeps its four decimals; the sum is money.
-    EXPECT_EQ(rows[0], (Texts{"1", "Süd Atena 1L", "3", "1.2345", "1.9", fmt_money(3.7)}));
-    EXPECT_EQ(rows[1], (Texts{"2", "Çörək Bakı", "1", "0.45", "0.7", fmt_money(0.45)}));
+    EXPECT_EQ(rows[0], (Texts{"1", "Süd Atena 1L", "3", "1.2345", "1.9", "3.70"}));
+    EXPECT_EQ(rows[1], (Texts{"2", "Çörək Bakı", "1", "0.45", "0.7", "0.45"}));
     EXPECT_EQ(screen().recv_search()->get(), "");
     EXPECT_EQ(recv()._recv_last_key, id_of(bread));
     EXPECT_EQ(screen().recv_tree()->selection(), Texts{id_of(bread)});
@@ -29,7 +29,7 @@ TEST_F(ReceivingAddTest, ScanningTheSameProductThreeTimesGivesOneLineOfThree) {
     // Scanning the first product again raises it in place and selects it.
     type_and_enter("4760001000011");
     EXPECT_EQ(row_ids(), (Texts{id_of(milk), id_of(bread)}));
-    EXPECT_EQ(table_rows()[0][2], "4");
+    EXPECT_EQ(line_cells()[0][2], "4");
     EXPECT_EQ(screen().recv_tree()->selection(), Texts{id_of(milk)});
     EXPECT_EQ(recv()._recv_last_key, id_of(milk));
 }
@@ -50,8 +50,8 @@ TEST_F(ReceivingAddTest, AWeightOrBoxBarcodeAddsItsProductByOneUnit) {
     type_and_enter("14760001000400");
     ASSERT_EQ(row_ids(), (Texts{cheese_id, water_id}));
     // The weight and the box size are not taken: each adds one unit.
-    EXPECT_EQ(table_rows()[0][2], "1");
-    EXPECT_EQ(table_rows()[1][2], "2");
+    EXPECT_EQ(line_cells()[0][2], "1");
+    EXPECT_EQ(line_cells()[1][2], "2");
     EXPECT_EQ(screen().message()->cget("text"), "");
 }
 
@@ -71,7 +71,7 @@ TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
     recv().recv_lines.pop_back();
     screen()._recv_redraw();
     EXPECT_EQ(table_rows()[0][1], "Süd Atena 1L");
-    EXPECT_EQ(table_rows()[0][2], "2");
+    EXPECT_EQ(line_cells()[0][2], "2");
     EXPECT_EQ(table_rows()[1][1], "Çörək Bakı");
 
     struct Case {
@@ -124,7 +124,7 @@ TEST_F(ReceivingAddTest, ARaisedLineReadsItsTypedQuantityAndKeepsItsPricesAndPla
         EXPECT_EQ(ln.cost, "1.1");
         EXPECT_EQ(ln.price, "2,05");
         EXPECT_EQ(row_ids(), (Texts{id_of(milk), id_of(bread)}));
-        EXPECT_EQ(table_rows()[0][2], c.raised);
+        EXPECT_EQ(line_cells()[0][2], c.raised);
     }
 }
 

@@ -93,6 +93,13 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
     }
     // The receipt table's rows: their cells, in display order.
     std::vector<Texts> table_rows() { return varokan::testing::table_cells(screen().recv_tree()); }
+    // Each row's number, name, quantity, cost, sale price and line cost total cells.
+    std::vector<Texts> line_cells() {
+        std::vector<Texts> out;
+        for (const Texts& r : table_rows())
+            out.push_back(r.size() == 10 ? Texts{r[0], r[1], r[4], r[5], r[7], r[8]} : r);
+        return out;
+    }
     Texts row_ids() {
         ListTable* t = screen().recv_tree();
         return t ? t->items() : Texts{};

@@ -69,8 +69,8 @@ TEST_F(ReceivingPickersTest, PickingThreeGoodsWithOneOnTheReceiptAddsTwoAndOneAl
 
     pick(p, {id_of(milk), id_of(bread), id_of(sugar)});
     EXPECT_EQ(row_ids(), (Texts{id_of(bread), id_of(milk), id_of(sugar)}));
-    EXPECT_EQ(table_rows()[0][2], "1");
-    EXPECT_EQ(table_rows()[1], (Texts{"2", "Süd Atena 1L", "1", "1.2345", "1.9", fmt_money(1.23)}));
+    EXPECT_EQ(line_cells()[0][2], "1");
+    EXPECT_EQ(line_cells()[1], (Texts{"2", "Süd Atena 1L", "1", "1.2345", "1.9", "1.23"}));
     EXPECT_EQ(screen().recv_tree()->selection(), Texts{id_of(sugar)});
     // The window stays for the next pick and says what was added.
     ASSERT_TRUE(p.alive());
@@ -78,7 +78,7 @@ TEST_F(ReceivingPickersTest, PickingThreeGoodsWithOneOnTheReceiptAddsTwoAndOneAl
 
     pick(p, {id_of(bread)});
     EXPECT_EQ(recv().recv_lines.size(), 3u);
-    EXPECT_EQ(table_rows()[0][2], "2");
+    EXPECT_EQ(line_cells()[0][2], "2");
     EXPECT_EQ(text_of(p.info->cget("text")),
               "✓ 1 mal əlavə olundu: Çörək Bakı  •  növbətini seçin və ya «Bağla»");
 }

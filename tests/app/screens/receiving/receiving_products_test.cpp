@@ -57,9 +57,9 @@ TEST_F(ReceivingProductsTest, AnUnknownBarcodeAnsweredYesBecomesANewProductOnThe
     EXPECT_EQ(asked[0].barcode, "4760009990001");
     EXPECT_TRUE(asked[0].hide_stock);
     EXPECT_EQ(screen().recv_search()->get(), "");
-    const auto rows = table_rows();
+    const auto rows = line_cells();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1], (Texts{"2", "Ayran Atena", "1", "0.55", "0.9", fmt_money(0.55)}));
+    EXPECT_EQ(rows[1], (Texts{"2", "Ayran Atena", "1", "0.55", "0.9", "0.55"}));
     EXPECT_EQ(screen().recv_tree()->selection(), Texts{row_ids()[1]});
 }
 
@@ -144,12 +144,12 @@ TEST_F(ReceivingProductsTest, TheCardOfALineRefreshesItsLinesAndKeepsTypedPrices
     EXPECT_EQ(asked[0].pid, id_of(kefir));
     EXPECT_TRUE(asked[0].hide_stock);
 
-    const auto rows = table_rows();
+    const auto rows = line_cells();
     ASSERT_EQ(rows.size(), 5u);
     // Every line of the product shows the new name at once; quantities and costs stay.
-    EXPECT_EQ(rows[0], (Texts{"1", "Kefir Atena 1L", "1", "1.8", "3", fmt_money(1.8)}));
+    EXPECT_EQ(rows[0], (Texts{"1", "Kefir Atena 1L", "1", "1.8", "3", "1.80"}));
     EXPECT_EQ(rows[1][1], "Süd Atena 1L");
-    EXPECT_EQ(rows[2], (Texts{"3", "Kefir Atena 1L", "4", "1.75", "2.8", fmt_money(7.0)}));
+    EXPECT_EQ(rows[2], (Texts{"3", "Kefir Atena 1L", "4", "1.75", "2.8", "7.00"}));
     EXPECT_EQ(rows[3][4], "2.50");
     EXPECT_EQ(rows[4][4], "3");
     EXPECT_EQ(number_of(recv().recv_lines[2].product["price"]), 3.0);

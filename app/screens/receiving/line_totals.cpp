@@ -1,0 +1,63 @@
+#include "app/screens/receiving/line_totals.h"
+
+#include <cstdio>
+
+#include "store/editions.h"
+#include "store/money.h"
+
+namespace varokan::app {
+
+LineSums line_sums(ReceivingLines& lines, const RowValuesHook& vals) {
+    LineSums sums;
+    sums.lines = lines.size();
+    for (ReceivingLine& ln : lines) {
+        const RowValues v = vals(0, ln);
+        if (!v.cost_total) {
+            sums.valid = false;
+            continue;
+        }
+        sums.purchase += *v.cost_total;
+        sums.sale += v.sale_total;
+    }
+    sums.purchase = money(sums.purchase);
+    sums.sale = money(sums.sale);
+    return sums;
+}
+
+std::string purchase_text(const LineSums& sums) {
+    return "Alış cəmi:  " + (sums.valid ? fmt_money(sums.purchase) : std::string("səhv məlumat (qırmızı sətir)"));
+}
+
+namespace {
+
+std::string payment_part(const LineSums& sums, double paid, std::optional<double> debt_before, bool editing) {
+    const double left = money(sums.purchase - paid);
+    std::string out;
+    if (paid != 0) {
+        out = "     Ödəniş:  " + fmt_money(paid) + "     ";
+        if (left > 0.004)
+            out += "Borc qalır:  " + fmt_money(left);
+        else if (left >= -0.004)
+            out += "tam ödənilib";
+        else
+            out += "artıq ödəniş:  " + fmt_money(-left);
+    }
+    // While a confirmed receipt is edited the supplier's balance holds it already.
+    if (debt_before && !editing) out += "     Firmaya yekun borc:  " + fmt_money(money(*debt_before + left));
+    return out;
+}
+
+}  // namespace
+
+std::string sale_text(const LineSums& sums, double paid, std::optional<double> debt_before, bool editing) {
+    if (!sums.valid || sums.lines == 0) return "";
+    const double profit = money(sums.sale - sums.purchase);
+    const double margin = sums.sale != 0 ? (sums.sale - sums.purchase) / sums.sale * 100 : 0.0;
+    char pct[32];
+    std::snprintf(pct, sizeof pct, "%.1f", margin);
+    return std::to_string(sums.lines) + " sətir     Satış cəmi:  " + fmt_money(sums.sale) +
+           "     Gözlənilən mənfəət:  " + fmt_money(profit) + "  (" + pct + "%)" +
+           payment_part(sums, paid, debt_before, editing);
+}
+
+}  // namespace varokan::app
