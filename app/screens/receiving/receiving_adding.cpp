@@ -66,6 +66,7 @@ TableRow ReceivingScreen::row_of(const ReceivingLine& ln, std::size_t index) con
 
 void ReceivingScreen::_recv_redraw(const std::string& focus_pid) {
     if (!form_.tree) return;
+    tools_.find_bar.before_refill();
     const ReceivingLines& lines = state().recv_lines;
     std::vector<TableRow> rows;
     rows.reserve(lines.size());

@@ -25,6 +25,7 @@
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/receiving/receiving_pickers.h"
 #include "app/screens/receiving/receiving_products.h"
+#include "app/screens/receiving/table_tools.h"
 #include "store/product_codes.h"
 #include "store/record.h"
 
@@ -103,6 +104,11 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // A refused check or a refusal of the store leaves the form as it was.
     void _recv_confirm();
 
+    // The table's tools: the find bar, the row menu, labels, the supplier discount and
+    // the markup (table_tools.h).
+    TableTools& tools() { return tools_; }
+    void _recv_find_open(const std::string& text = "") { tools_.find_bar.open(text); }
+
     // What a test reads: the state, the widgets of the build shown now (null when absent).
     ReceivingState& state() const;
     ui::Widget* page() const { return page_; }
@@ -151,6 +157,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
     ReceivingPickers pickers_{ctx_, *this};
     ReceivingProducts products_{ctx_, *this};
+    TableTools tools_{ctx_, *this};
 };
 
 }  // namespace varokan::app
