@@ -261,9 +261,13 @@ ui::Flow FindBar::close() {
     try {
         mark({});
         if (state_.only) {
+            // The refill puts the blank rows back in their places; the cursor stays on
+            // the match chosen last.
+            const std::string current = current_row();
             state_.only = false;
             before_refill();
             screen_._recv_redraw();
+            if (!current.empty() && has_row(*tree_, current)) tree_->select_only(current);
         }
     } catch (const std::exception&) {
         // The bar closes all the same.
