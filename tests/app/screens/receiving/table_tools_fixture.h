@@ -42,6 +42,8 @@ class TableToolsTest : public ReceivingTest {
         return keys;
     }
     ListTable& tree() { return *screen().recv_tree(); }
+    const ReceiptFormWidgets& form() { return screen().form(); }
+    ui::Label* message() { return screen().message(); }
     TableTools& tools() { return screen().tools(); }
     FindBar& bar() { return tools().find_bar; }
     std::string focus_row() { return tree().focus_item(); }
@@ -72,21 +74,23 @@ class TableToolsTest : public ReceivingTest {
         press_key(e->entry_path(), "Shift_L");  // let go: the bar searches again
     }
     std::string counter() { return bar().counter() ? bar().counter()->cget("text") : "<closed>"; }
-    // Runs `steps` on the modal dialog the test opens next, once `open` tells it is up and
+    // Runs `steps` on the modal dialog the test opens next, once `win` gives its window and
     // it had a moment to settle; a dialog the steps leave open is closed with a failure.
-    static void when_open(std::function<void()> steps, std::function<bool()> open, std::function<void()> close) {
+    static void when_open(std::function<void()> steps, std::function<ui::Widget*()> win) {
         auto poll = std::make_shared<std::function<void(int)>>();
         *poll = [=](int tries) {
-            if (!open() && tries > 0) {
+            if (!win() && tries > 0) {
                 ui::Tk::get().after(20, [poll, tries] { (*poll)(tries - 1); });
                 return;
             }
             ui::Tk::get().after(200, [=] {
+                const std::string path = win() ? win()->path() : "";
                 steps();
-                if (open()) {
+                ui::Tk::get().after(2000, [path] {
+                    if (!ui::window_exists(path)) return;
                     ADD_FAILURE() << "the dialog stayed open";
-                    close();
-                }
+                    ui::Tk::get().call({"destroy", path});
+                });
             });
         };
         ui::Tk::get().after(20, [poll] { (*poll)(150); });
