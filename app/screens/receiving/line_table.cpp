@@ -205,6 +205,7 @@ std::vector<TableRow> LineTable::build_rows() {
 void LineTable::_recv_redraw(const std::string& focus_pid) {
     ListTable* t = tree();
     if (!t) return;
+    screen_.tools().find_bar.before_refill();  // the refill replaces the rows the filter hid
     const std::optional<std::string> placed = _recv_blank_place();
     const std::string focus = placed ? *placed : focus_pid;
     TableKit::_tree_fill(*t, build_rows());

@@ -237,6 +237,7 @@ void ReceiptForm::build_table_card(ui::Widget* body) {
     frame->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", 14}});
     w_.tree = tree;
     screen_.table().bind_table(frame, tree);
+    screen_.tools().bind(*tree);
     card->make<ui::Label>(Record{{"text", KEY_HINT},
                                  {"font", font_spec(11)},
                                  {"text_color", ctx_.look()._muted()},
@@ -249,6 +250,10 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     toolbar_ = card->make<ui::Frame>(TRANSPARENT);
     toolbar_->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({10, 8})}});
     tbtn("🗑  Seçilənləri sil", [&screen = screen_] { screen._recv_remove_selected(); }, COLOR_RED, 150);
+    tbtn("🔎  Axtar (Ctrl+F)", [&screen = screen_] { screen._recv_find_open(); }, "", 150);
+    tbtn("％ Endirim", [&screen = screen_] { screen.tools().discount._recv_discount(); }, "", 100);
+    tbtn("📈 Natsenka", [&screen = screen_] { screen.tools().markup._recv_markup(); }, "", 100);
+    tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
     build_margin_legend(toolbar_);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/screens/receiving/line_table_state.h"
+#include "app/screens/receiving/label_request.h"
 #include "app/screens/receiving/product_form_opener.h"
 #include "store/record.h"
 
@@ -35,6 +36,10 @@ struct ReceivingState {
     std::string _recv_loc_last;       // the location chosen last ("" never: "Anbar")
     ProductFormOpener product_form;  // the window's product card; empty while it has none
     LineTableState table;            // the line table's cursor, blank rows and row values
+    // The table's tools: the window's label window (empty while it has none) and the
+    // markup percentage used last ("" before the first).
+    LabelPrintOpener label_print;
+    std::string _recv_last_markup;
 };
 
 // The product id of a line, as text.

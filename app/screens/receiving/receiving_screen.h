@@ -26,6 +26,7 @@
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/receiving/receiving_pickers.h"
 #include "app/screens/receiving/receiving_products.h"
+#include "app/screens/receiving/table_tools.h"
 #include "store/product_codes.h"
 #include "store/record.h"
 
@@ -104,6 +105,11 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // A refused check or a refusal of the store leaves the form as it was.
     void _recv_confirm();
 
+    // The table's tools: the find bar, the row menu, labels, the supplier discount and
+    // the markup (table_tools.h).
+    TableTools& tools() { return tools_; }
+    void _recv_find_open(const std::string& text = "") { tools_.find_bar.open(text); }
+
     // What a test reads: the state, the widgets of the build shown now (null when absent).
     ReceivingState& state() const;
     ui::Widget* page() const { return page_; }
@@ -156,6 +162,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
 
   private:
     LineTable table_{ctx_, *this};
+    TableTools tools_{ctx_, *this};
 };
 
 }  // namespace varokan::app
