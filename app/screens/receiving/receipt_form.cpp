@@ -109,6 +109,7 @@ void ReceiptForm::build(ui::Widget* body) {
     build_search_row(body);
     build_bottom_bar(body);  // packed before the table card, which takes what is left
     build_table_card(body);
+    screen_._recv_chip_invoice();
     screen_._recv_redraw();
     ui::Entry* search = w_.search;
     const std::string path = search->path();
@@ -219,7 +220,7 @@ void ReceiptForm::build_search_row(ui::Widget* body) {
                {"border_width", 2},
                {"text_color", look._text()}});
     w_.search->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    on_enter(w_.search, [&screen = screen_] { screen._recv_add_from_search(); });
+    screen_.search().attach(w_.search);
     side_buttons();
     w_.msg = w_.search_row->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});

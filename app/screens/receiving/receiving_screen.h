@@ -19,13 +19,14 @@
 
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
+#include "app/screens/receiving/receipt_clone.h"
 #include "app/screens/receiving/receipt_form.h"
+#include "app/screens/receiving/receipt_search.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/receiving/receiving_pickers.h"
 #include "app/screens/receiving/receiving_products.h"
-#include "store/product_codes.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -74,7 +75,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     void _recv_add_many_blank(const Record& product);
     // Enter in the search box: the typed barcode, weight code or single name match joins
     // the receipt; anything else is told on the message line.
-    void _recv_add_from_search();
+    void _recv_add_from_search() { search_._recv_add_from_search(); }
 
     // The goods lists and the products made or corrected through the product card.
     ReceivingPickers& pickers() { return pickers_; }
@@ -115,6 +116,16 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     ui::Label* message() const { return form_.msg; }
     const std::string& cursor_key() const { return cursor_key_; }
 
+    // ----- The header's chip, the search box and copying a line's product -----
+    // The search box's Enter and its message line; "Eynisini yarat" of a line (offered
+    // while `clone().available()`).
+    ReceiptSearch& search() { return search_; }
+    ReceiptClone& clone() { return clone_; }
+    void _recv_clone_product(const ReceivingLine& ln) { clone_._recv_clone_product(ln); }
+    // The header's status chip (null when gone), and the receipt's number written on it.
+    ui::Label* recv_chip() const;
+    void _recv_chip_invoice();
+
   private:
     // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the
     // screen object by a moment after another view opened, so it runs only while the
@@ -128,9 +139,6 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     void _recv_new(ui::Widget* body);
     void _recv_history(ui::Widget* body);
     void _recv_status(const std::string& text, const std::string& color);
-    Record find_by_name(const std::string& text, int& matches) const;
-    // The product whose box barcode is `code`; null when none.
-    const Record* find_by_box(const std::string& code);
     TableRow row_of(const ReceivingLine& ln, std::size_t index) const;
 
     ui::Widget* area_ = nullptr;
@@ -147,10 +155,13 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     Texts peer_order_;
     std::string _recv_cur_name;
     std::string cursor_key_;  // the row the quantity cursor was put on last
-    ProductCodesCache box_codes_;  // the box barcodes of the product list, made when first asked
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
     ReceivingPickers pickers_{ctx_, *this};
     ReceivingProducts products_{ctx_, *this};
+    ui::Label* chip_ = nullptr;  // may be gone already: checked by path
+    std::string chip_path_;
+    ReceiptSearch search_{ctx_, *this};
+    ReceiptClone clone_{ctx_, *this};
 };
 
 }  // namespace varokan::app
