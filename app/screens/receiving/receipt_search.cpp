@@ -145,7 +145,10 @@ Record ReceiptSearch::by_code(const std::string& code) {
 }
 
 void ReceiptSearch::unknown_code(const std::string& code) {
-    if (screen_.products().offer_new(code)) return;
+    if (screen_.products().card_ready()) {
+        screen_.products()._recv_unknown_barcode(code);
+        return;
+    }
     _recv_flash("«" + code + "» barkodu ilə mal yoxdur", COLOR_AMBER);
 }
 

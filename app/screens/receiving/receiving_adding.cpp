@@ -28,7 +28,10 @@ namespace varokan::app {
 
 // ----- The two tab bodies -----
 
-void ReceivingScreen::_recv_new(ui::Widget* body) { ReceiptForm(ctx_, *this, form_).build(body); }
+void ReceivingScreen::_recv_new(ui::Widget* body) {
+    ReceiptForm(ctx_, *this, form_).build(body);
+    restore_header();
+}
 
 void ReceivingScreen::_recv_history(ui::Widget* body) {
     Look& look = ctx_.look();

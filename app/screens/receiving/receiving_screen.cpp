@@ -102,6 +102,7 @@ void ReceivingScreen::_switch_recv_tab(const std::string& tab) {
 }
 
 void ReceivingScreen::show_receiving() {
+    keep_header();
     ctx_._clear_content();
     page_ = nullptr;
     form_ = ReceiptFormWidgets{};

@@ -21,6 +21,7 @@
 #include "app/screen.h"
 #include "app/screens/receiving/receipt_clone.h"
 #include "app/screens/receiving/receipt_form.h"
+#include "app/screens/receiving/receipt_header_texts.h"
 #include "app/screens/receiving/receipt_search.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_keys.h"
@@ -125,6 +126,11 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // The header's status chip (null when gone), and the receipt's number written on it.
     ui::Label* recv_chip() const;
     void _recv_chip_invoice();
+    // The header's typed texts kept over a rebuild, put back into the new form, and
+    // dropped from the form once its receipt is recorded (the supplier stays).
+    void keep_header();
+    void restore_header();
+    void _recv_forget_header();
 
   private:
     // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the
@@ -160,6 +166,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     ReceivingProducts products_{ctx_, *this};
     ui::Label* chip_ = nullptr;  // may be gone already: checked by path
     std::string chip_path_;
+    HeaderTexts typed_header_;  // the header of the form before the last rebuild
     ReceiptSearch search_{ctx_, *this};
     ReceiptClone clone_{ctx_, *this};
 };

@@ -17,13 +17,7 @@ class ReceivingProductsTest : public ReceivingTest {
     }
     // The window gets a card that notes each request and saves what `save` answers: the
     // saved id, or "" for a card closed without saving.
-    void install_card() {
-        recv().product_form = [this](const ProductFormRequest& r, ProductSaved on_saved) {
-            asked.push_back(r);
-            const std::string id = save ? save(r) : "";
-            if (!id.empty()) on_saved(id);
-        };
-    }
+    void install_card() { recv().product_form = stand_in_card(asked, save); }
     void start_receipt() {
         open_receiving();
         screen()._recv_start_new();
@@ -33,7 +27,7 @@ class ReceivingProductsTest : public ReceivingTest {
 
     varokan::testing::FakeDialogs* dialogs = nullptr;
     std::vector<ProductFormRequest> asked;
-    std::function<std::string(const ProductFormRequest&)> save;
+    CardSave save;
 };
 
 TEST_F(ReceivingProductsTest, AnUnknownBarcodeAnsweredYesBecomesANewProductOnTheReceipt) {
