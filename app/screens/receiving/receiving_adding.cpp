@@ -54,6 +54,7 @@ TableRow ReceivingScreen::row_of(const ReceivingLine& ln, std::size_t index) con
     row.iid = _recv_key(ln);
     row.values = Record::array({std::to_string(index + 1), text_of(member(ln.product, "name")), ln.qty,
                                 ln.cost, ln.price, sum ? fmt_money(*sum) : "—"});
+    _recv_vals_edition(ln, row.values);
     return row;
 }
 

@@ -132,6 +132,15 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     void restore_header();
     void _recv_forget_header();
 
+  protected:
+    // What an edition's screen changes: the form (it runs this one and then adapts the
+    // result), and the values of a line's row, in the table's column order.
+    virtual void _recv_new(ui::Widget* body);
+    virtual void _recv_vals_edition(const ReceivingLine& ln, Record& values) const {
+        (void)ln;
+        (void)values;
+    }
+
   private:
     // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the
     // screen object by a moment after another view opened, so it runs only while the
@@ -142,7 +151,6 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     bool _recv_saved_has_lines() const;
     void build_header(ui::Widget* page);
     void build_target_menu(ui::Widget* bar);
-    void _recv_new(ui::Widget* body);
     void _recv_history(ui::Widget* body);
     void _recv_status(const std::string& text, const std::string& color);
     TableRow row_of(const ReceivingLine& ln, std::size_t index) const;
