@@ -37,7 +37,7 @@ ColumnDefs line_columns() {
 }
 
 const char* const KEY_HINT =
-    "Sətri seçin: ← → ↑ ↓ xanalar, rəqəm yazın, Enter — saxla  ·  Delete — sil  ·  Ctrl+C — adı "
+    "← → ↑ ↓ xanalar  ·  Enter / yazmaq — dəyiş  ·  Esc — imtina  ·  Delete — sil  ·  Ctrl+C — adı "
     "köçür  ·  sağ klik — etiket / eynisini yarat  ·  ada 2 klik — mal kartı";
 
 Record card_look(Look& look) {
@@ -224,7 +224,7 @@ void ReceiptForm::build_search_row(ui::Widget* body) {
     side_buttons();
     w_.msg = w_.search_row->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
-    w_.msg->pack(Record{{"side", "left"}, {"padx", 12}});
+    w_.msg->pack(Record{{"side", "left"}, {"padx", 10}});
 }
 
 void ReceiptForm::side_buttons() {

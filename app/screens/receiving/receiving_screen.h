@@ -121,6 +121,9 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // The search box's Enter and its message line; "Eynisini yarat" of a line (offered
     // while `clone().available()`).
     ReceiptSearch& search() { return search_; }
+    void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) {
+        search_._recv_flash(text, color, ms);
+    }
     ReceiptClone& clone() { return clone_; }
     void _recv_clone_product(const ReceivingLine& ln) { clone_._recv_clone_product(ln); }
     // The header's status chip (null when gone), and the receipt's number written on it.

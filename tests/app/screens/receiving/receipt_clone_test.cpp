@@ -56,11 +56,6 @@ TEST(ReceiptCloneRules, TheCopysLineTakesTheSourceLinesFiguresOrItsOwn) {
 
 class ReceiptCloneTest : public ReceivingTest {
   protected:
-    void start_receipt() {
-        open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
-    }
     Records audit_of(const std::string& action) {
         Records out;
         for (const Record& r : store().list_audit())
@@ -71,7 +66,7 @@ class ReceiptCloneTest : public ReceivingTest {
 };
 
 TEST_F(ReceiptCloneTest, InTheShopTheCopyIsStoredAndItsLineStandsBelowTheSource) {
-    start_receipt();
+    open_new_receipt();
     screen()._recv_add_many(Records{milk, bread});
     ReceivingLine& src = recv().recv_lines[0];
     src.qty = "12";
@@ -103,7 +98,7 @@ TEST_F(ReceiptCloneTest, InTheShopTheCopyIsStoredAndItsLineStandsBelowTheSource)
 }
 
 TEST_F(ReceiptCloneTest, AGoneSourceLineGetsItsCopyAtTheEnd) {
-    start_receipt();
+    open_new_receipt();
     screen()._recv_add_many(Records{milk, bread});
     const ReceivingLine gone = recv().recv_lines[0];
     recv().recv_lines.erase(recv().recv_lines.begin());
@@ -113,7 +108,7 @@ TEST_F(ReceiptCloneTest, AGoneSourceLineGetsItsCopyAtTheEnd) {
 }
 
 TEST_F(ReceiptCloneTest, ARefusalOfTheStoreIsShownAndLeavesNoTrace) {
-    start_receipt();
+    open_new_receipt();
     screen()._recv_add_many(Records{milk, bread});
     auto& dialogs = dynamic_cast<varokan::testing::FakeDialogs&>(window->dialogs());
     // A line whose product the catalogue no longer lists is copied from its own record,
@@ -135,7 +130,7 @@ TEST_F(ReceiptCloneTest, ElsewhereACardWithTheNameOpensAndItsProductLandsBelowTh
     std::vector<ProductFormRequest> asked;
     std::string saved_id;
     CardSave save = [&](const ProductFormRequest&) { return saved_id; };
-    start_receipt();
+    open_new_receipt();
     screen()._recv_add_many(Records{milk, bread});
     EXPECT_FALSE(screen().clone().available()) << "without a card there is nothing to open";
     recv().product_form = stand_in_card(asked, save);

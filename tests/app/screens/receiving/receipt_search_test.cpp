@@ -83,9 +83,7 @@ class ReceiptSearchTest : public ReceivingTest {
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         dialogs->answer = false;
         recv().product_form = stand_in_card(asked, save);
-        open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
+        open_new_receipt();
     }
     // Types `text` with a key release, as a hand does, so that the type-ahead list follows.
     void type_by_hand(const std::string& text) {

@@ -91,6 +91,12 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
         window->_navigate("receiving");
         loop::settle();
     }
+    // The screen on its "Yeni qəbul" tab.
+    void open_new_receipt() {
+        open_receiving();
+        screen()._recv_start_new();
+        loop::settle();
+    }
     ReceivingScreen& screen() { return dynamic_cast<ReceivingScreen&>(*window->current_screen()); }
     ReceivingState& recv() { return window->till().stock_state().recv; }
     StoreInterface& store() { return *window->store; }

@@ -10,11 +10,6 @@ namespace {
 
 class ReceivingFrameTest : public ReceivingTest {
   protected:
-    void start_receipt() {
-        open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
-    }
     void fill(ui::Entry* e, const std::string& text) {
         e->remove_placeholder();
         e->erase("0", "end");
@@ -47,7 +42,7 @@ TEST_F(ReceivingFrameTest, TheChipShowsTheNextInvoiceNumberOnTheReceiptOnly) {
 
 TEST_F(ReceivingFrameTest, ARebuildKeepsTheTypedHeaderUntilTheReceiptIsRecorded) {
     const std::string azersun = text_of(store().add_supplier("Azərsun MMC", "")[0]);
-    start_receipt();
+    open_new_receipt();
     fill(screen().form().supplier_e, "Azər");
     fill(screen().form().paid, "50");
     fill(screen().form().note, "gec gəldi");
@@ -74,7 +69,7 @@ TEST_F(ReceivingFrameTest, ARebuildKeepsTheTypedHeaderUntilTheReceiptIsRecorded)
 
 TEST_F(ReceivingFrameTest, ScreenshotOfTheReceiptForm) {
     store().add_supplier("Azərsun MMC", "");
-    start_receipt();
+    open_new_receipt();
     fill(screen().form().supplier_e, "Azərsun MMC");
     screen().supplier()._recv_supplier_changed();
     for (const char* code : {"4760001000011", "4760001000028", "4760001000035", "4760001000011"})

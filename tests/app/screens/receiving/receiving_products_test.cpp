@@ -70,10 +70,14 @@ TEST_F(ReceivingProductsTest, AnsweringNoOrClosingTheCardUnsavedChangesNothing) 
     type_and_enter("4760009990001");
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(table_rows().empty());
-    // Short digit texts are no scanner's barcode: told on the message line as before.
+    // Seven digits that name nothing are asked about once the names found nothing; four
+    // digits read as no code and are told on the message line.
+    dialogs->answers = {false};
     type_and_enter("1234567");
-    EXPECT_EQ(dialogs->questions.size(), 2u);
-    EXPECT_EQ(screen().message()->cget("text"), "«1234567» barkodu ilə mal yoxdur");
+    EXPECT_EQ(dialogs->questions.size(), 3u);
+    type_and_enter("1234");
+    EXPECT_EQ(dialogs->questions.size(), 3u);
+    EXPECT_EQ(screen().message()->cget("text"), "✗ Tapılmadı — 'Yeni məhsul' ilə əlavə edin");
 }
 
 TEST_F(ReceivingProductsTest, WithoutACardNothingOffersOne) {
