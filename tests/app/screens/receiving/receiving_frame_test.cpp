@@ -3,7 +3,11 @@
 // recorded.
 #include "tests/app/screens/receiving/receiving_fixture.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include "app/look/look.h"
+#include "store/editions.h"
 
 namespace varokan::app::receiving_test {
 namespace {
@@ -65,6 +69,26 @@ TEST_F(ReceivingFrameTest, ARebuildKeepsTheTypedHeaderUntilTheReceiptIsRecorded)
     screen()._recv_start_new();
     loop::settle();
     EXPECT_EQ(header(), (Texts{"Azərsun MMC", "", ""}));
+}
+
+TEST_F(ReceivingFrameTest, AFailingTotalsLineLeavesTheBalanceLineSet) {
+    const std::string sid = text_of(store().add_supplier("Azərsun MMC", "")[0]);
+    store().add_supplier_opening_debt(sid, 10);
+    open_new_receipt();
+    // A supplier box whose totals cannot be shown (as while the form is still being built).
+    auto* box = screen().page()->make<ui::Entry>(Record::object());
+    auto* line = screen().page()->make<ui::Label>(Record{{"text", ""}});
+    SupplierChoice choice(*window, recv(),
+                          SupplierChoice::Hooks{[] { throw std::runtime_error("cəm yoxdur"); }, {}});
+    choice.attach(box, line, nullptr);
+    fill(box, " azərsun mmc ");
+    EXPECT_NO_THROW(choice._recv_supplier_changed());
+    EXPECT_EQ(line->cget("text"), "əvvəlki borc: " + fmt_money(10.0));
+    EXPECT_EQ(choice._recv_cur_debt, std::optional<double>(10.0));
+    EXPECT_EQ(recv()._recv_last_supplier, "azərsun mmc");
+    fill(box, "azər");
+    choice._recv_supplier_changed();
+    EXPECT_EQ(choice._recv_cur_debt, std::nullopt);
 }
 
 TEST_F(ReceivingFrameTest, ScreenshotOfTheReceiptForm) {
