@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/fixed_tables/tables.h"
 #include "app/kits/suggest_list.h"
 #include "app/kits/text_format.h"
 #include "app/kits/window_kits.h"
@@ -74,7 +75,7 @@ NameMatch match_by_name(const Records& list, const std::string& text) {
     if (found.count == 0)
         for (const Record& p : list)
             if (nmatch(folded, member(p, "name")) ||
-                text_of(member(p, "barcode")).find(folded) != std::string::npos)
+                pylower(text_of(member(p, "barcode"))).find(folded) != std::string::npos)
                 note(p);
     if (found.count != 1) found.product = nullptr;
     return found;
@@ -85,10 +86,13 @@ std::vector<Record> product_suggestions(const Records& list, const std::string& 
     std::vector<Record> items;
     if (folded.empty()) return items;
     const Texts query = words_of(folded);
+    // A single word with a digit may be the start of a barcode.
+    const bool code_like = folded.find(' ') == std::string::npos &&
+                           std::any_of(folded.begin(), folded.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
     for (const Record& p : list) {
         if (items.size() >= limit) break;
-        const std::string barcode = text_of(member(p, "barcode"));
-        if (!words_begin(query, words_of(sfold(name_of(p)))) && !(all_digits(folded) && starts_with(barcode, folded)))
+        const std::string barcode = pylower(text_of(member(p, "barcode")));
+        if (!words_begin(query, words_of(sfold(name_of(p)))) && !(code_like && starts_with(barcode, folded)))
             continue;
         const std::string label = name_of(p) + "   ·   " + fmt_qty(member(p, "stock")) + "   ·   " +
                                   fmt_money(number_of(member(p, "price")));
@@ -132,16 +136,23 @@ void ReceiptSearch::_recv_flash(const std::string& text, const std::string& colo
 Record ReceiptSearch::by_code(const std::string& code) {
     StoreInterface* store = ctx_.shop_store();
     if (!store) return nullptr;
-    Record found = store->find_by_barcode(code);
-    if (!found.is_object() || found.empty()) {
-        const Record resolved = store->resolve_barcode(code);
-        found = resolved.is_array() && !resolved.empty() ? resolved[0] : Record();
-    }
-    if (found.is_object() && !found.empty()) return found;
-    // A delivery's boxes carry their own code: the box's product, one unit of it.
+    // A code with letters is found in any letter case: as typed first, then in capitals and
+    // in small letters.
+    Texts variants = {code};
+    for (const std::string& v : {pyupper(code), pylower(code)})
+        if (!contains(variants, v)) variants.push_back(v);
     const ProductList list = store->products();
-    const Record* box = list ? box_codes_.of(list).by_box(code) : nullptr;
-    return box ? *box : Record();
+    for (const std::string& v : variants) {
+        Record found = store->find_by_barcode(v);
+        if (!found.is_object() || found.empty()) {
+            const Record resolved = store->resolve_barcode(v);
+            found = resolved.is_array() && !resolved.empty() ? resolved[0] : Record();
+        }
+        if (found.is_object() && !found.empty()) return found;
+        // A delivery's boxes carry their own code: the box's product, one unit of it.
+        if (const Record* box = list ? box_codes_.of(list).by_box(v) : nullptr) return *box;
+    }
+    return nullptr;
 }
 
 void ReceiptSearch::unknown_code(const std::string& code) {

@@ -32,14 +32,15 @@ struct NameMatch {
 // The name search over `list`, in list order: the products whose folded name equals the
 // folded `text` (letter case, dotted and dotless i, repeated blanks do not count); only
 // when there are none, those whose name `nmatch` finds or whose barcode contains the folded
-// text. An empty text matches nothing.
+// text in any letter case. An empty text matches nothing.
 NameMatch match_by_name(const Records& list, const std::string& text);
 
 // Whether `text` holds only the ASCII digits 0-9 (another script's digits do not count).
 bool all_digits(const std::string& text);
 
 // The type-ahead items of the search box for `q`: the products each of whose folded query
-// words begins a word of the name, or whose barcode begins with `q`, at most `limit`, each
+// words begins a word of the name, or, for one word with a digit, whose barcode begins with
+// it in any letter case; at most `limit`, each
 // with its `product` and a `label` of name, stock and price.
 std::vector<Record> product_suggestions(const Records& list, const std::string& q, std::size_t limit = 30);
 
@@ -58,7 +59,7 @@ class ReceiptSearch {
 
   private:
     // The product a scanned code names: barcode, alternative barcode, weight-scale or box
-    // code; null when none.
+    // code, letters in any case; null when none.
     Record by_code(const std::string& code);
     // A code nobody carries: the new-product question when the window has a product card,
     // else the message line.

@@ -16,7 +16,8 @@ Records search_goods() {
             Record{{"id", "2"}, {"name", "Ayran  kənd 1l"}, {"barcode", ""}},
             Record{{"id", "3"}, {"name", "İçki Limonad"}, {"barcode", "4760009000028"}},
             Record{{"id", "4"}, {"name", "Limonad Sirab"}},
-            Record{{"id", "5"}, {"name", "Şokolad Alpen Gold"}, {"barcode", "5900009000035"}}};
+            Record{{"id", "5"}, {"name", "Şokolad Alpen Gold"}, {"barcode", "5900009000035"}},
+            Record{{"id", "6"}, {"name", "Qəhvə dənəli"}, {"barcode", "KF-77Q1"}}};
 }
 
 TEST(ReceiptSearchRules, TheNameSearchPrefersOneExactNameAndElseCountsLooseMatches) {
@@ -36,6 +37,7 @@ TEST(ReceiptSearchRules, TheNameSearchPrefersOneExactNameAndElseCountsLooseMatch
         {"sokolad", 1, "5"},
         // Part of a barcode.
         {"9000028", 1, "3"},
+        {"77q", 1, "6"},
         {"kofe", 0, ""},
         {"   ", 0, ""},
     };
@@ -69,6 +71,7 @@ TEST(ReceiptSearchRules, SuggestionsTakeWordStartsOrABarcodeStart) {
     EXPECT_EQ(ids("KƏND ayr"), (Texts{"1", "2"}));
     EXPECT_EQ(ids("monad"), Texts{}) << "inside a word is the name search's job";
     EXPECT_EQ(ids("590000"), Texts{"5"});
+    EXPECT_EQ(ids("kf-7"), Texts{"6"});
     EXPECT_EQ(ids(""), Texts{});
     const std::vector<Record> items = product_suggestions(goods, "şok");
     ASSERT_EQ(items.size(), 1u);
@@ -177,6 +180,16 @@ TEST_F(ReceiptSearchTest, TheHighlightedSuggestionIsTakenBeforeTheNameSearch) {
     EXPECT_EQ(screen().recv_search()->get(), "");
     // Taken as a suggestion: the table takes the keyboard for the quantity.
     EXPECT_TRUE(run_until([&] { return ui::Tk::get().call({"focus"}) == screen().recv_tree()->path(); }));
+}
+
+TEST_F(ReceiptSearchTest, ACodeWithLettersIsFoundInAnyLetterCase) {
+    const std::string tea = store().add_product(Record{{"name", "Çay Azərçay"}, {"barcode", "AZ-5512K"},
+                                                       {"box_barcode", "AZB-5512K"}, {"cost", 2}, {"price", 3}});
+    for (const char* typed : {"az-5512k", "AZ-5512K", "azb-5512k"}) type_and_enter(typed);
+    ASSERT_EQ(recv().recv_lines.size(), 1u);
+    EXPECT_EQ(line_pid(recv().recv_lines[0]), tea);
+    EXPECT_EQ(recv().recv_lines[0].qty, "3");
+    EXPECT_TRUE(dialogs->questions.empty());
 }
 
 TEST_F(ReceiptSearchTest, AScannedProductIsToldInGreenAndTheMessageGoesAfterItsTime) {
