@@ -132,6 +132,9 @@ TEST_F(ReceiptSearchTest, EnterReadsCodesFirstThenSuggestionsThenNames) {
         // Four digits read as no code: nothing is found.
         {"4769", "", "✗ Tapılmadı — 'Yeni məhsul' ilə əlavə edin"},
         {"Kofe", "", "✗ Tapılmadı — 'Yeni məhsul' ilə əlavə edin"},
+        // Text that would be a command or a variable in a script is only text.
+        {"[exit] $env", "", "✗ Tapılmadı — 'Yeni məhsul' ilə əlavə edin"},
+        {"[exit]12345678", "[exit]12345678", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

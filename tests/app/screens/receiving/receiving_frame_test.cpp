@@ -35,6 +35,8 @@ TEST_F(ReceivingFrameTest, TheChipShowsTheNextInvoiceNumberOnTheReceiptOnly) {
     open_receiving();
     ASSERT_NE(screen().recv_chip(), nullptr);
     EXPECT_EQ(screen().recv_chip()->cget("text"), "");
+    loop::wait(200);
+    loop::screenshot("receiving_frame_list", window->path());
     screen()._recv_start_new();
     loop::settle();
     const std::string number = store().next_invoice_no();
