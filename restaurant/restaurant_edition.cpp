@@ -2,6 +2,7 @@
 
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/screens/fo_setup/fo_setup_screen.h"
+#include "restaurant/screens/receiving/rs_receiving_screen.h"
 #include "restaurant/store/restoran_store.h"
 
 namespace varokan::restaurant {
@@ -22,7 +23,10 @@ std::vector<app::ScreenRoute> view_routes() {
     std::vector<app::ScreenRoute> routes;
     for (const auto& [view, title] : RS_VIEW_LABELS()) routes.push_back({view, false, {}});
     for (app::ScreenRoute& route : routes)
-        if (route.view == "fo_setup") route.make = fs::fo_setup_factory();
+        if (route.view == "fo_setup")
+            route.make = fs::fo_setup_factory();
+        else if (route.view == "receiving")
+            route.make = rs_receiving_factory();
     return routes;
 }
 

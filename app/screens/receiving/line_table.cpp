@@ -162,7 +162,10 @@ Texts LineTable::line_rows() const {
 RowValues LineTable::_recv_vals(std::size_t n, ReceivingLine& ln) {
     if (st()._recv_vals) return st()._recv_vals(n, ln);
     PctLabels& pct = ctx_.pct_labels();
-    return recv_row_values(n, ln, [&pct](std::optional<double> c, std::optional<double> p) { return pct._pct_txt(c, p); });
+    RowValues v =
+        recv_row_values(n, ln, [&pct](std::optional<double> c, std::optional<double> p) { return pct._pct_txt(c, p); });
+    screen_._recv_vals_edition(ln, v.values);
+    return v;
 }
 
 TableRow LineTable::row_of(ReceivingLine& ln, std::size_t n) {

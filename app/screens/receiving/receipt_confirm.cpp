@@ -139,6 +139,7 @@ void ReceivingScreen::_recv_confirm() {
         return;
     }
     st.recv_lines.clear();
+    _recv_forget_header();
     set_tab("Qaimələr");
     show_receiving();
     const std::string banner =

@@ -31,7 +31,7 @@ constexpr int PAID_NOTE_WRAP = 150;
 constexpr int SALE_LINE_WRAP = 640;
 
 const char* const KEY_HINT =
-    "Sətri seçin: ← → ↑ ↓ xanalar, rəqəm yazın, Enter — saxla  ·  Delete — sil  ·  Ctrl+C — adı "
+    "← → ↑ ↓ xanalar  ·  Enter / yazmaq — dəyiş  ·  Esc — imtina  ·  Delete — sil  ·  Ctrl+C — adı "
     "köçür  ·  sağ klik — etiket / eynisini yarat  ·  ada 2 klik — mal kartı";
 
 Record card_look(Look& look) {
@@ -103,6 +103,7 @@ void ReceiptForm::build(ui::Widget* body) {
     build_search_row(body);
     build_bottom_bar(body);  // packed before the table card, which takes what is left
     build_table_card(body);
+    screen_._recv_chip_invoice();
     screen_._recv_redraw();
     ui::Entry* search = w_.search;
     const std::string path = search->path();
@@ -213,11 +214,11 @@ void ReceiptForm::build_search_row(ui::Widget* body) {
                {"border_width", 2},
                {"text_color", look._text()}});
     w_.search->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    on_enter(w_.search, [&screen = screen_] { screen._recv_add_from_search(); });
+    screen_.search().attach(w_.search);
     side_buttons();
     w_.msg = w_.search_row->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
-    w_.msg->pack(Record{{"side", "left"}, {"padx", 12}});
+    w_.msg->pack(Record{{"side", "left"}, {"padx", 10}});
 }
 
 void ReceiptForm::side_buttons() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "app/app_context.h"
@@ -11,6 +12,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/receiving/receiving_lines.h"
+#include "app/screens/receiving/supplier_balance.h"
 #include "app/screens/suppliers/supplier_card.h"
 #include "store/editions.h"
 #include "store/money.h"
@@ -118,26 +120,17 @@ void SupplierChoice::_recv_supplier_changed() {
     const Record sid = _recv_supplier_id();
     const std::string typed = trim(e->get());
     state_._recv_last_supplier = typed;
-    Look& look = ctx_.look();
+    _recv_cur_debt.reset();
     StoreInterface* store = ctx_.shop_store();
-    if (sid.is_null() || !store) {
-        _recv_cur_debt.reset();
+    if (!sid.is_null() && store) _recv_cur_debt = money(number_of(member(store->supplier_balance(sid), "debt")));
+    // The totals line drops or takes the supplier's debt at once. It may not exist yet (the
+    // form is still being built): the balance line is set all the same.
+    try {
         if (hooks_.recalc) hooks_.recalc();
-        if (typed.empty())
-            show_debt("firma seçilməyib — borc izlənməyəcək", look._muted());
-        else
-            show_debt("bu adda firma yoxdur — ＋ ilə əlavə edin", COLOR_AMBER);
-        return;
+    } catch (const std::exception&) {
     }
-    const double debt = money(number_of(member(store->supplier_balance(sid), "debt")));
-    _recv_cur_debt = debt;
-    if (hooks_.recalc) hooks_.recalc();
-    if (debt > 0)
-        show_debt("əvvəlki borc: " + fmt_money(debt), COLOR_RED);
-    else if (debt < 0)
-        show_debt("avans: " + fmt_money(-debt), COLOR_EMERALD);
-    else
-        show_debt("borc yoxdur", look._muted());
+    const BalanceLine line = balance_line(ctx_.look(), _recv_cur_debt, !typed.empty());
+    show_debt(line.text, line.color);
 }
 
 void SupplierChoice::_recv_supplier_typed(const ui::Event* event) {

@@ -2,7 +2,6 @@
 // by a single name match, from a chosen suggestion or from a list. The "Yeni qəbul" tab's
 // form is receipt_form.cpp.
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <set>
 
@@ -27,18 +26,12 @@
 
 namespace varokan::app {
 
-namespace {
-
-// A code a scanner or a hand types: digits only.
-bool looks_like_code(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-}  // namespace
-
 // ----- The two tab bodies -----
 
-void ReceivingScreen::_recv_new(ui::Widget* body) { ReceiptForm(ctx_, *this, form_).build(body); }
+void ReceivingScreen::_recv_new(ui::Widget* body) {
+    ReceiptForm(ctx_, *this, form_).build(body);
+    restore_header();
+}
 
 void ReceivingScreen::_recv_history(ui::Widget* body) {
     Look& look = ctx_.look();
@@ -54,7 +47,7 @@ void ReceivingScreen::_recv_history(ui::Widget* body) {
 }
 
 void ReceivingScreen::_recv_status(const std::string& text, const std::string& color) {
-    if (form_.msg) form_.msg->configure(Record{{"text", text}, {"text_color", color}});
+    search_._recv_flash(text, color);
 }
 
 // ----- Adding products -----
@@ -102,65 +95,5 @@ void ReceivingScreen::_recv_add_many(const Records& products) {
 }
 
 void ReceivingScreen::_recv_add_many_blank(const Record& product) { _recv_add_many(Records{product}); }
-
-Record ReceivingScreen::find_by_name(const std::string& text, int& matches) const {
-    matches = 0;
-    StoreInterface* store = ctx_.shop_store();
-    if (!store) return nullptr;
-    const ProductList list = store->products();
-    if (!list) return nullptr;
-    const ProductFoldList folds = store->product_folds();
-    const bool folded = folds && folds->fit(*list);
-    // The sale screen's name search: the lower-case text in the name, or its search key.
-    const NameQuery query(pylower(text));
-    const Record* found = nullptr;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const Record& p = (*list)[i];
-        const bool hit = folded ? query.finds(folds->folds[i].name) : query.finds(fold_name(member(p, "name")));
-        if (!hit) continue;
-        if (++matches == 1) found = &p;
-    }
-    return matches == 1 ? *found : Record();
-}
-
-const Record* ReceivingScreen::find_by_box(const std::string& code) {
-    StoreInterface* store = ctx_.shop_store();
-    const ProductList list = store ? store->products() : nullptr;
-    return list ? box_codes_.of(list).by_box(code) : nullptr;
-}
-
-void ReceivingScreen::_recv_add_from_search() {
-    if (!form_.search) return;
-    const std::string text = trim(form_.search->get());
-    StoreInterface* store = ctx_.shop_store();
-    if (text.empty() || !store) return;
-    // A barcode, a weight barcode or a box code: only the product is taken, not the weight.
-    const Record resolved = store->resolve_barcode(text);
-    Record by_code = resolved.is_array() && !resolved.empty() ? resolved[0] : Record();
-    if (!by_code.is_object() || by_code.empty())
-        if (const Record* box = find_by_box(text)) by_code = *box;
-    if (by_code.is_object() && !by_code.empty()) {
-        form_.search->erase("0", "end");
-        _recv_status("", ctx_.look()._muted());
-        _recv_add_product(by_code);
-        return;
-    }
-    if (looks_like_code(text)) {
-        if (products_.offer_new(text)) return;
-        _recv_status("«" + text + "» barkodu ilə mal yoxdur", COLOR_AMBER);
-        return;
-    }
-    int matches = 0;
-    const Record by_name = find_by_name(text, matches);
-    if (matches == 1) {
-        form_.search->erase("0", "end");
-        _recv_status("", ctx_.look()._muted());
-        _recv_add_product(by_name);
-        return;
-    }
-    _recv_status(matches ? std::to_string(matches) + " mal uyğun gəlir — adı dəqiqləşdirin"
-                         : "«" + text + "» adlı mal tapılmadı",
-                 COLOR_AMBER);
-}
 
 }  // namespace varokan::app

@@ -30,7 +30,7 @@ namespace {
 const char* const NEW_TAB = "Yeni qəbul";
 const char* const LIST_TAB = "Qaimələr";
 const char* const THIS_STORE = " (bu mağaza)";
-constexpr int PAGE_MARGIN = 24;
+constexpr int PAGE_MARGIN_X = 20;
 const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 }  // namespace
@@ -102,6 +102,7 @@ void ReceivingScreen::_switch_recv_tab(const std::string& tab) {
 }
 
 void ReceivingScreen::show_receiving() {
+    keep_header();
     ctx_._clear_content();
     page_ = nullptr;
     form_ = ReceiptFormWidgets{};
@@ -109,17 +110,19 @@ void ReceivingScreen::show_receiving() {
     hint_ = nullptr;
     hint_row_ = nullptr;
     hint_path_.clear();
+    chip_ = nullptr;
+    chip_path_.clear();
     _recv_peers.clear();
     peer_order_.clear();
     set_tab(recv_tab_of(recv_tab));
     if (!area_) return;
     auto* page = area_->make<ui::Frame>(TRANSPARENT);
-    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", PAGE_MARGIN},
-                      {"pady", PAGE_MARGIN}});
+    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", PAGE_MARGIN_X},
+                      {"pady", Record::array({14, 16})}});
     page_ = page;
     build_header(page);
     auto* body = page->make<ui::Frame>(TRANSPARENT);
-    body->pack(Record{{"fill", "both"}, {"expand", true}, {"pady", Record::array({14, 0})}});
+    body->pack(Record{{"fill", "both"}, {"expand", true}, {"pady", Record::array({8, 0})}});
     if (recv_tab == NEW_TAB)
         _recv_new(body);
     else
@@ -131,11 +134,24 @@ void ReceivingScreen::build_header(ui::Widget* page) {
     auto* bar = page->make<ui::Frame>(TRANSPARENT);
     bar->pack(Record{{"fill", "x"}});
     bar->make<ui::Label>(Record{{"text", ctx_.edition().RECV_TITLE},
-                                {"font", font_spec(26, true)},
+                                {"font", font_spec(24, true)},
                                 {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
+    // Empty until the form or the list writes the receipt's number on it.
+    chip_ = bar->make<ui::Label>(Record{{"text", ""},
+                                        {"height", 24},
+                                        {"corner_radius", 12},
+                                        {"font", font_spec(12, true)},
+                                        {"fg_color", "transparent"},
+                                        {"text_color", look._accent()}});
+    chip_->pack(Record{{"side", "left"}, {"padx", Record::array({12, 0})}});
+    chip_path_ = chip_->path();
     auto* tabs = bar->make<ui::SegmentedButton>(
-        Record{{"values", RECV_TABS()}, {"height", 34}, {"font", font_spec(13, true)}},
+        Record{{"values", RECV_TABS()},
+               {"height", 36},
+               {"font", font_spec(13)},
+               {"selected_color", COLOR_EMERALD},
+               {"selected_hover_color", COLOR_EMERALD_HOVER}},
         [this](const std::string& tab) {
             // The switch is destroyed by the rebuild: run it after this click ends.
             page_->after_idle(while_alive([this, tab] { _switch_recv_tab(tab); }));
@@ -149,17 +165,31 @@ void ReceivingScreen::build_header(ui::Widget* page) {
         bar->make<ui::Label>(Record{{"text", "stok və maya avtomatik yenilənir"},
                                     {"font", font_spec(12)},
                                     {"text_color", look._muted()}})
-            ->pack(Record{{"side", "left"}, {"padx", 16}});
+            ->pack(Record{{"side", "left"}, {"padx", Record::array({12, 0})}});
     } else {
         bar->make<ui::Button>(Record{{"text", "＋  Yeni mal qəbulu  (Ins)"},
-                                     {"height", 38},
-                                     {"corner_radius", 10},
-                                     {"font", font_spec(13, true)},
+                                     {"height", 46},
+                                     {"width", 10},
+                                     {"corner_radius", 12},
+                                     {"font", font_spec(16, true)},
                                      {"fg_color", COLOR_EMERALD},
                                      {"hover_color", COLOR_EMERALD_HOVER}},
                               [this] { page_->after_idle(while_alive([this] { _recv_start_new(); })); })
-            ->pack(Record{{"side", "left"}, {"padx", 16}});
+            ->pack(Record{{"side", "left"}, {"padx", Record::array({18, 0})}});
     }
+}
+
+ui::Label* ReceivingScreen::recv_chip() const {
+    return chip_ && ui::window_exists(chip_path_) ? chip_ : nullptr;
+}
+
+void ReceivingScreen::_recv_chip_invoice() {
+    ui::Label* chip = recv_chip();
+    if (!chip || !form_.invoice) return;
+    Look& look = ctx_.look();
+    chip->configure(Record{{"text", "  Qaimə № " + form_.invoice->get() + "  "},
+                           {"text_color", look._accent()},
+                           {"fg_color", look._tint(look._accent(), 0.18)}});
 }
 
 // ----- The store a receipt goes to -----

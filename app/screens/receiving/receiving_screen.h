@@ -20,7 +20,10 @@
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
 #include "app/screens/receiving/line_table.h"
+#include "app/screens/receiving/receipt_clone.h"
 #include "app/screens/receiving/receipt_form.h"
+#include "app/screens/receiving/receipt_header_texts.h"
+#include "app/screens/receiving/receipt_search.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
@@ -76,7 +79,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     void _recv_add_many_blank(const Record& product);
     // Enter in the search box: the typed barcode, weight code or single name match joins
     // the receipt; anything else is told on the message line.
-    void _recv_add_from_search();
+    void _recv_add_from_search() { search_._recv_add_from_search(); }
 
     // The goods lists and the products made or corrected through the product card.
     ReceivingPickers& pickers() { return pickers_; }
@@ -122,6 +125,35 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     ui::Label* message() const { return form_.msg; }
     const std::string& cursor_key() const { return table_.cursor().key; }
 
+    // ----- The header's chip, the search box and copying a line's product -----
+    // The search box's Enter and its message line; "Eynisini yarat" of a line (offered
+    // while `clone().available()`).
+    ReceiptSearch& search() { return search_; }
+    void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) {
+        search_._recv_flash(text, color, ms);
+    }
+    ReceiptClone& clone() { return clone_; }
+    void _recv_clone_product(const ReceivingLine& ln) { clone_._recv_clone_product(ln); }
+    // The header's status chip (null when gone), and the receipt's number written on it.
+    ui::Label* recv_chip() const;
+    void _recv_chip_invoice();
+    // The header's typed texts kept over a rebuild, put back into the new form, and
+    // dropped from the form once its receipt is recorded (the supplier stays).
+    void keep_header();
+    void restore_header();
+    void _recv_forget_header();
+
+    // What an edition changes in the values of a line's row, in the table's column order;
+    // the line table asks it for every row.
+    virtual void _recv_vals_edition(const ReceivingLine& ln, Texts& values) const {
+        (void)ln;
+        (void)values;
+    }
+
+  protected:
+    // The form of "Yeni qəbul": an edition's screen runs this one and then adapts it.
+    virtual void _recv_new(ui::Widget* body);
+
   private:
     // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the
     // screen object by a moment after another view opened, so it runs only while the
@@ -132,12 +164,8 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     bool _recv_saved_has_lines() const;
     void build_header(ui::Widget* page);
     void build_target_menu(ui::Widget* bar);
-    void _recv_new(ui::Widget* body);
     void _recv_history(ui::Widget* body);
     void _recv_status(const std::string& text, const std::string& color);
-    Record find_by_name(const std::string& text, int& matches) const;
-    // The product whose box barcode is `code`; null when none.
-    const Record* find_by_box(const std::string& code);
 
     ui::Widget* area_ = nullptr;
     ui::Widget* page_ = nullptr;
@@ -152,10 +180,14 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     std::map<std::string, Record> _recv_peers;  // other stores by name, in the menu now
     Texts peer_order_;
     std::string _recv_cur_name;
-    ProductCodesCache box_codes_;  // the box barcodes of the product list, made when first asked
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
     ReceivingPickers pickers_{ctx_, *this};
     ReceivingProducts products_{ctx_, *this};
+    ui::Label* chip_ = nullptr;  // may be gone already: checked by path
+    std::string chip_path_;
+    HeaderTexts typed_header_;  // the header of the form before the last rebuild
+    ReceiptSearch search_{ctx_, *this};
+    ReceiptClone clone_{ctx_, *this};
     // The line table: cell cursor, editing, typing, clicks, blank rows, moving lines.
   public:
     LineTable& table() { return table_; }

@@ -157,6 +157,8 @@ TEST_F(ReceiptFormTest, TheRememberedSupplierIsPutIntoTheNextFormOnlyWithItsExac
     EXPECT_EQ(text_of(choice()._recv_sup_id), azersun);
     EXPECT_EQ(debt_line(), "əvvəlki borc: " + fmt_money(120.5));
 
+    // The box emptied, so that the rebuild has no typed text to keep.
+    type_supplier("", "BackSpace");
     recv()._recv_last_supplier = "azərsun mmc";
     screen().show_receiving();
     loop::settle();

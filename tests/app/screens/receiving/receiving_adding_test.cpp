@@ -52,7 +52,7 @@ TEST_F(ReceivingAddTest, AWeightOrBoxBarcodeAddsItsProductByOneUnit) {
     // The weight and the box size are not taken: each adds one unit.
     EXPECT_EQ(line_cells()[0][2], "1");
     EXPECT_EQ(line_cells()[1][2], "2");
-    EXPECT_EQ(screen().message()->cget("text"), "");
+    EXPECT_EQ(screen().message()->cget("text"), "✓ Su Sirab 0.5L");
 }
 
 TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
@@ -79,8 +79,9 @@ TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
         const char* told;
     };
     const Case cases[] = {
-        {"k", "3 mal uyğun gəlir — adı dəqiqləşdirin"},
-        {"Kofe", "«Kofe» adlı mal tapılmadı"},
+        // Inside two names, the start of no word: no suggestion, two name matches.
+        {"ək", "2 məhsul tapıldı — dəqiqləşdirin"},
+        {"Kofe", "✗ Tapılmadı — 'Yeni məhsul' ilə əlavə edin"},
         {"4769999999999", "«4769999999999» barkodu ilə mal yoxdur"},
     };
     for (const Case& c : cases) {
@@ -93,9 +94,9 @@ TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
     }
     loop::wait(200);
     loop::screenshot("receiving_name_not_found", window->path());
-    // A product found afterwards clears the message.
+    // A product found afterwards replaces the message.
     type_and_enter("4760001000035");
-    EXPECT_EQ(screen().message()->cget("text"), "");
+    EXPECT_EQ(screen().message()->cget("text"), "✓ Şəkər 1 kq");
     EXPECT_EQ(table_rows().size(), 3u);
 }
 

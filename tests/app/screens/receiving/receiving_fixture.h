@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/fixed_tables/tables.h"
 #include "app/list_tables/table_tree.h"
@@ -31,11 +33,25 @@ namespace varokan::app::receiving_test {
 // A product record's id as the receipt's lines and tables hold it.
 inline std::string id_of(const Record& p) { return text_of(p["id"]); }
 
+// A stand-in for the window's product card: notes each request in `asked` and saves what
+// `save` answers (the new id; "" or no `save`: the card closed without saving).
+using CardSave = std::function<std::string(const ProductFormRequest&)>;
+inline ProductFormOpener stand_in_card(std::vector<ProductFormRequest>& asked, const CardSave& save) {
+    return [&asked, &save](const ProductFormRequest& r, ProductSaved on_saved) {
+        asked.push_back(r);
+        const std::string id = save ? save(r) : "";
+        if (!id.empty()) on_saved(id);
+    };
+}
+
 class ReceivingWindow : public MainWindow {
   public:
     explicit ReceivingWindow(const std::string& mode) : MainWindow(mode) {}
     std::vector<std::string> _allowed_views() const override { return allowed; }
     Texts allowed;
+    // Another edition's mode in place of the window's own when set.
+    std::string mode_for_test;
+    const std::string& mode() const override { return mode_for_test.empty() ? MainWindow::mode() : mode_for_test; }
 };
 
 class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
@@ -73,6 +89,12 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
     }
     void open_receiving() {
         window->_navigate("receiving");
+        loop::settle();
+    }
+    // The screen on its "Yeni qəbul" tab.
+    void open_new_receipt() {
+        open_receiving();
+        screen()._recv_start_new();
         loop::settle();
     }
     ReceivingScreen& screen() { return dynamic_cast<ReceivingScreen&>(*window->current_screen()); }

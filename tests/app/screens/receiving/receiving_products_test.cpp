@@ -17,13 +17,7 @@ class ReceivingProductsTest : public ReceivingTest {
     }
     // The window gets a card that notes each request and saves what `save` answers: the
     // saved id, or "" for a card closed without saving.
-    void install_card() {
-        recv().product_form = [this](const ProductFormRequest& r, ProductSaved on_saved) {
-            asked.push_back(r);
-            const std::string id = save ? save(r) : "";
-            if (!id.empty()) on_saved(id);
-        };
-    }
+    void install_card() { recv().product_form = stand_in_card(asked, save); }
     void start_receipt() {
         open_receiving();
         screen()._recv_start_new();
@@ -33,7 +27,7 @@ class ReceivingProductsTest : public ReceivingTest {
 
     varokan::testing::FakeDialogs* dialogs = nullptr;
     std::vector<ProductFormRequest> asked;
-    std::function<std::string(const ProductFormRequest&)> save;
+    CardSave save;
 };
 
 TEST_F(ReceivingProductsTest, AnUnknownBarcodeAnsweredYesBecomesANewProductOnTheReceipt) {
@@ -76,10 +70,14 @@ TEST_F(ReceivingProductsTest, AnsweringNoOrClosingTheCardUnsavedChangesNothing) 
     type_and_enter("4760009990001");
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(table_rows().empty());
-    // Short digit texts are no scanner's barcode: told on the message line as before.
+    // Seven digits that name nothing are asked about once the names found nothing; four
+    // digits read as no code and are told on the message line.
+    dialogs->answers = {false};
     type_and_enter("1234567");
-    EXPECT_EQ(dialogs->questions.size(), 2u);
-    EXPECT_EQ(screen().message()->cget("text"), "«1234567» barkodu ilə mal yoxdur");
+    EXPECT_EQ(dialogs->questions.size(), 3u);
+    type_and_enter("1234");
+    EXPECT_EQ(dialogs->questions.size(), 3u);
+    EXPECT_EQ(screen().message()->cget("text"), "✗ Tapılmadı — 'Yeni məhsul' ilə əlavə edin");
 }
 
 TEST_F(ReceivingProductsTest, WithoutACardNothingOffersOne) {

@@ -1,0 +1,109 @@
+// The restaurant's goods receiving on its window: the "Mal qəbulu" view opens the retail
+// receiving screen with the restaurant's form (search placeholder, tool buttons, the unit
+// column), and a confirmed receipt of a raw material moves the cost of the dishes made
+// from it.
+#include <gtest/gtest.h>
+
+#include "app/list_tables/table_tree.h"
+#include "app/screens/receiving/receiving_screen.h"
+#include "app/till_port.h"
+#include "restaurant/screens/receiving/rs_receiving_screen.h"
+#include "restaurant/store/restoran_store.h"
+#include "tests/app/event_loop.h"
+#include "tests/restaurant/rs_window_fixture.h"
+#include "ui/entry.h"
+
+namespace varokan::restaurant {
+namespace {
+
+TEST(RsReceivingRules, TheSwitchesKeepTheLabelAndScaleButtons) {
+    struct Case {
+        const char* text;
+        bool labels, scale, kept;
+    };
+    const Case cases[] = {{"🏷 Etiket", false, true, false}, {"🏷 Etiket", true, false, true},
+                          {"⚖ Tərəzi", true, false, false}, {"⚖ Tərəzi", false, true, true},
+                          {"📋 Mallar", false, false, true},  {"🏢 Firmanın malları", false, false, true},
+                          {"", false, false, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rs_keeps_tool(c.text, c.labels, c.scale), c.kept) << c.text << c.labels << c.scale;
+}
+
+TEST(RsReceivingRules, TheUnitTakesTheBarcodeColumnOnly) {
+    const app::ColumnDefs with_unit = {{"n", "№"}, {"name", "Məhsul"}, {"bc", "Barkod"}, {"q", "Say"}};
+    const app::ColumnDefs without = {{"n", "№"}, {"name", "Məhsul"}, {"q", "Say"}};
+    struct Case {
+        const app::ColumnDefs* columns;
+        Record product;
+        Texts want;
+    };
+    const Texts row = {"1", "Un", "4760001", "2"};
+    const Case cases[] = {
+        {&with_unit, Record{{"unit", "kq"}}, Texts{"1", "Un", "kq", "2"}},
+        {&with_unit, Record{{"unit", ""}}, Texts{"1", "Un", "—", "2"}},
+        {&with_unit, Record::object(), Texts{"1", "Un", "—", "2"}},
+        {&without, Record{{"unit", "kq"}}, row},
+    };
+    for (const Case& c : cases) {
+        Texts values = row;
+        rs_unit_cell(*c.columns, c.product, values);
+        EXPECT_EQ(values, c.want) << c.product.dump();
+    }
+}
+
+class RsReceivingTest : public RsWindowTest {
+  protected:
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    void sql(const std::string& statement, const Params& params = {}) {
+        auto& db = rs().conn();
+        db.transaction([&] { db.run(statement, params); });
+    }
+    std::string make(const std::string& name, const std::string& kind, const std::string& unit, double cost) {
+        const std::string id = rs().add_product(Record{{"name", name}, {"unit", unit}, {"cost", cost}});
+        sql("UPDATE products SET rs_kind = ?, unit = ? WHERE id = ?", {kind, unit, id});
+        rs().reload_products();
+        return id;
+    }
+    double cost_of(const std::string& pid) { return number_of((*rs().product_by_id(pid))["cost"]); }
+    app::ReceivingScreen* screen() { return dynamic_cast<app::ReceivingScreen*>(window->current_screen()); }
+    Record product(const std::string& pid) { return *rs().product_by_id(pid); }
+};
+
+TEST_F(RsReceivingTest, ARawMaterialReceivedAtANewCostMovesTheCostOfItsDishes) {
+    const std::string flour = make("Un", "raw", "kq", 1.5);
+    const std::string qutab = make("Qutab", "dish", "porsiya", 0.3);
+    sql("INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) VALUES (?, ?, ?, ?, 0)",
+        {qutab, flour, 0.2, 0.2});
+    rs().add_supplier("Bakı Un MMC", "");
+    sign_in("Admin", "receiving");
+    app::ReceivingScreen* s = screen();
+    ASSERT_NE(dynamic_cast<RsReceivingScreen*>(s), nullptr) << "the restaurant's screen, not the placeholder";
+    s->_recv_start_new();
+    app::loop::settle();
+    ASSERT_NE(s->recv_search(), nullptr);
+    EXPECT_EQ(s->recv_search()->placeholder(), RS_RECV_PLACEHOLDER);
+
+    s->_recv_add_product(product(flour));
+    app::ReceivingLines& lines = window->till().stock_state().recv.recv_lines;
+    ASSERT_EQ(lines.size(), 1u);
+    lines[0].qty = "25";
+    lines[0].cost = "2";
+    s->_recv_redraw();
+    ui::Entry* box = s->form().supplier_e;
+    box->remove_placeholder();
+    box->insert("0", "Bakı Un MMC");
+    s->supplier()._recv_supplier_changed();
+    app::loop::wait(200);
+    app::loop::screenshot("rs_receiving_form", window->path());
+
+    s->_recv_confirm();
+    app::loop::settle();
+    EXPECT_TRUE(lines.empty());
+    EXPECT_DOUBLE_EQ(cost_of(flour), 2.0);
+    // 0.2 kq of flour at its new cost.
+    EXPECT_DOUBLE_EQ(cost_of(qutab), 0.4);
+    EXPECT_DOUBLE_EQ(number_of((*rs().product_by_id(flour))["stock"]), 25.0);
+}
+
+}  // namespace
+}  // namespace varokan::restaurant
