@@ -239,7 +239,8 @@ void LineTable::_recv_update_row(const ReceivingLine& ln, bool focus) {
 }
 
 std::optional<double> LineTable::_recv_recalc() {
-    const LineSums sums = line_sums(lines(), [this](std::size_t n, ReceivingLine& ln) { return _recv_vals(n, ln); });
+    // An edition's own row values decide its sums too; the shared ones need no texts.
+    const LineSums sums = line_sums(lines(), st()._recv_vals);
     const ReceiptFormWidgets& w = screen_.form();
     if (w.total_lbl && ui::window_exists(w.total_lbl->path())) {
         const Look& look = ctx_.look();
