@@ -8,7 +8,6 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,12 +124,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("plain_scan_burst_50", BM_PlainScanBurst50)->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, floor] : {std::pair<const char*, const char*>{"refill_300", "plain_treeview_300"},
-                                      {"scan_burst_50", "plain_scan_burst_50"}}) {
-        const double ms = reporter.ms(name), floor_ms = reporter.ms(floor);
-        if (ms > 0 && floor_ms > 0)
-            std::printf("%s %.3f ms; floor (%s) %.3f ms: %.2fx\n", name, ms, floor, floor_ms, ms / floor_ms);
-    }
+    print_against_floors(reporter, {{"refill_300", "plain_treeview_300"}, {"scan_burst_50", "plain_scan_burst_50"}});
     delete g_recv;
     benchmark::Shutdown();
     return 0;
