@@ -407,6 +407,77 @@ TEST_F(LineTableTest, DeletingAsksOnlyForSeveralLinesAndClearingEmptiesTheReceip
     screen()._recv_editing = false;
 }
 
+TEST_F(LineTableTest, EnterF2AndTheEditorsKeysWalkTheCells) {
+    three_lines();
+    // On the name column Enter only moves to the quantity; a second Enter edits it.
+    table()._recv_cur_set(id(milk), "name");
+    focus_table();
+    keys({"Return"});
+    EXPECT_EQ(cur().col, "q");
+    EXPECT_EQ(editor(), nullptr);
+    keys({"Return"});
+    EXPECT_EQ(editor_text(), "1");
+    // Tab saves like Enter: from the quantity to the cost.
+    keys({"Tab"});
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cur().col, "c");
+    // Down in the editor saves and marks the cell below, opening nothing there.
+    keys({"F2"});
+    EXPECT_EQ(editor_text(), "1.2345");
+    keys({"Down"});
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cur().key, id(bread));
+    EXPECT_EQ(cur().col, "c");
+    // Right at the end of the text saves and goes one column on.
+    keys({"F2"});
+    keys({"End"});
+    keys({"Right"});
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cur().col, "m");
+    // With no marked cell F2 edits the focus row's quantity.
+    recv().table._recv_cur = CellCursor{};
+    tree()->call("focus", {id(sugar)});
+    keys({"F2"});
+    EXPECT_EQ(editor_text(), "1");
+    keys({"Escape"});
+    // Enter on a blank row in focus opens its product search.
+    tree()->select_only(id(sugar));
+    table()._recv_blank_add();
+    recv().table._recv_cur = CellCursor{};
+    focus_table();
+    keys({"Return"});
+    ASSERT_TRUE(recv().table._recv_blank_pending);
+    EXPECT_EQ(recv().table._recv_blank_pending->id, 1);
+    ASSERT_NE(screen().pickers().picker(), nullptr);
+    screen().pickers().picker()->close();
+    loop::settle();
+}
+
+TEST_F(LineTableTest, TheMarkerAnswersClicksForItsCell) {
+    three_lines();
+    std::vector<std::string> menu_rows;
+    table().row_menu = [this, &menu_rows](const ui::Event& e) {
+        menu_rows.push_back(tree()->identify("row", e.x, e.y) + "|" + LineTable::column_at(*tree(), e.x));
+    };
+    table()._recv_cur_set(id(bread), "p");
+    loop::settle();
+    ui::Widget* m = table().marker();
+    ASSERT_NE(m, nullptr);
+    // A click in the middle of the marker.
+    ui::Tk::get().call({"event", "generate", m->path(), "<ButtonPress-3>", "-x", m->width() / 2, "-y",
+                        m->height() / 2, "-button", 3});
+    loop::settle();
+    EXPECT_EQ(menu_rows, (std::vector<std::string>{id(bread) + "|p"}));
+    // A right click on a row of the table itself opens the same menu for that row.
+    const auto [x, y] = cell_at(id(sugar), "bc");
+    ui::Tk::get().call({"event", "generate", tree()->path(), "<ButtonPress-3>", "-x", x, "-y", y, "-button", 3});
+    loop::settle();
+    EXPECT_EQ(menu_rows.back(), id(sugar) + "|bc");
+    // A double click on the marker edits the marked cell.
+    EXPECT_EQ(table()._recv_cur_dbl(), ui::Flow::Break);
+    EXPECT_EQ(editor_text(), "0.7");
+}
+
 TEST_F(LineTableTest, AnEditionsRowValuesReplaceTheShared) {
     // The restaurant shows the unit where the barcode stands.
     recv().table._recv_vals = [](std::size_t n, ReceivingLine& ln) {
@@ -435,6 +506,43 @@ TEST_F(LineTableTest, ScreenshotOfATwentyLineReceiptWithTheCellCursor) {
     EXPECT_NE(table().marker(), nullptr);
     EXPECT_EQ(total_text(), "Alış cəmi:  səhv məlumat (qırmızı sətir)");
     loop::screenshot("receiving_line_table_cursor", window->path());
+}
+
+}  // namespace
+}  // namespace varokan::app::receiving_test
+
+namespace varokan::app::receiving_test {
+namespace {
+
+// With both percent switches off the markup column is hidden, yet stays a cursor stop.
+class LineTableNoPercentTest : public ReceivingTest {
+  protected:
+    void SetUp() override {
+        ReceivingTest::SetUp();
+        store().set_meta("show_markup", "0");
+        store().set_meta("recv_show_margin", "0");
+        open_receiving();
+        screen()._recv_start_new();
+        loop::wait(200);
+    }
+};
+
+TEST_F(LineTableNoPercentTest, TheHiddenMarkupColumnIsStillAStop) {
+    screen()._recv_add_product(milk);
+    loop::settle();
+    ListTable* t = screen().recv_tree();
+    EXPECT_FALSE(contains(t->displayed(), "m"));
+    LineTable& table = screen().table();
+    table._recv_cur_set(id_of(milk), "c");
+    ASSERT_TRUE(loop::give_focus(t->path()));
+    ui::Tk::get().call({"event", "generate", t->path(), "<KeyPress>", "-keysym", "Right"});
+    loop::settle();
+    EXPECT_EQ(table.cursor().col, "m");
+    EXPECT_EQ(table.marker()->manager(), "");
+    ui::Tk::get().call({"event", "generate", t->path(), "<KeyPress>", "-keysym", "Right"});
+    loop::settle();
+    EXPECT_EQ(table.cursor().col, "p");
+    EXPECT_EQ(table.marker()->manager(), "place");
 }
 
 }  // namespace
