@@ -119,6 +119,8 @@ class LineTable {
     LineTableState& st() const;
     ReceivingLines& lines() const;
     std::function<void()> while_alive(std::function<void()> fn) const;
+    // An event handler of a widget of this table that does nothing once the screen is gone.
+    ui::EventCallback alive_event(ui::EventCallback fn) const;
     void flash(const std::string& text, const std::string& color);
     // The cursor's column, "q" when it has none.
     std::string cur_col() const;
