@@ -14,11 +14,14 @@ class LineTableTest : public ReceivingTest {
   protected:
     void SetUp() override {
         ReceivingTest::SetUp();
+        before_open();
         open_receiving();
         screen()._recv_start_new();
         // The form gives its search box the focus a moment after it is built.
         loop::wait(200);
     }
+    // Settings a test wants before the screen is first built.
+    virtual void before_open() {}
     varokan::testing::FakeDialogs& dialogs() { return dynamic_cast<varokan::testing::FakeDialogs&>(window->dialogs()); }
     ListTable* tree() { return screen().recv_tree(); }
     LineTable& table() { return screen().table(); }
@@ -508,41 +511,27 @@ TEST_F(LineTableTest, ScreenshotOfATwentyLineReceiptWithTheCellCursor) {
     loop::screenshot("receiving_line_table_cursor", window->path());
 }
 
-}  // namespace
-}  // namespace varokan::app::receiving_test
-
-namespace varokan::app::receiving_test {
-namespace {
-
 // With both percent switches off the markup column is hidden, yet stays a cursor stop.
-class LineTableNoPercentTest : public ReceivingTest {
+class LineTableNoPercentTest : public LineTableTest {
   protected:
-    void SetUp() override {
-        ReceivingTest::SetUp();
+    void before_open() override {
         store().set_meta("show_markup", "0");
         store().set_meta("recv_show_margin", "0");
-        open_receiving();
-        screen()._recv_start_new();
-        loop::wait(200);
     }
 };
 
 TEST_F(LineTableNoPercentTest, TheHiddenMarkupColumnIsStillAStop) {
     screen()._recv_add_product(milk);
     loop::settle();
-    ListTable* t = screen().recv_tree();
-    EXPECT_FALSE(contains(t->displayed(), "m"));
-    LineTable& table = screen().table();
-    table._recv_cur_set(id_of(milk), "c");
-    ASSERT_TRUE(loop::give_focus(t->path()));
-    ui::Tk::get().call({"event", "generate", t->path(), "<KeyPress>", "-keysym", "Right"});
-    loop::settle();
-    EXPECT_EQ(table.cursor().col, "m");
-    EXPECT_EQ(table.marker()->manager(), "");
-    ui::Tk::get().call({"event", "generate", t->path(), "<KeyPress>", "-keysym", "Right"});
-    loop::settle();
-    EXPECT_EQ(table.cursor().col, "p");
-    EXPECT_EQ(table.marker()->manager(), "place");
+    EXPECT_FALSE(contains(tree()->displayed(), "m"));
+    table()._recv_cur_set(id(milk), "c");
+    focus_table();
+    keys({"Right"});
+    EXPECT_EQ(cur().col, "m");
+    EXPECT_EQ(table().marker()->manager(), "");
+    keys({"Right"});
+    EXPECT_EQ(cur().col, "p");
+    EXPECT_EQ(table().marker()->manager(), "place");
 }
 
 }  // namespace
