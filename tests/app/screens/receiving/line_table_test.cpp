@@ -251,8 +251,15 @@ TEST_F(LineTableTest, AScannerBurstOnTheTableAddsItsProduct) {
     keys({"1", "2", "Return"});
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor_text(), "12");
+    // A scanner fired at the open editor: it closes unsaved and the code adds its product.
+    Texts sugar_code;
+    for (char c : std::string("4760001000035")) sugar_code.push_back(std::string(1, c));
+    sugar_code.push_back("Return");
+    keys(sugar_code);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(recv().recv_lines[0].qty, "1");
+    EXPECT_EQ(recv().recv_lines[2].qty, "2");
     // Digits without Enter open the editor once the burst ends.
-    keys({"Escape"});
     focus_table();
     keys({"7", "7", "7", "7", "7"});
     EXPECT_EQ(editor(), nullptr);
