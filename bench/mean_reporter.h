@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,5 +32,16 @@ class MeanReporter : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, double> ms_;
 };
+
+// "name 1.234 ms; floor (floor) 0.617 ms: 2.00x" for each pair whose two means are known.
+inline void print_against_floors(const MeanReporter& reporter,
+                                 const std::vector<std::pair<std::string, std::string>>& pairs) {
+    for (const auto& [name, floor] : pairs) {
+        const double ms = reporter.ms(name), floor_ms = reporter.ms(floor);
+        if (ms > 0 && floor_ms > 0)
+            std::printf("%s %.3f ms; floor (%s) %.3f ms: %.2fx\n", name.c_str(), ms, floor.c_str(), floor_ms,
+                        ms / floor_ms);
+    }
+}
 
 }  // namespace varokan::bench

@@ -60,14 +60,14 @@ void LineTable::bind_table(ui::Widget* frame, ListTable* tree) {
     // Ten columns are wider than a small screen's table: they shrink to fit its width.
     tree->bind(
         "<Configure>",
-        [this, tree](const ui::Event&) {
+        alive_event([this, tree](const ui::Event&) {
             ColumnDefs shown;
             const Texts ids = tree->displayed();
             for (const ColumnDef& c : line_columns())
                 if (contains(ids, c.id)) shown.push_back(c);
             ctx_.tables()._tree_autofit(*tree, shown);
             return ui::Flow::Go;
-        },
+        }),
         true);
     bind_keys(*tree);
     bind_mouse(*tree);
@@ -97,19 +97,19 @@ void LineTable::cell_setup(ui::Widget* frame, ListTable& tree) {
     for (const char* seq : {"<Configure>", "<MouseWheel>", "<Button-4>", "<Button-5>"})
         tree.bind(
             seq,
-            [this, &tree](const ui::Event&) {
+            alive_event([this, &tree](const ui::Event&) {
                 tree.after(15, while_alive([this] { _recv_cur_place(); }));
                 return ui::Flow::Go;
-            },
+            }),
             true);
     const std::string path = tree.path();
     for (const auto& child : frame->children())
         if (auto* bar = dynamic_cast<ui::Scrollbar*>(child.get()))
-            bar->set_command([this, path](const std::vector<std::string>& args) {
+            bar->set_command([this, path, life = screen_.life()](const std::vector<std::string>& args) {
                 ui::Words words{path, "yview"};
                 for (const std::string& a : args) words.push_back(a);
                 ui::Tk::get().call(words);
-                _recv_cur_place();
+                if (!life.expired()) _recv_cur_place();
             });
     // The marker goes with the old table: a new table shows it on the first placement.
     ctx_.tables()._recv_cur_place = while_alive([this] { _recv_cur_place(); });
@@ -139,6 +139,12 @@ ReceivingLines& LineTable::lines() const { return screen_.state().recv_lines; }
 std::function<void()> LineTable::while_alive(std::function<void()> fn) const {
     return [life = screen_.life(), fn = std::move(fn)] {
         if (!life.expired()) fn();
+    };
+}
+
+ui::EventCallback LineTable::alive_event(ui::EventCallback fn) const {
+    return [life = screen_.life(), fn = std::move(fn)](const ui::Event& e) {
+        return life.expired() ? ui::Flow::Go : fn(e);
     };
 }
 
@@ -243,7 +249,8 @@ void LineTable::_recv_update_row(const ReceivingLine& ln, bool focus) {
 }
 
 std::optional<double> LineTable::_recv_recalc() {
-    const LineSums sums = line_sums(lines(), [this](std::size_t n, ReceivingLine& ln) { return _recv_vals(n, ln); });
+    // An edition's own row values decide its sums too; the shared ones need no texts.
+    const LineSums sums = line_sums(lines(), st()._recv_vals);
     const ReceiptFormWidgets& w = screen_.form();
     if (w.total_lbl && ui::window_exists(w.total_lbl->path())) {
         const Look& look = ctx_.look();
@@ -282,12 +289,12 @@ void LineTable::make_marker(ListTable& tree) {
     marker_ = tree.make<ui::TkWidget>(
         "label", ui::Words{"-bd", 0, "-highlightthickness", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, true}, 1.0)});
     marker_path_ = marker_->path();
-    marker_->bind("<Button-1>", [this](const ui::Event&) {
+    marker_->bind("<Button-1>", alive_event([this](const ui::Event&) {
         if (ListTable* t = this->tree()) t->focus();
         return ui::Flow::Break;
-    });
-    marker_->bind("<Double-1>", [this](const ui::Event&) { return _recv_cur_dbl(); });
-    marker_->bind("<Button-3>", [this](const ui::Event& e) {
+    }));
+    marker_->bind("<Double-1>", alive_event([this](const ui::Event&) { return _recv_cur_dbl(); }));
+    marker_->bind("<Button-3>", alive_event([this](const ui::Event& e) {
         ui::Event at = e;
         if (ui::Widget* m = marker()) {
             at.x += std::stoi(ui::Tk::get().call({"winfo", "x", m->path()}));
@@ -295,7 +302,7 @@ void LineTable::make_marker(ListTable& tree) {
         }
         if (row_menu) row_menu(at);
         return ui::Flow::Break;
-    });
+    }));
 }
 
 void LineTable::_recv_cur_place() {

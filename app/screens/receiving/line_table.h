@@ -91,6 +91,8 @@ class LineTable {
     void _recv_scan(const std::string& code);
 
     ui::Flow _recv_tree_click(const ui::Event& e);
+    // The own code of the column at `x` (wherever the user moved it); "" none.
+    static std::string column_at(const ListTable& tree, int x);
 
     // ----- Blank rows -----
     ui::Flow _recv_blank_add();
@@ -113,12 +115,12 @@ class LineTable {
 
     // A typed burst this long or longer, ended by Enter, is a scanned code.
     static constexpr std::size_t SHORTEST_CODE = 4;
-    // The own code of the column at `x` (wherever the user moved it); "" none.
-    static std::string column_at(const ListTable& tree, int x);
     ListTable* tree() const;  // the table of the build shown now while it lives
     LineTableState& st() const;
     ReceivingLines& lines() const;
     std::function<void()> while_alive(std::function<void()> fn) const;
+    // An event handler of a widget of this table that does nothing once the screen is gone.
+    ui::EventCallback alive_event(ui::EventCallback fn) const;
     void flash(const std::string& text, const std::string& color);
     // The cursor's column, "q" when it has none.
     std::string cur_col() const;

@@ -30,43 +30,42 @@ std::pair<std::string, std::string> first_char(const std::string& text) {
     return {text.substr(0, end), text.substr(end)};
 }
 
-void on(ListTable& tree, const char* seq, std::function<ui::Flow()> fn) {
-    tree.bind(seq, [fn = std::move(fn)](const ui::Event&) { return fn(); });
-}
-
 }  // namespace
 
 void LineTable::bind_keys(ListTable& tree) {
+    const auto on = [this, &tree](const char* seq, std::function<ui::Flow()> fn) {
+        tree.bind(seq, alive_event([fn = std::move(fn)](const ui::Event&) { return fn(); }));
+    };
     // Typing on this table edits cells or finds lines, never jumps to a row by its text.
-    tree.bind("<KeyPress>", [this](const ui::Event& e) { return _recv_tree_key(e); });
-    on(tree, "<Return>", [this] { return _recv_tree_enter(); });
-    on(tree, "<KP_Enter>", [this] { return _recv_tree_enter(); });
-    on(tree, "<F2>", [this] { return _recv_enter_key(); });
-    on(tree, "<Up>", [this] { return _recv_tree_arrow(-1, 0); });
-    on(tree, "<Down>", [this] { return _recv_tree_arrow(1, 0); });
-    on(tree, "<Left>", [this] { return _recv_tree_arrow(0, -1); });
-    on(tree, "<Right>", [this] { return _recv_tree_arrow(0, 1); });
-    on(tree, "<Control-Return>", [this] { return _recv_blank_add(); });
-    on(tree, "<Control-KP_Enter>", [this] { return _recv_blank_add(); });
-    on(tree, "<Control-Up>", [this] { return _recv_move(-1); });
-    on(tree, "<Control-Down>", [this] { return _recv_move(1); });
-    on(tree, "<Delete>", [this] {
+    tree.bind("<KeyPress>", alive_event([this](const ui::Event& e) { return _recv_tree_key(e); }));
+    on("<Return>", [this] { return _recv_tree_enter(); });
+    on("<KP_Enter>", [this] { return _recv_tree_enter(); });
+    on("<F2>", [this] { return _recv_enter_key(); });
+    on("<Up>", [this] { return _recv_tree_arrow(-1, 0); });
+    on("<Down>", [this] { return _recv_tree_arrow(1, 0); });
+    on("<Left>", [this] { return _recv_tree_arrow(0, -1); });
+    on("<Right>", [this] { return _recv_tree_arrow(0, 1); });
+    on("<Control-Return>", [this] { return _recv_blank_add(); });
+    on("<Control-KP_Enter>", [this] { return _recv_blank_add(); });
+    on("<Control-Up>", [this] { return _recv_move(-1); });
+    on("<Control-Down>", [this] { return _recv_move(1); });
+    on("<Delete>", [this] {
         _recv_remove_selected();
         return ui::Flow::Break;
     });
     if (ui::Entry* search = screen_.recv_search())
-        search->bind("<Control-Return>", [this](const ui::Event&) { return _recv_blank_add(); });
+        search->bind("<Control-Return>", alive_event([this](const ui::Event&) { return _recv_blank_add(); }));
 }
 
 void LineTable::bind_mouse(ListTable& tree) {
-    tree.bind("<Button-1>", [this](const ui::Event& e) { return _recv_tree_click(e); });
-    tree.bind("<Double-1>", [this](const ui::Event& e) { return _recv_tree_dbl(e); });
-    tree.bind("<Button-3>", [this](const ui::Event& e) {
+    tree.bind("<Button-1>", alive_event([this](const ui::Event& e) { return _recv_tree_click(e); }));
+    tree.bind("<Double-1>", alive_event([this](const ui::Event& e) { return _recv_tree_dbl(e); }));
+    tree.bind("<Button-3>", alive_event([this](const ui::Event& e) {
         ListTable* t = this->tree();
         if (!row_menu || !t || t->identify("region", e.x, e.y) != "cell") return ui::Flow::Go;
         row_menu(e);
         return ui::Flow::Break;
-    });
+    }));
 }
 
 // ----- The key burst -----

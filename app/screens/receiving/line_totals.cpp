@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/screens/receiving/line_values.h"
 #include "store/editions.h"
 #include "store/money.h"
 
@@ -11,13 +12,21 @@ LineSums line_sums(ReceivingLines& lines, const RowValuesHook& vals) {
     LineSums sums;
     sums.lines = lines.size();
     for (ReceivingLine& ln : lines) {
-        const RowValues v = vals(0, ln);
-        if (!v.cost_total) {
+        std::optional<double> cost, sale;
+        if (vals) {
+            const RowValues v = vals(0, ln);
+            cost = v.cost_total;
+            sale = v.sale_total;
+        } else if (const std::optional<LineFigures> f = recv_line_figures(ln)) {
+            cost = f->cost_total;
+            sale = f->sale_total;
+        }
+        if (!cost) {
             sums.valid = false;
             continue;
         }
-        sums.purchase += *v.cost_total;
-        sums.sale += v.sale_total;
+        sums.purchase += *cost;
+        sums.sale += *sale;
     }
     sums.purchase = money(sums.purchase);
     sums.sale = money(sums.sale);

@@ -18,7 +18,8 @@ struct LineSums {
     double sale = 0;
     std::size_t lines = 0;
 };
-// The sums over `lines` through `vals` (row number 0); a wrong line is left out of both.
+// The sums over `lines` through `vals` (row number 0), or through the shared figures when
+// `vals` is empty; a wrong line is left out of both.
 LineSums line_sums(ReceivingLines& lines, const RowValuesHook& vals);
 
 // "Alış cəmi:  12.50 ₼", or "Alış cəmi:  səhv məlumat (qırmızı sətir)" while a line is wrong.

@@ -77,33 +77,42 @@ std::size_t char_count(const std::string& text) {
     return n;
 }
 
+std::optional<LineFigures> recv_line_figures(const ReceivingLine& ln) {
+    const double q = read(ln.qty), c = read(ln.cost), g = read(ln.gift), s = read(ln.price);
+    if (q <= 0 || c < 0 || g < 0 || g > q) return std::nullopt;
+    LineFigures f;
+    // The free part is not paid for; its units still sell.
+    f.cost_total = money((q - g) * c);
+    f.unit_cost = g != 0 ? f.cost_total / q : c;
+    f.sale_price = s != 0 ? s : figure(member(ln.product, "price"));
+    f.sale_total = money(q * f.sale_price);
+    // Rounded a little, so that a cost of 85 and a price of 100 make exactly 15 %.
+    if (f.sale_price != 0 && f.unit_cost != 0)
+        f.margin = py_round((f.sale_price - f.unit_cost) / f.sale_price * 100, 9);
+    return f;
+}
+
 RowValues recv_row_values(std::size_t n, const ReceivingLine& ln, const PctText& pct) {
     const Record& p = ln.product;
-    const double q = read(ln.qty), c = read(ln.cost), g = read(ln.gift), s = read(ln.price);
     const std::string number = std::to_string(n), name = text_of(member(p, "name"));
     const std::string barcode = or_dash(text_of(member(p, "barcode"))), stock = stock_text(p);
     RowValues out;
-    if (q <= 0 || c < 0 || g < 0 || g > q) {
+    const std::optional<LineFigures> f = recv_line_figures(ln);
+    if (!f) {
         out.values = {number, name, barcode, stock, ln.qty, ln.cost, "—", ln.price, "səhv", or_dash(ln.gift)};
         out.tags = {"bad"};
         return out;
     }
-    // The free part is not paid for; its units still sell.
-    const double tot = money((q - g) * c);
-    const double unit = g != 0 ? tot / q : c;
-    const double product_price = figure(member(p, "price"));
-    const double sp = s != 0 ? s : product_price;
     std::string margin = "—";
-    if (sp != 0 && unit != 0) {
-        // Rounded a little, so that a cost of 85 and a price of 100 make exactly 15 %.
-        const double pct_value = py_round((sp - unit) / sp * 100, 9);
-        margin = pct ? pct(unit, sp) : "—";
-        out.tags = {pct_value >= 15 ? "ok" : pct_value >= 0 ? "lo" : "bad"};
+    if (f->margin) {
+        margin = pct ? pct(f->unit_cost, f->sale_price) : "—";
+        out.tags = {*f->margin >= 15 ? "ok" : *f->margin >= 0 ? "lo" : "bad"};
     }
-    out.values = {number, name, barcode, stock, exact_num(q), exact_num(c), margin, ln.price, two_dec(tot),
-                  g != 0 ? exact_num(g) : "—"};
-    out.cost_total = tot;
-    out.sale_total = money(q * sp);
+    const double g = read(ln.gift);
+    out.values = {number, name, barcode, stock, exact_num(read(ln.qty)), exact_num(read(ln.cost)), margin, ln.price,
+                  two_dec(f->cost_total), g != 0 ? exact_num(g) : "—"};
+    out.cost_total = f->cost_total;
+    out.sale_total = f->sale_total;
     return out;
 }
 

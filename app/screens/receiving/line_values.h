@@ -38,6 +38,18 @@ std::string number_chars(const std::string& text);
 // The number of characters of a UTF-8 text.
 std::size_t char_count(const std::string& text);
 
+// The figures of a line without its texts: none for a line whose numbers do not fit
+// together; else its cost total, its sale total, and its margin in per cent over the unit
+// cost the gift spreads (none without a unit cost or a sale price).
+struct LineFigures {
+    double cost_total = 0;
+    double sale_total = 0;
+    double unit_cost = 0;
+    double sale_price = 0;
+    std::optional<double> margin;
+};
+std::optional<LineFigures> recv_line_figures(const ReceivingLine& ln);
+
 // The row values of `ln` as row `n`. A line whose quantity is not above 0, whose cost is
 // negative or whose gift is negative or above the quantity (unreadable texts read as 0)
 // shows its texts as typed, "—" as margin and "səhv" as total, tagged "bad", with no cost

@@ -5,15 +5,12 @@
 #include <optional>
 #include <set>
 
-#include "app/dialogs/dialogs_service.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/form_keys.h"
-#include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/screens/receiving/receipt_totals.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "store/editions.h"
 #include "store/money.h"

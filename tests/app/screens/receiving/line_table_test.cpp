@@ -14,11 +14,14 @@ class LineTableTest : public ReceivingTest {
   protected:
     void SetUp() override {
         ReceivingTest::SetUp();
+        before_open();
         open_receiving();
         screen()._recv_start_new();
         // The form gives its search box the focus a moment after it is built.
         loop::wait(200);
     }
+    // Settings a test wants before the screen is first built.
+    virtual void before_open() {}
     varokan::testing::FakeDialogs& dialogs() { return dynamic_cast<varokan::testing::FakeDialogs&>(window->dialogs()); }
     ListTable* tree() { return screen().recv_tree(); }
     LineTable& table() { return screen().table(); }
@@ -248,8 +251,15 @@ TEST_F(LineTableTest, AScannerBurstOnTheTableAddsItsProduct) {
     keys({"1", "2", "Return"});
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor_text(), "12");
+    // A scanner fired at the open editor: it closes unsaved and the code adds its product.
+    Texts sugar_code;
+    for (char c : std::string("4760001000035")) sugar_code.push_back(std::string(1, c));
+    sugar_code.push_back("Return");
+    keys(sugar_code);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(recv().recv_lines[0].qty, "1");
+    EXPECT_EQ(recv().recv_lines[2].qty, "2");
     // Digits without Enter open the editor once the burst ends.
-    keys({"Escape"});
     focus_table();
     keys({"7", "7", "7", "7", "7"});
     EXPECT_EQ(editor(), nullptr);
@@ -407,6 +417,77 @@ TEST_F(LineTableTest, DeletingAsksOnlyForSeveralLinesAndClearingEmptiesTheReceip
     screen()._recv_editing = false;
 }
 
+TEST_F(LineTableTest, EnterF2AndTheEditorsKeysWalkTheCells) {
+    three_lines();
+    // On the name column Enter only moves to the quantity; a second Enter edits it.
+    table()._recv_cur_set(id(milk), "name");
+    focus_table();
+    keys({"Return"});
+    EXPECT_EQ(cur().col, "q");
+    EXPECT_EQ(editor(), nullptr);
+    keys({"Return"});
+    EXPECT_EQ(editor_text(), "1");
+    // Tab saves like Enter: from the quantity to the cost.
+    keys({"Tab"});
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cur().col, "c");
+    // Down in the editor saves and marks the cell below, opening nothing there.
+    keys({"F2"});
+    EXPECT_EQ(editor_text(), "1.2345");
+    keys({"Down"});
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cur().key, id(bread));
+    EXPECT_EQ(cur().col, "c");
+    // Right at the end of the text saves and goes one column on.
+    keys({"F2"});
+    keys({"End"});
+    keys({"Right"});
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(cur().col, "m");
+    // With no marked cell F2 edits the focus row's quantity.
+    recv().table._recv_cur = CellCursor{};
+    tree()->call("focus", {id(sugar)});
+    keys({"F2"});
+    EXPECT_EQ(editor_text(), "1");
+    keys({"Escape"});
+    // Enter on a blank row in focus opens its product search.
+    tree()->select_only(id(sugar));
+    table()._recv_blank_add();
+    recv().table._recv_cur = CellCursor{};
+    focus_table();
+    keys({"Return"});
+    ASSERT_TRUE(recv().table._recv_blank_pending);
+    EXPECT_EQ(recv().table._recv_blank_pending->id, 1);
+    ASSERT_NE(screen().pickers().picker(), nullptr);
+    screen().pickers().picker()->close();
+    loop::settle();
+}
+
+TEST_F(LineTableTest, TheMarkerAnswersClicksForItsCell) {
+    three_lines();
+    std::vector<std::string> menu_rows;
+    table().row_menu = [this, &menu_rows](const ui::Event& e) {
+        menu_rows.push_back(tree()->identify("row", e.x, e.y) + "|" + LineTable::column_at(*tree(), e.x));
+    };
+    table()._recv_cur_set(id(bread), "p");
+    loop::settle();
+    ui::Widget* m = table().marker();
+    ASSERT_NE(m, nullptr);
+    // A click in the middle of the marker.
+    ui::Tk::get().call({"event", "generate", m->path(), "<ButtonPress-3>", "-x", m->width() / 2, "-y",
+                        m->height() / 2, "-button", 3});
+    loop::settle();
+    EXPECT_EQ(menu_rows, (std::vector<std::string>{id(bread) + "|p"}));
+    // A right click on a row of the table itself opens the same menu for that row.
+    const auto [x, y] = cell_at(id(sugar), "bc");
+    ui::Tk::get().call({"event", "generate", tree()->path(), "<ButtonPress-3>", "-x", x, "-y", y, "-button", 3});
+    loop::settle();
+    EXPECT_EQ(menu_rows.back(), id(sugar) + "|bc");
+    // A double click on the marker edits the marked cell.
+    EXPECT_EQ(table()._recv_cur_dbl(), ui::Flow::Break);
+    EXPECT_EQ(editor_text(), "0.7");
+}
+
 TEST_F(LineTableTest, AnEditionsRowValuesReplaceTheShared) {
     // The restaurant shows the unit where the barcode stands.
     recv().table._recv_vals = [](std::size_t n, ReceivingLine& ln) {
@@ -435,6 +516,29 @@ TEST_F(LineTableTest, ScreenshotOfATwentyLineReceiptWithTheCellCursor) {
     EXPECT_NE(table().marker(), nullptr);
     EXPECT_EQ(total_text(), "Alış cəmi:  səhv məlumat (qırmızı sətir)");
     loop::screenshot("receiving_line_table_cursor", window->path());
+}
+
+// With both percent switches off the markup column is hidden, yet stays a cursor stop.
+class LineTableNoPercentTest : public LineTableTest {
+  protected:
+    void before_open() override {
+        store().set_meta("show_markup", "0");
+        store().set_meta("recv_show_margin", "0");
+    }
+};
+
+TEST_F(LineTableNoPercentTest, TheHiddenMarkupColumnIsStillAStop) {
+    screen()._recv_add_product(milk);
+    loop::settle();
+    EXPECT_FALSE(contains(tree()->displayed(), "m"));
+    table()._recv_cur_set(id(milk), "c");
+    focus_table();
+    keys({"Right"});
+    EXPECT_EQ(cur().col, "m");
+    EXPECT_EQ(table().marker()->manager(), "");
+    keys({"Right"});
+    EXPECT_EQ(cur().col, "p");
+    EXPECT_EQ(table().marker()->manager(), "place");
 }
 
 }  // namespace

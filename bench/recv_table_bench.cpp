@@ -1,0 +1,131 @@
+// The goods receipt's line table in the real window with a receipt of 300 lines among a
+// shop-sized catalogue (50,000 products): refilling the whole table, beside the same 300
+// rows of ten cells put into a plain ttk treeview by one Tcl script; and a scanner's burst
+// of 50 codes fired at the table (13 digits and Enter each, every code raising its line),
+// beside the same keys delivered to a plain treeview whose Tcl binding collects them and
+// writes one row again at each Enter.
+//
+// Runs on a private virtual X server when DISPLAY is not set.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/screens/receiving/receiving_screen.h"
+#include "app/list_tables/table_tree.h"
+#include "bench_display.h"
+#include "mean_reporter.h"
+#include "platform/virtual_display.h"
+#include "retail_bench_window.h"
+#include "ui/tcl.h"
+
+using namespace varokan;
+using namespace varokan::bench;
+
+namespace {
+
+constexpr int PRODUCTS = 50000;
+constexpr int LINES = 300;
+constexpr int BURST = 50;
+
+struct Receiving : RetailBenchWindow {
+    Receiving() : RetailBenchWindow("recv_table_bench", [](DataStore& s) { fill_bench_goods(s, PRODUCTS, 10); }) {
+        window->_navigate("receiving");
+        screen()._recv_start_new();
+        ui::Tk::get().update();
+        const ProductList list = window->store->products();
+        Records goods;
+        for (int i = 0; i < LINES; ++i) goods.push_back((*list)[static_cast<size_t>(i) * (PRODUCTS / LINES)]);
+        screen()._recv_add_many(goods);
+        ui::Tk::get().update();
+        for (int i = 0; i < BURST; ++i)
+            codes.push_back(text_of(goods[static_cast<size_t>(i) * (LINES / BURST)]["barcode"]));
+    }
+    app::ReceivingScreen& screen() { return dynamic_cast<app::ReceivingScreen&>(*window->current_screen()); }
+    app::ListTable& tree() { return *screen().recv_tree(); }
+    std::vector<std::string> codes;
+};
+
+Receiving* g_recv = nullptr;
+
+// Fires `codes` at the widget `path` as a scanner types them: 13 digits and Enter each.
+void fire_codes(const std::string& path, const std::vector<std::string>& codes) {
+    ui::Tk& tk = ui::Tk::get();
+    for (const std::string& code : codes) {
+        tk.call({"focus", "-force", path});
+        for (char c : code) tk.call({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
+        tk.call({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
+    }
+    tk.update_idletasks();
+}
+
+void BM_Refill300(benchmark::State& state) {
+    for (auto _ : state) {
+        g_recv->screen()._recv_redraw();
+        ui::Tk::get().update_idletasks();
+    }
+}
+
+// A plain treeview of ten columns beside the window, and one Tcl script of `rows` inserts.
+struct PlainTree {
+    std::string path = ".plain_recv_tree";
+    std::string script;
+    PlainTree() {
+        ui::Tk& tk = ui::Tk::get();
+        tk.call({"ttk::treeview", path, "-columns", Texts{"n", "name", "bc", "st", "q", "c", "m", "p", "t", "g"},
+                 "-show", "headings"});
+        tk.call({"place", path, "-x", 0, "-y", 0, "-width", 1000, "-height", 400});
+        app::ListTable& t = g_recv->tree();
+        script = path + " delete [" + path + " children {}]\n";
+        for (const std::string& iid : t.items()) {
+            Texts values = t.values(iid);
+            script += path + " insert {} end -id " + ui::Tk::get().call({"list", iid}) + " -values " +
+                      ui::Tk::get().call({"list", values}) + "\n";
+        }
+    }
+    ~PlainTree() { ui::Tk::get().call({"destroy", path}); }
+};
+
+void BM_PlainTreeview300(benchmark::State& state) {
+    PlainTree plain;
+    for (auto _ : state) {
+        ui::Tk::get().eval_script(plain.script);
+        ui::Tk::get().update_idletasks();
+    }
+}
+
+void BM_ScanBurst50(benchmark::State& state) {
+    const std::string path = g_recv->tree().path();
+    for (auto _ : state) fire_codes(path, g_recv->codes);
+}
+
+void BM_PlainScanBurst50(benchmark::State& state) {
+    PlainTree plain;
+    ui::Tk& tk = ui::Tk::get();
+    tk.eval_script(plain.script);
+    // The least a table can do with a code: gather its keys, then write one row again.
+    const std::string first = ui::split_list(tk.call({plain.path, "children", ""})).front();
+    tk.eval_script("set ::plain_buf {}\nbind " + plain.path + " <KeyPress> {append ::plain_buf %A; break}\nbind " +
+            plain.path + " <Return> {" + plain.path + " set " + first + " q $::plain_buf; set ::plain_buf {}; break}");
+    for (auto _ : state) fire_codes(plain.path, g_recv->codes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    platform::VirtualDisplay xvfb;
+    if (!bench::ensure_display(xvfb)) return 1;
+    g_recv = new Receiving();
+    benchmark::RegisterBenchmark("refill_300", BM_Refill300)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_treeview_300", BM_PlainTreeview300)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("scan_burst_50", BM_ScanBurst50)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_scan_burst_50", BM_PlainScanBurst50)->Unit(benchmark::kMillisecond);
+    MeanReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_against_floors(reporter, {{"refill_300", "plain_treeview_300"}, {"scan_burst_50", "plain_scan_burst_50"}});
+    delete g_recv;
+    benchmark::Shutdown();
+    return 0;
+}
