@@ -132,6 +132,22 @@ TEST_F(RecvFindBar, OpeningAgainAddsTheTextToTheOpenBar) {
     EXPECT_EQ(bar().entry()->get(), "kola");
     EXPECT_EQ(focus_row(), keys[3]);
     EXPECT_FALSE(bar().state().only);
+    // The toolbar's button focuses the open bar's entry and searches again.
+    tree().select_only(keys[0]);
+    press("🔎  Axtar (Ctrl+F)");
+    EXPECT_EQ(bar().entry()->get(), "kola");
+    EXPECT_EQ(focus_row(), keys[3]);
+    // The form built anew takes the bar with it, filter and all: a refill and the next
+    // opening work on the new table.
+    bar().only_box()->toggle();
+    screen().show_receiving();
+    loop::settle();
+    EXPECT_FALSE(bar().is_open());
+    screen()._recv_add_product(sugar);
+    EXPECT_EQ(tree().items().size(), 5u);
+    screen()._recv_find_open("şirin");
+    ASSERT_TRUE(bar().is_open());
+    EXPECT_EQ(focus_row(), keys[2]);
 }
 
 }  // namespace

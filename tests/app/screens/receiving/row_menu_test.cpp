@@ -109,5 +109,24 @@ TEST_F(RecvRowMenu, CtrlCCopiesTheSelectedNamesInTableOrderOrLeavesTheClipboard)
     EXPECT_EQ(message()->cget("text"), "📋 Köçürüldü: Şokolad Alpen Gold süd və fındıq ilə, bö");
 }
 
+TEST_F(RecvRowMenu, ScrollingToARowClampsTheIndexToTheRowsThereAre) {
+    Records goods;
+    for (int i = 0; i < 30; ++i) goods.push_back(product("Mal " + std::to_string(i), "47600050000" + std::to_string(10 + i), 1, 2));
+    const Texts k = open_with(goods);
+    auto visible = [this](const std::string& iid) {
+        loop::settle();
+        return !tree().call("bbox", {iid}).empty();
+    };
+    ASSERT_FALSE(visible(k.back()));
+    menu()._recv_scroll_to(99);
+    EXPECT_TRUE(visible(k.back()));
+    EXPECT_FALSE(visible(k.front()));
+    menu()._recv_scroll_to(-5);
+    EXPECT_TRUE(visible(k.front()));
+    recv().recv_lines.clear();
+    open_with({});
+    menu()._recv_scroll_to(3);  // an empty table: nothing to do
+}
+
 }  // namespace
 }  // namespace varokan::app::receiving_test
