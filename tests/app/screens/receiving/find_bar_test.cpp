@@ -29,6 +29,7 @@ TEST_F(RecvFindBar, CtrlFOpensItAndTheKeysStepRoundTheMatchesBestFirst) {
     EXPECT_EQ(counter(), "1 / 3");
     for (int i : {0, 1, 2}) EXPECT_TRUE(has_tag(keys[i], "hit")) << i;
     EXPECT_FALSE(has_tag(keys[3], "hit"));
+    EXPECT_EQ(tree().call("tag", {"configure", "hit", "-background"}), "#fff1b8");  // the light look
     loop::wait(300);
     loop::screenshot("receipt_find_bar", window->path());
     const std::string entry = bar().entry()->entry_path();
