@@ -35,7 +35,12 @@ Texts tags_of(ListTable& tree, const std::string& iid) { return ui::split_list(t
 
 }  // namespace
 
-bool FindBar::is_open() const { return bar_ && ui::window_exists(bar_path_); }
+bool FindBar::is_open() const { return bar_ && ui::window_exists(bar_path_) && table(); }
+
+ListTable* FindBar::table() const {
+    ListTable* now = screen_.recv_tree();
+    return now && now == tree_ && now->path() == tree_path_ && ui::window_exists(tree_path_) ? now : nullptr;
+}
 
 // ----- Opening -----
 
@@ -43,7 +48,7 @@ void FindBar::open(const std::string& text) {
     ListTable* tree = screen_.recv_tree();
     if (!tree || !ui::window_exists(tree->path())) return;
     try {
-        if (is_open() && tree == tree_) {
+        if (is_open()) {
             if (!text.empty()) entry_->insert("end", text);
             entry_->focus();
             go(0);
@@ -58,6 +63,7 @@ void FindBar::open(const std::string& text) {
 void FindBar::build(ListTable& tree, const std::string& text) {
     Look& look = ctx_.look();
     tree_ = &tree;
+    tree_path_ = tree.path();
     state_ = FindBarState{};
     hidden_.clear();
     bar_ = tree.parent()->make<ui::Frame>(Record{{"fg_color", look._card()},
@@ -153,7 +159,7 @@ void FindBar::bind_entry() {
 
 Texts FindBar::line_rows() const {
     Texts rows;
-    if (!tree_) return rows;
+    if (!table()) return rows;
     for (const ReceivingLine& ln : screen_.state().recv_lines) {
         const std::string key = _recv_key(ln);
         if (has_row(*tree_, key)) rows.push_back(key);
@@ -162,7 +168,7 @@ Texts FindBar::line_rows() const {
 }
 
 Texts FindBar::matches(const std::string& text) const {
-    if (text.empty() || !tree_) return {};
+    if (text.empty() || !table()) return {};
     std::vector<std::pair<int, std::size_t>> ranked;  // rank, position in the receipt
     const ReceivingLines& lines = screen_.state().recv_lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -185,7 +191,7 @@ void FindBar::show_count(const std::string& text, const std::string& color) {
 }
 
 void FindBar::go(int step) {
-    if (!is_open() || !tree_ || !ui::window_exists(tree_->path())) return;
+    if (!is_open()) return;
     const std::string text = trim(entry_->get());
     const Texts found = matches(text);
     mark(found);
@@ -214,7 +220,7 @@ void FindBar::set_hit(const std::string& iid, bool on) {
 }
 
 void FindBar::mark(const Texts& keys) {
-    if (!tree_) return;
+    if (!table()) return;
     const std::set<std::string> wanted(keys.begin(), keys.end());
     for (const std::string& iid : state_.hits)
         if (!wanted.count(iid) && has_row(*tree_, iid)) set_hit(iid, false);
@@ -235,7 +241,10 @@ void FindBar::mark(const Texts& keys) {
 }
 
 void FindBar::before_refill() {
-    if (!tree_ || hidden_.empty() || !ui::window_exists(tree_->path())) return;
+    if (hidden_.empty() || !table()) {
+        hidden_.clear();
+        return;
+    }
     for (const std::string& iid : hidden_)
         if (has_row(*tree_, iid)) tree_->call("move", {iid, "", "end"});
     hidden_.clear();
@@ -261,13 +270,15 @@ ui::Flow FindBar::close() {
     try {
         mark({});
         if (state_.only) {
+            state_.only = false;
             // The refill puts the blank rows back in their places; the cursor stays on
             // the match chosen last.
-            const std::string current = current_row();
-            state_.only = false;
-            before_refill();
-            screen_._recv_redraw();
-            if (!current.empty() && has_row(*tree_, current)) tree_->select_only(current);
+            if (ListTable* tree = table()) {
+                const std::string current = current_row();
+                before_refill();
+                screen_._recv_redraw();
+                if (!current.empty() && has_row(*tree, current)) tree->select_only(current);
+            }
         }
     } catch (const std::exception&) {
         // The bar closes all the same.
@@ -277,7 +288,7 @@ ui::Flow FindBar::close() {
     } catch (const std::exception&) {
     }
     try {
-        if (tree_ && ui::window_exists(tree_->path())) tree_->focus();
+        if (ListTable* tree = table()) tree->focus();
     } catch (const std::exception&) {
     }
     return ui::Flow::Break;

@@ -80,10 +80,14 @@ class FindBar {
     // The line rows in receipt order that exist in the table (hidden ones too).
     Texts line_rows() const;
     void set_hit(const std::string& iid, bool on);
+    // The table the bar was built on while the form shows it still; null once the form
+    // was built anew (its widgets are gone with it).
+    ListTable* table() const;
 
     AppContext& ctx_;
     ReceivingScreen& screen_;
-    ListTable* tree_ = nullptr;  // the table the bar belongs to
+    ListTable* tree_ = nullptr;  // the table the bar belongs to: reached through table()
+    std::string tree_path_;
     ui::Frame* bar_ = nullptr;
     std::string bar_path_;
     ui::Entry* entry_ = nullptr;

@@ -29,6 +29,7 @@ TEST_F(RecvFindBar, CtrlFOpensItAndTheKeysStepRoundTheMatchesBestFirst) {
     EXPECT_EQ(counter(), "1 / 3");
     for (int i : {0, 1, 2}) EXPECT_TRUE(has_tag(keys[i], "hit")) << i;
     EXPECT_FALSE(has_tag(keys[3], "hit"));
+    EXPECT_EQ(tree().call("tag", {"configure", "hit", "-background"}), "#fff1b8");  // the light look
     loop::wait(300);
     loop::screenshot("receipt_find_bar", window->path());
     const std::string entry = bar().entry()->entry_path();
@@ -132,6 +133,22 @@ TEST_F(RecvFindBar, OpeningAgainAddsTheTextToTheOpenBar) {
     EXPECT_EQ(bar().entry()->get(), "kola");
     EXPECT_EQ(focus_row(), keys[3]);
     EXPECT_FALSE(bar().state().only);
+    // The toolbar's button focuses the open bar's entry and searches again.
+    tree().select_only(keys[0]);
+    press("🔎  Axtar (Ctrl+F)");
+    EXPECT_EQ(bar().entry()->get(), "kola");
+    EXPECT_EQ(focus_row(), keys[3]);
+    // The form built anew takes the bar with it, filter and all: a refill and the next
+    // opening work on the new table.
+    bar().only_box()->toggle();
+    screen().show_receiving();
+    loop::settle();
+    EXPECT_FALSE(bar().is_open());
+    screen()._recv_add_product(sugar);
+    EXPECT_EQ(tree().items().size(), 5u);
+    screen()._recv_find_open("şirin");
+    ASSERT_TRUE(bar().is_open());
+    EXPECT_EQ(focus_row(), keys[2]);
 }
 
 }  // namespace

@@ -37,15 +37,6 @@ class RecvDiscount : public TableToolsTest {
             d().ok->invoke();
         });
     }
-    // Three lines: 7 × 1.2345, 3 × 0.45 and 11 × 1.6 (8.64 + 1.35 + 17.60 = 27.59).
-    Texts open_three() {
-        const Texts k = open_with({milk, bread, sugar});
-        const char* qty[] = {"7", "3", "11"};
-        for (std::size_t i = 0; i < k.size(); ++i) _recv_line(recv().recv_lines, k[i])->qty = qty[i];
-        screen()._recv_redraw();
-        return k;
-    }
-    std::string cost(const std::string& key) { return _recv_line(recv().recv_lines, key)->cost; }
 };
 
 TEST_F(RecvDiscount, TheDialogShowsTheTotalSwitchesItsHintAndAnswersTheTextAsTyped) {

@@ -41,6 +41,16 @@ class TableToolsTest : public ReceivingTest {
         loop::settle();
         return keys;
     }
+    // Milk, bread and sugar: 7 × 1.2345, 3 × 0.45 and 11 × 1.6 (8.64 + 1.35 + 17.60 = 27.59).
+    Texts open_three() {
+        const Texts k = open_with({milk, bread, sugar});
+        const char* qty[] = {"7", "3", "11"};
+        for (std::size_t i = 0; i < k.size(); ++i) line(k[i]).qty = qty[i];
+        screen()._recv_redraw();
+        return k;
+    }
+    ReceivingLine& line(const std::string& key) { return *_recv_line(recv().recv_lines, key); }
+    std::string cost(const std::string& key) { return line(key).cost; }
     ListTable& tree() { return *screen().recv_tree(); }
     const ReceiptFormWidgets& form() { return screen().form(); }
     ui::Label* message() { return screen().message(); }
