@@ -21,6 +21,7 @@
 #include "app/screen.h"
 #include "app/screens/receiving/receipt_form.h"
 #include "app/screens/receiving/receipt_supplier.h"
+#include "app/screens/receiving/receipts_history.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/receiving/receiving_pickers.h"
@@ -80,6 +81,8 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     ReceivingPickers& pickers() { return pickers_; }
     ReceivingProducts& products() { return products_; }
     void _recv_new_product() override { products_._recv_new_product(); }
+    // The receipts tab ("Qaimələr"): its list, summary cards, cancelling and re-activating.
+    ReceiptsHistory& history() { return history_; }
     // Ends with the screen: a callback that may come later checks it first.
     std::weak_ptr<int> life() const { return life_; }
 
@@ -151,6 +154,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
     ReceivingPickers pickers_{ctx_, *this};
     ReceivingProducts products_{ctx_, *this};
+    ReceiptsHistory history_{ctx_};  // the receipts tab
 };
 
 }  // namespace varokan::app
