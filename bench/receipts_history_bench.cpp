@@ -19,6 +19,7 @@
 #include "app/screens/receiving/receiving_screen.h"
 #include "bench_display.h"
 #include "mean_reporter.h"
+#include "store_sql_pairs.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
@@ -165,30 +166,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
     if (!ensure_display(xvfb)) return 1;
-    const auto started = std::chrono::steady_clock::now();
-    g_shop = new RetailBenchWindow("receipts_history_bench", fill_receipts);
-    std::printf("%d receipts written in %.1f s\n", RECEIPTS,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    g_shop = timed_bench_window("receipts_history_bench", fill_receipts, RECEIPTS, "receipts");
     const std::vector<Case> all = cases();
-    for (const Case& c : all) {
-        benchmark::RegisterBenchmark((std::string("store_") + c.name).c_str(), BM_Store, c)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("sql_") + c.name).c_str(), BM_Sql, c)
-            ->Unit(benchmark::kMillisecond);
-    }
+    register_store_and_sql(all, BM_Store, BM_Sql);
     const std::vector<Case> shown = {all[0], all[2]};
     for (const Case& c : shown)
         benchmark::RegisterBenchmark((std::string("tab_refresh_") + c.name).c_str(), BM_TabRefresh, c)
             ->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Case& c : all) {
-        const double s = reporter.ms(std::string("store_") + c.name);
-        const double q = reporter.ms(std::string("sql_") + c.name);
-        if (s > 0 && q > 0)
-            std::printf("receipts reads %-18s %8.2f ms; floor (plain SQL) %8.2f ms: %.2fx\n", c.name, s,
-                        q, s / q);
-    }
+    print_store_and_sql(reporter, all, "receipts reads");
     for (const Case& c : shown) {
         const double t = reporter.ms(std::string("tab_refresh_") + c.name);
         const double q = reporter.ms(std::string("sql_") + c.name);

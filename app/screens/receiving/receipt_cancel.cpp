@@ -18,55 +18,45 @@ std::string receipt_heading(const Record& receipt) {
     return "Qaimə № " + receipt_label(receipt) + " — " + fmt_money(member(receipt, "total"));
 }
 
-// The signed-in user's full name: what the store records when nobody acts on it.
-std::string acting_user(AppContext& ctx) {
-    return text_of(member(ctx.signed_in_user(), "full_name"));
-}
-
-// Runs the store's step `step` for a receipt the user agreed to: its refusal, a text or a
-// refused right, in the "Qaimə" warning; true when it went through.
+// One of the two steps on the receipt `rid`: nothing when it is gone; the question titled
+// `title`, the receipt's heading over `question`; on Yes the store's `step` with its refusal,
+// a text or a refused right, in the "Qaimə" warning; then `after`, also after a refusal, so
+// that a list gone stale shows the real state.
 template <class Step>
-bool run_step(AppContext& ctx, Step step) {
+void ask_and_run(AppContext& ctx, const std::string& rid, const char* title, const char* question,
+                 Step step, const ui::Callback& after) {
+    StoreInterface* store = ctx.shop_store();
+    if (!store) return;
+    const Record receipt = store->get_receipt(rid);
+    if (!receipt.is_object()) return;
+    if (!ctx.dialogs().ask_yes_no(title, receipt_heading(receipt) + question)) return;
     Record refusal;
     try {
-        refusal = step();
+        refusal = step(*store, text_of(member(ctx.signed_in_user(), "full_name")));
     } catch (const PermissionError& e) {
         refusal = e.what();
     }
-    if (refusal.is_null()) return true;
-    ctx.dialogs().warning(REFUSAL_TITLE, text_of(refusal));
-    return false;
+    if (!refusal.is_null()) ctx.dialogs().warning(REFUSAL_TITLE, text_of(refusal));
+    if (after) after();
 }
 
 }  // namespace
 
+// The name passed is the signed-in user's; the store records the user acting on it.
 void _recv_cancel(AppContext& ctx, const std::string& rid, const ui::Callback& refresh) {
-    StoreInterface* store = ctx.shop_store();
-    if (!store) return;
-    const Record receipt = store->get_receipt(rid);
-    if (!receipt.is_object()) return;
-    if (!ctx.dialogs().ask_yes_no("Qaiməni ləğv et",
-                                  receipt_heading(receipt) +
-                                      "\n\nLəğv edilsə, mallar stokdan çıxılacaq və maya dəyəri "
-                                      "qaimədən əvvəlki hala qayıdacaq.\n\nDavam edilsin?"))
-        return;
-    run_step(ctx, [&] { return store->cancel_receipt(rid, acting_user(ctx)); });
-    // Also after a refusal: a list gone stale shows the real state.
-    if (refresh) refresh();
+    ask_and_run(ctx, rid, "Qaiməni ləğv et",
+                "\n\nLəğv edilsə, mallar stokdan çıxılacaq və maya dəyəri qaimədən əvvəlki hala "
+                "qayıdacaq.\n\nDavam edilsin?",
+                [&](StoreInterface& store, const std::string& user) { return store.cancel_receipt(rid, user); },
+                refresh);
 }
 
 void _recv_restore(AppContext& ctx, const std::string& rid, const ui::Callback& on_done) {
-    StoreInterface* store = ctx.shop_store();
-    if (!store) return;
-    const Record receipt = store->get_receipt(rid);
-    if (!receipt.is_object()) return;
-    if (!ctx.dialogs().ask_yes_no("Yenidən aktiv et",
-                                  receipt_heading(receipt) +
-                                      "\n\nYenidən aktiv edilsin? Mallar yenə stoka əlavə "
-                                      "olunacaq, firmanın borcu qayıdacaq."))
-        return;
-    run_step(ctx, [&] { return store->restore_receipt(rid, acting_user(ctx)); });
-    if (on_done) on_done();
+    ask_and_run(ctx, rid, "Yenidən aktiv et",
+                "\n\nYenidən aktiv edilsin? Mallar yenə stoka əlavə olunacaq, firmanın borcu "
+                "qayıdacaq.",
+                [&](StoreInterface& store, const std::string& user) { return store.restore_receipt(rid, user); },
+                on_done);
 }
 
 }  // namespace varokan::app
