@@ -23,6 +23,7 @@
 #include "app/screens/history/history_screen.h"
 #include "bench_display.h"
 #include "mean_reporter.h"
+#include "store_sql_pairs.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
@@ -267,17 +268,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
     if (!ensure_display(xvfb)) return 1;
-    const auto started = std::chrono::steady_clock::now();
-    g_shop = new RetailBenchWindow("history_bench", fill_sales);
-    std::printf("%d sales written in %.1f s\n", SALES,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    g_shop = timed_bench_window("history_bench", fill_sales, SALES, "sales");
     const std::vector<Case> all = cases();
-    for (const Case& c : all) {
-        benchmark::RegisterBenchmark((std::string("store_") + c.name).c_str(), BM_Store, c)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("sql_") + c.name).c_str(), BM_Sql, c)
-            ->Unit(benchmark::kMillisecond);
-    }
+    register_store_and_sql(all, BM_Store, BM_Sql);
     const std::vector<std::pair<std::string, std::string>> periods = {{"today", "Bu gün"},
                                                                       {"all_time", "Hamısı"}};
     for (const auto& [key, period] : periods) {
@@ -296,13 +289,7 @@ int main(int argc, char** argv) {
         ->Iterations(5);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Case& c : all) {
-        const double s = reporter.ms(std::string("store_") + c.name);
-        const double q = reporter.ms(std::string("sql_") + c.name);
-        if (s > 0 && q > 0)
-            std::printf("history query %-24s %8.2f ms; floor (plain SQL) %8.2f ms: %.2fx\n", c.name, s,
-                        q, s / q);
-    }
+    print_store_and_sql(reporter, all, "history query");
     for (const auto& [key, period] : periods) {
         const double s = reporter.ms("screen_refresh_" + key);
         const double t = reporter.ms("plain_tk_" + key);

@@ -1,5 +1,5 @@
-// Goods receipts: recording one, its invoice number, reading and listing receipts, the
-// amounts paid on them, cancelling, restoring and editing a confirmed receipt.
+// Goods receipts: recording one, its invoice number, reading and listing receipts with the
+// figures of a list, the amounts paid on them, cancelling, restoring and editing a confirmed receipt.
 // Each entry is written as operations.h explains; the list is joined there.
 #pragma once
 
@@ -14,6 +14,8 @@
     OP(Records, list_receipts, ACC_ANY, (D, const Record&, start, nullptr),                        \
        (D, const Record&, end, nullptr), (D, const Record&, q, nullptr),                           \
        (D, const Record&, limit, 200), (D, const Record&, include_edited, false))                  \
+    OP(Record, receipts_summary, ACC_ANY, (D, const Record&, start, nullptr),                     \
+       (D, const Record&, end, nullptr), (D, const Record&, q, nullptr))                           \
     OP(Records, receipt_payments, ACC_ANY, (R, const Record&, sid))                                \
     OP(Record, cancel_receipt, ACC_ANY, (R, const Record&, rid), (D, const Record&, by_user, ""))  \
     OP(Record, restore_receipt, ACC_ANY, (R, const Record&, rid), (D, const Record&, by_user, "")) \

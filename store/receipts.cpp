@@ -273,13 +273,23 @@ std::string DataStore::next_invoice_no() {
 
 Record DataStore::get_receipt(const Record& rid) { return receipt_with_lines(conn(), rid); }
 
-Records DataStore::list_receipts(const Record& start, const Record& end, const Record& q,
-                                 const Record& limit, const Record& include_edited) {
+namespace {
+
+// The WHERE clause and its values shared by the receipts list and its summary: the period
+// (`start` included, `end` excluded), the search text as a literal part of the supplier,
+// the invoice number or a line's product name, and the versions an edit replaced left out
+// unless asked for.
+struct ReceiptFilter {
     std::string where;
     Params params;
+};
+
+ReceiptFilter receipt_filter(const Record& start, const Record& end, const Record& q,
+                             const Record& include_edited) {
+    ReceiptFilter f;
     auto add = [&](const std::string& condition, const Params& values) {
-        where += (where.empty() ? " WHERE " : " AND ") + condition;
-        params.insert(params.end(), values.begin(), values.end());
+        f.where += (f.where.empty() ? " WHERE " : " AND ") + condition;
+        f.params.insert(f.params.end(), values.begin(), values.end());
     };
     if (!truth_of(include_edited))
         add("NOT (r.status = 'cancelled' AND COALESCE(r.cancelled_by, '') LIKE '%(düzəliş)')", {});
@@ -293,11 +303,32 @@ Records DataStore::list_receipts(const Record& start, const Record& end, const R
             "receipt_items i WHERE i.receipt_id = r.id AND pylower(i.name) LIKE ? ESCAPE '\\'))",
             {pattern, pattern, pattern});
     }
-    params.push_back(list_limit(limit));
+    return f;
+}
+
+}  // namespace
+
+Records DataStore::list_receipts(const Record& start, const Record& end, const Record& q,
+                                 const Record& limit, const Record& include_edited) {
+    ReceiptFilter f = receipt_filter(start, end, q, include_edited);
+    f.params.push_back(list_limit(limit));
     return conn().query("SELECT r.*, (SELECT COUNT(*) FROM receipt_items i WHERE i.receipt_id = "
                         "r.id) AS lines FROM receipts r" +
-                            where + " ORDER BY r.created_at DESC LIMIT ?",
-                        params);
+                            f.where + " ORDER BY r.created_at DESC LIMIT ?",
+                        f.params);
+}
+
+Record DataStore::receipts_summary(const Record& start, const Record& end, const Record& q) {
+    const ReceiptFilter f = receipt_filter(start, end, q, false);
+    const Record row = conn().query_one(
+        "SELECT COALESCE(SUM(r.status = 'completed'), 0) AS completed, "
+        "COALESCE(SUM(CASE WHEN r.status = 'completed' THEN r.total END), 0) AS total, "
+        "COALESCE(SUM(r.status <> 'completed'), 0) AS cancelled FROM receipts r" +
+            f.where,
+        f.params);
+    return Record{{"completed", static_cast<int64_t>(number_of(member(row, "completed")))},
+                  {"total", money(member(row, "total"))},
+                  {"cancelled", static_cast<int64_t>(number_of(member(row, "cancelled")))}};
 }
 
 Records DataStore::receipt_payments(const Record& sid) {

@@ -54,6 +54,13 @@ Day local_today() {
 
 long day_number(Day d) { return static_cast<long>(sys_days{d}.time_since_epoch().count()); }
 
+std::string day_start_iso(Day d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT00:00:00", static_cast<int>(d.year()),
+                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    return buf;
+}
+
 Day add_days(Day d, int n) { return Day{sys_days{d} + days{n}}; }
 
 int weekday_index(Day d) {

@@ -29,6 +29,8 @@ using DaySpan = std::pair<std::optional<Day>, std::optional<Day>>;
 Day local_today();
 // Days since 1970-01-01, as DayRange counts them.
 long day_number(Day d);
+// 00:00 of the day as a local ISO time, "YYYY-MM-DDT00:00:00", as the store compares times.
+std::string day_start_iso(Day d);
 
 // Day arithmetic; `n` may be negative.
 Day add_days(Day d, int n);

@@ -16,6 +16,7 @@ TEST_F(ReceiptCancel, TakesTheGoodsBackAndRestoresThem) {
     const std::string a = goods("Su", 2.5, 2.0);
     const std::string rid = receive(Record::array({line(a, 2.5, 4.0)}));
     EXPECT_DOUBLE_EQ(cost_of(a), 3.0);
+    ASSERT_TRUE(store->add_user("anar", "Anar1-şifrə", "Admin", "Anar Məmmədov").is_null());
     store->set_actor("anar", "Anar Məmmədov");
     later();
     EXPECT_TRUE(store->cancel_receipt(rid, "başqası").is_null());

@@ -25,13 +25,6 @@ constexpr size_t PRODUCTS_CHARS = 120;
 constexpr size_t RECEIPT_CHARS = 8;
 constexpr double LEFT_OVER = 1e-9;  // a returned quantity at or below this went back whole
 
-std::string day_start_iso(Day d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT00:00:00", static_cast<int>(d.year()),
-                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-    return buf;
-}
-
 std::string field(const Record& r, const char* key) { return text_of(member(r, key)); }
 
 bool digits_at(const std::string& s, size_t at, size_t n) {

@@ -30,18 +30,7 @@ void ReceivingScreen::_recv_new(ui::Widget* body) {
     restore_header();
 }
 
-void ReceivingScreen::_recv_history(ui::Widget* body) {
-    Look& look = ctx_.look();
-    auto* card = body->make<ui::Frame>(Record{{"corner_radius", 14},
-                                              {"fg_color", look._card()},
-                                              {"border_width", 1},
-                                              {"border_color", look._border()}});
-    card->pack(Record{{"fill", "x"}});
-    card->make<ui::Label>(Record{{"text", "Təsdiqlənmiş qaimələrin siyahısı tezliklə burada olacaq."},
-                                 {"font", font_spec(14)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", 22}});
-}
+void ReceivingScreen::_recv_history(ui::Widget* body) { history_._recv_history(body); }
 
 void ReceivingScreen::_recv_status(const std::string& text, const std::string& color) {
     search_._recv_flash(text, color);

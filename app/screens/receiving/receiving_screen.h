@@ -25,6 +25,7 @@
 #include "app/screens/receiving/receipt_header_texts.h"
 #include "app/screens/receiving/receipt_search.h"
 #include "app/screens/receiving/receipt_supplier.h"
+#include "app/screens/receiving/receipts_history.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/receiving/receiving_pickers.h"
@@ -85,6 +86,8 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     ReceivingPickers& pickers() { return pickers_; }
     ReceivingProducts& products() { return products_; }
     void _recv_new_product() override { products_._recv_new_product(); }
+    // The receipts tab ("Qaimələr"): its list, summary cards, cancelling and re-activating.
+    ReceiptsHistory& history() { return history_; }
     // Ends with the screen: a callback that may come later checks it first.
     std::weak_ptr<int> life() const { return life_; }
 
@@ -195,6 +198,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
   private:
     LineTable table_{ctx_, *this};
     TableTools tools_{ctx_, *this};
+    ReceiptsHistory history_{ctx_};  // the receipts tab
 };
 
 }  // namespace varokan::app

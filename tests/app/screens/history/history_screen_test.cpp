@@ -23,6 +23,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
@@ -136,22 +137,7 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
     }
     // The labels of the row menu a right click on `iid` opens; empty when none opens.
     Texts menu_of(HistoryScreen& s, const std::string& iid) {
-        ListTable& t = *s.hist_tree;
-        t.call("see", {iid});
-        loop::settle();
-        const std::string bbox = t.call("bbox", {iid});
-        int x = 0, y = 0, w = 0, h = 0;
-        std::sscanf(bbox.c_str(), "%d %d %d %d", &x, &y, &w, &h);
-        const size_t popups = table_dialogs->popups.size();
-        tk({"event", "generate", t.path(), "<Button-3>", "-x", x + 40, "-y", y + h / 2});
-        loop::settle();
-        Texts labels;
-        if (table_dialogs->popups.size() == popups) return labels;
-        ui::Widget& menu = *t.row_menu;
-        const std::string last = menu.call("index", {"end"});
-        for (int i = 0; last != "none" && i <= std::stoi(last); ++i)
-            labels.push_back(menu.call("entrycget", {i, "-label"}));
-        return labels;
+        return varokan::testing::row_menu_labels(*s.hist_tree, *table_dialogs, iid);
     }
     // Invokes the row menu's entry `label` for the row last right-clicked.
     void menu_pick(HistoryScreen& s, const std::string& label) {
