@@ -31,6 +31,10 @@ double line_value(const Record& v, const std::string& name, const char* what) {
     return d;
 }
 
+// The decimals a receipt line's unit cost is kept to: enough for any cost a line total
+// gives, few enough that a double holds them exactly.
+constexpr int LINE_COST_PLACES = 10;
+
 // The line's quantity, purchase price and free units, checked.
 struct LineFigures {
     double quantity, cost, gift;
@@ -39,8 +43,11 @@ struct LineFigures {
 LineFigures line_figures(const Record& item, const std::string& name) {
     const double quantity =
         checked_quantity(round_places(line_value(member(item, "quantity"), name, "say"), 3));
-    const double cost =
-        checked_amount(round_places(line_value(member(item, "cost"), name, "alış qiyməti"), 4));
+    // The unit cost keeps the decimals it came with: a cost worked out from an invoice's
+    // line total (10.00 for 3000 units is 0.003333) must give that total back, which four
+    // decimals cannot. The product's average cost is still kept to four.
+    const double cost = checked_amount(
+        round_places(line_value(member(item, "cost"), name, "alış qiyməti"), LINE_COST_PLACES));
     if (quantity <= 0) throw ValidationError(name + ": say 0-dan böyük olmalıdır");
     if (cost < 0) throw ValidationError(name + ": alış qiyməti mənfi ola bilməz");
     const Record& given_gift = member(item, "gift");

@@ -30,6 +30,8 @@ TEST_F(Receiving, LineMovesStockAndWeightedCost) {
         {"weighed goods keep fractions", 1.5, 2.0, "0.25", "4", nullptr, 1.0, 2.2857, 1.75},
         {"cost to four decimals", 0, 0, 2, 1.23456, nullptr, 2.47, 1.2346, 2},
         {"money rounding of the line", 0, 0, 3, 0.35, nullptr, 1.05, 0.35, 3},
+        // 10.00 ₼ for 3000 units: the line keeps the invoice's total, not 3000 × 0.0033.
+        {"a unit cost finer than four decimals", 0, 0, 3000, "0.003333", nullptr, 10.0, 0.0033, 3000},
     };
     for (const CostCase& c : cases) {
         SCOPED_TRACE(c.what);

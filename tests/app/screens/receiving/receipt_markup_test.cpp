@@ -44,7 +44,7 @@ TEST_F(RecvMarkup, SetsTheChosenLinesPricesAndOffersThePercentageAgain) {
     EXPECT_EQ(line(k[2]).price, "2.00");
     EXPECT_EQ(cost(k[0]), "1.2345");
     EXPECT_EQ(message()->cget("text"), "✓ Natsenka 25%: 2 malın satış qiyməti yeniləndi");
-    EXPECT_EQ(table_rows()[2][4], "2.00");
+    EXPECT_EQ(line_cells()[2][4], "2.00");
 
     // The selected line alone, after the choice; the last percentage is offered again.
     select({k[2]});
