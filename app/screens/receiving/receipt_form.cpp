@@ -109,6 +109,7 @@ void ReceiptForm::build(ui::Widget* body) {
     build_search_row(body);
     build_bottom_bar(body);  // packed before the table card, which takes what is left
     build_table_card(body);
+    screen_._recv_form_loaded();
     screen_._recv_redraw();
     ui::Entry* search = w_.search;
     const std::string path = search->path();
@@ -255,6 +256,7 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     toolbar_ = card->make<ui::Frame>(TRANSPARENT);
     toolbar_->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({10, 8})}});
     tbtn("🗑  Seçilənləri sil", [&screen = screen_] { screen._recv_remove_selected(); }, COLOR_RED, 150);
+    tbtn("💾  Qeyd et  (Ctrl+S)", [&screen = screen_] { screen._recv_save(true); }, "", 150);
     build_margin_legend(toolbar_);
 }
 

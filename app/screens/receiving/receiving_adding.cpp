@@ -99,6 +99,7 @@ void ReceivingScreen::_recv_update_row(const ReceivingLine& ln, bool focus) {
 }
 
 std::optional<double> ReceivingScreen::_recv_recalc() {
+    drafts_._recv_autosave();
     const std::optional<ReceiptTotals> sums = receipt_totals(state().recv_lines);
     if (!form_.total_lbl) return sums ? std::optional<double>(sums->purchase) : std::nullopt;
     if (!sums) {
@@ -132,6 +133,7 @@ void ReceivingScreen::_recv_clear() {
     if (lines.empty()) return;
     if (!ctx_.dialogs().ask_yes_no("Təmizlə", "Qaimədəki bütün mallar silinsin?")) return;
     lines.clear();
+    if (!state().edit.open()) drafts_._recv_saved_drop();
     _recv_redraw();
 }
 

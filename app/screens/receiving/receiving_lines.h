@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/screens/receiving/product_form_opener.h"
+#include "app/screens/receiving/receipt_memory.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -33,6 +34,10 @@ struct ReceivingState {
     std::string _recv_last_supplier;  // the supplier text the form puts into its box
     std::string _recv_loc_last;       // the location chosen last ("" never: "Anbar")
     ProductFormOpener product_form;  // the window's product card; empty while it has none
+    // The draft, an open edit of a confirmed receipt and a sending to another store.
+    DraftMemory drafts;
+    EditMemory edit;
+    PostingMemory posting;
 };
 
 // The product id of a line, as text.

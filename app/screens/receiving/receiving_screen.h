@@ -19,7 +19,10 @@
 
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
+#include "app/screens/receiving/receipt_drafts.h"
+#include "app/screens/receiving/receipt_editing.h"
 #include "app/screens/receiving/receipt_form.h"
+#include "app/screens/receiving/receipt_posting.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_keys.h"
 #include "app/screens/receiving/receiving_lines.h"
@@ -44,7 +47,11 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     explicit ReceivingScreen(AppContext& ctx);
 
     void build(ui::Widget* parent) override;
-    KeyAnswer on_key(const ScreenKey& key) override { return _receiving_key(key); }
+    KeyAnswer on_key(const ScreenKey& key) override {
+        if (const KeyAnswer saved = _recv_save_key(key)) return saved;
+        _recv_editing = state().edit.open();
+        return _receiving_key(key);
+    }
 
     // Coming to the screen: the receipt in progress opens on "Yeni qəbul", else the list.
     void _recv_enter();
@@ -151,6 +158,29 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the screen
     ReceivingPickers pickers_{ctx_, *this};
     ReceivingProducts products_{ctx_, *this};
+
+    // ----- The draft, confirming, the edit of a confirmed receipt and sending it to
+    // another store (receipt_drafts.h, receipt_confirm.cpp, receipt_editing.h,
+    // receipt_posting.h) -----
+  public:
+    ReceiptDrafts& drafts() { return drafts_; }
+    ReceiptEditForm& edit_form() { return edit_form_; }
+    void _recv_save(bool manual = false) { drafts_._recv_save(manual); }
+    // Opens the confirmed receipt `rid` for editing on this screen.
+    void _recv_edit_open(const std::string& rid);
+    void _recv_edit_cancel() override { edit_form_._recv_edit_cancel(); }
+    // The end of a form build: a handed receipt or an open edit taken over, else the
+    // user's draft restored into an empty form.
+    void _recv_form_loaded();
+    // Ctrl+S in the main window on "Yeni qəbul": the draft saved at once.
+    KeyAnswer _recv_save_key(const ScreenKey& key);
+
+  private:
+    Record items_with_extras(const Record& items) const;
+    bool edit_accepted(const Record& items);
+    ReceiptDrafts drafts_{ctx_, state(), life_, form_};
+    ReceiptEditForm edit_form_{ctx_, state(), form_, supplier_, [this] { show_receiving(); }};
+    ReceiptPosting posting_{ctx_, state(), life_, [this] { show_receiving(); }};
 };
 
 }  // namespace varokan::app
