@@ -359,7 +359,7 @@ void ReceiptEditForm::_recv_edit_cancel(bool ask) {
 // ----- The receiving screen's side -----
 
 void ReceivingScreen::_recv_edit_open(const std::string& rid) {
-    ReceiptEditOpener(ctx_, [this] { show_receiving(); })._recv_edit_open(rid);
+    ReceiptEditOpener(ctx_, [this] { show_state_tab(); })._recv_edit_open(rid);
 }
 
 void ReceivingScreen::_recv_form_loaded() {

@@ -179,8 +179,10 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     Record items_with_extras(const Record& items) const;
     bool edit_accepted(const Record& items);
     ReceiptDrafts drafts_{ctx_, state(), life_, form_};
-    ReceiptEditForm edit_form_{ctx_, state(), form_, supplier_, [this] { show_receiving(); }};
-    ReceiptPosting posting_{ctx_, state(), life_, [this] { show_receiving(); }};
+    // The screen again on the tab the state names.
+    void show_state_tab() { _switch_recv_tab(state().recv_tab); }
+    ReceiptEditForm edit_form_{ctx_, state(), form_, supplier_, [this] { show_state_tab(); }};
+    ReceiptPosting posting_{ctx_, state(), life_, [this] { show_state_tab(); }};
 };
 
 }  // namespace varokan::app
