@@ -257,8 +257,12 @@ void ReceiptEditForm::edit_bar() {
     std::string text = "✎  DÜZƏLİŞ: qaimə № " + text_of(editing["no"]);
     const std::string at = text_of(editing["created_at"]);
     if (at.size() >= 10) text += "  (" + at.substr(8, 2) + "." + at.substr(5, 2) + "." + at.substr(0, 4) + ")";
-    auto* bar = form_.confirm_btn->parent()->make<ui::Frame>(Record{{"fg_color", COLOR_AMBER}, {"corner_radius", 10}});
-    bar->pack(Record{{"side", "left"}, {"padx", Record::array({16, 0})}});
+    // Its own row over the bottom bar: beside the totals and the buttons it has no room on
+    // a 1366 pixel screen.
+    // Packed next after the bottom bar, so that it has its room before the table takes the rest.
+    ui::Widget* footer = form_.confirm_btn->parent();
+    auto* bar = footer->parent()->make<ui::Frame>(Record{{"fg_color", COLOR_AMBER}, {"corner_radius", 10}});
+    bar->pack(Record{{"side", "bottom"}, {"anchor", "w"}, {"after", footer->outer()}, {"pady", Record::array({10, 0})}});
     bar->make<ui::Label>(Record{{"text", text}, {"font", font_spec(13, true)}, {"text_color", "white"}})
         ->pack(Record{{"side", "left"}, {"padx", Record::array({12, 8})}, {"pady", 8}});
     bar->make<ui::Button>(Record{{"text", "Bağla (Esc)"},

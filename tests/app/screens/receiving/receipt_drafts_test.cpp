@@ -55,6 +55,8 @@ TEST_F(ReceiptDraftsTest, ASavedDraftComesBackAfterARestartWithItsFiguresAndHead
     EXPECT_EQ(form().paid->get(), "12,50");
     EXPECT_EQ(form().note->get(), "səhər malı");
     EXPECT_EQ(table_rows().size(), 2u);
+    loop::wait(200);
+    loop::screenshot("receipt_draft_restored", window->path());
 }
 
 TEST_F(ReceiptDraftsTest, ChangesAreSavedOnceAfterTheLastAndAnUnchangedReceiptIsNotWrittenAgain) {
