@@ -29,6 +29,25 @@ TEST_F(ReceiptEditingTest, ANewReceiptDropsTheDraftAndIsWrittenExactly) {
     EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(azersun)["debt"]), money(37040.63 - 5));
 }
 
+TEST_F(ReceiptEditingTest, TwoTillsComposingAtOnceNeverConfirmTheSameNumber) {
+    open_form();
+    const std::string proposed = form().invoice->get();
+    // Another till confirms first, under the number both forms proposed.
+    store().add_receipt(Record::array({Record{{"product_id", id_of(sugar)}, {"quantity", 1}, {"cost", 1}}}), "",
+                        proposed, "", "", "", nullptr, 0, "", true);
+    type_and_enter("4760001000011");
+    choose_supplier("Azərsun MMC");
+    screen()._recv_confirm();
+    loop::wait(250);
+    const Records receipts = store().list_receipts();
+    ASSERT_EQ(receipts.size(), 2u);
+    EXPECT_NE(receipts[0]["invoice_no"], receipts[1]["invoice_no"]);
+    ASSERT_NE(screen().banner(), nullptr);
+    EXPECT_EQ(screen().banner()->cget("text").get<std::string>().rfind(
+                  "✓ Qaimə № " + text_of(receipts[0]["invoice_no"]) + " təsdiqləndi", 0),
+              0u);
+}
+
 TEST_F(ReceiptEditingTest, AnEditOpensWithItsFiguresChangesAreAskedAboutAndTheOldVersionStays) {
     const Record old = confirm_receipt("12345.678");
     // A draft of a new receipt saved meanwhile stays through the whole edit.
