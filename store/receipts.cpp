@@ -70,17 +70,6 @@ bool sets_price(const Record& sale_price) {
 // Prices closer than this are the same price (binary noise of typed decimals).
 constexpr double SAME_PRICE = 0.004;
 
-// A receipt that changes a product's sale price needs the right to change prices.
-void check_price_right(DataStore& store, const ReceiptRows& rows) {
-    if (actor_may(store, "product_edit")) return;
-    for (const ReceiptRow& r : rows.rows) {
-        const Record* p = store.product_by_id(r.product_id);
-        if (!sets_price(r.sale_price) || !p) continue;
-        if (std::fabs(number_of(r.sale_price) - number_of(member(*p, "price"))) > SAME_PRICE)
-            throw PermissionError("\"" + r.name + "\": satış qiymətini dəyişməyə hüququnuz yoxdur");
-    }
-}
-
 // The value of a decimal digit (of any script that Unicode gives decimal digits in the
 // ranges shops meet: ASCII, Arabic-Indic, extended Arabic-Indic, Devanagari, full-width),
 // or -1 for any other character.
@@ -213,6 +202,17 @@ std::string insert_receipt(DataStore& store, const ReceiptRows& rows, const Rece
                    {r.quantity, r.product_id});
     }
     return id;
+}
+
+// A receipt that changes a product's sale price needs the right to change prices.
+void check_price_right(DataStore& store, const ReceiptRows& rows) {
+    if (actor_may(store, "product_edit")) return;
+    for (const ReceiptRow& r : rows.rows) {
+        const Record* p = store.product_by_id(r.product_id);
+        if (!sets_price(r.sale_price) || !p) continue;
+        if (std::fabs(number_of(r.sale_price) - number_of(member(*p, "price"))) > SAME_PRICE)
+            throw PermissionError("\"" + r.name + "\": satış qiymətini dəyişməyə hüququnuz yoxdur");
+    }
 }
 
 double DataStore::weighted_cost(const Record& old_stock, const Record& old_cost, double qty,

@@ -104,6 +104,13 @@ TEST_F(ReceiptExternalTest, ChangingASalePriceThroughAReceiptNeedsThePriceRight)
         EXPECT_EQ(refused, c.refused);
         EXPECT_EQ(count("receipts"), before + (c.refused ? 0 : 1));
     }
+    // The right to correct receipts is not the right to change prices through them.
+    store->set_actor("", "");
+    store->set_user_perms("kassir1", Record::array({"recv_edit"}));
+    const std::string rid = text_of(store->add_receipt(Record::array({line(pid, 1, 1)}))["id"]);
+    store->set_actor("kassir1", "Leyla");
+    EXPECT_THROW(store->edit_receipt(rid, Record::array({line(pid, 2, 1, {{"sale_price", 7.0}})})), PermissionError);
+    EXPECT_EQ(text_of(store->get_receipt(rid)["status"]), "completed");
     store->set_actor("", "");
     store->set_user_perms("kassir1", Record::array({"product_edit"}));
     store->set_actor("kassir1", "Leyla");
