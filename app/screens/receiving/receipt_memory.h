@@ -64,8 +64,9 @@ struct EditMemory {
 
 // A receipt being sent to another store.
 struct PostingMemory {
-    WindowTimer poll;      // the check for the sending's end
-    bool running = false;  // a sending has not ended yet
+    WindowTimer poll;       // the check for the sending's end
+    bool running = false;   // a sending has not ended yet
+    int limit_ms = 60000;   // how long the window waits for the other store's answer
 };
 
 }  // namespace varokan::app

@@ -97,7 +97,7 @@ void ReceiptPosting::_recv_confirm_external(const Record& peer, const Record& it
     busy(ctx_, true);
     // The poll outlives this screen: it holds the window's context and receiving state,
     // and rebuilds the screen only while it still exists.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TIME_LIMIT_MS);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(state_.posting.limit_ms);
     const Done done{&ctx_, &state_, life_, show_list_, peer, lines.size()};
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [job, deadline, poll, done] {

@@ -29,7 +29,6 @@ struct PostedHeader {
 
 class ReceiptPosting {
   public:
-    static constexpr int TIME_LIMIT_MS = 60000;
     static constexpr int POLL_MS = 100;
 
     // `life` ends with the screen; `show_list` rebuilds it on its receipts list.

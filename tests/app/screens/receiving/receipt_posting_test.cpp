@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "tests/app/fake_client.h"
 
@@ -16,11 +17,17 @@ namespace {
 class PeerLinks : public ServerLinks {
   public:
     std::unique_ptr<StoreInterface> _plain_remote_open(const net::RemoteTarget& t) override {
-        std::lock_guard<std::mutex> lock(mu);
-        tokens.push_back(t.token);
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            tokens.push_back(t.token);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        struct Done {
+            std::atomic<bool>& flag;
+            ~Done() { flag = true; }
+        } done{answered};
         if (t.host != up) throw net::ServerUnavailable("cavab yoxdur");
-        auto peer = std::make_unique<PeerClient>(t, *this);
-        return peer;
+        return std::make_unique<PeerClient>(t, *this);
     }
     // The peer store tells which user the link named.
     class PeerClient : public testing::FakeClient {
@@ -35,6 +42,8 @@ class PeerLinks : public ServerLinks {
         PeerLinks& links_;
     };
     std::string up, db;
+    int delay_ms = 0;                  // the answer comes this late
+    std::atomic<bool> answered{false};  // the connection has answered, either way
     std::mutex mu;
     Texts tokens, users;
 };
@@ -129,6 +138,25 @@ TEST_F(ReceiptPostingTest, AnUnreachableStoreOrNoLeavesTheFormAndWritesNothing) 
     EXPECT_TRUE(dialogs().messages.empty());
     EXPECT_EQ(peers->tokens.size(), 1u);
     EXPECT_TRUE(db().conn().query("SELECT 1 FROM audit_log WHERE action = ?", {"Başqa mağazaya mal qəbulu"}).empty());
+}
+
+TEST_F(ReceiptPostingTest, NoAnswerInTimeIsToldAndTheFormKept) {
+    peers->delay_ms = 1500;
+    peers->up = "nobody";  // the late answer is a refusal: nothing is written there either
+    recv().posting.limit_ms = 300;
+    send_to("Filial Sumqayıt");
+    ASSERT_TRUE(sent());
+    loop::settle();
+    ASSERT_EQ(dialogs().messages.size(), 1u);
+    EXPECT_EQ(dialogs().messages[0].rfind("error|Mal qəbulu|\"Filial Sumqayıt\" mağazasından vaxtında cavab gəlmədi.", 0),
+              0u)
+        << dialogs().messages[0];
+    EXPECT_EQ(recv().recv_lines.size(), 2u);
+    EXPECT_EQ(recv().recv_tab, "Yeni qəbul");
+    // The window did not wait for the call: it ends later, off the window thread.
+    EXPECT_FALSE(peers->answered);
+    EXPECT_TRUE(run_until([&] { return peers->answered.load(); }, 5000));
+    loop::wait(100);
 }
 
 TEST_F(ReceiptPostingTest, TheLinesSentCarryTheProductsFieldsAndTheItemsFigures) {
