@@ -4,6 +4,10 @@
 // refusals before anything opens.
 #include "tests/app/screens/receiving/receipt_life_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "app/lifecycle/error_log.h"
 #include "ui/button.h"
 
 namespace varokan::app::receiving_test {
@@ -193,6 +197,33 @@ TEST_F(ReceiptEditingTest, OpeningFromAnotherScreenAsksBeforeEmptyingTheLinesBei
     EXPECT_TRUE(recv().edit.open());
     ASSERT_EQ(recv().recv_lines.size(), 2u);
     EXPECT_TRUE(dialogs().messages.empty()) << dialogs().messages.front();
+}
+
+TEST_F(ReceiptEditingTest, EscapeClosesAnUnchangedEditAndAnEditThatCannotOpenIsLoggedAndTold) {
+    const Record kept = confirm_receipt("2");
+    screen()._recv_edit_open(text_of(kept["id"]));
+    loop::settle();
+    ASSERT_TRUE(recv().edit.open());
+    const ui::Event none{};
+    EXPECT_EQ(screen().on_key(ScreenKey{"escape", "Escape", none}), ui::Flow::Break);
+    loop::settle();
+    EXPECT_FALSE(recv().edit.open());
+    EXPECT_TRUE(dialogs().questions.empty()) << "nothing was changed";
+
+    // A user who may not open the receiving screen: the receipt waits, the state is told.
+    window->_navigate("dashboard");
+    loop::settle();
+    window->allowed = {"dashboard"};
+    ReceiptEditOpener(*window)._recv_edit_open(text_of(kept["id"]));
+    loop::settle();
+    const std::string state = "view=dashboard tab=Yeni qəbul editing=False lines=0 draft=True items=2";
+    ASSERT_FALSE(dialogs().messages.empty());
+    EXPECT_EQ(dialogs().messages.back(), "warning|Qaimə|Qaimə düzəlişə tam açılmadı.\n\n" + state +
+                                             "\n\nBu pəncərənin şəklini Varokan dəstəyinə göndərin.");
+    std::ifstream log(error_log_path());
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("  qaimə düzəlişi açılmadı: " + state + "\n"), std::string::npos) << text;
+    EXPECT_FALSE(recv().edit.waiting.is_null()) << "opened by the next build of the form";
 }
 
 TEST_F(ReceiptEditingTest, TheLinesOfAnEditAreTheReceiptsFiguresWrittenOutInFull) {
