@@ -113,90 +113,110 @@ bool ReceivingScreen::edit_accepted(const Record& items) {
 }
 
 void ReceivingScreen::_recv_confirm() {
-    ReceivingState& st = state();
-    StoreInterface* store = ctx_.shop_store();
-    if (!store || !form_.paid) return;
-    if (st.recv_lines.empty()) {
+    if (!ctx_.shop_store() || !form_.paid) return;
+    if (state().recv_lines.empty()) {
         _recv_status("Qaimə boşdur", COLOR_AMBER);
         ctx_.till()._recv_flash("Qaimə boşdur", COLOR_AMBER);
         return;
     }
-    const bool editing = st.edit.open();
-    if (editing && !edit_form_._recv_edit_changed()) {
+    if (state().edit.open() && !edit_form_._recv_edit_changed()) {
         edit_form_._recv_edit_cancel(false);
         _recv_banner("Qaimədə dəyişiklik edilmədi");
         return;
     }
+    const std::optional<CheckedReceipt> checked = confirm_checks();
+    if (!checked) return;
+    const PostedHeader header{trim(form_.supplier_e->get()), form_.invoice->get(), form_.note->get(), checked->paid};
+    if (const Record peer = state().edit.open() ? Record() : _recv_target_peer(); !peer.is_null()) {
+        if (ctx_.dialogs().ask_yes_no(
+                "Qəbulu təsdiqlə", "Qaimə \"" + text_of(member(peer, "name")) + "\" mağazasının bazasına yazılsın?\n\n" +
+                                       std::to_string(checked->items.size()) + " mal, cəmi " + fmt_money(checked->total) +
+                                       ".\nO mağazada olmayan mallar və firma avtomatik yaradılacaq."))
+            posting_._recv_confirm_external(peer, checked->items, header);
+        return;
+    }
+    confirm_here(*checked, header);
+}
+
+std::optional<ReceivingScreen::CheckedReceipt> ReceivingScreen::confirm_checks() {
     Dialogs& ask = ctx_.dialogs();
     const std::string paid_text = trim(form_.paid->get());
     if (const auto refusal = paid_refusal(paid_text)) {
         ask.warning("Ödənildi", *refusal + PAID_ADVICE);
         form_.paid->focus();
-        return;
+        return std::nullopt;
     }
-    const double paid = money(_num(paid_text).value_or(0.0));
+    CheckedReceipt out;
+    out.paid = money(_num(paid_text).value_or(0.0));
     const std::optional<double> total = _recv_recalc();
-    const double running = total.value_or(0.0);
-    if (paid > std::max(3 * running, running + 1000) &&
-        !ask.ask_yes_no("Ödənildi", "Ödəniş " + fmt_money(paid) + ", qaimənin cəmi isə " + fmt_money(running) +
+    out.total = total.value_or(0.0);
+    if (out.paid > std::max(3 * out.total, out.total + 1000) &&
+        !ask.ask_yes_no("Ödənildi", "Ödəniş " + fmt_money(out.paid) + ", qaimənin cəmi isə " + fmt_money(out.total) +
                                         ".\n\nBu qədər artıq ödəniş düzdür?")) {
         form_.paid->focus();
-        return;
+        return std::nullopt;
     }
-    const std::optional<Record> read_items = receipt_items(st.recv_lines);
+    const std::optional<Record> read_items = receipt_items(state().recv_lines);
     if (!total || !read_items) {
         ask.warning("Qaimə", "Say və alış qiyməti düzgün doldurulmayıb.");
-        return;
+        return std::nullopt;
     }
-    const Record sid = supplier_._recv_supplier_id();
-    if (sid.is_null()) {
+    out.supplier_id = supplier_._recv_supplier_id();
+    if (out.supplier_id.is_null()) {
         ask.warning("Firma seçilməyib",
                     "Qaiməni təsdiqləmək üçün firma seçilməlidir.\n\nFirma xanasına adın ilk hərflərini yazıb "
                     "siyahıdan seçin, yeni firmadırsa ＋ düyməsi ilə əlavə edin.");
         if (form_.supplier_e) form_.supplier_e->focus();
-        return;
+        return std::nullopt;
     }
-    const ProductList products = store->products();
+    const std::optional<std::size_t> changed = changed_prices(*read_items);
+    if (!changed) return std::nullopt;
+    out.changed_prices = *changed;
+    out.items = items_with_extras(*read_items);
+    return out;
+}
+
+std::optional<std::size_t> ReceivingScreen::changed_prices(const Record& items) {
+    const ProductList products = ctx_.shop_store()->products();
     const bool may_price = ctx_._perm("product_edit");
     std::size_t changed = 0;
-    for (const Record& item : *read_items) {
+    for (const Record& item : items) {
         const Record* product = product_by_id(products, text_of(member(item, "product_id")));
         if (!price_changes(item, product)) continue;
         if (!may_price) {
-            ask.warning("Qiymət", "\"" + text_of(member(*product, "name")) +
-                                      "\": satış qiymətini dəyişməyə hüququnuz yoxdur.\n\nKöhnə qiyməti saxlayın (" +
-                                      fmt_money(member(*product, "price")) + ") və ya Admin-dən icazə istəyin.");
-            return;
+            ctx_.dialogs().warning("Qiymət", "\"" + text_of(member(*product, "name")) +
+                                                 "\": satış qiymətini dəyişməyə hüququnuz yoxdur.\n\nKöhnə qiyməti "
+                                                 "saxlayın (" +
+                                                 fmt_money(member(*product, "price")) + ") və ya Admin-dən icazə istəyin.");
+            return std::nullopt;
         }
         ++changed;
     }
-    const Record items = items_with_extras(*read_items);
-    const PostedHeader header{trim(form_.supplier_e->get()), form_.invoice->get(), form_.note->get(), paid};
-    if (const Record peer = editing ? Record() : _recv_target_peer(); !peer.is_null()) {
-        if (ask.ask_yes_no("Qəbulu təsdiqlə",
-                           "Qaimə \"" + text_of(member(peer, "name")) + "\" mağazasının bazasına yazılsın?\n\n" +
-                               std::to_string(items.size()) + " mal, cəmi " + fmt_money(running) +
-                               ".\nO mağazada olmayan mallar və firma avtomatik yaradılacaq."))
-            posting_._recv_confirm_external(peer, items, header);
-        return;
-    }
-    const bool warehouse = ctx_._wh_on();
-    const std::string location = warehouse ? (form_.loc == ReceiptForm::LOC_WAREHOUSE ? "wh" : "store") : "";
-    if (editing && !edit_accepted(items)) return;
+    return changed;
+}
+
+void ReceivingScreen::confirm_here(const CheckedReceipt& checked, const PostedHeader& header) {
+    ReceivingState& st = state();
+    const bool editing = st.edit.open();
+    const std::string location = ctx_._wh_on() ? (form_.loc == ReceiptForm::LOC_WAREHOUSE ? "wh" : "store") : "";
+    if (editing && !edit_accepted(checked.items)) return;
+    StoreInterface* store = ctx_.shop_store();
     const Record& user = ctx_.signed_in_user();
+    const Record& sid = checked.supplier_id;
     Record written;
     try {
-        written = editing ? store->edit_receipt(st.edit.editing["id"], items, header.supplier, header.invoice_no,
-                                                header.note, member(user, "full_name"), member(user, "username"),
-                                                sid, paid, location.empty() ? Record() : Record(location))
-                          : store->add_receipt(items, header.supplier, header.invoice_no, header.note,
-                                               member(user, "full_name"), member(user, "username"), sid, paid,
-                                               location, true);
+        written = editing ? store->edit_receipt(st.edit.editing["id"], checked.items, header.supplier,
+                                                header.invoice_no, header.note, member(user, "full_name"),
+                                                member(user, "username"), sid, checked.paid,
+                                                location.empty() ? Record() : Record(location))
+                          : store->add_receipt(checked.items, header.supplier, header.invoice_no, header.note,
+                                               member(user, "full_name"), member(user, "username"), sid,
+                                               checked.paid, location, true);
     } catch (const ValidationError& e) {
-        ask.warning("Qaimə", e.what());
+        ctx_.dialogs().warning("Qaimə", e.what());
         return;
     } catch (const PermissionError& e) {
-        ask.warning("Qaimə", e.what());
+        ctx_.dialogs().warning("Qaimə", e.what());
         return;
     }
     st.edit.editing = nullptr;
@@ -206,8 +226,8 @@ void ReceivingScreen::_recv_confirm() {
     if (!editing) drafts_._recv_saved_drop();
     set_tab("Qaimələr");
     show_receiving();
-    const std::string banner =
-        confirmed_banner(text_of(member(written, "invoice_no")), items.size(), running, changed);
+    const std::string banner = confirmed_banner(text_of(member(written, "invoice_no")), checked.items.size(),
+                                                checked.total, checked.changed_prices);
     if (page_) page_->after(150, while_alive([this, banner] { _recv_banner(banner); }));
 }
 

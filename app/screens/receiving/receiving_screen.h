@@ -176,6 +176,20 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     KeyAnswer _recv_save_key(const ScreenKey& key);
 
   private:
+    // What the checks before a write found: the items, the paid amount, the purchase
+    // total, the supplier and how many sale prices change.
+    struct CheckedReceipt {
+        Record items;
+        double paid = 0;
+        double total = 0;
+        Record supplier_id;
+        std::size_t changed_prices = 0;
+    };
+    std::optional<CheckedReceipt> confirm_checks();
+    // The number of lines that change a sale price; none after the warning to a user who
+    // may not change prices.
+    std::optional<std::size_t> changed_prices(const Record& items);
+    void confirm_here(const CheckedReceipt& checked, const PostedHeader& header);
     Record items_with_extras(const Record& items) const;
     bool edit_accepted(const Record& items);
     ReceiptDrafts drafts_{ctx_, state(), life_, form_};
