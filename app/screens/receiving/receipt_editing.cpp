@@ -104,6 +104,7 @@ Record ReceiptEditOpener::edit_record(const Record& rec, const Record& supplier_
                   {"note", text_of(member(rec, "note"))},
                   {"paid", member(rec, "paid").is_null() ? Record(0) : member(rec, "paid")},
                   {"location", text_of(member(rec, "location"))},
+                  {"total", member(rec, "total").is_null() ? Record(0) : member(rec, "total")},
                   {"lines", lines}};
 }
 
@@ -347,6 +348,13 @@ bool ReceiptEditForm::_recv_edit_changed() const {
     if (!taken) return true;
     const std::optional<std::string> now_sig = _recv_sig();
     return !now_sig || *now_sig != *taken;
+}
+
+std::optional<double> ReceiptEditForm::debt_before(std::optional<double> debt, const Record& supplier_id) const {
+    if (!debt || !state_.edit.open()) return debt;
+    const Record& hdr = state_.edit.editing["hdr"];
+    if (supplier_id.is_null() || text_of(supplier_id) != text_of(member(hdr, "supplier_id"))) return debt;
+    return money(*debt - money(number_of(member(hdr, "total")) - number_of(member(hdr, "paid"))));
 }
 
 void ReceiptEditForm::_recv_edit_cancel(bool ask) {

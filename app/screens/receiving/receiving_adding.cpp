@@ -109,7 +109,7 @@ std::optional<double> ReceivingScreen::_recv_recalc() {
     }
     form_.total_lbl->configure(Record{{"text", "Alış cəmi:  " + fmt_money(sums->purchase)}});
     const double paid = form_.paid ? _num(form_.paid->get()).value_or(0.0) : 0.0;
-    form_.sale_lbl->configure(Record{{"text", totals_line(*sums, paid, supplier_._recv_cur_debt)},
+    form_.sale_lbl->configure(Record{{"text", totals_line(*sums, paid, edit_form_.debt_before(supplier_._recv_cur_debt, supplier_._recv_sup_id))},
                                      {"text_color", ctx_.look()._muted()}});
     return sums->purchase;
 }
