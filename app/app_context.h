@@ -6,7 +6,9 @@
 // Everything here runs on the window thread.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,15 @@ class AppContext {
     // The state object; callers change it in place and then save it.
     virtual Record& _ui_state() = 0;
     virtual void _ui_state_save() = 0;
+
+    // ----- Other shops of the network -----
+    // A new connection of its own to another shop's server (`entry` of the shop list:
+    // name, host, port, token); raises std::invalid_argument with the message for the
+    // user. Safe on any thread: the connection belongs to the thread that opened it.
+    virtual std::unique_ptr<StoreInterface> _peer_connect(const Record& entry) {
+        (void)entry;
+        throw std::invalid_argument("Başqa mağazaya qoşulmaq bu kompüterdə mümkün deyil");
+    }
 
     // ----- Navigation and the page area -----
     // Opens the screen `view` (refused when the user may not open it).

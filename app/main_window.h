@@ -91,6 +91,8 @@ class MainWindow : public ui::RootWindow,
     StoreInterface* shop_store() const override { return store.get(); }
     const Record& signed_in_user() const override { return current_user; }
     const std::string& view_now() const override { return current_view; }
+    // Through the window's server links (app/lifecycle/store_switch.cpp).
+    std::unique_ptr<StoreInterface> _peer_connect(const Record& entry) override;
     ui::Widget* content_parent() const override { return content; }
     // The window's dialogs: the widget layer's unless others were put in place (tests put
     // in a fake that answers from a script). The window's own message and prompt methods

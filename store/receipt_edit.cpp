@@ -224,6 +224,7 @@ Record DataStore::edit_receipt(const Record& rid, const Record& items, const Rec
         if (!p.cost_before.is_null()) found->second.cost = number_of(p.cost_before);
     }
     const ReceiptRows rows = receipt_rows(items, without);
+    check_price_right(*this, rows);
     if (!allow_negative_stock()) {
         const std::string short_text = sold_goods_error(received, left, rows);
         if (!short_text.empty()) throw ValidationError(short_text);

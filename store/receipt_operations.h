@@ -1,5 +1,6 @@
-// Goods receipts: recording one, its invoice number, reading and listing receipts with the
-// figures of a list, the amounts paid on them, cancelling, restoring and editing a confirmed receipt.
+// Goods receipts: recording one, its invoice number, reading and listing receipts, the
+// amounts paid on them, cancelling, restoring and editing a confirmed receipt, and a
+// receipt sent from another shop's computer with the product records it needs here.
 // Each entry is written as operations.h explains; the list is joined there.
 #pragma once
 
@@ -8,7 +9,7 @@
        (D, const Record&, invoice_no, ""), (D, const Record&, note, ""),                           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, supplier_id, nullptr), (D, const Record&, paid, 0),                      \
-       (D, const Record&, location, ""))                                                           \
+       (D, const Record&, location, ""), (D, const Record&, numbered, false))                      \
     OP(std::string, next_invoice_no, ACC_ANY)                                                      \
     OP(Record, get_receipt, ACC_ANY, (R, const Record&, rid))                                      \
     OP(Records, list_receipts, ACC_ANY, (D, const Record&, start, nullptr),                        \
@@ -25,6 +26,11 @@
        (D, const Record&, username, ""), (D, const Record&, supplier_id, nullptr),                 \
        (D, const Record&, paid, 0), (D, const Record&, location, nullptr))                         \
     OP(Texts, receipt_diff, ACC_ANY, (R, const Record&, rid), (R, const Record&, items))           \
+    OP(Record, receipt_external, ACC_ANY, (R, const Record&, lines),                               \
+       (D, const Record&, supplier_name, ""), (D, const Record&, invoice_no, ""),                  \
+       (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
+       (D, const Record&, username, ""), (D, const Record&, paid, 0))                              \
+    SOP(Record, product_snapshot, ACC_ANY, (R, const Record&, p))                                  \
     SOP(double, weighted_cost, ACC_ANY, (R, const Record&, old_stock),                             \
         (R, const Record&, old_cost), (R, double, qty), (R, double, cost))                         \
     SOP(Record, check_pay_amount, ACC_ANY, (R, const Record&, amount),                             \

@@ -65,4 +65,8 @@ struct ReceiptHeader {
 // transaction and does not commit.
 std::string insert_receipt(DataStore& store, const ReceiptRows& rows, const ReceiptHeader& head);
 
+// Refuses with PermissionError a line that changes its product's sale price (by more than
+// 0.004) when the store's actor has not the right to change prices.
+void check_price_right(DataStore& store, const ReceiptRows& rows);
+
 }  // namespace varokan

@@ -13,6 +13,7 @@
 #include "store/pricing.h"
 #include "store/receipt_goods.h"
 #include "store/receipt_rows.h"
+#include "store/roles.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -72,6 +73,9 @@ Record line_sale_price(const Record& item) {
 bool sets_price(const Record& sale_price) {
     return !sale_price.is_null() && number_of(sale_price) > 0;
 }
+
+// Prices closer than this are the same price (binary noise of typed decimals).
+constexpr double SAME_PRICE = 0.004;
 
 // The value of a decimal digit (of any script that Unicode gives decimal digits in the
 // ranges shops meet: ASCII, Arabic-Indic, extended Arabic-Indic, Devanagari, full-width),
@@ -207,6 +211,17 @@ std::string insert_receipt(DataStore& store, const ReceiptRows& rows, const Rece
     return id;
 }
 
+// A receipt that changes a product's sale price needs the right to change prices.
+void check_price_right(DataStore& store, const ReceiptRows& rows) {
+    if (actor_may(store, "product_edit")) return;
+    for (const ReceiptRow& r : rows.rows) {
+        const Record* p = store.product_by_id(r.product_id);
+        if (!sets_price(r.sale_price) || !p) continue;
+        if (std::fabs(number_of(r.sale_price) - number_of(member(*p, "price"))) > SAME_PRICE)
+            throw PermissionError("\"" + r.name + "\": satış qiymətini dəyişməyə hüququnuz yoxdur");
+    }
+}
+
 double DataStore::weighted_cost(const Record& old_stock, const Record& old_cost, double qty,
                                 double cost) {
     const double old = std::max(number_of(old_stock), 0.0);
@@ -231,7 +246,7 @@ Record DataStore::check_pay_amount(const Record& amount, const Record& zero_ok) 
 Record DataStore::add_receipt(const Record& items, const Record& supplier, const Record& invoice_no,
                               const Record& note, const Record& user, const Record& username,
                               const Record& supplier_id, const Record& paid,
-                              const Record& location) {
+                              const Record& location, const Record& numbered) {
     if (!items.is_array() || items.empty()) throw ValidationError("Qaimə boşdur");
     GoodsById by_id;
     for (const Record& item : items) {
@@ -243,17 +258,22 @@ Record DataStore::add_receipt(const Record& items, const Record& supplier, const
                                           number_of(member(*p, "cost"))});
     }
     const ReceiptRows rows = receipt_rows(items, by_id);
-    const ReceiptHeader head{supplier,
-                             invoice_no,
-                             note,
-                             acting_name(user),
-                             actor_username().empty() ? text_of(username) : actor_username(),
-                             supplier_id,
-                             paid,
-                             nullptr,
-                             text_of(location)};
+    check_price_right(*this, rows);
+    ReceiptHeader head{supplier,
+                       invoice_no,
+                       note,
+                       acting_name(user),
+                       actor_username().empty() ? text_of(username) : actor_username(),
+                       supplier_id,
+                       paid,
+                       nullptr,
+                       text_of(location)};
     std::string id;
-    conn().transaction([&] { id = insert_receipt(*this, rows, head); });
+    conn().transaction([&] {
+        // Taken inside the write: two tills confirming at once never share a number.
+        if (truth_of(numbered)) head.invoice_no = next_invoice_no();
+        id = insert_receipt(*this, rows, head);
+    });
     // Only the received goods changed: refreshing them, a few at a time (the product list
     // refreshes so many rows in place), gives the list, its version and change history as
     // a full reload of 50,000 products would, in a fraction of its time.

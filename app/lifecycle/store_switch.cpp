@@ -1,5 +1,5 @@
 // Putting another store in force from the window: the shop chooser's pick at start-up and
-// the demo shop's swap in both directions.
+// the demo shop's swap in both directions; and a connection to another shop of the network.
 #include "app/main_window.h"
 #include "app/screens/shop_chooser/shop_chooser.h"
 #include "store/store_interface.h"
@@ -16,6 +16,10 @@ std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode,
             return ui::ask_yes_no(&owner, title, message);
         }};
     return ShopChooser(*this, servers, mode, std::move(host)).choose();
+}
+
+std::unique_ptr<StoreInterface> MainWindow::_peer_connect(const Record& entry) {
+    return servers._peer_connect(mode_, entry);
 }
 
 std::unique_ptr<StoreInterface> MainWindow::demo_swap_store(std::unique_ptr<StoreInterface> next) {

@@ -86,8 +86,8 @@ class RestoranStore : public DataStore, public RestoranInterface {
     // Receipts recorded, edited, cancelled or restored move costs too: the recipe costs follow.
     Record add_receipt(const Record& items, const Record& supplier, const Record& invoice_no,
                        const Record& note, const Record& user, const Record& username,
-                       const Record& supplier_id, const Record& paid,
-                       const Record& location) override;
+                       const Record& supplier_id, const Record& paid, const Record& location,
+                       const Record& numbered) override;
     Record edit_receipt(const Record& rid, const Record& items, const Record& supplier,
                         const Record& invoice_no, const Record& note, const Record& user,
                         const Record& username, const Record& supplier_id, const Record& paid,

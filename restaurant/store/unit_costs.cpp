@@ -210,9 +210,10 @@ Record RestoranStore::delete_receipt(const Record& rid, const Record& restore_st
 Record RestoranStore::add_receipt(const Record& items, const Record& supplier,
                                   const Record& invoice_no, const Record& note, const Record& user,
                                   const Record& username, const Record& supplier_id,
-                                  const Record& paid, const Record& location) {
+                                  const Record& paid, const Record& location,
+                                  const Record& numbered) {
     Record result = DataStore::add_receipt(items, supplier, invoice_no, note, user, username,
-                                           supplier_id, paid, location);
+                                           supplier_id, paid, location, numbered);
     rs_recalc_costs();
     return result;
 }

@@ -2,6 +2,7 @@
 // test's data folder, the client members are plain values the test sets and reads.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "net/client_store.h"
@@ -11,8 +12,10 @@ namespace varokan::testing {
 
 class FakeClient : public DataStore, public net::ClientLink {
   public:
-    explicit FakeClient(const net::RemoteTarget& t, bool offline = false)
-        : DataStore(t.mode), target(t), is_offline(offline) {}
+    // `db_path`: another database than the data folder's (another shop's, say).
+    explicit FakeClient(const net::RemoteTarget& t, bool offline = false,
+                        const std::optional<std::string>& db_path = std::nullopt)
+        : DataStore(t.mode, db_path), target(t), is_offline(offline) {}
     std::string host() const override { return target.host; }
     int port() const override { return target.port; }
     std::string token() const override { return target.token; }

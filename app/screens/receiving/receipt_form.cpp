@@ -104,6 +104,7 @@ void ReceiptForm::build(ui::Widget* body) {
     build_bottom_bar(body);  // packed before the table card, which takes what is left
     build_table_card(body);
     screen_._recv_chip_invoice();
+    screen_._recv_form_loaded();
     screen_._recv_redraw();
     ui::Entry* search = w_.search;
     const std::string path = search->path();
@@ -255,6 +256,7 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     tbtn("％ Endirim", [&screen = screen_] { screen.tools().discount._recv_discount(); }, "", 100);
     tbtn("📈 Natsenka", [&screen = screen_] { screen.tools().markup._recv_markup(); }, "", 100);
     tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
+    tbtn("💾  Qeyd et  (Ctrl+S)", [&screen = screen_] { screen._recv_save(true); }, "", 150);
     build_margin_legend(toolbar_);
 }
 

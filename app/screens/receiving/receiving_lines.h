@@ -10,6 +10,7 @@
 #include "app/screens/receiving/line_table_state.h"
 #include "app/screens/receiving/label_request.h"
 #include "app/screens/receiving/product_form_opener.h"
+#include "app/screens/receiving/receipt_memory.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -40,6 +41,10 @@ struct ReceivingState {
     // markup percentage used last ("" before the first).
     LabelPrintOpener label_print;
     std::string _recv_last_markup;
+    // The draft, an open edit of a confirmed receipt and a sending to another store.
+    DraftMemory drafts;
+    EditMemory edit;
+    PostingMemory posting;
 };
 
 // The product id of a line, as text.

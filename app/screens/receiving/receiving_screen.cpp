@@ -83,7 +83,8 @@ bool ReceivingScreen::_recv_saved_has_lines() const {
 
 bool ReceivingScreen::receipt_in_progress() const {
     // In this order: the draft is read only when nothing else tells.
-    return !state().recv_lines.empty() || _recv_editing || _recv_saved_has_lines();
+    return !state().recv_lines.empty() || state().edit.open() || !state().edit.waiting.is_null() ||
+           _recv_saved_has_lines();
 }
 
 void ReceivingScreen::_recv_enter() {

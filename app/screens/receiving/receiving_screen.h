@@ -21,8 +21,11 @@
 #include "app/screen.h"
 #include "app/screens/receiving/line_table.h"
 #include "app/screens/receiving/receipt_clone.h"
+#include "app/screens/receiving/receipt_drafts.h"
+#include "app/screens/receiving/receipt_editing.h"
 #include "app/screens/receiving/receipt_form.h"
 #include "app/screens/receiving/receipt_header_texts.h"
+#include "app/screens/receiving/receipt_posting.h"
 #include "app/screens/receiving/receipt_search.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receipts_history.h"
@@ -50,7 +53,11 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     explicit ReceivingScreen(AppContext& ctx);
 
     void build(ui::Widget* parent) override;
-    KeyAnswer on_key(const ScreenKey& key) override { return _receiving_key(key); }
+    KeyAnswer on_key(const ScreenKey& key) override {
+        if (const KeyAnswer saved = _recv_save_key(key)) return saved;
+        _recv_editing = state().edit.open();
+        return _receiving_key(key);
+    }
 
     // Coming to the screen: the receipt in progress opens on "Yeni qəbul", else the list.
     void _recv_enter();
@@ -199,6 +206,45 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     LineTable table_{ctx_, *this};
     TableTools tools_{ctx_, *this};
     ReceiptsHistory history_{ctx_};  // the receipts tab
+
+    // ----- The draft, confirming, the edit of a confirmed receipt and sending it to
+    // another store (receipt_drafts.h, receipt_confirm.cpp, receipt_editing.h,
+    // receipt_posting.h) -----
+  public:
+    ReceiptDrafts& drafts() { return drafts_; }
+    ReceiptEditForm& edit_form() { return edit_form_; }
+    void _recv_save(bool manual = false) { drafts_._recv_save(manual); }
+    // Opens the confirmed receipt `rid` for editing on this screen.
+    void _recv_edit_open(const std::string& rid);
+    void _recv_edit_cancel() override { edit_form_._recv_edit_cancel(); }
+    // The end of a form build: a handed receipt or an open edit taken over, else the
+    // user's draft restored into an empty form.
+    void _recv_form_loaded();
+    // Ctrl+S in the main window on "Yeni qəbul": the draft saved at once.
+    KeyAnswer _recv_save_key(const ScreenKey& key);
+
+  private:
+    // What the checks before a write found: the items, the paid amount, the purchase
+    // total, the supplier and how many sale prices change.
+    struct CheckedReceipt {
+        Record items;
+        double paid = 0;
+        double total = 0;
+        Record supplier_id;
+        std::size_t changed_prices = 0;
+    };
+    std::optional<CheckedReceipt> confirm_checks();
+    // The number of lines that change a sale price; none after the warning to a user who
+    // may not change prices.
+    std::optional<std::size_t> changed_prices(const Record& items);
+    void confirm_here(const CheckedReceipt& checked, const PostedHeader& header);
+    Record items_with_extras(const Record& items) const;
+    bool edit_accepted(const Record& items);
+    ReceiptDrafts drafts_{ctx_, state(), life_, form_};
+    // The screen again on the tab the state names.
+    void show_state_tab() { _switch_recv_tab(state().recv_tab); }
+    ReceiptEditForm edit_form_{ctx_, state(), form_, supplier_, [this] { show_state_tab(); }};
+    ReceiptPosting posting_{ctx_, state(), life_, [this] { show_state_tab(); }};
 };
 
 }  // namespace varokan::app
