@@ -49,6 +49,15 @@ ReceivingScreen::ReceivingScreen(AppContext& ctx)
     pickers_.focus_supplier = [this] {
         if (ui::Entry* box = supplier_.box()) box->focus();
     };
+    join_table();
+}
+
+void ReceivingScreen::join_table() {
+    // The table asks the find bar, the row menu and the draft for what they do there.
+    table_.find_open = [this](const std::string& text) { tools_.find_bar.open(text); };
+    table_.row_menu = [this](const ui::Event& e) { tools_.row_menu._recv_row_menu(e); };
+    table_.autosave = [this] { drafts_._recv_autosave(); };
+    table_.saved_drop = [this] { drafts_._recv_saved_drop(); };
 }
 
 ReceivingState& ReceivingScreen::state() const { return ctx_.till().stock_state().recv; }

@@ -44,7 +44,6 @@ void RowMenu::bind(ListTable& tree) {
         }
         return std::string();
     });
-    tree.bind("<Button-3>", [this](const ui::Event& e) { return _recv_row_menu(e); }, true);
     for (const char* seq : {"<Control-c>", "<Control-C>"})
         tree.bind(seq, [this](const ui::Event&) { return _recv_copy_name(); }, true);
 }
