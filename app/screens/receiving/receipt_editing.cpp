@@ -350,13 +350,6 @@ bool ReceiptEditForm::_recv_edit_changed() const {
     return !now_sig || *now_sig != *taken;
 }
 
-std::optional<double> ReceiptEditForm::debt_before(std::optional<double> debt, const Record& supplier_id) const {
-    if (!debt || !state_.edit.open()) return debt;
-    const Record& hdr = state_.edit.editing["hdr"];
-    if (supplier_id.is_null() || text_of(supplier_id) != text_of(member(hdr, "supplier_id"))) return debt;
-    return money(*debt - money(number_of(member(hdr, "total")) - number_of(member(hdr, "paid"))));
-}
-
 void ReceiptEditForm::_recv_edit_cancel(bool ask) {
     if (ask && !state_.recv_lines.empty() && _recv_edit_changed() &&
         !ctx_.dialogs().ask_yes_no("Düzəliş", "Edilən dəyişikliklər yadda saxlanmasın?\nQaimə əvvəlki kimi qalacaq."))

@@ -63,9 +63,6 @@ class ReceiptEditForm {
     // The signature of the form now; none when it cannot be read.
     std::optional<std::string> _recv_sig() const;
     bool _recv_edit_changed() const;
-    // The supplier's balance before this receipt: while its own confirmed receipt is being
-    // edited that balance already holds the receipt, which the edit replaces.
-    std::optional<double> debt_before(std::optional<double> debt, const Record& supplier_id) const;
     // Closes the edit unsaved (asking first when `ask` and something was changed) and
     // shows the receipts list.
     void _recv_edit_cancel(bool ask = true);

@@ -36,21 +36,6 @@ std::optional<ReceiptTotals> receipt_totals(const ReceivingLines& lines) {
     return t;
 }
 
-std::string totals_line(const ReceiptTotals& t, double paid, std::optional<double> debt_before) {
-    std::string out = std::to_string(t.lines) + " mal  •  ödənilir " + fmt_money(money(paid));
-    const double left = money(t.purchase - money(paid));
-    if (debt_before) {
-        const double after = money(*debt_before + left);
-        out += after < 0 ? "  •  firmada avans qalır " + fmt_money(-after)
-                         : "  •  firmaya yekun borc " + fmt_money(after);
-    } else if (left > 0) {
-        out += "  •  borca qalır " + fmt_money(left);
-    }
-    if (t.sale > 0)
-        out += "  •  satış cəmi " + fmt_money(t.sale) + "  •  gözlənilən qazanc " + fmt_money(money(t.sale - t.purchase));
-    return out;
-}
-
 bool _looks_barcode(const std::string& text) {
     const std::string t = trim(text);
     return t.size() >= 8 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });

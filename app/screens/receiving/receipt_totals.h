@@ -22,9 +22,6 @@ struct ReceiptTotals {
 };
 // None while some line holds a quantity or price that cannot be read.
 std::optional<ReceiptTotals> receipt_totals(const ReceivingLines& lines);
-// The line under the purchase total: lines, paid, the debt the receipt leaves (with the
-// supplier's balance before it when known), the sale total and the expected profit.
-std::string totals_line(const ReceiptTotals& t, double paid, std::optional<double> debt_before);
 
 // True for a text that a scanner rather than a hand put into an amount field: 8 or more
 // decimal digits and nothing else, once blanks at both ends are gone.

@@ -72,9 +72,9 @@ TEST_F(ReceiptEditingTest, AnEditOpensWithItsFiguresChangesAreAskedAboutAndTheOl
                       at.substr(5, 2) + "." + at.substr(0, 4) + ")"))
         << ::testing::PrintToString(texts());
     EXPECT_FALSE(screen().edit_form()._recv_edit_changed());
-    // The supplier's balance holds this receipt once, not twice.
-    EXPECT_NE(form().sale_lbl->cget("text").get<std::string>().find("firmaya yekun borc " + fmt_money(37035.63)),
-              std::string::npos)
+    // The supplier's balance holds this receipt already: no resulting debt is shown while
+    // it is edited, so it is never counted twice.
+    EXPECT_EQ(form().sale_lbl->cget("text").get<std::string>().find("yekun borc"), std::string::npos)
         << form().sale_lbl->cget("text");
     loop::wait(200);
     loop::screenshot("receipt_edit_open", window->path());
