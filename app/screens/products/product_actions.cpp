@@ -18,11 +18,9 @@ void ProductsScreen::_products_new() {
     // A new product changes what the toolbar counts: the whole screen is built again.
     w.product_form("", [self = self_](const std::string&) {
         if (!*self) return;
-        ProductsScreen& s = **self;
-        if (ui::Widget* page = s.ctx_.content_parent(); page && s.ctx_.view_now() == "products") {
-            s.ctx_._clear_content();
-            s.show_products(page);
-        }
+        AppContext& ctx = (*self)->ctx_;
+        // Opening the view again makes a new screen; this one ends with it.
+        if (ctx.view_now() == "products") ctx._navigate("products");
     });
 }
 
