@@ -239,6 +239,18 @@ void ProductsScreen::build_table(ui::Widget* container) {
                     {"padx", 14},
                     {"pady", Record::array({14, 4})}});
     bind_table();
+    // In a window narrower than the columns, the columns are fitted into it rather than
+    // cut off at the right (the firm and PLU would be out of sight).
+    pr_tree->bind(
+        "<Configure>",
+        [this](const ui::Event&) {
+            int total = 0;
+            for (const std::string& id : pr_tree->displayed()) total += pr_tree->column_width(id);
+            if (total > pr_tree->width())
+                ctx_.tables()._tree_autofit(*pr_tree, product_columns(ctx_._wh_on(), ctx_.pct_labels()._pct_head()));
+            return ui::Flow::Go;
+        },
+        true);
     build_footer(card);
 }
 
@@ -268,9 +280,6 @@ void ProductsScreen::build_footer(ui::Widget* card) {
                       {"sticky", "ew"},
                       {"padx", 16},
                       {"pady", Record::array({0, 10})}});
-    pr_info = foot->make<ui::Label>(
-        Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}});
-    pr_info->pack(Record{{"side", "left"}});
     const auto right = [](ui::Widget* b, int gap) {
         b->pack(Record{{"side", "right"}, {"padx", Record::array({0, gap})}});
     };
@@ -302,6 +311,10 @@ void ProductsScreen::build_footer(ui::Widget* card) {
     if (w.a4_list) right(fbtn(foot, "🖨  A4 çap", [fn = w.a4_list] { fn(); }), 8);
     if (is_market_like(ctx_.mode()) && w.vat_list)
         right(fbtn(foot, "🧾  ƏDV siyahısı", [fn = w.vat_list] { fn(); }), 8);
+    // Packed after the buttons, so that a long line is cut rather than the buttons.
+    pr_info = foot->make<ui::Label>(
+        Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}});
+    pr_info->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
 }
 
 void ProductsScreen::load_suppliers() {

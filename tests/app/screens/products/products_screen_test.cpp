@@ -85,7 +85,7 @@ class ProductsScreenTest : public varokan::testing::ShellFixture<ProductsWindow>
         w.reserve_panel = note("reservations");
     }
     std::string add(const std::string& name, Record more = Record::object()) {
-        Record p{{"name", name}, {"price", 2.5}, {"cost", 1.5}, {"stock", 10}};
+        Record p{{"name", name}, {"price", 2.5}, {"cost", 1.5}};
         for (const auto& [k, v] : more.items()) p[k] = v;
         return db().add_product(p);
     }
@@ -96,7 +96,8 @@ class ProductsScreenTest : public varokan::testing::ShellFixture<ProductsWindow>
         apple = add("Alma Qızıl", {{"category", "Meyvə"}, {"weighed", 1}, {"plu", "2"}, {"unit", "kq"}});
         choco = add("Şokolad Alpen", {{"category", "Şirniyyat"}, {"barcode", "AB12CD"}, {"cost", 3.0}});
         bread = add("Çörək", {{"category", "Çörək"}});
-        // Sold below zero (a product is never added so).
+        // Stock comes with documents; here it is written straight, the bread sold below zero.
+        db().conn().run("UPDATE products SET stock = 10");
         db().conn().run("UPDATE products SET stock = -2 WHERE id = ?", {bread});
         db().reload_products();
         old = add("Köhnə çay", {{"category", "Çay"}});
