@@ -309,6 +309,7 @@ void ProductsScreen::build_footer(ui::Widget* card) {
         buttons.emplace_back("🏷  Etiket", labels);
     }
     if (w.a4_list) right(fbtn(foot, "🖨  A4 çap", [fn = w.a4_list] { fn(); }), 8);
+    right(fbtn(foot, "📥  Excel", while_alive([](ProductsScreen& s) { s._products_export(); })), 8);
     if (is_market_like(ctx_.mode()) && w.vat_list)
         right(fbtn(foot, "🧾  ƏDV siyahısı", [fn = w.vat_list] { fn(); }), 8);
     // Packed after the buttons, so that a long line is cut rather than the buttons.

@@ -38,6 +38,9 @@ class ListTable;
 class SearchMenu;
 struct ProductWindows;
 
+// The product spreadsheet export, also started from the stock screen.
+void products_export(AppContext& ctx);
+
 class ProductsScreen : public Screen, public ProductKeys {
   public:
     using Screen::Screen;
@@ -67,6 +70,8 @@ class ProductsScreen : public Screen, public ProductKeys {
     void _products_edit_selected();
     ui::Flow _products_label_selected();
     void _products_delete_unused();
+    // The whole catalogue to a spreadsheet file the user names.
+    void _products_export();
 
     // The keys and the search entry.
     void pr_clear();

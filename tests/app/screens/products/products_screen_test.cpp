@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "tests/app/screens/products/zip_entries.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -407,6 +411,52 @@ TEST_F(ProductsScreenTest, AScreenLeftIgnoresItsLateCalls) {
     window->_navigate("dashboard");
     loop::wait(400);  // the search's timer comes due after the screen went
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+}
+
+TEST_F(ProductsScreenTest, ExportWritesTheWholeCatalogue) {
+    ProductsScreen& s = open();
+    db().conn().run("UPDATE products SET alt_barcodes = '111; 222 ,111', wholesale_price = 0.5, vat_eligible = 0 WHERE id = ?", {milk});
+    db().reload_products();
+    s.pr_cat->set("Meyvə");  // a filtered screen still exports every active product
+    s._products_refresh();
+    const std::string path = (dir.path() / "mallar.xlsx").string();
+    table_dialogs->save_answer = path;
+    s._products_export();
+    ASSERT_TRUE(run_until([&] { return !dialogs->messages.empty(); }, 5000));
+    EXPECT_EQ(dialogs->messages[0], "info|Excel|5 mal ixrac olundu:\n" + path);
+    const auto strings = varokan::testing::zip_entry(path, "xl/sharedStrings.xml");
+    ASSERT_TRUE(strings.has_value());
+    for (const std::string& text : {"Barkod", "Əlavə barkodlar", "Süd Atena 1L", "111, 222", "ƏDV-siz",
+                                    "AB12CD", "bəli"})
+        EXPECT_NE(strings->find(text), std::string::npos) << text;
+    EXPECT_EQ(strings->find("Köhnə çay"), std::string::npos);  // archived
+    const auto book = varokan::testing::zip_entry(path, "xl/workbook.xml");
+    ASSERT_TRUE(book.has_value());
+    EXPECT_LT(book->find("\"Mallar\""), book->find("\"Qeyd\""));
+
+    // A file this user may not write: the permission box, and the file as it was.
+    dialogs->messages.clear();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const auto before = std::filesystem::file_size(path);
+    s._products_export();
+    ASSERT_TRUE(run_until([&] { return !dialogs->messages.empty(); }, 5000));
+    if (geteuid() != 0) {  // root writes anyway
+        EXPECT_EQ(dialogs->messages[0],
+                  "error|Xəta|Fayla yazmaq mümkün olmadı. Fayl Excel-də açıqdırsa, bağlayın.");
+        EXPECT_EQ(std::filesystem::file_size(path), before);
+    }
+    // A folder that is not there: the error's own text.
+    dialogs->messages.clear();
+    table_dialogs->save_answer = (dir.path() / "yox" / "mallar.xlsx").string();
+    s._products_export();
+    ASSERT_TRUE(run_until([&] { return !dialogs->messages.empty(); }, 5000));
+    EXPECT_EQ(dialogs->messages[0].rfind("error|Excel|Alınmadı: ", 0), 0u);
+    // Cancelling the dialog writes and says nothing.
+    dialogs->messages.clear();
+    table_dialogs->save_answer = "";
+    s._products_export();
+    loop::wait(200);
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 class ProductsPictures : public ProductsScreenTest {};
