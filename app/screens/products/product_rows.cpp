@@ -26,8 +26,18 @@ bool all_digits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether the lower-case query `q` occurs in `codes` in any letter case; codes are mostly
+// digits, which need no lower-casing.
+bool codes_hold(const std::string& codes, const std::string& q) {
+    const bool plain = std::none_of(codes.begin(), codes.end(), [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || c >= 0x80;
+    });
+    return (plain ? codes : pylower(codes)).find(q) != std::string::npos;
+}
+
 // The PLU text without its leading zeros ("000" gives "").
 std::string plu_unpadded(const Record& plu) {
+    if (plu.is_null() || (plu.is_string() && plu.get_ref<const std::string&>().empty())) return "";
     const std::string s = trim(text_of(plu));
     const size_t first = s.find_first_not_of('0');
     return first == std::string::npos ? "" : s.substr(first);
@@ -43,14 +53,13 @@ bool weighed_with_plu(const Record& p) {
     return truth_of(member(p, "weighed")) && !trim(text_of(member(p, "plu"))).empty();
 }
 
-std::string supplier_of(const Record& suppliers, const Record& p) {
-    const std::string id = text_of(member(p, "id"));
-    if (!suppliers.is_object()) return "";
-    const auto it = suppliers.find(id);
-    return it == suppliers.end() ? "" : text_of(*it);
+std::string supplier_of(const SupplierIndex& suppliers, const Record& p) {
+    if (suppliers.empty()) return "";
+    const auto it = suppliers.find(text_of(member(p, "id")));
+    return it == suppliers.end() ? "" : it->second;
 }
 
-bool supplier_kept(const std::string& chosen, const Record& suppliers, const Record& p) {
+bool supplier_kept(const std::string& chosen, const SupplierIndex& suppliers, const Record& p) {
     if (chosen.empty() || chosen == PR_ALL_SUPPLIERS) return true;
     const std::string entry = supplier_of(suppliers, p);
     return chosen == PR_NO_SUPPLIER ? entry.empty() : entry == chosen;
@@ -71,20 +80,31 @@ TableRow product_row(const ProductCellTexts& t, const Record& n, const Record& p
 
 }  // namespace
 
+SupplierIndex supplier_index(const Record& map) {
+    SupplierIndex out;
+    if (!map.is_object()) return out;
+    out.reserve(map.size());
+    for (const auto& [id, name] : map.items()) out.emplace(id, text_of(name));
+    return out;
+}
+
 std::vector<const Record*> kept_products(const Records& list, const ProductFilter& filter,
-                                         const Record& suppliers) {
+                                         const SupplierIndex& suppliers, const ProductFolds* folds) {
     const std::string q = pylower(trim(filter.q));
     const NameQuery query(q);
     const bool all_cats = filter.category == PR_ALL_CATEGORIES;
+    const bool folded = folds && folds->fit(list);
     std::vector<const Record*> out;
-    for (const Record& p : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Record& p = list[i];
         if (!all_cats && text_of(member(p, "category")) != filter.category) continue;
         if (!supplier_kept(filter.supplier, suppliers, p)) continue;
         if (!q.empty()) {
+            const bool name_found =
+                folded ? query.finds(folds->folds[i].name) : query.finds(fold_name(member(p, "name")));
             // Codes are compared in lower case on both sides: a scanned "ABC12" and a
             // stored "abc12" are one code.
-            const bool found = query.finds(fold_name(member(p, "name"))) ||
-                               pylower(bc_text(p)).find(q) != std::string::npos ||
+            const bool found = name_found || codes_hold(folded ? folds->folds[i].codes : bc_text(p), q) ||
                                plu_unpadded(member(p, "plu")) == q;
             if (!found) continue;
         }

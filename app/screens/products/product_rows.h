@@ -11,9 +11,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/list_tables/table_kit.h"
+#include "store/product_folds.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -36,20 +38,25 @@ struct ProductFilter {
     std::string supplier = PR_ALL_SUPPLIERS;  // "" counts as every supplier
 };
 
+// Product id -> supplier name, as the store's supplier map gives it, for look-ups by id.
+using SupplierIndex = std::unordered_map<std::string, std::string>;
+SupplierIndex supplier_index(const Record& map);
+
 // What the cells of one refresh share: read once, used for every row.
 struct ProductCellTexts {
     std::string vat_label = "18%";  // the VAT cell of a product with VAT
     bool wh = false;                // the shop keeps a warehouse apart
     // The margin / markup cell of cost and price.
     std::function<std::string(std::optional<double>, std::optional<double>)> pct;
-    const Record* suppliers = nullptr;  // product id -> supplier name
+    const SupplierIndex* suppliers = nullptr;
 };
 
 // The products of `list` that the filters keep, in the list's order. The search finds a
 // name (case and spelling folded as everywhere), a piece of any barcode whatever the letter
 // case of query or code, or the PLU number without its leading zeros.
+// `folds`, when given and made for `list`, holds the names and codes folded beforehand.
 std::vector<const Record*> kept_products(const Records& list, const ProductFilter& filter,
-                                         const Record& suppliers);
+                                         const SupplierIndex& suppliers, const ProductFolds* folds = nullptr);
 
 // `red` for a product sold below zero or costing more than it sells for, else nothing.
 Texts red_tag(const Record& p);

@@ -322,6 +322,7 @@ void ProductsScreen::load_suppliers() {
     // Asked at every build: a map kept between builds could belong to another store.
     _pr_suppliers = ctx_.shop_store()->product_suppliers();
     if (!_pr_suppliers.is_object()) _pr_suppliers = Record::object();
+    sup_index_ = supplier_index(_pr_suppliers);
 }
 
 // ----- Filling -----
@@ -335,7 +336,7 @@ ProductCellTexts ProductsScreen::cell_texts() {
     t.pct = [&pct](std::optional<double> cost, std::optional<double> price) {
         return pct._pct_txt(cost, price);
     };
-    t.suppliers = &_pr_suppliers;
+    t.suppliers = &sup_index_;
     return t;
 }
 
@@ -348,7 +349,8 @@ void ProductsScreen::_products_refresh() {
     f.q = pr_q ? pr_q->get() : "";
     if (pr_cat) f.category = pr_cat->get();
     if (pr_sup) f.supplier = pr_sup->get();
-    const std::vector<const Record*> kept = kept_products(*list, f, _pr_suppliers);
+    const ProductFoldList folds = store->product_folds();
+    const std::vector<const Record*> kept = kept_products(*list, f, sup_index_, folds.get());
     try {
         pr_tree->call("heading", {"n", "-text", _pr_view == VIEW_DESC ? "№ ▼" : "№"});
         pr_tree->call("heading", {"cat", "-text", _pr_view == VIEW_CATS ? "📁 Kateqoriya ✕" : "Kateqoriya"});

@@ -99,6 +99,7 @@ class ProductsScreen : public Screen, public ProductKeys {
     ui::Label* pr_info = nullptr;
     ui::Label* pr_notice = nullptr;  // "Barkod tapılmadı" for a few seconds
     Record _pr_suppliers = Record::object();
+    SupplierIndex sup_index_;  // the same map for look-ups by id
     // Toolbar buttons with their full and short labels.
     struct HeadButton {
         ui::Button* button;

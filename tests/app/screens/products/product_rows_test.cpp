@@ -30,7 +30,7 @@ Texts row_ids(const std::vector<TableRow>& rows) {
     return out;
 }
 
-ProductCellTexts plain_texts(const Record* suppliers = nullptr) {
+ProductCellTexts plain_texts(const SupplierIndex* suppliers = nullptr) {
     ProductCellTexts t;
     t.vat_label = "18%";
     t.pct = [](std::optional<double>, std::optional<double>) { return std::string("25%"); };
@@ -48,7 +48,8 @@ class ProductRowsTest : public ::testing::Test {
         prod("4", "Çörək", {{"category", ""}}),
         prod("5", "alma", {{"category", "Meyvə"}, {"weighed", 1}, {"plu", "A1"}}),
     };
-    Record suppliers{{"1", "Atena MMC"}, {"2", "Atena MMC"}, {"3", "Şirin"}, {"5", ""}};
+    SupplierIndex suppliers =
+        supplier_index(Record{{"1", "Atena MMC"}, {"2", "Atena MMC"}, {"3", "Şirin"}, {"5", ""}});
 
     Texts kept(const std::string& q, const std::string& cat = PR_ALL_CATEGORIES,
                const std::string& sup = PR_ALL_SUPPLIERS) {
