@@ -405,6 +405,47 @@ TEST_F(ProductsScreenTest, NewEditAndLabels) {
     EXPECT_EQ(rows(rebuilt).size(), 5u);
 }
 
+TEST_F(ProductsScreenTest, TableKeysAndTheToolbarFit) {
+    ProductsScreen& s = open();
+    const auto key = [&](const std::string& keysym, const std::string& state = "0") {
+        ui::Tk::get().call({"event", "generate", s.pr_tree->path(), "<KeyPress>", "-keysym", keysym,
+                            "-state", state});
+        loop::settle();
+    };
+    ASSERT_TRUE(loop::give_focus(s.pr_tree->path()));
+    key("a", "4");  // Ctrl+A: every product row, nothing typed into the search
+    EXPECT_EQ(s.pr_tree->selection().size(), 5u);
+    EXPECT_EQ(s.pr_q->get(), "");
+    EXPECT_EQ(info(s), "5 mal  •  seçilib: 5");
+    s.pr_tree->call("focus", {milk});
+    key("F2");  // a product row: nothing to rename
+    click_heading(s, "cat");
+    s.pr_tree->select_only("cat::Meyvə");
+    ASSERT_TRUE(loop::give_focus(s.pr_tree->path()));
+    key("F2");
+    EXPECT_EQ(opened, (std::vector<std::string>{"rename:Meyvə"}));
+    // A letter typed on the table starts a search.
+    key("p");
+    EXPECT_EQ(s.pr_q->get(), "p");
+
+    struct Case {
+        int width;
+        std::string new_label;
+        int entry;
+    };
+    for (const Case& c : std::vector<Case>{{1250, "＋  Yeni mal  (Ins)", 320}, {1249, "＋  Yeni mal", 320},
+                                           {1050, "＋  Yeni mal", 320}, {1049, "＋  Yeni mal", 220}}) {
+        s.fit(c.width);
+        const auto b = std::find_if(s.hbtns.begin(), s.hbtns.end(),
+                                    [](const auto& h) { return h.full == "＋  Yeni mal  (Ins)"; });
+        ASSERT_NE(b, s.hbtns.end());
+        EXPECT_EQ(text_of(b->button->cget("text")), c.new_label) << c.width;
+        EXPECT_EQ(number_of(s.pr_q->cget("width")), c.entry) << c.width;
+    }
+    s.fit(40);  // too narrow to mean anything: left as it was
+    EXPECT_EQ(number_of(s.pr_q->cget("width")), 220);
+}
+
 TEST_F(ProductsScreenTest, AScreenLeftIgnoresItsLateCalls) {
     ProductsScreen& s = open();
     type(s, "alma");
