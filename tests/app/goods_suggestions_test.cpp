@@ -25,7 +25,7 @@ Texts ids_of(const Records& items) {
 
 TEST(ProductSuggestions, GroupsInOrder) {
     const Records goods{good("1", "Süd 1L qutu"), good("2", "Kakao südlü", "4760011"),
-                        good("3", "Süd 1L"),      good("4", "Qatıq", "SH-470"),
+                        good("3", "Süd 1L"),      good("4", "Qatıq", "SH-4760"),
                         good("5", "Çay qara"),    good("6", "Qara çay Azərçay")};
     struct Case {
         std::string q;
@@ -35,7 +35,7 @@ TEST(ProductSuggestions, GroupsInOrder) {
         {"süd 1l", {"3", "1"}},        // the exact name first, then names that begin with it
         {"sud", {"1", "3", "2"}},      // spelling folded; a name holding it comes last
         {"4760", {"2", "4"}},          // digits inside codes
-        {"sh-470", {"4"}},             // a code with letters, typed in lower case
+        {"sh-476", {"4"}},             // a code with letters, typed in lower case
         {"çay qara", {"5", "6"}},      // both words, in the other order too
         {"azercay", {"6"}},
         {"", {}},

@@ -113,7 +113,6 @@ ui::Button* ProductsScreen::small(const std::string& text, ui::Callback cmd,
 }
 
 void ProductsScreen::build_toolbar(ui::Widget* container) {
-    Look& look = ctx_.look();
     StoreInterface& store = *ctx_.shop_store();
     const ProductWindows& w = windows();
     head = container->make<ui::Frame>(transparent());
@@ -157,6 +156,17 @@ void ProductsScreen::build_toolbar(ui::Widget* container) {
         buttons.emplace_back("＋  Yeni mal  (Ins)", add);
     }
 
+    build_search();
+    build_filters();
+    head->bind("<Configure>", [this](const ui::Event&) {
+        if (!fit_job_.empty()) head->after_cancel(fit_job_);
+        fit_job_ = head->after(FIT_MS, while_alive([](ProductsScreen& s) { s.fit(s.head->width()); }));
+        return ui::Flow::Go;
+    });
+}
+
+void ProductsScreen::build_search() {
+    Look& look = ctx_.look();
     pr_q = head->make<ui::Entry>(Record{{"height", 34},
                                         {"width", 320},
                                         {"corner_radius", 10},
@@ -188,6 +198,11 @@ void ProductsScreen::build_toolbar(ui::Widget* container) {
     pr_q->bind("<Return>", [this](const ui::Event&) { return scan_enter(); });
     pr_q->bind("<KP_Enter>", [this](const ui::Event&) { return scan_enter(); });
 
+}
+
+void ProductsScreen::build_filters() {
+    Look& look = ctx_.look();
+    StoreInterface& store = *ctx_.shop_store();
     Texts cats{PR_ALL_CATEGORIES};
     for (const std::string& c : store.product_categories()) cats.push_back(c);
     pr_cat = std::make_unique<ui::Variable>(PR_ALL_CATEGORIES);
@@ -206,12 +221,6 @@ void ProductsScreen::build_toolbar(ui::Widget* container) {
     pr_notice = head->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", COLOR_RED}});
     pr_notice->pack(Record{{"side", "left"}, {"padx", Record::array({10, 0})}});
-
-    head->bind("<Configure>", [this](const ui::Event&) {
-        if (!fit_job_.empty()) head->after_cancel(fit_job_);
-        fit_job_ = head->after(FIT_MS, while_alive([](ProductsScreen& s) { s.fit(s.head->width()); }));
-        return ui::Flow::Go;
-    });
 }
 
 void ProductsScreen::build_table(ui::Widget* container) {

@@ -115,6 +115,8 @@ class ProductsScreen : public Screen, public ProductKeys {
 
   private:
     void build_toolbar(ui::Widget* container);
+    void build_search();
+    void build_filters();
     void build_table(ui::Widget* container);
     void build_footer(ui::Widget* card);
     void bind_table();

@@ -467,7 +467,7 @@ TEST_F(ProductsScreenTest, ExportWritesTheWholeCatalogue) {
     EXPECT_EQ(dialogs->messages[0], "info|Excel|5 mal ixrac olundu:\n" + path);
     const auto strings = varokan::testing::zip_entry(path, "xl/sharedStrings.xml");
     ASSERT_TRUE(strings.has_value());
-    for (const std::string& text : {"Barkod", "Əlavə barkodlar", "Süd Atena 1L", "111, 222", "ƏDV-siz",
+    for (const char* text : {"Barkod", "Əlavə barkodlar", "Süd Atena 1L", "111, 222", "ƏDV-siz",
                                     "AB12CD", "bəli"})
         EXPECT_NE(strings->find(text), std::string::npos) << text;
     EXPECT_EQ(strings->find("Köhnə çay"), std::string::npos);  // archived
@@ -511,6 +511,13 @@ TEST_F(ProductsPictures, ListAndFolders) {
     s.toggle_folder("Süd məhsulları");
     loop::wait(200);
     loop::screenshot("products_folders");
+    window->_toggle_theme();
+    loop::settle();
+    auto& dark = dynamic_cast<ProductsScreen&>(*window->current_screen());
+    click_heading(dark, "plu");
+    dark.pr_tree->select_only(cheese);
+    loop::wait(300);
+    loop::screenshot("products_plu_dark");
 }
 
 }  // namespace
