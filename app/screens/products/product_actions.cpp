@@ -58,7 +58,7 @@ void ProductsScreen::_products_delete_unused() {
     if (table_alive())
         for (const std::string& iid : pr_tree->selection())
             if (!is_folder_row(iid)) ids.push_back(iid);
-    if (ids.empty() || !ctx_._is_admin()) return;
+    if (ids.empty() || !ctx_._is_admin() || !ctx_.shop_store()) return;
     Dialogs& d = ctx_.dialogs();
     if (!d.ask_yes_no("Malı sil", delete_question(ids.size()))) return;
     Record pids = Record::array();

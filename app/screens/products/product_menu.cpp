@@ -27,7 +27,7 @@ Record product_by_id(StoreInterface& store, const std::string& id) {
 }  // namespace
 
 void ProductsScreen::_products_menu(int y, int x_root, int y_root) {
-    if (!table_alive()) return;
+    if (!table_alive() || !ctx_.shop_store()) return;
     const std::string iid = pr_tree->identify("row", 0, y);
     if (iid.empty()) return;
     menu_entries.clear();

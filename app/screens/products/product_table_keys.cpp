@@ -121,7 +121,7 @@ ui::Flow ProductsScreen::scan_enter() {
     _products_refresh();
     const std::string code = trim(pr_q->get());
     Record found;
-    if (!code.empty()) found = ctx_.shop_store()->find_by_barcode(code);
+    if (!code.empty() && ctx_.shop_store()) found = ctx_.shop_store()->find_by_barcode(code);
     const std::string pid = found.is_object() ? text_of(member(found, "id")) : "";
     if (!pid.empty() && pr_tree->call("exists", {pid}) == "1") {
         const std::string parent = pr_tree->call("parent", {pid});

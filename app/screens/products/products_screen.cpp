@@ -76,7 +76,8 @@ bool ProductsScreen::table_alive() const { return pr_tree && ui::window_exists(p
 // ----- Building -----
 
 void ProductsScreen::show_products(ui::Widget* parent) {
-    if (!parent) return;
+    // Without a store there is no catalogue to show.
+    if (!parent || !ctx_.shop_store()) return;
     auto* container = parent->make<ui::Frame>(transparent());
     container->grid(Record{{"row", 0},
                            {"column", 0},
@@ -434,7 +435,7 @@ void ProductsScreen::refill_cats(const std::vector<const Record*>& kept, const P
 
 Records ProductsScreen::_products_selected() const {
     Records out;
-    if (!table_alive()) return out;
+    if (!table_alive() || !ctx_.shop_store()) return out;
     const ProductList list = ctx_.shop_store()->products();
     std::unordered_map<std::string, const Record*> by_id;
     for (const Record& p : *list) by_id.emplace(text_of(member(p, "id")), &p);
