@@ -64,6 +64,8 @@ void set_query(app::ProductsScreen& s, const std::string& q) {
 void BM_Search(benchmark::State& state) {
     app::ProductsScreen& s = open_products();
     set_query(s, QUERY);
+    s._products_refresh();  // the 50,000 rows of the opening go before the timing
+    ui::Tk::get().update();
     for (auto _ : state) {
         s._products_refresh();
         ui::Tk::get().update_idletasks();
@@ -75,6 +77,8 @@ void BM_FoldersOpen(benchmark::State& state) {
     app::ProductsScreen& s = open_products();
     s.head_cat();
     for (const std::string& folder : s.pr_tree->items()) s._pr_open.insert(folder.substr(5));
+    s._products_refresh();
+    ui::Tk::get().update();
     for (auto _ : state) {
         s._products_refresh();
         ui::Tk::get().update_idletasks();
@@ -105,12 +109,11 @@ std::vector<app::TableRow> screen_rows(const std::string& q, bool folders) {
     return rows;
 }
 
-// The floor: the same rows into a plain tree view of the same columns.
-void BM_PlainFill(benchmark::State& state, const std::string& q, bool folders) {
-    const std::vector<app::TableRow> rows = screen_rows(q, folders);
-    app::ProductsScreen& s = open_products();
+// `rows` into a plain tree view of `columns` in a window of its own, once per iteration.
+void fill_plain(benchmark::State& state, const app::ColumnDefs& columns,
+                const std::vector<app::TableRow>& rows) {
     auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    auto* tree = top->make<app::ListTable>(s.pr_tree->columns(), "extended");
+    auto* tree = top->make<app::ListTable>(columns, "extended");
     ui::Tk::get().call({"pack", tree->path(), "-fill", "both", "-expand", "1"});
     for (auto _ : state) {
         app::TableKit::_tree_fill(*tree, rows);
@@ -118,6 +121,12 @@ void BM_PlainFill(benchmark::State& state, const std::string& q, bool folders) {
     }
     state.counters["rows"] = static_cast<double>(rows.size());
     top->destroy();
+}
+
+// The floor: the same rows into a plain tree view of the same columns.
+void BM_PlainFill(benchmark::State& state, const std::string& q, bool folders) {
+    const std::vector<app::TableRow> rows = screen_rows(q, folders);
+    fill_plain(state, open_products().pr_tree->columns(), rows);
 }
 
 // ----- The list picker and the suggestions -----
@@ -168,15 +177,7 @@ void BM_PickerPlain(benchmark::State& state) {
         for (const Record* p : ps)
             rows.push_back({text_of((*p)["id"]), Record::array({(*p)["name"], cat, fmt_money((*p)["price"])}), {}});
     }
-    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    auto* tree = top->make<app::ListTable>(picker_columns(), "browse");
-    ui::Tk::get().call({"pack", tree->path(), "-fill", "both", "-expand", "1"});
-    for (auto _ : state) {
-        app::TableKit::_tree_fill(*tree, rows);
-        ui::Tk::get().update_idletasks();
-    }
-    state.counters["rows"] = static_cast<double>(rows.size());
-    top->destroy();
+    fill_plain(state, picker_columns(), rows);
 }
 
 const char* const SUGGESTED = "hsu";  // inside every "Məhsul N"
