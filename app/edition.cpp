@@ -4,6 +4,7 @@
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/products/products_screen.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
@@ -37,7 +38,7 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"gift_cards", false, {}},
         {"audit", false, {}},
         {"labelprint", false, {}},
-        {"products", false, {}},
+        {"products", false, [](AppContext& ctx) { return std::make_unique<ProductsScreen>(ctx); }},
         {"users", true, {}},
         {"reports", true, {}},
         {"settings", true,

@@ -1,6 +1,9 @@
 // Product attributes the general update leaves alone: the unit, the VAT and discount
 // flags switched for many products at once, and the supplier each product belongs to.
 #include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "store/data_store.h"
 #include "store/errors.h"
@@ -73,19 +76,33 @@ void DataStore::set_discount_eligible(const Record& ids, const Record& value) {
 }
 
 Record DataStore::product_suppliers() {
-    Record out = Record::object();
+    // Product id -> place in `pairs`: a shop's whole catalogue may be mapped, and looking a
+    // key up in the record itself would go through every key before it.
+    std::unordered_map<std::string, size_t> at;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const auto put = [&](std::string pid, std::string name) {
+        if (pid.empty()) return;
+        const auto [it, added] = at.emplace(pid, pairs.size());
+        if (added)
+            pairs.emplace_back(std::move(pid), std::move(name));
+        else
+            pairs[it->second].second = std::move(name);
+    };
     // The latest completed receipt that names a supplier, then the supplier set by hand.
     for (const Record& row : conn().query(
              "SELECT ri.product_id, r.supplier FROM receipt_items ri JOIN receipts r ON r.id = "
              "ri.receipt_id WHERE r.status = 'completed' AND COALESCE(r.supplier, '') != '' "
-             "ORDER BY r.created_at")) {
-        std::string pid = text_of(row["product_id"]);
-        if (!pid.empty()) out[pid] = text_of(row["supplier"]);
-    }
+             "ORDER BY r.created_at"))
+        put(text_of(row["product_id"]), text_of(row["supplier"]));
     for (const Record& row :
          conn().query("SELECT p.id, s.name FROM products p JOIN suppliers s ON s.id = "
                       "p.supplier_id WHERE COALESCE(p.supplier_id, '') != ''"))
-        out[text_of(row["id"])] = text_of(row["name"]);
+        put(text_of(row["id"]), text_of(row["name"]));
+    Record out = Record::object();
+    auto& members = out.get_ref<Record::object_t&>();
+    members.reserve(pairs.size());
+    // Each key once already: the members go in as they are.
+    for (auto& [pid, name] : pairs) members.Container::emplace_back(std::move(pid), Record(std::move(name)));
     return out;
 }
 

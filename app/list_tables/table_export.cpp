@@ -10,8 +10,6 @@
 
 namespace varokan::app {
 
-namespace {
-
 std::string today_digits() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -20,6 +18,8 @@ std::string today_digits() {
     std::strftime(buf, sizeof buf, "%Y%m%d", &local);
     return buf;
 }
+
+namespace {
 
 bool ends_with_xlsx(const std::string& path) {
     if (path.size() < 5) return false;

@@ -225,3 +225,22 @@ void write_xlsx(const std::string& path, const Texts& headers, const std::vector
 }
 
 }  // namespace varokan::app
+
+namespace varokan::app {
+
+void write_through_temp(const std::string& path, const std::function<void(const std::string&)>& write) {
+    const fs::path target(path);
+    check_target(target);
+    const fs::path temp = temp_beside(target);
+    close(create_temp(temp));
+    try {
+        write(temp.string());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw;
+    }
+    rename_into_place(temp, target);
+}
+
+}  // namespace varokan::app

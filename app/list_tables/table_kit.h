@@ -6,6 +6,7 @@
 // that each rule is tested here without a display.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -136,5 +137,11 @@ void write_file_replacing(const std::string& path, const std::string& bytes);
 // temporary file renamed over `path`. Throws std::system_error for a refused or failed
 // file, std::runtime_error for a failure of the spreadsheet writer.
 void write_xlsx(const std::string& path, const Texts& headers, const std::vector<Cells>& rows);
+// Has `write` make the file at the temporary path it is given (in the folder of `path`),
+// then renames it over `path`; when `write` throws, nothing is left behind and the old
+// file stays. A target this user may not write is refused first (std::system_error).
+void write_through_temp(const std::string& path, const std::function<void(const std::string&)>& write);
+// Today's local date as yyyymmdd, for default file names.
+std::string today_digits();
 
 }  // namespace varokan::app

@@ -55,7 +55,7 @@ const std::string ADMIN_ONLY[] = {
     "delete_supplier",   "list_audit",      "audit_actions",    "save_role",
     "reset_role",        "delete_role",     "rename_user",      "add_user",
     "update_user",       "set_active",      "set_user_perms",   "set_user_terminal",
-    "set_return_code",   "set_pos_code",    "new_admin_card",
+    "set_return_code",   "set_pos_code",    "new_admin_card",   "delete_unused_products",
 };
 
 }  // namespace
