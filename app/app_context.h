@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/fixed_tables/tables.h"
+#include "app/lifecycle/peer_connector.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -102,13 +103,11 @@ class AppContext {
     virtual void _ui_state_save() = 0;
 
     // ----- Other shops of the network -----
-    // A new connection of its own to another shop's server (`entry` of the shop list:
-    // name, host, port, token); raises std::invalid_argument with the message for the
-    // user. Safe on any thread: the connection belongs to the thread that opened it.
-    virtual std::unique_ptr<StoreInterface> _peer_connect(const Record& entry) {
-        (void)entry;
-        throw std::invalid_argument("Başqa mağazaya qoşulmaq bu kompüterdə mümkün deyil");
-    }
+    // How to open a connection of its own to another shop's server (`entry` of the shop
+    // list: name, host, port, token), asked on the window thread and run on any thread:
+    // the connection belongs to the thread that opened it.
+    // Without other shops (the base context) it only refuses (app/lifecycle/known_servers.cpp).
+    virtual PeerConnector _peer_connector(const Record& entry);
 
     // ----- Navigation and the page area -----
     // Opens the screen `view` (refused when the user may not open it).

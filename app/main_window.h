@@ -8,9 +8,8 @@
 // the access rules and the keyboard fix. Screens live under app/screens/ and reach the
 // window only through the `AppContext` it implements.
 //
-// What an edition changes in values and tables is one `Edition` value (app/edition.h) that
-// the window is made with and hands out through `edition()`; a derived window (the
-// restaurant edition's) overrides only the behaviour it changes.
+// What an edition changes in values and tables is one `Edition` value (app/edition.h) the
+// window is made with; a derived window (the restaurant's) overrides only its behaviour.
 //
 // Everything here runs on the window thread.
 #pragma once
@@ -91,8 +90,7 @@ class MainWindow : public ui::RootWindow,
     StoreInterface* shop_store() const override { return store.get(); }
     const Record& signed_in_user() const override { return current_user; }
     const std::string& view_now() const override { return current_view; }
-    // Through the window's server links (app/lifecycle/store_switch.cpp).
-    std::unique_ptr<StoreInterface> _peer_connect(const Record& entry) override;
+    PeerConnector _peer_connector(const Record& entry) override;  // through `servers`
     ui::Widget* content_parent() const override { return content; }
     // The window's dialogs: the widget layer's unless others were put in place (tests put
     // in a fake that answers from a script). The window's own message and prompt methods

@@ -3,6 +3,8 @@
 // the network and this computer's till name.
 #include "app/lifecycle/known_servers.h"
 
+#include "app/app_context.h"
+
 #include <ctime>
 #include <stdexcept>
 
@@ -161,17 +163,30 @@ std::pair<std::string, Records> KnownServers::_store_peers(StoreInterface* store
 
 std::unique_ptr<StoreInterface> KnownServers::_peer_connect(const std::string& mode,
                                                             const Record& entry) {
-    std::string why;
-    try {
-        if (auto opened = links_->_plain_remote_open(target_of(mode, entry, false))) return opened;
-        why = "server cavab vermədi";
-    } catch (const std::exception& e) {
-        why = e.what();
-    }
-    throw std::invalid_argument(
-        "\"" + cfg_text(entry, "name") + "\" (" + cfg_text(entry, "host") +
-        ") mağazasına qoşulmaq alınmadı:\n" + why +
-        "\n\nMağaza kompüteri açıqdır, Varokan işləyir və Tailscale qoşuludur?");
+    return _peer_connector(mode, entry)();
+}
+
+PeerConnector AppContext::_peer_connector(const Record& entry) {
+    (void)entry;
+    return []() -> std::unique_ptr<StoreInterface> {
+        throw std::invalid_argument("Başqa mağazaya qoşulmaq bu kompüterdə mümkün deyil");
+    };
+}
+
+PeerConnector KnownServers::_peer_connector(const std::string& mode, const Record& entry) const {
+    return [links = links_, target = target_of(mode, entry, false), entry] {
+        std::string why;
+        try {
+            if (auto opened = links->_plain_remote_open(target)) return opened;
+            why = "server cavab vermədi";
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        throw std::invalid_argument(
+            "\"" + cfg_text(entry, "name") + "\" (" + cfg_text(entry, "host") +
+            ") mağazasına qoşulmaq alınmadı:\n" + why +
+            "\n\nMağaza kompüteri açıqdır, Varokan işləyir və Tailscale qoşuludur?");
+    };
 }
 
 std::string KnownServers::_terminal_name(StoreInterface* store, const Record& user) {

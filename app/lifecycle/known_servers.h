@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/lifecycle/peer_connector.h"
 #include "net/client_store.h"
 #include "store/record.h"
 
@@ -59,12 +60,15 @@ class KnownServers {
     // A new connection to another shop's server for the edition `mode`; raises
     // std::invalid_argument with the message for the user when it cannot be opened.
     std::unique_ptr<StoreInterface> _peer_connect(const std::string& mode, const Record& entry);
+    // The same connection made later, on any thread: the function holds the links and the
+    // address, so it outlives the window that made it.
+    PeerConnector _peer_connector(const std::string& mode, const Record& entry) const;
     // This computer's till name: the one the store assigns to the signed-in `user` (null:
     // nobody), else the network file's, else by the computer's role.
     static std::string _terminal_name(StoreInterface* store, const Record& user);
 
   private:
-    std::unique_ptr<ServerLinks> links_;
+    std::shared_ptr<ServerLinks> links_;
 };
 
 }  // namespace varokan::app

@@ -18,8 +18,8 @@ std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode,
     return ShopChooser(*this, servers, mode, std::move(host)).choose();
 }
 
-std::unique_ptr<StoreInterface> MainWindow::_peer_connect(const Record& entry) {
-    return servers._peer_connect(mode_, entry);
+PeerConnector MainWindow::_peer_connector(const Record& entry) {
+    return servers._peer_connector(mode_, entry);
 }
 
 std::unique_ptr<StoreInterface> MainWindow::demo_swap_store(std::unique_ptr<StoreInterface> next) {

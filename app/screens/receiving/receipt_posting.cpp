@@ -32,10 +32,10 @@ std::string quoted(const Record& peer) { return "\"" + text_of(member(peer, "nam
 // The sending itself, off the window thread: its outcome is one of `row` (the receipt
 // written there), `refused` (the other store's own refusal), `unreachable` (no
 // connection) or `failed` (anything else), each with its text.
-Record send(AppContext& ctx, const Record& peer, const Record& lines, const PostedHeader& h, const Record& user) {
+Record send(const PeerConnector& connect, const Record& lines, const PostedHeader& h, const Record& user) {
     std::unique_ptr<StoreInterface> there;
     try {
-        there = ctx._peer_connect(peer);
+        there = connect();
     } catch (const std::exception& e) {
         return Record{{"unreachable", e.what()}};
     }
@@ -89,9 +89,9 @@ void ReceiptPosting::_recv_confirm_external(const Record& peer, const Record& it
         return;
     }
     const Record user = ctx_.signed_in_user();
-    AppContext& ctx = ctx_;
-    auto job = std::make_shared<BackgroundJob>([&ctx, peer, lines, header, user] {
-        return send(ctx, peer, lines, header, user);
+    // The worker holds nothing of the window: the window may close while it waits.
+    auto job = std::make_shared<BackgroundJob>([connect = ctx_._peer_connector(peer), lines, header, user] {
+        return send(connect, lines, header, user);
     });
     state_.posting.running = true;
     busy(ctx_, true);
