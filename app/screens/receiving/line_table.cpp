@@ -57,6 +57,8 @@ void LineTable::bind_table(ui::Widget* frame, ListTable* tree) {
         if (!life.expired()) _recv_scan(code);
     };
     percent_heading(*tree);
+    // The heading tells of the product card only while the window has one.
+    if (!screen_.state().product_form) tree->call("heading", {"name", "-text", "Məhsul"});
     // Ten columns are wider than a small screen's table: they shrink to fit its width.
     tree->bind(
         "<Configure>",

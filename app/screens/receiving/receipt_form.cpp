@@ -32,7 +32,9 @@ constexpr int SALE_LINE_WRAP = 640;
 
 const char* const KEY_HINT =
     "← → ↑ ↓ xanalar  ·  Enter / yazmaq — dəyiş  ·  Esc — imtina  ·  Delete — sil  ·  Ctrl+C — adı "
-    "köçür  ·  sağ klik — etiket / eynisini yarat  ·  ada 2 klik — mal kartı";
+    "köçür  ·  sağ klik — etiket / eynisini yarat";
+// Told only while the window has a product card to open.
+const char* const CARD_HINT = "  ·  ada 2 klik — mal kartı";
 
 Record card_look(Look& look) {
     return Record{{"fg_color", look._card()},
@@ -240,7 +242,8 @@ void ReceiptForm::build_table_card(ui::Widget* body) {
     w_.tree = tree;
     screen_.table().bind_table(frame, tree);
     screen_.tools().bind(*tree);
-    card->make<ui::Label>(Record{{"text", KEY_HINT},
+    const bool card_there = static_cast<bool>(screen_.state().product_form);
+    card->make<ui::Label>(Record{{"text", std::string(KEY_HINT) + (card_there ? CARD_HINT : "")},
                                  {"font", font_spec(11)},
                                  {"text_color", ctx_.look()._muted()},
                                  {"anchor", "w"},
@@ -255,7 +258,8 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     tbtn("🔎  Axtar (Ctrl+F)", [&screen = screen_] { screen._recv_find_open(); }, "", 150);
     tbtn("％ Endirim", [&screen = screen_] { screen.tools().discount._recv_discount(); }, "", 100);
     tbtn("📈 Natsenka", [&screen = screen_] { screen.tools().markup._recv_markup(); }, "", 100);
-    tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
+    if (screen_.state().label_print)  // the labels go to the window's label printing
+        tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
     tbtn("💾  Qeyd et  (Ctrl+S)", [&screen = screen_] { screen._recv_save(true); }, "", 150);
     build_margin_legend(toolbar_);
 }

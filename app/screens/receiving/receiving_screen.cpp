@@ -58,6 +58,10 @@ void ReceivingScreen::join_table() {
     table_.row_menu = [this](const ui::Event& e) { tools_.row_menu._recv_row_menu(e); };
     table_.autosave = [this] { drafts_._recv_autosave(); };
     table_.saved_drop = [this] { drafts_._recv_saved_drop(); };
+    // The row menu's entries that reach the table and the copying of a product.
+    tools_.row_menu.blank_open = [this](const std::string& iid) { table_._recv_blank_open(iid); };
+    if (clone_.available())
+        tools_.row_menu.clone = [this](const ReceivingLine& ln) { clone_._recv_clone_product(ln); };
 }
 
 ReceivingState& ReceivingScreen::state() const { return ctx_.till().stock_state().recv; }

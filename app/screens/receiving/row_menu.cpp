@@ -90,12 +90,15 @@ std::vector<RowMenuEntry> RowMenu::line_entries(const std::string& iid, const Te
     std::vector<RowMenuEntry> out;
     std::string label = "🏷  Etiket çap et";
     if (keys.size() > 1) label += "  (" + std::to_string(keys.size()) + " mal)";
-    // The lines are looked up when the entry is chosen, as they stand then.
-    out.push_back({label, [this, keys] {
-                       std::vector<const ReceivingLine*> lines;
-                       for (const ReceivingLine* ln : lines_of(screen_.state().recv_lines, keys)) lines.push_back(ln);
-                       labels_.print(lines);
-                   }});
+    // The lines are looked up when the entry is chosen, as they stand then; offered while
+    // the window has its label printing.
+    if (screen_.state().label_print)
+        out.push_back({label, [this, keys] {
+                           std::vector<const ReceivingLine*> lines;
+                           for (const ReceivingLine* ln : lines_of(screen_.state().recv_lines, keys))
+                               lines.push_back(ln);
+                           labels_.print(lines);
+                       }});
     if (clone)
         out.push_back({"⧉  Eynisini yarat (adın kopyası ilə yeni mal)", [this, fn = clone, iid] {
                            if (const ReceivingLine* ln = _recv_line(screen_.state().recv_lines, iid)) fn(*ln);

@@ -82,7 +82,8 @@ class LineTableTest : public ReceivingTest {
 TEST_F(LineTableTest, TheColumnsAndTheRowOfALine) {
     three_lines();
     ASSERT_EQ(tree()->displayed().size() >= 9, true);
-    EXPECT_EQ(text_of(Record(tree()->call("heading", {"name", "-text"}))), "Məhsul  (2 klik — mal kartı)");
+    // Without a product card the heading promises no double-click.
+    EXPECT_EQ(text_of(Record(tree()->call("heading", {"name", "-text"}))), "Məhsul");
     const Texts r = row(id(milk));
     ASSERT_EQ(r.size(), 10u);
     EXPECT_EQ(r[0], "1");

@@ -1,6 +1,6 @@
 // Labels for the receipt's products: the label count of a quantity, which lines the
 // toolbar's "🏷 Etiket" labels, the sale price typed into a line on its label, and what the
-// user is told without lines or without a label window.
+// user is told without lines; without a label window the toolbar has no such button.
 #include "tests/app/screens/receiving/table_tools_fixture.h"
 
 #include "app/screens/receiving/receipt_labels.h"
@@ -58,14 +58,15 @@ TEST_F(RecvLabels, OneSelectedLineLabelsAllAndSeveralNarrowToThemInReceiptOrder)
     EXPECT_EQ(printed[0][0].product["name"], "Süd Atena 1L");
 }
 
-TEST_F(RecvLabels, WithoutLinesOrWithoutALabelWindowTheUserIsTold) {
+TEST_F(RecvLabels, WithoutLinesTheUserIsToldAndWithoutALabelWindowThereIsNoButton) {
+    capture();
     open_with({});
     press("🏷 Etiket");
     EXPECT_EQ(message()->cget("text"), "Əvvəlcə məhsul əlavə edin");
+    EXPECT_TRUE(printed.empty());
+    recv().label_print = nullptr;
     open_three();
-    press("🏷 Etiket");
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].rfind("info|Etiket çapı|", 0), 0u) << dialogs->messages[0];
+    EXPECT_EQ(button("🏷 Etiket"), nullptr);
 }
 
 }  // namespace

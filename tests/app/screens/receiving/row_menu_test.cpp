@@ -51,7 +51,9 @@ TEST_F(RecvRowMenu, AClickOutsideTheSelectionActsOnThatLineAndInsideOnAllOfIt) {
     select({k[1], k[2]});
     right_click(k[0]);
     EXPECT_EQ(tree().selection(), Texts{k[0]});
-    EXPECT_EQ(entry_texts(), (Texts{"🏷  Etiket çap et", "", "📋  Adı köçür (Ctrl+C)", "🗑  Sətri sil (Delete)"}));
+    // The retail edition copies a product at once, so the clone entry stands without a card.
+    EXPECT_EQ(entry_texts(), (Texts{"🏷  Etiket çap et", "⧉  Eynisini yarat (adın kopyası ilə yeni mal)", "",
+                                    "📋  Adı köçür (Ctrl+C)", "🗑  Sətri sil (Delete)"}));
     choose("🏷  Etiket çap et");
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].size(), 1u);
@@ -79,6 +81,7 @@ TEST_F(RecvRowMenu, AClickOutsideTheSelectionActsOnThatLineAndInsideOnAllOfIt) {
 TEST_F(RecvRowMenu, TheCardAndCloneEntriesComeWithTheirFunctionsAndActOnTheClickedLine) {
     std::vector<std::string> opened, cloned;
     recv().product_form = [&opened](const ProductFormRequest& r, ProductSaved) { opened.push_back(r.pid); };
+    recv().label_print = [](const LabelRequests&) {};
     const Texts k = open_three();
     menu().clone = [&cloned](const ReceivingLine& ln) { cloned.push_back(line_pid(ln)); };
     select({k[0], k[1]});
@@ -89,6 +92,13 @@ TEST_F(RecvRowMenu, TheCardAndCloneEntriesComeWithTheirFunctionsAndActOnTheClick
     choose("⧉  Eynisini yarat (adın kopyası ilə yeni mal)");
     EXPECT_EQ(opened, Texts{id_of(bread)});
     EXPECT_EQ(cloned, Texts{id_of(bread)});
+}
+
+TEST_F(RecvRowMenu, WithoutALabelWindowTheMenuOffersNoLabels) {
+    const Texts k = open_three();
+    right_click(k[0]);
+    EXPECT_FALSE(contains(entry_texts(), "🏷  Etiket çap et"));
+    EXPECT_TRUE(contains(entry_texts(), "📋  Adı köçür (Ctrl+C)"));
 }
 
 TEST_F(RecvRowMenu, CtrlCCopiesTheSelectedNamesInTableOrderOrLeavesTheClipboard) {
