@@ -182,8 +182,14 @@ Texts FindBar::matches(const std::string& text) const {
 }
 
 std::string FindBar::current_row() const {
-    const std::string focus = tree_->focus_item();
-    return focus.empty() ? screen_.cursor_key() : focus;
+    const std::string cursor = screen_.cursor_key();
+    return cursor.empty() ? tree_->focus_item() : cursor;
+}
+
+void FindBar::move_cursor(const std::string& key) {
+    // The cell cursor keeps its column; the keyboard stays in the entry.
+    LineTable& table = screen_.table();
+    table._recv_cur_set(key, table.cursor().col, false);
 }
 
 void FindBar::show_count(const std::string& text, const std::string& color) {
@@ -201,8 +207,7 @@ void FindBar::go(int step) {
     const int n = static_cast<int>(found.size());
     int pos = 0;
     if (step != 0 && at != found.end()) pos = ((static_cast<int>(at - found.begin()) + step) % n + n) % n;
-    // The cursor moves to the match; the keyboard stays in the entry.
-    tree_->select_only(found[pos]);
+    move_cursor(found[pos]);
     show_count(std::to_string(pos + 1) + " / " + std::to_string(n), ctx_.look()._muted());
 }
 
@@ -277,7 +282,7 @@ ui::Flow FindBar::close() {
                 const std::string current = current_row();
                 before_refill();
                 screen_._recv_redraw();
-                if (!current.empty() && has_row(*tree, current)) tree->select_only(current);
+                if (!current.empty() && has_row(*tree, current)) move_cursor(current);
             }
         }
     } catch (const std::exception&) {

@@ -76,6 +76,8 @@ class FindBar {
     Texts matches(const std::string& text) const;
     // The row the cursor stands on: the table's focus row, else the row marked last.
     std::string current_row() const;
+    // The cell cursor on row `key`, in its column.
+    void move_cursor(const std::string& key);
     void show_count(const std::string& text, const std::string& color);
     // The line rows in receipt order that exist in the table (hidden ones too).
     Texts line_rows() const;

@@ -45,12 +45,17 @@ TEST_F(RecvFindBar, CtrlFOpensItAndTheKeysStepRoundTheMatchesBestFirst) {
         press_key(entry, s.key);
         EXPECT_EQ(focus_row(), keys[s.row]);
         EXPECT_EQ(counter(), s.count);
+        // The cell cursor goes along in its column; the keyboard stays in the bar.
+        EXPECT_EQ(screen().table().cursor().key, keys[s.row]);
+        EXPECT_EQ(screen().table().cursor().col, "q");
+        EXPECT_EQ(ui::Tk::get().call({"focus"}), entry);
     }
     // The buttons step too; a line that is no match sends both to the best match.
     bar().down()->invoke();
     EXPECT_EQ(focus_row(), keys[0]);
-    tree().select_only(keys[3]);
+    screen().table()._recv_cur_set(keys[3], "c", false);
     bar().up()->invoke();
+    EXPECT_EQ(screen().table().cursor().col, "c");
     EXPECT_EQ(focus_row(), keys[1]);
     // Any other key let go searches again from the best match.
     bar().down()->invoke();
