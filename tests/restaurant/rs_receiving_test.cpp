@@ -89,6 +89,10 @@ TEST_F(RsReceivingTest, ARawMaterialReceivedAtANewCostMovesTheCostOfItsDishes) {
     lines[0].qty = "25";
     lines[0].cost = "2";
     s->_recv_redraw();
+    // The barcode column shows the unit under its own heading.
+    app::ListTable* tree = s->recv_tree();
+    EXPECT_EQ(text_of(Record(tree->call("heading", {"bc", "-text"}))), "Ölçü vahidi");
+    EXPECT_EQ(tree->values(app::_recv_key(lines[0]))[2], "kq");
     ui::Entry* box = s->form().supplier_e;
     box->remove_placeholder();
     box->insert("0", "Bakı Un MMC");

@@ -168,7 +168,6 @@ Texts LineTable::line_rows() const {
 // ----- Rows and totals -----
 
 RowValues LineTable::_recv_vals(std::size_t n, ReceivingLine& ln) {
-    if (st()._recv_vals) return st()._recv_vals(n, ln);
     PctLabels& pct = ctx_.pct_labels();
     RowValues v =
         recv_row_values(n, ln, [&pct](std::optional<double> c, std::optional<double> p) { return pct._pct_txt(c, p); });
@@ -252,7 +251,7 @@ void LineTable::_recv_update_row(const ReceivingLine& ln, bool focus) {
 
 std::optional<double> LineTable::_recv_recalc() {
     // An edition's own row values decide its sums too; the shared ones need no texts.
-    const LineSums sums = line_sums(lines(), st()._recv_vals);
+    const LineSums sums = line_sums(lines(), [this](std::size_t n, ReceivingLine& ln) { return _recv_vals(n, ln); });
     const ReceiptFormWidgets& w = screen_.form();
     if (w.total_lbl && ui::window_exists(w.total_lbl->path())) {
         const Look& look = ctx_.look();

@@ -1,7 +1,7 @@
 // What the receipt's line table keeps between builds of the receiving screen: the cell
-// cursor, the blank rows with the one waiting for a product, and the row values an
-// edition may put in place of the shared ones. The receiving state holds it, so it lives
-// as long as the window.
+// cursor and the blank rows with the one waiting for a product. The receiving state holds
+// it, so it lives as long as the window. (An edition changes a row's values through its
+// receiving screen's `_recv_vals_edition`.)
 #pragma once
 
 #include <cstddef>
@@ -54,9 +54,6 @@ struct LineTableState {
     std::string _recv_cur_col;  // the column given to the cursor or opened in the editor last
     std::vector<BlankRow> recv_blanks;
     std::optional<BlankPending> _recv_blank_pending;
-    // An edition's own row values (the restaurant shows the unit in place of the
-    // barcode); empty: the shared ones (recv_row_values).
-    RowValuesHook _recv_vals;
 };
 
 }  // namespace varokan::app

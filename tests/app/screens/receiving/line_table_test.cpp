@@ -489,18 +489,6 @@ TEST_F(LineTableTest, TheMarkerAnswersClicksForItsCell) {
     EXPECT_EQ(editor_text(), "0.7");
 }
 
-TEST_F(LineTableTest, AnEditionsRowValuesReplaceTheShared) {
-    // The restaurant shows the unit where the barcode stands.
-    recv().table._recv_vals = [](std::size_t n, ReceivingLine& ln) {
-        RowValues v = recv_row_values(n, ln, nullptr);
-        v.values[2] = "ədəd";
-        return v;
-    };
-    three_lines();
-    EXPECT_EQ(row(id(bread))[2], "ədəd");
-    recv().table._recv_vals = nullptr;
-}
-
 TEST_F(LineTableTest, ScreenshotOfATwentyLineReceiptWithTheCellCursor) {
     for (int i = 1; i <= 20; ++i) {
         const std::string n = std::to_string(i);
