@@ -51,20 +51,24 @@ struct ImportOutcome {
     std::string error;
 };
 
+// A store call made on a worker: the importer and the signed-in user as it was when the
+// call started; it fills in its value.
+using ImportCall = std::function<void(ProductImporter&, const Record& user, ImportOutcome&)>;
+
 // Runs `call` on a worker under the busy window; `done` gets its outcome on the window
-// thread. The importer, the path and the user are captured by value in `call`.
-void busy_import(AppContext& ctx, std::function<void(ImportOutcome&)> call,
-                 std::function<void(const ImportOutcome&)> done) {
+// thread.
+void busy_import(AppContext& ctx, ImportCall call, std::function<void(const ImportOutcome&)> done) {
     auto outcome = std::make_shared<ImportOutcome>();
+    std::shared_ptr<ProductImporter> importer = importer_slot();
     const auto fail = [outcome](ImportOutcome::Failure kind, const char* what) {
         outcome->failure = kind;
         outcome->error = what;
     };
     ctx.kits().dialog_kit()._busy_run(
         "📥  Excel faylı oxunur…",
-        [outcome, fail, call = std::move(call)] {
+        [outcome, fail, importer, user = ctx.signed_in_user(), call = std::move(call)] {
             try {
-                call(*outcome);
+                call(*importer, user, *outcome);
             } catch (const ImportComponentError& e) {
                 fail(ImportOutcome::Failure::Component, e.what());
             } catch (const PermissionError& e) {
@@ -103,12 +107,10 @@ bool show_failure(AppContext& ctx, const ImportOutcome& out) {
 
 void run_import(AppContext& ctx, const std::string& path, const ProductImportChoice& choice,
                 std::function<void()> after) {
-    std::shared_ptr<ProductImporter> importer = importer_slot();
-    const Record user = ctx.signed_in_user();
     busy_import(
         ctx,
-        [importer, path, choice, user](ImportOutcome& out) {
-            out.result = importer->import_file(path, choice, user);
+        [path, choice](ProductImporter& importer, const Record& user, ImportOutcome& out) {
+            out.result = importer.import_file(path, choice, user);
         },
         [&ctx, choice, after = std::move(after)](const ImportOutcome& out) {
             if (show_failure(ctx, out)) return;
@@ -122,12 +124,10 @@ void run_import(AppContext& ctx, const std::string& path, const ProductImportCho
 // The dry run and its question; the import follows a yes.
 void plan_then_import(AppContext& ctx, const std::string& path, const ProductImportChoice& choice,
                       std::function<void()> after) {
-    std::shared_ptr<ProductImporter> importer = importer_slot();
-    const Record user = ctx.signed_in_user();
     busy_import(
         ctx,
-        [importer, path, user](ImportOutcome& out) {
-            out.plan = importer->plan_replace(path, user);
+        [path](ProductImporter& importer, const Record& user, ImportOutcome& out) {
+            out.plan = importer.plan_replace(path, user);
         },
         [&ctx, path, choice, after = std::move(after)](const ImportOutcome& out) {
             if (show_failure(ctx, out)) return;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/kits/window_kits.h"
@@ -17,6 +20,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -29,13 +33,16 @@ using varokan::testing::FakeDialogs;
 using varokan::testing::FakeTableDialogs;
 
 // Notes each call that gets past the rights ("plan:path" or "import:path:mode:stock:author")
-// and answers with `plan` and `result`, or throws what `fail` makes.
+// and answers with `plan` and `result`, or throws what `fail` makes. While `hold` is set
+// an import waits; `thread` is the thread it ran on.
 class NotingImporter final : public ProductImporter {
   public:
     std::vector<std::string> calls;
     ProductImportPlan plan;
     ProductImportResult result;
     std::function<void()> fail;
+    std::atomic<bool> hold{false}, started{false};
+    std::thread::id thread;
 
   protected:
     ProductImportPlan _plan_replace(const std::string& path) override {
@@ -47,6 +54,9 @@ class NotingImporter final : public ProductImporter {
                                      const Record& author) override {
         calls.push_back("import:" + path + ":" + c.mode + ":" + c.stock_mode + ":" +
                         text_of(author["user"]) + "/" + text_of(author["username"]));
+        thread = std::this_thread::get_id();
+        started = true;
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (fail) fail();
         return result;
     }
@@ -195,15 +205,11 @@ TEST(ProductImportTexts, TheReportShowsEachLineOnlyWhenItSaysSomething) {
 
 // The retail window with the import reached through its context, an importer that notes
 // its calls in place of the program's, and dialogs that answer from the test's script.
-class ProductImportTest : public varokan::testing::ShellFixture<MainWindow> {
+class ProductImportTest : public varokan::testing::ScriptedShellFixture<MainWindow> {
   protected:
-    ProductImportTest() : ShellFixture("1366x768") {}
+    ProductImportTest() : ScriptedShellFixture("1366x768") {}
     void SetUp() override {
-        ShellFixture::SetUp();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
-        open_own_store();
-        window->_build_layout();
-        table_dialogs = &varokan::testing::install_fake_table_dialogs(window->tables());
+        ScriptedShellFixture::SetUp();
         auto noting = std::make_unique<NotingImporter>();
         importer = noting.get();
         set_product_importer(std::move(noting));
@@ -212,7 +218,7 @@ class ProductImportTest : public varokan::testing::ShellFixture<MainWindow> {
     }
     void TearDown() override {
         set_product_importer(nullptr);
-        ShellFixture::TearDown();
+        ScriptedShellFixture::TearDown();
     }
     DialogKit::ChoiceDialog& dlg() { return window->kits().dialog_kit()._choice_dlg; }
     // Runs `steps` once the mode dialog is up; a dialog they leave open is closed with a
@@ -251,8 +257,6 @@ class ProductImportTest : public varokan::testing::ShellFixture<MainWindow> {
         return row->children().at(1).get();
     }
 
-    FakeDialogs* dialogs = nullptr;
-    FakeTableDialogs* table_dialogs = nullptr;
     NotingImporter* importer = nullptr;
     std::vector<size_t> after_runs;  // the messages shown when `after` ran, one a run
 };
@@ -312,6 +316,29 @@ TEST_F(ProductImportTest, MergingImportsAtOnceAndReportsBeforeTheStockScreenBuil
     EXPECT_EQ(table_dialogs->opened[0].filetypes[0].label, "Excel faylı (1C daxil)");
     EXPECT_EQ(table_dialogs->opened[0].filetypes[0].patterns,
               (std::vector<std::string>{".xlsx", ".xls"}));
+}
+
+TEST_F(ProductImportTest, TheImportRunsOnAWorkerWhileTheBusyWindowShows) {
+    // The borderless windows over the main window: the busy window is one.
+    const auto busy_shown = [this] {
+        for (const std::string& w : ui::split_list(tk({"winfo", "children", "."})))
+            if (tk({"winfo", "class", w}) == "Toplevel" && tk({"winfo", "ismapped", w}) == "1" &&
+                tk({"wm", "overrideredirect", w}) == "1")
+                return true;
+        return false;
+    };
+    importer->hold = true;
+    in_mode_dialog([this] { dlg().options[1]->invoke(); });
+    products_import(*window);
+    ASSERT_TRUE(run_until([&] { return importer->started.load(); }, 5000));
+    EXPECT_NE(importer->thread, std::this_thread::get_id());
+    loop::wait(300);  // the window goes on answering meanwhile
+    EXPECT_TRUE(busy_shown());
+    EXPECT_TRUE(dialogs->messages.empty());
+    importer->hold = false;
+    ASSERT_TRUE(run_until([&] { return !dialogs->messages.empty(); }, 5000));
+    EXPECT_EQ(dialogs->messages[0].rfind("info|İdxal tamamlandı|", 0), 0u);
+    EXPECT_FALSE(busy_shown());
 }
 
 TEST_F(ProductImportTest, ReplacingShowsThePlanAndImportsOnlyAfterYes) {
