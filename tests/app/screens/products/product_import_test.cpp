@@ -335,6 +335,7 @@ TEST_F(ProductImportTest, TheImportRunsOnAWorkerWhileTheBusyWindowShows) {
     loop::wait(300);  // the window goes on answering meanwhile
     EXPECT_TRUE(busy_shown());
     EXPECT_TRUE(dialogs->messages.empty());
+    loop::screenshot("product_import_busy", "");
     importer->hold = false;
     ASSERT_TRUE(run_until([&] { return !dialogs->messages.empty(); }, 5000));
     EXPECT_EQ(dialogs->messages[0].rfind("info|İdxal tamamlandı|", 0), 0u);
