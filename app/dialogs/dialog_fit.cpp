@@ -54,15 +54,19 @@ void build_choice(Look& look, DialogKit::ChoiceDialog& dlg, ui::Toplevel* win,
         auto* row = card->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 12}});
         row->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 5}});
         // Each button holds its own option's value, fixed now.
-        auto* button =
-            row->make<ui::Button>(Record{{"text", option.ttl},
-                                         {"anchor", "w"},
-                                         {"height", 42},
-                                         {"corner_radius", 10},
-                                         {"font", Record{{"size", 14}, {"weight", "bold"}}},
-                                         {"fg_color", option.color},
-                                         {"hover_color", option.hover}},
-                                  [pick, v = option.val] { pick(v); });
+        ui::Callback command;
+        if (option.allowed) command = [pick, v = option.val] { pick(v); };
+        auto* button = row->make<ui::Button>(
+            Record{{"text", option.ttl},
+                   {"anchor", "w"},
+                   {"height", 42},
+                   {"corner_radius", 10},
+                   {"font", Record{{"size", 14}, {"weight", "bold"}}},
+                   {"fg_color", option.allowed ? option.color : look._border()},
+                   {"hover_color", option.hover},
+                   {"state", option.allowed ? "normal" : "disabled"},
+                   {"text_color_disabled", look._muted()}},
+            std::move(command));
         button->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({10, 4})}});
         dlg.options.push_back(button);
         row->make<ui::Label>(Record{{"text", option.desc},
@@ -71,7 +75,10 @@ void build_choice(Look& look, DialogKit::ChoiceDialog& dlg, ui::Toplevel* win,
                                     {"wraplength", width - 80},
                                     {"justify", "left"},
                                     {"anchor", "w"}})
-            ->pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({0, 10})}});
+            // 12 in on the left only: a line as long as the wrap length still fits the row.
+            ->pack(Record{{"anchor", "w"},
+                          {"padx", Record::array({12, 0})},
+                          {"pady", Record::array({0, 10})}});
     }
     dlg.cancel = card->make<ui::Button>(Record{{"text", "İmtina"},
                                                {"height", 38},

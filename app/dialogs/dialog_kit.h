@@ -55,6 +55,9 @@ class DialogKit {
     struct ChoiceOption {
         Record val;                           // given back unchanged when its button is clicked
         std::string ttl, desc, color, hover;  // button text, line under it, its colours
+        // A choice the user may not make is shown greyed (the border colour, its title
+        // muted) and takes no click.
+        bool allowed = true;
     };
     // The `val` of the clicked option (a picked null, 0, "" or false included); none for
     // "İmtina", Escape or the close box.

@@ -11,6 +11,10 @@ std::string TableDialogs::_table_save_dialog(const ui::FileDialog& dialog) {
     return ui::ask_save_file(dialog);
 }
 
+std::string TableDialogs::_table_open_dialog(const ui::FileDialog& dialog) {
+    return ui::ask_open_file(dialog);
+}
+
 void TableDialogs::_table_box(const ui::Widget* parent, bool error, const std::string& title,
                               const std::string& message) {
     if (error)

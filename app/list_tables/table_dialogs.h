@@ -1,4 +1,4 @@
-// The save dialog, message boxes and popup menus of the list tables. This class shows
+// The save and open dialogs, message boxes and popup menus of the list tables. This class shows
 // Tk's own; tests put in one that answers from a script (tests/app/fake_table_dialogs.h)
 // through TableKit::set_dialogs.
 //
@@ -19,6 +19,8 @@ class TableDialogs {
     virtual ~TableDialogs() = default;
     // The path the user chose to save to, "" when the dialog was cancelled.
     virtual std::string _table_save_dialog(const ui::FileDialog& dialog);
+    // The file the user chose to open, "" when the dialog was cancelled.
+    virtual std::string _table_open_dialog(const ui::FileDialog& dialog);
     // An information or error box over `parent` (the main window when null), waiting for OK.
     virtual void _table_box(const ui::Widget* parent, bool error, const std::string& title,
                             const std::string& message);

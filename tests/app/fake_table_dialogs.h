@@ -1,5 +1,6 @@
 // List-table dialogs that show nothing: every message box, save dialog and popup is
-// recorded; the save dialog answers `save_answer` ("" is a cancel).
+// recorded; the save dialog answers `save_answer` and the open dialog `open_answer` ("" is
+// a cancel).
 #pragma once
 
 #include <memory>
@@ -19,6 +20,10 @@ class FakeTableDialogs final : public app::TableDialogs {
         dialogs.push_back(d);
         return save_answer;
     }
+    std::string _table_open_dialog(const ui::FileDialog& d) override {
+        opened.push_back(d);
+        return open_answer;
+    }
     void _table_box(const ui::Widget*, bool error, const std::string& title,
                     const std::string& message) override {
         boxes.emplace_back(error, title, message);
@@ -32,6 +37,8 @@ class FakeTableDialogs final : public app::TableDialogs {
     std::vector<std::tuple<bool, std::string, std::string>> boxes;  // error, title, message
     std::vector<ui::FileDialog> dialogs;
     std::string save_answer;
+    std::vector<ui::FileDialog> opened;  // the open dialogs shown
+    std::string open_answer;             // the open dialog's answer ("" is a cancel)
     std::vector<std::string> popups;  // Tk paths of the menus popped up
     bool real_popups = false;
 };

@@ -23,6 +23,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/screens/products/zip_entries.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -42,22 +43,18 @@ class ProductsWindow : public MainWindow {
     std::vector<std::string> _allowed_views() const override { return {"dashboard", "products"}; }
 };
 
-class ProductsScreenTest : public varokan::testing::ShellFixture<ProductsWindow> {
+class ProductsScreenTest : public varokan::testing::ScriptedShellFixture<ProductsWindow> {
   protected:
-    ProductsScreenTest() : ShellFixture("1366x768") {}
+    ProductsScreenTest() : ScriptedShellFixture("1366x768") {}
     void SetUp() override {
-        ShellFixture::SetUp();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
-        open_own_store();
-        window->_build_layout();
-        table_dialogs = &varokan::testing::install_fake_table_dialogs(window->tables());
+        ScriptedShellFixture::SetUp();
         fake_windows();
         add_shop();
         loop::settle();
     }
     void TearDown() override {
         product_windows() = ProductWindows{};
-        ShellFixture::TearDown();
+        ScriptedShellFixture::TearDown();
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
 
@@ -164,8 +161,6 @@ class ProductsScreenTest : public varokan::testing::ShellFixture<ProductsWindow>
         return d.conn().query("SELECT id FROM products WHERE id = ?", {id}).size();
     }
 
-    FakeDialogs* dialogs = nullptr;
-    FakeTableDialogs* table_dialogs = nullptr;
     std::string milk, cheese, apple, choco, bread, old;
     std::vector<std::string> opened;
     std::function<void(const std::string&)> on_saved;
