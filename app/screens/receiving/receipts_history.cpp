@@ -205,16 +205,27 @@ void ReceiptsHistory::attach_actions(ListTable& tree, ui::Widget* bar) {
     const auto restore = [this](const std::string& i) {
         _recv_restore(ctx_, i, refresher());
     };
+    const auto is_live = [this](const std::string& i) { return live(i); };
     TableKit& kit = ctx_.tables();
-    kit._tree_actions(tree, {{"✖  Ləğv et", cancel, [this](const std::string& i) { return live(i); }},
-                             {"↺  Yenidən aktiv et", restore,
-                              [this](const std::string& i) { return is_admin_ && cancelled(i); }}});
+    std::vector<TableKit::RowAction> actions;
+    if (edit_open) actions.push_back({"✎  Düzəlt", edit_open, is_live});
+    actions.push_back({"✖  Ləğv et", cancel, is_live});
+    actions.push_back({"↺  Yenidən aktiv et", restore, [this](const std::string& i) { return is_admin_ && cancelled(i); }});
+    // A receipt in force opens for editing; the document view the others open is not here.
+    TableKit::RowDefault open_doc;
+    if (edit_open)
+        open_doc = [this](const std::string& i) {
+            if (live(i)) edit_open(i);
+            return ui::Flow::Break;
+        };
+    kit._tree_actions(tree, actions, open_doc);
     std::vector<TableKit::RowButton> buttons;
+    if (adm_ && edit_open) buttons.push_back({"✎  Düzəlt", edit_open, COLOR_AMBER});
     if (adm_) buttons.push_back({"✖  Ləğv et", [this](const std::string& i) { cancel_button(i); }, COLOR_RED});
     if (is_admin_)
         buttons.push_back({"↺  Aktiv et", [this](const std::string& i) { restore_button(i); }, COLOR_EMERALD});
-    // The hint tells of opening by a double click, which the list does not offer yet.
-    kit._tree_buttons(bar, tree, buttons, false);
+    // The hint tells of opening by a double click, offered only with editing.
+    kit._tree_buttons(bar, tree, buttons, adm_ && static_cast<bool>(edit_open));
 }
 
 void ReceiptsHistory::cancel_button(const std::string& i) {

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,10 @@ class ReceiptsHistory {
     // The buttons' actions: cancel or re-activate, else the notice why not.
     void cancel_button(const std::string& i);
     void restore_button(const std::string& i);
+
+    // Opens the receipt `rid` for editing in the form; empty: the list offers no editing.
+    // A double click and Enter open a receipt in force this way for a user who may edit.
+    std::function<void(const std::string& rid)> edit_open;
 
     // What a test reads: the widgets of this build (null once the tab is gone) and state.
     ui::Entry* recv_hist_search() const;

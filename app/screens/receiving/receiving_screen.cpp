@@ -62,6 +62,11 @@ void ReceivingScreen::join_table() {
     tools_.row_menu.blank_open = [this](const std::string& iid) { table_._recv_blank_open(iid); };
     if (clone_.available())
         tools_.row_menu.clone = [this](const ReceivingLine& ln) { clone_._recv_clone_product(ln); };
+    // The list opens a receipt for editing once its own event is over: the edit rebuilds
+    // the screen, the list's table with it.
+    history_.edit_open = [this](const std::string& rid) {
+        if (page_) page_->after(0, while_alive([this, rid] { _recv_edit_open(rid); }));
+    };
 }
 
 ReceivingState& ReceivingScreen::state() const { return ctx_.till().stock_state().recv; }

@@ -170,7 +170,7 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // screen still exists.
     std::function<void()> while_alive(std::function<void()> fn) const;
     void set_tab(const std::string& tab);
-    // The line table's hooks to the tools and the draft.
+    // The line table's hooks to the tools and the draft, and the list's to editing.
     void join_table();
     bool receipt_in_progress() const;
     bool _recv_saved_has_lines() const;

@@ -248,7 +248,7 @@ TEST_F(ReceiptsHistoryTest, CancelAsksThenTakesTheGoodsAndTheDebtBack) {
     ReceiptsHistory& h = open_tab();
     EXPECT_DOUBLE_EQ(stock_of(sugar), 5);
     EXPECT_DOUBLE_EQ(debt_of(azersu), 8);
-    EXPECT_EQ(menu_of(phone), (Texts{"✖  Ləğv et"}));
+    EXPECT_EQ(menu_of(phone), (Texts{"✎  Düzəlt", "✖  Ləğv et"}));
     dialogs->answers = {false};
     pick_in_menu("✖  Ləğv et");
     ASSERT_EQ(dialogs->questions.size(), 1u);
@@ -326,6 +326,7 @@ TEST_F(ReceiptsHistoryTest, RightsDecideTheActionsAndTheStoreChecksThemAgain) {
     open_tab();
     EXPECT_EQ(bar_button("✖  Ləğv et"), nullptr);
     EXPECT_EQ(bar_button("↺  Aktiv et"), nullptr);
+    EXPECT_EQ(bar_button("✎  Düzəlt"), nullptr);
     EXPECT_TRUE(menu_of(phone).empty());
     EXPECT_TRUE(menu_of(gone).empty());
     _recv_cancel(*window, phone, {});
@@ -339,7 +340,8 @@ TEST_F(ReceiptsHistoryTest, RightsDecideTheActionsAndTheStoreChecksThemAgain) {
     open_tab();
     EXPECT_NE(bar_button("✖  Ləğv et"), nullptr);
     EXPECT_EQ(bar_button("↺  Aktiv et"), nullptr);
-    EXPECT_EQ(menu_of(phone), (Texts{"✖  Ləğv et"}));
+    EXPECT_EQ(menu_of(phone), (Texts{"✎  Düzəlt", "✖  Ləğv et"}));
+    EXPECT_NE(bar_button("✎  Düzəlt"), nullptr);
     EXPECT_TRUE(menu_of(gone).empty());
     press_on(phone, "✖  Ləğv et");
     EXPECT_EQ(status_of(phone), "cancelled");
@@ -349,6 +351,31 @@ TEST_F(ReceiptsHistoryTest, RightsDecideTheActionsAndTheStoreChecksThemAgain) {
               "warning|Qaimə|Ləğv edilmiş qaiməni yalnız administrator yenidən aktiv edə bilər.");
     EXPECT_EQ(status_of(phone), "cancelled");
     EXPECT_DOUBLE_EQ(stock_of(sugar), 0);
+}
+
+// Enter on a receipt in force opens it in the form for editing; on a cancelled one it
+// does nothing, as a user without the right to edit finds nothing to open.
+TEST_F(ReceiptsHistoryTest, EnterOnAReceiptInForceOpensItForEditing) {
+    ReceiptsHistory& h = open_tab();
+    ListTable* tree = h.recv_hist_tree();
+    const auto enter_on = [this](const std::string& iid) {
+        ListTable* t = history().recv_hist_tree();
+        t->select_only(iid);
+        t->call("focus", {iid});
+        ASSERT_TRUE(loop::give_focus(t->path()));
+        ui::Tk::get().call({"event", "generate", t->path(), "<Return>"});
+        loop::wait(50);
+        loop::settle();
+    };
+    enter_on(gone);
+    EXPECT_EQ(screen().recv_tab, "Qaimələr");
+    EXPECT_EQ(history().recv_hist_tree(), tree);
+    enter_on(phone);
+    EXPECT_EQ(screen().recv_tab, "Yeni qəbul");
+    ASSERT_EQ(recv().recv_lines.size(), 1u);
+    EXPECT_EQ(line_pid(recv().recv_lines[0]), id_of(sugar));
+    EXPECT_EQ(recv().recv_lines[0].qty, "5");
+    EXPECT_EQ(screen().form().confirm_btn->cget("text"), "✓  Düzəlişi təsdiqlə");
 }
 
 // A search still pending when the screen is left finds no tab and does nothing.
