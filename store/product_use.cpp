@@ -9,6 +9,7 @@
 
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/pricing.h"
 
 namespace varokan {
 namespace {
@@ -99,8 +100,12 @@ TwoTextLists DataStore::delete_unused_products(const Record& pids) {
             kept.push_back(name);
             continue;
         }
+        // The journal keeps what was deleted: the name, the barcode and the stock it had.
+        const std::string barcode = text_of(member(*p, "barcode"));
+        const std::string details =
+            name + (barcode.empty() ? "" : " • " + barcode) + " • stok " + num_txt(member(*p, "stock"));
         conn().transaction([&] { conn().run("DELETE FROM products WHERE id = ?", {id}); });
-        audit("Mal silindi", name);
+        audit("Mal silindi", details);
         deleted.push_back(name);
     }
     if (!deleted.empty()) {

@@ -158,7 +158,11 @@ TEST_F(ProductUseTest, DeletingAMissingIdStillReloads) {
 TEST_F(ProductUseTest, DeleteUnusedKeepsProductsWithDocuments) {
     std::string used = store->add_product(product("İşlənib"));
     std::string free1 = store->add_product(product("Boş 1"));
-    std::string free2 = store->add_product(product("Boş 2"));
+    Record with_code = product("Boş 2");
+    with_code["barcode"] = "4760009000017";
+    std::string free2 = store->add_product(with_code);
+    store->conn().run("UPDATE products SET stock = 2.5 WHERE id = ?", {free2});
+    store->reload_products();
     std::string archived = store->add_product(product("Arxivdə"));
     store->archive_products(Record::array({archived}));
     stock_doc_line("d1", used);
@@ -173,7 +177,9 @@ TEST_F(ProductUseTest, DeleteUnusedKeepsProductsWithDocuments) {
     EXPECT_FALSE(store->_used_cache.has_value());
     Records rows = audit_rows("Mal silindi");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]["details"], "Boş 2");
+    // The name, the barcode when there is one, and the stock the product had.
+    EXPECT_EQ(rows[0]["details"], "Boş 2 • 4760009000017 • stok 2.5");
+    EXPECT_EQ(rows[1]["details"], "Boş 1 • stok 0");
     EXPECT_TRUE(audit_rows("Məhsul silindi").empty());
 }
 

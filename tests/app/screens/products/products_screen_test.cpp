@@ -361,8 +361,8 @@ TEST_F(ProductsScreenTest, DeletingGoodsWithoutMovements) {
     const Records audit =
         db().conn().query("SELECT details FROM audit_log WHERE action = 'Mal silindi' ORDER BY id");
     ASSERT_EQ(audit.size(), 2u);
-    EXPECT_EQ(text_of(audit[0]["details"]), "Alma Qızıl");
-    EXPECT_EQ(text_of(audit[1]["details"]), "Çörək");
+    EXPECT_EQ(text_of(audit[0]["details"]).rfind("Alma Qızıl • ", 0), 0u) << audit[0]["details"];
+    EXPECT_EQ(text_of(audit[1]["details"]).rfind("Çörək • ", 0), 0u) << audit[1]["details"];
     EXPECT_EQ(rows(s), (Texts{cheese, milk, choco}));
     EXPECT_EQ(s.pr_tree->selection(), Texts{cheese});
     // A "no" leaves everything.
