@@ -3,11 +3,10 @@
 // the network and this computer's till name.
 #include "app/lifecycle/known_servers.h"
 
-#include "app/app_context.h"
-
 #include <ctime>
 #include <stdexcept>
 
+#include "app/app_context.h"
 #include "net/connection_test.h"
 #include "net/network_config.h"
 #include "store/store_interface.h"
