@@ -80,7 +80,10 @@ void PageCover::_freeze_reset() {
         }
     }
     try {
-        if (ui::Tk::get().call({"focus"}).empty()) w_.focus_force();
+        // A window without the keyboard takes it back, for the widget the new page last
+        // asked it for (its search box, say), not for the window itself.
+        ui::Tk& tk = ui::Tk::get();
+        if (tk.call({"focus"}).empty()) tk.call({"focus", "-force", tk.call({"focus", "-lastfor", w_.path()})});
         if (w_.till()._pos_alive()) w_.after(10, [this] { w_.till()._focus_search(); });
     } catch (const std::exception&) {
     }

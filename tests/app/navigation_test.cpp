@@ -1,6 +1,7 @@
 // Navigation between screens: the menu model and its highlight, rights checked where a
 // screen opens, the page cache, the start screens, the cover over slow page builds and
 // the switch times that decide it.
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -514,6 +515,36 @@ TEST_F(Navigation, TheCoverLiesOverThePageAreaAndStaysAtLeast150Ms) {
     window->page_cover()._freeze(false);
     run_for(60);
     EXPECT_FALSE(window->page_cover()._freeze_cov.has_value());
+}
+
+// Taking the cover away from a window that has lost the keyboard gives it back to the
+// field the new page asked for while it was built, not to the window itself.
+TEST_F(Navigation, TheCoverGivesTheKeyboardBackToTheFieldThePageAskedFor) {
+    shell("");
+    run_for(50);
+    window->page_cover()._freeze_slow = true;
+    window->page_cover()._freeze(true);
+    const std::string field = window->content->path() + ".probe";
+    tk({"entry", field});
+    tk({"pack", field});
+    // Another program's window takes the keyboard.
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    XSetWindowAttributes over{};
+    over.override_redirect = True;
+    const Window other = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 50, 50, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect, &over);
+    XMapRaised(dpy, other);
+    XSync(dpy, False);
+    XWarpPointer(dpy, None, other, 0, 0, 0, 0, 25, 25);
+    XSetInputFocus(dpy, other, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+    EXPECT_TRUE(run_until([&] { return tk({"focus"}).empty(); })) << tk({"focus"});
+    tk({"focus", field});  // only noted: the window has not got the keyboard
+    window->page_cover()._freeze(false);
+    EXPECT_TRUE(run_until([&] { return tk({"focus"}) == field; })) << tk({"focus"});
+    XDestroyWindow(dpy, other);
+    XCloseDisplay(dpy);
 }
 
 TEST_F(Navigation, TheSafetyTimerTakesAForgottenCoverAway) {

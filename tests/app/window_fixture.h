@@ -54,6 +54,10 @@ class WindowFixture : public ::testing::Test {
     // The window's store opened on this computer's own database.
     void open_own_store() { window->store = window->open_local_store(mode_); }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
+    // The widget of the main window the keyboard goes to: the last focus asked for within
+    // it. Asked rather than read from the X server, whose focus events can come late on a
+    // loaded machine.
+    std::string focus_asked() { return tk({"focus", "-lastfor", window->path()}); }
     // Runs the event loop until `done` holds or `ms` milliseconds have passed, resting
     // `rest_ms` between passes; `done` then.
     bool run_until(const std::function<bool()>& done, int ms = 3000, int rest_ms = 0) {

@@ -216,10 +216,6 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
             if (r.value("action", std::string()) == action) out.push_back(r);
         return out;
     }
-    // The widget of the main window the keyboard goes to: the last focus asked for within
-    // it. Asked rather than read from the X server, whose focus events can come late on a
-    // loaded machine.
-    std::string focus_asked() { return ui::Tk::get().call({"focus", "-lastfor", window->path()}); }
     // The same once it has stayed put for `quiet` ms (2 s at most): on a loaded machine the
     // events that end a dialog and the till's delayed refocus come later than their timers.
     std::string focus_settled(int quiet = 150) {

@@ -23,7 +23,7 @@ class RecvFindBar : public TableToolsTest {
 
 TEST_F(RecvFindBar, CtrlFOpensItAndTheKeysStepRoundTheMatchesBestFirst) {
     open_drinks();
-    EXPECT_EQ(ui::Tk::get().call({"focus"}), bar().entry()->entry_path());
+    EXPECT_EQ(focus_asked(), bar().entry()->entry_path());
     type_in_bar("tarxun");
     EXPECT_EQ(focus_row(), keys[1]);
     EXPECT_EQ(counter(), "1 / 3");
@@ -48,7 +48,7 @@ TEST_F(RecvFindBar, CtrlFOpensItAndTheKeysStepRoundTheMatchesBestFirst) {
         // The cell cursor goes along in its column; the keyboard stays in the bar.
         EXPECT_EQ(screen().table().cursor().key, keys[s.row]);
         EXPECT_EQ(screen().table().cursor().col, "q");
-        EXPECT_EQ(ui::Tk::get().call({"focus"}), entry);
+        EXPECT_EQ(focus_asked(), entry);
     }
     // The buttons step too; a line that is no match sends both to the best match.
     bar().down()->invoke();
@@ -122,7 +122,7 @@ TEST_F(RecvFindBar, TheFilterShowsOnlyMatchesEvenThroughARefillAndClosingPutsEve
     EXPECT_EQ(tree().items().size(), 5u);
     for (const std::string& k : tree().items()) EXPECT_FALSE(has_tag(k, "hit")) << k;
     EXPECT_EQ(focus_row(), keys[0]);
-    EXPECT_EQ(ui::Tk::get().call({"focus"}), tree().path());
+    EXPECT_EQ(focus_asked(), tree().path());
 }
 
 TEST_F(RecvFindBar, OpeningAgainAddsTheTextToTheOpenBar) {

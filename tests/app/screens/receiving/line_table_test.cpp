@@ -16,9 +16,7 @@ class LineTableTest : public ReceivingTest {
         ReceivingTest::SetUp();
         before_open();
         open_receiving();
-        screen()._recv_start_new();
-        // The form gives its search box the focus a moment after it is built.
-        loop::wait(200);
+        start_new_receipt();
     }
     // Settings a test wants before the screen is first built.
     virtual void before_open() {}
@@ -52,7 +50,7 @@ class LineTableTest : public ReceivingTest {
     }
     ui::Widget* editor() { return tree()->live_editor(); }
     std::string editor_text() { return editor() ? editor()->call("get") : "<no editor>"; }
-    std::string focus() { return ui::Tk::get().call({"focus"}); }
+    std::string focus() { return focus_asked(); }
     Texts row(const std::string& iid) { return tree()->values(iid); }
     // The centre of a cell in table coordinates.
     std::pair<int, int> cell_at(const std::string& iid, const std::string& col) {

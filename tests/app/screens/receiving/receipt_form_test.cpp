@@ -27,8 +27,7 @@ class ReceiptFormTest : public ReceivingTest {
     }
     void open_form() {
         open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
+        start_new_receipt();
     }
     FakeDialogs& dialogs() { return dynamic_cast<FakeDialogs&>(window->dialogs()); }
     const ReceiptFormWidgets& form() { return screen().form(); }
@@ -51,7 +50,7 @@ class ReceiptFormTest : public ReceivingTest {
         e->erase("0", "end");
         e->insert("0", text);
     }
-    std::string focus() { return ui::Tk::get().call({"focus"}); }
+    std::string focus() { return focus_asked(); }
     // Enter in `e` as the keyboard gives it: to the entry that has the focus.
     void press_return(ui::Entry* e) {
         e->focus_force();

@@ -22,8 +22,7 @@ class ReceiptLifeTest : public ReceivingTest {
     const ReceiptFormWidgets& form() { return screen().form(); }
     void open_form() {
         open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
+        start_new_receipt();
     }
     static void set_text(ui::Entry* e, const std::string& text) {
         e->remove_placeholder();

@@ -25,7 +25,9 @@ TEST(RecvMarkupRule, RoundsUpToFiveQepikOrToTheQepikWithoutNoise) {
         SCOPED_TRACE(std::to_string(c.cost) + " + " + std::to_string(c.percent) + "%");
         const std::optional<double> price = markup_price(c.cost, c.percent, c.exact);
         ASSERT_EQ(price.has_value(), c.price.has_value());
-        if (price) EXPECT_NEAR(*price, *c.price, 1e-9);
+        if (price) {
+            EXPECT_NEAR(*price, *c.price, 1e-9);
+        }
     }
 }
 

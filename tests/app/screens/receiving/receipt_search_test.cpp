@@ -182,7 +182,7 @@ TEST_F(ReceiptSearchTest, TheHighlightedSuggestionIsTakenBeforeTheNameSearch) {
     EXPECT_EQ(line_pid(recv().recv_lines[0]), id_of(bread));
     EXPECT_EQ(screen().recv_search()->get(), "");
     // Taken as a suggestion: the table takes the keyboard for the quantity.
-    EXPECT_TRUE(run_until([&] { return ui::Tk::get().call({"focus"}) == screen().recv_tree()->path(); }));
+    EXPECT_TRUE(run_until([&] { return focus_asked() == screen().recv_tree()->path(); }));
 }
 
 TEST_F(ReceiptSearchTest, ACodeWithLettersIsFoundInAnyLetterCase) {

@@ -11,8 +11,7 @@ using ReceivingAddTest = ReceivingTest;
 
 TEST_F(ReceivingAddTest, ScanningTheSameProductThreeTimesGivesOneLineOfThree) {
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     for (int i = 0; i < 3; ++i) type_and_enter("4760001000011");
     type_and_enter("4760001000028");
     const auto rows = line_cells();
@@ -42,8 +41,7 @@ TEST_F(ReceivingAddTest, AWeightOrBoxBarcodeAddsItsProductByOneUnit) {
                                                             {"box_barcode", "14760001000400"}, {"box_qty", 12},
                                                             {"cost", 0.3}, {"price", 0.5}});
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     // A scale label of 1.250 kg of the cheese, then the water's box code twice.
     type_and_enter("2200031012505");
     type_and_enter("14760001000400");
@@ -57,8 +55,7 @@ TEST_F(ReceivingAddTest, AWeightOrBoxBarcodeAddsItsProductByOneUnit) {
 
 TEST_F(ReceivingAddTest, ANameThatFindsOneProductAddsItAndOtherTextsAreTold) {
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     type_and_enter("atena");
     type_and_enter("  ÇÖRƏK ");
     type_and_enter("atena");
@@ -108,8 +105,7 @@ TEST_F(ReceivingAddTest, ARaisedLineReadsItsTypedQuantityAndKeepsItsPricesAndPla
     const Case cases[] = {{"2,5", "3.5"}, {"", "1"}, {"abc", "1"}, {"0", "1"}, {"2", "3"},
                           {"12345.678", "12346.678"}};
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.qty);
         ReceivingLine typed = _recv_new_line(milk);
@@ -168,8 +164,7 @@ TEST_F(ReceivingAddTest, AProductWhoseIdIsAnotherLinesKeyGetsTheNextFreeKey) {
 
 TEST_F(ReceivingAddTest, APickedSuggestionEmptiesTheSearchAndPutsTheCursorOnItsQuantity) {
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     type_and_enter("4760001000011");
     type_and_enter("4760001000028");
     for (const Record& picked : {milk, sugar}) {
@@ -180,7 +175,7 @@ TEST_F(ReceivingAddTest, APickedSuggestionEmptiesTheSearchAndPutsTheCursorOnItsQ
         ListTable* tree = screen().recv_tree();
         ASSERT_TRUE(run_until([&] {
             return screen().cursor_key() == id_of(picked) && tree->selection() == Texts{id_of(picked)} &&
-                   ui::Tk::get().call({"focus"}) == tree->path();
+                   focus_asked() == tree->path();
         }));
     }
     EXPECT_EQ(recv().recv_lines[0].qty, "2");
@@ -189,8 +184,7 @@ TEST_F(ReceivingAddTest, APickedSuggestionEmptiesTheSearchAndPutsTheCursorOnItsQ
 
 TEST_F(ReceivingAddTest, TheCursorTimerFindsNothingOnceTheTableIsGone) {
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     screen()._recv_pick_product(milk);
     screen()._switch_recv_tab("Qaimələr");
     loop::wait(150);
@@ -200,8 +194,7 @@ TEST_F(ReceivingAddTest, TheCursorTimerFindsNothingOnceTheTableIsGone) {
 
 TEST_F(ReceivingAddTest, ProductsFromAListSkipThoseOnTheReceiptAndFocusTheLast) {
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     type_and_enter("4760001000028");
     screen()._recv_add_many(Records{milk, bread, sugar});
     EXPECT_EQ(row_ids(), (Texts{id_of(bread), id_of(milk), id_of(sugar)}));

@@ -94,8 +94,16 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
     // The screen on its "Yeni qəbul" tab.
     void open_new_receipt() {
         open_receiving();
+        start_new_receipt();
+    }
+    // A new receipt's form once it has given its search box the keyboard: a timer does so a
+    // moment after the build, and a test acting before it would see the focus taken back.
+    void start_new_receipt() {
         screen()._recv_start_new();
-        loop::settle();
+        EXPECT_TRUE(run_until([&] {
+            ui::Entry* search = screen().recv_search();
+            return search && focus_asked() == search->entry_path();
+        }));
     }
     ReceivingScreen& screen() { return dynamic_cast<ReceivingScreen&>(*window->current_screen()); }
     ReceivingState& recv() { return window->till().stock_state().recv; }

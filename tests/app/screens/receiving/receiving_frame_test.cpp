@@ -37,8 +37,7 @@ TEST_F(ReceivingFrameTest, TheChipShowsTheNextInvoiceNumberOnTheReceiptOnly) {
     EXPECT_EQ(screen().recv_chip()->cget("text"), "");
     loop::wait(200);
     loop::screenshot("receiving_frame_list", window->path());
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     const std::string number = store().next_invoice_no();
     EXPECT_EQ(screen().recv_chip()->cget("text"), "  Qaimə № " + number + "  ");
     Look& look = window->look();
@@ -68,8 +67,7 @@ TEST_F(ReceivingFrameTest, ARebuildKeepsTheTypedHeaderUntilTheReceiptIsRecorded)
     screen()._recv_confirm();
     loop::settle();
     ASSERT_TRUE(recv().recv_lines.empty());
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     EXPECT_EQ(header(), (Texts{"Azərsun MMC", "", ""}));
 }
 

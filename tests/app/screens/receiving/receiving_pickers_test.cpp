@@ -29,8 +29,7 @@ class ReceivingPickersTest : public ReceivingTest {
     }
     void start_receipt() {
         open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
+        start_new_receipt();
     }
     ListPicker& open_goods() {
         press("📋 Mallar");

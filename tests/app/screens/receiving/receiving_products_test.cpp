@@ -20,8 +20,7 @@ class ReceivingProductsTest : public ReceivingTest {
     void install_card() { recv().product_form = stand_in_card(asked, save); }
     void start_receipt() {
         open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
+        start_new_receipt();
     }
     ReceivingProducts& products() { return screen().products(); }
 

@@ -105,8 +105,7 @@ TEST_F(ReceivingEntryTest, TheTabSwitchRebuildsTheScreenOnTheChosenTab) {
 TEST_F(ReceivingEntryTest, AnAdministratorChoosesAnotherStoreOfTheNetworkForTheReceipt) {
     network_of({"Filial Gəncə", "Filial Sumqayıt"});
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     ui::OptionMenu* menu = screen().target_menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->values(), (Texts{"Bərəkət Market (bu mağaza)", "Filial Gəncə", "Filial Sumqayıt"}));
@@ -141,16 +140,14 @@ TEST_F(ReceivingEntryTest, AnAdministratorChoosesAnotherStoreOfTheNetworkForTheR
 TEST_F(ReceivingEntryTest, AUserWhoIsNoAdministratorNeverSendsAReceiptElsewhere) {
     network_of({"Filial Gəncə"});
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     screen().set_target("Filial Gəncə");
     ASSERT_FALSE(screen()._recv_target_peer().is_null());
 
     sign_in("kassir1", "Kassir", "Kassir Bir");
     window->allowed.push_back("receiving");
     open_receiving();
-    screen()._recv_start_new();
-    loop::settle();
+    start_new_receipt();
     EXPECT_EQ(screen().target_menu(), nullptr);
     EXPECT_EQ(screen().hint(), nullptr);
     EXPECT_FALSE(shows("🏪 Hara:"));

@@ -37,8 +37,7 @@ class TableToolsTest : public ReceivingTest {
         Texts keys;
         for (const Record& p : products) keys.push_back(add_product_line(recv().recv_lines, p).key);
         open_receiving();
-        screen()._recv_start_new();
-        loop::settle();
+        start_new_receipt();
         return keys;
     }
     // Milk, bread and sugar: 7 × 1.2345, 3 × 0.45 and 11 × 1.6 (8.64 + 1.35 + 17.60 = 27.59).
