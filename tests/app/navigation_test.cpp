@@ -1,7 +1,6 @@
 // Navigation between screens: the menu model and its highlight, rights checked where a
 // screen opens, the page cache, the start screens, the cover over slow page builds and
 // the switch times that decide it.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/fake_till.h"
+#include "tests/app/other_window.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -528,23 +528,12 @@ TEST_F(Navigation, TheCoverGivesTheKeyboardBackToTheFieldThePageAskedFor) {
     tk({"entry", field});
     tk({"pack", field});
     // Another program's window takes the keyboard.
-    Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
-    XSetWindowAttributes over{};
-    over.override_redirect = True;
-    const Window other = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 50, 50, 0, CopyFromParent, InputOutput,
-                                       CopyFromParent, CWOverrideRedirect, &over);
-    XMapRaised(dpy, other);
-    XSync(dpy, False);
-    XWarpPointer(dpy, None, other, 0, 0, 0, 0, 25, 25);
-    XSetInputFocus(dpy, other, RevertToParent, CurrentTime);
-    XSync(dpy, False);
+    varokan::testing::OtherProgramWindow other;
+    ASSERT_TRUE(other.ok());
     EXPECT_TRUE(run_until([&] { return tk({"focus"}).empty(); })) << tk({"focus"});
     tk({"focus", field});  // only noted: the window has not got the keyboard
     window->page_cover()._freeze(false);
     EXPECT_TRUE(run_until([&] { return tk({"focus"}) == field; })) << tk({"focus"});
-    XDestroyWindow(dpy, other);
-    XCloseDisplay(dpy);
 }
 
 TEST_F(Navigation, TheSafetyTimerTakesAForgottenCoverAway) {

@@ -48,7 +48,9 @@ TEST(RecvMatchRank, RanksNameStartWordStartCodesThenInside) {
         SCOPED_TRACE(c.text + " in " + c.name.dump());
         const ReceivingLine ln = ranked_line(c.name, c.barcode, c.alt);
         EXPECT_EQ(find_rank(c.name, c.barcode + (c.alt.empty() ? "" : " " + c.alt), c.series, c.text), c.rank);
-        if (c.series.empty()) EXPECT_EQ(_recv_find_rank(ln, c.text), c.rank);
+        if (c.series.empty()) {
+            EXPECT_EQ(_recv_find_rank(ln, c.text), c.rank);
+        }
     }
 }
 

@@ -1,0 +1,77 @@
+// The product card's actions on its form state, one class per concern: the price
+// arithmetic, the barcodes and PLU, the category field and the picture. The card makes one
+// of each over its form and wires its widgets' events to them; none of them writes to the
+// store (the save does).
+//
+// Window thread only; each lives as long as its card.
+#pragma once
+
+#include <string>
+
+#include "app/screens/product_card/card_form.h"
+#include "ui/widget.h"
+
+namespace varokan::app {
+
+class AppContext;
+
+// Cost, markup and sale price following each other as they are typed.
+class CardPrices {
+  public:
+    CardPrices(AppContext& ctx, CardForm& form) : ctx_(ctx), f_(form) {}
+    void on_cost();
+    void price_from_mk();
+    void mk_from_prices();
+
+  private:
+    AppContext& ctx_;
+    CardForm& f_;
+};
+
+// In-store barcodes, extra barcodes scanned one after another, scan feedback, weighed goods
+// and their PLU.
+class CardCodes {
+  public:
+    CardCodes(AppContext& ctx, CardForm& form) : ctx_(ctx), f_(form) {}
+    void gen_barcode();
+    // Puts the extra barcodes' caption and entry in place of the button.
+    void show_alts(bool focus);
+    // Enter in the extra barcodes' entry; the key goes no further.
+    ui::Flow alt_scan();
+    void on_plu_typed();
+    void on_weighed();
+    // A scanned code moved into the barcode field: the feedback under its caption.
+    void on_code(const std::string& code);
+
+  private:
+    AppContext& ctx_;
+    CardForm& f_;
+};
+
+// The category entry's suggestions.
+class CardCategory {
+  public:
+    CardCategory(AppContext& ctx, CardForm& form) : ctx_(ctx), f_(form) {}
+    // Attaches the suggestions to `cat_e`; Enter there takes a suggestion first.
+    void attach();
+
+  private:
+    AppContext& ctx_;
+    CardForm& f_;
+};
+
+// The picture row: its preview, note and buttons, and the picture change for the save.
+class CardPicture {
+  public:
+    CardPicture(AppContext& ctx, CardForm& form) : ctx_(ctx), f_(form) {}
+    // Builds the row into `parent` (packed there only when the shop shows pictures).
+    void build_row(ui::Widget* parent);
+    void pick_img();
+    void del_img();
+
+  private:
+    AppContext& ctx_;
+    CardForm& f_;
+};
+
+}  // namespace varokan::app
