@@ -152,6 +152,41 @@ TEST_F(LineTableTest, TheMarkerLiesOverTheMarkedCellWithItsText) {
     EXPECT_EQ(m->manager(), "");
 }
 
+// Scrolling the table by the wheel or its scroll bar takes the marker along with its cell,
+// and away while the cell is out of sight.
+TEST_F(LineTableTest, TheMarkerFollowsItsCellWhenTheTableScrolls) {
+    for (int i = 0; i < 40; ++i)
+        add_product_line(recv().recv_lines,
+                         Record{{"id", store().add_product(Record{{"name", "Mal " + std::to_string(i)}, {"cost", 1.0}})},
+                                {"name", "Mal " + std::to_string(i)}, {"cost", 1.0}});
+    screen()._recv_redraw();
+    const std::string first = tree()->items().front();
+    table()._recv_cur_set(first, "q");
+    loop::settle();
+    ui::Widget* m = table().marker();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->manager(), "place");
+    ui::Tk& tk = ui::Tk::get();
+    // The wheel scrolls the row away: the marker goes with it.
+    tk.call({tree()->path(), "yview", "scroll", 20, "units"});
+    tk.call({"event", "generate", tree()->path(), "<Button-5>"});
+    loop::wait(60);
+    EXPECT_EQ(m->manager(), "");
+    // The scroll bar brings it back: the marker lies over the cell again.
+    ui::Scrollbar* bar = nullptr;
+    for (const auto& child : tree()->parent()->children())
+        if (auto* b = dynamic_cast<ui::Scrollbar*>(child.get())) bar = b;
+    ASSERT_NE(bar, nullptr);
+    // A press at the top of the bar's trough scrolls to the top.
+    for (const char* seq : {"<ButtonPress-1>", "<ButtonRelease-1>"})
+        tk.call({"event", "generate", bar->path(), seq, "-x", 4, "-y", 1, "-button", 1});
+    loop::settle();
+    EXPECT_EQ(m->manager(), "place");
+    const Texts box = ui::split_list(tree()->call("bbox", {first, "q"}));
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_EQ(tk.call({"winfo", "y", m->path()}), std::to_string(std::stoi(box[1]) + 1));
+}
+
 TEST_F(LineTableTest, TypingANumberEditsTheCellAndEnterWalksToTheCostThenTheSearch) {
     three_lines();
     table()._recv_cur_set(id(milk), "q");
