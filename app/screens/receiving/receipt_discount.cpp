@@ -14,6 +14,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receiving/line_values.h"
 #include "app/screens/receiving/receipt_notice.h"
 #include "app/screens/receiving/receipt_selection.h"
 #include "app/screens/receiving/receipt_totals.h"
@@ -75,6 +76,12 @@ DiscountCheck amount_plan(std::optional<double> d, double base) {
     return {DiscountPlan{*d, (base - *d) / base, money(base - *d), fmt_money(*d)}, ""};
 }
 
+// A line's cost total as the table shows it; 0 for a wrong line, which has none.
+double line_cost_total(const ReceivingLine& ln) {
+    const std::optional<LineFigures> f = recv_line_figures(ln);
+    return f ? f->cost_total : 0.0;
+}
+
 }  // namespace
 
 // ----- The window-free rules -----
@@ -86,7 +93,7 @@ DiscountCheck discount_plan(const DiscountAnswer& answer, double base) {
 
 double lines_total(const std::vector<ReceivingLine*>& lines) {
     double sum = 0;
-    for (const ReceivingLine* ln : lines) sum += line_sum(*ln).value_or(0.0);
+    for (const ReceivingLine* ln : lines) sum += line_cost_total(*ln);
     return money(sum);
 }
 
@@ -105,7 +112,7 @@ void apply_discount(const std::vector<ReceivingLine*>& lines, double factor, dou
         const double cost = _num(ln->cost).value_or(0.0) * factor;
         const double units = paid_units(*ln).value_or(0.0);
         ln->cost = cost_for_amount(cost, units, money(units * cost));
-        const double sum = line_sum(*ln).value_or(0.0);
+        const double sum = line_cost_total(*ln);
         if (units > 0 && sum > largest_sum) {
             largest = ln;
             largest_sum = sum;

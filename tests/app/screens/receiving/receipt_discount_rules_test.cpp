@@ -107,6 +107,15 @@ TEST(RecvDiscountRules, FivePerCentAndThenMinusFiveGiveTheCostsBack) {
     EXPECT_EQ(lines[1].cost, "0.45");
 }
 
+// The chosen lines' total sums the cost totals the table shows: a wrong line (its gift above
+// its quantity, or no quantity) counts as 0, not as a negative amount.
+TEST(RecvDiscountRules, AWrongLineCountsAsNothingInTheChosenTotal) {
+    std::vector<ReceivingLine> lines = {cost_line("3", "2"), cost_line("2", "5"), cost_line("", "4")};
+    lines[1].gift = "4";
+    std::vector<ReceivingLine*> chosen = {&lines[0], &lines[1], &lines[2]};
+    EXPECT_DOUBLE_EQ(lines_total(chosen), 6.0);
+}
+
 TEST(RecvDiscountRules, TheNoteTakesTheTagOnce) {
     EXPECT_EQ(note_with_tag("", "Firma endirimi 5%"), "Firma endirimi 5%");
     EXPECT_EQ(note_with_tag("  gecikdi ", "Firma endirimi 5%"), "gecikdi; Firma endirimi 5%");
