@@ -17,6 +17,7 @@
 
 #include "store/installation.h"
 #include "store/users_audit.h"
+#include "tests/edition_programs.h"
 #include "tests/store/store_fixture.h"
 
 extern char** environ;
@@ -105,11 +106,11 @@ TEST(ProgramEntry, ANewInstallationsNoticeReachesAPipeOrAFileWhileTheProgramRuns
         std::string edition, exe;
         bool to_file;
         std::string sub = "";
-    } cases[] = {{"restoran", VAROKAN_RESTORAN_EXE, false},
-                 {"restoran", VAROKAN_RESTORAN_EXE, true},
-                 {"market", VAROKAN_MARKET_EXE, false},
-                 {"market", VAROKAN_MARKET_EXE, true},
-                 {"restoran", VAROKAN_RESTORAN_EXE, false, "yeni/qovluq"}};
+    } cases[] = {{"restoran", varokan::testing::restoran_program(), false},
+                 {"restoran", varokan::testing::restoran_program(), true},
+                 {"market", varokan::testing::market_program(), false},
+                 {"market", varokan::testing::market_program(), true},
+                 {"restoran", varokan::testing::restoran_program(), false, "yeni/qovluq"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition + (c.to_file ? " > file" : " | pipe") + " " + c.sub);
         testing::TempDir top;

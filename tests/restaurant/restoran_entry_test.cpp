@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "restaurant/store/restoran_store.h"
+#include "tests/edition_programs.h"
 #include "tests/store/store_fixture.h"
 
 extern char** environ;
@@ -42,7 +43,7 @@ void window_names(Display* d, Window w, std::vector<std::string>& out) {
 
 TEST(RestoranEntry, OpensTheRestaurantWindowClass) {
     testing::TempDir folder;
-    std::string exe = VAROKAN_RESTORAN_EXE, arg = folder.path().string();
+    std::string exe = varokan::testing::restoran_program(), arg = folder.path().string();
     char* argv[] = {exe.data(), arg.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
