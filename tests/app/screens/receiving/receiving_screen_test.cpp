@@ -161,17 +161,18 @@ TEST_F(ReceivingEntryTest, ALaterBannerReplacesTheEarlierAndStaysForItsOwnTime) 
     ASSERT_NE(first, nullptr);
     const std::string first_path = first->path();
     loop::wait(150);
-    screen()._recv_banner("✓ İkinci", 600);
+    // The second one's time is long enough for a loaded machine to pass the first one's end
+    // well within it.
+    screen()._recv_banner("✓ İkinci", 1500);
     ui::Label* second = screen().banner();
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(ui::window_exists(first_path));
     EXPECT_EQ(second->cget("text"), "✓ İkinci");
-    loop::wait(100);
-    loop::screenshot("receiving_banner", window->path());
     // The first one's time has run out; the second is still there.
-    loop::wait(250);
+    loop::wait(350);
     ASSERT_NE(screen().banner(), nullptr);
     EXPECT_EQ(screen().banner()->cget("text"), "✓ İkinci");
+    loop::screenshot("receiving_banner", window->path());
     EXPECT_TRUE(run_until([&] { return screen().banner() == nullptr; }));
 }
 
