@@ -69,14 +69,20 @@ void CardPicture::build_row(ui::Widget* parent) {
 }
 
 void CardPicture::build_thumb(ui::Widget* row) {
-    f_.thumb = row->make<ui::Label>(Record{{"text", GLYPH},
+    // A label asks for room around its picture; the square holds it to 64 x 64 whatever
+    // it shows, so the note beside it never moves.
+    auto* square = row->make<ui::Frame>(
+        Record{{"fg_color", "transparent"}, {"width", THUMB_PX}, {"height", THUMB_PX}});
+    square->pack_propagate(false);
+    square->pack(Record{{"side", "left"}});
+    f_.thumb = square->make<ui::Label>(Record{{"text", GLYPH},
                                            {"width", THUMB_PX},
                                            {"height", THUMB_PX},
                                            {"corner_radius", 10},
                                            {"fg_color", ctx_.look()._bg()},
                                            {"font", font_spec(22)},
                                            {"text_color", ctx_.look()._muted()}});
-    f_.thumb->pack(Record{{"side", "left"}});
+    f_.thumb->pack(Record{{"fill", "both"}, {"expand", true}});
 }
 
 void CardPicture::build_buttons(ui::Widget* column) {
