@@ -32,8 +32,8 @@ int photo_colour(int x, int y) {
 
 void write_photo() {
     const auto im = draw_picture(4000, 3000, photo_colour);
-    const std::string jpeg = testing::with_orientation(
-        testing::encode_picture(im.get(), testing::PictureKind::Jpeg), 6);
+    const std::string jpeg =
+        testing::with_orientation(testing::encode_picture(im.get(), testing::PictureKind::Jpeg), 6);
     g_photo = (std::filesystem::temp_directory_path() / "picture_thumb_bench.jpg").string();
     std::ofstream(g_photo, std::ios::binary) << jpeg;
 }

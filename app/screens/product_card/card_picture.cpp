@@ -59,9 +59,9 @@ void CardPicture::build_row(ui::Widget* parent) {
     auto* column = row->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     column->pack(Record{{"side", "left"}, {"padx", Record::array({12, 0})}, {"anchor", "w"}});
     f_.ilbl = column->make<ui::Label>(Record{{"text", NOTE_START},
-                                            {"font", font_spec(12)},
-                                            {"text_color", ctx_.look()._muted()},
-                                            {"anchor", "w"}});
+                                             {"font", font_spec(12)},
+                                             {"text_color", ctx_.look()._muted()},
+                                             {"anchor", "w"}});
     f_.ilbl->pack(Record{{"anchor", "w"}});
     build_buttons(column);
     show_stored();
@@ -76,12 +76,12 @@ void CardPicture::build_thumb(ui::Widget* row) {
     square->pack_propagate(false);
     square->pack(Record{{"side", "left"}});
     f_.thumb = square->make<ui::Label>(Record{{"text", GLYPH},
-                                           {"width", THUMB_PX},
-                                           {"height", THUMB_PX},
-                                           {"corner_radius", 10},
-                                           {"fg_color", ctx_.look()._bg()},
-                                           {"font", font_spec(22)},
-                                           {"text_color", ctx_.look()._muted()}});
+                                              {"width", THUMB_PX},
+                                              {"height", THUMB_PX},
+                                              {"corner_radius", 10},
+                                              {"fg_color", ctx_.look()._bg()},
+                                              {"font", font_spec(22)},
+                                              {"text_color", ctx_.look()._muted()}});
     f_.thumb->pack(Record{{"fill", "both"}, {"expand", true}});
 }
 
@@ -113,9 +113,11 @@ void CardPicture::show_stored() {
     StoreInterface* store = ctx_.shop_store();
     if (!store || !has_stored_picture(f_.product)) return;
     try {
-        const std::optional<Bytes> bytes = store->product_image_get(f_.product.value("id", Record("")));
+        const std::optional<Bytes> bytes =
+            store->product_image_get(f_.product.value("id", Record("")));
         if (!bytes || bytes->empty()) return;
-        const ui::ThemedImage picture = ui::ThemedImage::from_bytes(bytes->data, THUMB_PX, THUMB_PX);
+        const ui::ThemedImage picture =
+            ui::ThemedImage::from_bytes(bytes->data, THUMB_PX, THUMB_PX);
         if (picture) show_picture(picture);
     } catch (const std::exception&) {
         // An unreadable stored picture leaves the glyph, with no message.
@@ -151,7 +153,8 @@ void CardPicture::pick_img() {
         "Şəkil hazırlanır",
         [path] {
             const std::string jpeg = _make_thumb(path);
-            return Record{{"jpeg", Record::binary(std::vector<std::uint8_t>(jpeg.begin(), jpeg.end()))}};
+            return Record{
+                {"jpeg", Record::binary(std::vector<std::uint8_t>(jpeg.begin(), jpeg.end()))}};
         },
         [this, card_open](const Record& result) {
             if (card_open.expired()) return;

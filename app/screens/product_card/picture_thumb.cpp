@@ -2,10 +2,10 @@
 
 #include <gd.h>
 // jpeglib.h needs size_t and FILE declared before it.
-#include <cstdio>
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +19,8 @@ namespace varokan::app {
 
 namespace {
 
-constexpr const char* NOT_A_PICTURE = "fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, WebP, BMP, GIF)";
+constexpr const char* NOT_A_PICTURE =
+    "fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, WebP, BMP, GIF)";
 constexpr const char* BROKEN_PICTURE = "şəkil faylı zədəlidir və ya sonadək yazılmayıb";
 constexpr const char* UNREADABLE_FILE = "fayl oxunmadı";
 constexpr const char* ENCODING_FAILED = "şəkil JPEG kimi yazılmadı";
@@ -162,6 +163,8 @@ std::string make_thumb_from_bytes(std::string_view bytes) {
     return progressive_jpeg(thumb.get());
 }
 
-std::string _make_thumb(const std::string& path) { return make_thumb_from_bytes(read_source(path)); }
+std::string _make_thumb(const std::string& path) {
+    return make_thumb_from_bytes(read_source(path));
+}
 
 }  // namespace varokan::app

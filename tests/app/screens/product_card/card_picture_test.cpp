@@ -18,8 +18,8 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
-#include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/screens/product_card/test_pictures.h"
+#include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -53,16 +53,18 @@ class CardPictureTest : public ScriptedShellFixture<MainWindow> {
     }
     // A picture file of w x h in the data folder, blue on the left and `right` on the right.
     std::string picture_file(const std::string& name, int w, int h, int right = 0xf59e0b) {
-        const GdPicture im = draw_picture(w, h, [w, right](int x, int) { return x < w / 2 ? 0x2563eb : right; });
-        std::ofstream(dir.file(name), std::ios::binary) << encode_picture(im.get(), PictureKind::Png);
+        const GdPicture im =
+            draw_picture(w, h, [w, right](int x, int) { return x < w / 2 ? 0x2563eb : right; });
+        std::ofstream(dir.file(name), std::ios::binary)
+            << encode_picture(im.get(), PictureKind::Png);
         return dir.file(name);
     }
     void store_picture(const std::string& pid) {
-        db().product_image_set(pid, Bytes{make_thumb_from_bytes(std::string(
-                                        [&] {
-                                            std::ifstream in(picture_file("stored.png", 300, 300), std::ios::binary);
-                                            return std::string(std::istreambuf_iterator<char>(in), {});
-                                        }()))});
+        db().product_image_set(pid, Bytes{make_thumb_from_bytes(std::string([&] {
+                                   std::ifstream in(picture_file("stored.png", 300, 300),
+                                                    std::ios::binary);
+                                   return std::string(std::istreambuf_iterator<char>(in), {});
+                               }()))});
     }
 
     // The card's window with only the picture row, for the product `pid` ("" for a new one).
@@ -84,7 +86,9 @@ class CardPictureTest : public ScriptedShellFixture<MainWindow> {
         return tk({"winfo", "parent", tk({"winfo", "parent", form->thumb->path()})});
     }
     bool row_shown() { return tk({"winfo", "manager", row_path()}) == "pack"; }
-    bool thumb_has_picture() { return !form->thumb->cget("image").is_null() && text_of(form->thumb->cget("image")) != ""; }
+    bool thumb_has_picture() {
+        return !form->thumb->cget("image").is_null() && text_of(form->thumb->cget("image")) != "";
+    }
     std::string note() { return text_of(form->ilbl->cget("text")); }
     std::string note_colour() { return text_of(form->ilbl->cget("text_color")); }
 
@@ -94,7 +98,9 @@ class CardPictureTest : public ScriptedShellFixture<MainWindow> {
         const size_t messages = dialogs->messages.size();
         const std::optional<Bytes> before = form->img_state.data;
         picture->pick_img();
-        ASSERT_TRUE(run_until([&] { return form->img_state.data != before || dialogs->messages.size() > messages; }, 10000));
+        ASSERT_TRUE(run_until(
+            [&] { return form->img_state.data != before || dialogs->messages.size() > messages; },
+            10000));
         loop::settle();
     }
 
@@ -148,7 +154,8 @@ TEST_F(CardPictureTest, ChoosingPreparesInTheBackgroundAndPreviewsWhatWillBeStor
     EXPECT_EQ(asked.parent, form->win);
     ASSERT_EQ(asked.filetypes.size(), 2u);
     EXPECT_EQ(asked.filetypes[0].label, "Şəkil");
-    EXPECT_EQ(asked.filetypes[0].patterns, (std::vector<std::string>{"*.jpg", "*.jpeg", "*.png", "*.webp", "*.bmp"}));
+    EXPECT_EQ(asked.filetypes[0].patterns,
+              (std::vector<std::string>{"*.jpg", "*.jpeg", "*.png", "*.webp", "*.bmp"}));
     EXPECT_EQ(asked.filetypes[1].label, "Hamısı");
     EXPECT_EQ(asked.filetypes[1].patterns, (std::vector<std::string>{"*.*"}));
     // The handler returned before the picture was made; a second press meanwhile is ignored.
@@ -163,7 +170,8 @@ TEST_F(CardPictureTest, ChoosingPreparesInTheBackgroundAndPreviewsWhatWillBeStor
     EXPECT_FALSE(form->img_state.remove);
     EXPECT_TRUE(thumb_has_picture());
     EXPECT_EQ(text_of(form->thumb->cget("text")), "");
-    EXPECT_EQ(note(), "Yeni şəkil: " + std::to_string(expected.size() / 1024) + " KB — yadda saxlayanda yazılacaq");
+    EXPECT_EQ(note(), "Yeni şəkil: " + std::to_string(expected.size() / 1024) +
+                          " KB — yadda saxlayanda yazılacaq");
     EXPECT_EQ(note_colour(), COLOR_EMERALD);
     EXPECT_TRUE(dialogs->messages.empty());
     loop::screenshot("card_picture_new", form->win->path());
@@ -186,7 +194,8 @@ TEST_F(CardPictureTest, ACancelledOrFailedChoiceLeavesTheRowAsItWas) {
     choose(dir.file("qeyd.jpg"));
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0],
-              "warning|Şəkil|Şəkil açılmadı: fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, WebP, BMP, GIF)");
+              "warning|Şəkil|Şəkil açılmadı: fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, "
+              "WebP, BMP, GIF)");
     EXPECT_EQ(form->img_state.data, chosen);
     EXPECT_EQ(note(), chosen_note);
     EXPECT_TRUE(thumb_has_picture());

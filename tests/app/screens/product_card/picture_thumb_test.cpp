@@ -49,20 +49,46 @@ void expect_stored_form(const std::string& jpeg) {
 }
 
 TEST(PictureThumb, EveryFormatBecomesTheStoredForm) {
-    const GdPicture source = draw_picture(320, 200, [](int x, int) { return x < 160 ? RED : BLUE; });
-    for (const auto& [kind, name] : std::vector<std::pair<PictureKind, const char*>>{
-             {PictureKind::Jpeg, "jpeg"},
-             {PictureKind::Png, "png"},
-             {PictureKind::Bmp, "bmp"},
-             {PictureKind::Gif, "gif"},
-             {PictureKind::Webp, "webp"}}) {
+    const GdPicture source =
+        draw_picture(320, 200, [](int x, int) { return x < 160 ? RED : BLUE; });
+    for (const auto& [kind, name] :
+         std::vector<std::pair<PictureKind, const char*>>{{PictureKind::Jpeg, "jpeg"},
+                                                          {PictureKind::Png, "png"},
+                                                          {PictureKind::Bmp, "bmp"},
+                                                          {PictureKind::Gif, "gif"},
+                                                          {PictureKind::Webp, "webp"}}) {
         SCOPED_TRACE(name);
         const std::string jpeg = make_thumb_from_bytes(encode_picture(source.get(), kind));
         expect_stored_form(jpeg);
         const GdPicture im = decode_jpeg(jpeg);
-        EXPECT_TRUE(near(pixel_at(im.get(), 30, 120), RED)) << describe(pixel_at(im.get(), 30, 120));
+        EXPECT_TRUE(near(pixel_at(im.get(), 30, 120), RED))
+            << describe(pixel_at(im.get(), 30, 120));
         EXPECT_TRUE(near(pixel_at(im.get(), 210, 120), BLUE));
     }
+}
+
+// An animated GIF: its first frame (red) is the picture, not the second (blue).
+TEST(PictureThumb, AnAnimationGivesItsFirstFrame) {
+    const auto frame = [](int colour) {
+        GdPicture im(gdImageCreate(60, 60));
+        gdImageColorAllocate(im.get(), gdTrueColorGetRed(colour), gdTrueColorGetGreen(colour),
+                             gdTrueColorGetBlue(colour));
+        return im;
+    };
+    const GdPicture first = frame(RED), second = frame(BLUE);
+    int size = 0;
+    std::string gif;
+    const auto take = [&](void* data) {
+        gif.append(static_cast<const char*>(data), static_cast<size_t>(size));
+        gdFree(data);
+    };
+    take(gdImageGifAnimBeginPtr(first.get(), &size, 1, 0));
+    take(gdImageGifAnimAddPtr(first.get(), &size, 0, 0, 0, 50, gdDisposalNone, nullptr));
+    take(gdImageGifAnimAddPtr(second.get(), &size, 1, 0, 0, 50, gdDisposalNone, first.get()));
+    take(gdImageGifAnimEndPtr(&size));
+    const GdPicture im = decode_jpeg(make_thumb_from_bytes(gif));
+    ASSERT_TRUE(im);
+    EXPECT_TRUE(near(pixel_at(im.get(), 120, 120), RED)) << describe(pixel_at(im.get(), 120, 120));
 }
 
 // Three bands across the longer side; only the middle one lies in the centred square.
@@ -82,11 +108,14 @@ TEST(PictureThumb, TheCentredSquareOfWideTallAndTinyPictures) {
             const int along = wide ? x : y;
             return along < strip ? RED : along >= strip + side ? BLUE : GREEN;
         });
-        const std::string jpeg = make_thumb_from_bytes(encode_picture(source.get(), PictureKind::Png));
+        const std::string jpeg =
+            make_thumb_from_bytes(encode_picture(source.get(), PictureKind::Png));
         expect_stored_form(jpeg);
         const GdPicture im = decode_jpeg(jpeg);
-        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {239, 0}, {0, 239}, {239, 239}, {120, 120}})
-            EXPECT_TRUE(near(pixel_at(im.get(), x, y), GREEN)) << x << "," << y << ": " << describe(pixel_at(im.get(), x, y));
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{0, 0}, {239, 0}, {0, 239}, {239, 239}, {120, 120}})
+            EXPECT_TRUE(near(pixel_at(im.get(), x, y), GREEN))
+                << x << "," << y << ": " << describe(pixel_at(im.get(), x, y));
     }
 }
 
@@ -94,14 +123,17 @@ TEST(PictureThumb, TheCentredSquareOfWideTallAndTinyPictures) {
 // bottom half blue, 300 x 200) and notes orientation 6, a quarter turn clockwise: upright
 // the photo is 200 x 300, red on the right and blue on the left.
 TEST(PictureThumb, ASidewaysPhotoIsStoredUpright) {
-    const GdPicture stored = draw_picture(300, 200, [](int, int y) { return y < 100 ? RED : BLUE; });
+    const GdPicture stored =
+        draw_picture(300, 200, [](int, int y) { return y < 100 ? RED : BLUE; });
     const std::string plain = encode_picture(stored.get(), PictureKind::Jpeg);
 
     const std::string turned = make_thumb_from_bytes(with_orientation(plain, 6));
     expect_stored_form(turned);
     const GdPicture upright = decode_jpeg(turned);
-    EXPECT_TRUE(near(pixel_at(upright.get(), 200, 120), RED)) << describe(pixel_at(upright.get(), 200, 120));
-    EXPECT_TRUE(near(pixel_at(upright.get(), 40, 120), BLUE)) << describe(pixel_at(upright.get(), 40, 120));
+    EXPECT_TRUE(near(pixel_at(upright.get(), 200, 120), RED))
+        << describe(pixel_at(upright.get(), 200, 120));
+    EXPECT_TRUE(near(pixel_at(upright.get(), 40, 120), BLUE))
+        << describe(pixel_at(upright.get(), 40, 120));
 
     // Without the tag the same pixels stay as they are: red on top.
     const GdPicture as_is = decode_jpeg(make_thumb_from_bytes(plain));
@@ -112,18 +144,23 @@ TEST(PictureThumb, ASidewaysPhotoIsStoredUpright) {
 // The colour under a transparent pixel shows; it is not laid over white or black.
 TEST(PictureThumb, TransparencyIsDroppedNotBlended) {
     const GdPicture source = draw_picture(120, 120, [](int x, int) {
-        return x < 60 ? gdTrueColorAlpha(0, 160, 0, gdAlphaTransparent) : gdTrueColorAlpha(200, 0, 0, 64);
+        return x < 60 ? gdTrueColorAlpha(0, 160, 0, gdAlphaTransparent)
+                      : gdTrueColorAlpha(200, 0, 0, 64);
     });
-    const GdPicture im = decode_jpeg(make_thumb_from_bytes(encode_picture(source.get(), PictureKind::Png)));
+    const GdPicture im =
+        decode_jpeg(make_thumb_from_bytes(encode_picture(source.get(), PictureKind::Png)));
     ASSERT_TRUE(im);
-    EXPECT_TRUE(near(pixel_at(im.get(), 40, 120), 0x00a000)) << describe(pixel_at(im.get(), 40, 120));
-    EXPECT_TRUE(near(pixel_at(im.get(), 200, 120), 0xc80000)) << describe(pixel_at(im.get(), 200, 120));
+    EXPECT_TRUE(near(pixel_at(im.get(), 40, 120), 0x00a000))
+        << describe(pixel_at(im.get(), 40, 120));
+    EXPECT_TRUE(near(pixel_at(im.get(), 200, 120), 0xc80000))
+        << describe(pixel_at(im.get(), 200, 120));
 }
 
 // Noise is the hardest thing to compress: one pass still lands within the store's limit.
 TEST(PictureThumb, NoiseStaysWithinTheStoresLimit) {
     std::mt19937 random(7);
-    const GdPicture source = draw_picture(240, 240, [&](int, int) { return int(random() & 0xffffff); });
+    const GdPicture source =
+        draw_picture(240, 240, [&](int, int) { return int(random() & 0xffffff); });
     const std::string jpeg = make_thumb_from_bytes(encode_picture(source.get(), PictureKind::Png));
     expect_stored_form(jpeg);
 }
@@ -149,10 +186,14 @@ TEST(PictureThumb, RefusalsSayWhatIsWrong) {
     const std::vector<Case> cases = {
         {"text named .jpg", write("note.jpg", "bu şəkil deyil\n"),
          "fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, WebP, BMP, GIF)"},
-        {"empty file", write("empty.png", ""), "fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, WebP, BMP, GIF)"},
-        {"cut off", write("cut.png", png.substr(0, png.size() / 2)), "şəkil faylı zədəlidir və ya sonadək yazılmayıb"},
-        {"huge side", write("huge.png", huge), "şəkil çox böyükdür: 30000 × 30000 piksel (ən çoxu 50 meqapiksel)"},
-        {"too many pixels", write("big.png", big), "şəkil çox böyükdür: 8000 × 8000 piksel (ən çoxu 50 meqapiksel)"},
+        {"empty file", write("empty.png", ""),
+         "fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, WebP, BMP, GIF)"},
+        {"cut off", write("cut.png", png.substr(0, png.size() / 2)),
+         "şəkil faylı zədəlidir və ya sonadək yazılmayıb"},
+        {"huge side", write("huge.png", huge),
+         "şəkil çox böyükdür: 30000 × 30000 piksel (ən çoxu 50 meqapiksel)"},
+        {"too many pixels", write("big.png", big),
+         "şəkil çox böyükdür: 8000 × 8000 piksel (ən çoxu 50 meqapiksel)"},
         {"missing", dir.file("yoxdur.jpg"), "fayl oxunmadı"},
         {"a folder", dir.path().string(), "fayl oxunmadı"},
     };

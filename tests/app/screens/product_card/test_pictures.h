@@ -59,10 +59,10 @@ inline std::string encode_picture(gdImagePtr im, PictureKind kind) {
 // Orientation tag (big-endian TIFF, one IFD entry of type SHORT).
 inline std::string with_orientation(const std::string& jpeg, int orientation) {
     std::string tiff("MM\0*\0\0\0\x08", 8);
-    tiff += std::string("\0\x01", 2);                               // one entry
-    tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);             // Orientation, SHORT, 1
+    tiff += std::string("\0\x01", 2);                    // one entry
+    tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);  // Orientation, SHORT, 1
     tiff += std::string("\0", 1) + char(orientation) + std::string("\0\0", 2);
-    tiff += std::string("\0\0\0\0", 4);                             // no next IFD
+    tiff += std::string("\0\0\0\0", 4);  // no next IFD
     const std::string body = std::string("Exif\0\0", 6) + tiff;
     const size_t len = body.size() + 2;
     const std::string app1 = std::string("\xff\xe1", 2) + char(len >> 8) + char(len & 0xff) + body;
@@ -70,8 +70,8 @@ inline std::string with_orientation(const std::string& jpeg, int orientation) {
 }
 
 inline GdPicture decode_jpeg(const std::string& jpeg) {
-    return GdPicture(gdImageCreateFromJpegPtr(static_cast<int>(jpeg.size()),
-                                              const_cast<char*>(jpeg.data())));
+    return GdPicture(
+        gdImageCreateFromJpegPtr(static_cast<int>(jpeg.size()), const_cast<char*>(jpeg.data())));
 }
 
 // Whether the JPEG holds the marker FF `code` (SOF2 = 0xC2, SOF0 = 0xC0, APP1 = 0xE1)
@@ -82,7 +82,8 @@ inline bool has_marker(const std::string& jpeg, unsigned char code) {
         const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
         if (marker == code) return true;
         if (marker == 0xda) return false;
-        at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+        at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 |
+                   static_cast<unsigned char>(jpeg[at + 3]));
     }
     return false;
 }
@@ -90,8 +91,9 @@ inline bool has_marker(const std::string& jpeg, unsigned char code) {
 // The first value of the first quantisation table (8-bit precision), -1 when none.
 inline int first_quant_value(const std::string& jpeg) {
     const size_t at = jpeg.find("\xff\xdb");
-    return at == std::string::npos || at + 5 >= jpeg.size() ? -1
-                                                            : static_cast<unsigned char>(jpeg[at + 5]);
+    return at == std::string::npos || at + 5 >= jpeg.size()
+               ? -1
+               : static_cast<unsigned char>(jpeg[at + 5]);
 }
 
 // The red, green and blue of the pixel (x, y).
