@@ -80,6 +80,8 @@ class CardPicture {
     void show_glyph();
     void show_picture(const ui::ThemedImage& picture);
     void set_note(const std::string& text, const std::string& color);
+    // Prepares the file at `path` in the background under the busy window.
+    void prepare(const std::string& path);
     // The prepared picture (or the failure) handed back from the background.
     void take_prepared(const Record& result);
 

@@ -148,6 +148,15 @@ void CardPicture::pick_img() {
     const std::string path = ctx_.tables().dialogs()._table_open_dialog(dialog);
     if (path.empty()) return;
     preparing_ = true;
+    try {
+        prepare(path);
+    } catch (...) {
+        preparing_ = false;
+        throw;
+    }
+}
+
+void CardPicture::prepare(const std::string& path) {
     std::weak_ptr<int> card_open = alive_;
     ctx_.kits().dialog_kit()._busy_run(
         "Şəkil hazırlanır",

@@ -1,16 +1,20 @@
 #include "app/screens/product_card/picture_thumb.h"
 
 #include <gd.h>
+
 // jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <cstdio>
 #include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "ui/images.h"
@@ -24,6 +28,7 @@ constexpr const char* NOT_A_PICTURE =
 constexpr const char* BROKEN_PICTURE = "şəkil faylı zədəlidir və ya sonadək yazılmayıb";
 constexpr const char* UNREADABLE_FILE = "fayl oxunmadı";
 constexpr const char* ENCODING_FAILED = "şəkil JPEG kimi yazılmadı";
+constexpr const char* NO_MEMORY = "şəkil üçün yaddaş çatmadı";
 
 std::string read_source(const std::string& path) {
     std::error_code ec;
@@ -148,10 +153,8 @@ std::string progressive_jpeg(gdImagePtr im) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-}  // namespace
-
-std::string make_thumb_from_bytes(std::string_view bytes) {
-    check_source_size(bytes);
+// Decoded upright, cut, resampled and encoded: the whole preparation after the checks.
+std::string thumb_of(std::string_view bytes) {
     GdImage square = [&] {
         // decode_picture applies the EXIF orientation; its pixels go before the resampling.
         const ui::Pixels upright = ui::decode_picture(bytes);
@@ -163,8 +166,25 @@ std::string make_thumb_from_bytes(std::string_view bytes) {
     return progressive_jpeg(thumb.get());
 }
 
+}  // namespace
+
+std::string make_thumb_from_bytes(std::string_view bytes) {
+    check_source_size(bytes);
+    try {
+        return thumb_of(bytes);
+    } catch (const std::bad_alloc&) {
+        throw ThumbError(NO_MEMORY);
+    }
+}
+
 std::string _make_thumb(const std::string& path) {
-    return make_thumb_from_bytes(read_source(path));
+    std::string bytes;
+    try {
+        bytes = read_source(path);
+    } catch (const std::bad_alloc&) {
+        throw ThumbError(NO_MEMORY);
+    }
+    return make_thumb_from_bytes(bytes);
 }
 
 }  // namespace varokan::app
