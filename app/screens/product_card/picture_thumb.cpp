@@ -23,6 +23,9 @@ namespace varokan::app {
 
 namespace {
 
+// The widget layer's decoder refuses larger pictures by itself, without saying why.
+static_assert(THUMB_MAX_SOURCE_PIXELS <= ui::MAX_PICTURE_PIXELS);
+
 constexpr const char* NOT_A_PICTURE =
     "fayl şəkil deyil və ya bu növ oxunmur (JPG, PNG, WebP, BMP, GIF)";
 constexpr const char* BROKEN_PICTURE = "şəkil faylı zədəlidir və ya sonadək yazılmayıb";
