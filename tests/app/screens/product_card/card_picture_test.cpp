@@ -236,6 +236,8 @@ TEST_F(CardPictureTest, ACardClosedWhileItsPictureIsPreparedDropsTheResult) {
     open_card(add_product("Heyva"));
     table_dialogs->open_answer = picture_file("heyva.png", 3000, 2000);
     picture->pick_img();
+    loop::wait(150);
+    loop::screenshot("card_picture_busy", "");
     picture.reset();
     form->win->destroy();
     loop::wait(1500);
