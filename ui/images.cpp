@@ -340,6 +340,10 @@ std::pair<std::string, std::string> ThemedImage::State::names_at(std::pair<int, 
 
 // ---- pixels ----
 
+std::pair<long long, long long> declared_picture_size(std::string_view bytes) {
+    return declared_size(kind_of(bytes), bytes);
+}
+
 Pixels decode_picture(std::string_view bytes) {
     const Kind kind = kind_of(bytes);
     if (kind == Kind::Unknown || bytes.size() > static_cast<size_t>(INT_MAX)) return {};

@@ -48,6 +48,9 @@ struct Pixels {
 // declare a picture of gigabytes).
 constexpr long long MAX_PICTURE_PIXELS = 50'000'000;
 
+// The width and height the header of PNG, JPEG, GIF, WebP or BMP bytes declares, read
+// without decoding; {0, 0} for other bytes or a header that cannot be read.
+std::pair<long long, long long> declared_picture_size(std::string_view bytes);
 // Decodes PNG, JPEG, GIF, WebP or BMP bytes (found by their signature); empty when the
 // data is broken, of another kind or too large.
 Pixels decode_picture(std::string_view bytes);

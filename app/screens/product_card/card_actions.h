@@ -6,9 +6,12 @@
 // Window thread only; each lives as long as its card.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/screens/product_card/card_form.h"
+#include "store/record.h"
+#include "ui/images.h"
 #include "ui/widget.h"
 
 namespace varokan::app {
@@ -70,8 +73,24 @@ class CardPicture {
     void del_img();
 
   private:
+    void build_thumb(ui::Widget* row);
+    void build_buttons(ui::Widget* column);
+    // The picture stored for the product, or the glyph when it has none or it is unreadable.
+    void show_stored();
+    void show_glyph();
+    void show_picture(const ui::ThemedImage& picture);
+    void set_note(const std::string& text, const std::string& color);
+    // Prepares the file at `path` in the background under the busy window.
+    void prepare(const std::string& path);
+    // The prepared picture (or the failure) handed back from the background.
+    void take_prepared(const Record& result);
+
     AppContext& ctx_;
     CardForm& f_;
+    ui::ThemedImage preview_;  // what `thumb` shows, kept as long as it shows it
+    bool preparing_ = false;   // a chosen file is being prepared; another choice waits
+    // Expires with this object: a picture prepared after the card has gone is dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace varokan::app
