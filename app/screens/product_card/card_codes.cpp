@@ -94,8 +94,11 @@ void CardCodes::on_code(const std::string& code) {
 }
 
 void CardCodes::on_plu_typed() {
+    // Every key release lands here, also the Tab or Enter that brought the focus in: only a
+    // PLU that changed counts as the user's change of it.
+    const std::string before = f_.plu;
     f_.plu = clean_plu(f_.plu_e->get());
-    show_plu(true);
+    show_plu(f_.plu != before);
 }
 
 void CardCodes::on_weighed() {

@@ -178,6 +178,11 @@ TEST_F(CardCodesTest, OpeningAWeighedProductKeepsItsBarcode) {
     EXPECT_EQ(f.barcode_e->get(), "4607001234567");
     EXPECT_EQ(text_of(f.plu_info->cget("text")), "tərəzi barkodu: 4607001234567\n" + HELP);
     EXPECT_EQ(f.alt_e->get(), "");
+    release(f.plu_e, "Tab");
+    EXPECT_EQ(f.barcode_e->get(), "4607001234567") << "a key that changes no PLU keeps the code";
+    type(f.plu_e, "22");
+    EXPECT_EQ(f.barcode_e->get(), "2200022000004");
+    EXPECT_EQ(f.alt_e->get(), "4607001234567") << "the maker's code moves to the extra barcodes";
 
     close_form();
     const Record bare = product(Record{{"name", "Düyü"}, {"weighed", 1}, {"unit", "kq"}});
