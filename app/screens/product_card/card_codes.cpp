@@ -55,6 +55,18 @@ bool is_kg_default(const std::string& unit) {
     return u.empty() || u == "ədəd" || u == "porsiya";
 }
 
+// The PLU's info line: another product holding it, a missing PLU, or the scale code the
+// product is sold under (`label`) with what the PLU does.
+void show_plu_info(ui::Label* info, const std::string& plu, const std::optional<Record>& other,
+                   const std::string& label) {
+    if (other)
+        show_line(info, "✗ PLU " + plu + " artıq \"" + text_of(member(*other, "name")) + "\" malındadır", COLOR_RED);
+    else if (plu.empty())
+        show_line(info, "PLU yazın", COLOR_RED);
+    else
+        show_line(info, label + "\n" + PLU_HELP, COLOR_EMERALD);
+}
+
 }  // namespace
 
 void CardCodes::gen_barcode() {
@@ -139,19 +151,10 @@ void CardCodes::show_plu(bool user) {
     }
     const std::optional<Record> other =
         plu.empty() ? std::nullopt : plu_conflict(*loaded(ctx_), plu, f_.pid);
-    if (other) {
-        show_line(f_.plu_info, "✗ PLU " + plu + " artıq \"" + text_of(member(*other, "name")) + "\" malındadır",
-                  COLOR_RED);
-        return;
-    }
-    if (plu.empty()) {
-        show_line(f_.plu_info, "PLU yazın", COLOR_RED);
-        return;
-    }
     const std::string shown = trim(f_.barcode_e->get());
-    const std::string first = short_code ? "tərəzi kodu: " + cur + " (barkodda) · etiket: " + code
+    const std::string label = short_code ? "tərəzi kodu: " + cur + " (barkodda) · etiket: " + code
                                          : "tərəzi barkodu: " + (shown.empty() ? code : shown);
-    show_line(f_.plu_info, first + "\n" + PLU_HELP, COLOR_EMERALD);
+    show_plu_info(f_.plu_info, plu, other, label);
 }
 
 void CardCodes::keep_as_extra(const std::string& code) {
