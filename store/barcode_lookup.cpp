@@ -35,7 +35,9 @@ std::string DataStore::next_plu() {
     Texts plus;
     try {
         conn().each_row("SELECT plu FROM products WHERE plu IS NOT NULL AND TRIM(plu) <> ''", {},
-                        [&](sqlite3_stmt* st) { plus.push_back(text_of(Database::value_at(st, 0))); });
+                        [&](sqlite3_stmt* st) {
+                            plus.push_back(text_of(Database::value_at(st, 0)));
+                        });
     } catch (const std::exception&) {
         plus = loaded_plus(*products());
     }

@@ -13,7 +13,8 @@ namespace {
 class NextPlu : public varokan::testing::StoreTest {
   protected:
     std::string weighed(const std::string& name, const Record& plu) {
-        return store->add_product(Record{{"name", name}, {"plu", plu}, {"weighed", 1}, {"price", 1.0}});
+        return store->add_product(
+            Record{{"name", name}, {"plu", plu}, {"weighed", 1}, {"price", 1.0}});
     }
 };
 
@@ -34,7 +35,8 @@ TEST_F(NextPlu, SmallestFreeNumberOverEveryProduct) {
 TEST_F(NextPlu, AnyUserMayAskFromAnotherComputer) {
     open("market");
     weighed("Alma", "1");
-    const Record r = call_operation(*store, Caller{"kassir1", false}, "next_plu", Record::array(), nullptr);
+    const Record r =
+        call_operation(*store, Caller{"kassir1", false}, "next_plu", Record::array(), nullptr);
     EXPECT_EQ(r, "00002");
 }
 

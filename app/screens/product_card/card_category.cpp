@@ -22,7 +22,10 @@ void CardCategory::attach() {
     ui::Entry* e = f_.cat_e;
     for (const char* seq : {"<Return>", "<KP_Enter>"})
         e->bind(
-            seq, [&kit, e](const ui::Event&) { return kit._suggest_enter(e) ? ui::Flow::Break : ui::Flow::Go; },
+            seq,
+            [&kit, e](const ui::Event&) {
+                return kit._suggest_enter(e) ? ui::Flow::Break : ui::Flow::Go;
+            },
             true);
 }
 

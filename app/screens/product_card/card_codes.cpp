@@ -30,7 +30,9 @@ ProductList loaded(AppContext& ctx) {
 }
 
 std::string rstrip(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
     return s;
 }
 
@@ -60,7 +62,9 @@ bool is_kg_default(const std::string& unit) {
 void show_plu_info(ui::Label* info, const std::string& plu, const std::optional<Record>& other,
                    const std::string& label) {
     if (other)
-        show_line(info, "✗ PLU " + plu + " artıq \"" + text_of(member(*other, "name")) + "\" malındadır", COLOR_RED);
+        show_line(info,
+                  "✗ PLU " + plu + " artıq \"" + text_of(member(*other, "name")) + "\" malındadır",
+                  COLOR_RED);
     else if (plu.empty())
         show_line(info, "PLU yazın", COLOR_RED);
     else
@@ -81,7 +85,8 @@ void CardCodes::gen_barcode() {
 void CardCodes::show_alts(bool focus) {
     if (f_.add_btn && f_.add_btn->manager() == "grid") f_.add_btn->grid_forget();
     if (f_.alt_box) f_.alt_box->columnconfigure(1, Record{{"weight", 1}});
-    f_.alt_lbl->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", Record::array({0, 8})}});
+    f_.alt_lbl->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "w"}, {"padx", Record::array({0, 8})}});
     f_.alt_e->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}});
     if (!focus) return;
     f_.alt_e->focus();
@@ -100,7 +105,9 @@ ui::Flow CardCodes::alt_scan() {
 void CardCodes::on_code(const std::string& code) {
     const std::optional<Record> owner = barcode_owner(*loaded(ctx_), code, f_.pid);
     if (owner)
-        show_line(f_.bc_lbl, "✗ Bu barkod artıq \"" + text_of(member(*owner, "name")) + "\" malındadır", COLOR_RED);
+        show_line(f_.bc_lbl,
+                  "✗ Bu barkod artıq \"" + text_of(member(*owner, "name")) + "\" malındadır",
+                  COLOR_RED);
     else
         show_line(f_.bc_lbl, "✓ Barkod oxundu: " + code, COLOR_EMERALD);
 }
@@ -131,7 +138,10 @@ void CardCodes::on_weighed() {
         f_.unit_e->insert("kq");
     }
     set_text(f_.plu_e, f_.plu);
-    f_.plu_box->grid(Record{{"row", 11}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"},
+    f_.plu_box->grid(Record{{"row", 11},
+                            {"column", 0},
+                            {"columnspan", 2},
+                            {"sticky", "w"},
                             {"pady", Record::array({8, 0})}});
     show_plu(!opening);
 }

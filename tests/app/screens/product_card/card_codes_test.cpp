@@ -59,7 +59,8 @@ TEST_F(CardCodesTest, ExtraBarcodesScannedInARow) {
 }
 
 TEST_F(CardCodesTest, ProductWithExtraBarcodesOpensWithThemShown) {
-    const Record p = product(Record{{"name", "Su 0.5L"}, {"barcode", "4760001000028"}, {"alt_barcodes", "111, 222"}});
+    const Record p = product(
+        Record{{"name", "Su 0.5L"}, {"barcode", "4760001000028"}, {"alt_barcodes", "111, 222"}});
     open_form(Opening{p});
     EXPECT_FALSE(gridded(f.add_btn));
     EXPECT_EQ(f.alt_e->get(), "111, 222");
@@ -67,7 +68,9 @@ TEST_F(CardCodesTest, ProductWithExtraBarcodesOpensWithThemShown) {
 
 TEST_F(CardCodesTest, ScanFeedbackNamesTheOtherOwner) {
     const Record mine = product(Record{{"name", "Kefir 1L"}, {"barcode", "4760001000035"}});
-    product(Record{{"name", "Ayran \"Atena\""}, {"barcode", "4760001000042"}, {"alt_barcodes", "4760001000059"}});
+    product(Record{{"name", "Ayran \"Atena\""},
+                   {"barcode", "4760001000042"},
+                   {"alt_barcodes", "4760001000059"}});
     open_form(Opening{mine});
     codes->on_code("4760001000059");
     EXPECT_EQ(text_of(f.bc_lbl->cget("text")), "✗ Bu barkod artıq \"Ayran \"Atena\"\" malındadır");
@@ -90,11 +93,13 @@ TEST_F(CardCodesTest, TypedPluWritesTheLabelBarcode) {
         {"", "12", "2200012000007", "00012", "tərəzi barkodu: 2200012000007", ""},
         {"", "ab", "", "", "", ""},
         {"501", "12", "501", "00012", "tərəzi kodu: 501 (barkodda) · etiket: 2200501000006", ""},
-        {"123456", "12", "123456", "00012", "tərəzi kodu: 123456 (barkodda) · etiket: 2223456000006", ""},
+        {"123456", "12", "123456", "00012",
+         "tərəzi kodu: 123456 (barkodda) · etiket: 2223456000006", ""},
         {scale12, "12", scale12, "00012", "tərəzi barkodu: " + scale12, ""},
         {scale12, "13", "2200013000006", "00013", "tərəzi barkodu: 2200013000006", ""},
         // The maker's code is kept as an extra barcode rather than lost.
-        {"4760001000011", "12", "2200012000007", "00012", "tərəzi barkodu: 2200012000007", "4760001000011"},
+        {"4760001000011", "12", "2200012000007", "00012", "tərəzi barkodu: 2200012000007",
+         "4760001000011"},
     };
     for (const Case& c : cases) {
         open_form();
@@ -123,7 +128,8 @@ TEST_F(CardCodesTest, PluOfAnotherProductIsShownInRed) {
     open_form();
     tick_weighed(true);
     type(f.plu_e, "012");
-    EXPECT_EQ(text_of(f.plu_info->cget("text")), "✗ PLU 00012 artıq \"Pendir \"Kənd\"\" malındadır");
+    EXPECT_EQ(text_of(f.plu_info->cget("text")),
+              "✗ PLU 00012 artıq \"Pendir \"Kənd\"\" malındadır");
     EXPECT_EQ(text_color(f.plu_info), COLOR_RED);
     EXPECT_EQ(f.barcode_e->get(), "2200012000007");
 }
@@ -155,7 +161,9 @@ TEST_F(CardCodesTest, OnlyAPieceUnitTurnsIntoKilos) {
         bool locked;
         std::string want;
     };
-    for (const Case& c : std::vector<Case>{{"ədəd", false, "kq"}, {"porsiya", false, "kq"}, {"litr", false, "litr"},
+    for (const Case& c : std::vector<Case>{{"ədəd", false, "kq"},
+                                           {"porsiya", false, "kq"},
+                                           {"litr", false, "litr"},
                                            {"ədəd", true, "ədəd"}}) {
         const Record p = product(Record{{"name", "Mal " + c.unit}, {"unit", c.unit}});
         Opening o{p};
@@ -170,8 +178,11 @@ TEST_F(CardCodesTest, OnlyAPieceUnitTurnsIntoKilos) {
 // A weighed product stored with its maker's code opens with that code: the label barcode
 // would replace it, and the save would lose it.
 TEST_F(CardCodesTest, OpeningAWeighedProductKeepsItsBarcode) {
-    const Record ean = product(Record{{"name", "Kolbasa Doktorskaya"}, {"barcode", "4607001234567"}, {"plu", "21"},
-                                      {"weighed", 1}, {"unit", "kq"}});
+    const Record ean = product(Record{{"name", "Kolbasa Doktorskaya"},
+                                      {"barcode", "4607001234567"},
+                                      {"plu", "21"},
+                                      {"weighed", 1},
+                                      {"unit", "kq"}});
     open_form(Opening{ean});
     EXPECT_TRUE(gridded(f.plu_box));
     EXPECT_EQ(f.plu_e->get(), "21");

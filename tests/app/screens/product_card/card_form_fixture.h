@@ -17,8 +17,8 @@
 #include "app/screens/product_card/card_actions.h"
 #include "app/screens/product_card/card_form.h"
 #include "store/data_store.h"
-#include "store/product_fields.h"
 #include "store/pricing.h"
+#include "store/product_fields.h"
 #include "store/store_interface.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -38,7 +38,7 @@ namespace varokan::app::card_testing {
 struct Opening {
     Record product;
     bool keep_price = false;
-    bool lock_cost = false;   // not an administrator
+    bool lock_cost = false;    // not an administrator
     bool lock_prices = false;  // markup and price: no `product_edit`
     bool lock_unit = false;
 };
@@ -93,13 +93,16 @@ class CardFormFixture : public varokan::testing::ShellFixture<MainWindow> {
         f.form->columnconfigure(0, Record{{"weight", 1}});
         f.form->columnconfigure(1, Record{{"weight", 1}});
         f.name_e = entry(f.form, 0, 0, "Məhsul adı", text_of(member(p, "name")));
-        f.cat_e = entry(f.form, 0, 1, "Kateqoriya", text_of(member(p, "category")), "yazın — uyğun kateqoriyalar çıxacaq");
+        f.cat_e = entry(f.form, 0, 1, "Kateqoriya", text_of(member(p, "category")),
+                        "yazın — uyğun kateqoriyalar çıxacaq");
         ui::Frame* row1 = f.form->make<ui::Frame>(Record{{"fg_color", "transparent"}});
         row1->grid(Record{{"row", 2}, {"column", 0}, {"columnspan", 2}, {"sticky", "ew"}});
         for (int c = 0; c < 3; ++c) row1->columnconfigure(c, Record{{"weight", 1}});
-        f.cost_e = entry(row1, 0, 0, "Alış / maya (₼)", p.is_null() ? "" : num_txt(member(p, "cost")), "0.00");
+        f.cost_e = entry(row1, 0, 0, "Alış / maya (₼)",
+                         p.is_null() ? "" : num_txt(member(p, "cost")), "0.00");
         f.mk_e = entry(row1, 0, 1, "Natsenka %", "", "%");
-        f.price_e = entry(row1, 0, 2, "Satış qiyməti (₼)", p.is_null() ? "" : num_txt(member(p, "price")), "0.00");
+        f.price_e = entry(row1, 0, 2, "Satış qiyməti (₼)",
+                          p.is_null() ? "" : num_txt(member(p, "price")), "0.00");
         prices = std::make_unique<CardPrices>(*window, f);
         on_release(f.cost_e, [this] { prices->on_cost(); });
         on_release(f.mk_e, [this] { prices->price_from_mk(); });
@@ -110,7 +113,8 @@ class CardFormFixture : public varokan::testing::ShellFixture<MainWindow> {
             disable(f.mk_e);
             disable(f.price_e);
         }
-        f.unit_var = std::make_unique<ui::Variable>(p.is_null() ? "ədəd" : text_of(member(p, "unit")));
+        f.unit_var =
+            std::make_unique<ui::Variable>(p.is_null() ? "ədəd" : text_of(member(p, "unit")));
         f.unit_e = std::make_unique<UnitProxy>(*f.unit_var, f.unit_lock);
         build_codes(p);
         category = std::make_unique<CardCategory>(*window, f);
@@ -154,12 +158,18 @@ class CardFormFixture : public varokan::testing::ShellFixture<MainWindow> {
     std::unique_ptr<CardCategory> category;
 
   private:
-    ui::Entry* entry(ui::Widget* parent, int r, int c, const std::string& caption, const std::string& text,
-                     const std::string& ph = "") {
+    ui::Entry* entry(ui::Widget* parent, int r, int c, const std::string& caption,
+                     const std::string& text, const std::string& ph = "") {
         parent->make<ui::Label>(Record{{"text", caption}, {"anchor", "w"}})
-            ->grid(Record{{"row", 2 * r}, {"column", c}, {"sticky", "w"}, {"padx", Record::array({c ? 10 : 0, 0})}});
+            ->grid(Record{{"row", 2 * r},
+                          {"column", c},
+                          {"sticky", "w"},
+                          {"padx", Record::array({c ? 10 : 0, 0})}});
         ui::Entry* e = parent->make<ui::Entry>(Record{{"placeholder_text", ph}, {"height", 34}});
-        e->grid(Record{{"row", 2 * r + 1}, {"column", c}, {"sticky", "ew"}, {"padx", Record::array({c ? 10 : 0, 0})}});
+        e->grid(Record{{"row", 2 * r + 1},
+                       {"column", c},
+                       {"sticky", "ew"},
+                       {"padx", Record::array({c ? 10 : 0, 0})}});
         if (!text.empty()) e->insert("0", text);
         return e;
     }
@@ -170,41 +180,64 @@ class CardFormFixture : public varokan::testing::ShellFixture<MainWindow> {
             "<KeyRelease>",
             [fn](const ui::Event& ev) {
                 static const Texts focus_keys = {"Tab", "ISO_Left_Tab", "Return", "KP_Enter"};
-                if (std::find(focus_keys.begin(), focus_keys.end(), ev.keysym) == focus_keys.end()) fn();
+                if (std::find(focus_keys.begin(), focus_keys.end(), ev.keysym) == focus_keys.end())
+                    fn();
                 return ui::Flow::Go;
             },
             true);
     }
     void build_codes(const Record& p) {
-        f.bc_lbl = f.form->make<ui::Label>(
-            Record{{"text", "Barkod  —  skanerlə istənilən xanada oxuda bilərsiniz"}, {"anchor", "w"}});
-        f.bc_lbl->grid(Record{{"row", 6}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"}, {"pady", Record::array({12, 0})}});
-        f.barcode_e = f.form->make<ui::Entry>(Record{{"placeholder_text", "boş da ola bilər"}, {"height", 34}});
+        f.bc_lbl = f.form->make<ui::Label>(Record{
+            {"text", "Barkod  —  skanerlə istənilən xanada oxuda bilərsiniz"}, {"anchor", "w"}});
+        f.bc_lbl->grid(Record{{"row", 6},
+                              {"column", 0},
+                              {"columnspan", 2},
+                              {"sticky", "w"},
+                              {"pady", Record::array({12, 0})}});
+        f.barcode_e = f.form->make<ui::Entry>(
+            Record{{"placeholder_text", "boş da ola bilər"}, {"height", 34}});
         f.barcode_e->grid(Record{{"row", 7}, {"column", 0}, {"sticky", "ew"}});
         const std::string bc = text_of(member(p, "barcode"));
         if (!bc.empty()) f.barcode_e->insert("0", bc);
         codes = std::make_unique<CardCodes>(*window, f);
-        f.form->make<ui::Button>(Record{{"text", "🔢  Barkod yarat"}}, [this] { codes->gen_barcode(); })
-            ->grid(Record{{"row", 7}, {"column", 1}, {"padx", Record::array({10, 0})}, {"sticky", "ew"}});
+        f.form
+            ->make<ui::Button>(Record{{"text", "🔢  Barkod yarat"}},
+                               [this] { codes->gen_barcode(); })
+            ->grid(Record{
+                {"row", 7}, {"column", 1}, {"padx", Record::array({10, 0})}, {"sticky", "ew"}});
         f.weighed_var = std::make_unique<ui::Variable>(truth_of(member(p, "weighed")) ? "1" : "0");
         f.plu = p.is_null() || member(p, "plu").is_null() ? "" : text_of(member(p, "plu"));
         f.checks = f.form->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        f.checks->grid(Record{{"row", 8}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"}, {"pady", Record::array({10, 0})}});
-        f.checks->make<ui::CheckBox>(Record{{"text", "Çəki ilə satılır (tərəzi)"}, {"variable", f.weighed_var->name()}},
-                                     [this] { codes->on_weighed(); })
+        f.checks->grid(Record{{"row", 8},
+                              {"column", 0},
+                              {"columnspan", 2},
+                              {"sticky", "w"},
+                              {"pady", Record::array({10, 0})}});
+        f.checks
+            ->make<ui::CheckBox>(
+                Record{{"text", "Çəki ilə satılır (tərəzi)"}, {"variable", f.weighed_var->name()}},
+                [this] { codes->on_weighed(); })
             ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}});
         f.plu_box = f.form->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        f.plu_box->make<ui::Label>(Record{{"text", "PLU"}})->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}});
+        f.plu_box->make<ui::Label>(Record{{"text", "PLU"}})
+            ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}});
         f.plu_e = f.plu_box->make<ui::Entry>(Record{{"width", 110}, {"height", 34}});
-        f.plu_e->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "w"}, {"padx", Record::array({8, 0})}});
-        f.plu_info = f.plu_box->make<ui::Label>(Record{{"text", ""}, {"anchor", "w"}, {"justify", "left"}, {"wraplength", 430}});
+        f.plu_e->grid(
+            Record{{"row", 0}, {"column", 1}, {"sticky", "w"}, {"padx", Record::array({8, 0})}});
+        f.plu_info = f.plu_box->make<ui::Label>(
+            Record{{"text", ""}, {"anchor", "w"}, {"justify", "left"}, {"wraplength", 430}});
         f.plu_info->grid(Record{{"row", 1}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"}});
         on_release(f.plu_e, [this] { codes->on_plu_typed(); });
         f.alt_box = f.form->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        f.alt_box->grid(Record{{"row", 12}, {"column", 0}, {"columnspan", 2}, {"sticky", "ew"}, {"pady", Record::array({10, 0})}});
+        f.alt_box->grid(Record{{"row", 12},
+                               {"column", 0},
+                               {"columnspan", 2},
+                               {"sticky", "ew"},
+                               {"pady", Record::array({10, 0})}});
         f.alt_lbl = f.alt_box->make<ui::Label>(Record{{"text", "Əlavə barkodlar"}});
         f.alt_e = f.alt_box->make<ui::Entry>(
-            Record{{"placeholder_text", "skanerlə ardıcıl oxudun və ya vergüllə: 4760…, 4607…"}, {"height", 34}});
+            Record{{"placeholder_text", "skanerlə ardıcıl oxudun və ya vergüllə: 4760…, 4607…"},
+                   {"height", 34}});
         f.add_btn = f.alt_box->make<ui::Button>(Record{{"text", "＋  Bir barkod da əlavə et"}},
                                                 [this] { codes->show_alts(true); });
         f.add_btn->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"}});

@@ -46,7 +46,9 @@ TEST_F(CardPricesTest, NewProductRulesFollowTheTypedTexts) {
     check({
         {"cost alone", {{'c', "10"}}, {"10", "", ""}},
         {"markup sets the price", {{'c', "10"}, {'m', "25"}}, {"10", "25", "12.5"}},
-        {"a new cost keeps the markup", {{'c', "10"}, {'m', "25"}, {'c', "12"}}, {"12", "25", "15"}},
+        {"a new cost keeps the markup",
+         {{'c', "10"}, {'m', "25"}, {'c', "12"}},
+         {"12", "25", "15"}},
         {"price sets the markup", {{'c', "3"}, {'p', "4"}}, {"3", "33.3", "4"}},
         {"3 × 1.333 is 4", {{'c', "3"}, {'m', "33.3"}}, {"3", "33.3", "4"}},
         {"price under cost", {{'c', "10"}, {'p', "8"}}, {"10", "-20", "8"}},
@@ -61,7 +63,9 @@ TEST_F(CardPricesTest, NewProductRulesFollowTheTypedTexts) {
         {"no cost: markup does nothing", {{'m', "20"}}, {"", "20", ""}},
         {"zero cost: markup does nothing", {{'c', "0"}, {'m', "20"}}, {"0", "20", ""}},
         {"no cost: a price clears the markup", {{'m', "20"}, {'p', "5"}}, {"", "", "5"}},
-        {"unreadable markup keeps the price", {{'c', "2"}, {'p', "3"}, {'m', "abc"}, {'c', "4"}}, {"4", "abc", "3"}},
+        {"unreadable markup keeps the price",
+         {{'c', "2"}, {'p', "3"}, {'m', "abc"}, {'c', "4"}},
+         {"4", "abc", "3"}},
     });
 }
 
@@ -79,19 +83,26 @@ TEST_F(CardPricesTest, ProposedPriceIsRoundedAsMoney) {
 // price back from it would change a price nobody touched.
 TEST_F(CardPricesTest, KeysThatChangeNothingLeaveThePrice) {
     check({
-        {"focus keys", {{'c', "13"}, {'p', "20"}, {'c', "<Tab>"}, {'c', "<Return>"}, {'c', "<KP_Enter>"}},
+        {"focus keys",
+         {{'c', "13"}, {'p', "20"}, {'c', "<Tab>"}, {'c', "<Return>"}, {'c', "<KP_Enter>"}},
          {"13", "53.8", "20"}},
-        {"arrow in the markup", {{'c', "13"}, {'p', "20"}, {'m', "<Right>"}, {'m', "<Left>"}}, {"13", "53.8", "20"}},
+        {"arrow in the markup",
+         {{'c', "13"}, {'p', "20"}, {'m', "<Right>"}, {'m', "<Left>"}},
+         {"13", "53.8", "20"}},
         {"arrow in the cost", {{'c', "13"}, {'p', "20"}, {'c', "<Home>"}}, {"13", "53.8", "20"}},
-        {"a real change still counts", {{'c', "13"}, {'p', "20"}, {'m', "<Right>"}, {'m', "50"}}, {"13", "50", "19.5"}},
+        {"a real change still counts",
+         {{'c', "13"}, {'p', "20"}, {'m', "<Right>"}, {'m', "50"}},
+         {"13", "50", "19.5"}},
     });
 }
 
 TEST_F(CardPricesTest, ExistingProductOpensWithItsMarkup) {
     const Record p = product(Record{{"name", "Çay Azerçay 100 q"}, {"cost", 2}, {"price", 2.5}});
-    check({{"opening", {}, {"2", "25", "2.5"}}, {"the price follows the cost", {{'c', "4"}}, {"4", "25", "5"}}},
+    check({{"opening", {}, {"2", "25", "2.5"}},
+           {"the price follows the cost", {{'c', "4"}}, {"4", "25", "5"}}},
           Opening{p});
-    check({{"keep price: the markup follows", {{'c', "4"}}, {"4", "-37.5", "2.5"}}}, Opening{p, true});
+    check({{"keep price: the markup follows", {{'c', "4"}}, {"4", "-37.5", "2.5"}}},
+          Opening{p, true});
 }
 
 TEST_F(CardPricesTest, LockedFieldsAreNeverRewritten) {
