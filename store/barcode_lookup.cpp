@@ -1,5 +1,6 @@
 // The store operations that turn a code into a product, answered from the code tables of
 // the in-memory product list: no scan reaches the database.
+#include "store/barcode_rules.h"
 #include "store/data_store.h"
 #include "store/product_codes.h"
 
@@ -8,6 +9,16 @@ namespace varokan {
 namespace {
 
 std::string code_text(const Record& code) { return code.is_null() ? std::string() : text_of(code); }
+
+// The non-empty PLUs of the loaded (not archived) products.
+Texts loaded_plus(const Records& products) {
+    Texts out;
+    for (const Record& p : products) {
+        const Record& plu = member(p, "plu");
+        if (!plu.is_null() && !trim(text_of(plu)).empty()) out.push_back(text_of(plu));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -18,6 +29,20 @@ Record DataStore::find_by_barcode(const Record& code) {
 }
 
 Record DataStore::find_by_plu(const Record& plu) { return product_or_null(product_codes().find_by_plu(plu)); }
+
+std::string DataStore::next_plu() {
+    // Archived goods keep their PLU and may come back: the table is read, not the list.
+    Texts plus;
+    try {
+        conn().each_row("SELECT plu FROM products WHERE plu IS NOT NULL AND TRIM(plu) <> ''", {},
+                        [&](sqlite3_stmt* st) {
+                            plus.push_back(text_of(Database::value_at(st, 0)));
+                        });
+    } catch (const std::exception&) {
+        plus = loaded_plus(*products());
+    }
+    return next_free_plu(plus);
+}
 
 Record DataStore::find_by_scale_code(const Record& code) {
     return product_or_null(product_codes().find_by_scale_code(code));

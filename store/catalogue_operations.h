@@ -39,5 +39,7 @@
     /* codes: the product of a barcode, PLU or scale code; resolve gives [product, qty] */     \
     OP(Record, find_by_barcode, ACC_ANY, (R, const Record&, code))                               \
     OP(Record, find_by_plu, ACC_ANY, (R, const Record&, plu))                                    \
+    /* the smallest PLU no product uses, archived ones included */                           \
+    OP(std::string, next_plu, ACC_ANY)                                                           \
     OP(Record, find_by_scale_code, ACC_ANY, (R, const Record&, code))                            \
     OP(Record, resolve_barcode, ACC_ANY, (R, const Record&, code))

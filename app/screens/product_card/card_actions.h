@@ -6,8 +6,11 @@
 // Window thread only; each lives as long as its card.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/screens/product_card/card_form.h"
 #include "store/record.h"
@@ -27,8 +30,18 @@ class CardPrices {
     void mk_from_prices();
 
   private:
+    // Whether the text of `e` (0 cost, 1 markup, 2 price) differs from when the rules last
+    // ran; always before the first run.
+    bool changed(const ui::Entry* e, int which) const;
+    void remember();
+    // The rules themselves, with no test of a change.
+    void follow_cost();
+    void price_rule();
+    void markup_rule();
+
     AppContext& ctx_;
     CardForm& f_;
+    std::optional<std::array<std::string, 3>> seen_;  // cost, markup and price texts
 };
 
 // In-store barcodes, extra barcodes scanned one after another, scan feedback, weighed goods
@@ -47,8 +60,16 @@ class CardCodes {
     void on_code(const std::string& code);
 
   private:
+    // The label barcode and the info line of the PLU in force; `user` when the user's own
+    // change of the PLU or of the weighed box asked for it (the opening keeps a barcode).
+    void show_plu(bool user);
+    // Puts an ordinary code that the label barcode replaces among the extra barcodes.
+    void keep_as_extra(const std::string& code);
+
     AppContext& ctx_;
     CardForm& f_;
+    bool weighed_seen_ = false;  // on_weighed has run once (the first run of a weighed
+                                 // product is the card's opening)
 };
 
 // The category entry's suggestions.
@@ -57,10 +78,16 @@ class CardCategory {
     CardCategory(AppContext& ctx, CardForm& form) : ctx_(ctx), f_(form) {}
     // Attaches the suggestions to `cat_e`; Enter there takes a suggestion first.
     void attach();
+    // The categories matching `q` (trimmed, lower case): those beginning with it, then
+    // those containing it, each in list order; all of them for an empty `q`.
+    std::vector<Record> cat_suggest(const std::string& q) const;
+    // Writes the picked suggestion's category into the entry.
+    void cat_pick(const Record& item);
 
   private:
     AppContext& ctx_;
     CardForm& f_;
+    Texts cats_;  // the shop's category list, read once when the card opens
 };
 
 // The picture row: its preview, note and buttons, and the picture change for the save.
