@@ -35,14 +35,8 @@ struct Shop : RetailBenchWindow {
 
   private:
     static void fill(DataStore& store) {
-        store.conn().transaction([&] {
-            for (int i = 0; i < PRODUCTS; ++i)
-                store.conn().run(
-                    "INSERT INTO products(id, name, category, price, cost, stock, type) "
-                    "VALUES (?,?,?,?,?,?, 'market')",
-                    {uid(), "Məhsul " + std::to_string(i), "Bölmə " + std::to_string(i % CATEGORIES),
-                     1.5, 1.0, 10});
-        });
+        fill_bench_goods(store, PRODUCTS, 10);
+        store.conn().run("UPDATE products SET category = 'Bölmə ' || (rowid % ?)", {CATEGORIES});
         store.reload_products();
     }
 };

@@ -17,14 +17,7 @@
 
 namespace varokan::app {
 
-namespace {
-std::weak_ptr<CategoryMoveDialog> open_dialog;
-}  // namespace
-
-std::shared_ptr<CategoryMoveDialog> CategoryMoveDialog::open_now() {
-    std::shared_ptr<CategoryMoveDialog> d = open_dialog.lock();
-    return d && d->view.is_open() ? d : nullptr;
-}
+std::shared_ptr<CategoryMoveDialog> CategoryMoveDialog::open_now() { return open_pick_dialog<CategoryMoveDialog>(); }
 
 std::shared_ptr<CategoryMoveDialog> CategoryMoveDialog::_cat_move_dialog(AppContext& ctx,
                                                                        const Records& sel,
@@ -35,7 +28,7 @@ std::shared_ptr<CategoryMoveDialog> CategoryMoveDialog::_cat_move_dialog(AppCont
     }
     std::shared_ptr<CategoryMoveDialog> d(new CategoryMoveDialog(ctx, sel, std::move(on_done)));
     d->self_ = d;
-    open_dialog = d;
+    last_pick_dialog<CategoryMoveDialog>() = d;
     d->build();
     return d;
 }
@@ -98,18 +91,9 @@ void CategoryMoveDialog::apply(const Record& cat) {
         view.entry->focus();
         return;
     }
-    Record ids = Record::array();
-    for (const Record& p : sel_) ids.push_back(member(p, "id"));
-    int64_t count = 0;
-    try {
-        count = ctx_.shop_store()->set_products_category(ids, name);
-    } catch (const std::exception& e) {
-        ctx_.dialogs().error(TITLE, e.what());
-        return;
-    }
-    OnDone done = on_done_;
-    view.close();  // may end this object
-    if (done) done(count, name);
+    const Record ids = picked_ids(sel_);
+    StoreInterface& store = *ctx_.shop_store();
+    write_and_close(ctx_, view, TITLE, [&] { return store.set_products_category(ids, name); }, on_done_, name);
 }
 
 }  // namespace varokan::app

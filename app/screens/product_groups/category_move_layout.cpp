@@ -1,9 +1,11 @@
 #include "app/screens/product_groups/category_move_layout.h"
 
+#include <exception>
 #include <utility>
 
 #include "app/app_context.h"
 #include "app/dialogs/dialog_kit.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
@@ -42,6 +44,26 @@ std::string picked_names_line(const Records& sel) {
     }
     if (sel.size() > 3) line += " və daha " + std::to_string(sel.size() - 3) + " mal";
     return line;
+}
+
+Record picked_ids(const Records& sel) {
+    Record ids = Record::array();
+    for (const Record& p : sel) ids.push_back(member(p, "id"));
+    return ids;
+}
+
+void write_and_close(AppContext& ctx, PickDialog& view, const std::string& title,
+                     const std::function<int64_t()>& write,
+                     std::function<void(int64_t, const std::string&)> done, std::string name) {
+    int64_t count = 0;
+    try {
+        count = write();
+    } catch (const std::exception& e) {
+        ctx.dialogs().error(title, e.what());
+        return;
+    }
+    view.close();  // may end the dialog; `done` and `name` are this call's own
+    if (done) done(count, name);
 }
 
 void PickDialog::open(const PickDialogTexts& texts, ui::Callback action_cmd, ui::Callback on_gone) {

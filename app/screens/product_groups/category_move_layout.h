@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,18 @@ class AppContext;
 // " və daha " + the others' count + " mal" when there are more than three.
 std::string picked_names_line(const Records& sel);
 
+class PickDialog;
+
+// The ids of the chosen products, in their order.
+Record picked_ids(const Records& sel);
+
+// A dialog's one store write: `write` gives the count written; then the dialog closes
+// (which may end its owner) and `done` gets the count and `name`. Any error of the write
+// is shown in an error box titled `title` and keeps the dialog open as it was.
+void write_and_close(AppContext& ctx, PickDialog& view, const std::string& title,
+                     const std::function<int64_t()>& write,
+                     std::function<void(int64_t, const std::string&)> done, std::string name);
+
 // What differs between the two dialogs in the shared part.
 struct PickDialogTexts {
     std::string title;        // window title
@@ -44,6 +58,19 @@ struct PickDialogTexts {
     std::optional<std::string> action_hover;  // none: the widget set's default
     std::string grid_label;   // the line over the button grid
 };
+
+// The dialog of kind D started last, kept while its window is open (tests reach it).
+template <class D>
+std::weak_ptr<D>& last_pick_dialog() {
+    static std::weak_ptr<D> last;
+    return last;
+}
+// That dialog while its window is still there, else null.
+template <class D>
+std::shared_ptr<D> open_pick_dialog() {
+    std::shared_ptr<D> d = last_pick_dialog<D>().lock();
+    return d && d->view.is_open() ? d : nullptr;
+}
 
 class PickDialog {
   public:

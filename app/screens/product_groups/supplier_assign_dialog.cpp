@@ -17,14 +17,7 @@
 
 namespace varokan::app {
 
-namespace {
-std::weak_ptr<SupplierAssignDialog> open_dialog;
-}  // namespace
-
-std::shared_ptr<SupplierAssignDialog> SupplierAssignDialog::open_now() {
-    std::shared_ptr<SupplierAssignDialog> d = open_dialog.lock();
-    return d && d->view.is_open() ? d : nullptr;
-}
+std::shared_ptr<SupplierAssignDialog> SupplierAssignDialog::open_now() { return open_pick_dialog<SupplierAssignDialog>(); }
 
 std::shared_ptr<SupplierAssignDialog> SupplierAssignDialog::_firm_move_dialog(AppContext& ctx,
                                                                             const Records& sel,
@@ -43,7 +36,7 @@ std::shared_ptr<SupplierAssignDialog> SupplierAssignDialog::_firm_move_dialog(Ap
     std::shared_ptr<SupplierAssignDialog> d(
         new SupplierAssignDialog(ctx, sel, std::move(sups), std::move(on_done)));
     d->self_ = d;
-    open_dialog = d;
+    last_pick_dialog<SupplierAssignDialog>() = d;
     d->build();
     return d;
 }
@@ -109,18 +102,9 @@ void SupplierAssignDialog::build_bottom() {
 
 void SupplierAssignDialog::apply(const std::string& sid, const std::string& name) {
     if (!view.is_open()) return;
-    Record ids = Record::array();
-    for (const Record& p : sel_) ids.push_back(member(p, "id"));
-    int64_t count = 0;
-    try {
-        count = ctx_.shop_store()->set_products_supplier(ids, sid);
-    } catch (const std::exception& e) {
-        ctx_.dialogs().error(TITLE, e.what());
-        return;
-    }
-    OnDone done = on_done_;
-    view.close();  // may end this object
-    if (done) done(count, name);
+    const Record ids = picked_ids(sel_);
+    StoreInterface& store = *ctx_.shop_store();
+    write_and_close(ctx_, view, TITLE, [&] { return store.set_products_supplier(ids, sid); }, on_done_, name);
 }
 
 void SupplierAssignDialog::by_text() {
