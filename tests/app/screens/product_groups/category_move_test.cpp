@@ -7,6 +7,7 @@
 
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/product_groups/category_move_screens.h"
 #include "tests/app/screens/product_groups/category_move_fixture.h"
 #include "ui/scrollable_frame.h"
 
@@ -167,6 +168,37 @@ TEST_F(CategoryMoveTest, DeletedGoodsAreNotCountedAndManyCategoriesScroll) {
     loop::settle();
     EXPECT_FALSE(d->view.is_open());
     EXPECT_EQ(info(s), "✅  1 mal \"Meyvə\" kateqoriyasına köçürüldü");
+}
+
+TEST_F(CategoryMoveTest, FolderRowsOfTheFolderViewDropOut) {
+    ProductsScreen& s = open();
+    s.head_cat();
+    s.toggle_folder("Süd məhsulları");
+    loop::settle();
+    select(s, {"cat::Meyvə", milk, kefir});
+    menu(s, milk, "📂  Kateqoriyaya köçür… (3 mal)");
+    auto d = CategoryMoveDialog::open_now();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(text(d->view.header), "📂  2 mal hansı kateqoriyaya keçsin?");
+    button_for(*d, "Çörək")->invoke();
+    loop::settle();
+    EXPECT_EQ(product_field(milk, "category"), "Çörək");
+    EXPECT_EQ(product_field(apple, "category"), "Meyvə");  // the Meyvə folder's goods stay
+    EXPECT_EQ(info(s), "✅  2 mal \"Çörək\" kateqoriyasına köçürüldü");
+}
+
+TEST_F(CategoryMoveTest, TheRestoreDoesNothingOnceTheScreenHasGone) {
+    ProductsScreen& s = open();
+    auto d = move(s, {apple});
+    ASSERT_TRUE(d);
+    button_for(*d, "Çörək")->invoke();
+    loop::settle();
+    EXPECT_EQ(info(s).rfind("✅", 0), 0u);
+    window->_navigate("dashboard");
+    loop::settle();
+    loop::run_for(MOVE_NOTE_MS + 300);
+    EXPECT_EQ(window->view_now(), "dashboard");
+    EXPECT_EQ(product_field(apple, "category"), "Çörək");
 }
 
 }  // namespace
