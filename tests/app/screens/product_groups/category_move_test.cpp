@@ -160,6 +160,7 @@ TEST_F(CategoryMoveTest, DeletedGoodsAreNotCountedAndManyCategoriesScroll) {
     ASSERT_TRUE(d);
     ASSERT_EQ(d->cats.size(), 16u);
     EXPECT_TRUE(dynamic_cast<ui::ScrollableFrame*>(d->view.grid));
+    loop::screenshot("category_move_dialog_scrolling", d->view.win->path());
     // The 16th button sits alone in row 5.
     EXPECT_EQ(cell_of(d->view.buttons[15]), "5,0");
     db().conn().run("DELETE FROM products WHERE id = ?", {choco});

@@ -135,10 +135,15 @@ TEST_F(SupplierAssignTest, StoreRefusalsKeepTheDialogOpen) {
     ASSERT_TRUE(d->view.is_open());
     EXPECT_EQ(dialogs->messages.back(), "error|Firma|Firma tapılmadı");
     EXPECT_EQ(supplier_of(apple), "");
-    // "İmtina" closes without a change.
+    // "İmtina" and the window's close box close without a change.
     d->cancel_btn->invoke();
     loop::settle();
     EXPECT_FALSE(d->view.is_open());
+    auto again = assign(s, {apple});
+    ASSERT_TRUE(again);
+    ui::Tk::get().call({"destroy", again->view.win->path()});
+    loop::settle();
+    EXPECT_FALSE(SupplierAssignDialog::open_now());
     EXPECT_EQ(info(s).rfind("✅", 0), std::string::npos);
 }
 
