@@ -112,6 +112,10 @@ class ProductsScreen : public Screen, public ProductKeys {
     std::vector<std::pair<std::string, std::function<void()>>> menu_entries;
     // The toolbar and bottom buttons by their full label, for the tests.
     std::vector<std::pair<std::string, ui::Button*>> buttons;
+    // Reads the supplier map the table shows and filters by anew.
+    void load_suppliers();
+    // A callback that runs `fn` only while this screen lives.
+    ui::Callback while_alive(std::function<void(ProductsScreen&)> fn);
 
   private:
     void build_toolbar(ui::Widget* container);
@@ -120,7 +124,6 @@ class ProductsScreen : public Screen, public ProductKeys {
     void build_table(ui::Widget* container);
     void build_footer(ui::Widget* card);
     void bind_table();
-    void load_suppliers();
     ui::Button* small(const std::string& text, ui::Callback cmd,
                       const std::optional<std::string>& color = std::nullopt,
                       const std::string& short_text = "");
@@ -133,8 +136,6 @@ class ProductsScreen : public Screen, public ProductKeys {
     void product_menu(const std::string& iid);
     void post_menu(int x_root, int y_root);
     const ProductWindows& windows() const;
-    // A callback that runs `fn` only while this screen lives.
-    ui::Callback while_alive(std::function<void(ProductsScreen&)> fn);
 
     std::shared_ptr<ProductsScreen*> self_ = std::make_shared<ProductsScreen*>(this);
     std::string fit_job_, notice_job_;
