@@ -18,6 +18,7 @@
 #include "app/screens/products/products_screen.h"
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -27,6 +28,9 @@
 
 namespace varokan::app {
 namespace {
+
+using varokan::testing::choose;
+using varokan::testing::right_click;
 
 class ArchiveShopWindow : public MainWindow {
   public:
@@ -85,29 +89,6 @@ class ArchiveTest : public varokan::testing::ScriptedShellFixture<ArchiveShopWin
         for (const auto& [label, b] : s.buttons)
             if (label.rfind(prefix, 0) == 0) return label;
         return "";
-    }
-    // The row menu of a right click on `iid`; its labels.
-    Texts right_click(ProductsScreen& s, const std::string& iid) {
-        s.pr_tree->call("see", {iid});
-        loop::settle();
-        const Texts box = ui::split_list(s.pr_tree->call("bbox", {iid}));
-        const int y = std::stoi(box.at(1)) + std::stoi(box.at(3)) / 2;
-        ui::Tk::get().call({"event", "generate", s.pr_tree->path(), "<Button-3>", "-x", 40, "-y", y,
-                            "-rootx", 300, "-rooty", 300});
-        loop::settle();
-        Texts labels;
-        for (const auto& [label, fn] : s.menu_entries) labels.push_back(label);
-        return labels;
-    }
-    static void choose(ProductsScreen& s, const std::string& label) {
-        for (const auto& [l, entry] : s.menu_entries)
-            if (l == label && entry) {
-                const auto fn = entry;  // as the menu runs it: the entry goes with a rebuild
-                fn();
-                loop::settle();
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << label;
     }
     bool archived(const std::string& id) {
         return db().conn().scalar("SELECT archived FROM products WHERE id = ?", {id}) == 1;
