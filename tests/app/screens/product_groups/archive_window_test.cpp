@@ -141,6 +141,8 @@ TEST_F(ArchiveTest, ArchivingAsksByNameAndRebuildsTheScreen) {
     EXPECT_EQ(text_of(again->pr_info->cget("text")), "🗄  2 mal arxivə köçürüldü");
     EXPECT_EQ(text_of(again->pr_info->cget("text_color")), COLOR_EMERALD);
     EXPECT_EQ(label_of(*again, "🗄  Arxiv ("), "🗄  Arxiv (5)");
+    loop::run_for(500);
+    loop::screenshot("products_after_archiving", window->path());
     const Texts rows = again->pr_tree->items();
     EXPECT_EQ(std::count(rows.begin(), rows.end(), milk), 0);
     EXPECT_TRUE(dialogs->messages.empty());
