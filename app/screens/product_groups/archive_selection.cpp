@@ -23,7 +23,7 @@ constexpr const char* TITLE = "Arxiv";
 void _products_archive(AppContext& ctx, const ShownProducts& shown) {
     ProductsScreen* screen = shown();
     StoreInterface* store = ctx.shop_store();
-    if (!screen || !store) return;
+    if (!screen || !store || !ctx._is_admin()) return;
     const Records chosen = screen->_products_selected();
     if (chosen.empty()) {
         ctx.dialogs().info(TITLE, "Cədvəldə malları seçin (Ctrl / Shift, Ctrl+A).");

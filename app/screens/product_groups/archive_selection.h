@@ -15,8 +15,9 @@ class ProductsScreen;
 // The product screen shown now, or null.
 using ShownProducts = std::function<ProductsScreen*()>;
 
-// Archives the product rows selected on `shown()`'s screen (for administrators; the store
-// refuses others). A store failure is shown in an error box and leaves the screen as it was.
+// Archives the product rows selected on `shown()`'s screen; nothing for a user who is not an
+// administrator (the store refuses others as well). A store failure is shown in an error box
+// and leaves the screen as it was.
 void _products_archive(AppContext& ctx, const ShownProducts& shown);
 
 }  // namespace varokan::app

@@ -31,6 +31,8 @@ constexpr int FOCUS_MS = 150;
 }  // namespace
 
 std::shared_ptr<ArchiveWindow> ArchiveWindow::_archive_dialog(AppContext& ctx) {
+    // The archive is the administrators' (the store refuses others' restores as well).
+    if (!ctx._is_admin()) return nullptr;
     std::shared_ptr<ArchiveWindow> w(new ArchiveWindow(ctx));
     w->self_ = w;
     last_ = w;

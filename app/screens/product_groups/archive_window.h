@@ -33,8 +33,9 @@ class ArchiveWindow {
     static constexpr const char* TITLE = "Arxiv";
     static constexpr int WIDTH = 760, HEIGHT = 560;
 
-    // Opens the window over the main window and returns at once. The window keeps itself
-    // while it is open; the handle is for tests that look at it.
+    // Opens the window over the main window and returns at once; nothing for a user who
+    // is not an administrator. The window keeps itself while it is open; the handle is for
+    // tests that look at it.
     static std::shared_ptr<ArchiveWindow> _archive_dialog(AppContext& ctx);
     // The window open now, if any.
     static std::shared_ptr<ArchiveWindow> open_now() {

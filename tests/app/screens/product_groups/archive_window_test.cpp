@@ -250,6 +250,19 @@ TEST_F(ArchiveTest, RestoringBringsGoodsBackAndEmptySelectionAsksForOne) {
     EXPECT_EQ(label_of(*again, "🗄  Arxiv ("), "🗄  Arxiv (2)");
 }
 
+TEST_F(ArchiveTest, ACashierGetsNeitherTheWindowNorArchiving) {
+    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Leyla"}};
+    ProductsScreen& s = open();
+    EXPECT_EQ(button(s, "🗄  Arxiv ("), nullptr);
+    product_windows().archive_dialog();
+    loop::settle();
+    EXPECT_FALSE(ArchiveWindow::open_now());
+    s.pr_tree->select_only(bread);
+    product_windows().archive_selected();
+    EXPECT_TRUE(dialogs->questions.empty());
+    EXPECT_FALSE(archived(bread));
+}
+
 TEST_F(ArchiveTest, ClosingWithoutARestoreLeavesTheScreenAlone) {
     ProductsScreen& s = open();
     const std::string built = s.pr_tree->path();
