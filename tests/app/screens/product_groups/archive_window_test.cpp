@@ -101,10 +101,19 @@ class ArchiveTest : public varokan::testing::ScriptedShellFixture<ArchiveShopWin
         loop::settle();
         return ArchiveWindow::open_now();
     }
+    // Keys go where the keyboard is: the search entry gets it first.
     static void type(ArchiveWindow& a, const std::string& text) {
+        ASSERT_TRUE(loop::give_focus(a.search->entry_path()));
         a.search->erase("0");
         a.search->insert("0", text);
         ui::Tk::get().call({"event", "generate", a.search->entry_path(), "<KeyRelease>", "-keysym", "a"});
+        loop::settle();
+    }
+    // Two clicks at table height `y` in quick succession.
+    static void double_click(ArchiveWindow& a, int y) {
+        for (int i = 0; i < 2; ++i)
+            for (const char* kind : {"<ButtonPress-1>", "<ButtonRelease-1>"})
+                ui::Tk::get().call({"event", "generate", a.tree->path(), kind, "-x", 40, "-y", y});
         loop::settle();
     }
     static std::string count_line(ArchiveWindow& a) { return text_of(a.count->cget("text")); }
@@ -229,8 +238,12 @@ TEST_F(ArchiveTest, RestoringBringsGoodsBackAndEmptySelectionAsksForOne) {
     a->restore_btn->invoke();
     EXPECT_EQ(dialogs->messages, (std::vector<std::string>{"info|Arxiv|Qaytarmaq üçün malları seçin."}));
     EXPECT_FALSE(a->_arch_dirty);
+    // A double click on a heading restores nothing.
     a->tree->call("selection", {"set", Texts{tea, juice}});
-    a->restore();
+    double_click(*a, 5);
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(a->tree->selection(), (Texts{juice, tea}));
+    a->restore_btn->invoke();
     loop::settle();
     EXPECT_EQ(dialogs->messages.back(),
               "info|Arxiv|✅ 1 mal geri qaytarıldı.\n\nQaytarılmadı:\nAlma şirəsi: barkod 4760002000028 başqa malda var");
@@ -238,7 +251,14 @@ TEST_F(ArchiveTest, RestoringBringsGoodsBackAndEmptySelectionAsksForOne) {
     EXPECT_EQ(a->tree->items(), (Texts{juice, meat}));
     EXPECT_EQ(a->tree->selection(), Texts{juice});
     EXPECT_EQ(count_line(*a), "2 mal");
+    // A double click on a row restores that row.
+    const Texts box = ui::split_list(a->tree->call("bbox", {meat}));
+    double_click(*a, std::stoi(box.at(1)) + std::stoi(box.at(3)) / 2);
+    EXPECT_EQ(dialogs->messages.back(),
+              "info|Arxiv|✅ 0 mal geri qaytarıldı.\n\nQaytarılmadı:\nMal əti: PLU 00012 başqa malda var");
+    EXPECT_EQ(a->tree->selection(), Texts{meat});
     // Escape closes; the rebuilt screen lists the tea and counts two archived goods.
+    ASSERT_TRUE(loop::give_focus(a->search->entry_path()));
     ui::Tk::get().call({"event", "generate", a->search->entry_path(), "<Escape>"});
     loop::settle();
     EXPECT_FALSE(ArchiveWindow::open_now());
