@@ -31,8 +31,8 @@
     OP(void, update_product, ACC_ANY, (R, const std::string&, pid), (R, const Record&, patch))   \
     OP(int64_t, set_products_category, ACC_ANY, (R, const Record&, pids),                        \
        (R, const Record&, category))                                                             \
-    OP(int64_t, archive_products, ACC_ANY, (R, const Record&, pids))                             \
-    OP(CountAndTexts, restore_products, ACC_ANY, (R, const Record&, pids))                       \
+    OP(int64_t, archive_products, ACC_ADMIN, (R, const Record&, pids))                           \
+    OP(CountAndTexts, restore_products, ACC_ADMIN, (R, const Record&, pids))                     \
     OP(TwoTextLists, delete_unused_products, ACC_ADMIN, (R, const Record&, pids))                \
     OP(std::optional<Bytes>, product_image_get, ACC_ANY, (R, const Record&, pid))                \
     OP(void, product_image_set, ACC_ANY, (R, const std::string&, pid), (R, const Bytes&, data)) \

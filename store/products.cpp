@@ -15,6 +15,7 @@
 #include "store/errors.h"
 #include "store/product_cache.h"
 #include "store/product_fields.h"
+#include "store/roles.h"
 #include "store/scale_barcodes.h"
 #include "store/text_fold.h"
 
@@ -87,6 +88,14 @@ std::string restore_barcode_key(const Record& barcode) {
 
 std::string restore_plu_key(const Record& plu) {
     return trim(text_of(plu)).empty() ? std::string() : plu_key(plu);
+}
+
+// Every code a scan finds `p` by: its barcode, its extra barcodes and its box barcode.
+void add_scan_codes(const Record& p, std::unordered_set<std::string>& codes) {
+    codes.insert(restore_barcode_key(member(p, "barcode")));
+    codes.insert(restore_barcode_key(member(p, "box_barcode")));
+    for (const std::string& c : alt_codes(p)) codes.insert(restore_barcode_key(c));
+    codes.erase("");
 }
 
 }  // namespace
@@ -191,6 +200,7 @@ void DataStore::update_product(const std::string& pid, const Record& patch) {
 }
 
 int64_t DataStore::archive_products(const Record& pids) {
+    check_admin_actor(*this);
     const Texts ids = active_product_ids(pids);
     if (ids.empty()) return 0;
     conn().transaction([&] {
@@ -204,20 +214,22 @@ int64_t DataStore::archive_products(const Record& pids) {
 }
 
 CountAndTexts DataStore::restore_products(const Record& pids) {
-    // Barcodes and PLU keys taken by active products and by those restored so far in
-    // this call: a restore must not put a second product under one code.
+    check_admin_actor(*this);
+    // Codes and PLU keys taken by active products and by those restored so far in this
+    // call: a restore must not put a second product under one code. An active product's
+    // extra and box barcodes count too, since a scan of one of them finds that product.
     std::unordered_set<std::string> barcodes, plus;
     for (const Record& p : *product_cache_.list()) {
-        barcodes.insert(restore_barcode_key(member(p, "barcode")));
+        add_scan_codes(p, barcodes);
         plus.insert(restore_plu_key(member(p, "plu")));
     }
-    barcodes.erase("");
     plus.erase("");
 
     Texts restorable, refusals;
     for (const std::string& id : chosen_ids(pids)) {
         const Record p = conn().query_one(
-            "SELECT name, barcode, plu FROM products WHERE id = ? AND archived = 1", {id});
+            "SELECT name, barcode, alt_barcodes, box_barcode, plu FROM products WHERE id = ? AND archived = 1",
+            {id});
         if (p.is_null()) continue;
         const std::string name = text_of(p["name"]);
         const std::string barcode = restore_barcode_key(p["barcode"]);
@@ -228,7 +240,7 @@ CountAndTexts DataStore::restore_products(const Record& pids) {
             refusals.push_back(name + ": PLU " + text_of(p["plu"]) + " başqa malda var");
         } else {
             restorable.push_back(id);
-            if (!barcode.empty()) barcodes.insert(barcode);
+            add_scan_codes(p, barcodes);
             if (!plu.empty()) plus.insert(plu);
         }
     }

@@ -56,6 +56,7 @@ const std::string ADMIN_ONLY[] = {
     "reset_role",        "delete_role",     "rename_user",      "add_user",
     "update_user",       "set_active",      "set_user_perms",   "set_user_terminal",
     "set_return_code",   "set_pos_code",    "new_admin_card",   "delete_unused_products",
+    "archive_products",  "restore_products",
 };
 
 }  // namespace
@@ -239,6 +240,18 @@ TEST_F(DispatchRights, EachAccessKindAgainstTheCaller) {
     // The refused calls changed nothing.
     EXPECT_EQ(store->pos_code_set("return"), false);
     EXPECT_EQ(store->user_perms("kassir1"), Record::array());
+}
+
+TEST_F(DispatchRights, ACashierNeitherArchivesNorRestoresGoods) {
+    const std::string kept = store->add_product(Record{{"name", "Süd"}});
+    const std::string old = store->add_product(Record{{"name", "Köhnə çay"}});
+    store->archive_products(Record::array({old}));
+    EXPECT_EQ(outcome(*store, CASHIER, "archive_products", Record::array({Record::array({kept})})), DENIED);
+    EXPECT_EQ(outcome(*store, CASHIER, "restore_products", Record::array({Record::array({old})})), DENIED);
+    EXPECT_EQ(store->products()->size(), 1u);
+    EXPECT_EQ(store->archived_products().size(), 1u);
+    EXPECT_EQ(outcome(*store, ADMIN, "restore_products", Record::array({Record::array({old})})), "ran");
+    EXPECT_EQ(store->products()->size(), 2u);
 }
 
 TEST_F(DispatchRights, ChangePasswordIsForTheUserHimselfOrAnAdministrator) {

@@ -10,6 +10,7 @@
 #include "store/data_store_internals.h"
 #include "store/demo_data.h"
 #include "store/editions.h"
+#include "store/errors.h"
 #include "store/product_cache.h"
 #include "store/product_fields.h"
 #include "tests/store/store_fixture.h"
@@ -418,6 +419,40 @@ TEST_F(ProductArchiveTest, RestoreKeepsOnePluAmongTheRestored) {
     auto [count, refusals] = store->restore_products(Record::array({a, b}));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(refusals, (Texts{"Ət 2: PLU 7.0 başqa malda var"}));
+}
+
+TEST_F(ProductArchiveTest, RestoreRefusesABarcodeAnActiveProductScansByOtherwise) {
+    // An active product's extra or box barcode is a code its scan finds it by: a product
+    // brought back with that barcode would be a second one under the same code.
+    add("Aktiv", {{"barcode", "111"}, {"alt_barcodes", "222, 333"}, {"box_barcode", "444"}});
+    std::string extra = add("Köhnə 1", {{"barcode", "333"}});
+    std::string box = add("Köhnə 2", {{"barcode", "444"}});
+    std::string own_extra = add("Köhnə 3", {{"barcode", "555"}, {"alt_barcodes", "666"}});
+    std::string after = add("Köhnə 4", {{"barcode", "666"}});
+    std::string free = add("Köhnə 5", {{"barcode", "777"}});
+    const Record chosen = Record::array({extra, box, own_extra, after, free});
+    store->archive_products(chosen);
+    auto [count, refusals] = store->restore_products(chosen);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(refusals, (Texts{"Köhnə 1: barkod 333 başqa malda var", "Köhnə 2: barkod 444 başqa malda var",
+                               "Köhnə 4: barkod 666 başqa malda var"}));
+    EXPECT_EQ(row(own_extra)["archived"], 0);
+    EXPECT_EQ(row(free)["archived"], 0);
+}
+
+TEST_F(ProductArchiveTest, OnlyAnAdministratorArchivesAndRestores) {
+    sql("INSERT INTO users(username, salt, password_hash, role, full_name) "
+        "VALUES ('kassir1', '00', '00', 'Kassir', 'Kassir Bir')");
+    std::string a = add("Alma"), b = add("Armud");
+    store->archive_products(Record::array({b}));
+    store->set_actor("kassir1", "Kassir Bir");
+    EXPECT_THROW(store->archive_products(Record::array({a})), PermissionError);
+    EXPECT_THROW(store->restore_products(Record::array({b})), PermissionError);
+    EXPECT_EQ(row(a)["archived"], 0);
+    EXPECT_EQ(row(b)["archived"], 1);
+    store->set_actor("admin1", "Administrator");
+    EXPECT_EQ(store->archive_products(Record::array({a})), 1);
+    EXPECT_EQ(store->restore_products(Record::array({a, b})).first, 2);
 }
 
 TEST_F(ProductArchiveTest, RestoringNothingWritesNothing) {

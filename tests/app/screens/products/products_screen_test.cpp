@@ -24,6 +24,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/screens/products/zip_entries.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -136,27 +137,8 @@ class ProductsScreenTest : public varokan::testing::ScriptedShellFixture<Product
         ui::Tk::get().call({"event", "generate", s.pr_q->entry_path(), "<KeyRelease>", "-keysym", "a"});
     }
     // The right click on row `iid` through Tk; the menu's labels.
-    Texts right_click(ProductsScreen& s, const std::string& iid) {
-        s.pr_tree->call("see", {iid});
-        loop::settle();
-        const Texts box = ui::split_list(s.pr_tree->call("bbox", {iid}));
-        const int y = std::stoi(box.at(1)) + std::stoi(box.at(3)) / 2;
-        ui::Tk::get().call({"event", "generate", s.pr_tree->path(), "<Button-3>", "-x", 40, "-y", y,
-                            "-rootx", 300, "-rooty", 300});
-        loop::settle();
-        Texts labels;
-        for (const auto& [label, fn] : s.menu_entries) labels.push_back(label);
-        return labels;
-    }
-    static void choose(ProductsScreen& s, const std::string& label) {
-        for (const auto& [l, fn] : s.menu_entries)
-            if (l == label && fn) {
-                fn();
-                loop::settle();
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << label;
-    }
+    Texts right_click(ProductsScreen& s, const std::string& iid) { return varokan::testing::right_click(s, iid); }
+    static void choose(ProductsScreen& s, const std::string& label) { varokan::testing::choose(s, label); }
     static size_t product_rows_in_db(DataStore& d, const std::string& id) {
         return d.conn().query("SELECT id FROM products WHERE id = ?", {id}).size();
     }
