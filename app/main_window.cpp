@@ -2,6 +2,9 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/till_host.h"
+#include "app/screens/product_groups/category_tools.h"
+#include "app/screens/products/product_windows.h"
+#include "app/screens/products/products_screen.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"
 
@@ -16,6 +19,8 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
         });
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
     if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
+    install_category_tools(
+        *this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); }, product_windows());
 }
 
 void MainWindow::_look_changed() {
