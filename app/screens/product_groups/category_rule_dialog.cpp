@@ -1,8 +1,5 @@
 #include "app/screens/product_groups/category_rule_dialog.h"
 
-#include <algorithm>
-#include <exception>
-
 #include "app/app_context.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
@@ -10,6 +7,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "app/screens/product_groups/till_rules.h"
 #include "store/errors.h"
 #include "store/money.h"
@@ -79,14 +77,7 @@ CategoryRuleDialog::CategoryRuleDialog(ui::Widget* owner, AppContext& ctx, std::
     });
     protocol_close([this] { close(); });
     DialogKit::_center_dialog(this, WIDTH, HEIGHT);
-    after(GRAB_MS, [this] {
-        try {
-            grab_set();
-        } catch (const std::exception&) {
-            // Not yet viewable: the dialog works without the grab.
-        }
-        disc->focus();
-    });
+    grab_later(this, GRAB_MS, [this] { disc->focus(); });
 }
 
 void CategoryRuleDialog::build(const Record& cur) {
@@ -156,11 +147,7 @@ void CategoryRuleDialog::close() { release_and_destroy(); }
 
 // ----- Opening -----
 
-CategoryRuleDialog* open_category_rule_dialog(ui::Widget& owner) {
-    for (const auto& child : owner.children())
-        if (auto* dialog = dynamic_cast<CategoryRuleDialog*>(child.get())) return dialog;
-    return nullptr;
-}
+CategoryRuleDialog* open_category_rule_dialog(ui::Widget& owner) { return child_dialog<CategoryRuleDialog>(owner); }
 
 CategoryRuleDialog* open_category_rule(AppContext& ctx, ui::Widget& owner, const std::string& cat,
                                        std::function<void()> saved) {

@@ -1,7 +1,6 @@
 #include "app/screens/product_groups/similar_categories_dialog.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "app/app_context.h"
 #include "app/dialogs/dialog_kit.h"
@@ -10,6 +9,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "app/screens/product_groups/till_rules.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -70,13 +70,7 @@ SimilarCategoriesDialog::SimilarCategoriesDialog(ui::Widget* owner, AppContext& 
     build(groups);
     protocol_close([this] { close(); });
     DialogKit::_center_dialog(this, WIDTH, std::min(620, 95 * group_count(groups) + 260));
-    after(GRAB_MS, [this] {
-        try {
-            grab_set();
-        } catch (const std::exception&) {
-            // Not yet viewable: the dialog works without the grab.
-        }
-    });
+    grab_later(this, GRAB_MS);
 }
 
 SimilarCategoriesDialog::~SimilarCategoriesDialog() = default;
@@ -160,9 +154,7 @@ void SimilarCategoriesDialog::close() { release_and_destroy(); }
 // ----- Opening -----
 
 SimilarCategoriesDialog* open_similar_categories_dialog(ui::Widget& owner) {
-    for (const auto& child : owner.children())
-        if (auto* dialog = dynamic_cast<SimilarCategoriesDialog*>(child.get())) return dialog;
-    return nullptr;
+    return child_dialog<SimilarCategoriesDialog>(owner);
 }
 
 SimilarCategoriesDialog* open_similar_categories(AppContext& ctx, ui::Widget& owner, std::function<void()> merged) {
