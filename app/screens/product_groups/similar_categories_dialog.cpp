@@ -141,10 +141,17 @@ void SimilarCategoriesDialog::add_group(const Record& group) {
 
 void SimilarCategoriesDialog::do_merge() {
     AppContext& ctx = ctx_;
-    const MergeCounts counts = merge_rows(*ctx.shop_store(), rows);
+    MergeCounts counts;
+    try {
+        counts = merge_rows(*ctx.shop_store(), rows);
+    } catch (...) {
+        // The groups merged before the failure took their rules along: the till follows.
+        renew_till_rules(ctx);
+        throw;
+    }
+    renew_till_rules(ctx);
     const std::function<void()> merged = merged_;
     close();  // the object ends here
-    renew_till_rules(ctx);
     ctx.dialogs().info(REPORT_TITLE, merge_report(counts));
     if (merged) merged();
 }

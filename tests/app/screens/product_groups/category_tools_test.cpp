@@ -21,6 +21,7 @@
 #include "app/screens/products/products_screen.h"
 #include "app/till_port.h"
 #include "store/data_store.h"
+#include "store/errors.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "ui/button.h"
@@ -419,6 +420,25 @@ TEST_F(CategoryTools, MergeMovesTheGoodsAndTheRuleIntoTheChosenName) {
     product_windows().merge_categories();
     EXPECT_EQ(dialogs->messages, Texts{"info|Kateqoriyalar|Oxşar kateqoriya yoxdur."});
     EXPECT_EQ(open_similar_categories_dialog(*window), nullptr);
+}
+
+TEST_F(CategoryTools, AGroupThatFailsStopsTheMergeAndKeepsTheDialog) {
+    add("Qatıq", "süd");
+    db().set_cat_rule("Meyve", 7, 0);
+    product_windows().merge_categories();
+    loop::settle();
+    SimilarCategoriesDialog* d = open_similar_categories_dialog(*window);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->rows.size(), 2u);
+    // A name the store refuses in the second group: the first stays merged.
+    d->rows[1].chosen->set("  ");
+    EXPECT_THROW(d->do_merge(), ValidationError);
+    loop::settle();
+    EXPECT_EQ(open_similar_categories_dialog(*window), d);
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_EQ(category_of(plum), "Meyvə");
+    EXPECT_EQ(category_of(milk), "Süd");
+    EXPECT_EQ(member(till->rules.back(), "Meyvə"), (Record{{"disc", 7.0}, {"bonus", 0.0}}));
 }
 
 }  // namespace
