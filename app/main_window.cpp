@@ -2,8 +2,7 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/till_host.h"
-#include "app/screens/product_groups/archive_hooks.h"
-#include "app/screens/product_groups/category_move_screens.h"
+#include "app/screens/product_groups/product_tools.h"
 #include "app/screens/products/products_screen.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"
@@ -19,8 +18,7 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
         });
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
     if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
-    install_product_moves(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
-    install_archive_windows(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
+    install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
 }
 
 void MainWindow::_look_changed() {

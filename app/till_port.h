@@ -58,6 +58,9 @@ class TillPort {
     virtual void _fiscal_badge_refresh() {}
     // This computer's alert sound, off the window thread.
     virtual void _alert_sound() {}
+    // The category discount and bonus rules the till applies from now on (`cat_rules` of
+    // the store), handed over after they changed; harmless without a sale screen.
+    virtual void _set_cat_rules(const Record& rules) { (void)rules; }
 
     virtual TillState& till_state() = 0;
     virtual StockState& stock_state() = 0;

@@ -67,7 +67,8 @@ std::string checked_name(const Record& value) {
     return name;
 }
 
-// Moves the category rule of `from` to `to` unless `to` has a rule of its own.
+// Moves the category rule of `from` to `to` unless `to` has a rule of its own (then the
+// rule of `from` stays where it was).
 void move_category_rule(DataStore& store, const std::string& from, const std::string& to) {
     Record rules = json_or(text_of(store.get_meta(RULES_KEY, "")), Record::object());
     if (!rules.is_object() || !rules.contains(from)) return;
@@ -200,6 +201,9 @@ int64_t DataStore::merge_categories(const Record& target, const Record& sources)
     int64_t count = 0;
     conn().transaction([&] {
         for (const std::string& name : from) count += move_products(conn(), name, into);
+        // The target takes the discount and bonus rule of the first source that has one,
+        // unless it has its own: the merged goods keep the rule they were sold under.
+        for (const std::string& name : from) move_category_rule(*this, name, into);
         Texts stored;
         for (const std::string& name : stored_categories(*this))
             if (!contains(from, name)) stored.push_back(name);

@@ -15,7 +15,7 @@
     OP(double, customer_bonus_pct, ACC_ANY)                                                        \
     OP(double, cashier_bonus_pct, ACC_ANY)                                                         \
     OP(Record, cat_rules, ACC_ANY)                                                                 \
-    OP(bool, set_cat_rule, ACC_ANY, (R, const Record&, cat), (D, const Record&, disc, 0.0),        \
+    OP(bool, set_cat_rule, ACC_ADMIN, (R, const Record&, cat), (D, const Record&, disc, 0.0),      \
        (D, const Record&, bonus, 0.0))                                                             \
     OP(Record, seller_bonus_items, ACC_ANY)                                                        \
     OP(bool, set_seller_bonus_item, ACC_ANY, (R, const Record&, pid),                              \

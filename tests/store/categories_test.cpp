@@ -255,6 +255,30 @@ TEST_F(CategoryTest, MergeMovesSourcesIntoTarget) {
     EXPECT_EQ(stored_text(), "[\"Süd\", \"Ət\"]");
 }
 
+TEST_F(CategoryTest, MergeGivesTheTargetTheFirstSourceRuleUnlessItHasOne) {
+    struct Case {
+        const char* rules;
+        const char* after;
+    };
+    const Case cases[] = {
+        // The target without a rule takes the first source's that has one; the later
+        // source's rule stays behind.
+        {R"({"Meyve": {"disc": 5, "bonus": 0}, "MEYVƏ": {"disc": 7, "bonus": 1}})",
+         R"({"MEYVƏ": {"disc": 7, "bonus": 1}, "Meyvə": {"disc": 5, "bonus": 0}})"},
+        // The target's own rule is kept.
+        {R"({"Meyvə": {"disc": 2, "bonus": 0}, "Meyve": {"disc": 5, "bonus": 0}})",
+         R"({"Meyvə": {"disc": 2, "bonus": 0}, "Meyve": {"disc": 5, "bonus": 0}})"},
+        {R"({"Çay": {"disc": 3, "bonus": 0}})", R"({"Çay": {"disc": 3, "bonus": 0}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rules);
+        write_meta(store->conn(), "cat_rules", c.rules);
+        add("a", "Meyve");
+        EXPECT_EQ(store->merge_categories("Meyvə", Record::array({"Meyve", "MEYVƏ"})), 1);
+        EXPECT_EQ(Record::parse(text_of(store->get_meta("cat_rules"))), Record::parse(c.after));
+    }
+}
+
 TEST_F(CategoryTest, MergeIntoNothingIsRefused) {
     const std::string a = add("a", "Süd");
     EXPECT_THROW(store->merge_categories("  ", Record::array({"Süd"})), ValidationError);

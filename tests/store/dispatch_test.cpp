@@ -56,7 +56,7 @@ const std::string ADMIN_ONLY[] = {
     "reset_role",        "delete_role",     "rename_user",      "add_user",
     "update_user",       "set_active",      "set_user_perms",   "set_user_terminal",
     "set_return_code",   "set_pos_code",    "new_admin_card",   "delete_unused_products",
-    "archive_products",  "restore_products",
+    "archive_products",  "restore_products", "set_cat_rule",
 };
 
 }  // namespace
@@ -216,6 +216,8 @@ TEST_F(DispatchRights, EachAccessKindAgainstTheCaller) {
         {"counts", nullptr, nullptr, ADMIN, true},
         {"set_return_code", Record::array({"1234"}), nullptr, CASHIER, false},
         {"user_perms", Record::array({"admin1"}), nullptr, CASHIER, true},
+        {"set_cat_rule", Record::array({"Süd", 10, 0}), nullptr, CASHIER, false},
+        {"set_cat_rule", Record::array({"Süd", 10, 0}), nullptr, ADMIN, true},
         {"set_user_perms", Record::array({"kassir1", Record::array({"recv_edit"})}), nullptr,
          CASHIER, false},
         // Without a real login name nobody is an administrator, whatever the flag says.

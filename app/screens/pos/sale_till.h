@@ -290,6 +290,7 @@ class SaleTill : public TillPort, public TillKeys {
     static constexpr int SYNC_EVERY_MS = 3000;  // from the end of one run to the next
     static constexpr int SYNC_POLL_MS = 50;     // looks at a LAN request in flight
     bool _pos_alive() const override;
+    void _set_cat_rules(const Record& rules) override { _cat_rules = rules; }
     void _pos_sync();
     void _pos_apply_fresh();
     // On this computer's database: takes in what another program wrote since the last look,
