@@ -2,6 +2,7 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/till_host.h"
+#include "app/screens/product_card/product_card.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"
 
@@ -16,6 +17,8 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
         });
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
     if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
+    // The restaurant edition brings its own product form.
+    if (ProductCard::has_card(mode_)) ProductCard::install(*this);
 }
 
 void MainWindow::_look_changed() {
@@ -24,6 +27,7 @@ void MainWindow::_look_changed() {
 }
 
 MainWindow::~MainWindow() {
+    if (ProductCard::has_card(mode_)) ProductCard::uninstall();
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
     // A register job still under way writes its journal record before the program ends.
     fiscal_.reset();
