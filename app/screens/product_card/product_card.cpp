@@ -244,7 +244,7 @@ void ProductCard::build_unit_row() {
     f.default_unit = has_card(ctx_.mode()) ? "ədəd" : "porsiya";
     auto* row2 = f.form->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row2->grid(Record{{"row", 4}, {"column", 0}, {"rowspan", 2}, {"columnspan", 2}, {"sticky", "ew"}});
-    const std::string min_stock = found() ? text_of(member(f.product, "min_stock")) : "0";
+    const std::string min_stock = found() ? num_txt(member(f.product, "min_stock")) : "0";
     f.min_stock_e = small_field(row2, "Min. stok", 0, min_stock);
     row2->columnconfigure(1, Record{{"weight", market_like() ? 2 : 3}});
     f.unit_lock = found() && !ctx_._perm("product_edit");
