@@ -214,9 +214,9 @@ void ProductCard::build_name_and_category() {
 void ProductCard::build_prices() {
     auto* row1 = f.form->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row1->grid(Record{{"row", 2}, {"column", 0}, {"rowspan", 2}, {"columnspan", 2}, {"sticky", "ew"}});
-    row1->columnconfigure(0, Record{{"weight", 5}});
-    row1->columnconfigure(1, Record{{"weight", 3}});
-    row1->columnconfigure(2, Record{{"weight", 5}});
+    row1->columnconfigure(0, Record{{"weight", 5}, {"uniform", "r1"}});
+    row1->columnconfigure(1, Record{{"weight", 3}, {"uniform", "r1"}});
+    row1->columnconfigure(2, Record{{"weight", 5}, {"uniform", "r1"}});
     const auto money_text = [this](const char* key) { return found() ? num_txt(member(f.product, key)) : ""; };
     f.cost_e = r1_field(row1, "Alış / maya (₼)", 0, money_text("cost"), "0.00");
     f.mk_e = r1_field(row1, "Natsenka %", 1, "", "%");
@@ -246,7 +246,7 @@ void ProductCard::build_unit_row() {
     row2->grid(Record{{"row", 4}, {"column", 0}, {"rowspan", 2}, {"columnspan", 2}, {"sticky", "ew"}});
     const std::string min_stock = found() ? num_txt(member(f.product, "min_stock")) : "0";
     f.min_stock_e = small_field(row2, "Min. stok", 0, min_stock);
-    row2->columnconfigure(1, Record{{"weight", market_like() ? 2 : 3}});
+    row2->columnconfigure(1, Record{{"weight", market_like() ? 2 : 3}, {"uniform", "r2"}});
     f.unit_lock = found() && !ctx_._perm("product_edit");
     build_unit_control(row2);
     if (market_like()) {
@@ -371,9 +371,9 @@ void ProductCard::build_box() {
     bx->grid(Record{{"row", 2}, {"column", 1}, {"sticky", "ew"}, {"pady", Record::array({8, 0})}});
     for (int c = 0; c < 3; ++c) bx->columnconfigure(c, Record{{"weight", 1}, {"uniform", "bx"}});
     const std::string qty = box_qty > 1 ? std::to_string(static_cast<long long>(box_qty)) : "";
-    const Record& box_price = member(f.product, "box_price");
+    const double box_price = number_of(member(f.product, "box_price"));
     f.box_e = bfield(bx, 0, "Qutuda ədəd", qty, "məs. 12");
-    f.boxp_e = bfield(bx, 1, "Qutu qiyməti (₼)", box_price.is_null() ? "" : num_txt(box_price), "boş — ədəd × say");
+    f.boxp_e = bfield(bx, 1, "Qutu qiyməti (₼)", box_price != 0 ? num_txt(box_price) : "", "boş — ədəd × say");
     f.boxbc_e = bfield(bx, 2, "Qutu barkodu", field("box_barcode"), "boş da ola bilər");
 }
 
@@ -472,7 +472,7 @@ ui::Entry* ProductCard::r1_field(ui::Widget* row1, const std::string& label, int
 ui::Entry* ProductCard::small_field(ui::Widget* row2, const std::string& label, int col, const std::string& value,
                                     const std::string& ph) {
     const Record padx = col == 0 ? Record::array({0, 0}) : Record::array({10, 0});
-    row2->columnconfigure(col, Record{{"weight", 1}});
+    row2->columnconfigure(col, Record{{"weight", 1}, {"uniform", "r2"}});
     row2->make<ui::Label>(Record{{"text", label}, {"font", font_spec(13)}, {"text_color", ctx_.look()._muted()}})
         ->grid(Record{{"row", 0}, {"column", col}, {"sticky", "w"}, {"padx", padx}, {"pady", Record::array({12, 0})}});
     ui::Entry* e = entry(row2, 38, ph);
