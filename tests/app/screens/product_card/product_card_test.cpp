@@ -8,9 +8,12 @@
 
 #include <string>
 
+#include "app/list_tables/table_tree.h"
 #include "app/screens/products/product_windows.h"
+#include "app/screens/products/products_screen.h"
 #include "app/till_port.h"
 #include "tests/app/screens/product_card/card_fixture.h"
+#include "tests/app/widget_walk.h"
 #include "ui/button.h"
 #include "ui/segmented_button.h"
 
@@ -222,6 +225,39 @@ TEST_F(ProductCardTest, TheWindowsHooksOpenTheCard) {
     ui::Tk::get().call({"event", "generate", field, "<KeyPress>", "-keysym", "Escape"});
     loop::settle();
     EXPECT_EQ(got, "");
+}
+
+// The product screen's "new product" button opens the window's own card; its save makes
+// the product, and the screen built again lists it.
+TEST_F(ProductCardTest, TheProductScreenCreatesThroughTheCard) {
+    window->_navigate("products");
+    loop::settle();
+    ui::Button* add_btn = nullptr;
+    for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(window.get()))
+        if (label(b) == "＋  Yeni mal  (Ins)") add_btn = b;
+    ASSERT_NE(add_btn, nullptr);
+    add_btn->invoke();
+    loop::wait(260);
+    const auto tops = varokan::testing::widgets_under<ui::Toplevel>(window.get());
+    ASSERT_FALSE(tops.empty());
+    ui::Toplevel* top = tops.back();
+    ASSERT_EQ(top->title(), "Yeni Məhsul");
+    const auto entries = varokan::testing::widgets_under<ui::Entry>(top);
+    put(entries.at(0), "Ayran Atena");
+    put(entries.at(4), "1.20");
+    ui::Button* save = nullptr;
+    for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(top))
+        if (label(b) == "✓  Əlavə Et") save = b;
+    ASSERT_NE(save, nullptr);
+    save->invoke();  // the card and its buttons end here
+    loop::settle();
+    std::string id;
+    for (const Record& p : *db().products())
+        if (text_of(p["name"]) == "Ayran Atena") id = text_of(p["id"]);
+    ASSERT_FALSE(id.empty());
+    auto& again = dynamic_cast<ProductsScreen&>(*window->current_screen());
+    const Texts rows = again.pr_tree->items("");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), id), rows.end());
 }
 
 struct EditionCase {
