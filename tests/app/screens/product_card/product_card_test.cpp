@@ -227,6 +227,27 @@ TEST_F(ProductCardTest, TheWindowsHooksOpenTheCard) {
     EXPECT_EQ(got, "");
 }
 
+// A scanner's burst typed into any field lands in the barcode field, except one typed into
+// the box barcode, which stays there.
+TEST_F(ProductCardTest, AScannedCodeGoesToTheBarcodeField) {
+    db().set_meta("pf_box", "1");
+    ProductCard& c = open();
+    const auto scan = [](ui::Entry* e, const std::string& code) {
+        ASSERT_TRUE(loop::give_focus(e->entry_path()));
+        for (char ch : code)
+            ui::Tk::get().call({"event", "generate", e->entry_path(), "<KeyPress>", "-keysym", std::string(1, ch)});
+        ui::Tk::get().call({"event", "generate", e->entry_path(), "<KeyPress>", "-keysym", "Return"});
+        loop::settle();
+    };
+    put(c.f.cost_e, "1.5");
+    scan(c.f.cost_e, "4760001000015");
+    EXPECT_EQ(c.f.barcode_e->get(), "4760001000015");
+    EXPECT_EQ(c.f.cost_e->get(), "1.5");
+    scan(c.f.boxbc_e, "4760001000022");
+    EXPECT_EQ(c.f.boxbc_e->get(), "4760001000022");
+    EXPECT_EQ(c.f.barcode_e->get(), "4760001000015");
+}
+
 // The product screen's "new product" button opens the window's own card; its save makes
 // the product, and the screen built again lists it.
 TEST_F(ProductCardTest, TheProductScreenCreatesThroughTheCard) {
