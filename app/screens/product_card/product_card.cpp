@@ -173,8 +173,7 @@ void ProductCard::build_heading() {
     const std::string note = found() ? "Stokda: " + fmt_qty(member(f.product, "stock")) + " " + field("unit") +
                                            "  •  stok yalnız Mal qəbulu ilə artır"
                                      : NEW_STOCK_NOTE;
-    stock_note = f.card->make<ui::Label>(
-        Record{{"text", note}, {"font", font_spec(12)}, {"text_color", look._muted()}});
+    stock_note = caption(f.card, note, 12);
     stock_note->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({2, 8})}});
 }
 
@@ -202,7 +201,7 @@ void ProductCard::build_name_and_category() {
     Look& look = ctx_.look();
     const std::string name = found() ? field("name") : text_of(member(f.preset, "name"));
     f.name_e = add_field("Məhsul adı", 0, 0, name);
-    f.form->make<ui::Label>(Record{{"text", "Kateqoriya"}, {"font", font_spec(13)}, {"text_color", look._muted()}})
+    caption(f.form, "Kateqoriya")
         ->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "w"}, {"padx", Record::array({10, 0})}});
     f.cat_e = entry(f.form, 38, "yazın — uyğun kateqoriyalar çıxacaq");
     f.cat_e->grid(Record{{"row", 1}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({10, 0})}});
@@ -326,8 +325,7 @@ void ProductCard::build_alt_box() {
     f.alt_box->columnconfigure(1, Record{{"weight", 1}});
     const Texts alts = found() ? alt_codes(f.product) : Texts{};
     f.has_alts = !alts.empty();
-    f.alt_lbl = f.alt_box->make<ui::Label>(
-        Record{{"text", "Əlavə barkodlar"}, {"font", font_spec(13)}, {"text_color", look._muted()}});
+    f.alt_lbl = caption(f.alt_box, "Əlavə barkodlar");
     f.alt_e = entry(f.alt_box, 34, "skanerlə ardıcıl oxudun və ya vergüllə: 4760…, 4607…", false);
     codes = std::make_unique<CardCodes>(ctx_, f);
     f.add_btn = f.alt_box->make<ui::Button>(Record{{"text", "＋  Bir barkod da əlavə et"},
@@ -351,8 +349,7 @@ void ProductCard::build_alt_box() {
 void ProductCard::build_expiry() {
     f.show_exp = setting_on("pf_expiry") || !field("expiry").empty();
     if (ctx_.mode() != "market" || !f.show_exp) return;
-    f.alt_box->make<ui::Label>(
-           Record{{"text", "Son istifadə tarixi"}, {"font", font_spec(13)}, {"text_color", ctx_.look()._muted()}})
+    caption(f.alt_box, "Son istifadə tarixi")
         ->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", Record::array({0, 10})}, {"pady", Record::array({8, 0})}});
     f.exp_e = entry(f.alt_box, 34, "GG.AA.İİİİ — boş: izlənmir", false);
     f.exp_e->grid(Record{{"row", 1}, {"column", 1}, {"sticky", "ew"}, {"pady", Record::array({8, 0})}});
@@ -365,7 +362,7 @@ void ProductCard::build_box() {
     const double box_qty = number_of(member(f.product, "box_qty"));
     f.show_box = setting_on("pf_box") || box_qty > 1;
     if (ctx_.mode() != "market" || !f.show_box) return;
-    f.alt_box->make<ui::Label>(Record{{"text", "Qutu"}, {"font", font_spec(13)}, {"text_color", ctx_.look()._muted()}})
+    caption(f.alt_box, "Qutu")
         ->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "w"}, {"padx", Record::array({0, 10})}, {"pady", Record::array({8, 0})}});
     auto* bx = f.alt_box->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     bx->grid(Record{{"row", 2}, {"column", 1}, {"sticky", "ew"}, {"pady", Record::array({8, 0})}});
@@ -433,6 +430,11 @@ void ProductCard::build_checks() {
 
 // ----- builders -----
 
+ui::Label* ProductCard::caption(ui::Widget* parent, const std::string& text, int size) {
+    return parent->make<ui::Label>(
+        Record{{"text", text}, {"font", font_spec(size)}, {"text_color", ctx_.look()._muted()}});
+}
+
 ui::Entry* ProductCard::entry(ui::Widget* parent, int height, const std::string& ph, bool font) {
     Look& look = ctx_.look();
     Record o{{"height", height},
@@ -445,53 +447,42 @@ ui::Entry* ProductCard::entry(ui::Widget* parent, int height, const std::string&
     return parent->make<ui::Entry>(o);
 }
 
-ui::Entry* ProductCard::add_field(const std::string& label, int r, int c, const std::string& value) {
-    const Record padx = c == 0 ? Record::array({0, 0}) : Record::array({10, 0});
-    f.form->make<ui::Label>(Record{{"text", label}, {"font", font_spec(13)}, {"text_color", ctx_.look()._muted()}})
-        ->grid(Record{{"row", 2 * r}, {"column", c}, {"sticky", "w"}, {"padx", padx}, {"pady", Record::array({r > 0 ? 12 : 0, 0})}});
-    ui::Entry* e = entry(f.form, 38, "");
-    e->grid(Record{{"row", 2 * r + 1}, {"column", c}, {"sticky", "ew"}, {"padx", padx}});
-    e->insert("0", value);
+ui::Entry* ProductCard::place_field(ui::Widget* panel, const std::string& label, const FieldPlace& at, ui::Entry* e) {
+    const Record padx = at.col == 0 ? Record::array({0, 0}) : Record::array({at.gap, 0});
+    caption(panel, label, at.caption_size)
+        ->grid(Record{{"row", at.row}, {"column", at.col}, {"sticky", "w"}, {"padx", padx}, {"pady", Record::array({at.top, 0})}});
+    e->grid(Record{{"row", at.row + 1}, {"column", at.col}, {"sticky", "ew"}, {"padx", padx}});
     walk.push_back(e);
+    return e;
+}
+
+ui::Entry* ProductCard::add_field(const std::string& label, int r, int c, const std::string& value) {
+    ui::Entry* e = place_field(f.form, label, {2 * r, c, 10, r > 0 ? 12 : 0, 13}, entry(f.form, 38, ""));
+    e->insert("0", value);
     return e;
 }
 
 ui::Entry* ProductCard::r1_field(ui::Widget* row1, const std::string& label, int col, const std::string& value,
                                  const std::string& ph) {
-    const Record padx = col == 0 ? Record::array({0, 0}) : Record::array({10, 0});
-    row1->make<ui::Label>(Record{{"text", label}, {"font", font_spec(13)}, {"text_color", ctx_.look()._muted()}})
-        ->grid(Record{{"row", 0}, {"column", col}, {"sticky", "w"}, {"padx", padx}, {"pady", Record::array({12, 0})}});
-    ui::Entry* e = entry(row1, 38, ph);
-    e->grid(Record{{"row", 1}, {"column", col}, {"sticky", "ew"}, {"padx", padx}});
+    ui::Entry* e = place_field(row1, label, {0, col, 10, 12, 13}, entry(row1, 38, ph));
     if (!value.empty()) e->insert("0", value);
     _select_on_focus(e);
-    walk.push_back(e);
     return e;
 }
 
 ui::Entry* ProductCard::small_field(ui::Widget* row2, const std::string& label, int col, const std::string& value,
                                     const std::string& ph) {
-    const Record padx = col == 0 ? Record::array({0, 0}) : Record::array({10, 0});
     row2->columnconfigure(col, Record{{"weight", 1}, {"uniform", "r2"}});
-    row2->make<ui::Label>(Record{{"text", label}, {"font", font_spec(13)}, {"text_color", ctx_.look()._muted()}})
-        ->grid(Record{{"row", 0}, {"column", col}, {"sticky", "w"}, {"padx", padx}, {"pady", Record::array({12, 0})}});
-    ui::Entry* e = entry(row2, 38, ph);
-    e->grid(Record{{"row", 1}, {"column", col}, {"sticky", "ew"}, {"padx", padx}});
+    ui::Entry* e = place_field(row2, label, {0, col, 10, 12, 13}, entry(row2, 38, ph));
     e->insert("0", value);
-    walk.push_back(e);
     return e;
 }
 
 ui::Entry* ProductCard::bfield(ui::Widget* bx, int col, const std::string& title, const std::string& value,
                                const std::string& ph) {
-    const Record padx = col == 0 ? Record::array({0, 0}) : Record::array({6, 0});
-    bx->make<ui::Label>(Record{{"text", title}, {"font", font_spec(11)}, {"text_color", ctx_.look()._muted()}})
-        ->grid(Record{{"row", 0}, {"column", col}, {"sticky", "w"}, {"padx", padx}});
-    ui::Entry* e = entry(bx, 34, ph, false);
-    e->grid(Record{{"row", 1}, {"column", col}, {"sticky", "ew"}, {"padx", padx}});
+    ui::Entry* e = place_field(bx, title, {0, col, 6, 0, 11}, entry(bx, 34, ph, false));
     if (!value.empty()) e->insert("0", value);
     _select_on_focus(e);
-    walk.push_back(e);
     return e;
 }
 

@@ -98,6 +98,10 @@ class ProductCard {
     void focus_name();
 
     // The field builders: a muted caption over an entry in `panel`.
+    struct FieldPlace {
+        int row, col, gap, top, caption_size;  // grid row of the caption; left gap unless col 0
+    };
+    ui::Entry* place_field(ui::Widget* panel, const std::string& label, const FieldPlace& at, ui::Entry* e);
     ui::Entry* add_field(const std::string& label, int r, int c, const std::string& value);
     ui::Entry* r1_field(ui::Widget* row1, const std::string& label, int col, const std::string& value,
                         const std::string& ph);
@@ -106,6 +110,8 @@ class ProductCard {
     ui::Entry* bfield(ui::Widget* bx, int col, const std::string& title, const std::string& value,
                       const std::string& ph);
     ui::CheckBox* chk(const std::string& text, ui::Variable& var, std::function<void()> cmd = {});
+    // A muted caption, unplaced.
+    ui::Label* caption(ui::Widget* parent, const std::string& text, int size = 13);
     ui::Entry* entry(ui::Widget* parent, int height, const std::string& ph, bool font = true);
 
     // What the edition and the settings choose.
