@@ -179,7 +179,13 @@ void DataStore::update_product(const std::string& pid, const Record& patch) {
     Record written = Record::object();
     for (const auto& item : patch.items())
         if (editable_field(item.key())) written[item.key()] = item.value();
-    if (const Record* stored = product_by_id(pid)) check_product_locks(*this, *stored, written);
+    // An archived product is not in the loaded list; its row answers for it.
+    const Record* cached = product_by_id(pid);
+    const Record stored = cached ? *cached
+                                 : conn().query_one("SELECT cost, price, wholesale_price, discount_eligible "
+                                                    "FROM products WHERE id = ?",
+                                                    {pid});
+    if (!stored.is_null()) check_product_locks(*this, stored, written);
     std::string assignments;
     Params values;
     for (const auto& item : written.items()) {

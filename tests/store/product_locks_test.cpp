@@ -89,6 +89,12 @@ TEST_F(ProductLocks, TheUnitFollowsTheRightOfThePrice) {
     EXPECT_EQ(as("kassa", "set_product_unit", Record::array({pid, "kq"})), "ran");
 }
 
+TEST_F(ProductLocks, AnArchivedProductIsLockedToo) {
+    store->archive_products(Record::array({pid}));
+    EXPECT_EQ(as("kassa", "update_product", Record::array({pid, Record{{"cost", 0.1}}})), COST_LOCKED);
+    EXPECT_EQ(number_of(store->conn().scalar("SELECT cost FROM products WHERE id = ?", {pid})), 1.5);
+}
+
 TEST_F(ProductLocks, TheProgramsOwnWorkIsNotHeldBack) {
     store->set_actor("", "");
     store->update_product(pid, Record{{"cost", 9.0}, {"discount_eligible", 1}});
