@@ -4,6 +4,9 @@
 // changed, the unit question, the picture write and the label offer after a price change.
 #include <gtest/gtest.h>
 
+#include <gd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +16,17 @@
 
 namespace varokan::app {
 namespace {
+
+// A 240 x 240 JPEG as the picture action prepares one.
+Bytes small_jpeg() {
+    gdImagePtr im = gdImageCreateTrueColor(240, 240);
+    int size = 0;
+    void* data = gdImageJpegPtr(im, &size, 82);
+    Bytes out{std::string(static_cast<const char*>(data), static_cast<size_t>(size))};
+    gdFree(data);
+    gdImageDestroy(im);
+    return out;
+}
 
 class CardSaveTest : public CardFixture {
   protected:
@@ -247,14 +261,22 @@ TEST_F(CardSaveTest, AnExistingProductsQuestionsAndItsUnit) {
     EXPECT_FALSE(truth_of(stored(cheese)["weighed"]));
 }
 
-TEST_F(CardSaveTest, APictureGoesUnderTheNewId) {
+TEST_F(CardSaveTest, APictureGoesUnderTheNewIdAndARemovalDeletesIt) {
     ProductCard& c = fresh();
-    c.f.img_state.data = Bytes{std::string("\xFF\xD8\xFF\xE0 not really a picture")};
+    c.f.img_state.data = small_jpeg();
     ASSERT_TRUE(press_save());
     ASSERT_EQ(saved.size(), 1u);
-    // Whatever the store made of these bytes, the product stands under the id reported.
-    EXPECT_EQ(text_of(stored(saved[0])["name"]), "Ayran");
-    for (const std::string& m : dialogs->messages) EXPECT_EQ(m.rfind("warning|Şəkil|Şəkil yazılmadı: ", 0), 0u) << m;
+    const std::string id = saved[0];
+    EXPECT_EQ(text_of(stored(id)["name"]), "Ayran");
+    EXPECT_EQ(number_of(stored(id)["img"]), 1);
+    const std::filesystem::path file = dir.path() / "images" / (id + ".jpg");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ProductCard& again = open(id);
+    again.f.img_state.remove = true;
+    ASSERT_TRUE(press_save());
+    EXPECT_EQ(number_of(stored(id)["img"]), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(CardSaveTest, APriceChangeOffersLabels) {
