@@ -2,6 +2,7 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/till_host.h"
+#include "app/screens/product_card/product_card.h"
 #include "app/screens/product_groups/product_tools.h"
 #include "app/screens/products/products_screen.h"
 #include "store/data_store.h"
@@ -19,6 +20,8 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
     if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
     install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
+    // The restaurant edition brings its own product form.
+    if (ProductCard::has_card(mode_)) ProductCard::install(*this);
 }
 
 void MainWindow::_look_changed() {
@@ -27,6 +30,8 @@ void MainWindow::_look_changed() {
 }
 
 MainWindow::~MainWindow() {
+    // The windows the product screen starts reach this window: they end with it.
+    product_windows() = ProductWindows{};
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
     // A register job still under way writes its journal record before the program ends.
     fiscal_.reset();

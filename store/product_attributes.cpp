@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/data_store.h"
+#include "store/product_locks.h"
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/product_fields.h"
@@ -57,6 +58,7 @@ bool DataStore::set_product_unit(const std::string& pid, const Record& unit) {
     if (!p) return false;
     const std::string old = text_of(member(*p, "unit"));
     if (old == chosen) return false;
+    check_product_locks(*this, *p, Record{{"unit", chosen}});
     // The record goes away with the reload; keep what the audit row needs.
     const std::string name = text_of(member(*p, "name"));
     conn().transaction([&] {

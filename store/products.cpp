@@ -15,6 +15,7 @@
 #include "store/errors.h"
 #include "store/product_cache.h"
 #include "store/product_fields.h"
+#include "store/product_locks.h"
 #include "store/roles.h"
 #include "store/scale_barcodes.h"
 #include "store/text_fold.h"
@@ -184,10 +185,19 @@ void write_product_row(Database& db, const Record& p) {
 void DataStore::update_product(const std::string& pid, const Record& patch) {
     if (!patch.is_object()) return;
     check_product_fields(patch);
+    Record written = Record::object();
+    for (const auto& item : patch.items())
+        if (editable_field(item.key())) written[item.key()] = item.value();
+    // An archived product is not in the loaded list; its row answers for it.
+    const Record* cached = product_by_id(pid);
+    const Record stored = cached ? *cached
+                                 : conn().query_one("SELECT cost, price, wholesale_price, discount_eligible "
+                                                    "FROM products WHERE id = ?",
+                                                    {pid});
+    if (!stored.is_null()) check_product_locks(*this, stored, written);
     std::string assignments;
     Params values;
-    for (const auto& item : patch.items()) {
-        if (!editable_field(item.key())) continue;
+    for (const auto& item : written.items()) {
         if (!values.empty()) assignments += ", ";
         assignments += item.key() + " = ?";  // a known column name, never caller text
         values.push_back(item.value());

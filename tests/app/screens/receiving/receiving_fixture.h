@@ -62,6 +62,8 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
         varokan::testing::install_fake_dialogs(*window);
         varokan::testing::install_fake_net(*window);
         open_own_store();
+        // The screen meets the window's product card only where a test gives it a stand-in.
+        recv().product_form = nullptr;
         window->settings = Record{{"business_name", "Bərəkət Market"}};
         store().set_meta("business_name", "Bərəkət Market");
         sign_in("admin1", "Admin", "Administrator");
