@@ -4,6 +4,7 @@
 #include "app/screens/pos/till_host.h"
 #include "app/screens/product_card/product_card.h"
 #include "app/screens/product_groups/product_tools.h"
+#include "app/screens/products/product_windows.h"
 #include "app/screens/products/products_screen.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"

@@ -105,7 +105,6 @@ void ProductCard::install(AppContext& ctx) {
     };
 }
 
-void ProductCard::uninstall() { product_windows().product_form = nullptr; }
 
 void ProductCard::build() {
     build_window();

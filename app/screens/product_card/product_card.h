@@ -46,8 +46,6 @@ class ProductCard {
     static bool has_card(const std::string& mode);
     // Makes the card the one the product screen and goods receiving open.
     static void install(AppContext& ctx);
-    // Takes the card away from them again (the window is going).
-    static void uninstall();
 
     // Checks every field, asks what needs asking, writes and closes (card_save.cpp).
     void save();
