@@ -21,8 +21,13 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
     if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
     install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
-    // The restaurant edition brings its own product form.
-    if (ProductCard::has_card(mode_)) ProductCard::install(*this);
+    // The restaurant edition brings its own product form. Every window fills or clears the
+    // hooks as it is made and leaves them at its end: a window that replaces another is made
+    // before the other ends, and its hooks must stay.
+    if (ProductCard::has_card(mode_))
+        ProductCard::install(*this);
+    else
+        product_windows().product_form = nullptr;
 }
 
 void MainWindow::_look_changed() {
@@ -31,8 +36,6 @@ void MainWindow::_look_changed() {
 }
 
 MainWindow::~MainWindow() {
-    // The windows the product screen starts reach this window: they end with it.
-    product_windows() = ProductWindows{};
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
     // A register job still under way writes its journal record before the program ends.
     fiscal_.reset();

@@ -141,6 +141,11 @@ TEST_F(ProductCardTest, EachUserMeetsTheLocksOfHisRights) {
             EXPECT_EQ(c.f.unit_e->get(), "ədəd");
         }
         ASSERT_TRUE(loop::give_focus(c.f.cat_e->entry_path()));
+        // A category no suggestion matches: Enter takes none and walks on.
+        c.f.cat_e->erase("0", "end");
+        c.f.cat_e->insert("0", "Təzə bölmə");
+        ui::Tk::get().call({"event", "generate", c.f.cat_e->entry_path(), "<KeyRelease>", "-keysym", "a"});
+        loop::settle();
         ui::Tk::get().call({"event", "generate", c.f.cat_e->entry_path(), "<KeyPress>", "-keysym", "Return"});
         loop::wait(30);
         const std::string expected = std::string(k.after_category) == "cost"     ? c.f.cost_e->entry_path()
