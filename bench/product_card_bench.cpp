@@ -14,6 +14,7 @@
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
+#include "store/barcode_rules.h"
 #include "store/data_store.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
@@ -30,6 +31,10 @@ struct Shop : RetailBenchWindow {
     std::string pid;
     Shop() : RetailBenchWindow("product_card_bench", [](DataStore& s) { fill_bench_goods(s, PRODUCTS, 10); }) {
         pid = text_of(member((*window->store->products())[PRODUCTS / 2], "id"));
+        // A barcode with its right check digit: the save asks nothing.
+        const std::string body = "476999999999";
+        db().conn().run("UPDATE products SET barcode = ? WHERE id = ?", {body + ean13_check_digit(body), pid});
+        db().reload_products();
     }
 };
 
