@@ -389,7 +389,9 @@ void ProductCard::build_plu() {
                                                    {"anchor", "w"},
                                                    {"justify", "left"},
                                                    {"wraplength", 430}});
-    f.plu_info->grid(Record{{"row", 1}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"}});
+    // The spare width goes to a third column, so the entry stays beside its caption.
+    f.plu_info->grid(Record{{"row", 1}, {"column", 0}, {"columnspan", 3}, {"sticky", "w"}});
+    f.plu_box->columnconfigure(2, Record{{"weight", 1}});
     f.plu_e->bind("<KeyRelease>", [this](const ui::Event&) {
         codes->on_plu_typed();
         return ui::Flow::Go;
@@ -407,8 +409,10 @@ void ProductCard::build_plu() {
 void ProductCard::build_checks() {
     f.checks = f.form->make<ui::Frame>(Record{{"fg_color", ctx_.look()._bg()}, {"corner_radius", 12}});
     f.checks->grid(Record{{"row", 8}, {"column", 0}, {"rowspan", 3}, {"columnspan", 2}, {"sticky", "ew"}, {"pady", Record::array({12, 0})}});
-    f.checks->columnconfigure(0, Record{{"weight", 1}, {"uniform", "c"}});
-    f.checks->columnconfigure(1, Record{{"weight", 1}, {"uniform", "c"}});
+    // Two columns sharing the spare width; each is as wide as its longest text at least, so
+    // "ƏDV 18% (vergi kassası)" is never cut in the 520 px card.
+    f.checks->columnconfigure(0, Record{{"weight", 1}});
+    f.checks->columnconfigure(1, Record{{"weight", 1}});
     const auto flag = [this](const char* key, bool fallback) {
         const Record& v = member(f.product, key);
         return std::make_unique<ui::Variable>((v.is_null() ? fallback : truth_of(v)) ? "1" : "0");
@@ -423,7 +427,13 @@ void ProductCard::build_checks() {
         vat_box = chk("ƏDV " + pct + " (vergi kassası)", *f.vat_var);
     }
     bonus_box = chk("Bonusda iştirak edir", *f.bonus_var);
-    if (ctx_.edition().HAS_SCALE) weighed_box = chk("Çəki ilə satılır (tərəzi)", *f.weighed_var, [this] { codes->on_weighed(); });
+    if (ctx_.edition().HAS_SCALE)
+        weighed_box = chk("Çəki ilə satılır (tərəzi)", *f.weighed_var, [this] {
+            codes->on_weighed();
+            // The PLU row comes or goes: the card grows or shrinks with it, so that nothing
+            // below it is cut off.
+            DialogKit::_fit_dialog(f.win, f.card, WIDTH);
+        });
     if (user_has_own_right("discount_edit")) discount_box = chk("Endirimdə iştirak edir", *f.discount_var);
 }
 
@@ -497,7 +507,7 @@ ui::CheckBox* ProductCard::chk(const std::string& text, ui::Variable& var, std::
     box->grid(Record{{"row", i / 2},
                      {"column", i % 2},
                      {"sticky", "w"},
-                     {"padx", 12},
+                     {"padx", Record::array({10, 0})},
                      {"pady", Record::array({i / 2 == 0 ? 10 : 0, 10})}});
     f.cells.push_back(box);
     return box;

@@ -52,6 +52,26 @@ TEST_F(ProductCardTest, NewProductFromAScreen) {
     EXPECT_EQ(focus_in_card(), c.f.name_e->entry_path());
 }
 
+// Ticking "weighed" brings the PLU row: the card grows with it (on a screen with room for
+// it), so that the rows below stay in sight; unticking gives the height back.
+TEST_F(ProductCardTest, TheCardGrowsWithThePluRowAndShrinksAgain) {
+    ProductCard& c = open();
+    ui::Tk& tk = ui::Tk::get();
+    const int before = std::stoi(tk.call({"winfo", "height", c.f.win->path()}));
+    c.weighed_box->toggle();
+    loop::settle();
+    ASSERT_TRUE(shown(c.f.plu_box));
+    const int with_plu = std::stoi(tk.call({"winfo", "height", c.f.win->path()}));
+    EXPECT_GT(with_plu, before);
+    EXPECT_LE(std::stoi(tk.call({"winfo", "reqheight", c.f.card->path()})), with_plu);
+    // The PLU entry stands beside its caption, not across the card.
+    EXPECT_LT(std::stoi(tk.call({"winfo", "x", c.f.plu_e->path()})), 120);
+    c.weighed_box->toggle();
+    loop::settle();
+    EXPECT_EQ(std::stoi(tk.call({"winfo", "height", c.f.win->path()})), before);
+    c.close();
+}
+
 TEST_F(ProductCardTest, NewProductFromGoodsReceivingAndACopy) {
     ProductCard& c = open("", "4760001000011");
     EXPECT_EQ(c.f.barcode_e->get(), "4760001000011");
