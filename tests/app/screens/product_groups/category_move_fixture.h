@@ -17,6 +17,7 @@
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -66,20 +67,8 @@ class MovesTest : public varokan::testing::ScriptedShellFixture<MovesWindow> {
     }
     // The row menu of a right click on `iid` (already selected), and the entry `label` run.
     static void menu(ProductsScreen& s, const std::string& iid, const std::string& label) {
-        s.pr_tree->call("see", {iid});
-        loop::settle();
-        const Texts box = ui::split_list(s.pr_tree->call("bbox", {iid}));
-        const int y = std::stoi(box.at(1)) + std::stoi(box.at(3)) / 2;
-        ui::Tk::get().call({"event", "generate", s.pr_tree->path(), "<Button-3>", "-x", 40, "-y", y,
-                            "-rootx", 300, "-rooty", 300});
-        loop::settle();
-        for (const auto& [l, fn] : s.menu_entries)
-            if (l == label && fn) {
-                fn();
-                loop::settle();
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << label;
+        varokan::testing::right_click(s, iid);
+        varokan::testing::choose(s, label);
     }
     // Types `text` into the dialog's entry as keys would, the key release included.
     static void type(PickDialog& v, const std::string& text) {

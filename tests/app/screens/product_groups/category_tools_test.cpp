@@ -23,6 +23,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
@@ -94,21 +95,8 @@ class CategoryTools : public varokan::testing::ScriptedShellFixture<GroupsWindow
             ui::Tk::get().call({s.pr_tree->call("heading", {"cat", "-command"})});
             loop::settle();
         }
-        const std::string iid = "cat::" + cat;
-        s.pr_tree->call("see", {iid});
-        loop::settle();
-        const Texts box = ui::split_list(s.pr_tree->call("bbox", {iid}));
-        const int y = std::stoi(box.at(1)) + std::stoi(box.at(3)) / 2;
-        ui::Tk::get().call({"event", "generate", s.pr_tree->path(), "<Button-3>", "-x", 40, "-y", y, "-rootx",
-                            300, "-rooty", 300});
-        loop::settle();
-        for (const auto& [l, fn] : s.menu_entries)
-            if (l == label && fn) {
-                fn();
-                loop::settle();
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << label;
+        varokan::testing::right_click(s, "cat::" + cat);
+        varokan::testing::choose(s, label);
     }
     ui::Button* head_button(ProductsScreen& s, const std::string& prefix) {
         for (const auto& [label, b] : s.buttons)
