@@ -27,6 +27,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/window.h"
 
@@ -114,7 +115,7 @@ void ProductCard::build() {
     picture = std::make_unique<CardPicture>(ctx_, f);
     picture->build_row(f.card);
     build_form();
-    DialogKit::_fit_dialog(f.win, f.card, WIDTH);
+    fit();
     wire_keys();
     ui::Toplevel* w = f.win;
     w->after(GRAB_MS, [w] { w->grab_set(); });
@@ -177,8 +178,13 @@ void ProductCard::build_heading() {
 }
 
 void ProductCard::build_form() {
-    f.form = f.card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    f.form->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 20}});
+    // The fields scroll when the card with all of them is taller than the screen allows
+    // (a weighed product with expiry, box and extra barcodes on a 768-pixel screen).
+    form_view = f.card->make<ui::ScrollableFrame>(
+        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}, {"height", 100}});
+    form_view->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 20}});
+    f.form = form_view->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    f.form->pack(Record{{"fill", "x"}, {"expand", true}});
     f.form->columnconfigure(0, Record{{"weight", 1}, {"uniform", "f"}});
     f.form->columnconfigure(1, Record{{"weight", 1}, {"uniform", "f"}});
     build_name_and_category();
@@ -430,9 +436,8 @@ void ProductCard::build_checks() {
     if (ctx_.edition().HAS_SCALE)
         weighed_box = chk("Çəki ilə satılır (tərəzi)", *f.weighed_var, [this] {
             codes->on_weighed();
-            // The PLU row comes or goes: the card grows or shrinks with it, so that nothing
-            // below it is cut off.
-            DialogKit::_fit_dialog(f.win, f.card, WIDTH);
+            // The PLU row comes or goes: the card grows or shrinks with it.
+            fit();
         });
     if (user_has_own_right("discount_edit")) discount_box = chk("Endirimdə iştirak edir", *f.discount_var);
 }
@@ -513,11 +518,66 @@ ui::CheckBox* ProductCard::chk(const std::string& text, ui::Variable& var, std::
     return box;
 }
 
+// ----- size -----
+
+namespace {
+
+int tk_int(const std::vector<std::string>& words) {
+    ui::Words w;
+    for (const std::string& x : words) w.push_back(x);
+    return std::stoi(ui::Tk::get().call(w));
+}
+
+}  // namespace
+
+void ProductCard::fit() {
+    try {
+        ui::Tk::get().update_idletasks();
+        const double s = f.win->scaling_factor() > 0 ? f.win->scaling_factor() : 1.0;
+        const int fields = tk_int({"winfo", "reqheight", f.form->path()});
+        const int view = tk_int({"winfo", "reqheight", form_view->outer()});
+        const int others = tk_int({"winfo", "reqheight", f.card->outer()}) - view;
+        // What the window may take of the screen (as the dialog fit allows), less the heading,
+        // the picture row and the buttons.
+        const int room = tk_int({"winfo", "screenheight", f.win->path()}) - static_cast<int>((90 + 34) * s) - others;
+        const int shown = std::max(120, std::min(fields, room));
+        form_view->configure(Record{{"height", static_cast<int>(shown / s)}});
+    } catch (const std::exception&) {
+        // The fields keep the height they have.
+    }
+    DialogKit::_fit_dialog(f.win, f.card, WIDTH);
+}
+
+void ProductCard::show_field(ui::Entry* e) {
+    try {
+        const int content = tk_int({"winfo", "height", f.form->path()});
+        if (content <= 0 || !form_view->scrollbar_shown()) return;
+        const int top = tk_int({"winfo", "rooty", e->path()}) - tk_int({"winfo", "rooty", f.form->path()});
+        const int bottom = top + tk_int({"winfo", "height", e->path()});
+        const auto [first, last] = form_view->view();
+        if (top >= first * content && bottom <= last * content) return;
+        const double span = last - first;
+        const double start = top < first * content ? top - 30.0 : bottom + 30.0 - span * content;
+        form_view->scroll_to(std::clamp(start / content, 0.0, 1.0 - span));
+    } catch (const std::exception&) {
+        // Only a convenience: the field keeps the keyboard either way.
+    }
+}
+
 // ----- keys, focus, closing -----
 
 void ProductCard::wire_keys() {
     category->attach();
     _enter_next(f.card, {f.alt_e});
+    // A field the keyboard reaches comes into sight when the fields scroll.
+    for (ui::Entry* e : walk)
+        e->bind(
+            "<FocusIn>",
+            [this, e](const ui::Event&) {
+                show_field(e);
+                return ui::Flow::Go;
+            },
+            true);
     f.win->bind("<Escape>", [this](const ui::Event&) {
         // After the key's own handling: the suggestion list may close first.
         f.win->after_idle([this] { close(); });

@@ -20,6 +20,7 @@
 
 namespace varokan::ui {
 class CheckBox;
+class ScrollableFrame;
 class SegmentedButton;
 }  // namespace varokan::ui
 
@@ -66,6 +67,8 @@ class ProductCard {
     ui::Button* save_btn = nullptr;
     ui::CheckBox *quick_box = nullptr, *vat_box = nullptr, *bonus_box = nullptr, *weighed_box = nullptr,
                  *discount_box = nullptr;
+    // The fields' scrolling view (it scrolls only when the card is taller than the screen).
+    ui::ScrollableFrame* form_view = nullptr;
     // The entries in the order Enter walks them (null ones left out).
     std::vector<ui::Entry*> walk;
 
@@ -92,6 +95,10 @@ class ProductCard {
     void build_box();
     void build_plu();
     void build_checks();
+    // Sizes the fields' view to the fields or to the screen's room, then the window.
+    void fit();
+    // Scrolls the fields so that `e` is in sight.
+    void show_field(ui::Entry* e);
     void wire_keys();
     void focus_name();
 

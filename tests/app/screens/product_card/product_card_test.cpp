@@ -15,6 +15,7 @@
 #include "tests/app/screens/product_card/card_fixture.h"
 #include "tests/app/widget_walk.h"
 #include "ui/button.h"
+#include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 
 namespace varokan::app {
@@ -69,6 +70,34 @@ TEST_F(ProductCardTest, TheCardGrowsWithThePluRowAndShrinksAgain) {
     c.weighed_box->toggle();
     loop::settle();
     EXPECT_EQ(std::stoi(tk.call({"winfo", "height", c.f.win->path()})), before);
+    c.close();
+}
+
+// A card taller than the screen allows (a weighed product with expiry, box and extra
+// barcodes at a large scale) keeps its buttons in sight and scrolls its fields; a field the
+// keyboard reaches comes into sight.
+TEST_F(ProductCardTest, OnAScreenTooShortForAllItsFieldsTheFieldsScroll) {
+    window->set_scaling(1.6);
+    for (const char* key : {"pf_expiry", "pf_box", "pf_alt_barcodes"}) db().set_meta(key, "1");
+    const std::string cheese = add("Pendir Motal", {{"unit", "kq"}, {"weighed", 1}, {"plu", "7"}});
+    ProductCard& c = open(cheese);
+    ui::Tk& tk = ui::Tk::get();
+    const auto num = [&](const std::string& what, const std::string& path) {
+        return std::stoi(tk.call({"winfo", what, path}));
+    };
+    ASSERT_TRUE(shown(c.f.plu_box));
+    EXPECT_TRUE(c.form_view->scrollbar_shown());
+    const int screen = num("screenheight", c.f.win->path());
+    EXPECT_LE(num("height", c.f.win->path()), screen);
+    const int win_bottom = num("rooty", c.f.win->path()) + num("height", c.f.win->path());
+    EXPECT_LE(num("rooty", c.save_btn->path()) + num("height", c.save_btn->path()), win_bottom);
+    ASSERT_TRUE(loop::give_focus(c.f.plu_e->entry_path()));
+    loop::settle();
+    const int view_top = num("rooty", c.form_view->outer());
+    const int view_bottom = view_top + num("height", c.form_view->outer());
+    EXPECT_GE(num("rooty", c.f.plu_e->path()), view_top);
+    EXPECT_LE(num("rooty", c.f.plu_e->path()) + num("height", c.f.plu_e->path()), view_bottom);
+    loop::screenshot("product_card_scrolled", c.f.win->path());
     c.close();
 }
 
