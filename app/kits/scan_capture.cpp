@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/look/colors.h"
@@ -52,8 +53,25 @@ void cut_from(const std::string& path, const std::string& code) {
     }
 }
 
+// The text of the Tk entry `path`; none for a widget without text.
+std::optional<std::string> entry_text(const std::string& path) {
+    try {
+        return ui::Tk::get().call({path, "get"});
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 struct Watch {
     KeyBurst keys;
+    // What the widget that had the last key held after it (or when it took the focus), and
+    // what the widget of the burst under way held before the burst's first key: a code
+    // typed over a selected text gives that text back rather than leave the field empty.
+    std::string last_widget;
+    std::optional<std::string> last_text;
+    std::string burst_widget;
+    std::optional<std::string> burst_before;
+    double last_stroke = -1e9;
     std::string win_path, field_path, target;
     std::vector<std::string> keep;
     ScanToField opts;
@@ -65,6 +83,7 @@ struct Watch {
     ui::Flow on_key(const ui::Event& e) {
         const double t = now();
         if (!is_enter(e.keysym)) {
+            note_stroke(t, e);
             keys.key(t, e.text, e.widget);
             return ui::Flow::Go;
         }
@@ -72,7 +91,7 @@ struct Watch {
         if (!scan) return ui::Flow::Go;
         for (const std::string& k : keep)
             if (scan->widget == k) return ui::Flow::Break;
-        if (scan->widget != target) cut_from(scan->widget, scan->code);
+        if (scan->widget != target) take_code_from(scan->widget, scan->code);
         fill(scan->code);
         if (opts.on_code) {
             try {
@@ -81,6 +100,37 @@ struct Watch {
             }
         }
         return ui::Flow::Break;
+    }
+
+    // A key of a burst: the first one of a burst notes what its widget held before it.
+    void note_stroke(double t, const ui::Event& e) {
+        if (one_printable(e.text)) {
+            if (t - last_stroke > keys.gap() || e.widget != burst_widget) {
+                burst_widget = e.widget;
+                burst_before = e.widget == last_widget ? last_text : std::nullopt;
+            }
+            last_stroke = t;
+        }
+        seen(e.widget);
+    }
+    void seen(const std::string& widget) {
+        last_widget = widget;
+        last_text = entry_text(widget);
+    }
+
+    // The code leaves the widget it was typed into: the text the burst began on comes back
+    // when the code replaced a selected part of it, else the code is cut off the end.
+    void take_code_from(const std::string& widget, const std::string& code) {
+        const std::optional<std::string> text = entry_text(widget);
+        if (text && widget == burst_widget && burst_before && text->ends_with(code) && *burst_before + code != *text) {
+            try {
+                ui::Tk::get().call({widget, "delete", 0, "end"});
+                ui::Tk::get().call({widget, "insert", 0, *burst_before});
+                return;
+            } catch (const std::exception&) {
+            }
+        }
+        cut_from(widget, code);
     }
 
     // The field takes the whole code and shows for a moment that it did.
@@ -155,6 +205,13 @@ void _scan_to_field(ui::Widget* win, ui::Entry* field, Look& look, ScanToField o
     watch->opts = std::move(options);
     win->bind(
         "<KeyPress>", [watch](const ui::Event& e) { return watch->on_key(e); }, true);
+    win->bind(
+        "<FocusIn>",
+        [watch](const ui::Event& e) {
+            watch->seen(e.widget);
+            return ui::Flow::Go;
+        },
+        true);
 }
 
 }  // namespace varokan::app

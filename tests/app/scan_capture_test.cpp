@@ -197,6 +197,19 @@ TEST_F(ScanToFieldTest, AScanInAKeptFieldStaysThereAndStillEndsTheEnter) {
     EXPECT_FALSE(enter_reached_all());
 }
 
+// A code typed over the field's selected text (a field that selects its text when it takes
+// the focus): the field gets that text back, not an empty field.
+TEST_F(ScanToFieldTest, ACodeTypedOverASelectionGivesTheFieldItsTextBack) {
+    attach();
+    name->insert("0", "12");
+    loop::give_focus(name->entry_path());
+    tk({name->entry_path(), "selection", "range", 0, "end"});
+    tk({name->entry_path(), "icursor", "end"});
+    scan_into(name->entry_path(), "4760001000028");
+    EXPECT_EQ(name->get(), "12");
+    EXPECT_EQ(barcode->get(), "4760001000028");
+}
+
 TEST_F(ScanToFieldTest, AFieldWhoseTextDoesNotEndWithTheCodeKeepsTheKeys) {
     attach();
     name->insert("0", "Çay");
