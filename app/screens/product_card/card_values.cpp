@@ -1,11 +1,9 @@
 #include "app/screens/product_card/card_values.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
+#include "app/kits/form_keys.h"
 #include "store/text_fold.h"
 #include "ui/entry.h"
 #include "ui/variable.h"
@@ -23,28 +21,13 @@ const std::map<std::string, std::vector<std::string>> FEEDS = {
     {"box_barcode", {"box_qty", "box_price", "box_barcode"}},
 };
 
-bool plain_decimal(const std::string& t) {
-    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-    int digits = 0, points = 0;
-    for (; i < t.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i])))
-            ++digits;
-        else if (t[i] == '.')
-            ++points;
-        else
-            return false;
-    }
-    return digits > 0 && points <= 1;
-}
-
 }  // namespace
 
 std::optional<double> card_number(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
     if (text.empty()) return 0.0;
-    const std::string t = trim(text);
-    if (!plain_decimal(t)) return std::nullopt;
-    return std::strtod(t.c_str(), nullptr);
+    // Unlike the forms' common reading, blanks alone are no number here, nor is an exponent.
+    if (trim(text).empty() || text.find_first_of("eE") != std::string::npos) return std::nullopt;
+    return _num(text, std::nullopt);
 }
 
 Record card_inputs(const CardForm& f) {

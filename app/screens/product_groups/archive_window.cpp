@@ -13,6 +13,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/product_groups/archive_texts.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -47,7 +48,7 @@ void ArchiveWindow::build() {
     win->title(TITLE);
     win->transient(main);
     ui::Toplevel* w = win;
-    w->after(GRAB_MS, [w] { w->grab_set(); });
+    grab_later(w, GRAB_MS);
     // The object ends with its window, however the window goes.
     win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
         if (e.widget == path) self_.reset();

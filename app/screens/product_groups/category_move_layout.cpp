@@ -10,6 +10,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -171,7 +172,7 @@ void PickDialog::finish() {
     });
     ui::Toplevel* w = win;
     ui::Entry* e = entry;
-    w->after(GRAB_MS, [w] { w->grab_set(); });
+    grab_later(w, GRAB_MS);
     w->after(FOCUS_MS, [e] { e->focus(); });
 }
 
