@@ -6,38 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "store/clock.h"
+
 namespace varokan {
 
 namespace {
 
 constexpr int64_t kDaySeconds = 86400;
-
-// Days from 1970-01-01 to the civil date (proleptic Gregorian).
-int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-struct Civil {
-    int64_t y;
-    unsigned m, d;
-};
-
-Civil civil_from_days(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<int64_t>(yoe) + era * 400 + (m <= 2), m, d};
-}
 
 // Day 0 of the serial count in days from 1970-01-01.
 int64_t epoch_days(bool date1904) {
@@ -75,9 +50,10 @@ CellValue date_time_cell(double serial, bool date1904) {
     if (total >= (last_day + 1) * kDaySeconds) total = (last_day + 1) * kDaySeconds - 1;
     int64_t day = total / kDaySeconds;
     if (!date1904 && serial < kFictitiousLeapDay) day += 1;
-    const Civil c = civil_from_days(epoch_days(date1904) + day);
+    int y = 0, m = 0, d = 0;
+    civil_from_days(static_cast<long>(epoch_days(date1904) + day), y, m, d);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT", static_cast<int>(c.y), c.m, c.d);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT", y, m, d);
     v.kind = CellValue::Kind::DateTime;
     v.number = serial;
     v.text = buf + clock_text(total % kDaySeconds);
@@ -177,9 +153,8 @@ std::optional<double> iso_serial(std::string_view iso, bool date1904) {
         if (!secs) return {};
         return *secs / kDaySeconds;
     }
-    if (m < 1 || m > 12 || d < 1 || d > 31) return {};
-    const int64_t days = days_from_civil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
-    if (civil_from_days(days).d != static_cast<unsigned>(d)) return {};  // 31 April and the like
+    if (!valid_date(y, m, d)) return {};
+    const int64_t days = days_from_civil(y, m, d);
     double serial = static_cast<double>(days - epoch_days(date1904));
     if (!date1904 && serial < kFictitiousLeapDay + 1) serial -= 1;
     if (iso.size() == 10) return serial;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "store/errors.h"
+#include "store/text_fold.h"
 #include "store/xls_reader.h"
 #include "store/xlsx_package.h"
 #include "store/zip_archive.h"
@@ -18,21 +19,10 @@ constexpr int kOpenAttempts = 6;
 constexpr const char* kDamagedPackage =
     "Excel faylı zədəlidir — Excel-də açıb \"Farklı saxla → .xlsx\" edin";
 
-std::string lower_ascii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-bool has_ending(const std::string& lower, const char* ending) {
-    const std::string_view e(ending);
-    return lower.size() >= e.size() && std::string_view(lower).substr(lower.size() - e.size()) == e;
-}
-
 void check_package_name(const std::string& path) {
-    const std::string lower = lower_ascii(file_label(path));
+    const std::string lower = pylower(file_label(path));
     for (const char* ending : {".xlsx", ".xlsm", ".xltx", ".xltm"})
-        if (has_ending(lower, ending)) return;
+        if (lower.ends_with(ending)) return;
     throw std::runtime_error("Bu növ fayl oxunmur: " + file_label(path) +
                              " — .xlsx, .xlsm, .xltx və ya .xltm faylı seçin");
 }
@@ -127,7 +117,7 @@ std::string CellValue::as_text() const {
 }
 
 std::vector<Sheet> _read_sheets(const std::string& path) {
-    if (has_ending(lower_ascii(path), ".xls")) return read_xls_sheets(path);
+    if (pylower(path).ends_with(".xls")) return read_xls_sheets(path);
     return read_package(path);
 }
 

@@ -48,10 +48,6 @@ const char* relationship_id(pugi::xml_node sheet) {
     return nullptr;
 }
 
-bool ends_with(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 std::runtime_error damaged_part(const std::string& part) {
     return std::runtime_error("Excel faylının \"" + part + "\" hissəsi zədəlidir");
 }
@@ -261,7 +257,8 @@ XlsxPackage::XlsxPackage(const std::string& path) : zip_(path) {
     each_child(child(rels, "Relationships"), "Relationship", [&](pugi::xml_node r) {
         const char* type = attr(r, "Type");
         const char* target = attr(r, "Target");
-        if (workbook.empty() && type && target && ends_with(type, "/officeDocument"))
+        if (workbook.empty() && type && target &&
+            std::string_view(type).ends_with("/officeDocument"))
             workbook = resolve_target("", target);
     });
     if (workbook.empty())
@@ -291,8 +288,8 @@ void XlsxPackage::read_workbook(const std::string& workbook) {
         const char* mode = attr(r, "TargetMode");
         if (!id || !type || !target || (mode && std::string_view(mode) == "External")) return;
         Relationship rel{type, resolve_target(book_part, target)};
-        if (ends_with(rel.type, "/sharedStrings")) strings_part = rel.target;
-        if (ends_with(rel.type, "/styles")) styles_part = rel.target;
+        if (std::string_view(rel.type).ends_with("/sharedStrings")) strings_part = rel.target;
+        if (std::string_view(rel.type).ends_with("/styles")) styles_part = rel.target;
         rels.emplace(id, std::move(rel));
     });
     if (!strings_part.empty()) read_strings(strings_part);
@@ -306,7 +303,9 @@ void XlsxPackage::read_workbook(const std::string& workbook) {
         const char* name = attr(s, "name");
         const char* id = relationship_id(s);
         auto rel = id ? rels.find(id) : rels.end();
-        if (!name || rel == rels.end() || !ends_with(rel->second.type, "/worksheet")) return;
+        if (!name || rel == rels.end() ||
+            !std::string_view(rel->second.type).ends_with("/worksheet"))
+            return;
         sheets_.push_back({name, strip_slashes(rel->second.target)});
     });
 }

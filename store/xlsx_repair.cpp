@@ -10,6 +10,7 @@
 
 #include "store/errors.h"
 #include "store/sheet_reader.h"
+#include "store/text_fold.h"
 #include "store/zip_archive.h"
 
 namespace varokan {
@@ -24,25 +25,15 @@ constexpr const char* kEmptyStylesheet =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
 
-std::string lower_ascii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::optional<std::string> restoring_bytes(const std::vector<ZipEntry>& entries,
                                            const std::string& want) {
-    const std::string key = lower_ascii(want);
+    const std::string key = pylower(want);
     std::optional<std::string> bytes;
     for (const auto& [name, data] : entries)
-        if (lower_ascii(name) == key) bytes = data;  // the last of several wins
+        if (pylower(name) == key) bytes = data;  // the last of several wins
     if (bytes) return bytes;
-    if (ends_with(key, "sharedstrings.xml")) return kEmptySharedStrings;
-    if (ends_with(key, "styles.xml")) return kEmptyStylesheet;
+    if (key.ends_with("sharedstrings.xml")) return kEmptySharedStrings;
+    if (key.ends_with("styles.xml")) return kEmptyStylesheet;
     return std::nullopt;
 }
 
