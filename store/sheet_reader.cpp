@@ -6,15 +6,26 @@
 #include <optional>
 
 #include "store/errors.h"
+#include "store/sheet_readers_built.h"
 #include "store/text_fold.h"
 #include "store/xls_reader.h"
-#include "store/xlsx_package.h"
 #include "store/zip_archive.h"
+#if VAROKAN_XLSX_READER
+#include "store/xlsx_package.h"
+#endif
 
 namespace varokan {
 
 namespace {
 
+constexpr const char* kNoXlsxReader =
+    "Excel (.xlsx) fayllarını oxumaq üçün proqramın cədvəl oxuyucusu lazımdır, bu quraşdırmada "
+    "isə o yoxdur — proqramı tam quraşdırın";
+constexpr const char* kNoXlsReader =
+    "Köhnə Excel (.xls) fayllarını oxumaq üçün .xls oxuyucusu lazımdır, bu quraşdırmada isə o "
+    "yoxdur — faylı Excel-də açıb \"Farklı saxla → .xlsx\" edin və .xlsx faylını seçin";
+
+#if VAROKAN_XLSX_READER
 constexpr int kOpenAttempts = 6;
 constexpr const char* kDamagedPackage =
     "Excel faylı zədəlidir — Excel-də açıb \"Farklı saxla → .xlsx\" edin";
@@ -54,6 +65,10 @@ std::vector<Sheet> read_package(const std::string& path) {
         if (auto rows = package->rows(part)) sheets.push_back({part.title, std::move(*rows)});
     return sheets;
 }
+
+#else
+std::vector<Sheet> read_package(const std::string&) { throw ComponentMissing(kNoXlsxReader); }
+#endif  // VAROKAN_XLSX_READER
 
 // Shortest digits that read back as `x`, in positional form without trailing zeros: the
 // shortest scientific form "d.ddde±x" with its decimal point moved into place.
@@ -120,5 +135,14 @@ std::vector<Sheet> _read_sheets(const std::string& path) {
     if (pylower(path).ends_with(".xls")) return read_xls_sheets(path);
     return read_package(path);
 }
+
+#if !VAROKAN_XLS_READER
+std::vector<Sheet> read_xls_sheets(const std::string&) { throw ComponentMissing(kNoXlsReader); }
+#endif
+#if !VAROKAN_XLSX_READER
+std::string _xlsx_repair(const std::string&, const std::string&, const std::string&) {
+    throw ComponentMissing(kNoXlsxReader);
+}
+#endif
 
 }  // namespace varokan

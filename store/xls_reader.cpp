@@ -1,4 +1,5 @@
-#include "store/xls_reader.h"
+#include "store/sheet_readers_built.h"
+#if VAROKAN_XLS_READER
 
 #include <freexl.h>
 
@@ -6,6 +7,7 @@
 #include <stdexcept>
 
 #include "store/sheet_dates.h"
+#include "store/xls_reader.h"
 #include "store/zip_archive.h"
 
 namespace varokan {
@@ -119,3 +121,5 @@ std::vector<Sheet> read_xls_sheets(const std::string& path) {
 }
 
 }  // namespace varokan
+
+#endif  // VAROKAN_XLS_READER

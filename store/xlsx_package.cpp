@@ -1,4 +1,5 @@
-#include "store/xlsx_package.h"
+#include "store/sheet_readers_built.h"
+#if VAROKAN_XLSX_READER
 
 #include <charconv>
 #include <cmath>
@@ -6,6 +7,8 @@
 #include <map>
 #include <pugixml.hpp>
 #include <string_view>
+
+#include "store/xlsx_package.h"
 
 namespace varokan {
 
@@ -363,3 +366,5 @@ std::optional<std::vector<SheetRow>> XlsxPackage::rows(const SheetPart& sheet) c
 }
 
 }  // namespace varokan
+
+#endif  // VAROKAN_XLSX_READER

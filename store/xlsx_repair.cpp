@@ -1,6 +1,9 @@
 // The repaired copy of an .xlsx package that refers to a part its archive lacks under that
 // exact name: the part stored under another letter case, or an empty shared-string table or
 // stylesheet, is added as the copy's last entry.
+#include "store/sheet_readers_built.h"
+#if VAROKAN_XLSX_READER
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -76,3 +79,5 @@ std::string _xlsx_repair(const std::string& src, const std::string& missing,
 }
 
 }  // namespace varokan
+
+#endif  // VAROKAN_XLSX_READER

@@ -1,10 +1,12 @@
-#include "store/zip_archive.h"
+#include "store/sheet_readers_built.h"
+#if VAROKAN_XLSX_READER
 
 #include <zip.h>
 
 #include <ctime>
-#include <filesystem>
 #include <stdexcept>
+
+#include "store/zip_archive.h"
 
 namespace varokan {
 
@@ -23,10 +25,6 @@ std::runtime_error write_error(const std::string& path) {
 }
 
 }  // namespace
-
-std::string file_label(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
 
 ZipReader::ZipReader(const std::string& path) : path_(path) {
     int code = 0;
@@ -100,3 +98,5 @@ void write_zip(const std::string& path, const std::vector<ZipEntry>& entries) {
 }
 
 }  // namespace varokan
+
+#endif  // VAROKAN_XLSX_READER

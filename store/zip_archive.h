@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,8 @@ std::vector<ZipEntry> read_zip_entries(const std::string& path);
 void write_zip(const std::string& path, const std::vector<ZipEntry>& entries);
 
 // The file name of `path` without its folder, as messages name a file.
-std::string file_label(const std::string& path);
+inline std::string file_label(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
 
 }  // namespace varokan
