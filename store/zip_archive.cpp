@@ -12,6 +12,10 @@ namespace varokan {
 
 namespace {
 
+// The copy is read once and deleted: the fastest deflate level writes it several times
+// sooner than the default for a slightly larger file.
+constexpr zip_uint32_t kFastDeflate = 1;
+
 std::runtime_error open_error(const std::string& path, int code) {
     if (code == ZIP_ER_NOENT) return std::runtime_error("Fayl tapılmadı: " + path);
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
@@ -85,7 +89,7 @@ void write_zip(const std::string& path, const std::vector<ZipEntry>& entries) {
             throw write_error(path);
         }
         auto at = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0) != 0 ||
+        if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, kFastDeflate) != 0 ||
             zip_file_set_mtime(archive, at, now, 0) != 0) {
             zip_discard(archive);
             throw write_error(path);
