@@ -269,7 +269,10 @@ TEST_F(SheetReaderTest, ReaderIsChosenByTheNameAlone) {
     fs::copy_file(book, dir.file("PRICES.XLS"));
     std::ofstream(dir.file("plain.xlsx")) << "Ad;Qiymət\nÇörək;0.70\n";
     fs::copy_file(book, dir.file("prices.csv"));
-    for (const char* name : {"PRICES.XLS", "plain.xlsx", "prices.csv", "absent.xlsx", "absent.xls"})
+    fs::copy_file(book, dir.file("cut.xlsx"));
+    fs::resize_file(dir.file("cut.xlsx"), fs::file_size(book) / 2);  // no central directory
+    for (const char* name :
+         {"PRICES.XLS", "plain.xlsx", "prices.csv", "cut.xlsx", "absent.xlsx", "absent.xls"})
         reader_error(dir.file(name));
     EXPECT_TRUE(temp_files().empty());
 }
