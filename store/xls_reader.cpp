@@ -113,6 +113,11 @@ std::vector<Sheet> read_xls_sheets(const std::string& path) {
     unsigned int count = 0, date_mode = 0;
     check(freexl_get_info(file.handle(), FREEXL_BIFF_SHEET_COUNT, &count), path);
     check(freexl_get_info(file.handle(), FREEXL_BIFF_DATEMODE, &date_mode), path);
+    unsigned int protection = 0;
+    if (freexl_get_info(file.handle(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
+        protection == FREEXL_BIFF_OBFUSCATED)
+        throw std::runtime_error("Köhnə Excel faylı parolla qorunur: " + file_label(path) +
+                                 " — faylı Excel-də açıb parolsuz \"Farklı saxla → .xlsx\" edin");
     std::vector<Sheet> sheets;
     for (unsigned int i = 0; i < count; ++i)
         sheets.push_back(read_worksheet(file.handle(), static_cast<unsigned short>(i),

@@ -3,7 +3,9 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <stdexcept>
 
 #include "store/zip_archive.h"
@@ -16,8 +18,21 @@ namespace {
 // sooner than the default for a slightly larger file.
 constexpr zip_uint32_t kFastDeflate = 1;
 
+// Whether the file begins as a compound document does: a legacy .xls workbook, or an .xlsx
+// package that Excel encrypted with a password.
+bool compound_document(const std::string& path) {
+    static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    char head[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(head, sizeof head) && std::memcmp(head, signature, sizeof head) == 0;
+}
+
 std::runtime_error open_error(const std::string& path, int code) {
     if (code == ZIP_ER_NOENT) return std::runtime_error("Fayl tapılmadı: " + path);
+    if (code == ZIP_ER_NOZIP && compound_document(path))
+        return std::runtime_error("Fayl .xlsx faylı deyil: " + file_label(path) +
+                                  " — parolla qorunan və ya köhnə .xls faylıdır; faylı Excel-də "
+                                  "açıb parolsuz \"Farklı saxla → .xlsx\" edin");
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
         return std::runtime_error("Fayl Excel (.xlsx) faylı deyil və ya zədəlidir: " +
                                   file_label(path));

@@ -721,7 +721,9 @@ TEST_F(LegacySheetTest, LegacyWorkbookUnderAnXlsxNameFailsWithThePackageReadersE
     if (path.empty()) GTEST_SKIP() << "python3 with xlwt is not installed";
     fs::copy_file(path, dir.file("old.xlsx"));
     EXPECT_EQ(_read_sheets(path).at(0).rows.at(0).at(0).number, 1.0);
-    EXPECT_NE(reader_error(dir.file("old.xlsx")).find("old.xlsx"), std::string::npos);
+    const std::string text = reader_error(dir.file("old.xlsx"));
+    EXPECT_NE(text.find("old.xlsx"), std::string::npos) << text;
+    EXPECT_NE(text.find("köhnə .xls faylıdır"), std::string::npos) << text;
 }
 
 }  // namespace varokan::sheet_reader_tests
