@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "store/errors.h"
@@ -377,16 +378,16 @@ TEST_F(SheetReaderTest, HostileSheetsFailWithTheReadersOwnError) {
 }
 
 TEST_F(SheetReaderTest, WorksheetListedButAbsentIsLeftOut) {
+    const std::string listed =
+        "<sheet name=\"Yox\" sheetId=\"2\" r:id=\"rId4\"/>"
+        "<sheet name=\"Naməlum\" sheetId=\"3\" r:id=\"rId9\"/>";
+    const std::string related = std::string("<Relationship Id=\"rId4\" Type=\"") + kRel +
+                                "/worksheet\" Target=\"worksheets/sheet2.xml\"/>";
     Entries entries = package_entries("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
     for (auto& [name, bytes] : entries) {
-        if (name == "xl/workbook.xml")
-            bytes.replace(bytes.find("</sheets>"), 0,
-                          "<sheet name=\"Yox\" sheetId=\"2\" r:id=\"rId4\"/>"
-                          "<sheet name=\"Naməlum\" sheetId=\"3\" r:id=\"rId9\"/>");
+        if (name == "xl/workbook.xml") bytes.insert(bytes.find("</sheets>"), listed);
         if (name == "xl/_rels/workbook.xml.rels")
-            bytes.replace(bytes.find("</Relationships>"), 0,
-                          std::string("<Relationship Id=\"rId4\" Type=\"") + kRel +
-                              "/worksheet\" Target=\"worksheets/sheet2.xml\"/>");
+            bytes.insert(bytes.find("</Relationships>"), related);
     }
     auto sheets = _read_sheets(package("s.xlsx", entries));
     ASSERT_EQ(sheets.size(), 1u);
@@ -543,6 +544,47 @@ TEST_F(SheetReaderTest, MissingPartsTheRepairFillsOrCannotFill) {
         EXPECT_NE(std::string(e.what()).find("\"[Content_Types].xml\" hissəsi yoxdur"),
                   std::string::npos);
     }
+    EXPECT_TRUE(temp_files().empty());
+}
+
+// Packages damaged at random, as a file cut or overwritten in places would be: each is read
+// or refused with a runtime error (the reader's or the damaged-file text), never anything
+// worse, and no repaired copy outlives its read.
+TEST_F(SheetReaderTest, RandomlyDamagedPackagesAreReadOrRefusedCleanly) {
+    const Entries sound = package_entries(
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>2</v></c><c r=\"B1\" s=\"2\"><v>45292.5</v></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><t>x</t></is></c></row><row r=\"2\"><c "
+        "r=\"A2\"><v>1.5</v></c></row>");
+    const char* pieces[] = {"<",  ">",    "\"",    "r=\"", "t=\"s\"", "<v>",  "</v>",  "99999999",
+                            "-1", "_x00", "&amp;", "<c>",  "<row>",   "s=\"", "1E308", "/>"};
+    std::mt19937 random(20241229);
+    int read = 0;
+    for (int round = 0; round < 300; ++round) {
+        Entries damaged = sound;
+        auto& [name, bytes] = damaged[random() % damaged.size()];
+        for (int k = 0, n = 1 + static_cast<int>(random() % 4); k < n && !bytes.empty(); ++k) {
+            const size_t at = random() % bytes.size();
+            switch (random() % 3) {
+                case 0:
+                    bytes[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    bytes.erase(at, random() % 8);
+                    break;
+                default:
+                    bytes.insert(at, pieces[random() % std::size(pieces)]);
+            }
+        }
+        if (random() % 8 == 0) name[random() % name.size()] ^= 0x20;  // another letter case
+        try {
+            for (const auto& sheet : _read_sheets(package("d.xlsx", damaged)))
+                for (const auto& row : sheet.rows)
+                    for (const auto& cell : row) cell.as_text();
+            ++read;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_GT(read, 0);
     EXPECT_TRUE(temp_files().empty());
 }
 
