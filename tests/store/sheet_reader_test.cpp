@@ -405,6 +405,9 @@ TEST_F(SheetReaderTest, RepairRestoresAPartStoredUnderAnotherLetterCase) {
     const std::string name = fs::path(copy).filename();
     EXPECT_EQ(name.rfind("vr_xlsx_", 0), 0u) << name;
     EXPECT_EQ(fs::path(copy).extension(), ".xlsx");
+    EXPECT_EQ(
+        fs::status(copy).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);  // the shop's data: the owner's alone
     Entries got = zip_entries(copy);
     ASSERT_EQ(got.size(), original.size() + 1);
     for (size_t i = 0; i < original.size(); ++i) EXPECT_EQ(got[i], original[i]);
