@@ -252,6 +252,8 @@ XlsxEntryMissing::XlsxEntryMissing(const std::string& entry)
     : std::runtime_error("Excel faylında \"" + entry + "\" hissəsi yoxdur"), entry_(entry) {}
 
 XlsxPackage::XlsxPackage(const std::string& path) : zip_(path) {
+    // The content types are not needed for values, but a package without them, or with
+    // them broken, is no package a spreadsheet program would open either.
     std::string types = part_text(kContentTypes);
     parse_xml(types, kContentTypes);
     std::string workbook;
