@@ -761,6 +761,15 @@ wb.add_sheet('Qəbz').write(1, 1, 'x')
     EXPECT_EQ(sheets[2].rows[1][1].text, "x");
 }
 
+TEST_F(LegacySheetTest, DatesComeAsTheSerialStoredInTheWorkbooksOwnDateSystem) {
+    const std::string path = xls("1904.xls", R"(
+wb.dates_1904 = True
+wb.add_sheet('A').write(0, 0, datetime.datetime(2024, 1, 1, 6, 0), xlwt.easyxf(num_format_str='YYYY-MM-DD hh:mm'))
+)");
+    if (path.empty()) GTEST_SKIP() << "python3 with xlwt is not installed";
+    EXPECT_EQ(_read_sheets(path).at(0).rows.at(0).at(0).number, 43830.25);
+}
+
 TEST_F(LegacySheetTest, LegacyWorkbookUnderAnXlsxNameFailsWithThePackageReadersError) {
     const std::string path = xls("old.xls", "wb.add_sheet('A').write(0, 0, 1)");
     if (path.empty()) GTEST_SKIP() << "python3 with xlwt is not installed";
