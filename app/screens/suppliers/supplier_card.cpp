@@ -9,6 +9,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/suppliers/supplier_windows.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
@@ -47,7 +48,10 @@ std::shared_ptr<SupplierCard> SupplierCard::_supplier_form(AppContext& ctx, cons
 }
 
 SupplierCard::SupplierCard(AppContext& ctx, Record record, OnSaved on_saved)
-    : ctx_(ctx), record_(std::move(record)), on_saved_(std::move(on_saved)) {}
+    : refresh_list([&ctx] { _suppliers_refresh(ctx); }),
+      ctx_(ctx),
+      record_(std::move(record)),
+      on_saved_(std::move(on_saved)) {}
 
 void SupplierCard::build() {
     Look& look = ctx_.look();
@@ -152,9 +156,14 @@ void SupplierCard::save() {
         error->configure(Record{{"text", text_of(message)}});
         return;
     }
+    // A caller that passes `on_saved` refreshes what it needs itself.
     OnSaved done = on_saved_;
+    std::function<void()> refresh = ctx_.view_now() == "suppliers" ? refresh_list : nullptr;
     close();  // may end this object
-    if (done) done(id);
+    if (done)
+        done(id);
+    else if (refresh)
+        refresh();
 }
 
 void SupplierCard::close() {
