@@ -136,7 +136,7 @@ void SupplierPaymentDialog::build_fields(ui::Widget* card) {
         return ui::Flow::Break;
     });
     field_label(card, "Ödəniş növü", 12);
-    method = card->make<ui::SegmentedButton>(Record{{"values", METHODS()}, {"height", 34}});
+    method = card->make<ui::SegmentedButton>(Record{{"values", METHODS()}, {"height", 34}, {"font", font_spec(11)}});
     method->set(CASH);
     method->pack(Record{{"fill", "x"}, {"padx", 20}});
     field_label(card, "Qeyd", 12);
