@@ -62,7 +62,6 @@ class SupplierCard {
     SupplierCard(AppContext& ctx, Record record, OnSaved on_saved);
     void build();
     void build_fields(ui::Widget* card);
-    void build_buttons(ui::Widget* card);
     void close();
 
     AppContext& ctx_;

@@ -11,6 +11,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/supplier_windows.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -71,31 +72,17 @@ SupplierPaymentDialog::SupplierPaymentDialog(AppContext& ctx, Names names)
     : refresh_list([&ctx] { _suppliers_refresh(ctx); }), ctx_(ctx), names_(std::move(names)) {}
 
 void SupplierPaymentDialog::build(const std::string& chosen) {
-    Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(TITLE);
-    win->geometry("460x480");
-    win->resizable(false, false);
-    win->transient(main);
-    // The dialog ends with its window, however the window goes.
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) self_.reset();
-        return ui::Flow::Go;
-    });
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
-    build_buttons(card);
-    card->make<ui::Label>(
-            Record{{"text", "💵  Firmaya ödəniş"}, {"font", font_spec(18, true)}, {"text_color", look._text()}})
+    const DialogFrame frame = open_dialog_frame(ctx_, TITLE, "460x480", [this] { self_.reset(); });
+    win = frame.win;
+    save_btn = add_button_row(ctx_.look(), frame.card, ButtonRow{"✓  Ödənişi qeyd et", 42, 20, 18, 5},
+                              [this] { close(); }, [this] { save(); });
+    frame.card
+        ->make<ui::Label>(Record{
+            {"text", "💵  Firmaya ödəniş"}, {"font", font_spec(18, true)}, {"text_color", ctx_.look()._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({20, 8})}});
-    build_supplier(card, chosen);
-    build_fields(card);
-    DialogKit::_fit_dialog(win, card, WIDTH);
-    ui::Toplevel* w = win;
-    w->after(100, [w] { w->grab_set(); });
-    ui::Entry* amount = amount_e;
-    w->after(150, [amount] { amount->focus(); });
+    build_supplier(frame.card, chosen);
+    build_fields(frame.card);
+    show_dialog_frame(frame, WIDTH, amount_e);
 }
 
 ui::Widget* SupplierPaymentDialog::field_label(ui::Widget* card, const char* text, int above) {
@@ -151,31 +138,6 @@ void SupplierPaymentDialog::build_fields(ui::Widget* card) {
                                        {"justify", "left"},
                                        {"anchor", "w"}});
     err->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
-}
-
-void SupplierPaymentDialog::build_buttons(ui::Widget* card) {
-    Look& look = ctx_.look();
-    auto* btns = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    // Packed first, so it keeps its place at the bottom when the content does not fit.
-    btns->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 20}, {"pady", 18}});
-    btns->columnconfigure(0, Record{{"weight", 1}, {"uniform", "b"}});
-    btns->columnconfigure(1, Record{{"weight", 1}, {"uniform", "b"}});
-    btns->make<ui::Button>(Record{{"text", "Ləğv et"},
-                                  {"height", 42},
-                                  {"corner_radius", 12},
-                                  {"fg_color", look._bg()},
-                                  {"hover_color", look._border()},
-                                  {"text_color", look._text()}},
-                           [this] { close(); })
-        ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 5})}});
-    save_btn = btns->make<ui::Button>(Record{{"text", "✓  Ödənişi qeyd et"},
-                                             {"height", 42},
-                                             {"corner_radius", 12},
-                                             {"font", font_spec(14, true)},
-                                             {"fg_color", COLOR_EMERALD},
-                                             {"hover_color", COLOR_EMERALD_HOVER}},
-                                      [this] { save(); });
-    save_btn->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({5, 0})}});
 }
 
 std::string SupplierPaymentDialog::chosen_id() const {

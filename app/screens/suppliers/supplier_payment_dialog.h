@@ -70,7 +70,6 @@ class SupplierPaymentDialog {
     void build(const std::string& chosen);
     void build_supplier(ui::Widget* card, const std::string& chosen);
     void build_fields(ui::Widget* card);
-    void build_buttons(ui::Widget* card);
     ui::Widget* field_label(ui::Widget* card, const char* text, int above);
     void close();
 
