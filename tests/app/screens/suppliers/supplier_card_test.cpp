@@ -99,6 +99,7 @@ TEST_F(SupplierCardTest, RefusedNamesStayInTheRedLineWithTheCardOpen) {
         {nullptr, "  A  ", "Firmanın adı ən azı 2 simvol olmalıdır"},
         {nullptr, "əLI mmc", "Bu adda firma artıq var"},
         {nullptr, "ƏLI MMC", "Bu adda firma artıq var"},
+        {nullptr, "  əli mmc ", "Bu adda firma artıq var"},
         {veli, "əli MMC", "Bu adda başqa firma var"},
         {veli, " ", "Firmanın adı ən azı 2 simvol olmalıdır"},
         {ali, "ƏLI mmc", ""},  // its own name in other letters
