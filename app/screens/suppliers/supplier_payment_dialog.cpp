@@ -51,7 +51,7 @@ const std::vector<std::string>& SupplierPaymentDialog::METHODS() {
 std::shared_ptr<SupplierPaymentDialog> SupplierPaymentDialog::open(AppContext& ctx, const Record& sid) {
     StoreInterface* store = ctx.shop_store();
     if (!store) return nullptr;
-    const Records suppliers = store->list_suppliers(true);
+    const Records suppliers = store->list_suppliers(true, false);  // ids and names only
     if (suppliers.empty()) {
         ctx.dialogs().info("Firma yoxdur", "Əvvəlcə firma əlavə edin.");
         return nullptr;
