@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/dialogs/dialog_kit.h"
-#include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/supplier_windows.h"
 #include "store/store_interface.h"
-#include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/entry.h"
 #include "ui/frame.h"

@@ -4,10 +4,8 @@
 #include <optional>
 
 #include "app/app_context.h"
-#include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/form_keys.h"
-#include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
@@ -16,7 +14,6 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
-#include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
