@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "store/child_work.h"
 #include "store/sheet_dates.h"
 #include "store/xls_reader.h"
 #include "store/zip_archive.h"
@@ -106,9 +109,7 @@ Sheet read_worksheet(const void* xls, unsigned short index, bool date1904,
     return sheet;
 }
 
-}  // namespace
-
-std::vector<Sheet> read_xls_sheets(const std::string& path) {
+std::vector<Sheet> read_here(const std::string& path) {
     XlsFile file(path);
     unsigned int count = 0, date_mode = 0;
     check(freexl_get_info(file.handle(), FREEXL_BIFF_SHEET_COUNT, &count), path);
@@ -123,6 +124,70 @@ std::vector<Sheet> read_xls_sheets(const std::string& path) {
         sheets.push_back(read_worksheet(file.handle(), static_cast<unsigned short>(i),
                                         date_mode == FREEXL_BIFF_DATEMODE_1904, path));
     return sheets;
+}
+
+// The sheets as the child hands them over: a cell is null (empty), a text or a decimal.
+std::string encoded(const std::vector<Sheet>& sheets) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const Sheet& sheet : sheets) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (const SheetRow& row : sheet.rows) {
+            nlohmann::json cells = nlohmann::json::array();
+            for (const CellValue& v : row) {
+                if (v.kind == CellValue::Kind::Text)
+                    cells.push_back(v.text);
+                else if (v.kind == CellValue::Kind::Decimal)
+                    cells.push_back(v.number);
+                else
+                    cells.push_back(nullptr);
+            }
+            rows.push_back(std::move(cells));
+        }
+        out.push_back({{"name", sheet.name}, {"rows", std::move(rows)}});
+    }
+    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<Sheet> decoded(const std::string& bytes) {
+    std::vector<Sheet> sheets;
+    for (const auto& s : nlohmann::json::parse(bytes)) {
+        Sheet sheet;
+        sheet.name = s["name"].get<std::string>();
+        for (const auto& r : s["rows"]) {
+            SheetRow row;
+            row.reserve(r.size());
+            for (const auto& c : r) {
+                if (c.is_string()) {
+                    CellValue v;
+                    v.kind = CellValue::Kind::Text;
+                    v.text = c.get<std::string>();
+                    row.push_back(std::move(v));
+                } else {
+                    row.push_back(c.is_number() ? decimal(c.get<double>()) : CellValue{});
+                }
+            }
+            sheet.rows.push_back(std::move(row));
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+// A workbook is read in a child process: the legacy reader can read past its buffers on a
+// damaged file, and a file a LAN client sent must never crash or hang the program.
+constexpr int READ_TIMEOUT_S = 120;
+constexpr long READ_MEMORY_MB = 2048;
+
+}  // namespace
+
+std::vector<Sheet> read_xls_sheets(const std::string& path) {
+    try {
+        return decoded(run_in_child([&] { return encoded(read_here(path)); }, READ_TIMEOUT_S,
+                                    READ_MEMORY_MB));
+    } catch (const ChildWorkFailed&) {
+        throw std::runtime_error("Köhnə Excel faylı oxunmadı (zədəlidir): " + file_label(path) +
+                                 " — faylı Excel-də açıb \"Farklı saxla → .xlsx\" edin");
+    }
 }
 
 }  // namespace varokan
