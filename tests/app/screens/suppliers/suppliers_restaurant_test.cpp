@@ -28,7 +28,8 @@ TEST_F(RsSuppliersScreen, OpensTheSameScreenInTheRestaurantLook) {
     EXPECT_EQ(testing::row_menu_labels(t, popups, sid),
               (std::vector<std::string>{"💵  Ödəniş", "🧾  Ödənişlər (düzəlt)", "✏️  Düzəlt", "🗑  Sil"}));
     EXPECT_TRUE(testing::shows_text(window->content_parent(), "📥  Firmaları yüklə"));
-    app::loop::screenshot("suppliers_screen_restoran");
+    app::loop::wait(250);
+    app::loop::screenshot("suppliers_screen_restoran", window->path());
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_F(SuppliersScreenTest, ColumnsAlignAndRowsAreColouredByWhatIsOwed) {
     EXPECT_EQ(tags(off), "off odd");  // owes 8 but is switched off
     // The inactive supplier's debt still counts.
     EXPECT_EQ(cards(), (std::vector<std::string>{"4", "20.50 ₼", "40.00 ₼"}));
-    loop::screenshot("suppliers_screen_market");
+    loop::wait(250);
+    loop::screenshot("suppliers_screen_market", window->path());
 }
 
 // Documents before, inside and after this month; the figures of "Bu ay" and "Hamısı"
