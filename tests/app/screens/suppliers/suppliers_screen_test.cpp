@@ -25,11 +25,34 @@ namespace {
 using varokan::testing::table_cells;
 using varokan::testing::widgets_under;
 
+// The window's store counting its supplier list reads; with `old_server` it answers as the
+// client of a server too old for a period does.
+class CountingStore : public DataStore {
+  public:
+    using DataStore::DataStore;
+    Records list_suppliers(const Record& active_only, const Record& with_balance, const Record& start,
+                           const Record& end) override {
+        ++reads;
+        if (old_server && (!start.is_null() || !end.is_null()))
+            throw net::ServerOutdated("Server kompüterindəki proqram köhnədir (server v1.0, bu kompüter v2.0).");
+        return DataStore::list_suppliers(active_only, with_balance, start, end);
+    }
+    int reads = 0;
+    bool old_server = false;
+};
+
 class SuppliersScreenTest : public SuppliersTest {
   protected:
     void SetUp() override {
         SuppliersTest::SetUp();
         popups = &varokan::testing::install_fake_table_dialogs(window->tables());
+    }
+    // Puts a counting store on the same database in place of the window's.
+    CountingStore& counting_store() {
+        window->store.reset();
+        window->store = std::make_unique<CountingStore>("market");
+        db().set_actor("admin1", "Aysel Quliyeva");
+        return dynamic_cast<CountingStore&>(*window->store);
     }
     SuppliersScreen* screen() { return dynamic_cast<SuppliersScreen*>(window->current_screen()); }
     SuppliersScreen& open() {
@@ -200,7 +223,9 @@ TEST_F(SuppliersScreenTest, SearchNarrowsTheRowsReadLastWithoutReadingAgain) {
     const std::string alfa = supplier("Alfa MMC", "050 123 45 67");
     supplier("bravo süd", "055 765 43 21");
     receipt(alfa, 10, 1.25);
+    CountingStore& counted = counting_store();
     SuppliersScreen& s = open();
+    const int reads = counted.reads;
     // Written behind the screen's back: the search does not see it until a reload.
     varokan::testing::insert_supplier(db(), "late", "Alfa Yeni");
     payment(alfa, 2.5);
@@ -221,6 +246,7 @@ TEST_F(SuppliersScreenTest, SearchNarrowsTheRowsReadLastWithoutReadingAgain) {
     loop::settle();
     EXPECT_EQ(s.sup_q->get(), "");
     EXPECT_EQ(s.sup_tree->items().size(), 2u);
+    EXPECT_EQ(counted.reads, reads);
     // A refresh from another window reads the store again.
     _suppliers_refresh(*window);
     loop::settle();
@@ -249,15 +275,18 @@ TEST_F(SuppliersScreenTest, ThePeriodIsRememberedAndTheSearchIsNot) {
 
 TEST_F(SuppliersScreenTest, ARefreshOnceTheScreenIsGoneDoesNothing) {
     supplier("Alfa MMC");
+    CountingStore& counted = counting_store();
     open();
     EXPECT_NE(SuppliersScreen::live(*window), nullptr);
     window->_navigate("dashboard");
     loop::settle();
     EXPECT_EQ(SuppliersScreen::live(*window), nullptr);
     supplier("Bravo");
+    const int reads = counted.reads;
     _suppliers_refresh(*window);
     _suppliers_refresh(*window, false);
     loop::settle();
+    EXPECT_EQ(counted.reads, reads);
     EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
 }
@@ -322,28 +351,13 @@ TEST_F(SuppliersScreenTest, NewSupplierOpensAnEmptyCardAndADoubleClickTheRowsCar
     loop::settle();
 }
 
-// A store as a client of a server too old for a period sees it.
-class OldServerStore : public DataStore {
-  public:
-    using DataStore::DataStore;
-    Records list_suppliers(const Record& active_only, const Record& with_balance, const Record& start,
-                           const Record& end) override {
-        ++reads;
-        if (!start.is_null() || !end.is_null())
-            throw net::ServerOutdated("Server kompüterindəki proqram köhnədir (server v1.0, bu kompüter v2.0).");
-        return DataStore::list_suppliers(active_only, with_balance, start, end);
-    }
-    int reads = 0;
-};
-
 TEST_F(SuppliersScreenTest, AnOldServerGivesAllTimeSaidOnceInABoxAndOnEveryFillBesideTheBar) {
     const std::string sid = supplier("Alfa MMC");
     set_fake_now(local_time(2026, 11, 3, 10, 0, 0));
     receipt(sid, 10, 1.0);
     set_fake_now(local_time(2026, 12, 3, 10, 0, 0));
-    window->store.reset();
-    window->store = std::make_unique<OldServerStore>("market");
-    auto& old = dynamic_cast<OldServerStore&>(*window->store);
+    CountingStore& old = counting_store();
+    old.old_server = true;
     SuppliersScreen& s = open();
     EXPECT_TRUE(dialogs->messages.empty());
     s.sup_range->pick("month");
