@@ -100,13 +100,17 @@ std::vector<SuppliersScreen::Task> SuppliersScreen::toolbar_tasks() const {
     return tasks;
 }
 
-std::vector<SuppliersScreen::RowTask> SuppliersScreen::row_tasks() {
+std::vector<SuppliersScreen::RowTask> SuppliersScreen::row_tasks() const {
     AppContext& ctx = ctx_;
     return {
         {"💵  Ödəniş", [&ctx](const std::string& sid) { _supplier_payment_dialog(ctx, sid); }},
         {"🧾  Ödənişlər (düzəlt)", [&ctx](const std::string& sid) { _supplier_payments_window(ctx, sid); }},
         {"✏️  Düzəlt", [&ctx](const std::string& sid) { SupplierCard::_supplier_form(ctx, sid, {}); }},
-        {"🗑  Sil", [this](const std::string& sid) { _supplier_delete(ctx_, sid, name_of(sid)); }},
+        {"🗑  Sil",
+         [&ctx](const std::string& sid) {
+             const SuppliersScreen* screen = live(ctx);
+             _supplier_delete(ctx, sid, screen ? screen->name_of(sid) : std::string());
+         }},
     };
 }
 
@@ -191,8 +195,11 @@ void SuppliersScreen::search_row(ui::Widget* card) {
                                         {"border_color", look._border()},
                                         {"text_color", look._text()}});
     sup_q->pack(Record{{"side", "left"}});
-    sup_q->bind("<KeyRelease>", [this](const ui::Event&) {
-        _suppliers_refresh(false);
+    // The page's callbacks reach the screen through its context: the page may outlive it for
+    // a moment when another screen opens.
+    AppContext& ctx = ctx_;
+    sup_q->bind("<KeyRelease>", [&ctx](const ui::Event&) {
+        app::_suppliers_refresh(ctx, false);
         return ui::Flow::Go;
     }, true);
     row->make<ui::Button>(Record{{"text", "✕"},
@@ -202,12 +209,14 @@ void SuppliersScreen::search_row(ui::Widget* card) {
                                  {"fg_color", look._card()},
                                  {"hover_color", look._border()},
                                  {"text_color", look._text()}},
-                          [this] {
-                              if (sup_q) sup_q->erase("0", "end");
-                              _suppliers_refresh(false);
+                          [&ctx] {
+                              if (SuppliersScreen* screen = live(ctx)) {
+                                  screen->sup_q->erase("0", "end");
+                                  screen->_suppliers_refresh(false);
+                              }
                           })
         ->pack(Record{{"side", "left"}, {"padx", Record::array({4, 16})}});
-    sup_range = ctx_.kits().calendar()._date_range_bar(row, [this] { _suppliers_refresh(); }, "all", PERIOD_KEY);
+    sup_range = ctx_.kits().calendar()._date_range_bar(row, [&ctx] { app::_suppliers_refresh(ctx); }, "all", PERIOD_KEY);
     sup_range->pack(Record{{"side", "left"}});
 }
 

@@ -59,7 +59,7 @@ class SuppliersScreen : public Screen {
     // The toolbar's buttons from the right edge leftwards, and the row menu's entries (the
     // bar under the table shows the same), as this user sees them.
     std::vector<Task> toolbar_tasks() const;
-    std::vector<RowTask> row_tasks();
+    std::vector<RowTask> row_tasks() const;
 
     // What the page shows, for tests; null before the build.
     ui::Frame* sup_sum = nullptr;
