@@ -229,8 +229,10 @@ TEST_F(SuppliersScreenTest, SearchNarrowsTheRowsReadLastWithoutReadingAgain) {
     // Written behind the screen's back: the search does not see it until a reload.
     varokan::testing::insert_supplier(db(), "late", "Alfa Yeni");
     payment(alfa, 2.5);
+    s.sup_tree->select_only(alfa);
     type_search("ALFA");
     EXPECT_EQ(s.sup_tree->items(), Texts{alfa});
+    EXPECT_EQ(s.sup_tree->selection(), Texts{alfa});  // kept through the refill
     EXPECT_EQ(row_of(alfa)[2], "—");
     EXPECT_EQ(cards(), (std::vector<std::string>{"1", "12.50 ₼", "0.00 ₼"}));
     type_search("050");
