@@ -43,7 +43,7 @@ std::optional<double> rounded_member(const Record& s, const char* key) {
 
 // What a credit sale that names no credit part leaves owing after its cash and card.
 double credit_rest(const Record& s, const PaymentParts& p) {
-    return round2(std::max(0.0, read_amount(s["total"]) - p.cash_part - p.card_part));
+    return round2(std::max(0.0, read_amount(member(s, "total")) - p.cash_part - p.card_part));
 }
 
 Record seller_of(const Record& s) {
@@ -134,22 +134,22 @@ void write_sale_line(Database& db, const Record& sale_id, const SaleItem& line) 
 }  // namespace
 
 PaymentParts cash_and_card_parts(const Record& s) {
-    const std::string method = text_of(s["payment_method"]);
+    const std::string method = text_of(member(s, "payment_method"));
     PaymentParts p;
     if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
         p.cash_part = *rounded_member(s, "cash_part");
         p.card_part = *rounded_member(s, "card_part");
     } else if (method == kCard) {
-        p.card_part = round2(read_amount(s["total"]));
+        p.card_part = round2(read_amount(member(s, "total")));
     } else if (method != kCredit) {
-        p.cash_part = round2(read_amount(s["total"]));
+        p.cash_part = round2(read_amount(member(s, "total")));
     }
     return p;
 }
 
 double credit_part_of(const Record& s) {
     if (auto credit = rounded_member(s, "credit_part")) return *credit;
-    if (text_of(s["payment_method"]) != kCredit) return 0.0;
+    if (text_of(member(s, "payment_method")) != kCredit) return 0.0;
     return credit_rest(s, cash_and_card_parts(s));
 }
 
@@ -157,7 +157,7 @@ PaymentParts sale_payment_parts(const Record& s) {
     PaymentParts p = cash_and_card_parts(s);
     if (auto credit = rounded_member(s, "credit_part"))
         p.credit_part = *credit;
-    else if (text_of(s["payment_method"]) == kCredit)
+    else if (text_of(member(s, "payment_method")) == kCredit)
         p.credit_part = credit_rest(s, p);
     p.gift_part = rounded_member(s, "gift_part").value_or(0.0);
     p.prepaid_part = rounded_member(s, "prepaid_part").value_or(0.0);
