@@ -177,7 +177,11 @@ TEST_F(SupplierAssignTest, MarkedSupplierCutNamesAndFilter) {
     ui::Button* own = button_for(*d, "Atena MMC");
     EXPECT_EQ(text_of(own->cget("fg_color")), COLOR_BLUE);
     EXPECT_EQ(text_of(own->cget("text_color")), "#ffffff");
-    EXPECT_EQ(text(button_for(*d, long_name)), "Abşeron Qida Məhsulları Payl");
+    // Cut to 28 characters, then to what its button has room for.
+    const size_t long_at = static_cast<size_t>(
+        std::find(d->view.buttons.begin(), d->view.buttons.end(), button_for(*d, long_name)) - d->view.buttons.begin());
+    EXPECT_EQ(d->view.whole_text(long_at), "Abşeron Qida Məhsulları Payl");
+    EXPECT_EQ(text(button_for(*d, long_name)).rfind("Abşeron", 0), 0u);
     // The filter: case and the search key ("baki" finds "Bakı"); hidden buttons keep cells.
     const std::string baki_cell = cell_of(button_for(*d, "Bakı Ticarət"));
     type(d->view, "BAKI");
