@@ -68,6 +68,26 @@ TEST_F(SupplierAssignTest, TypedNameFindsTheStoredSupplierWithoutAsking) {
     EXPECT_EQ(info(s), "✅  1 mal \"Atena MMC\" firmasına aid edildi");
 }
 
+// A typed name is the stored supplier's whenever the store would count the two as one
+// name: in any letter case, Azerbaijani capitals and the dotted İ included.
+TEST_F(SupplierAssignTest, TypedNameInCapitalsFindsTheStoredSupplier) {
+    const std::string sid = text_of(db().add_supplier("Əliyev İnşaat")[0]);
+    ProductsScreen& s = open();
+    for (const char* typed : {"ƏLİYEV İNŞAAT", "əliyev inşaat", " ƏLİYEV   İnşaat "}) {
+        db().set_products_supplier(Record::array({apple}), "");
+        auto d = assign(s, {apple});
+        ASSERT_TRUE(d) << typed;
+        type(d->view, typed);
+        press_return(d->view);
+        EXPECT_TRUE(dialogs->questions.empty()) << typed;
+        EXPECT_FALSE(d->view.is_open()) << typed;
+        if (d->view.is_open()) d->view.close();
+        EXPECT_EQ(supplier_of(apple), sid) << typed;
+        EXPECT_EQ(info(s), "✅  1 mal \"Əliyev İnşaat\" firmasına aid edildi") << typed;
+        dialogs->questions.clear();
+    }
+}
+
 TEST_F(SupplierAssignTest, NewSupplierByNameAfterTheQuestion) {
     ProductsScreen& s = open();
     auto d = assign(s, {apple, bread});
