@@ -11,6 +11,7 @@
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/screens/product_groups/texts_in_place.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/button.h"
 
@@ -31,18 +32,6 @@ class RsProductGroupsTest : public RsWindowTest {
     std::string field(const Record& p, const std::string& name) {
         return text_of(db().conn().scalar("SELECT " + name + " FROM products WHERE id = ?", {p["id"]}));
     }
-    // Every mapped label and button under `w` is as wide as it asks, but for a text that
-    // reaches into a button's right-hand padding.
-    static void expect_texts_in_place(ui::Widget& w) {
-        for (const auto& child : w.children()) {
-            const std::string kind = child->kind();
-            const int slack = kind == "Button" ? child->px(4) : 0;
-            if ((kind == "Label" || kind == "Button" || kind == "RadioButton" || kind == "CheckBox") &&
-                child->mapped())
-                EXPECT_GE(child->width() + slack, child->req_width()) << kind << " " << text_of(child->cget("text"));
-            expect_texts_in_place(*child);
-        }
-    }
 };
 
 TEST_F(RsProductGroupsTest, TheThreeDialogsWorkUnderTheRestaurantLook) {
@@ -57,7 +46,7 @@ TEST_F(RsProductGroupsTest, TheThreeDialogsWorkUnderTheRestaurantLook) {
     auto move = app::CategoryMoveDialog::_cat_move_dialog(*window, {flour, sugar}, note);
     ASSERT_TRUE(move);
     app::loop::settle();
-    expect_texts_in_place(*move->view.win);
+    varokan::testing::expect_texts_in_place(*move->view.win);
     app::loop::screenshot("rs_category_move_dialog", move->view.win->path());
     const auto at = std::find(move->cats.begin(), move->cats.end(), "Quru ərzaq") - move->cats.begin();
     ASSERT_LT(static_cast<size_t>(at), move->cats.size());
@@ -69,7 +58,7 @@ TEST_F(RsProductGroupsTest, TheThreeDialogsWorkUnderTheRestaurantLook) {
     auto assign = app::SupplierAssignDialog::_firm_move_dialog(*window, {flour, salt}, note);
     ASSERT_TRUE(assign);
     app::loop::settle();
-    expect_texts_in_place(*assign->view.win);
+    varokan::testing::expect_texts_in_place(*assign->view.win);
     app::loop::screenshot("rs_supplier_assign_dialog", assign->view.win->path());
     assign->view.buttons.at(0)->invoke();
     app::loop::settle();
@@ -80,7 +69,7 @@ TEST_F(RsProductGroupsTest, TheThreeDialogsWorkUnderTheRestaurantLook) {
     app::SimilarCategoriesDialog* merge = app::open_similar_categories(*window, *window, [&] { merged = true; });
     ASSERT_NE(merge, nullptr);
     app::loop::wait(app::SimilarCategoriesDialog::GRAB_MS + 30);
-    expect_texts_in_place(*merge);
+    varokan::testing::expect_texts_in_place(*merge);
     app::loop::screenshot("rs_similar_categories_dialog", merge->path());
     merge->merge_button->invoke();
     app::loop::settle();

@@ -7,6 +7,7 @@
 #include "app/screens/product_groups/similar_categories_dialog.h"
 #include "app/screens/product_groups/supplier_assign_dialog.h"
 #include "tests/app/screens/product_groups/category_move_fixture.h"
+#include "tests/app/screens/product_groups/texts_in_place.h"
 #include "ui/radio_button.h"
 #include "ui/variable.h"
 
@@ -35,18 +36,6 @@ class GroupDialogsLook : public MovesTest {
         select(s, ids);
         menu(s, ids.front(), label + (ids.size() > 1 ? " (" + std::to_string(ids.size()) + " mal)" : ""));
     }
-    // Every mapped label, button, radio button and check box under `w` holds its text: it
-    // is as wide as it asks, but for a text reaching into a button's right-hand padding.
-    static void expect_texts_in_place(ui::Widget& w) {
-        for (const auto& child : w.children()) {
-            const std::string kind = child->kind();
-            const int slack = kind == "Button" ? child->px(4) : 0;
-            if ((kind == "Label" || kind == "Button" || kind == "RadioButton" || kind == "CheckBox") &&
-                child->mapped())
-                EXPECT_GE(child->width() + slack, child->req_width()) << kind << " " << text_of(child->cget("text"));
-            expect_texts_in_place(*child);
-        }
-    }
 
     std::string waffle, biscuit, shouted, long_sid;
 };
@@ -57,7 +46,7 @@ TEST_F(GroupDialogsLook, LongNamesStandWholeAndEachChoiceIsStored) {
     from_menu(s, {waffle, bread}, "📂  Kateqoriyaya köçür…");
     auto move = CategoryMoveDialog::open_now();
     ASSERT_TRUE(move);
-    expect_texts_in_place(*move->view.win);
+    varokan::testing::expect_texts_in_place(*move->view.win);
     loop::screenshot("group_category_move_long", move->view.win->path());
     size_t at = move->cats.size();
     for (size_t i = 0; i < move->cats.size(); ++i)
@@ -74,7 +63,7 @@ TEST_F(GroupDialogsLook, LongNamesStandWholeAndEachChoiceIsStored) {
     from_menu(screen(), {waffle, apple}, "🏢  Firmaya aid et…");
     auto assign = SupplierAssignDialog::open_now();
     ASSERT_TRUE(assign);
-    expect_texts_in_place(*assign->view.win);
+    varokan::testing::expect_texts_in_place(*assign->view.win);
     loop::screenshot("group_supplier_assign_long", assign->view.win->path());
     ASSERT_EQ(text_of(assign->sups.at(0)["name"]), LONG_SUPPLIER);
     EXPECT_EQ(text(assign->view.buttons[0]).back(), std::string("…").back());
@@ -91,7 +80,7 @@ TEST_F(GroupDialogsLook, LongNamesStandWholeAndEachChoiceIsStored) {
     loop::wait(SimilarCategoriesDialog::GRAB_MS + 30);
     SimilarCategoriesDialog* merge = open_similar_categories_dialog(*window);
     ASSERT_NE(merge, nullptr);
-    expect_texts_in_place(*merge);
+    varokan::testing::expect_texts_in_place(*merge);
     loop::screenshot("group_similar_categories", merge->path());
     merge->merge_button->invoke();
     loop::settle();
