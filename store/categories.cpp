@@ -188,9 +188,9 @@ int64_t DataStore::rename_category(const Record& old, const Record& new_) {
 }
 
 int64_t DataStore::merge_categories(const Record& target, const Record& sources) {
-    // An empty target would leave the moved products without any category.
+    // Without a name to keep there is nothing to merge into: nothing changes.
     const std::string into = trim(text_of(target));
-    if (into.empty()) throw ValidationError(NAME_LENGTH_ERROR);
+    if (into.empty()) return 0;
     Texts from;
     for (const Record& s : sources.is_array() ? sources : Record::array({sources})) {
         std::string name = text_of(s);

@@ -280,10 +280,19 @@ TEST_F(CategoryTest, MergeGivesTheTargetTheFirstSourceRuleUnlessItHasOne) {
 }
 
 TEST_F(CategoryTest, MergeIntoNothingIsRefused) {
+    store_list("[\"Süd\", \"süd\"]");
     const std::string a = add("a", "Süd");
-    EXPECT_THROW(store->merge_categories("  ", Record::array({"Süd"})), ValidationError);
+    const int64_t ver = store->products_ver(), rows = audit_rows();
+    // A blank target or no source left: nothing moves, nothing is written, no error.
+    struct Case {
+        Record target, sources;
+    };
+    for (const Case& c : {Case{"  ", Record::array({"Süd"})}, Case{"", Record::array({"süd"})},
+                          Case{nullptr, Record::array({"Süd"})}, Case{"Süd", Record::array({"Süd", ""})}}) {
+        EXPECT_EQ(store->merge_categories(c.target, c.sources), 0) << text_of(c.target);
+    }
     EXPECT_EQ(category_of(a), "Süd");
-    const int64_t rows = audit_rows();
-    EXPECT_EQ(store->merge_categories("Süd", Record::array({"Süd", ""})), 0);
+    EXPECT_EQ(stored_text(), "[\"Süd\", \"süd\"]");
+    EXPECT_EQ(store->products_ver(), ver);
     EXPECT_EQ(audit_rows(), rows);
 }

@@ -77,9 +77,9 @@ std::vector<PickDialog::Choice> CategoryMoveDialog::choices() {
     out.reserve(cats.size());
     for (const std::string& c : cats) {
         const auto n = counts.find(c);
-        out.push_back({c + "  ·  " + std::to_string(n == counts.end() ? 0 : n->second),
-                       current.size() == 1 && *current.begin() == c,
-                       [this, c] { apply(Record(c)); }});
+        // The count stays in sight when a long name is cut to its button.
+        out.push_back({c, current.size() == 1 && *current.begin() == c, [this, c] { apply(Record(c)); },
+                       "  ·  " + std::to_string(n == counts.end() ? 0 : n->second)});
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "app/screens/product_groups/category_move_layout.h"
 
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/product_groups/dialog_open.h"
+#include "app/screens/product_groups/fitted_text.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -145,7 +147,9 @@ void PickDialog::add_grid(const std::string& label, const std::vector<Choice>& c
     buttons.reserve(choices.size());
     for (size_t i = 0; i < choices.size(); ++i) {
         const Choice& ch = choices[i];
-        Record opts{{"text", ch.text},
+        // No minimum width: the button asks for its text alone, which the fit measures.
+        Record opts{{"text", ch.text + ch.tail},
+                    {"width", 1},
                     {"height", 38},
                     {"corner_radius", 10},
                     {"anchor", "w"},
@@ -156,6 +160,11 @@ void PickDialog::add_grid(const std::string& label, const std::vector<Choice>& c
         ui::Button* b = grid->make<ui::Button>(opts, ch.command);
         b->grid(cell_of(i));
         buttons.push_back(b);
+        texts_.emplace_back(ch.text, ch.tail);
+        b->bind("<Configure>", [this, i](const ui::Event&) {
+            fit_button(i);
+            return ui::Flow::Go;
+        }, true);
     }
     shown_ = std::move(shown);
     entry->bind("<KeyRelease>", [this](const ui::Event&) {
@@ -179,6 +188,20 @@ void PickDialog::finish() {
 bool PickDialog::is_open() const { return win && ui::window_exists(win_path_); }
 
 std::string PickDialog::typed() const { return entry ? entry->get() : std::string(); }
+
+std::string PickDialog::whole_text(size_t i) const { return texts_.at(i).first + texts_.at(i).second; }
+
+void PickDialog::fit_button(size_t i) {
+    if (i >= buttons.size() || !ui::window_exists(buttons[i]->path())) return;
+    ui::Button* b = buttons[i];
+    ui::Tk& tk = ui::Tk::get();
+    // The room comes from the grid's own width, never from the buttons' requests: a text
+    // that changes what its button asks for cannot move the room it is fitted to.
+    const int grid_w = std::atoi(tk.call({"winfo", "width", tk.call({"winfo", "parent", b->path()})}).c_str());
+    if (grid_w <= 1) return;  // not laid out yet
+    const auto& [text, tail] = texts_[i];
+    fit_text(*b, text, tail, grid_w / static_cast<int>(COLUMNS) - 2 * b->px(4), true);
+}
 
 void PickDialog::filt() {
     if (!entry || !shown_) return;

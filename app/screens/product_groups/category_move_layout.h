@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/record.h"
@@ -79,11 +80,13 @@ class PickDialog {
     static constexpr int SCROLL_HEIGHT = 280;
     static constexpr int GRAB_MS = 100, FOCUS_MS = 150;
 
-    // A grid button's look: marked (the selection's current choice) or plain.
+    // A grid button's look: marked (the selection's current choice) or plain. A text
+    // wider than its button's room is cut to it with "…", `tail` kept whole after it.
     struct Choice {
         std::string text;
         bool marked = false;
         ui::Callback command;
+        std::string tail;
     };
 
     explicit PickDialog(AppContext& ctx) : ctx_(ctx) {}
@@ -110,6 +113,8 @@ class PickDialog {
 
     // The entry's text as typed.
     std::string typed() const;
+    // Button i's whole text (its text and tail), before any cut to its room.
+    std::string whole_text(size_t i) const;
 
     // The dialog's widgets, null once closed.
     ui::Toplevel* win = nullptr;
@@ -124,6 +129,8 @@ class PickDialog {
 
   private:
     void build_entry_row(const PickDialogTexts& texts, ui::Callback action);
+    // Button i's text cut to the room its cell gives it.
+    void fit_button(size_t i);
     void forget_widgets();
 
     // Runs `on_gone` once; this object may be gone afterwards.
@@ -131,6 +138,7 @@ class PickDialog {
 
     AppContext& ctx_;
     std::function<bool(size_t, const std::string&)> shown_;
+    std::vector<std::pair<std::string, std::string>> texts_;  // each button's text and tail
     ui::Callback on_gone_;
     std::string win_path_;
 };

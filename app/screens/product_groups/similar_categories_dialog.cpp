@@ -10,6 +10,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/product_groups/dialog_open.h"
+#include "app/screens/product_groups/fitted_text.h"
 #include "app/screens/product_groups/till_rules.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -34,6 +35,9 @@ constexpr int WIDTH = 600;
 Record transparent() { return Record{{"fg_color", "transparent"}}; }
 
 std::string name_of(const Record& pair) { return text_of(pair.at(0)); }
+std::string count_text(const Record& pair) { return "   (" + text_of(pair.at(1)) + " mal)"; }
+
+constexpr int INDENT = 40;  // the names stand this far in, under the tick
 
 int group_count(const Record& groups) { return static_cast<int>(groups.size()); }
 
@@ -124,14 +128,21 @@ void SimilarCategoriesDialog::add_group(const Record& group) {
     ticks.push_back(tick);
     std::vector<ui::RadioButton*> names;
     for (const Record& pair : group) {
-        auto* choice = box->make<ui::RadioButton>(
-            Record{{"text", name_of(pair) + "   (" + text_of(pair.at(1)) + " mal)"},
-                   {"font", font_spec(13)},
-                   {"variable", row.chosen->name()},
-                   {"value", name_of(pair)}});
-        choice->pack(Record{{"anchor", "w"}, {"padx", Record::array({40, 12})}, {"pady", 2}});
+        auto* choice = box->make<ui::RadioButton>(Record{{"text", name_of(pair) + count_text(pair)},
+                                                          {"font", font_spec(13)},
+                                                          {"variable", row.chosen->name()},
+                                                          {"value", name_of(pair)}});
+        choice->pack(Record{{"anchor", "w"}, {"padx", Record::array({INDENT, 12})}, {"pady", 2}});
         names.push_back(choice);
     }
+    // A name too long for the box is cut with "…", its count kept in sight.
+    box->bind("<Configure>", [box, names, group](const ui::Event&) {
+        if (box->width() <= 1) return ui::Flow::Go;
+        for (size_t i = 0; i < names.size(); ++i)
+            fit_text(*names[i], name_of(group.at(i)), count_text(group.at(i)),
+                     box->width() - box->px(INDENT) - box->px(12));
+        return ui::Flow::Go;
+    }, true);
     choices.push_back(std::move(names));
     // Kept off the box's sides, so that its rounded corners show.
     box->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 6}})

@@ -10,6 +10,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "store/store_interface.h"
+#include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -114,11 +115,12 @@ void SupplierAssignDialog::by_text() {
         view.entry->focus();
         return;
     }
-    // The whole list counts, also the suppliers the filter hides.
-    const std::string wanted = pylower(typed);
+    // The whole list counts, also the suppliers the filter hides. Names are compared as the
+    // store compares them, so a name it would refuse as taken finds its supplier here.
+    const std::string wanted = supplier_name_key(typed);
     for (const Record& s : sups) {
         const std::string name = text_of(member(s, "name"));
-        if (pylower(name) == wanted) return apply(text_of(member(s, "id")), name);
+        if (supplier_name_key(name) == wanted) return apply(text_of(member(s, "id")), name);
     }
     if (!ctx_.dialogs().ask_yes_no("Yeni firma", "\"" + typed + "\" adlı firma yoxdur. Yaradılsın?"))
         return;

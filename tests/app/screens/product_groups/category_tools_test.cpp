@@ -418,9 +418,10 @@ TEST_F(CategoryTools, AGroupThatFailsStopsTheMergeAndKeepsTheDialog) {
     SimilarCategoriesDialog* d = open_similar_categories_dialog(*window);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->rows.size(), 2u);
-    // A name the store refuses in the second group: the first stays merged.
-    d->rows[1].chosen->set("  ");
-    EXPECT_THROW(d->do_merge(), ValidationError);
+    // The store fails on the second group: the first stays merged.
+    db().conn().run("CREATE TRIGGER no_merge BEFORE UPDATE ON products WHEN OLD.category IN ('Süd', 'süd') BEGIN "
+                    "SELECT RAISE(ABORT, 'disk dolu'); END");
+    EXPECT_THROW(d->do_merge(), std::exception);
     loop::settle();
     EXPECT_EQ(open_similar_categories_dialog(*window), d);
     EXPECT_TRUE(dialogs->messages.empty());

@@ -68,6 +68,26 @@ TEST_F(SupplierAssignTest, TypedNameFindsTheStoredSupplierWithoutAsking) {
     EXPECT_EQ(info(s), "✅  1 mal \"Atena MMC\" firmasına aid edildi");
 }
 
+// A typed name is the stored supplier's whenever the store would count the two as one
+// name: in any letter case, Azerbaijani capitals and the dotted İ included.
+TEST_F(SupplierAssignTest, TypedNameInCapitalsFindsTheStoredSupplier) {
+    const std::string sid = text_of(db().add_supplier("Əliyev İnşaat")[0]);
+    ProductsScreen& s = open();
+    for (const char* typed : {"ƏLİYEV İNŞAAT", "əliyev inşaat", " ƏLİYEV   İnşaat "}) {
+        db().set_products_supplier(Record::array({apple}), "");
+        auto d = assign(s, {apple});
+        ASSERT_TRUE(d) << typed;
+        type(d->view, typed);
+        press_return(d->view);
+        EXPECT_TRUE(dialogs->questions.empty()) << typed;
+        EXPECT_FALSE(d->view.is_open()) << typed;
+        if (d->view.is_open()) d->view.close();
+        EXPECT_EQ(supplier_of(apple), sid) << typed;
+        EXPECT_EQ(info(s), "✅  1 mal \"Əliyev İnşaat\" firmasına aid edildi") << typed;
+        dialogs->questions.clear();
+    }
+}
+
 TEST_F(SupplierAssignTest, NewSupplierByNameAfterTheQuestion) {
     ProductsScreen& s = open();
     auto d = assign(s, {apple, bread});
@@ -177,7 +197,11 @@ TEST_F(SupplierAssignTest, MarkedSupplierCutNamesAndFilter) {
     ui::Button* own = button_for(*d, "Atena MMC");
     EXPECT_EQ(text_of(own->cget("fg_color")), COLOR_BLUE);
     EXPECT_EQ(text_of(own->cget("text_color")), "#ffffff");
-    EXPECT_EQ(text(button_for(*d, long_name)), "Abşeron Qida Məhsulları Payl");
+    // Cut to 28 characters, then to what its button has room for.
+    const size_t long_at = static_cast<size_t>(
+        std::find(d->view.buttons.begin(), d->view.buttons.end(), button_for(*d, long_name)) - d->view.buttons.begin());
+    EXPECT_EQ(d->view.whole_text(long_at), "Abşeron Qida Məhsulları Payl");
+    EXPECT_EQ(text(button_for(*d, long_name)).rfind("Abşeron", 0), 0u);
     // The filter: case and the search key ("baki" finds "Bakı"); hidden buttons keep cells.
     const std::string baki_cell = cell_of(button_for(*d, "Bakı Ticarət"));
     type(d->view, "BAKI");
