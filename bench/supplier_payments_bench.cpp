@@ -41,25 +41,33 @@ const char* const METHODS[] = {"Nəğd", "Kart", "Köçürmə"};
 void fill_payments(DataStore& store) {
     const TimePoint end = now();
     Database& db = store.conn();
-    auto at = [&](int i, int of) { return iso_micro(end - std::chrono::minutes(525600L * i / of + 1)); };
+    auto at = [&](int i, int of) {
+        return iso_micro(end - std::chrono::minutes(525600L * i / of + 1));
+    };
     db.transaction([&] {
         for (int s = 0; s < SUPPLIERS; ++s)
             db.run("INSERT INTO suppliers(id, name, created_at) VALUES (?, ?, ?)",
                    {"s" + std::to_string(s), "Firma " + std::to_string(s), iso_seconds(end)});
         auto pay = [&](const std::string& sid, int i, int of) {
-            db.run("INSERT INTO supplier_payments(id, supplier_id, created_at, amount, method, note, receipt_id, "
-                   "user, username) VALUES (?,?,?,?,?,?,?,?,?)",
-                   {uid(), sid, at(i, of), 10.0 + i % 500, METHODS[i % 3], i % 4 ? std::string() : "qeyd " + std::to_string(i),
-                    i % 5 ? Record() : Record("rc" + std::to_string(i)), "Aysel Quliyeva", "admin1"});
+            db.run(
+                "INSERT INTO supplier_payments(id, supplier_id, created_at, amount, method, note, "
+                "receipt_id, "
+                "user, username) VALUES (?,?,?,?,?,?,?,?,?)",
+                {uid(), sid, at(i, of), 10.0 + i % 500, METHODS[i % 3],
+                 i % 4 ? std::string() : "qeyd " + std::to_string(i),
+                 i % 5 ? Record() : Record("rc" + std::to_string(i)), "Aysel Quliyeva", "admin1"});
         };
         for (int i = 0; i < OWN_PAYMENTS; ++i) pay(SID, i, OWN_PAYMENTS);
-        for (int i = 0; i < OTHER_PAYMENTS; ++i) pay("s" + std::to_string(1 + i % (SUPPLIERS - 1)), i, OTHER_PAYMENTS);
+        for (int i = 0; i < OTHER_PAYMENTS; ++i)
+            pay("s" + std::to_string(1 + i % (SUPPLIERS - 1)), i, OTHER_PAYMENTS);
         for (int i = 0; i < OWN_RECEIPTS; ++i) {
             const double total = 100.0 + i % 900;
-            db.run("INSERT INTO receipts(id, created_at, supplier, supplier_id, paid, invoice_no, total, user, "
-                   "username) VALUES (?,?,?,?,?,?,?,?,?)",
-                   {uid(), at(i, OWN_RECEIPTS), "Firma 0", SID, i % 50 ? total / 2 : total * 5,
-                    "Q-" + std::to_string(i), total, "Aysel Quliyeva", "admin1"});
+            db.run(
+                "INSERT INTO receipts(id, created_at, supplier, supplier_id, paid, invoice_no, "
+                "total, user, "
+                "username) VALUES (?,?,?,?,?,?,?,?,?)",
+                {uid(), at(i, OWN_RECEIPTS), "Firma 0", SID, i % 50 ? total / 2 : total * 5,
+                 "Q-" + std::to_string(i), total, "Aysel Quliyeva", "admin1"});
         }
     });
 }
@@ -75,8 +83,8 @@ const std::vector<Case> CASES = {{"supplier_2000_payments"}};
 void BM_Store(benchmark::State& state, const Case&) {
     size_t rows = 0;
     for (auto _ : state) {
-        const Records payments =
-            db().list_supplier_payments(SID, nullptr, nullptr, static_cast<int64_t>(app::PAYMENTS_SHOWN + 1));
+        const Records payments = db().list_supplier_payments(
+            SID, nullptr, nullptr, static_cast<int64_t>(app::PAYMENTS_SHOWN + 1));
         const Records receipts = db().receipt_payments(SID);
         rows = payments.size() + receipts.size();
     }
@@ -88,11 +96,13 @@ void BM_Sql(benchmark::State& state, const Case&) {
     size_t rows = 0;
     for (auto _ : state) {
         const Records payments = db().conn().query(
-            "SELECT p.*, s.name AS supplier FROM supplier_payments p JOIN suppliers s ON s.id = p.supplier_id "
+            "SELECT p.*, s.name AS supplier FROM supplier_payments p JOIN suppliers s ON s.id = "
+            "p.supplier_id "
             "WHERE p.supplier_id = ? ORDER BY p.created_at DESC LIMIT 2001",
             {SID});
         const Records receipts = db().conn().query(
-            "SELECT id, created_at, invoice_no, paid, total, user FROM receipts WHERE supplier_id = ? AND "
+            "SELECT id, created_at, invoice_no, paid, total, user FROM receipts WHERE supplier_id "
+            "= ? AND "
             "status = 'completed' AND paid <> 0 ORDER BY created_at DESC",
             {SID});
         rows = payments.size() + receipts.size();
@@ -129,8 +139,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
     if (!ensure_display(xvfb)) return 1;
-    g_shop = timed_bench_window("supplier_payments_bench", fill_payments, OWN_PAYMENTS + OTHER_PAYMENTS,
-                                "payments");
+    g_shop = timed_bench_window("supplier_payments_bench", fill_payments,
+                                OWN_PAYMENTS + OTHER_PAYMENTS, "payments");
     register_store_and_sql(CASES, BM_Store, BM_Sql);
     benchmark::RegisterBenchmark("window_fill", BM_WindowFill)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window_open", BM_WindowOpen)->Unit(benchmark::kMillisecond);

@@ -16,12 +16,17 @@ namespace varokan::app {
 namespace {
 enum Cell { DATE = 0, AMOUNT = 1, SOURCE = 3 };
 
-std::string cell(const Texts& cells, Cell c) { return c < static_cast<int>(cells.size()) ? cells[c] : ""; }
+std::string cell(const Texts& cells, Cell c) {
+    return c < static_cast<int>(cells.size()) ? cells[c] : "";
+}
 }  // namespace
 
 PaymentCorrections::PaymentCorrections(AppContext& ctx, TableNow table, Record sup,
                                        std::function<void()> after_change)
-    : ctx_(ctx), table_(std::move(table)), sup_(std::move(sup)), after_change_(std::move(after_change)) {}
+    : ctx_(ctx),
+      table_(std::move(table)),
+      sup_(std::move(sup)),
+      after_change_(std::move(after_change)) {}
 
 std::string PaymentCorrections::chosen() const {
     ListTable* tree = table_();
@@ -47,10 +52,10 @@ void PaymentCorrections::edit() {
 
 void PaymentCorrections::edit_receipt(const std::string& iid) {
     const Texts shown = cells(iid);
-    const std::optional<std::string> typed =
-        ctx_.dialogs().ask_value("Qaimə ödənişi", cell(shown, SOURCE) + " (" + cell(shown, DATE) +
-                                                      ") — ödənilən məbləğ (₼).\nİndi: " + cell(shown, AMOUNT) +
-                                                      ". Ödəniş olmayıbsa 0 yazın.");
+    const std::optional<std::string> typed = ctx_.dialogs().ask_value(
+        "Qaimə ödənişi", cell(shown, SOURCE) + " (" + cell(shown, DATE) +
+                             ") — ödənilən məbləğ (₼).\nİndi: " + cell(shown, AMOUNT) +
+                             ". Ödəniş olmayıbsa 0 yazın.");
     if (!typed || trim(*typed).empty()) return;
     const std::optional<double> amount = _num(*typed, std::nullopt);
     if (!amount) {
@@ -77,8 +82,9 @@ void PaymentCorrections::remove() {
     if (iid.empty() || !store) return;
     const Texts shown = cells(iid);
     const std::string date = cell(shown, DATE), amount = cell(shown, AMOUNT);
-    if (!ctx_.dialogs().ask_yes_no("Ödənişi sil", date + " tarixli " + amount +
-                                                      " ödəniş silinsin?\n\nFirmaya borc o qədər artacaq."))
+    if (!ctx_.dialogs().ask_yes_no(
+            "Ödənişi sil",
+            date + " tarixli " + amount + " ödəniş silinsin?\n\nFirmaya borc o qədər artacaq."))
         return;
     if (is_receipt_iid(iid)) {
         set_paid(receipt_id_of(iid), 0);

@@ -25,7 +25,8 @@ class PaymentCorrections {
     using TableNow = std::function<ListTable*()>;
 
     // `sup` is the supplier read when the window opened (its name goes into audit rows).
-    PaymentCorrections(AppContext& ctx, TableNow table, Record sup, std::function<void()> after_change);
+    PaymentCorrections(AppContext& ctx, TableNow table, Record sup,
+                       std::function<void()> after_change);
 
     // The row acted on: the first selected one, else the focused one; "" for none.
     std::string chosen() const;

@@ -1,5 +1,6 @@
 #include "app/screens/suppliers/payment_edit_dialog.h"
 
+#include <tuple>
 #include <utility>
 
 #include "app/app_context.h"
@@ -11,8 +12,8 @@
 #include "app/screens/documents/docs_journal.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/line_values.h"
+#include "app/screens/suppliers/dialog_buttons.h"
 #include "store/store_interface.h"
-#include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -31,21 +32,23 @@ constexpr int GRAB_MS = 100;
 std::string audit_amount(double v) { return two_dec(v); }
 }  // namespace
 
-std::shared_ptr<PaymentEditDialog> PaymentEditDialog::_payment_edit_dialog(AppContext& ctx, const std::string& pid,
-                                                                           std::function<void()> on_saved) {
+std::shared_ptr<PaymentEditDialog> PaymentEditDialog::_payment_edit_dialog(
+    AppContext& ctx, const std::string& pid, std::function<void()> on_saved) {
     StoreInterface* store = ctx.shop_store();
     if (!store) return nullptr;
     // Read by its id, so that a payment of any age can be corrected.
     Record payment = store->get_supplier_payment(pid);
     if (!payment.is_object() || payment.empty()) return nullptr;
-    std::shared_ptr<PaymentEditDialog> d(new PaymentEditDialog(ctx, std::move(payment), std::move(on_saved)));
+    std::shared_ptr<PaymentEditDialog> d(
+        new PaymentEditDialog(ctx, std::move(payment), std::move(on_saved)));
     d->self_ = d;
     last_ = d;
     d->build();
     return d;
 }
 
-PaymentEditDialog::PaymentEditDialog(AppContext& ctx, Record payment, std::function<void()> on_saved)
+PaymentEditDialog::PaymentEditDialog(AppContext& ctx, Record payment,
+                                     std::function<void()> on_saved)
     : ctx_(ctx), payment_(std::move(payment)), on_saved_(std::move(on_saved)) {}
 
 PaymentEditDialog::~PaymentEditDialog() = default;
@@ -80,7 +83,8 @@ void PaymentEditDialog::build() {
 void PaymentEditDialog::build_fields(ui::Widget* card) {
     Look& look = ctx_.look();
     auto label = [&](const char* text) {
-        card->make<ui::Label>(Record{{"text", text}, {"font", font_spec(12)}, {"text_color", look._muted()}})
+        card->make<ui::Label>(
+                Record{{"text", text}, {"font", font_spec(12)}, {"text_color", look._muted()}})
             ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({6, 2})}});
     };
     auto entry = [&](int height, const Record& extra) {
@@ -102,7 +106,8 @@ void PaymentEditDialog::build_fields(ui::Widget* card) {
     method_ = std::make_unique<ui::Variable>(text_of(member(payment_, "method")));
     Record values = Record::array();
     for (const char* m : METHODS) values.push_back(m);
-    methods = card->make<ui::SegmentedButton>(Record{{"values", values}, {"variable", method_->name()}, {"height", 34}});
+    methods = card->make<ui::SegmentedButton>(
+        Record{{"values", values}, {"variable", method_->name()}, {"height", 34}});
     methods->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({10, 4})}});
     label("Qeyd");
     note = entry(38, Record::object());
@@ -118,28 +123,8 @@ void PaymentEditDialog::build_fields(ui::Widget* card) {
 }
 
 void PaymentEditDialog::build_buttons(ui::Widget* card) {
-    Look& look = ctx_.look();
-    auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    // Packed first, so it keeps its height when the window is shorter than the card.
-    row->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 18}, {"pady", 16}});
-    row->columnconfigure(0, Record{{"weight", 1}, {"uniform", "b"}});
-    row->columnconfigure(1, Record{{"weight", 1}, {"uniform", "b"}});
-    cancel_btn = row->make<ui::Button>(Record{{"text", "Ləğv et"},
-                                              {"height", 40},
-                                              {"corner_radius", 12},
-                                              {"fg_color", look._bg()},
-                                              {"hover_color", look._border()},
-                                              {"text_color", look._text()}},
-                                       [this] { close(); });
-    cancel_btn->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 6})}});
-    save_btn = row->make<ui::Button>(Record{{"text", "✓  Yadda saxla"},
-                                            {"height", 40},
-                                            {"corner_radius", 12},
-                                            {"font", font_spec(14, true)},
-                                            {"fg_color", COLOR_EMERALD},
-                                            {"hover_color", COLOR_EMERALD_HOVER}},
-                                     [this] { save(); });
-    save_btn->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({6, 0})}});
+    std::tie(cancel_btn, save_btn) = cancel_save_row(
+        ctx_.look(), card, [this] { close(); }, [this] { save(); });
 }
 
 std::string PaymentEditDialog::method() const { return method_ ? method_->get() : ""; }
@@ -149,14 +134,16 @@ void PaymentEditDialog::save() {
     if (!win || !store) return;
     // An empty or unreadable amount is 0, which the store refuses with its own message.
     const double typed = _num(amount->get(), 0.0).value_or(0.0);
-    const Record refusal = store->update_payment(text_of(member(payment_, "id")), typed, method(), note->get());
+    const Record refusal =
+        store->update_payment(text_of(member(payment_, "id")), typed, method(), note->get());
     if (!refusal.is_null() && !text_of(refusal).empty()) {
         error->configure(Record{{"text", text_of(refusal)}});
         return;
     }
-    store->audit("Firma ödənişi düzəldildi", text_of(member(payment_, "supplier")) + ": " +
-                                                 audit_amount(number_of(member(payment_, "amount"))) + " → " +
-                                                 audit_amount(typed) + " ₼");
+    store->audit("Firma ödənişi düzəldildi",
+                 text_of(member(payment_, "supplier")) + ": " +
+                     audit_amount(number_of(member(payment_, "amount"))) + " → " +
+                     audit_amount(typed) + " ₼");
     std::function<void()> done = on_saved_;
     AppContext& ctx = ctx_;
     close();  // may end this object

@@ -37,7 +37,8 @@ class PaymentEditDialog {
     // Opens the dialog for the payment `pid` over the main window and returns at once;
     // nothing when the store has no such payment. `on_saved` (may be empty) runs after a
     // successful save, once the dialog has closed. The handle is for tests.
-    static std::shared_ptr<PaymentEditDialog> _payment_edit_dialog(AppContext& ctx, const std::string& pid,
+    static std::shared_ptr<PaymentEditDialog> _payment_edit_dialog(AppContext& ctx,
+                                                                   const std::string& pid,
                                                                    std::function<void()> on_saved);
     static std::shared_ptr<PaymentEditDialog> open_now() {
         std::shared_ptr<PaymentEditDialog> d = last_.lock();

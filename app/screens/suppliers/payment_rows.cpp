@@ -55,9 +55,10 @@ std::string sort_key(const Record& r) { return field(r, "created_at"); }
 }  // namespace
 
 const ColumnDefs& payment_columns() {
-    static const ColumnDefs cols{{"dt", "Tarix", 130, "w", false},       {"amt", "Məbləğ", 100, "e", false},
-                                 {"m", "Növ", 90, "center", false},      {"src", "Mənbə", 110, "w", false},
-                                 {"note", "Qeyd", 200, "w", true},       {"u", "İstifadəçi", 120, "w", false}};
+    static const ColumnDefs cols{
+        {"dt", "Tarix", 130, "w", false},  {"amt", "Məbləğ", 100, "e", false},
+        {"m", "Növ", 90, "center", false}, {"src", "Mənbə", 110, "w", false},
+        {"note", "Qeyd", 200, "w", true},  {"u", "İstifadəçi", 120, "w", false}};
     return cols;
 }
 
@@ -76,10 +77,11 @@ bool big_paid(double paid, double total) { return paid > std::max(3 * total, tot
 TableRow payment_row(const Record& payment) {
     TableRow row;
     row.iid = field(payment, "id");
-    row.values = Record::array({_dt(member(payment, "created_at")), fmt_money(number_of(member(payment, "amount"))),
-                                field(payment, "method"),
-                                field(payment, "receipt_id").empty() ? "ayrıca ödəniş" : "qaimə ilə",
-                                field(payment, "note"), field(payment, "user")});
+    row.values =
+        Record::array({_dt(member(payment, "created_at")),
+                       fmt_money(number_of(member(payment, "amount"))), field(payment, "method"),
+                       field(payment, "receipt_id").empty() ? "ayrıca ödəniş" : "qaimə ilə",
+                       field(payment, "note"), field(payment, "user")});
     return row;
 }
 
@@ -121,13 +123,15 @@ PaymentList payment_list(const Records& payments, const Records& receipts) {
     }
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] > keys[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a] > keys[b]; });
     for (size_t i : order) list.rows.push_back(std::move(rows[i]));
     return list;
 }
 
 std::string payments_footer(const PaymentList& list) {
-    std::string line = std::to_string(list.rows.size()) + " ödəniş, cəmi " + fmt_money(money(list.sum));
+    std::string line =
+        std::to_string(list.rows.size()) + " ödəniş, cəmi " + fmt_money(money(list.sum));
     if (list.cut)
         line += "   •   yalnız ən yeni " + std::to_string(PAYMENTS_SHOWN) +
                 " firma ödənişi göstərilir və cəmlənir";

@@ -11,6 +11,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/suppliers/dialog_buttons.h"
 #include "app/screens/suppliers/payment_corrections.h"
 #include "app/screens/suppliers/payment_rows.h"
 #include "app/screens/suppliers/supplier_windows.h"
@@ -27,9 +28,12 @@ namespace {
 constexpr int GRAB_MS = 100;
 }  // namespace
 
-void _supplier_payments_window(AppContext& ctx, const Record& sid) { SupplierPaymentsWindow::open(ctx, sid); }
+void _supplier_payments_window(AppContext& ctx, const Record& sid) {
+    SupplierPaymentsWindow::open(ctx, sid);
+}
 
-std::shared_ptr<SupplierPaymentsWindow> SupplierPaymentsWindow::open(AppContext& ctx, const Record& sid) {
+std::shared_ptr<SupplierPaymentsWindow> SupplierPaymentsWindow::open(AppContext& ctx,
+                                                                     const Record& sid) {
     StoreInterface* store = ctx.shop_store();
     if (!store) return nullptr;
     Record sup = store->get_supplier(sid);
@@ -45,7 +49,8 @@ std::shared_ptr<SupplierPaymentsWindow> SupplierPaymentsWindow::open(AppContext&
     return w;
 }
 
-SupplierPaymentsWindow::SupplierPaymentsWindow(AppContext& ctx, Record sup) : ctx_(ctx), sup_(std::move(sup)) {}
+SupplierPaymentsWindow::SupplierPaymentsWindow(AppContext& ctx, Record sup)
+    : ctx_(ctx), sup_(std::move(sup)) {}
 
 SupplierPaymentsWindow::~SupplierPaymentsWindow() = default;
 
@@ -65,18 +70,24 @@ void SupplierPaymentsWindow::build() {
     });
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
-    card->make<ui::Label>(Record{{"text", "🧾  Ödənişlər — " + name}, {"font", font_spec(17, true)}, {"text_color", look._text()}})
+    card->make<ui::Label>(Record{{"text", "🧾  Ödənişlər — " + name},
+                                 {"font", font_spec(17, true)},
+                                 {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({16, 2})}});
-    card->make<ui::Label>(
-            Record{{"text", "Səhv ödənişi seçib «Düzəlt» (və ya 2 klik) — məbləği dəyişin; lazım deyilsə «Sil»."},
-                   {"font", font_spec(12)},
-                   {"text_color", look._muted()}})
+    card
+        ->make<ui::Label>(Record{
+            {"text",
+             "Səhv ödənişi seçib «Düzəlt» (və ya 2 klik) — məbləği dəyişin; lazım deyilsə «Sil»."},
+            {"font", font_spec(12)},
+            {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({0, 8})}});
     // The buttons and the footer are packed from the bottom before the table, so that they
     // keep their height in a short window and the table takes what is left.
     build_buttons(card);
-    footer = card->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}});
-    footer->pack(Record{{"side", "bottom"}, {"anchor", "w"}, {"padx", 18}, {"pady", Record::array({6, 0})}});
+    footer = card->make<ui::Label>(Record{
+        {"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}});
+    footer->pack(
+        Record{{"side", "bottom"}, {"anchor", "w"}, {"padx", 18}, {"pady", Record::array({6, 0})}});
     auto* holder = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     holder->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}});
     auto [frame, table] = ctx_.tables()._fast_table(holder, payment_columns());
@@ -85,9 +96,11 @@ void SupplierPaymentsWindow::build() {
     tree->call("tag", {"configure", BIG_TAG, "-foreground", COLOR_RED});
     // The edit dialog calls back after a save; by then this window may be gone.
     std::weak_ptr<SupplierPaymentsWindow> alive = self_;
-    corrections_ = std::make_unique<PaymentCorrections>(ctx_, [this] { return tree; }, sup_, [alive] {
-        if (auto w = alive.lock()) w->after_change();
-    });
+    corrections_ = std::make_unique<PaymentCorrections>(
+        ctx_, [this] { return tree; }, sup_,
+        [alive] {
+            if (auto w = alive.lock()) w->after_change();
+        });
     bind_keys();
     fill();
     DialogKit::_center_dialog(win, WIDTH, HEIGHT);
@@ -95,18 +108,13 @@ void SupplierPaymentsWindow::build() {
 
 void SupplierPaymentsWindow::build_buttons(ui::Widget* card) {
     Look& look = ctx_.look();
-    auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 14}, {"pady", Record::array({10, 14})}});
-    for (int c = 0; c < 3; ++c) row->columnconfigure(c, Record{{"weight", 1}, {"uniform", "b"}});
-    edit_btn = row->make<ui::Button>(Record{{"text", "✎  Düzəlt"},
-                                            {"height", 40},
-                                            {"corner_radius", 12},
-                                            {"font", font_spec(13, true)},
-                                            {"fg_color", COLOR_EMERALD},
-                                            {"hover_color", COLOR_EMERALD_HOVER}},
-                                     [this] { edit(); });
-    delete_btn = _btn2(look, row, "🗑  Sil", [this] { remove(); }, 40, 10, std::string(COLOR_RED));
-    close_btn = _btn2(look, row, "Bağla", [this] { close(); }, 40);
+    ui::Frame* row =
+        bottom_button_row(card, 3, Record{{"padx", 14}, {"pady", Record::array({10, 14})}});
+    edit_btn = emerald_button(row, "✎  Düzəlt", 13, [this] { edit(); });
+    delete_btn = _btn2(
+        look, row, "🗑  Sil", [this] { remove(); }, 40, 10, std::string(COLOR_RED));
+    close_btn = _btn2(
+        look, row, "Bağla", [this] { close(); }, 40);
     int column = 0;
     for (ui::Button* b : {edit_btn, delete_btn, close_btn})
         b->grid(Record{{"row", 0}, {"column", column++}, {"sticky", "ew"}, {"padx", 4}});
@@ -134,8 +142,8 @@ void SupplierPaymentsWindow::fill() {
     if (!store || !tree || !ui::window_exists(tree->path())) return;
     const Record& sid = member(sup_, "id");
     // One payment more than is shown tells whether the list was cut.
-    const Records payments =
-        store->list_supplier_payments(sid, nullptr, nullptr, static_cast<int64_t>(PAYMENTS_SHOWN + 1));
+    const Records payments = store->list_supplier_payments(
+        sid, nullptr, nullptr, static_cast<int64_t>(PAYMENTS_SHOWN + 1));
     const PaymentList list = payment_list(payments, store->receipt_payments(sid));
     TableKit::_tree_fill(*tree, list.rows);
     footer->configure(Record{{"text", payments_footer(list)}});

@@ -14,7 +14,8 @@ namespace varokan::app::suppliers_test {
 class PaymentCorrectionsTest : public PaymentsWindowTest {
   protected:
     // Opens the dialog of `pid` from the window through its button.
-    std::shared_ptr<PaymentEditDialog> edit_from(SupplierPaymentsWindow& w, const std::string& pid) {
+    std::shared_ptr<PaymentEditDialog> edit_from(SupplierPaymentsWindow& w,
+                                                 const std::string& pid) {
         w.tree->select_only(pid);
         w.edit_btn->invoke();
         loop::settle();
@@ -65,8 +66,9 @@ TEST_F(PaymentCorrectionsTest, ThePaymentDialogCorrectsAmountMethodAndNote) {
     EXPECT_EQ(text_of(saved["method"]), "Köçürmə");
     EXPECT_EQ(text_of(saved["note"]), "");
     EXPECT_EQ(text_of(saved["created_at"]), "2025-03-07T14:05:09.5");
-    EXPECT_EQ(audit_since(audits), (Texts{"Firmaya ödəniş dəyişdirildi|məbləğ 15000.25 → 1.5",
-                                          "Firma ödənişi düzəldildi|Alfa MMC: 15000.25 → 1.50 ₼"}));
+    EXPECT_EQ(audit_since(audits),
+              (Texts{"Firmaya ödəniş dəyişdirildi|məbləğ 15000.25 → 1.5",
+                     "Firma ödənişi düzəldildi|Alfa MMC: 15000.25 → 1.50 ₼"}));
     // The window is refilled and keeps the corrected row chosen.
     EXPECT_EQ(cells(*w, pid)[1], "1.50 ₼");
     EXPECT_EQ(cells(*w, pid)[2], "Köçürmə");
@@ -80,7 +82,8 @@ TEST_F(PaymentCorrectionsTest, ThePaymentDialogCorrectsAmountMethodAndNote) {
     d->save_btn->invoke();
     loop::settle();
     EXPECT_FALSE(PaymentEditDialog::open_now());
-    EXPECT_EQ(audit_since(before).back(), "Firma ödənişi düzəldildi|Alfa MMC: 5.00 → 5.00 ₼");
+    EXPECT_EQ(audit_since(before).back(),
+              "Firma ödənişi düzəldildi|Alfa MMC: 5.00 → 5.00 ₼");
     EXPECT_EQ(w->tree->selection(), Texts{other});
 }
 
@@ -131,16 +134,18 @@ TEST_F(PaymentCorrectionsTest, AReceiptRowTakesATypedPaidAmount) {
     ASSERT_TRUE(w);
     struct Case {
         std::optional<std::string> typed;
-        double paid;           // the receipt's paid amount afterwards
-        const char* warning;   // "" for none
+        double paid;          // the receipt's paid amount afterwards
+        const char* warning;  // "" for none
     };
     const Case cases[] = {
         {std::nullopt, 30, ""},  // cancelled
         {"   ", 30, ""},
         {"abc", 30, "Ödəniş|Məbləği rəqəmlə yazın."},
         {"-5", 30, "Ödəniş|Məbləğ mənfi ola bilməz"},
-        {"10000000.01", 30, "Ödəniş|Məbləğ çox böyükdür (10,000,000.01 ₼) — yəqin ki, barkod səhvən ödəniş "
-                            "xanasına oxunub. Məbləği yoxlayın."},
+        {"10000000.01", 30,
+         "Ödəniş|Məbləğ çox böyükdür (10,000,000.01 ₼) — yəqin ki, barkod səhvən "
+         "ödəniş "
+         "xanasına oxunub. Məbləği yoxlayın."},
         {"1,5", 1.5, ""},
         {"250", 250, ""},  // above the total: taken as typed
     };
@@ -154,17 +159,22 @@ TEST_F(PaymentCorrectionsTest, AReceiptRowTakesATypedPaidAmount) {
         w->tree->select_only(iid);
         w->edit_btn->invoke();
         loop::settle();
-        EXPECT_EQ(dialogs->prompts, Texts{"Qaimə ödənişi|qaimə № Q-17 (07.03.2025 14:05) — ödənilən məbləğ (₼).\nİndi: " +
+        EXPECT_EQ(dialogs->prompts, Texts{"Qaimə ödənişi|qaimə № Q-17 (07.03.2025 14:05) — "
+                                          "ödənilən məbləğ (₼).\nİndi: " +
                                           shown + ". Ödəniş olmayıbsa 0 yazın.|"});
         EXPECT_EQ(receipt_paid(rid), c.paid);
-        EXPECT_EQ(dialogs->messages, std::string(c.warning).empty() ? Texts{} : Texts{std::string("warning|") + c.warning});
+        EXPECT_EQ(dialogs->messages, std::string(c.warning).empty()
+                                         ? Texts{}
+                                         : Texts{std::string("warning|") + c.warning});
         shown = cells(*w, iid)[1];
         EXPECT_EQ(w->tree->selection(), Texts{iid});
     }
     EXPECT_EQ(shown, "250.00 ₼");
     // Only the store's rows, one per change; the window writes none on this path.
-    EXPECT_EQ(audit_since(audits), (Texts{"Qaimə ödənişi düzəldildi|Alfa MMC qaimə № Q-17: 30.00 → 1.50 ₼",
-                                          "Qaimə ödənişi düzəldildi|Alfa MMC qaimə № Q-17: 1.50 → 250.00 ₼"}));
+    EXPECT_EQ(
+        audit_since(audits),
+        (Texts{"Qaimə ödənişi düzəldildi|Alfa MMC qaimə № Q-17: 30.00 → 1.50 ₼",
+               "Qaimə ödənişi düzəldildi|Alfa MMC qaimə № Q-17: 1.50 → 250.00 ₼"}));
     // 0 takes the paid amount off: the row goes, the receipt stays and the debt grows.
     dialogs->values.push_back("0");
     w->edit_btn->invoke();
@@ -181,7 +191,9 @@ TEST_F(PaymentCorrectionsTest, DeletingASeparatePaymentTakesItsSafeMoveAndWrites
     stamp("supplier_payments", pid, "2025-03-07T14:05:09");
     auto w = open_window(alfa);
     ASSERT_TRUE(w);
-    const std::string question = "Ödənişi sil|07.03.2025 14:05 tarixli 60.00 ₼ ödəniş silinsin?\n\nFirmaya borc o qədər artacaq.";
+    const std::string question =
+        "Ödənişi sil|07.03.2025 14:05 tarixli 60.00 ₼ ödəniş silinsin?\n\nFirmaya borc o qədər "
+        "artacaq.";
     // "No" keeps everything.
     dialogs->answers = {false};
     w->tree->select_only(pid);
@@ -196,8 +208,9 @@ TEST_F(PaymentCorrectionsTest, DeletingASeparatePaymentTakesItsSafeMoveAndWrites
     EXPECT_TRUE(stored_payment(pid).is_null());
     EXPECT_TRUE(safe_move_of(pid).is_null());
     EXPECT_EQ(safe_now(), 100);
-    EXPECT_EQ(audit_since(audits), (Texts{"Firmaya ödəniş silindi|60.00 ₼",
-                                          "Firma ödənişi silindi|Alfa MMC: 60.00 ₼ (07.03.2025 14:05)"}));
+    EXPECT_EQ(audit_since(audits),
+              (Texts{"Firmaya ödəniş silindi|60.00 ₼",
+                     "Firma ödənişi silindi|Alfa MMC: 60.00 ₼ (07.03.2025 14:05)"}));
     EXPECT_EQ(rows(*w), Texts{kept});
     EXPECT_EQ(footer(*w), "1 ödəniş, cəmi 5.00 ₼");
     EXPECT_TRUE(dialogs->messages.empty());
@@ -212,11 +225,13 @@ TEST_F(PaymentCorrectionsTest, DeletingAReceiptRowLeavesTheReceiptWithNothingPai
     const int64_t audits = audit_count();
     w->delete_btn->invoke();
     loop::settle();
-    EXPECT_EQ(dialogs->questions,
-              Texts{"Ödənişi sil|07.03.2025 14:05 tarixli 30.00 ₼ ödəniş silinsin?\n\nFirmaya borc o qədər artacaq."});
+    EXPECT_EQ(dialogs->questions, Texts{"Ödənişi sil|07.03.2025 14:05 tarixli 30.00 ₼ ödəniş "
+                                        "silinsin?\n\nFirmaya borc o qədər artacaq."});
     EXPECT_EQ(receipt_paid(rid), 0);
-    EXPECT_EQ(text_of(db().conn().scalar("SELECT status FROM receipts WHERE id = ?", {rid})), "completed");
-    EXPECT_EQ(audit_since(audits), Texts{"Qaimə ödənişi düzəldildi|Alfa MMC qaimə № Q-17: 30.00 → 0.00 ₼"});
+    EXPECT_EQ(text_of(db().conn().scalar("SELECT status FROM receipts WHERE id = ?", {rid})),
+              "completed");
+    EXPECT_EQ(audit_since(audits),
+              Texts{"Qaimə ödənişi düzəldildi|Alfa MMC qaimə № Q-17: 30.00 → 0.00 ₼"});
     EXPECT_TRUE(rows(*w).empty());
     EXPECT_EQ(footer(*w), "0 ödəniş, cəmi 0.00 ₼");
 }
@@ -252,7 +267,8 @@ using PaymentsWindowPictures = PaymentCorrectionsTest;
 
 TEST_F(PaymentsWindowPictures, TheWindowAndTheEditDialog) {
     store().safe_add("in", 500, "", "", "");
-    stamp("supplier_payments", payment(alfa, 150, "Kart", false, "mart ayı üçün"), "2025-03-07T14:05:09");
+    stamp("supplier_payments", payment(alfa, 150, "Kart", false, "mart ayı üçün"),
+          "2025-03-07T14:05:09");
     stamp("supplier_payments", payment(alfa, 60, "Nəğd", true), "2025-03-06T11:20:00");
     stamp("receipts", receipt(alfa, 40, 2.5, 30, "Q-17"), "2025-03-05T09:00:00");
     stamp("receipts", receipt(alfa, 4, 2.5, 1500), "2025-03-04T16:45:00");

@@ -33,26 +33,32 @@ class PaymentsWindowTest : public SuppliersTest {
         return SupplierPaymentsWindow::open_now();
     }
     static Texts rows(SupplierPaymentsWindow& w) { return w.tree->items(); }
-    static Texts cells(SupplierPaymentsWindow& w, const std::string& iid) { return w.tree->values(iid); }
+    static Texts cells(SupplierPaymentsWindow& w, const std::string& iid) {
+        return w.tree->values(iid);
+    }
     static std::string footer(SupplierPaymentsWindow& w) { return text_of(w.footer->cget("text")); }
     // Sets a stored timestamp, so that the order of rows is known.
     void stamp(const char* table, const std::string& id, const std::string& at) {
-        db().conn().run(std::string("UPDATE ") + table + " SET created_at = ? WHERE id = ?", {at, id});
+        db().conn().run(std::string("UPDATE ") + table + " SET created_at = ? WHERE id = ?",
+                        {at, id});
     }
     // The audit rows written since `from` (a count of rows before), as "action|details".
     Texts audit_since(int64_t from) {
         Texts out;
-        for (const Record& r : db().conn().query("SELECT action, details FROM audit_log ORDER BY rowid LIMIT -1 OFFSET ?",
-                                                 {from}))
+        for (const Record& r : db().conn().query(
+                 "SELECT action, details FROM audit_log ORDER BY rowid LIMIT -1 OFFSET ?", {from}))
             out.push_back(text_of(r["action"]) + "|" + text_of(r["details"]));
         return out;
     }
-    int64_t audit_count() { return db().conn().scalar("SELECT COUNT(*) FROM audit_log").get<int64_t>(); }
+    int64_t audit_count() {
+        return db().conn().scalar("SELECT COUNT(*) FROM audit_log").get<int64_t>();
+    }
     Record stored_payment(const std::string& pid) {
         return db().conn().query_one("SELECT * FROM supplier_payments WHERE id = ?", {pid});
     }
     Record safe_move_of(const std::string& pid) {
-        return db().conn().query_one("SELECT * FROM safe_moves WHERE ref = ? AND kind = 'supplier'", {pid});
+        return db().conn().query_one("SELECT * FROM safe_moves WHERE ref = ? AND kind = 'supplier'",
+                                     {pid});
     }
     double receipt_paid(const std::string& rid) {
         return number_of(db().conn().scalar("SELECT paid FROM receipts WHERE id = ?", {rid}));

@@ -31,7 +31,8 @@ TEST_F(PaymentsWindowTest, OnlyAdministratorsAndTheServiceLoginOpenIt) {
             w->close();
             loop::settle();
         } else {
-            EXPECT_EQ(dialogs->messages, Texts{"info|Ödənişlər|Ödənişi yalnız Admin düzəldə bilər."});
+            EXPECT_EQ(dialogs->messages,
+                      Texts{"info|Ödənişlər|Ödənişi yalnız Admin düzəldə bilər."});
         }
     }
     // An id of no supplier opens nothing and says nothing.
@@ -42,9 +43,9 @@ TEST_F(PaymentsWindowTest, OnlyAdministratorsAndTheServiceLoginOpenIt) {
 
 TEST_F(PaymentsWindowTest, ListsBothKindsNewestFirstWithTheirCells) {
     const std::string sep = payment(alfa, 150, "Kart", false, "mart");
-    const std::string with_receipt = text_of(store().add_supplier_payment(alfa, 20, "Köçürmə", "", "Aysel Quliyeva",
-                                                                          "admin1", "rc-1", nullptr, false));
-    const std::string paid = receipt(alfa, 40, 2.5, 30, "Q-17");  // total 100
+    const std::string with_receipt = text_of(store().add_supplier_payment(
+        alfa, 20, "Köçürmə", "", "Aysel Quliyeva", "admin1", "rc-1", nullptr, false));
+    const std::string paid = receipt(alfa, 40, 2.5, 30, "Q-17");   // total 100
     const std::string no_number = receipt(alfa, 4, 2.5, 1100.01);  // total 10: marked
     const std::string unpaid = receipt(alfa, 10, 1, 0);
     const std::string cancelled = receipt(alfa, 10, 1, 7);
@@ -58,16 +59,19 @@ TEST_F(PaymentsWindowTest, ListsBothKindsNewestFirstWithTheirCells) {
     auto w = open_window(alfa);
     ASSERT_TRUE(w);
     EXPECT_EQ(rows(*w), (Texts{sep, "r:" + paid, "r:" + no_number, with_receipt}));
-    EXPECT_EQ(cells(*w, sep), (Texts{"07.03.2025 14:05", "150.00 ₼", "Kart", "ayrıca ödəniş", "mart", "Aysel Quliyeva"}));
-    EXPECT_EQ(cells(*w, with_receipt),
-              (Texts{"05.03.2025 10:00", "20.00 ₼", "Köçürmə", "qaimə ilə", "", "Aysel Quliyeva"}));
-    EXPECT_EQ(cells(*w, "r:" + paid),
-              (Texts{"07.03.2025 14:05", "30.00 ₼", "", "qaimə № Q-17", "qaimənin cəmi 100.00 ₼", "Aysel Quliyeva"}));
+    EXPECT_EQ(cells(*w, sep), (Texts{"07.03.2025 14:05", "150.00 ₼", "Kart", "ayrıca ödəniş",
+                                     "mart", "Aysel Quliyeva"}));
+    EXPECT_EQ(cells(*w, with_receipt), (Texts{"05.03.2025 10:00", "20.00 ₼", "Köçürmə",
+                                              "qaimə ilə", "", "Aysel Quliyeva"}));
+    EXPECT_EQ(cells(*w, "r:" + paid), (Texts{"07.03.2025 14:05", "30.00 ₼", "", "qaimə № Q-17",
+                                             "qaimənin cəmi 100.00 ₼", "Aysel Quliyeva"}));
     EXPECT_EQ(cells(*w, "r:" + no_number)[3], "qaimə № —");
     EXPECT_EQ(w->tree->call("item", {"r:" + no_number, "-tags"}), "big");
     EXPECT_EQ(w->tree->call("item", {sep, "-tags"}), "");
     EXPECT_EQ(w->tree->call("tag", {"configure", "big", "-foreground"}), COLOR_RED);
-    EXPECT_EQ(footer(*w), "4 ödəniş, cəmi 1,300.01 ₼   •   qırmızı — qaimənin cəmindən çox böyük, yoxlayın");
+    EXPECT_EQ(footer(*w),
+              "4 ödəniş, cəmi 1,300.01 ₼   •   qırmızı — qaimənin cəmindən çox böyük, "
+              "yoxlayın");
     EXPECT_EQ(w->tree->selection(), Texts{});
 }
 
@@ -89,7 +93,9 @@ TEST_F(PaymentsWindowTest, AnEmptyListAndAListCutAtTheNewestPayments) {
     const Texts shown = rows(*w);
     EXPECT_EQ(shown.size(), 2001u);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "p0"), 0);
-    EXPECT_EQ(footer(*w), "2001 ödəniş, cəmi 2,010.00 ₼   •   yalnız ən yeni 2000 firma ödənişi göstərilir və cəmlənir");
+    EXPECT_EQ(footer(*w),
+              "2001 ödəniş, cəmi 2,010.00 ₼   •   yalnız ən yeni 2000 firma ödənişi göstərilir "
+              "və cəmlənir");
 }
 
 TEST_F(PaymentsWindowTest, ADoubleClickOnARowCorrectsItOnAHeadingNothing) {
