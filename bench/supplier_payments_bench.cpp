@@ -2,8 +2,9 @@
 // with their goods, among 50 suppliers with 10,000 payments in all: the window's two store
 // reads, and its whole fill in the real window (the reads, the rows sorted, the table
 // refilled and the footer), each beside its floor: the same two lists read by plain SQL on
-// the store's own database in the same run. Opening the window (built, filled, placed) is
-// measured as well.
+// the store's own database in the same run, and for the fill also beside those reads with the
+// same rows put into the table by the table kit's fill. Opening the window (built, filled, placed)
+// is measured as well.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -91,22 +92,24 @@ void BM_Store(benchmark::State& state, const Case&) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// The floor: the same two lists by the plainest statements.
+// The same two lists by the plainest statements; the count of rows read.
+size_t plain_reads() {
+    const Records payments = db().conn().query(
+        "SELECT p.*, s.name AS supplier FROM supplier_payments p "
+        "JOIN suppliers s ON s.id = p.supplier_id "
+        "WHERE p.supplier_id = ? ORDER BY p.created_at DESC LIMIT 2001",
+        {SID});
+    const Records receipts = db().conn().query(
+        "SELECT id, created_at, invoice_no, paid, total, user FROM receipts "
+        "WHERE supplier_id = ? AND status = 'completed' AND paid <> 0 ORDER BY created_at DESC",
+        {SID});
+    return payments.size() + receipts.size();
+}
+
+// The floor of the store's reads.
 void BM_Sql(benchmark::State& state, const Case&) {
     size_t rows = 0;
-    for (auto _ : state) {
-        const Records payments = db().conn().query(
-            "SELECT p.*, s.name AS supplier FROM supplier_payments p JOIN suppliers s ON s.id = "
-            "p.supplier_id "
-            "WHERE p.supplier_id = ? ORDER BY p.created_at DESC LIMIT 2001",
-            {SID});
-        const Records receipts = db().conn().query(
-            "SELECT id, created_at, invoice_no, paid, total, user FROM receipts WHERE supplier_id "
-            "= ? AND "
-            "status = 'completed' AND paid <> 0 ORDER BY created_at DESC",
-            {SID});
-        rows = payments.size() + receipts.size();
-    }
+    for (auto _ : state) rows = plain_reads();
     state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -118,6 +121,24 @@ void BM_WindowFill(benchmark::State& state) {
         ui::Tk::get().update_idletasks();
     }
     state.counters["rows"] = static_cast<double>(w->tree->items().size());
+    w->close();
+    ui::Tk::get().update();
+}
+
+// The window's floor: the two plain queries and the same rows, made once beforehand, put
+// into the same table by the table kit's fill.
+void BM_SqlAndTreeFill(benchmark::State& state) {
+    auto w = app::SupplierPaymentsWindow::open(*g_shop->window, SID);
+    ui::Tk::get().update();
+    const app::PaymentList list =
+        app::payment_list(db().list_supplier_payments(
+                              SID, nullptr, nullptr, static_cast<int64_t>(app::PAYMENTS_SHOWN + 1)),
+                          db().receipt_payments(SID));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plain_reads());
+        app::TableKit::_tree_fill(*w->tree, list.rows);
+        ui::Tk::get().update_idletasks();
+    }
     w->close();
     ui::Tk::get().update();
 }
@@ -143,15 +164,22 @@ int main(int argc, char** argv) {
                                 OWN_PAYMENTS + OTHER_PAYMENTS, "payments");
     register_store_and_sql(CASES, BM_Store, BM_Sql);
     benchmark::RegisterBenchmark("window_fill", BM_WindowFill)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sql_and_tree_fill", BM_SqlAndTreeFill)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window_open", BM_WindowOpen)->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_store_and_sql(reporter, CASES, "payments reads");
     const double q = reporter.ms(std::string("sql_") + CASES[0].name);
+    const double f = reporter.ms("sql_and_tree_fill");
     for (const char* name : {"window_fill", "window_open"}) {
         const double t = reporter.ms(name);
-        if (t > 0 && q > 0)
-            std::printf("%-11s %8.2f ms; floor (plain SQL) %8.2f ms: %.2fx\n", name, t, q, t / q);
+        if (t > 0 && q > 0 && f > 0)
+            std::printf(
+                "%-11s %8.2f ms; floor (plain SQL) %8.2f ms: %.2fx; floor (plain SQL and the "
+                "table's fill) "
+                "%8.2f ms: %.2fx\n",
+                name, t, q, t / q, f, t / f);
     }
     delete g_shop;
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include "ui/entry.h"
 #include "ui/segmented_button.h"
 #include "ui/variable.h"
+#include "ui/window.h"
 
 namespace varokan::app::suppliers_test {
 
@@ -85,6 +86,23 @@ TEST_F(PaymentCorrectionsTest, ThePaymentDialogCorrectsAmountMethodAndNote) {
     EXPECT_EQ(audit_since(before).back(),
               "Firma ödənişi düzəldildi|Alfa MMC: 5.00 → 5.00 ₼");
     EXPECT_EQ(w->tree->selection(), Texts{other});
+}
+
+TEST_F(PaymentCorrectionsTest, TheDialogTakesTheGrabAndGivesItBackToTheWindow) {
+    const std::string pid = payment(alfa, 40);
+    auto w = open_window(alfa);
+    ASSERT_TRUE(w);
+    loop::wait(150);
+    EXPECT_EQ(ui::grab_current(), w->win->path());
+    auto d = edit_from(*w, pid);
+    ASSERT_TRUE(d);
+    loop::wait(150);
+    EXPECT_EQ(ui::grab_current(), d->win->path());
+    d->cancel_btn->invoke();
+    loop::settle();
+    EXPECT_FALSE(PaymentEditDialog::open_now());
+    EXPECT_EQ(ui::grab_current(), w->win->path());
+    EXPECT_EQ(number_of(stored_payment(pid)["amount"]), 40);
 }
 
 TEST_F(PaymentCorrectionsTest, APaymentFromTheSafeStaysCashAndItsSafeMoveFollows) {
@@ -192,7 +210,8 @@ TEST_F(PaymentCorrectionsTest, DeletingASeparatePaymentTakesItsSafeMoveAndWrites
     auto w = open_window(alfa);
     ASSERT_TRUE(w);
     const std::string question =
-        "Ödənişi sil|07.03.2025 14:05 tarixli 60.00 ₼ ödəniş silinsin?\n\nFirmaya borc o qədər "
+        "Ödənişi sil|07.03.2025 14:05 tarixli 60.00 ₼ ödəniş silinsin?\n\nFirmaya borc o "
+        "qədər "
         "artacaq.";
     // "No" keeps everything.
     dialogs->answers = {false};
@@ -225,8 +244,9 @@ TEST_F(PaymentCorrectionsTest, DeletingAReceiptRowLeavesTheReceiptWithNothingPai
     const int64_t audits = audit_count();
     w->delete_btn->invoke();
     loop::settle();
-    EXPECT_EQ(dialogs->questions, Texts{"Ödənişi sil|07.03.2025 14:05 tarixli 30.00 ₼ ödəniş "
-                                        "silinsin?\n\nFirmaya borc o qədər artacaq."});
+    EXPECT_EQ(dialogs->questions,
+              Texts{"Ödənişi sil|07.03.2025 14:05 tarixli 30.00 ₼ ödəniş "
+                    "silinsin?\n\nFirmaya borc o qədər artacaq."});
     EXPECT_EQ(receipt_paid(rid), 0);
     EXPECT_EQ(text_of(db().conn().scalar("SELECT status FROM receipts WHERE id = ?", {rid})),
               "completed");
