@@ -12,7 +12,7 @@
 #include "app/screens/documents/docs_journal.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/line_values.h"
-#include "app/screens/suppliers/dialog_buttons.h"
+#include "app/screens/suppliers/window_parts.h"
 #include "store/store_interface.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -26,7 +26,6 @@
 namespace varokan::app {
 
 namespace {
-constexpr int GRAB_MS = 100;
 
 // An amount of an audit row: two decimals, a decimal point, no thousands separator.
 std::string audit_amount(double v) { return two_dec(v); }
@@ -55,19 +54,10 @@ PaymentEditDialog::~PaymentEditDialog() = default;
 
 void PaymentEditDialog::build() {
     Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
     grab_before_ = ui::grab_current();
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(TITLE);
+    win = modal_window(ctx_, TITLE, [this] { self_.reset(); });
     win->geometry("420x400");
     win->resizable(false, false);
-    win->transient(main);
-    ui::Toplevel* w = win;
-    w->after(GRAB_MS, [w] { w->grab_set(); });
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) self_.reset();
-        return ui::Flow::Go;
-    });
     win->protocol_close([this] { close(); });
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}});

@@ -11,10 +11,10 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/screens/suppliers/dialog_buttons.h"
 #include "app/screens/suppliers/payment_corrections.h"
 #include "app/screens/suppliers/payment_rows.h"
 #include "app/screens/suppliers/supplier_windows.h"
+#include "app/screens/suppliers/window_parts.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -23,10 +23,6 @@
 #include "ui/window_exists.h"
 
 namespace varokan::app {
-
-namespace {
-constexpr int GRAB_MS = 100;
-}  // namespace
 
 void _supplier_payments_window(AppContext& ctx, const Record& sid) {
     SupplierPaymentsWindow::open(ctx, sid);
@@ -56,18 +52,8 @@ SupplierPaymentsWindow::~SupplierPaymentsWindow() = default;
 
 void SupplierPaymentsWindow::build() {
     Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
     const std::string name = text_of(member(sup_, "name"));
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(std::string(TITLE) + " — " + name);
-    win->transient(main);
-    ui::Toplevel* w = win;
-    w->after(GRAB_MS, [w] { w->grab_set(); });
-    // The object ends with its window, however the window goes.
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) self_.reset();
-        return ui::Flow::Go;
-    });
+    win = modal_window(ctx_, std::string(TITLE) + " — " + name, [this] { self_.reset(); });
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
     card->make<ui::Label>(Record{{"text", "🧾  Ödənişlər — " + name},

@@ -1,12 +1,34 @@
-#include "app/screens/suppliers/dialog_buttons.h"
+#include "app/screens/suppliers/window_parts.h"
 
+#include "app/app_context.h"
+#include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "ui/button.h"
 #include "ui/frame.h"
+#include "ui/window.h"
 
 namespace varokan::app {
+
+namespace {
+constexpr int GRAB_MS = 100;
+}  // namespace
+
+ui::Toplevel* modal_window(AppContext& ctx, const std::string& title,
+                           std::function<void()> on_destroyed) {
+    ui::Widget& main = ctx.tables().root();
+    auto* win = main.make<ui::Toplevel>(Record{{"fg_color", ctx.look()._bg()}});
+    win->title(title);
+    win->transient(main);
+    win->after(GRAB_MS, [win] { win->grab_set(); });
+    win->bind("<Destroy>",
+              [done = std::move(on_destroyed), path = win->path()](const ui::Event& e) {
+                  if (e.widget == path) done();
+                  return ui::Flow::Go;
+              });
+    return win;
+}
 
 ui::Frame* bottom_button_row(ui::Widget* card, int columns, const Record& pack) {
     auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});

@@ -1,10 +1,11 @@
-// The button rows of the suppliers' windows and dialogs: a transparent row of equal columns
-// at the bottom of a card (packed before the rest, so that it keeps its height in a short
-// window) and the emerald main button.
+// What the suppliers' windows and dialogs share: the modal window over the main window, a
+// transparent row of equal columns at the bottom of a card (packed before the rest, so that
+// it keeps its height in a short window) and the emerald main button.
 //
 // Window thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -14,11 +15,19 @@
 namespace varokan::ui {
 class Button;
 class Frame;
+class Toplevel;
 }  // namespace varokan::ui
 
 namespace varokan::app {
 
+class AppContext;
 class Look;
+
+// A new top-level window titled `title` in the page colour, transient for the main window,
+// that takes the input grab 100 ms later; `on_destroyed` runs when it is gone, however it
+// goes (the owner object lets go of itself there).
+ui::Toplevel* modal_window(AppContext& ctx, const std::string& title,
+                           std::function<void()> on_destroyed);
 
 // A row of `columns` columns of equal width packed at the bottom of `card` with `pack`'s
 // padding; its buttons are gridded by the caller.
