@@ -181,6 +181,21 @@ TEST_F(SupplierPayments, OnePaymentIsReadByItsIdWhateverItsAge) {
     EXPECT_TRUE(store->get_supplier_payment(nullptr).is_null());
 }
 
+TEST_F(SupplierPayments, CorrectedAndDeletedPaymentsAreAuditedToTheCent) {
+    insert_supplier_payment(*store, "p1", "2024-05-01T10:00:00", "alfa", 100);
+    EXPECT_TRUE(store->update_payment("p1", 1234567.891, nullptr, nullptr).is_null());
+    EXPECT_TRUE(store->update_payment("p1", nullptr, "Kart", nullptr).is_null());
+    EXPECT_EQ(store->update_payment("p1", 0, nullptr, nullptr), "Məbləğ 0-dan böyük olmalıdır");
+    EXPECT_TRUE(store->delete_payment("p1").is_null());
+    EXPECT_EQ(store->delete_payment("p1"), "Ödəniş tapılmadı");
+    Texts rows;
+    for (const Record& r : store->conn().query("SELECT action, details FROM audit_log ORDER BY id"))
+        rows.push_back(text_of(r["action"]) + "|" + text_of(r["details"]));
+    EXPECT_EQ(rows, (Texts{"Firmaya ödəniş dəyişdirildi|məbləğ 100.00 → 1234567.89",
+                           "Firmaya ödəniş dəyişdirildi|məbləğ 1234567.89 → —",
+                           "Firmaya ödəniş silindi|1234567.89 ₼"}));
+}
+
 TEST_F(SupplierPayments, ReceiptPaidAmountIsCorrectedAndAudited) {
     insert_receipt(*store, "r1", "2024-05-02T10:00:00", "alfa", 2000, 1250, {{"invoice_no", "12"}});
     insert_receipt(*store, "r2", "2024-05-03T10:00:00", "alfa", 10, 5, {{"status", "cancelled"}});

@@ -68,7 +68,7 @@ TEST_F(PaymentCorrectionsTest, ThePaymentDialogCorrectsAmountMethodAndNote) {
     EXPECT_EQ(text_of(saved["note"]), "");
     EXPECT_EQ(text_of(saved["created_at"]), "2025-03-07T14:05:09.5");
     EXPECT_EQ(audit_since(audits),
-              (Texts{"Firmaya ödəniş dəyişdirildi|məbləğ 15000.25 → 1.5",
+              (Texts{"Firmaya ödəniş dəyişdirildi|məbləğ 15000.25 → 1.50",
                      "Firma ödənişi düzəldildi|Alfa MMC: 15000.25 → 1.50 ₼"}));
     // The window is refilled and keeps the corrected row chosen.
     EXPECT_EQ(cells(*w, pid)[1], "1.50 ₼");
