@@ -105,6 +105,20 @@ TEST_F(PaymentCorrectionsTest, TheDialogTakesTheGrabAndGivesItBackToTheWindow) {
     EXPECT_EQ(number_of(stored_payment(pid)["amount"]), 40);
 }
 
+TEST_F(PaymentCorrectionsTest, AMethodOutsideTheChoicesIsSavedUnchangedUnlessOneIsPicked) {
+    const std::string pid = payment(alfa, 15000.25, "Bank köçürməsi");
+    auto w = open_window(alfa);
+    ASSERT_TRUE(w);
+    auto d = edit_from(*w, pid);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->methods->selected(), -1);
+    EXPECT_EQ(d->method(), "Bank köçürməsi");
+    d->save_btn->invoke();
+    loop::settle();
+    EXPECT_EQ(text_of(stored_payment(pid)["method"]), "Bank köçürməsi");
+    EXPECT_EQ(number_of(stored_payment(pid)["amount"]), 15000.25);
+}
+
 TEST_F(PaymentCorrectionsTest, APaymentFromTheSafeStaysCashAndItsSafeMoveFollows) {
     store().safe_add("in", 100, "", "", "");
     const std::string pid = payment(alfa, 60, "Nəğd", true);
