@@ -9,6 +9,7 @@
 #include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
+#include "app/screens/suppliers/suppliers_screen.h"
 
 namespace varokan::app {
 
@@ -27,7 +28,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"shifts", false, [](AppContext& ctx) { return std::make_unique<ShiftsScreen>(ctx); }},
         {"receiving", false,
          [](AppContext& ctx) { return std::make_unique<ReceivingScreen>(ctx); }},
-        {"suppliers", false, {}},
+        {"suppliers", false,
+         [](AppContext& ctx) { return std::make_unique<SuppliersScreen>(ctx); }},
         {"expenses", false, {}},
         {"safe", false, {}},
         {"documents", false, {}},

@@ -26,6 +26,13 @@ class ServerUnavailable : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A client whose server runs an older program that does not know an operation's newer
+// arguments. The text names both versions and asks for the server to be updated.
+class ServerOutdated : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 class ClientLink {
   public:
     virtual ~ClientLink() = default;

@@ -1,5 +1,6 @@
 #include "restaurant/restaurant_edition.h"
 
+#include "app/screens/suppliers/suppliers_screen.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/screens/fo_setup/fo_setup_screen.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
@@ -27,6 +28,8 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = fs::fo_setup_factory();
         else if (route.view == "receiving")
             route.make = rs_receiving_factory();
+        else if (route.view == "suppliers")
+            route.make = [](app::AppContext& ctx) { return std::make_unique<app::SuppliersScreen>(ctx); };
     return routes;
 }
 

@@ -15,7 +15,7 @@
 namespace varokan {
 
 const std::vector<std::string> SERVER_ONLY = {"restore_backup", "close", "copy_backup_extra",
-                                              "wipe"};
+                                              "wipe", "set_actor"};
 const std::vector<std::string> REMOTE_ATTRS = {"product_type", "import_report", "db_ok", "mode"};
 
 namespace ops {

@@ -7,6 +7,7 @@
 
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -23,8 +24,7 @@ const char* const ITEM_FIELDS[] = {"quantity", "cost", "sale_price", "gift"};
 
 // The id of the supplier named `name` in any letter case, made when there is none.
 Record supplier_for(DataStore& store, const std::string& name) {
-    const Record known = store.conn().scalar("SELECT id FROM suppliers WHERE pylower(name) = ? LIMIT 1",
-                                             {pylower(name)});
+    const Record known = supplier_id_named(store.conn(), name);
     if (!known.is_null()) return known;
     const Record made = store.add_supplier(name);
     if (made[0].is_null()) throw ValidationError("Firma: " + text_of(made[1]));

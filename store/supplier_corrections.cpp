@@ -18,6 +18,7 @@
 #include "store/money.h"
 #include "store/receipt_goods.h"
 #include "store/service_tables.h"
+#include "store/users_audit.h"
 
 namespace varokan {
 namespace {
@@ -28,6 +29,18 @@ void delete_receipt_rows(Database& db, const Record& rid) {
     db.run("DELETE FROM receipt_items WHERE receipt_id = ?", {rid});
     db.run("DELETE FROM supplier_payments WHERE receipt_id = ?", {rid});
     db.run("DELETE FROM receipts WHERE id = ?", {rid});
+}
+
+// ---- suppliers ----
+
+// The goods receipts, supplier payments and stock documents of supplier `id`, any status.
+int64_t supplier_documents(Database& db, const std::string& id) {
+    return db.scalar(
+                 "SELECT (SELECT COUNT(*) FROM receipts WHERE supplier_id = ?1) + "
+                 "(SELECT COUNT(*) FROM supplier_payments WHERE supplier_id = ?1) + "
+                 "(SELECT COUNT(*) FROM stock_docs WHERE supplier_id = ?1)",
+                 {id})
+        .get<int64_t>();
 }
 
 // ---- supplier payments ----
@@ -74,23 +87,24 @@ Record DataStore::delete_receipt(const Record& rid, const Record& restore_stock)
     return nullptr;
 }
 
+// Only the service login deletes a supplier that has documents, whatever `force` a caller
+// passes: such a deletion takes the supplier's payments with it, so it leaves one audit row
+// naming the supplier and what was removed.
 Record DataStore::delete_supplier(const Record& sid, const Record& force) {
     const std::string id = text_of(sid);
-    const int64_t documents =
-        conn()
-            .scalar(
-                "SELECT (SELECT COUNT(*) FROM receipts WHERE supplier_id = ?1) + "
-                "(SELECT COUNT(*) FROM supplier_payments WHERE supplier_id = ?1) + "
-                "(SELECT COUNT(*) FROM stock_docs WHERE supplier_id = ?1)",
-                {id})
-            .get<int64_t>();
-    const bool forced = truth_of(force);
-    if (documents > 0 && !forced)
-        return "Bu firmaya aid " + std::to_string(documents) +
-               " sənəd var. Firmanı silmək əvəzinə redaktə pəncərəsindən 'Aktiv' işarəsini "
-               "götürün.";
+    const bool forced = truth_of(force) && is_service_name(actor_username_);
+    const Record supplier = get_supplier(id);
+    int64_t documents = 0;
+    Record removed;
+    // Counted inside the write, so that a document added meanwhile is counted too.
     conn().transaction([&] {
-        if (forced) {
+        documents = supplier_documents(conn(), id);
+        if (documents > 0 && !forced) return;
+        removed = conn().query_one(
+            "SELECT COUNT(*) AS n, COALESCE(SUM(amount), 0) AS total FROM supplier_payments "
+            "WHERE supplier_id = ?",
+            {id});
+        if (documents > 0) {
             // The documents stay with the supplier's name as text; the payments' safe moves
             // stay too, as that money did leave the safe.
             conn().run("UPDATE receipts SET supplier_id = NULL WHERE supplier_id = ?", {id});
@@ -99,6 +113,14 @@ Record DataStore::delete_supplier(const Record& sid, const Record& force) {
         }
         conn().run("DELETE FROM suppliers WHERE id = ?", {id});
     });
+    if (documents > 0 && !forced)
+        return "Bu firmaya aid " + std::to_string(documents) +
+               " sənəd var. Firmanı silmək əvəzinə redaktə pəncərəsindən 'Aktiv' işarəsini "
+               "götürün.";
+    if (documents > 0 && !supplier.is_null())
+        audit("Firma sənədləri ilə silindi",
+              text_of(supplier["name"]) + ": " + std::to_string(documents) + " sənəd; " +
+                  text_of(removed["n"]) + " ödəniş silindi, cəmi " + fmt_money(removed["total"]));
     return nullptr;
 }
 

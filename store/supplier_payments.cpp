@@ -73,7 +73,6 @@ Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
     std::string how = text_of(method);
     Record shift = optional_text(shift_id);
     if (from_safe) {
-        SafeBook(conn()).check_out(amt);
         how = CASH;
         shift = nullptr;
     } else if (!shift.is_null()) {
@@ -85,6 +84,9 @@ Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
     const std::string at = iso_micro(now());
     const std::string what = trim(text_of(note));
     conn().transaction([&] {
+        // The safe's cash is checked inside the write, so that two payments at once cannot
+        // both take the same money.
+        if (from_safe) SafeBook(conn()).check_out(amt);
         conn().run(
             "INSERT INTO supplier_payments(id, supplier_id, created_at, amount, method, note, "
             "receipt_id, user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -1,8 +1,7 @@
 // Suppliers of the goods receiving: adding, changing and reading supplier records, finding a
 // supplier by name and the supplier names recently used on receipts.
 //
-// Names are compared after lower-casing (`pylower`, the same mapping the connection's SQL
-// function applies), so two suppliers never share a name in any letter case. A refused name
+// Two suppliers never share a name in any letter case (store/supplier_lookup.h). A refused name
 // is returned as a message and writes nothing.
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/row_limit.h"
+#include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -20,20 +20,13 @@ const char* const NAME_TOO_SHORT = "Firmanın adı ən azı 2 simvol olmalıdır
 
 std::string trimmed(const Record& v) { return trim(text_of(v)); }
 
-// The id of a supplier whose lower-cased name equals `name` lower-cased, other than
-// `except`, or null.
-Record supplier_named(Database& db, const std::string& name, const std::string& except = {}) {
-    return db.scalar("SELECT id FROM suppliers WHERE pylower(name) = ? AND id <> ? LIMIT 1",
-                     {pylower(name), except});
-}
-
 }  // namespace
 
 Record DataStore::add_supplier(const Record& name, const Record& phone, const Record& address,
                                const Record& note) {
     const std::string wanted = trimmed(name);
     if (char_count(wanted) < NAME_MIN_CHARS) return Record::array({nullptr, NAME_TOO_SHORT});
-    if (!supplier_named(conn(), wanted).is_null())
+    if (!supplier_id_named(conn(), wanted).is_null())
         return Record::array({nullptr, "Bu adda firma artıq var"});
     const std::string id = uid();
     conn().transaction([&] {
@@ -53,7 +46,7 @@ Record DataStore::update_supplier(const Record& sid, const Record& name, const R
     if (char_count(wanted) < NAME_MIN_CHARS) return NAME_TOO_SHORT;
     const std::string id = text_of(sid);
     if (get_supplier(id).is_null()) return "Firma tapılmadı";
-    if (!supplier_named(conn(), wanted, id).is_null()) return "Bu adda başqa firma var";
+    if (!supplier_id_named(conn(), wanted, id).is_null()) return "Bu adda başqa firma var";
     conn().transaction([&] {
         conn().run(
             "UPDATE suppliers SET name = ?, phone = ?, address = ?, note = ?, active = ? "
@@ -72,7 +65,7 @@ Record DataStore::get_supplier(const Record& sid) {
 
 Record DataStore::_supplier_id_by_name(const Record& name) {
     const std::string wanted = trimmed(name);
-    const Record found = supplier_named(conn(), wanted);
+    const Record found = supplier_id_named(conn(), wanted);
     if (!found.is_null()) return found;
     return add_supplier(wanted, "", "", "")[0];
 }

@@ -4,8 +4,9 @@
 #pragma once
 
 #define VAROKAN_USER_OPERATIONS(OP, SOP)                                                           \
-    /* the actor and the audit journal */                                                          \
-    OP(void, set_actor, ACC_ANY, (D, const std::string&, username, ""),                            \
+    /* the actor and the audit journal; the actor is set where the user logs in, never by a */    \
+    /* LAN client's word: the server acts for the user of the call's session */                   \
+    OP(void, set_actor, ACC_SERVER_ONLY, (D, const std::string&, username, ""),                    \
        (D, const std::string&, full_name, ""))                                                     \
     OP(void, audit, ACC_ANY, (R, const std::string&, action), (D, const Record&, details, ""))     \
     OP(Record, list_audit, ACC_ADMIN, (D, const Record&, start, nullptr),                          \

@@ -122,7 +122,7 @@ TEST_F(StoreTest, InternalServerOnlyAndUnknownNamesAreRefused) {
     open("market");
     for (const char* name :
          {"_reload_products", "reload_products", "_set_meta", "close", "restore_backup", "wipe",
-          "copy_backup_extra", "no_such_operation", ""}) {
+          "copy_backup_extra", "set_actor", "no_such_operation", ""}) {
         EXPECT_EQ(refusal_of(*store, name),
                   std::string("Bu əməliyyat şəbəkədən icra olunmur: ") + name);
     }

@@ -405,6 +405,9 @@ TEST_F(ServiceTools, DeleteSupplierWithDocumentsNeedsForce) {
     safe_move("supplier", 20, "p1");
     EXPECT_EQ(store->delete_supplier("s1", nullptr), refusal("3"));
     EXPECT_EQ(count("suppliers"), 1);
+    // Only the service login's session deletes a supplier with documents.
+    EXPECT_EQ(store->delete_supplier("s1", true), refusal("3"));
+    store->set_actor("SV", "Servis");
 
     EXPECT_TRUE(store->delete_supplier("s1", true).is_null());
     EXPECT_EQ(count("suppliers"), 0);

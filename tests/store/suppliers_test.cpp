@@ -61,7 +61,10 @@ TEST_F(Suppliers, NamesAreRefusedWhenTooShortOrTakenInAnyLetterCase) {
         {" alfa mmc ", "Bu adda firma artıq var"},
         {"ILHAM", "Bu adda firma artıq var"},  // I lower-cases to i
         {"Əl", nullptr},                       // two letters, three bytes
-        {"İlham", nullptr},                    // İ lower-cases to i with a dot above
+        {"İlham", "Bu adda firma artıq var"},  // İ is the capital of i
+        {"ƏLİ", nullptr},
+        {"əli", "Bu adda firma artıq var"},
+        {"Əlİ", "Bu adda firma artıq var"},
         {"Alfa  MMC", nullptr},                // inner spaces are not folded
     };
     for (const Case& c : cases) {

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/dialogs/dialog_kit.h"
-#include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/suppliers/supplier_dialog_frame.h"
+#include "app/screens/suppliers/supplier_windows.h"
 #include "store/store_interface.h"
-#include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -47,33 +46,23 @@ std::shared_ptr<SupplierCard> SupplierCard::_supplier_form(AppContext& ctx, cons
 }
 
 SupplierCard::SupplierCard(AppContext& ctx, Record record, OnSaved on_saved)
-    : ctx_(ctx), record_(std::move(record)), on_saved_(std::move(on_saved)) {}
+    : refresh_list([&ctx] { _suppliers_refresh(ctx); }),
+      ctx_(ctx),
+      record_(std::move(record)),
+      on_saved_(std::move(on_saved)) {}
 
 void SupplierCard::build() {
-    Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
     const char* title = editing() ? EDIT_TITLE : NEW_TITLE;
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(title);
-    win->geometry("460x520");
-    win->resizable(false, false);
-    win->transient(main);
-    // The card ends with its window, however the window goes.
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) self_.reset();
-        return ui::Flow::Go;
-    });
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
-    build_buttons(card);
-    card->make<ui::Label>(Record{{"text", title}, {"font", font_spec(18, true)}, {"text_color", look._text()}})
+    const DialogFrame frame = open_dialog_frame(ctx_, title, "460x520", [this] { self_.reset(); });
+    win = frame.win;
+    save_btn = add_button_row(ctx_.look(), frame.card, ButtonRow{"✓  Yadda saxla"}, [this] { close(); },
+                              [this] { save(); });
+    frame.card
+        ->make<ui::Label>(
+            Record{{"text", title}, {"font", font_spec(18, true)}, {"text_color", ctx_.look()._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({16, 6})}});
-    build_fields(card);
-    DialogKit::_fit_dialog(win, card, WIDTH);
-    ui::Toplevel* w = win;
-    w->after(100, [w] { w->grab_set(); });
-    ui::Entry* name = entries["name"];
-    w->after(150, [name] { name->focus(); });
+    build_fields(frame.card);
+    show_dialog_frame(frame, WIDTH, entries["name"]);
 }
 
 void SupplierCard::build_fields(ui::Widget* card) {
@@ -107,31 +96,6 @@ void SupplierCard::build_fields(ui::Widget* card) {
     error->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({8, 0})}});
 }
 
-void SupplierCard::build_buttons(ui::Widget* card) {
-    Look& look = ctx_.look();
-    auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    // Packed first, so it keeps its height when the window is shorter than the card.
-    row->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 18}, {"pady", 16}});
-    row->columnconfigure(0, Record{{"weight", 1}, {"uniform", "b"}});
-    row->columnconfigure(1, Record{{"weight", 1}, {"uniform", "b"}});
-    row->make<ui::Button>(Record{{"text", "Ləğv et"},
-                                 {"height", 40},
-                                 {"corner_radius", 12},
-                                 {"fg_color", look._bg()},
-                                 {"hover_color", look._border()},
-                                 {"text_color", look._text()}},
-                          [this] { close(); })
-        ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 6})}});
-    save_btn = row->make<ui::Button>(Record{{"text", "✓  Yadda saxla"},
-                                            {"height", 40},
-                                            {"corner_radius", 12},
-                                            {"font", font_spec(14, true)},
-                                            {"fg_color", COLOR_EMERALD},
-                                            {"hover_color", COLOR_EMERALD_HOVER}},
-                                     [this] { save(); });
-    save_btn->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({6, 0})}});
-}
-
 void SupplierCard::save() {
     StoreInterface* store = ctx_.shop_store();
     if (!win || !store) return;
@@ -152,9 +116,14 @@ void SupplierCard::save() {
         error->configure(Record{{"text", text_of(message)}});
         return;
     }
+    // A caller that passes `on_saved` refreshes what it needs itself.
     OnSaved done = on_saved_;
+    std::function<void()> refresh = ctx_.view_now() == "suppliers" ? refresh_list : nullptr;
     close();  // may end this object
-    if (done) done(id);
+    if (done)
+        done(id);
+    else if (refresh)
+        refresh();
 }
 
 void SupplierCard::close() {

@@ -47,6 +47,10 @@ class SupplierCard {
     void save();
     bool editing() const { return !record_.is_null(); }
 
+    // Refreshes the suppliers list after a save without `on_saved` while the suppliers
+    // view is current; the suppliers screen's refresh unless replaced.
+    std::function<void()> refresh_list;
+
     // The card's widgets; null once it has closed.
     ui::Toplevel* win = nullptr;
     std::map<std::string, ui::Entry*> entries;  // name, phone, address, note
@@ -58,7 +62,6 @@ class SupplierCard {
     SupplierCard(AppContext& ctx, Record record, OnSaved on_saved);
     void build();
     void build_fields(ui::Widget* card);
-    void build_buttons(ui::Widget* card);
     void close();
 
     AppContext& ctx_;

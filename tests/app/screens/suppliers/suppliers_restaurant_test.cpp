@@ -1,0 +1,36 @@
+// The restaurant window opens the same suppliers screen under its own look.
+#include "app/list_tables/table_tree.h"
+#include "app/screens/suppliers/suppliers_screen.h"
+#include "tests/app/fake_table_dialogs.h"
+#include "tests/app/table_rows.h"
+#include "tests/app/widget_walk.h"
+#include "tests/restaurant/rs_window_fixture.h"
+
+namespace varokan::restaurant {
+namespace {
+
+class RsSuppliersScreen : public RsWindowTest {};
+
+TEST_F(RsSuppliersScreen, OpensTheSameScreenInTheRestaurantLook) {
+    auto& popups = testing::install_fake_table_dialogs(window->tables());
+    const Record made = window->store->add_supplier("Ət Evi MMC", "050 222 33 44", "Bakı", "");
+    const std::string sid = text_of(made[0]);
+    ASSERT_TRUE(window->store->add_supplier_payment(sid, 25).is_string());
+    window->store->add_supplier("Tərəvəz Bazası");
+    sign_in("Admin", "suppliers");
+    auto* screen = dynamic_cast<app::SuppliersScreen*>(window->current_screen());
+    ASSERT_NE(screen, nullptr);
+    app::ListTable& t = *screen->sup_tree;
+    EXPECT_EQ(t.items().size(), 2u);
+    EXPECT_EQ(t.values(sid)[4], "-25.00 ₼");
+    // Striped in the restaurant's raised colour, the same tasks as in the shop.
+    EXPECT_EQ(t.call("tag", {"configure", "odd", "-background"}), window->_raise());
+    EXPECT_EQ(testing::row_menu_labels(t, popups, sid),
+              (std::vector<std::string>{"💵  Ödəniş", "🧾  Ödənişlər (düzəlt)", "✏️  Düzəlt", "🗑  Sil"}));
+    EXPECT_TRUE(testing::shows_text(window->content_parent(), "📥  Firmaları yüklə"));
+    app::loop::wait(250);
+    app::loop::screenshot("suppliers_screen_restoran", window->path());
+}
+
+}  // namespace
+}  // namespace varokan::restaurant
