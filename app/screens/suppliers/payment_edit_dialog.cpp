@@ -1,6 +1,5 @@
 #include "app/screens/suppliers/payment_edit_dialog.h"
 
-#include <tuple>
 #include <utility>
 
 #include "app/app_context.h"
@@ -12,6 +11,7 @@
 #include "app/screens/documents/docs_journal.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/line_values.h"
+#include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/window_parts.h"
 #include "store/store_interface.h"
 #include "ui/entry.h"
@@ -55,19 +55,19 @@ PaymentEditDialog::~PaymentEditDialog() = default;
 void PaymentEditDialog::build() {
     Look& look = ctx_.look();
     grab_before_ = ui::grab_current();
-    win = modal_window(ctx_, TITLE, [this] { self_.reset(); });
-    win->geometry("420x400");
-    win->resizable(false, false);
+    const DialogFrame frame = open_dialog_frame(ctx_, TITLE, "420x400", [this] { self_.reset(); });
+    win = frame.win;
+    grab_later(win);
     win->protocol_close([this] { close(); });
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}});
-    build_buttons(card);
-    card->make<ui::Label>(Record{{"text", "Ödəniş — " + text_of(member(payment_, "supplier"))},
+    save_btn = add_button_row(
+        look, frame.card, ButtonRow{"✓  Yadda saxla"}, [this] { close(); }, [this] { save(); });
+    frame.card
+        ->make<ui::Label>(Record{{"text", "Ödəniş — " + text_of(member(payment_, "supplier"))},
                                  {"font", font_spec(17, true)},
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({16, 8})}});
-    build_fields(card);
-    DialogKit::_fit_dialog(win, card, WIDTH);
+    build_fields(frame.card);
+    DialogKit::_fit_dialog(win, frame.card, WIDTH);
 }
 
 void PaymentEditDialog::build_fields(ui::Widget* card) {
@@ -112,11 +112,6 @@ void PaymentEditDialog::build_fields(ui::Widget* card) {
     error->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({6, 0})}});
 }
 
-void PaymentEditDialog::build_buttons(ui::Widget* card) {
-    std::tie(cancel_btn, save_btn) = cancel_save_row(
-        ctx_.look(), card, [this] { close(); }, [this] { save(); });
-}
-
 std::string PaymentEditDialog::method() const { return method_ ? method_->get() : ""; }
 
 void PaymentEditDialog::save() {
@@ -148,7 +143,7 @@ void PaymentEditDialog::close() {
     amount = note = nullptr;
     methods = nullptr;
     error = nullptr;
-    save_btn = cancel_btn = nullptr;
+    save_btn = nullptr;
     const std::string before = grab_before_;
     std::shared_ptr<PaymentEditDialog> keep = std::move(self_);
     w->release_and_destroy();

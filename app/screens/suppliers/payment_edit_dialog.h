@@ -60,13 +60,11 @@ class PaymentEditDialog {
     ui::Entry* note = nullptr;
     ui::Label* error = nullptr;
     ui::Button* save_btn = nullptr;
-    ui::Button* cancel_btn = nullptr;
 
   private:
     PaymentEditDialog(AppContext& ctx, Record payment, std::function<void()> on_saved);
     void build();
     void build_fields(ui::Widget* card);
-    void build_buttons(ui::Widget* card);
 
     AppContext& ctx_;
     Record payment_;  // as read at opening; its amount is the old one of the audit row

@@ -13,6 +13,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/suppliers/payment_corrections.h"
 #include "app/screens/suppliers/payment_rows.h"
+#include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/supplier_windows.h"
 #include "app/screens/suppliers/window_parts.h"
 #include "store/store_interface.h"
@@ -53,9 +54,13 @@ SupplierPaymentsWindow::~SupplierPaymentsWindow() = default;
 void SupplierPaymentsWindow::build() {
     Look& look = ctx_.look();
     const std::string name = text_of(member(sup_, "name"));
-    win = modal_window(ctx_, std::string(TITLE) + " — " + name, [this] { self_.reset(); });
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
+    const DialogFrame dialog = open_dialog_frame(ctx_, std::string(TITLE) + " — " + name, "820x540",
+                                                [this] { self_.reset(); });
+    win = dialog.win;
+    win->resizable(true, true);
+    grab_later(win);
+    ui::Frame* card = dialog.card;
+    card->pack(Record{{"padx", 12}, {"pady", 12}});
     card->make<ui::Label>(Record{{"text", "🧾  Ödənişlər — " + name},
                                  {"font", font_spec(17, true)},
                                  {"text_color", look._text()}})
@@ -76,9 +81,9 @@ void SupplierPaymentsWindow::build() {
         Record{{"side", "bottom"}, {"anchor", "w"}, {"padx", 18}, {"pady", Record::array({6, 0})}});
     auto* holder = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     holder->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}});
-    auto [frame, table] = ctx_.tables()._fast_table(holder, payment_columns());
+    auto [table_frame, table] = ctx_.tables()._fast_table(holder, payment_columns());
     tree = table;
-    frame->pack(Record{{"fill", "both"}, {"expand", true}});
+    table_frame->pack(Record{{"fill", "both"}, {"expand", true}});
     tree->call("tag", {"configure", BIG_TAG, "-foreground", COLOR_RED});
     // The edit dialog calls back after a save; by then this window may be gone.
     std::weak_ptr<SupplierPaymentsWindow> alive = self_;

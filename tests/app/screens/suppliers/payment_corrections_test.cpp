@@ -3,6 +3,7 @@
 // audit rows.
 #include <gtest/gtest.h>
 
+#include "app/screens/suppliers/suppliers_screen.h"
 #include "tests/app/screens/suppliers/payments_window_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -27,6 +28,12 @@ class PaymentCorrectionsTest : public PaymentsWindowTest {
         d.amount->insert("0", text);
     }
     static std::string error_line(PaymentEditDialog& d) { return text_of(d.error->cget("text")); }
+    static ui::Button* cancel_button(PaymentEditDialog& d) {
+        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(d.win))
+            if (text_of(b->cget("text")) == "Ləğv et") return b;
+        ADD_FAILURE() << "no Ləğv et";
+        return nullptr;
+    }
 };
 
 TEST_F(PaymentCorrectionsTest, ThePaymentDialogCorrectsAmountMethodAndNote) {
@@ -98,7 +105,7 @@ TEST_F(PaymentCorrectionsTest, TheDialogTakesTheGrabAndGivesItBackToTheWindow) {
     ASSERT_TRUE(d);
     loop::wait(150);
     EXPECT_EQ(ui::grab_current(), d->win->path());
-    d->cancel_btn->invoke();
+    cancel_button(*d)->invoke();
     loop::settle();
     EXPECT_FALSE(PaymentEditDialog::open_now());
     EXPECT_EQ(ui::grab_current(), w->win->path());
@@ -295,6 +302,32 @@ TEST_F(PaymentCorrectionsTest, APaymentOrReceiptGoneMeanwhileIsReportedAndTheLis
     EXPECT_EQ(dialogs->messages.back(), "warning|Ödəniş|Qaimə tapılmadı");
     EXPECT_EQ(rows(*w).size(), 2u);
     EXPECT_EQ(audit_count(), audits);
+}
+
+TEST_F(PaymentCorrectionsTest, TheSuppliersListBehindTheWindowIsRefreshedAfterAChange) {
+    receipt(alfa, 40, 2.5, 10);  // total 100
+    const std::string pid = payment(alfa, 30);
+    open_suppliers();
+    auto* screen = dynamic_cast<SuppliersScreen*>(window->current_screen());
+    ASSERT_TRUE(screen);
+    auto debt = [&] { return screen->sup_tree->values(alfa).at(4); };
+    EXPECT_EQ(debt(), "60.00 ₼");
+    auto w = open_window(alfa);
+    ASSERT_TRUE(w);
+    w->tree->select_only(pid);
+    w->delete_btn->invoke();
+    loop::settle();
+    EXPECT_EQ(debt(), "90.00 ₼");
+    dialogs->values.push_back("0");
+    w->tree->select_only(rows(*w).at(0));
+    w->edit_btn->invoke();
+    loop::settle();
+    EXPECT_EQ(debt(), "100.00 ₼");
+    // Closing refreshes nothing.
+    db().conn().run("UPDATE receipts SET total = 500");
+    w->close_btn->invoke();
+    loop::settle();
+    EXPECT_EQ(debt(), "100.00 ₼");
 }
 
 using PaymentsWindowPictures = PaymentCorrectionsTest;
