@@ -12,6 +12,7 @@
 
 #include "store/audited.h"
 #include "store/data_store.h"
+#include "store/money.h"
 #include "store/operation_names.h"
 #include "store/service_tables.h"
 #include "store/text_fold.h"
@@ -218,8 +219,9 @@ Details payment_deleted(DataStore&, const Record&, const Record& row, const Reco
 Details payment_changed(DataStore&, const Record& args, const Record& row, const Record& result) {
     if (!nothing(result) || !found(row)) return std::nullopt;
     const Record& amount = member(args, "amount");
+    // The new amount as stored: to the cent, with two decimals like the old one.
     return "məbləğ " + money(field_or(row, "amount", 0)) + " → " +
-           (amount.is_null() ? "—" : _fmt(amount));
+           (amount.is_null() ? "—" : money(Record(py_round(number_of(amount), 2))));
 }
 
 Details user_added(DataStore&, const Record& args, const Record&, const Record& result) {

@@ -30,6 +30,7 @@
     OP(Records, list_supplier_payments, ACC_ANY, (D, const Record&, sid, nullptr),                 \
        (D, const Record&, start, nullptr), (D, const Record&, end, nullptr),                       \
        (D, const Record&, limit, 300))                                                             \
+    OP(Record, get_supplier_payment, ACC_ADMIN, (R, const Record&, pid))                           \
     OP(Record, set_receipt_paid, ACC_ANY, (R, const Record&, rid), (R, const Record&, amount))     \
     OP(Record, add_supplier_opening_debt, ACC_ANY, (R, const Record&, sid),                        \
        (R, const Record&, amount), (D, const Record&, user, ""), (D, const Record&, username, ""), \

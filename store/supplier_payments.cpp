@@ -123,6 +123,15 @@ Records DataStore::list_supplier_payments(const Record& sid, const Record& start
         params);
 }
 
+// The one payment the correction dialog shows, whatever its age; null when there is none
+// (or its supplier is gone, as in the list).
+Record DataStore::get_supplier_payment(const Record& pid) {
+    return conn().query_one(
+        "SELECT p.*, s.name AS supplier FROM supplier_payments p "
+        "JOIN suppliers s ON s.id = p.supplier_id WHERE p.id = ?",
+        {text_of(pid)});
+}
+
 // Correcting what a confirmed receipt says was paid with it is a correction of the receipt:
 // it needs the right to correct receipts.
 Record DataStore::set_receipt_paid(const Record& rid, const Record& amount) {

@@ -224,7 +224,7 @@ TEST_F(AuditRules, DetailTextsOfDocumentUserAndServiceOperations) {
          {{"pid", "p1"}, {"amount", 120.5}},
          payment,
          nullptr,
-         "məbləğ 150.00 → 120.5"},
+         "məbləğ 150.00 → 120.50"},
         {"add_user",
          {{"username", "kassir2"},
           {"password", "s3cret"},

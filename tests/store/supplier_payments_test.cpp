@@ -168,6 +168,34 @@ TEST_F(SupplierPayments, ListIsNewestFirstWithinSupplierAndPeriodEndExcluded) {
     EXPECT_EQ(first["amount"], 3.0);
 }
 
+TEST_F(SupplierPayments, OnePaymentIsReadByItsIdWhateverItsAge) {
+    insert_supplier_payment(*store, "old", "2001-01-01T00:00:00", "alfa", 7);
+    for (int i = 0; i < 3; ++i)
+        insert_supplier_payment(*store, "n" + std::to_string(i), "2024-05-01T10:00:00", "alfa", 1);
+    const Record one = store->get_supplier_payment("old");
+    EXPECT_EQ(one["id"], "old");
+    EXPECT_EQ(one["supplier"], "Alfa");
+    EXPECT_EQ(one["amount"], 7.0);
+    EXPECT_EQ(one.size(), store->list_supplier_payments("alfa")[0].size());
+    EXPECT_TRUE(store->get_supplier_payment("nope").is_null());
+    EXPECT_TRUE(store->get_supplier_payment(nullptr).is_null());
+}
+
+TEST_F(SupplierPayments, CorrectedAndDeletedPaymentsAreAuditedToTheCent) {
+    insert_supplier_payment(*store, "p1", "2024-05-01T10:00:00", "alfa", 100);
+    EXPECT_TRUE(store->update_payment("p1", 1234567.891, nullptr, nullptr).is_null());
+    EXPECT_TRUE(store->update_payment("p1", nullptr, "Kart", nullptr).is_null());
+    EXPECT_EQ(store->update_payment("p1", 0, nullptr, nullptr), "Məbləğ 0-dan böyük olmalıdır");
+    EXPECT_TRUE(store->delete_payment("p1").is_null());
+    EXPECT_EQ(store->delete_payment("p1"), "Ödəniş tapılmadı");
+    Texts rows;
+    for (const Record& r : store->conn().query("SELECT action, details FROM audit_log ORDER BY id"))
+        rows.push_back(text_of(r["action"]) + "|" + text_of(r["details"]));
+    EXPECT_EQ(rows, (Texts{"Firmaya ödəniş dəyişdirildi|məbləğ 100.00 → 1234567.89",
+                           "Firmaya ödəniş dəyişdirildi|məbləğ 1234567.89 → —",
+                           "Firmaya ödəniş silindi|1234567.89 ₼"}));
+}
+
 TEST_F(SupplierPayments, ReceiptPaidAmountIsCorrectedAndAudited) {
     insert_receipt(*store, "r1", "2024-05-02T10:00:00", "alfa", 2000, 1250, {{"invoice_no", "12"}});
     insert_receipt(*store, "r2", "2024-05-03T10:00:00", "alfa", 10, 5, {{"status", "cancelled"}});
