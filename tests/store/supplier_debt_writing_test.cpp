@@ -2,7 +2,6 @@
 // debts as goods receipts without goods, all in one transaction, written by the acting
 // user; the rights of the LAN call and the file a LAN client sends.
 #include <gtest/gtest.h>
-#include <xlsxwriter.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,11 +15,13 @@
 #include "store/sheet_reader.h"
 #include "store/supplier_debt_import.h"
 #include "tests/store/callers.h"
+#include "tests/store/sheet_files.h"
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
 using varokan::testing::ADMIN;
 using varokan::testing::StoreTest;
+using varokan::testing::write_xlsx;
 
 namespace {
 
@@ -41,17 +42,6 @@ std::vector<SheetRow> text_rows(const std::vector<std::vector<std::string>>& row
         out.push_back(r);
     }
     return out;
-}
-
-// An .xlsx file of text cells, written with the spreadsheet writer.
-void write_xlsx(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                   rows[r][c].c_str(), nullptr);
-    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 }
 
 // A legacy .xls file of text cells, written by python3-xlwt.
