@@ -66,6 +66,28 @@ TEST(SupplierImportReport, ListsFifteenPairsAndCountsTheRest) {
         EXPECT_EQ(supplier_import_report(c.result, c.with_debts), c.want) << c.what;
 }
 
+// The shop's store with the sheet given in memory: whatever file is named, the import reads
+// `rows`, so the window's whole road runs without a spreadsheet reader.
+class SheetInMemoryStore final : public DataStore {
+  public:
+    using DataStore::DataStore;
+    Record import_supplier_debts(const Record&, const Record& user, const Record& username,
+                                 bool with_debts, const Bytes&, const Record&) override {
+        return _import_supplier_rows(rows, user, username, with_debts);
+    }
+    std::vector<SheetRow> rows;
+};
+
+std::vector<SheetRow> text_rows(const varokan::testing::TextSheet& rows) {
+    std::vector<SheetRow> out;
+    for (const auto& row : rows) {
+        SheetRow r;
+        for (const std::string& t : row) r.push_back(CellValue{CellValue::Kind::Text, t});
+        out.push_back(r);
+    }
+    return out;
+}
+
 class SupplierImportTest : public SuppliersTest {
   protected:
     void SetUp() override {
@@ -105,6 +127,18 @@ class SupplierImportTest : public SuppliersTest {
         }
     }
     static std::string text(ui::Widget* w) { return text_of(w->cget("text")); }
+    // Puts the in-memory sheet's store in place of the window's, on the same database.
+    SheetInMemoryStore& sheet_store(const varokan::testing::TextSheet& rows) {
+        window->store.reset();
+        auto own = std::make_unique<SheetInMemoryStore>("market");
+        own->rows = text_rows(rows);
+        own->set_actor("admin1", "Aysel Quliyeva");
+        SheetInMemoryStore& kept = *own;
+        window->store = std::move(own);
+        return kept;
+    }
+    // The path of the page the suppliers view shows now.
+    std::string page() { return tk({"winfo", "children", window->content_parent()->path()}); }
 
     FakeTableDialogs* table_dialogs = nullptr;
 };
@@ -149,17 +183,64 @@ TEST_F(SupplierImportTest, AFileWithoutADebtColumnShowsTheErrorBox) {
     EXPECT_EQ(store().list_suppliers().size(), 0u);
 }
 
-// Run once this build reads spreadsheets; skipped while the reader is missing.
 TEST_F(SupplierImportTest, NamesOnlyReportAllNamesAndCreateTheNewOnes) {
-    const std::string path = table_dialogs->open_answer;
-    varokan::testing::write_xlsx(path, {{"Alfa MMC"}, {"ƏLİ"}, {"Nar"}, {"alfa mmc"}});
-    if (!reads_xlsx(path)) GTEST_SKIP() << "this build reads no .xlsx files yet";
     supplier("əli");
+    sheet_store({{"Alfa MMC"}, {"ƏLİ"}, {"Nar"}, {"alfa mmc"}});
     choose(1);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0],
               "info|Firmaları yüklə|3 firma yükləndi (borcsuz):\n\n• Alfa MMC\n• ƏLİ\n• Nar");
     EXPECT_EQ(store().list_suppliers().size(), 3u);
+    EXPECT_EQ(store().list_supplier_payments().size(), 0u);
+}
+
+TEST_F(SupplierImportTest, DebtsAreReportedAndTheScreenIsBuiltAgain) {
+    const std::string alfa = supplier("alfa mmc");
+    sheet_store({{"Firma", "Borc"}, {"Alfa MMC", "1 250,50"}, {"Beta", "-30"}, {"B", "5"}});
+    open_suppliers();
+    ASSERT_EQ(window->view_now(), "suppliers");
+    const std::string before = page();
+    choose(0);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0],
+              "info|Borcları yüklə|2 firmanın borcu yazıldı:\n\n• Alfa MMC: 1250.50 ₼\n"
+              "• Beta: -30.00 ₼\n\nYüklənmədi:\n• B — Firmanın adı ən azı 2 simvol olmalıdır");
+    EXPECT_NE(page(), before);  // the suppliers screen was built anew
+    EXPECT_EQ(window->view_now(), "suppliers");
+    EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(alfa)["debt"]), 1250.5);
+    const Records all = store().list_suppliers();
+    ASSERT_EQ(all.size(), 2u);
+    for (const Record& s : all)
+        if (text_of(s["name"]) == "Beta")
+            EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(s["id"])["debt"]), -30);
+}
+
+TEST_F(SupplierImportTest, NothingLoadedIsSaidAndTheScreenIsBuiltAgainAllTheSame) {
+    struct Case {
+        size_t option;
+        std::string message;
+    };
+    for (const Case& c : {Case{0, "info|Borcları yüklə|Faylda borc tapılmadı."},
+                          Case{1, "info|Firmaları yüklə|Faylda firma tapılmadı."}}) {
+        sheet_store({{"Firma", "Borc"}, {"Cəmi", "0"}, {"Ödəniş 12 / 2026", "5"}});
+        open_suppliers();
+        const std::string before = page();
+        dialogs->messages.clear();
+        choose(c.option);
+        EXPECT_EQ(dialogs->messages, std::vector<std::string>{c.message});
+        EXPECT_NE(page(), before);
+    }
+    EXPECT_EQ(store().list_suppliers().size(), 0u);
+}
+
+TEST_F(SupplierImportTest, AFailedImportLeavesTheScreenAsItWas) {
+    sheet_store({{"Firma", "Telefon"}, {"Alfa", "050"}});
+    open_suppliers();
+    const std::string before = page();
+    choose(0);
+    EXPECT_EQ(dialogs->messages,
+              std::vector<std::string>{std::string("error|Firmaları yüklə|") + DEBT_COLUMNS_MISSING});
+    EXPECT_EQ(page(), before);
 }
 
 }  // namespace
