@@ -54,15 +54,22 @@ std::vector<std::string> loaded(const DebtImportPlan& plan) {
 using Names = std::vector<std::string>;
 const Record _ = nullptr;
 
+// A sheet and the rows its plan loads.
+struct PlanCase {
+    const char* what;
+    std::vector<std::vector<Record>> rows;
+    Names want;
+};
+
+void expect_plans(const std::vector<PlanCase>& cases, bool with_debts) {
+    for (const PlanCase& c : cases)
+        EXPECT_EQ(loaded(plan_supplier_debt_import(sheet(c.rows), with_debts)), c.want) << c.what;
+}
+
 }  // namespace
 
 TEST(SupplierDebtPlan, ColumnsAreFoundByTheirHeadingsInTheFirstRows) {
-    struct Case {
-        const char* what;
-        std::vector<std::vector<Record>> rows;
-        Names want;
-    };
-    const Case cases[] = {
+    expect_plans({
         {"two columns", {{"Firma", "Borc"}, {"Alfa MMC", 1250.5}, {"Beta", -30}},
          {"Alfa MMC=1250.50", "Beta=-30.00"}},
         {"title rows above, headings in capitals and spaced",
@@ -75,9 +82,7 @@ TEST(SupplierDebtPlan, ColumnsAreFoundByTheirHeadingsInTheFirstRows) {
          {{"Firma", "Borclu deyil", "Borc"}, {"Alfa", 99, 3}}, {"Alfa=3.00"}},
         {"the first name heading wins", {{"Firma", "Firma kodu", "Borc"}, {"Alfa", "F-1", 2}},
          {"Alfa=2.00"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(loaded(plan_supplier_debt_import(sheet(c.rows), true)), c.want) << c.what;
+    }, true);
 }
 
 TEST(SupplierDebtPlan, MissingColumnsRefuseTheFile) {
@@ -151,21 +156,14 @@ TEST(SupplierDebtPlan, DebtsBelowHalfACentAreSkippedUncounted) {
 }
 
 TEST(SupplierDebtPlan, NamesOnlyListEachNameOnceInAnyLetterCase) {
-    struct Case {
-        const char* what;
-        std::vector<std::vector<Record>> rows;
-        Names want;
-    };
-    const Case cases[] = {
+    expect_plans({
         {"no heading: the first column from the first row",
          {{"Alfa"}, {"ALFA"}, {" alfa "}, {"ƏLİ"}, {"əli"}, {"Beta", 5}},
          {"Alfa=0.00", "ƏLİ=0.00", "Beta=0.00"}},
         {"a heading 'Ad' is not a name", {{"Ad"}, {"Alfa"}}, {"Alfa=0.00"}},
         {"a 'Firma' column elsewhere", {{"№", "Firma"}, {1, "Alfa"}, {2, "Cəmi"}}, {"Alfa=0.00"}},
         {"nothing usable", {{""}, {"Cəmi"}, {"Ödəniş 5"}}, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(loaded(plan_supplier_debt_import(sheet(c.rows), false)), c.want) << c.what;
+    }, false);
 }
 
 TEST(SupplierDebtPlan, NamesTheStoreWouldRefuseAreListedNotLoaded) {

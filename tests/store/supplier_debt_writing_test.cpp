@@ -21,28 +21,12 @@
 using namespace varokan;
 using varokan::testing::ADMIN;
 using varokan::testing::StoreTest;
+using varokan::testing::text_sheet_rows;
 using varokan::testing::write_xlsx;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<SheetRow> text_rows(const std::vector<std::vector<std::string>>& rows) {
-    std::vector<SheetRow> out;
-    for (const auto& row : rows) {
-        SheetRow r;
-        for (const std::string& t : row) {
-            CellValue c;
-            if (!t.empty()) {
-                c.kind = CellValue::Kind::Text;
-                c.text = t;
-            }
-            r.push_back(c);
-        }
-        out.push_back(r);
-    }
-    return out;
-}
 
 // A legacy .xls file of text cells, written by python3-xlwt.
 void write_xls(const fs::path& dir, const std::string& path,
@@ -119,7 +103,7 @@ class SupplierDebtImport : public StoreTest {
 
 TEST_F(SupplierDebtImport, DebtsGoToFoundOrNewSuppliersAsTheActingUser) {
     const std::string alfa = text_of(store->add_supplier("alfa mmc")[0]);
-    const Record result = store->_import_supplier_rows(text_rows(TWO_COLUMNS), "Başqa Ad",
+    const Record result = store->_import_supplier_rows(text_sheet_rows(TWO_COLUMNS), "Başqa Ad",
                                                        "oğru", true);
     EXPECT_EQ(result["loaded"], Record::parse(R"([["Alfa MMC", 1250.5], ["Beta", -30.0],
                                                   ["ALFA MMC", 10.0]])"));
@@ -135,14 +119,14 @@ TEST_F(SupplierDebtImport, DebtsGoToFoundOrNewSuppliersAsTheActingUser) {
 TEST_F(SupplierDebtImport, NamesOnlyCreateOnlyTheNewNames) {
     store->add_supplier("əli");
     const Record result = store->_import_supplier_rows(
-        text_rows({{"ƏLİ"}, {"Gül MMC"}, {"Nar"}, {"gül mmc"}}), "", "", false);
+        text_sheet_rows({{"ƏLİ"}, {"Gül MMC"}, {"Nar"}, {"gül mmc"}}), "", "", false);
     EXPECT_EQ(result["loaded"], Record::parse(R"([["ƏLİ", 0.0], ["Gül MMC", 0.0], ["Nar", 0.0]])"));
     EXPECT_EQ(supplier_names(), (Texts{"Gül MMC", "Nar", "əli"}));
     EXPECT_EQ(count("receipts"), 0);
 }
 
 TEST_F(SupplierDebtImport, ARefusedNameStopsNothingAndAFailureWritesNothing) {
-    const auto rows = text_rows({{"Firma", "Borc"}, {"Alfa", "10"}, {"B", "5"}, {"Qamma", "7"}});
+    const auto rows = text_sheet_rows({{"Firma", "Borc"}, {"Alfa", "10"}, {"B", "5"}, {"Qamma", "7"}});
     const Record result = store->_import_supplier_rows(rows, "", "", true);
     EXPECT_EQ(result["loaded"], Record::parse(R"([["Alfa", 10.0], ["Qamma", 7.0]])"));
     EXPECT_EQ(result["refused"],
@@ -160,7 +144,7 @@ TEST_F(SupplierDebtImport, ARefusedNameStopsNothingAndAFailureWritesNothing) {
 }
 
 TEST_F(SupplierDebtImport, MissingColumnsWriteNothing) {
-    EXPECT_THROW(store->_import_supplier_rows(text_rows({{"Firma"}, {"Alfa"}}), "", "", true),
+    EXPECT_THROW(store->_import_supplier_rows(text_sheet_rows({{"Firma"}, {"Alfa"}}), "", "", true),
                  ValidationError);
     EXPECT_EQ(count("suppliers"), 0);
 }

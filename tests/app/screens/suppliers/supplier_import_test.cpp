@@ -78,16 +78,6 @@ class SheetInMemoryStore final : public DataStore {
     std::vector<SheetRow> rows;
 };
 
-std::vector<SheetRow> text_rows(const varokan::testing::TextSheet& rows) {
-    std::vector<SheetRow> out;
-    for (const auto& row : rows) {
-        SheetRow r;
-        for (const std::string& t : row) r.push_back(CellValue{CellValue::Kind::Text, t});
-        out.push_back(r);
-    }
-    return out;
-}
-
 class SupplierImportTest : public SuppliersTest {
   protected:
     void SetUp() override {
@@ -131,7 +121,7 @@ class SupplierImportTest : public SuppliersTest {
     SheetInMemoryStore& sheet_store(const varokan::testing::TextSheet& rows) {
         window->store.reset();
         auto own = std::make_unique<SheetInMemoryStore>("market");
-        own->rows = text_rows(rows);
+        own->rows = varokan::testing::text_sheet_rows(rows);
         own->set_actor("admin1", "Aysel Quliyeva");
         SheetInMemoryStore& kept = *own;
         window->store = std::move(own);
