@@ -10,6 +10,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -147,14 +148,6 @@ class PlanBuilder {
 };
 
 }  // namespace
-
-std::string supplier_name_key(const std::string& name) {
-    static const std::string DOTTED_I = "i\xCC\x87";  // "i" + U+0307 COMBINING DOT ABOVE
-    std::string key = pylower(trim(name));
-    for (size_t at = key.find(DOTTED_I); at != std::string::npos; at = key.find(DOTTED_I, at + 1))
-        key.erase(at + 1, DOTTED_I.size() - 1);
-    return key;
-}
 
 double sheet_amount(const CellValue& cell) {
     switch (cell.kind) {

@@ -51,10 +51,6 @@ struct DebtImportPlan {
 // DEBT_COLUMNS_MISSING when the columns are not found.
 DebtImportPlan plan_supplier_debt_import(const std::vector<SheetRow>& rows, bool with_debts);
 
-// The key two supplier names are the same under: lower case as the program folds it, with
-// the dot that lower-casing "İ" leaves over "i" dropped, so that "ƏLİ" and "əli" meet.
-std::string supplier_name_key(const std::string& name);
-
 // The number a cell holds, a text read with its spaces removed and a comma as the decimal
 // point ("1 250,50" is 1250.5); 0 for an empty or unreadable cell.
 double sheet_amount(const CellValue& cell);

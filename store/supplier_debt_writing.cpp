@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/sheet_reader.h"
 #include "store/supplier_debt_import.h"
+#include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 
 namespace varokan {

@@ -187,9 +187,3 @@ TEST(SupplierDebtPlan, NamesTheStoreWouldRefuseAreListedNotLoaded) {
         }
     }
 }
-
-TEST(SupplierDebtPlan, NameKeysMeetAcrossAzerbaijaniCapitals) {
-    EXPECT_EQ(supplier_name_key("ƏLİ"), supplier_name_key("əli"));
-    EXPECT_EQ(supplier_name_key("  İNCİ MMC "), "inci mmc");
-    EXPECT_NE(supplier_name_key("Alfa"), supplier_name_key("Alfa MMC"));
-}

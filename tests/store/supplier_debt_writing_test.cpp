@@ -87,16 +87,6 @@ class SupplierDebtImport : public StoreTest {
             out.push_back(text_of(n));
         return out;
     }
-    // Reads `path` through the store; skipped while this build cannot read spreadsheets.
-    Record import_file(const std::string& path, bool with_debts) {
-        try {
-            return store->import_supplier_debts(path, "", "", with_debts);
-        } catch (const ComponentMissing& e) {
-            reader_missing = e.what();
-            return nullptr;
-        }
-    }
-    std::string reader_missing;
 };
 
 }  // namespace
@@ -149,18 +139,15 @@ TEST_F(SupplierDebtImport, MissingColumnsWriteNothing) {
     EXPECT_EQ(count("suppliers"), 0);
 }
 
-// Run once this build reads spreadsheets; skipped while the reader is missing.
 TEST_F(SupplierDebtImport, BothFileKindsLoad) {
     const std::string xlsx = dir.file("borclar.xlsx"), xls = dir.file("borclar.XLS");
     write_xlsx(xlsx, TWO_COLUMNS);
     write_xls(dir.path(), xls, {{"Firma"}, {"Delta"}, {"Alfa MMC"}});
-    const Record with_debts = import_file(xlsx, true);
-    if (!reader_missing.empty()) GTEST_SKIP() << reader_missing;
-    EXPECT_EQ(with_debts["loaded"].size(), 3u);
-    const Record names = import_file(xls, false);
-    if (!reader_missing.empty()) GTEST_SKIP() << reader_missing;
-    EXPECT_EQ(names["loaded"], Record::parse(R"([["Delta", 0.0], ["Alfa MMC", 0.0]])"));
+    EXPECT_EQ(store->import_supplier_debts(xlsx, "", "", true)["loaded"].size(), 3u);
+    EXPECT_EQ(store->import_supplier_debts(xls, "", "", false)["loaded"],
+              Record::parse(R"([["Delta", 0.0], ["Alfa MMC", 0.0]])"));
     EXPECT_EQ(supplier_names(), (Texts{"Alfa MMC", "Beta", "Delta"}));
+    EXPECT_EQ(debts().size(), 3u);
 }
 
 TEST_F(SupplierDebtImport, OnlyAnAdministratorImportsAndARemoteCallerSendsTheFile) {
@@ -211,15 +198,10 @@ TEST_F(SupplierDebtImport, SentBytesAreReadFromATemporaryFileThatIsRemoved) {
         try {
             const Record r = call_operation(*store, ADMIN, "import_supplier_debts", nullptr, kwargs);
             outcome = std::to_string(r["loaded"].size()) + " loaded";
-        } catch (const ComponentMissing&) {
-            outcome = "read";  // the file reached the reader, which this build lacks
         } catch (const ValidationError& e) {
             outcome = e.what();
         }
-        if (c.refusal.empty())
-            EXPECT_TRUE(outcome == "3 loaded" || outcome == "read") << outcome;
-        else
-            EXPECT_EQ(outcome, c.refusal) << c.filename;
+        EXPECT_EQ(outcome, c.refusal.empty() ? "3 loaded" : c.refusal) << c.filename;
         EXPECT_EQ(sent_files(tmp), std::vector<std::string>{}) << c.filename;
     }
     if (old_tmpdir)

@@ -10,7 +10,6 @@
 #include "app/kits/window_kits.h"
 #include "app/look/colors.h"
 #include "app/screens/suppliers/supplier_windows.h"
-#include "store/sheet_reader.h"
 #include "store/supplier_debt_import.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/screens/suppliers/suppliers_fixture.h"
@@ -107,15 +106,6 @@ class SupplierImportTest : public SuppliersTest {
     void choose(size_t n) {
         import_with([this, n] { dlg().options.at(n)->invoke(); });
     }
-    // True when this build reads .xlsx files.
-    bool reads_xlsx(const std::string& path) {
-        try {
-            _read_sheets(path);
-            return true;
-        } catch (const ComponentMissing&) {
-            return false;
-        }
-    }
     static std::string text(ui::Widget* w) { return text_of(w->cget("text")); }
     // Puts the in-memory sheet's store in place of the window's, on the same database.
     SheetInMemoryStore& sheet_store(const varokan::testing::TextSheet& rows) {
@@ -167,9 +157,7 @@ TEST_F(SupplierImportTest, AFileWithoutADebtColumnShowsTheErrorBox) {
     varokan::testing::write_xlsx(path, {{"Firma", "Telefon"}, {"Alfa", "050"}});
     choose(0);
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    // Until this build reads spreadsheets, the reader's own refusal is what the box shows.
-    const std::string why = reads_xlsx(path) ? DEBT_COLUMNS_MISSING : "Excel faylları hələ oxunmur";
-    EXPECT_EQ(dialogs->messages[0], std::string("error|Firmaları yüklə|") + why);
+    EXPECT_EQ(dialogs->messages[0], std::string("error|Firmaları yüklə|") + DEBT_COLUMNS_MISSING);
     EXPECT_EQ(store().list_suppliers().size(), 0u);
 }
 
