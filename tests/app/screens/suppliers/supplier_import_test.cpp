@@ -184,6 +184,7 @@ TEST_F(SupplierImportTest, DebtsAreReportedAndTheScreenIsBuiltAgain) {
               "info|Borcları yüklə|2 firmanın borcu yazıldı:\n\n• Alfa MMC: 1250.50 ₼\n"
               "• Beta: -30.00 ₼\n\nYüklənmədi:\n• B — Firmanın adı ən azı 2 simvol olmalıdır");
     EXPECT_NE(page(), before);  // the suppliers screen was built anew
+    loop::screenshot("supplier_import_after", "");
     EXPECT_EQ(window->view_now(), "suppliers");
     EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(alfa)["debt"]), 1250.5);
     const Records all = store().list_suppliers();
