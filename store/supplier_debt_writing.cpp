@@ -70,18 +70,18 @@ std::vector<SheetRow> first_sheet_rows(const std::string& path) {
     return sheets.empty() ? std::vector<SheetRow>{} : std::move(sheets.front().rows);
 }
 
-std::vector<SheetRow> import_rows(const Record& path, const Bytes& data, const Record& filename) {
-    const std::string local = text_of(path);
-    if (!local.empty()) return first_sheet_rows(local);
-    const SentSheet sent(data.data, text_of(filename));
+std::vector<SheetRow> import_rows(const std::string& path, const Bytes& data,
+                                  const std::string& filename) {
+    if (!path.empty()) return first_sheet_rows(path);
+    const SentSheet sent(data.data, filename);
     return first_sheet_rows(sent.path());
 }
 
 }  // namespace
 
-Record DataStore::import_supplier_debts(const Record& path, const Record& user,
+Record DataStore::import_supplier_debts(const std::string& path, const Record& user,
                                         const Record& username, bool with_debts,
-                                        const Bytes& data, const Record& filename) {
+                                        const Bytes& data, const std::string& filename) {
     return _import_supplier_rows(import_rows(path, data, filename), user, username, with_debts);
 }
 

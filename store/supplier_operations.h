@@ -36,10 +36,10 @@
        (D, const Record&, note, "Keçmiş proqramdan köçürülən borc"))                               \
     /* suppliers and opening debts from a spreadsheet: a file of this computer at `path`, or  */ \
     /* the bytes a LAN client sends with the name of its file (for the file's kind)           */ \
-    OP(Record, import_supplier_debts, ACC_ADMIN, (R, const Record&, path),                         \
+    OP(Record, import_supplier_debts, ACC_ADMIN, (R, const std::string&, path),                    \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, bool, with_debts, true), (D, const Bytes&, data, Bytes{}),                              \
-       (D, const Record&, filename, ""))                                                           \
+       (D, const std::string&, filename, ""))                                                      \
     /* corrections */                                                                              \
     OP(Record, delete_receipt, ACC_ADMIN, (R, const Record&, rid),                                 \
        (D, const Record&, restore_stock, true))                                                    \

@@ -70,8 +70,8 @@ TEST(SupplierImportReport, ListsFifteenPairsAndCountsTheRest) {
 class SheetInMemoryStore final : public DataStore {
   public:
     using DataStore::DataStore;
-    Record import_supplier_debts(const Record&, const Record& user, const Record& username,
-                                 bool with_debts, const Bytes&, const Record&) override {
+    Record import_supplier_debts(const std::string&, const Record& user, const Record& username,
+                                 bool with_debts, const Bytes&, const std::string&) override {
         return _import_supplier_rows(rows, user, username, with_debts);
     }
     std::vector<SheetRow> rows;
