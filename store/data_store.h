@@ -19,6 +19,7 @@
 #include "store/database.h"
 #include "store/product_cache.h"
 #include "store/product_codes.h"
+#include "store/sheet_reader.h"
 #include "store/store_interface.h"
 
 namespace varokan {
@@ -101,6 +102,10 @@ class DataStore : public StoreInterface {
     // The id of the supplier of that name (the same name after lower-casing, active or not),
     // made with add_supplier when there is none; null when add_supplier refuses the name.
     Record _supplier_id_by_name(const Record& name);
+    // import_supplier_debts once the file is read: `rows` are its first sheet's rows, and
+    // the whole import is one transaction.
+    Record _import_supplier_rows(const std::vector<SheetRow>& rows, const Record& user,
+                                 const Record& username, bool with_debts);
     // Throws the refusal of writes when the file failed its integrity check; for the writes
     // that do not go through the database (files beside it, copies of it).
     void refuse_if_damaged() const;

@@ -31,10 +31,16 @@
        (D, const Record&, start, nullptr), (D, const Record&, end, nullptr),                       \
        (D, const Record&, limit, 300))                                                             \
     OP(Record, get_supplier_payment, ACC_ADMIN, (R, const Record&, pid))                           \
-    OP(Record, set_receipt_paid, ACC_ANY, (R, const Record&, rid), (R, const Record&, amount))     \
+    OP(Record, set_receipt_paid, ACC_ADMIN, (R, const Record&, rid), (R, const Record&, amount))   \
     OP(Record, add_supplier_opening_debt, ACC_ANY, (R, const Record&, sid),                        \
        (R, const Record&, amount), (D, const Record&, user, ""), (D, const Record&, username, ""), \
        (D, const Record&, note, "Keçmiş proqramdan köçürülən borc"))                               \
+    /* suppliers and opening debts from a spreadsheet: a file of this computer at `path`, or  */ \
+    /* the bytes a LAN client sends with the name of its file (for the file's kind)           */ \
+    OP(Record, import_supplier_debts, ACC_ADMIN, (R, const std::string&, path),                    \
+       (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
+       (D, bool, with_debts, true), (D, const Bytes&, data, Bytes{}),                              \
+       (D, const std::string&, filename, ""))                                                      \
     /* corrections */                                                                              \
     OP(Record, delete_receipt, ACC_ADMIN, (R, const Record&, rid),                                 \
        (D, const Record&, restore_stock, true))                                                    \

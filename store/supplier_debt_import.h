@@ -1,0 +1,62 @@
+// Loading suppliers, and with them their opening debts, from a spreadsheet: the plan made
+// from the sheet's rows before anything is written. The sheet is a settlement report of the
+// accounting program (a counterparty row followed by its document rows, with "our debt" and
+// "their debt" columns), a table of two columns Firma | Borc, or for names only a column of
+// supplier names.
+//
+// The plan checks every row first: a name the supplier store would refuse, or a debt it
+// would refuse, is listed as refused and never stops the import half way. The store then
+// writes the whole plan in one transaction (DataStore::import_supplier_debts).
+//
+// Uses no store and no database.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "store/record.h"
+#include "store/sheet_reader.h"
+
+namespace varokan {
+
+// The largest spreadsheet a LAN client may send with an import call.
+inline constexpr std::size_t IMPORT_FILE_MAX_BYTES = 20u * 1024 * 1024;
+
+// Raised when the sheet has no name column, or with debts no debt column.
+inline constexpr const char* DEBT_COLUMNS_MISSING =
+    "Faylda \"Firma / Kontragent\" və \"Borc / Bizim borc\" sütunları tapılmadı.";
+
+// One supplier row to write: the name as the file has it (trimmed) and, with debts, the
+// opening debt rounded as money (positive: the shop owes; negative: the supplier owes);
+// 0 without debts.
+struct DebtImportRow {
+    std::string name;
+    double amount = 0;
+};
+
+// A row that is not loaded and why, in Azerbaijani.
+struct DebtImportRefusal {
+    std::string name;
+    std::string reason;
+};
+
+struct DebtImportPlan {
+    std::vector<DebtImportRow> rows;  // in file order; names only: each name once
+    std::vector<DebtImportRefusal> refused;
+    int skipped = 0;  // counterparty rows of a report that have no document rows under them
+};
+
+// The plan of importing `rows` (the first sheet's rows). Raises ValidationError with
+// DEBT_COLUMNS_MISSING when the columns are not found.
+DebtImportPlan plan_supplier_debt_import(const std::vector<SheetRow>& rows, bool with_debts);
+
+// The number a cell holds, a text read with its spaces removed and a comma as the decimal
+// point ("1 250,50" is 1250.5); 0 for an empty or unreadable cell.
+double sheet_amount(const CellValue& cell);
+
+// The result of an import as the store returns it: {"loaded": [[name, amount], ...],
+// "skipped": n, "refused": [[name, reason], ...]}.
+Record debt_import_result(const DebtImportPlan& plan);
+
+}  // namespace varokan
