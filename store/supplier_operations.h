@@ -32,7 +32,7 @@
        (D, const Record&, limit, 300))                                                             \
     OP(Record, get_supplier_payment, ACC_ADMIN, (R, const Record&, pid))                           \
     OP(Record, set_receipt_paid, ACC_ADMIN, (R, const Record&, rid), (R, const Record&, amount))   \
-    OP(Record, add_supplier_opening_debt, ACC_ANY, (R, const Record&, sid),                        \
+    OP(Record, add_supplier_opening_debt, ACC_ADMIN, (R, const Record&, sid),                      \
        (R, const Record&, amount), (D, const Record&, user, ""), (D, const Record&, username, ""), \
        (D, const Record&, note, "Keçmiş proqramdan köçürülən borc"))                               \
     /* suppliers and opening debts from a spreadsheet: a file of this computer at `path`, or  */ \
