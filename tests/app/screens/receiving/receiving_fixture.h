@@ -20,6 +20,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
+#include "tests/app/listed_product.h"
 #include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
@@ -81,13 +82,7 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
     }
     // A product in the catalogue; its record as the store lists it.
     Record product(const std::string& name, const std::string& barcode, double cost, double price) {
-        const std::string id = store().add_product(
-            Record{{"name", name}, {"barcode", barcode}, {"cost", cost}, {"price", price}, {"stock", 0}});
-        const ProductList list = store().products();
-        for (const Record& p : *list)
-            if (text_of(p["id"]) == id) return p;
-        ADD_FAILURE() << "no product " << name;
-        return nullptr;
+        return varokan::testing::listed_product(store(), name, barcode, cost, price);
     }
     void open_receiving() {
         window->_navigate("receiving");

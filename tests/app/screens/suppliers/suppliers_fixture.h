@@ -16,6 +16,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
+#include "tests/app/listed_product.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -59,13 +60,7 @@ class SuppliersTest : public varokan::testing::ShellFixture<SuppliersWindow> {
 
     // A product in the catalogue; its record as the store lists it.
     Record product(const std::string& name, const std::string& barcode, double cost, double price) {
-        const std::string id = store().add_product(
-            Record{{"name", name}, {"barcode", barcode}, {"cost", cost}, {"price", price}, {"stock", 0}});
-        const ProductList list = store().products();
-        for (const Record& p : *list)
-            if (text_of(p["id"]) == id) return p;
-        ADD_FAILURE() << "no product " << name;
-        return nullptr;
+        return varokan::testing::listed_product(store(), name, barcode, cost, price);
     }
     // A new supplier's id.
     std::string supplier(const std::string& name, const std::string& phone = "",
