@@ -3,11 +3,17 @@
 // update through the caller, and the messages the fake dialogs record.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "app/dialogs/widget_dialogs.h"
 #include "restaurant/screens/products/rs_product_delete.h"
 #include "restaurant/store/restoran_interface.h"
 #include "store/data_store.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/event_loop.h"
 #include "tests/restaurant/rs_window_fixture.h"
+#include "ui/tcl.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -36,7 +42,8 @@ class RsProductDeleteTest : public RsWindowTest {
         selected = pid;
         _rsp_delete({*window->store, rs(), window->dialogs(), selected}, pid, [this] {
             ++updates;
-            fake().messages.push_back("update");
+            if (auto* f = dynamic_cast<varokan::testing::FakeDialogs*>(&window->dialogs()))
+                f->messages.push_back("update");
         });
     }
     int64_t rows(const std::string& where, const Params& params = {}) {
@@ -136,6 +143,55 @@ TEST_F(RsProductDeleteTest, ARefusalIsWarnedAndLeavesTheScreen) {
     }
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(rows("rs_recipe_items WHERE ingredient_id = ?", {salt}), 10);
+}
+
+// The question and the archive notice as the program shows them, with the window's own
+// message boxes: each box is pictured once it is drawn, then answered with its first button
+// of `buttons` in turn.
+TEST_F(RsProductDeleteTest, PicturesOfTheQuestionAndTheArchiveNotice) {
+    window->set_dialogs(std::make_unique<app::WidgetDialogs>(
+        *window, [](const std::string&, const std::string&, const std::string&,
+                    const std::string&) { return std::optional<std::string>(); }));
+    const std::string pid = make("Limonad \"Təbii\"", "goods");
+    db().conn().run(
+        "INSERT INTO sale_items(sale_id, product_id, name, price, quantity) VALUES ('s1', ?, "
+        "'Limonad', 2, 1)",
+        {pid});
+    ui::Tk::get().eval_script(
+        "proc ::find_box {w} { foreach c [winfo children $w] { "
+        "if {[string match *__tk__messagebox $c]} { return $c }; "
+        "set r [::find_box $c]; if {$r ne {}} { return $r } }; return {} }");
+    struct Watch {
+        Texts pictures{"rs_product_delete_question", "rs_product_archived_notice"};
+        Texts buttons{"yes", "ok"};
+        size_t boxes = 0;
+        std::function<void()> look;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->look = [this, watch] {
+        if (watch->boxes >= watch->buttons.size()) return;
+        const std::string box = tk({"::find_box", "."});
+        if (box.empty() || tk({"winfo", "viewable", box}) != "1") {
+            ui::Tk::get().after(100, watch->look);
+            return;
+        }
+        ui::Tk::get().after(300, [this, watch, box] {
+            if (tk({"winfo", "exists", box}) != "1") return;
+            const size_t at = watch->boxes++;
+            tk({"raise", box});  // without a window manager nothing stacks it over the window
+            app::loop::screenshot(watch->pictures[at], box);
+            tk({box + "." + watch->buttons[at], "invoke"});
+            ui::Tk::get().after(100, watch->look);
+        });
+    };
+    ui::Tk::get().after(300, watch->look);
+    remove(pid);
+    const size_t boxes = watch->boxes;
+    watch->boxes = watch->buttons.size();
+    watch->look = nullptr;
+    EXPECT_EQ(boxes, 2u);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(rows("products WHERE id = ? AND archived = 1", {pid}), 1);
 }
 
 }  // namespace
