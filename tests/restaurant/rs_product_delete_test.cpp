@@ -3,7 +3,6 @@
 // update through the caller, and the messages the fake dialogs record.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "app/dialogs/widget_dialogs.h"
@@ -11,9 +10,8 @@
 #include "restaurant/store/restoran_interface.h"
 #include "store/data_store.h"
 #include "tests/app/fake_dialogs.h"
-#include "tests/app/event_loop.h"
+#include "tests/app/message_box_watch.h"
 #include "tests/restaurant/rs_window_fixture.h"
-#include "ui/tcl.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -146,8 +144,7 @@ TEST_F(RsProductDeleteTest, ARefusalIsWarnedAndLeavesTheScreen) {
 }
 
 // The question and the archive notice as the program shows them, with the window's own
-// message boxes: each box is pictured once it is drawn, then answered with its first button
-// of `buttons` in turn.
+// message boxes, each pictured once it is drawn and answered.
 TEST_F(RsProductDeleteTest, PicturesOfTheQuestionAndTheArchiveNotice) {
     window->set_dialogs(std::make_unique<app::WidgetDialogs>(
         *window, [](const std::string&, const std::string&, const std::string&,
@@ -157,38 +154,10 @@ TEST_F(RsProductDeleteTest, PicturesOfTheQuestionAndTheArchiveNotice) {
         "INSERT INTO sale_items(sale_id, product_id, name, price, quantity) VALUES ('s1', ?, "
         "'Limonad', 2, 1)",
         {pid});
-    ui::Tk::get().eval_script(
-        "proc ::find_box {w} { foreach c [winfo children $w] { "
-        "if {[string match *__tk__messagebox $c]} { return $c }; "
-        "set r [::find_box $c]; if {$r ne {}} { return $r } }; return {} }");
-    struct Watch {
-        Texts pictures{"rs_product_delete_question", "rs_product_archived_notice"};
-        Texts buttons{"yes", "ok"};
-        size_t boxes = 0;
-        std::function<void()> look;
-    };
-    auto watch = std::make_shared<Watch>();
-    watch->look = [this, watch] {
-        if (watch->boxes >= watch->buttons.size()) return;
-        const std::string box = tk({"::find_box", "."});
-        if (box.empty() || tk({"winfo", "viewable", box}) != "1") {
-            ui::Tk::get().after(100, watch->look);
-            return;
-        }
-        ui::Tk::get().after(300, [this, watch, box] {
-            if (tk({"winfo", "exists", box}) != "1") return;
-            const size_t at = watch->boxes++;
-            tk({"raise", box});  // without a window manager nothing stacks it over the window
-            app::loop::screenshot(watch->pictures[at], box);
-            tk({box + "." + watch->buttons[at], "invoke"});
-            ui::Tk::get().after(100, watch->look);
-        });
-    };
-    ui::Tk::get().after(300, watch->look);
+    auto watch = varokan::testing::MessageBoxWatch::start(
+        {"rs_product_delete_question", "rs_product_archived_notice"}, {"yes", "ok"});
     remove(pid);
-    const size_t boxes = watch->boxes;
-    watch->boxes = watch->buttons.size();
-    watch->look = nullptr;
+    const size_t boxes = watch->stop();
     EXPECT_EQ(boxes, 2u);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(rows("products WHERE id = ? AND archived = 1", {pid}), 1);
