@@ -143,6 +143,19 @@ TEST_F(RsProductDeleteTest, ARefusalIsWarnedAndLeavesTheScreen) {
     EXPECT_EQ(rows("rs_recipe_items WHERE ingredient_id = ?", {salt}), 10);
 }
 
+// A failure of the store other than its refusal (here its file unreadable where the removal
+// looks) is the window's general error handling's: it reaches the caller, and the selection,
+// the screen and the messages stay as they were.
+TEST_F(RsProductDeleteTest, AnotherFailureReachesTheCallerAndChangesNothing) {
+    const std::string tea = make("Çay", "dish");
+    db().conn().run("DROP TABLE rs_order_items");
+    EXPECT_THROW(remove(tea), DbError);
+    EXPECT_EQ(selected, tea);
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(fake().messages.empty());
+    EXPECT_NE(db().product_by_id(tea), nullptr);
+}
+
 // The question and the archive notice as the program shows them, with the window's own
 // message boxes, each pictured once it is drawn and answered.
 TEST_F(RsProductDeleteTest, PicturesOfTheQuestionAndTheArchiveNotice) {
