@@ -3,6 +3,7 @@
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/errors.h"
+#include "store/roles.h"
 
 namespace varokan::restaurant {
 
@@ -47,6 +48,7 @@ Texts RestoranStore::rs_used_in(const std::string& pid) {
 }
 
 std::string RestoranStore::rs_remove_product(const std::string& pid) {
+    check_admin_actor(*this);  // whoever asks, the session's user must be an administrator
     const Record* listed = product_by_id(pid);
     if (!listed) throw ValidationError("Məhsul tapılmadı");
     const std::string name = text_of((*listed)["name"]);

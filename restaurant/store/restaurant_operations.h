@@ -18,11 +18,12 @@
     OP(Records, rs_recipe, ACC_ANY, (R, const std::string&, pid))                                \
     OP(double, rs_save_recipe, ACC_ANY, (R, const std::string&, pid), (R, const Record&, items), \
        (D, const Record&, yield_qty, 1))                                                         \
-    /* saving, removing and converting products */                                               \
+    /* saving, removing and converting products; removing one is the administrator's, and */ \
+    /* so is a new cost of a product that carries stock (the store checks that in the save) */  \
     OP(std::string, rs_save_product, ACC_ANY, (R, const Record&, data),                          \
        (D, const Record&, pid, nullptr))                                                         \
     OP(Texts, rs_used_in, ACC_ANY, (R, const std::string&, pid))                                 \
-    OP(std::string, rs_remove_product, ACC_ANY, (R, const std::string&, pid))                    \
+    OP(std::string, rs_remove_product, ACC_ADMIN, (R, const std::string&, pid))                  \
     OP(int64_t, rs_make_goods, ACC_ANY, (R, const Record&, pids))                                \
     /* the staff member working on a terminal: the PIN login gives the staff record that the */ \
     /* order operations act for, with a session token the store checks at every use; wrong */  \

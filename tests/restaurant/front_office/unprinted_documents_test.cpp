@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/dialogs/widget_dialogs.h"
+#include "tests/app/message_box_watch.h"
 #include "restaurant/front_office/shift_window.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
 #include "ui/tcl.h"
@@ -138,40 +139,10 @@ TEST_F(UnprintedDocuments, PicturesOfTheOneBox) {
         *window, [](const std::string&, const std::string&, const std::string&,
                     const std::string&) { return std::optional<std::string>(); }));
     spooler.missing_reason = "cupsd işləmir";
-    ui::Tk::get().eval_script(
-        "proc ::find_box {w} { foreach c [winfo children $w] { "
-        "if {[string match *__tk__messagebox $c]} { return $c }; "
-        "set r [::find_box $c]; if {$r ne {}} { return $r } }; return {} }");
     // Every box is answered once it is drawn on the screen, the first one pictured first.
-    struct Watch {
-        int boxes = 0;
-        bool done = false;
-        std::function<void()> look;
-    };
-    auto watch = std::make_shared<Watch>();
-    watch->look = [this, watch] {
-        if (watch->done) return;
-        const std::string box = tk({"::find_box", "."});
-        if (box.empty() || tk({"winfo", "viewable", box}) != "1") {
-            ui::Tk::get().after(100, watch->look);
-            return;
-        }
-        ui::Tk::get().after(300, [this, watch, box] {
-            if (tk({"winfo", "exists", box}) != "1") return;
-            if (++watch->boxes == 1) {
-                // Without a window manager nothing stacks the box over the main window.
-                tk({"raise", box});
-                app::loop::screenshot("fo_print_failed_box", box);
-            }
-            tk({box + ".ok", "invoke"});
-            ui::Tk::get().after(100, watch->look);
-        });
-    };
-    ui::Tk::get().after(300, watch->look);
+    auto watch = varokan::testing::MessageBoxWatch::start({"fo_print_failed_box"}, {"ok"});
     EXPECT_FALSE(window->_rs_print({{"Plov  8.50", ""}}, "hesab_12"));
-    watch->done = true;
-    watch->look = nullptr;
-    EXPECT_EQ(watch->boxes, 1);
+    EXPECT_EQ(watch->stop(), 1u);
 }
 
 }  // namespace

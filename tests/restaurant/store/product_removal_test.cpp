@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "store/dispatch.h"
 #include "store/errors.h"
 #include "tests/restaurant/store/restoran_fixture.h"
 
@@ -104,6 +105,31 @@ TEST_F(ProductRemoval, OnlyRecipelessDishesBecomeGoods) {
     EXPECT_EQ((*store->product_by_id(cola))["rs_kind"], "goods");
     EXPECT_EQ((*store->product_by_id(cola))["rs_menu"], 1);
     EXPECT_EQ(rs().rs_make_goods(nullptr), 0);
+}
+
+// Removing a product is the administrator's: the store checks the user of the session it
+// runs for, on this computer as over the network, and a refused call changes nothing.
+TEST_F(ProductRemoval, OnlyAnAdministratorRemovesAProduct) {
+    const std::string tea = make("Çay", "dish");
+    const std::string sold = make("Kola", "goods");
+    sell(sold, 1);
+    store->set_actor("kassir1", "Kassir Bir");
+    EXPECT_THROW(rs().rs_remove_product(tea), PermissionError);
+    store->set_actor("admin1", "Admin");
+    const Caller cashier{"kassir1", false};
+    for (const std::string& pid : {tea, sold})
+        EXPECT_THROW(call_operation(*store, cashier, "rs_remove_product", Record::array({pid}),
+                                    nullptr),
+                     PermissionError)
+            << pid;
+    EXPECT_NE(store->product_by_id(tea), nullptr);
+    EXPECT_NE(store->product_by_id(sold), nullptr);
+    EXPECT_TRUE(audit_details("Məhsul arxivə köçürüldü").empty());
+    EXPECT_EQ(rs().rs_remove_product(sold), "archived");
+    EXPECT_EQ(call_operation(*store, Caller{"admin1", true}, "rs_remove_product",
+                             Record::array({tea}), nullptr),
+              "deleted");
+    EXPECT_EQ(count("products WHERE id IN (?, ?)", {tea, sold}), 1);
 }
 
 }  // namespace

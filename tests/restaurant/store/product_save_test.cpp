@@ -127,4 +127,51 @@ TEST_F(ProductSave, ConfiguredStationsDecideTheFallback) {
     EXPECT_EQ(row(save({{"name", "Dolma"}}))["rs_station"], "kitchen");  // the column default
 }
 
+// The cost of a product that carries stock is the receipts' weighted average: only an
+// administrator writes another one, checked for the session's user, and a refused save writes
+// nothing. The same cost sent back, a save without a cost and a new product's cost are
+// anybody's.
+TEST_F(ProductSave, ANewCostOfAStockedProductIsTheAdministrators) {
+    struct Case {
+        const char* kind;     // the stored product's kind
+        const char* to_kind;  // the kind the save sends
+        Record cost;          // the cost the save sends (null: none)
+        bool cashier_may;
+    };
+    const Case cases[] = {
+        {"raw", "raw", "2,5", false},       {"goods", "goods", 3, false},
+        {"semi", "semi", "0", false},       {"raw", "dish", 4, false},
+        {"goods", "raw", "1.2", false},     {"raw", "raw", "1.2346", true},
+        {"goods", "goods", "1,2346", true}, {"semi", "semi", nullptr, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Mal " + std::to_string(++n);
+        const std::string pid = make(name, c.kind, "kq", 1.2346);
+        Record data{{"name", name}, {"rs_kind", c.to_kind}};
+        if (!c.cost.is_null()) data["cost"] = c.cost;
+        store->set_actor("kassir1", "Kassir Bir");
+        if (c.cashier_may) {
+            EXPECT_NO_THROW(save(data, pid)) << name;
+            EXPECT_EQ(row(pid)["cost"], 1.2346) << name;
+            continue;
+        }
+        try {
+            save(data, pid);
+            ADD_FAILURE() << name << " saved";
+        } catch (const PermissionError& e) {
+            EXPECT_STREQ(e.what(), "Maya dəyərini yalnız administrator dəyişə bilər") << name;
+        }
+        EXPECT_EQ(row(pid)["cost"], 1.2346) << name;
+        EXPECT_EQ(row(pid)["rs_kind"], c.kind) << name;
+        store->set_actor("admin1", "Admin");
+        save(data, pid);
+        EXPECT_EQ(row(pid)["rs_kind"], c.to_kind) << name;
+        EXPECT_NE(row(pid)["cost"], 1.2346) << name;
+    }
+    store->set_actor("kassir1", "Kassir Bir");
+    const std::string flour = save({{"name", "Yeni un"}, {"rs_kind", "raw"}, {"cost", "2"}});
+    EXPECT_EQ(row(flour)["cost"], 2.0);
+}
+
 }  // namespace
