@@ -2,6 +2,7 @@
 // the user's controls), a sub-bar with the views of the current group and the content
 // area; the marking of the current group, the user menu, navigation by view id and the
 // light/dark switch.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -111,13 +112,36 @@ void ZidezizaDev::_build_sidebar() {
     });
 }
 
+namespace {
+
+constexpr int CONTROLS_PAD = 12;  // the controls' margin on their left
+
+// Whether the bar is laid out as it will stay: the tabs' frame, placed at the left of its
+// column, is as wide as it asks or as the column allows (the column ending where the
+// controls' left margin begins), or squeezed by a brand too wide for the bar. Narrower than
+// that, the bar is between two layout passes.
+bool tabs_settled(ui::Widget* tabs, int room) {
+    if (room <= 1 || tabs->width() <= 1) return false;
+    const int margin = static_cast<int>(std::lround(CONTROLS_PAD * tabs->scaling()));
+    return tabs->width() >= std::min(tabs->req_width(), room - margin) - 2;
+}
+
+}  // namespace
+
 void ZidezizaDev::_fit_tabs() {
     if (fitting_tabs_ || !sidebar || !sidebar->exists() || sidebar->children().size() < 3) return;
     ui::Widget* tabs = sidebar->children()[1].get();
     ui::Widget* controls = sidebar->children()[2].get();
     // The tabs' column runs from its own left edge to the controls.
     const int room = controls->root_x() - tabs->root_x();
-    if (room <= 1 || tabs->width() <= 1) return;  // not laid out yet
+    if (!tabs_settled(tabs, room)) {
+        // A page built meanwhile can run this between two layout passes of the bar, when the
+        // controls do not stand where they will: measured then, the room is wrong and no
+        // later change of the bar's size would fit the tabs again.
+        if (fit_waits_++ < FIT_WAITS_MAX) sidebar->after(30, [this] { _fit_tabs(); });
+        return;
+    }
+    fit_waits_ = 0;
     // The largest tab font, down to a floor, at which every group's tab fits beside the
     // brand and the controls: on a narrow screen no group is hidden under the controls.
     fitting_tabs_ = true;  // the fitting's own layout passes must not start it again
@@ -221,7 +245,7 @@ void ZidezizaDev::top_tabs(ui::Widget* bar, const Texts& allowed) {
 void ZidezizaDev::top_controls(ui::Widget* bar, const Texts& allowed) {
     auto* right = bar->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     right->grid(
-        Record{{"row", 0}, {"column", 2}, {"sticky", "e"}, {"padx", Record::array({12, 24})}});
+        Record{{"row", 0}, {"column", 2}, {"sticky", "e"}, {"padx", Record::array({CONTROLS_PAD, 24})}});
     auto round = [this](const char* text, const Record& font) {
         return Record{{"text", text},
                       {"width", 36},

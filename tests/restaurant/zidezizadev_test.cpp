@@ -178,11 +178,12 @@ void expect_tabs_clear(RsTestWindow& window) {
 
 // The first administrator of a new shop, "Administrator" by full name, on the narrowest
 // screen: the user chip takes its whole name, and still the last group, "İdarə", stands
-// whole before the controls, also while it is the current, bold one and in full screen.
+// whole before the controls, also while it is the current, bold one and in full screen, and
+// after pages whose build lays the window out half way (receiving, the front-office setup).
 TEST_F(RsWindowTest, TheFirstAdministratorsTabsAllFitANarrowWindow) {
     window->geometry("1200x750+0+0");
     for (const bool full : {false, true})
-        for (const char* view : {"home", "products", "settings"}) {
+        for (const char* view : {"home", "products", "receiving", "fo_setup", "settings"}) {
             SCOPED_TRACE(std::string(view) + (full ? ", full screen" : ""));
             window->full_screen = full;
             window->current_user = Record{
