@@ -59,10 +59,8 @@ void RsProductsScreen::_rsp_set_cat(const std::optional<std::string>& cat) {
 void RsProductsScreen::clear_editor() {
     _rsp_flash_lbl = nullptr;
     flash_path_.clear();
-    if (!_rsp_editor) return;
-    std::vector<ui::Widget*> old;
-    for (const auto& child : _rsp_editor->children()) old.push_back(child.get());
-    for (ui::Widget* w : old) w->destroy();
+    form_.reset();
+    if (_rsp_editor) destroy_children(_rsp_editor);
 }
 
 void RsProductsScreen::_rsp_editor_empty() {

@@ -86,6 +86,12 @@ RsProductsScreen* RsProductsScreen::live(const app::AppContext& ctx) {
     return it == of.end() ? nullptr : it->second;
 }
 
+void RsProductsScreen::destroy_children(ui::Widget* w) {
+    std::vector<ui::Widget*> old;
+    for (const auto& child : w->children()) old.push_back(child.get());
+    for (ui::Widget* c : old) c->destroy();
+}
+
 bool RsProductsScreen::alive(const ui::Widget* w, const std::string& path) {
     return w && !path.empty() && ui::window_exists(path);
 }
@@ -162,8 +168,11 @@ void RsProductsScreen::body(ui::Widget* page) {
     _rsp_rail = grid->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}, {"width", 180}});
     _rsp_rail->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ns"}, {"padx", pad(0, GAP)}});
 
-    auto* card = grid->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
+    auto* card = grid->make<ui::Frame>(
+        Record{{"fg_color", look._card()}, {"corner_radius", 12}, {"width", 300}, {"height", 300}});
     card->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "nsew"}});
+    // The list takes the width left to it; its columns never widen the window.
+    card->pack_propagate(false);
     auto [frame, tree] = ctx_.tables()._fast_table(card, product_columns(), "browse");
     frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", pad(10, 4)}});
     _rsp_tree = tree;
@@ -205,9 +214,7 @@ void RsProductsScreen::body(ui::Widget* page) {
 
 void RsProductsScreen::_rsp_build_rail() {
     if (!_rsp_rail) return;
-    std::vector<ui::Widget*> old;
-    for (const auto& child : _rsp_rail->children()) old.push_back(child.get());
-    for (ui::Widget* w : old) w->destroy();
+    destroy_children(_rsp_rail);
     rail_kinds(rs().rs_kind_counts());
     rail_categories(rs().rs_categories(kind_arg(memory_.kind)));
 }

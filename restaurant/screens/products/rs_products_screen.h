@@ -108,6 +108,8 @@ class RsProductsScreen : public app::Screen {
     std::string q_path_, tree_path_, flash_path_;
     // Empties the panel.
     void clear_editor();
+    // Destroys every child of `w` (a copy of the list: destroying one changes it).
+    static void destroy_children(ui::Widget* w);
 
   private:
     void header(ui::Widget* actions);
