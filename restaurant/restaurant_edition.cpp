@@ -3,6 +3,7 @@
 #include "app/screens/suppliers/suppliers_screen.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/screens/fo_setup/fo_setup_screen.h"
+#include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
 #include "restaurant/store/restoran_store.h"
 
@@ -26,6 +27,8 @@ std::vector<app::ScreenRoute> view_routes() {
     for (app::ScreenRoute& route : routes)
         if (route.view == "fo_setup")
             route.make = fs::fo_setup_factory();
+        else if (route.view == "products")
+            route.make = rs_products_factory();
         else if (route.view == "receiving")
             route.make = rs_receiving_factory();
         else if (route.view == "suppliers")

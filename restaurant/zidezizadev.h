@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "devices/escpos.h"
 #include "restaurant/restaurant_look.h"
+#include "restaurant/screens/products/rs_products_memory.h"
 #include "restaurant/shell/rs_widgets.h"
 
 namespace varokan::ui {
@@ -186,6 +187,9 @@ class ZidezizaDev : public app::MainWindow {
         std::string text;
     };
     RsReportView _rs_report_view;
+
+    // The product catalogue's chosen kind and pending requests between its openings.
+    RsProductsMemory rsp_memory;
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);
