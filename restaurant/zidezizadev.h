@@ -217,7 +217,7 @@ class ZidezizaDev : public app::MainWindow {
     int tab_font_ = TAB_FONT;
     bool fitting_tabs_ = false;
     int fit_waits_ = 0;  // fittings put off in a row while the bar's layout was not settled
-    static constexpr int FIT_WAITS_MAX = 20;
+    static constexpr int FIT_WAITS_MAX = 8;
     std::string brand_name_;  // the shop's whole name; the bar may show only its start
     void _fit_tabs();
     // Shortens the brand's name, ending it with "…", until the tabs fit beside it at the

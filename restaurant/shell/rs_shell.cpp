@@ -121,7 +121,6 @@ constexpr int CONTROLS_PAD = 12;  // the controls' margin on their left
 // controls' left margin begins), or squeezed by a brand too wide for the bar. Narrower than
 // that, the bar is between two layout passes.
 bool tabs_settled(ui::Widget* tabs, int room) {
-    if (room <= 1 || tabs->width() <= 1) return false;
     const int margin = static_cast<int>(std::lround(CONTROLS_PAD * tabs->scaling()));
     return tabs->width() >= std::min(tabs->req_width(), room - margin) - 2;
 }
@@ -134,11 +133,13 @@ void ZidezizaDev::_fit_tabs() {
     ui::Widget* controls = sidebar->children()[2].get();
     // The tabs' column runs from its own left edge to the controls.
     const int room = controls->root_x() - tabs->root_x();
-    if (!tabs_settled(tabs, room)) {
+    if (room <= 1 || tabs->width() <= 1) return;  // not laid out yet
+    if (!tabs_settled(tabs, room) && fit_waits_++ < FIT_WAITS_MAX) {
         // A page built meanwhile can run this between two layout passes of the bar, when the
         // controls do not stand where they will: measured then, the room is wrong and no
-        // later change of the bar's size would fit the tabs again.
-        if (fit_waits_++ < FIT_WAITS_MAX) sidebar->after(30, [this] { _fit_tabs(); });
+        // later change of the bar's size would fit the tabs again. The next idle moment
+        // comes after the layout passes waiting now.
+        ui::Tk::get().after_idle([this] { _fit_tabs(); });
         return;
     }
     fit_waits_ = 0;
