@@ -63,4 +63,14 @@ void _enter_chain(const EnterFields& fields, EnterOrder order, ui::Callback on_l
     }
 }
 
+void _enter_chain(const std::vector<ui::Entry*>& fields, ui::Callback on_last) {
+    EnterFields keyed;
+    Texts keys;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        keys.push_back(std::to_string(i));
+        keyed.emplace_back(keys.back(), fields[i]);
+    }
+    _enter_chain(keyed, [keys] { return keys; }, std::move(on_last));
+}
+
 }  // namespace varokan::restaurant

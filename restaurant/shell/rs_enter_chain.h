@@ -17,6 +17,7 @@
 #include "ui/tcl.h"
 
 namespace varokan::ui {
+class Entry;
 class Widget;
 }
 
@@ -33,6 +34,9 @@ using SuggestEnter = std::function<void(ui::Widget*)>;
 // `suggest` names the fields with a suggestion list, which `on_suggest` serves.
 void _enter_chain(const EnterFields& fields, EnterOrder order, ui::Callback on_last,
                   const Texts& suggest = {}, SuggestEnter on_suggest = {});
+
+// The same for a dialog whose fields always stand in the given order.
+void _enter_chain(const std::vector<ui::Entry*>& fields, ui::Callback on_last);
 
 // The key after `key` in `order`; "" when `key` is the last or not among them.
 std::string enter_next(const Texts& order, const std::string& key);

@@ -3,7 +3,7 @@
 #include "app/look/look.h"
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"
-#include "restaurant/screens/fo_setup/enter_chain.h"
+#include "restaurant/shell/rs_enter_chain.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/store/staff_session.h"
 #include "ui/button.h"
@@ -149,7 +149,7 @@ void StaffDialog::build_buttons(ui::Widget* body) {
 
 void StaffDialog::bind_enter() {
     std::weak_ptr<StaffDialog> weak = weak_from_this();
-    enter_chain({name, pin, repeat}, [weak] {
+    _enter_chain({name, pin, repeat}, [weak] {
         if (auto self = weak.lock()) self->save();
     });
 }

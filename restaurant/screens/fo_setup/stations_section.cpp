@@ -5,8 +5,8 @@
 #include "app/look/look.h"
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"
-#include "restaurant/screens/fo_setup/enter_chain.h"
 #include "restaurant/screens/fo_setup/fo_setup_host.h"
+#include "restaurant/shell/rs_enter_chain.h"
 #include "restaurant/store/restoran_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -156,7 +156,7 @@ std::shared_ptr<StationsSection::Row> StationsSection::add_row(const Record& sta
     return row;
 }
 
-void StationsSection::add() { focus_all(add_row(Record{{"name", ""}})->name); }
+void StationsSection::add() { focus_selected(add_row(Record{{"name", ""}})->name); }
 
 void StationsSection::remove(std::shared_ptr<Row> row) {
     rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());

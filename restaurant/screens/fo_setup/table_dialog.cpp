@@ -3,7 +3,7 @@
 #include "app/look/look.h"
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"
-#include "restaurant/screens/fo_setup/enter_chain.h"
+#include "restaurant/shell/rs_enter_chain.h"
 #include "restaurant/store/restoran_store.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -88,13 +88,13 @@ void TableDialog::build() {
     msg->pack(Record{{"anchor", "w"}});
     build_buttons(body);
     std::weak_ptr<TableDialog> weak = weak_from_this();
-    enter_chain({name, seats}, [weak] {
+    _enter_chain({name, seats}, [weak] {
         if (auto self = weak.lock()) self->save();
     });
     host_.show_dialog(frame, WIDTH);
     ui::Entry* first = name;
     frame.win->after(120, [first] {
-        if (first->exists()) focus_all(first);
+        if (first->exists()) focus_selected(first);
     });
 }
 
