@@ -2,6 +2,7 @@
 
 #include "app/screens/suppliers/suppliers_screen.h"
 #include "restaurant/restaurant_tables.h"
+#include "restaurant/screens/costing/rs_costing_screen.h"
 #include "restaurant/screens/fo_setup/fo_setup_screen.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
@@ -29,6 +30,8 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = fs::fo_setup_factory();
         else if (route.view == "products")
             route.make = rs_products_factory();
+        else if (route.view == "recipes")
+            route.make = rs_costing_factory();
         else if (route.view == "receiving")
             route.make = rs_receiving_factory();
         else if (route.view == "suppliers")

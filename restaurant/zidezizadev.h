@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "devices/escpos.h"
 #include "restaurant/restaurant_look.h"
+#include "restaurant/screens/costing/rs_costing_memory.h"
 #include "restaurant/screens/products/rs_products_memory.h"
 #include "restaurant/shell/rs_widgets.h"
 
@@ -190,6 +191,7 @@ class ZidezizaDev : public app::MainWindow {
 
     // The product catalogue's chosen kind and pending requests between its openings.
     RsProductsMemory rsp_memory;
+    RsCostingMemory rc_memory;  // the costing screen's, between its openings
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);
