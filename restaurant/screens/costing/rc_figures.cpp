@@ -18,6 +18,9 @@ namespace {
 
 // How far above the target food cost still counts as a warning rather than a loss.
 constexpr double FC_BAND = 10;
+// Binary noise of sums and divisions (0.1 + 0.2 of a 1 manat price is 30.000000000000004%)
+// must not move a food cost that is on a boundary across it.
+constexpr double FC_NOISE = 1e-9;
 
 std::vector<RcCard> dish_cards(double unit_cost, double price, double target) {
     RcCard fc{"—", "food cost", ""};
@@ -41,8 +44,8 @@ double rc_recipe_cost(const RcLines& lines) {
 }
 
 std::string rc_fc_color(double fc, double target) {
-    if (fc <= target) return app::restaurant::SAGE;
-    if (fc <= target + FC_BAND) return app::restaurant::OCHRE;
+    if (fc <= target + FC_NOISE) return app::restaurant::SAGE;
+    if (fc <= target + FC_BAND + FC_NOISE) return app::restaurant::OCHRE;
     return app::restaurant::BRICK;
 }
 

@@ -88,7 +88,15 @@ RcRow rc_row(const RcLine& ln, const std::string& doubt) {
 
 std::string rc_edit_text(const RcLine& ln, const std::string& col) {
     const double current = col == "n" ? ln.net.value_or(0.0) : ln.gross;
-    return current != 0 ? rc_shown(current, rc_factor(ln)) : "";
+    if (current == 0) return "";
+    // In full, not in the cell's short form: an amount passed on untouched must come back
+    // as it was. Nine decimals drop only the noise of the factor's multiplication.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.9f", py_round(current * rc_factor(ln), 9));
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
 }
 
 std::string rc_points(const std::string& text) {

@@ -43,8 +43,8 @@ struct RcRow {
 // `doubt` is the line's wrong-unit warning ("" for none).
 RcRow rc_row(const RcLine& ln, const std::string& doubt);
 
-// The text an editor of column "g" or "n" opens with: the shown amount, or "" when the
-// held one is 0 or the net is none.
+// The text an editor of column "g" or "n" opens with: the shown amount in full (to 9
+// decimals, no trailing zeros), or "" when the held one is 0 or the net is none.
 std::string rc_edit_text(const RcLine& ln, const std::string& col);
 
 // A decimal number in plain notation (optional sign, digits with at most one point, an
