@@ -107,10 +107,11 @@ void RsCostingScreen::_rc_edit(const std::string& iid, const std::string& col) {
     const double k = rc_factor(*ln);
     app::AppContext& ctx = ctx_;
     const std::string table = lt_path_;
-    // The screen standing now, still on the table the editor was opened on.
-    auto same = [&ctx, table]() -> RsCostingScreen* {
+    const std::optional<std::string> recipe = _rc_sel;
+    // The screen standing now, still on the recipe and the table the editor was opened on.
+    auto same = [&ctx, table, recipe]() -> RsCostingScreen* {
         RsCostingScreen* s = live(ctx);
-        return s && s->lt_path_ == table && alive(s->_rc_lt, s->lt_path_) ? s : nullptr;
+        return s && s->_rc_sel == recipe && s->lt_path_ == table && alive(s->_rc_lt, s->lt_path_) ? s : nullptr;
     };
     auto commit = [same, iid, col, k](const std::string& text) {
         RsCostingScreen* s = same();
