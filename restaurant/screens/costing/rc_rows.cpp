@@ -1,9 +1,9 @@
 #include "restaurant/screens/costing/rc_rows.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "app/kits/form_keys.h"
 #include "app/kits/text_format.h"
 #include "restaurant/store/recipe_units.h"
 #include "store/editions.h"
@@ -17,31 +17,8 @@ namespace {
 // The smallest gross the store keeps as more than 0 (it keeps amounts to 6 decimals).
 constexpr double SMALLEST_GROSS = 0.0000005;
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether `s` is a plain decimal: [sign] digits [. digits] | [sign] . digits, then an
-// optional exponent [eE] [sign] digits.
-bool plain_decimal(const std::string& s) {
-    size_t i = 0, n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < n && digit(s[i])) ++i, ++digits;
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && digit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        size_t exp = 0;
-        while (i < n && digit(s[i])) ++i, ++exp;
-        if (exp == 0) return false;
-    }
-    return i == n;
-}
-
-const std::string USAGE_END = " nəzərdə tutulubsa, Vahid sütununa klikləyin";
+// How both wrong-unit warnings end.
+const std::string DOUBT_END = " nəzərdə tutulubsa, Vahid sütununa klikləyin";
 
 }  // namespace
 
@@ -99,40 +76,12 @@ std::string rc_edit_text(const RcLine& ln, const std::string& col) {
     return s == "-0" ? "0" : s;
 }
 
-std::string rc_points(const std::string& text) {
-    std::string s = trim(text);
-    for (char& c : s)
-        if (c == ',') c = '.';
-    return s;
-}
-
-std::optional<double> rc_decimal(const std::string& text) {
-    if (!plain_decimal(text)) return std::nullopt;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
-    double v = 0;
-    const auto [stop, err] = std::from_chars(p, end, v, std::chars_format::general);
-    if (stop != end) return std::nullopt;
-    if (err == std::errc::result_out_of_range) {
-        // Too small to hold is 0 (as a decimal reader gives); too large is no amount.
-        const size_t e = text.find_first_of("eE");
-        if (e == std::string::npos || text.find('-', e) == std::string::npos) return std::nullopt;
-        v = 0;
-    } else if (err != std::errc() || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return negative ? -v : v;
-}
-
 bool rc_commit(RcLine& ln, const std::string& col, const std::string& text, double k) {
-    const std::string s = rc_points(text);
-    if (col == "n" && s.empty()) {
+    if (col == "n" && trim(text).empty()) {
         ln.net.reset();
         return true;
     }
-    const std::optional<double> typed = rc_decimal(s);
+    const std::optional<double> typed = app::_num(text, std::nullopt);
     if (!typed || !(k > 0)) return false;
     const double v = *typed / k;
     if (!std::isfinite(v) || std::fabs(v) > MAX_QUANTITY) return false;
@@ -166,11 +115,8 @@ bool rc_toggle(RcLine& ln) {
 }
 
 std::optional<double> rc_yield_of(const std::string& text) {
-    std::string s = text;
-    for (char& c : s)
-        if (c == ',') c = '.';
-    if (s.empty()) return 1.0;
-    const std::optional<double> v = rc_decimal(trim(s));
+    if (text.empty()) return 1.0;  // blanks only are no number: not trimmed first
+    const std::optional<double> v = app::_num(text, std::nullopt);
     if (!v || !(*v > 0)) return std::nullopt;
     return v;
 }
@@ -181,9 +127,9 @@ std::string rc_doubt(const RcLine& ln) {
     const double shown = ln.gross * f;
     const auto units = rs_line_units(ln.ing_unit);
     const std::string head = ln.name + ": " + app::fmt_qty(py_round(shown, 3)) + " " + ln.unit + " — ";
-    if (f > 1 && shown > 0 && shown < 1) return head + units.front().first + USAGE_END;
+    if (f > 1 && shown > 0 && shown < 1) return head + units.front().first + DOUBT_END;
     if (f == 1 && (ln.ing_unit == "kq" || ln.ing_unit == "l") && shown >= 20 && units.size() > 1)
-        return head + "çox görünür, " + units[1].first + USAGE_END;
+        return head + "çox görünür, " + units[1].first + DOUBT_END;
     return "";
 }
 

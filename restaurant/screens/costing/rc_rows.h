@@ -47,14 +47,8 @@ RcRow rc_row(const RcLine& ln, const std::string& doubt);
 // decimals, no trailing zeros), or "" when the held one is 0 or the net is none.
 std::string rc_edit_text(const RcLine& ln, const std::string& col);
 
-// A decimal number in plain notation (optional sign, digits with at most one point, an
-// optional exponent) and finite; none for anything else (blanks, words, "1,5", hex, inf).
-std::optional<double> rc_decimal(const std::string& text);
-// The text with blanks at both ends removed and every "," made a ".".
-std::string rc_points(const std::string& text);
-
-// Stores `text` typed in column "g" or "n" of a line shown with factor `k`: true when it was
-// accepted and stored, false (the line unchanged) for a text that is no amount, a gross of 0
+// Stores `text` typed in column "g" or "n" of a line shown with factor `k` (blanks around
+// it allowed, "," read as "."; one plain finite decimal number): true when it was accepted and stored, false (the line unchanged) for a text that is no amount, a gross of 0
 // or less, one too small to keep or too large to be real, a negative net or a net above the
 // gross. An empty net makes the net the gross again.
 bool rc_commit(RcLine& ln, const std::string& col, const std::string& text, double k);

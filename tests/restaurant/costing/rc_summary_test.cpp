@@ -5,6 +5,7 @@
 #include "app/look/restaurant_palette.h"
 #include "restaurant/screens/costing/rc_figures.h"
 #include "restaurant/screens/costing/rc_rows.h"
+#include "tests/restaurant/costing/rc_table_lines.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -13,14 +14,9 @@ using app::restaurant::BRICK;
 using app::restaurant::OCHRE;
 using app::restaurant::SAGE;
 
+// A line shown in its ingredient's own unit.
 RcLine sum_line(const std::string& name, const std::string& unit, double cost, double gross) {
-    RcLine ln;
-    ln.ingredient_id = "i-" + name;
-    ln.name = name;
-    ln.ing_unit = ln.unit = unit;
-    ln.unit_cost = cost;
-    ln.gross = gross;
-    return ln;
+    return test_line(name, unit, unit, cost, gross);
 }
 
 // Lines costing 1.80 in all: 0.60 of flour and 1.20 of meat.

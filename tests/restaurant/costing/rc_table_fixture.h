@@ -11,6 +11,7 @@
 #include "app/list_tables/table_tree.h"
 #include "restaurant/screens/costing/rs_costing_screen.h"
 #include "tests/restaurant/costing/costing_fixture.h"
+#include "tests/restaurant/costing/rc_table_lines.h"
 #include "ui/entry.h"
 #include "ui/window_exists.h"
 
@@ -45,15 +46,10 @@ class RcTableTest : public RsCostingTest {
         app::loop::settle();
         return s;
     }
+    // A line without amounts yet.
     static RcLine fresh(const std::string& id, const std::string& name, const std::string& ing_unit,
                         const std::string& unit, double cost) {
-        RcLine ln;
-        ln.ingredient_id = id;
-        ln.name = name;
-        ln.ing_unit = ing_unit;
-        ln.unit = unit;
-        ln.unit_cost = cost;
-        return ln;
+        return test_line(name, ing_unit, unit, cost, 0, std::nullopt, false, id);
     }
 
     RsCostingScreen& s() { return *RsCostingScreen::live(*window); }

@@ -6,21 +6,15 @@
 
 #include "restaurant/screens/costing/rc_rows.h"
 #include "restaurant/screens/costing/rs_costing_screen.h"
+#include "tests/restaurant/costing/rc_table_lines.h"
 
 namespace varokan::restaurant {
 namespace {
 
+// A line costing 1 manat per ingredient unit.
 RcLine units_line(const std::string& name, const std::string& ing_unit, const std::string& unit, double gross,
-            std::optional<double> net = std::nullopt) {
-    RcLine ln;
-    ln.ingredient_id = "i-" + name;
-    ln.name = name;
-    ln.ing_unit = ing_unit;
-    ln.unit = unit;
-    ln.unit_cost = 1;
-    ln.gross = gross;
-    ln.net = net;
-    return ln;
+                  std::optional<double> net = std::nullopt) {
+    return test_line(name, ing_unit, unit, 1, gross, net);
 }
 
 TEST(RcUnits, AllowedUnit) {
