@@ -30,11 +30,19 @@ void draw_card(ui::Widget* strip, const RcCard& card, const app::Look& look, boo
 
 }  // namespace
 
+double RsCostingScreen::rc_target() {
+    if (rc_target_for_ != sum_path_) {
+        rc_target_ = rs().rs_target_fc();
+        rc_target_for_ = sum_path_;
+    }
+    return rc_target_;
+}
+
 void RsCostingScreen::_rc_summary() {
     if (!alive(_rc_sum, sum_path_)) return;
     destroy_children(_rc_sum);
     const app::Look& look = ctx_.look();
-    const RcSummary sum = rc_summary_of(_rc_lines, _rc_prod, _rc_yield_value(), rs().rs_target_fc());
+    const RcSummary sum = rc_summary_of(_rc_lines, _rc_prod, _rc_yield_value(), rc_target());
     for (size_t i = 0; i < sum.cards.size(); ++i) draw_card(_rc_sum, sum.cards[i], look, i == 0);
     if (sum.bad_yield)
         _rc_sum->make<ui::Label>(Record{{"text", RC_BAD_YIELD}, {"font", F(12)}, {"text_color", BRICK}})

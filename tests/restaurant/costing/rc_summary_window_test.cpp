@@ -90,6 +90,17 @@ TEST_F(RcSummaryTest, ASemiFinishedProductAndTheShopsTarget) {
     EXPECT_EQ(text_of(value_label("27%")->cget("text_color")), SAGE);  // 27.17% against 27.5
 }
 
+TEST_F(RcSummaryTest, TheTargetIsAskedOnceForEachOpenedRecipe) {
+    RsCostingScreen& sc = open_stored();
+    EXPECT_EQ(strip().at(7), "tövsiyə qiymət (30%)");
+    rs().rs_save_settings(0, false, 40);
+    type_yield("1");  // the strip is redrawn on every key, from the target read at opening
+    EXPECT_EQ(strip().at(7), "tövsiyə qiymət (30%)");
+    sc._rc_open(qutab);
+    app::loop::settle();
+    EXPECT_EQ(strip().at(7), "tövsiyə qiymət (40%)");
+}
+
 TEST_F(RcSummaryTest, TheHintFollowsTheFirstDoubt) {
     RsCostingScreen& sc = open_stored();
     const std::string usage =
@@ -120,6 +131,20 @@ TEST_F(RcSummaryTest, TheHintFollowsTheFirstDoubt) {
     sc._rc_toggle_unit(meat);  // 25 q now
     EXPECT_EQ(text_of(sc._rc_hint->cget("text")), usage);
     EXPECT_EQ(text_of(sc._rc_hint->cget("text_color")), window->look()._muted());
+}
+
+TEST_F(RcSummaryTest, Screenshot) {
+    const std::string dough = add("Xəmir", "semi", Record{{"unit", "kq"}});
+    rs().rs_save_recipe(dough, Record::array({Record{{"ingredient_id", flour}, {"qty_gross", 5}, {"unit", "kq"}},
+                                              Record{{"ingredient_id", milk}, {"qty_gross", 1.5}, {"unit", "ml"}},
+                                              Record{{"ingredient_id", eggs}, {"qty_gross", 26}, {"unit", "ədəd"}}}),
+                        5);
+    open_recipe(dough);
+    clear_yield();
+    type_yield("bes");
+    EXPECT_EQ(strip().back(), "Çıxışı düzgün yazın");
+    app::loop::wait(200);
+    std::cout << "screenshot: " << app::loop::screenshot("rc_summary_bad_yield") << "\n";
 }
 
 TEST_F(RcSummaryTest, AStripThatIsGoneIsLeftAlone) {
