@@ -114,14 +114,10 @@ void RsProductDialog::build_window() {
     win->title(TITLE);
     win->transient(main);
     win->resizable(false, false);
+    // The close box closes as "Ləğv et" does.
     const std::weak_ptr<RsProductDialog> weak = self_;
     win->protocol_close([weak] {
         if (const auto d = weak.lock()) d->close();
-    });
-    // The dialog ends with its window, however else the window goes (with the main window).
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) ended();
-        return ui::Flow::Go;
     });
     card = win->make<ui::Frame>(Record{{"fg_color", ctx_.look()._card()}, {"corner_radius", 0}});
     card->pack(Record{{"fill", "both"}, {"expand", true}});
@@ -237,15 +233,15 @@ void RsProductDialog::wire_keys() {
     const std::weak_ptr<RsProductDialog> weak = self_;
     // The fixed unit of an existing product is no stop on the way: Enter in the category saves.
     const Texts order = editing() ? Texts{"name", "category"} : Texts{"name", "category", "unit"};
-    app::SuggestKit& suggest = ctx_.kits().suggest();
+    app::AppContext* c = &ctx_;
     _enter_chain(
         {{"name", name_e}, {"category", cat_e}, {"unit", unit_cb}}, [order] { return order; },
         [weak] {
             if (const auto d = weak.lock()) d->save();
         },
         {"category"},
-        [&suggest](ui::Widget* field) {
-            if (auto* e = dynamic_cast<ui::Entry*>(field)) suggest._suggest_enter(e);
+        [c](ui::Widget* field) {
+            if (auto* e = dynamic_cast<ui::Entry*>(field)) c->kits().suggest()._suggest_enter(e);
         });
     win->bind("<Escape>", [weak](const ui::Event&) {
         if (const auto d = weak.lock()) d->close();

@@ -108,7 +108,7 @@ class RsProductDialog {
     void build_footer(ui::Widget* box);
     void attach_categories();
     void wire_keys();
-    // The window is gone: the widgets are forgotten and the dialog lets itself go.
+    // The window goes: the widgets are forgotten and the dialog lets itself go.
     void ended();
 
     app::AppContext& ctx_;
