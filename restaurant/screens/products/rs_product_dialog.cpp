@@ -255,12 +255,13 @@ void RsProductDialog::close() {
     ui::Toplevel* w = win;
     if (!w) return;
     ctx_.kits().suggest()._suggest_hide(cat_e);
-    const std::shared_ptr<RsProductDialog> keep = self_;
-    ended();
+    // The dialog lets itself go as its window goes; this call still holds it.
+    const std::shared_ptr<RsProductDialog> keep = std::move(self_);
+    forget_widgets();
     w->release_and_destroy();
 }
 
-void RsProductDialog::ended() {
+void RsProductDialog::forget_widgets() {
     win = nullptr;
     card = nullptr;
     heading = barcode_note = err = nullptr;
@@ -268,7 +269,6 @@ void RsProductDialog::ended() {
     kind_var = nullptr;
     unit_cb = nullptr;
     save_btn = cancel_btn = nullptr;
-    const std::shared_ptr<RsProductDialog> keep = std::move(self_);
 }
 
 }  // namespace varokan::restaurant

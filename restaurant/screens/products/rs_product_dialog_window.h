@@ -108,8 +108,8 @@ class RsProductDialog {
     void build_footer(ui::Widget* box);
     void attach_categories();
     void wire_keys();
-    // The window goes: the widgets are forgotten and the dialog lets itself go.
-    void ended();
+    // The window goes: nothing points at its widgets any more.
+    void forget_widgets();
 
     app::AppContext& ctx_;
     std::string pid_;

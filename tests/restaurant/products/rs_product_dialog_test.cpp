@@ -29,6 +29,39 @@
 namespace varokan::restaurant {
 namespace {
 
+TEST(RsProductDialogRecord, TheStationAndMenuFlagFollowTheProductOrTheNewKind) {
+    struct Case {
+        const char* what;
+        Record p;  // null: a new product
+        std::string kind, unit, barcode;
+        Record want;  // the keys checked
+    };
+    const Record goods{{"id", "1"}, {"rs_kind", "goods"}, {"rs_station", "bar"}, {"rs_menu", 0}};
+    const Record bare{{"id", "2"}, {"rs_kind", "raw"}};
+    const Record blank_station{{"id", "3"}, {"rs_kind", "dish"}, {"rs_station", ""}, {"rs_menu", 1}};
+    const Case cases[] = {
+        {"new goods", nullptr, "goods", "", "", Record{{"rs_station", "bar"}, {"rs_menu", 1}, {"unit", "ədəd"}}},
+        {"new raw", nullptr, "raw", " kq ", "", Record{{"rs_station", "kitchen"}, {"rs_menu", 0}, {"unit", "kq"}}},
+        {"new semi", nullptr, "semi", "", "", Record{{"rs_station", "kitchen"}, {"rs_menu", 0}, {"unit", "ədəd"}}},
+        {"new with a code", nullptr, "goods", "l", " 4760001 ", Record{{"barcode", "4760001"}, {"unit", "l"}}},
+        // An edit sends the product's own station and flag, whatever kind is chosen.
+        {"goods made raw", goods, "raw", "şüşə", "", Record{{"rs_station", "bar"}, {"rs_menu", 0}}},
+        {"no station, no flag", bare, "raw", "kq", "", Record{{"rs_station", "kitchen"}, {"rs_menu", 1}}},
+        {"empty station", blank_station, "dish", "", "", Record{{"rs_station", "kitchen"}, {"rs_menu", 1}}},
+    };
+    for (const Case& c : cases) {
+        const Record data = rs_dialog_record(c.p, {" Ad ", " Kat ", c.unit}, c.kind, c.barcode);
+        EXPECT_EQ(data["name"], " Ad ") << c.what;
+        EXPECT_EQ(data["category"], " Kat ") << c.what;
+        EXPECT_EQ(data["rs_kind"], c.kind) << c.what;
+        for (auto it = c.want.begin(); it != c.want.end(); ++it)
+            EXPECT_EQ(data[it.key()], it.value()) << c.what << " " << it.key();
+        // A barcode goes with a new product only, and only one that is there.
+        EXPECT_EQ(data.contains("barcode"), c.want.contains("barcode")) << c.what;
+    }
+    EXPECT_FALSE(rs_dialog_record(goods, {"Kola", "", ""}, "goods", "4760001").contains("barcode"));
+}
+
 class RsProductDialogTest : public RsWindowTest {
   protected:
     void SetUp() override {
