@@ -536,6 +536,8 @@ TEST_F(RsProductDialogHooksTest, ReceivingsNewProductOpensTheDialogAndTakesTheSa
     for (const auto& child : window->children())
         if (auto* t = dynamic_cast<ui::Toplevel*>(child.get()); t && t->exists())
             EXPECT_EQ(t->title(), "Məhsul");
+    app::loop::wait(200);
+    std::cout << app::loop::screenshot("rs_product_dialog_receiving", "") << "\n";
     save_open_dialog("Kərə yağı");
     const app::ReceivingLines& lines = window->till().stock_state().recv.recv_lines;
     ASSERT_EQ(lines.size(), 1u);
