@@ -92,10 +92,12 @@ void RsNoRecipeDialog::build() {
                                  {"wraplength", 480},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"pady", pad(6, 12)}});
-    list(d.body);
-    msg = d.body->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"anchor", "w"}});
-    msg->pack(Record{{"fill", "x"}, {"pady", pad(6, 0)}});
+    // The button bar and the status line are packed from the bottom before the list, so
+    // that the list gives up its room and never they.
     buttons(d.body);
+    msg = d.body->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"anchor", "w"}});
+    msg->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", pad(6, 0)}});
+    list(d.body);
     window_._rs_dialog_show(win, d.card, WIDTH, HEIGHT);
 }
 
@@ -124,7 +126,7 @@ void RsNoRecipeDialog::list(ui::Widget* body) {
 void RsNoRecipeDialog::buttons(ui::Widget* body) {
     const RsWidgets w = window_.widgets();
     auto* bar = body->make<ui::Frame>(CLEAR);
-    bar->pack(Record{{"fill", "x"}, {"pady", pad(14, 0)}});
+    bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", pad(14, 0)}});
     app::AppContext& ctx = ctx_;
     w._accent_btn(bar, "Seçilənləri hazır mal et",
                   [&ctx] {
