@@ -2,17 +2,15 @@
 
 #include <map>
 #include <memory>
-#include <stdexcept>
 
 #include "app/look/look.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/products/rs_no_recipe_dialog.h"
 #include "restaurant/screens/products/rs_products_screen.h"
-#include "restaurant/store/restoran_interface.h"
+#include "restaurant/screens/rs_store_of.h"
 #include "restaurant/zidezizadev.h"
 #include "store/clock.h"
-#include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -26,12 +24,6 @@ const Record CLEAR{{"fg_color", "transparent"}};
 std::map<const app::AppContext*, RsHomeScreen*>& screens() {
     static std::map<const app::AppContext*, RsHomeScreen*> of;
     return of;
-}
-
-RestoranInterface& rs_of(app::AppContext& ctx) {
-    auto* rs = dynamic_cast<RestoranInterface*>(ctx.shop_store());
-    if (!rs) throw std::runtime_error("the restaurant store is not open");
-    return *rs;
 }
 
 int local_hour() { return std::stoi(format_local(now(), "%H")); }
@@ -62,7 +54,7 @@ RsHomeScreen* RsHomeScreen::live(const app::AppContext& ctx) {
 void RsHomeScreen::show_home() {
     // Both store calls come first: a failure (a terminal without its server) leaves the
     // page that stands untouched.
-    RestoranInterface& rs = rs_of(ctx_);
+    RestoranInterface& rs = rs_store_of(ctx_);
     rs.rs_recalc_costs();
     const Record overview = rs.rs_overview();
     const RsPage page = window_._page(rs_home_title(local_hour(), ctx_.signed_in_user()),

@@ -1,7 +1,6 @@
 #include "restaurant/screens/products/rs_no_recipe_dialog.h"
 
 #include <map>
-#include <stdexcept>
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/look.h"
@@ -9,10 +8,9 @@
 #include "restaurant/screens/costing/rs_costing_memory.h"
 #include "restaurant/screens/home/rs_home_screen.h"
 #include "restaurant/screens/products/rs_no_recipe_rows.h"
-#include "restaurant/store/restoran_interface.h"
+#include "restaurant/screens/rs_store_of.h"
 #include "restaurant/zidezizadev.h"
 #include "store/errors.h"
-#include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/frame.h"
@@ -37,12 +35,6 @@ std::map<const app::AppContext*, std::shared_ptr<RsNoRecipeDialog>>& dialogs_ope
     return of;
 }
 
-RestoranInterface& rs_of(app::AppContext& ctx) {
-    auto* rs = dynamic_cast<RestoranInterface*>(ctx.shop_store());
-    if (!rs) throw std::runtime_error("the restaurant store is not open");
-    return *rs;
-}
-
 // The active dishes that no recipe line names as owner, in the dialog's order.
 Records dishes_without_recipe(RestoranInterface& rs) {
     Records out;
@@ -55,7 +47,7 @@ Records dishes_without_recipe(RestoranInterface& rs) {
 
 void RsNoRecipeDialog::open(app::AppContext& ctx) {
     auto& window = dynamic_cast<ZidezizaDev&>(ctx);
-    Records rows = dishes_without_recipe(rs_of(ctx));  // before anything is built
+    Records rows = dishes_without_recipe(rs_store_of(ctx));  // before anything is built
     auto dialog = std::make_shared<RsNoRecipeDialog>(ctx, window, std::move(rows));
     dialog->build();
     dialogs_open()[&ctx] = dialog;
@@ -152,7 +144,7 @@ void RsNoRecipeDialog::convert() {
     }
     int64_t n = 0;
     try {
-        n = rs_of(ctx_).rs_make_goods(ids);
+        n = rs_store_of(ctx_).rs_make_goods(ids);
     } catch (const ValidationError& e) {
         ctx_.dialogs().warning("Hazır mal", e.what());  // the dialog stays with its ticks
         return;
