@@ -103,6 +103,19 @@ TEST_F(RsHomeScreenTest, FiguresAndAttentionFromTheDatabase) {
     std::cout << app::loop::screenshot("rs_home_data") << "\n";
 }
 
+// The stock is valued at costs that agree with the recipes: a semi-finished product whose
+// stored cost went stale is valued at its recipe's cost.
+TEST_F(RsHomeScreenTest, TheStockIsValuedAfterTheRecipeCostsAreRecomputed) {
+    const std::string flour = add("Un", "raw", Record{{"unit", "kq"}, {"cost", 2}});
+    const std::string dough = add("Xəmir", "semi", Record{{"unit", "kq"}});
+    give_recipe(dough, flour);
+    set(dough, "cost = 0, stock = 10");
+    RsHomeScreen& s = home();
+    const double cost = number_of(rs().conn().scalar("SELECT cost FROM products WHERE id = ?", {dough}));
+    EXPECT_GT(cost, 0);
+    EXPECT_EQ(label_texts(*s._home_figures)[6], fmt_money(10 * cost));
+}
+
 // The colour bar of each attention line says how urgent it is.
 TEST_F(RsHomeScreenTest, AttentionBarsTakeTheirColours) {
     const std::string oil = add("Yağ", "raw", Record{{"unit", "l"}});
