@@ -136,32 +136,37 @@ void RcIngredientPicker::build(RsCostingScreen& screen) {
     });
 }
 
+// The search stands at the right of the heading, as a page's tools stand at the right of
+// its title: the kind switch, whose four segments share its width equally, needs the
+// whole width of the window for its longest title.
 void RcIngredientPicker::build_top(RsCostingScreen& screen, ui::Widget* body) {
     const app::Look& look = ctx_.look();
-    body->make<ui::Label>(Record{{"text", text_of(member(screen._rc_prod, "name")) + " — tərkib"},
+    auto* head = body->make<ui::Frame>(CLEAR);
+    head->pack(Record{{"fill", "x"}});
+    search = head->make<ui::Entry>(Record{{"width", 200},
+                                          {"height", 34},
+                                          {"corner_radius", 17},
+                                          {"font", F(13)},
+                                          {"placeholder_text", "Axtar"},
+                                          {"fg_color", look._bg()},
+                                          {"border_color", look._border()},
+                                          {"border_width", 1},
+                                          {"text_color", look._text()}});
+    search->pack(Record{{"side", "right"}, {"padx", Record::array({12, 0})}});
+    head->make<ui::Label>(Record{{"text", text_of(member(screen._rc_prod, "name")) + " — tərkib"},
                                  {"font", S(22)},
                                  {"text_color", look._text()},
                                  {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}});
-    body->make<ui::Label>(Record{{"text", HINT}, {"font", F(12)}, {"text_color", look._muted()}, {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}, {"pady", Record::array({2, 12})}});
-    auto* row = body->make<ui::Frame>(CLEAR);
-    row->pack(Record{{"fill", "x"}});
+        ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
+    auto* hint = body->make<ui::Label>(Record{
+        {"text", HINT}, {"font", F(12)}, {"text_color", look._muted()}, {"anchor", "w"}, {"justify", "left"}});
+    hint->pack(Record{{"fill", "x"}, {"pady", Record::array({4, 12})}});
+    wrap_to_width(body, hint);
     Texts titles;
     for (const RcPickerKind& k : RC_PICKER_KINDS) titles.push_back(k.title);
-    kind = row->make<ui::SegmentedButton>(Record{{"values", titles}, {"height", 34}, {"font", F(12)}},
-                                          [this](const std::string&) { fill(); });
-    kind->pack(Record{{"side", "left"}});
-    search = row->make<ui::Entry>(Record{{"width", 200},
-                                         {"height", 34},
-                                         {"corner_radius", 17},
-                                         {"font", F(13)},
-                                         {"placeholder_text", "Axtar"},
-                                         {"fg_color", look._bg()},
-                                         {"border_color", look._border()},
-                                         {"border_width", 1},
-                                         {"text_color", look._text()}});
-    search->pack(Record{{"side", "right"}});
+    kind = body->make<ui::SegmentedButton>(Record{{"values", titles}, {"height", 34}, {"font", F(12)}},
+                                           [this](const std::string&) { fill(); });
+    kind->pack(Record{{"fill", "x"}});
 }
 
 // Packed after the buttons, which take the bottom edge first, so the table gives up

@@ -80,7 +80,10 @@ class RcAddTest : public RsCostingTest {
         app::loop::settle();
         int x = 0, y = 0, w = 0, h = 0;
         std::sscanf(t.call("bbox", {iid}).c_str(), "%d %d %d %d", &x, &y, &w, &h);
-        tk({"event", "generate", t.path(), "<Double-1>", "-x", x + 30, "-y", y + h / 2});
+        for (int i = 0; i < 2; ++i) {
+            tk({"event", "generate", t.path(), "<ButtonPress-1>", "-x", x + 30, "-y", y + h / 2, "-button", 1});
+            tk({"event", "generate", t.path(), "<ButtonRelease-1>", "-x", x + 30, "-y", y + h / 2, "-button", 1});
+        }
         app::loop::settle();
     }
 
