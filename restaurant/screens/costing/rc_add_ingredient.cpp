@@ -56,9 +56,8 @@ RcProductOpener& rc_product_opener() {
 }
 
 RcCellEditor& rc_cell_editor() {
-    static RcCellEditor editor = [](RsCostingScreen& s, const std::string& iid, const std::string& col) {
-        s._rc_edit(iid, col);
-    };
+    static RcCellEditor editor = [](RsCostingScreen& s, const std::string& iid,
+                                    const std::string& col) { s._rc_edit(iid, col); };
     return editor;
 }
 
@@ -82,8 +81,8 @@ Record rc_find_product(app::AppContext& ctx, const std::string& id) {
 }
 
 std::string rc_suggest_label(const Record& product, double unit_cost) {
-    return text_of(member(product, "name")) + SEP + pylower(plural_title(rs_kind_of(product))) + SEP +
-           fmt_money(unit_cost) + " / " + text_of(member(product, "unit"));
+    return text_of(member(product, "name")) + SEP + pylower(plural_title(rs_kind_of(product))) +
+           SEP + fmt_money(unit_cost) + " / " + text_of(member(product, "unit"));
 }
 
 std::vector<Record> RsCostingScreen::_rc_suggest(const std::string& q) {
@@ -131,7 +130,8 @@ bool RsCostingScreen::_rc_add_line(const Record& p, bool edit) {
     ln.ingredient_id = id;
     ln.name = text_of(member(p, "name"));
     ln.ing_unit = text_of(ing_unit);
-    ln.unit = _rc_valid_unit(ing_unit, remembered == last.end() ? Record(nullptr) : Record(remembered->second));
+    ln.unit = _rc_valid_unit(
+        ing_unit, remembered == last.end() ? Record(nullptr) : Record(remembered->second));
     ln.unit_cost = number_of(member(rs().rs_unit_costs(), id));
     _rc_lines.push_back(ln);
     _rc_mark_dirty();
@@ -140,7 +140,8 @@ bool RsCostingScreen::_rc_add_line(const Record& p, bool edit) {
     _rc_redraw();
     if (edit)
         rc_select_and_edit_gross(*this, id, GROSS_EDIT_MS);
-    else if (!focus_row.empty() && alive(_rc_lt, lt_path_) && _rc_lt->call("exists", {focus_row}) == "1")
+    else if (!focus_row.empty() && alive(_rc_lt, lt_path_) &&
+             _rc_lt->call("exists", {focus_row}) == "1")
         _rc_lt->call("focus", {focus_row});
     return true;
 }
@@ -155,6 +156,8 @@ app::ProductSaved rc_new_raw_saved(app::AppContext& ctx) {
     };
 }
 
-void RsCostingScreen::_rc_new_raw() { rc_product_opener()(ctx_, app::ProductFormRequest{}, rc_new_raw_saved(ctx_)); }
+void RsCostingScreen::_rc_new_raw() {
+    rc_product_opener()(ctx_, app::ProductFormRequest{}, rc_new_raw_saved(ctx_));
+}
 
 }  // namespace varokan::restaurant

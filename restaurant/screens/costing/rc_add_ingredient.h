@@ -20,8 +20,8 @@ class RsCostingScreen;
 
 // How "+ Yeni xammal" opens the product dialog: rs_open_product_form unless something
 // (a test) put another opener in its place.
-using RcProductOpener =
-    std::function<void(app::AppContext& ctx, const app::ProductFormRequest& request, app::ProductSaved on_saved)>;
+using RcProductOpener = std::function<void(
+    app::AppContext& ctx, const app::ProductFormRequest& request, app::ProductSaved on_saved)>;
 RcProductOpener& rc_product_opener();
 
 // The callback the product dialog gets for a new raw material: the stored product
@@ -35,7 +35,8 @@ app::ProductSaved rc_new_raw_saved(app::AppContext& ctx);
 void rc_select_and_edit_gross(RsCostingScreen& screen, const std::string& id, int ms);
 // How that cell opens: _rc_edit(id, "g") on the costing screen then standing, unless
 // something (a test) put another editor in its place.
-using RcCellEditor = std::function<void(RsCostingScreen& screen, const std::string& iid, const std::string& col)>;
+using RcCellEditor =
+    std::function<void(RsCostingScreen& screen, const std::string& iid, const std::string& col)>;
 RcCellEditor& rc_cell_editor();
 
 // The record of the active product `id` in the store's product list; null when none.

@@ -66,8 +66,10 @@ Texts rc_picker_kinds(const std::string& title) {
     return {};
 }
 
-std::vector<app::TableRow> rc_picker_rows(const Records& products, const Record& costs, const std::string& own_id,
-                                          const std::set<std::string>& in_recipe, const std::string& q) {
+std::vector<app::TableRow> rc_picker_rows(const Records& products, const Record& costs,
+                                          const std::string& own_id,
+                                          const std::set<std::string>& in_recipe,
+                                          const std::string& q) {
     struct Row {
         std::string key;  // the shown name in lower case
         app::TableRow row;
@@ -79,12 +81,13 @@ std::vector<app::TableRow> rc_picker_rows(const Records& products, const Record&
         const bool taken = in_recipe.count(id) > 0;
         const std::string name = (taken ? MARK : "") + text_of(member(p, "name"));
         app::TableRow row{id,
-                          Record::array({name, text_of(member(p, "category")), text_of(member(p, "unit")),
-                                         cost_text(costs, id)}),
+                          Record::array({name, text_of(member(p, "category")),
+                                         text_of(member(p, "unit")), cost_text(costs, id)}),
                           taken ? Texts{"off"} : Texts{}};
         rows.push_back({pylower(name), std::move(row)});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.key < b.key; });
     std::vector<app::TableRow> out;
     for (Row& r : rows) out.push_back(std::move(r.row));
     return out;
@@ -158,14 +161,18 @@ void RcIngredientPicker::build_top(RsCostingScreen& screen, ui::Widget* body) {
                                  {"text_color", look._text()},
                                  {"anchor", "w"}})
         ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    auto* hint = body->make<ui::Label>(Record{
-        {"text", HINT}, {"font", F(12)}, {"text_color", look._muted()}, {"anchor", "w"}, {"justify", "left"}});
+    auto* hint = body->make<ui::Label>(Record{{"text", HINT},
+                                              {"font", F(12)},
+                                              {"text_color", look._muted()},
+                                              {"anchor", "w"},
+                                              {"justify", "left"}});
     hint->pack(Record{{"fill", "x"}, {"pady", Record::array({4, 12})}});
     wrap_to_width(body, hint);
     Texts titles;
     for (const RcPickerKind& k : RC_PICKER_KINDS) titles.push_back(k.title);
-    kind = body->make<ui::SegmentedButton>(Record{{"values", titles}, {"height", 34}, {"font", F(12)}},
-                                           [this](const std::string&) { fill(); });
+    kind =
+        body->make<ui::SegmentedButton>(Record{{"values", titles}, {"height", 34}, {"font", F(12)}},
+                                        [this](const std::string&) { fill(); });
     kind->pack(Record{{"fill", "x"}});
 }
 
@@ -184,12 +191,17 @@ void RcIngredientPicker::build_buttons(RsCostingScreen& screen, ui::Widget* body
     const RsWidgets w = screen.window().widgets();
     auto* bar = body->make<ui::Frame>(CLEAR);
     bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({8, 0})}});
-    w._accent_btn(bar, "Bitdi", [this] { done(); }, Record{{"width", 140}})->pack(Record{{"side", "right"}});
-    w._ghost_btn(bar, "Əlavə et", [this] { add(); }, "", Record{{"width", 110}})
+    w._accent_btn(
+         bar, "Bitdi", [this] { done(); }, Record{{"width", 140}})
+        ->pack(Record{{"side", "right"}});
+    w._ghost_btn(
+         bar, "Əlavə et", [this] { add(); }, "", Record{{"width", 110}})
         ->pack(Record{{"side", "right"}, {"padx", 8}});
-    w._ghost_btn(bar, "+ Yeni xammal", [this] { new_raw(); }, "", Record{{"width", 130}})
+    w._ghost_btn(
+         bar, "+ Yeni xammal", [this] { new_raw(); }, "", Record{{"width", 130}})
         ->pack(Record{{"side", "left"}});
-    info = body->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE}, {"anchor", "w"}});
+    info = body->make<ui::Label>(
+        Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE}, {"anchor", "w"}});
     info->pack(Record{{"side", "bottom"}, {"fill", "x"}});
 }
 
@@ -249,7 +261,8 @@ void RcIngredientPicker::fill() {
     std::set<std::string> in_recipe;
     for (const RcLine& ln : s->_rc_lines) in_recipe.insert(ln.ingredient_id);
     const Records products = s->rs().rs_products(rc_picker_kinds(kind_title()));
-    const auto rows = rc_picker_rows(products, costs, pid_, in_recipe, pylower(trim(search->get())));
+    const auto rows =
+        rc_picker_rows(products, costs, pid_, in_recipe, pylower(trim(search->get())));
     app::TableKit::_tree_fill(*tree, rows);
     if (rows.empty())
         say(EMPTY_NOTE, OCHRE);

@@ -54,14 +54,18 @@ Texts rc_picker_kinds(const std::string& title);
 // finds or whose category holds it; "✓  " before the name and the tag "off" for a
 // product in `in_recipe`; sorted by the shown name in lower case. The cost column shows
 // the product's entry of `costs` as money, "—" for none or 0.
-std::vector<app::TableRow> rc_picker_rows(const Records& products, const Record& costs, const std::string& own_id,
-                                          const std::set<std::string>& in_recipe, const std::string& q);
+std::vector<app::TableRow> rc_picker_rows(const Records& products, const Record& costs,
+                                          const std::string& own_id,
+                                          const std::set<std::string>& in_recipe,
+                                          const std::string& q);
 
 class RcIngredientPicker : public std::enable_shared_from_this<RcIngredientPicker> {
   public:
     static constexpr const char* TITLE = "Tərkib seçin";
-    static constexpr const char* HINT = "İki klik və ya Enter — reseptə əlavə olunur. Bir neçəsini ardıcıl seçə bilərsiniz.";
-    static constexpr const char* EMPTY_NOTE = "Bu növdə məhsul yoxdur — \"+ Yeni xammal\" ilə yaradın";
+    static constexpr const char* HINT =
+        "İki klik və ya Enter — reseptə əlavə olunur. Bir neçəsini ardıcıl seçə bilərsiniz.";
+    static constexpr const char* EMPTY_NOTE =
+        "Bu növdə məhsul yoxdur — \"+ Yeni xammal\" ilə yaradın";
     static constexpr int WIDTH = 600;
     static constexpr int HEIGHT = 640;
     static constexpr int GRAB_MS = 120;

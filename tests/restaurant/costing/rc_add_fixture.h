@@ -28,9 +28,8 @@ class RcAddTest : public RsCostingTest {
             dialogs.push_back({request, std::move(on_saved)});
             picker_open_at_dialog.push_back(RcIngredientPicker::current(*window) != nullptr);
         };
-        rc_cell_editor() = [this](RsCostingScreen&, const std::string& iid, const std::string& col) {
-            edited.emplace_back(iid, col);
-        };
+        rc_cell_editor() = [this](RsCostingScreen&, const std::string& iid,
+                                  const std::string& col) { edited.emplace_back(iid, col); };
     }
     void TearDown() override {
         rc_product_opener() = saved_opener;
@@ -51,7 +50,8 @@ class RcAddTest : public RsCostingTest {
     // The product names of suggestion items, in their order.
     static Texts names_of(const std::vector<Record>& items) {
         Texts out;
-        for (const Record& it : items) out.push_back(text_of(member(member(it, "product"), "name")));
+        for (const Record& it : items)
+            out.push_back(text_of(member(member(it, "product"), "name")));
         return out;
     }
     // A ready dish to write a recipe for, open in the editor.
@@ -66,7 +66,8 @@ class RcAddTest : public RsCostingTest {
         app::loop::give_focus(path);
         tk({"event", "generate", path, "<KeyPress>", "-keysym", keysym});
         app::loop::settle();
-        if (tk({"winfo", "exists", path}) == "1") tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
+        if (tk({"winfo", "exists", path}) == "1")
+            tk({"event", "generate", path, "<KeyRelease>", "-keysym", keysym});
         app::loop::settle();
     }
     // The close box of the top-level window `path`, as the window manager presses it.
@@ -81,8 +82,10 @@ class RcAddTest : public RsCostingTest {
         int x = 0, y = 0, w = 0, h = 0;
         std::sscanf(t.call("bbox", {iid}).c_str(), "%d %d %d %d", &x, &y, &w, &h);
         for (int i = 0; i < 2; ++i) {
-            tk({"event", "generate", t.path(), "<ButtonPress-1>", "-x", x + 30, "-y", y + h / 2, "-button", 1});
-            tk({"event", "generate", t.path(), "<ButtonRelease-1>", "-x", x + 30, "-y", y + h / 2, "-button", 1});
+            tk({"event", "generate", t.path(), "<ButtonPress-1>", "-x", x + 30, "-y", y + h / 2,
+                "-button", 1});
+            tk({"event", "generate", t.path(), "<ButtonRelease-1>", "-x", x + 30, "-y", y + h / 2,
+                "-button", 1});
         }
         app::loop::settle();
     }

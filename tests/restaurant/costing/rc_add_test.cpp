@@ -10,7 +10,8 @@
 namespace varokan::restaurant {
 namespace {
 
-TEST_F(RcAddTest, SuggestionsPutNamesStartingWithTheTextFirstThenRawSemiGoodsAndLeaveOutWhatCannotJoin) {
+TEST_F(RcAddTest,
+       SuggestionsPutNamesStartingWithTheTextFirstThenRawSemiGoodsAndLeaveOutWhatCannotJoin) {
     raw("Qarğıdalı unu", "kq", 1.2);
     const std::string flour = raw("Un", "kq", 0.85);
     const std::string salt = raw("Duz", "kq", 0.3);
@@ -21,7 +22,8 @@ TEST_F(RcAddTest, SuggestionsPutNamesStartingWithTheTextFirstThenRawSemiGoodsAnd
     add("Unlu plov", "dish");
     add("Un kökə", "");  // no kind: a dish
     const std::string dough = add("Un xəmiri", "semi");
-    rs().rs_save_recipe(dough, Record::array({Record{{"ingredient_id", salt}, {"qty_gross", 0.01}}}), 1);
+    rs().rs_save_recipe(dough,
+                        Record::array({Record{{"ingredient_id", salt}, {"qty_gross", 0.01}}}), 1);
     RsCostingScreen& s = open_recipe(dough);
     ASSERT_TRUE(s._rc_add_line(product(oil), false));  // added a moment ago, not saved
 
@@ -51,15 +53,15 @@ TEST_F(RcAddTest, SuggestionsPutNamesStartingWithTheTextFirstThenRawSemiGoodsAnd
 }
 
 TEST_F(RcAddTest, AnEmptyTextSuggestsTheFirstTwelveByKindAndName) {
-    for (const char* name : {"Zəfəran", "Alma", "Kələm", "Badam", "Çiyələk", "Düyü", "Ət", "Fındıq", "Qoz", "Heyva",
-                             "İstiot", "Limon", "Mərci", "Noxud"})
+    for (const char* name : {"Zəfəran", "Alma", "Kələm", "Badam", "Çiyələk", "Düyü", "Ət", "Fındıq",
+                             "Qoz", "Heyva", "İstiot", "Limon", "Mərci", "Noxud"})
         raw(name, "kq", 1);
     add("Bulyon", "semi");
     add("Ayran", "goods");
     RsCostingScreen& s = open_dish();
     const Texts names = names_of(s._rc_suggest(""));
-    EXPECT_EQ(names, (Texts{"Alma", "Badam", "Düyü", "Fındıq", "Heyva", "İstiot", "Kələm", "Limon", "Mərci", "Noxud",
-                            "Qoz", "Zəfəran"}))
+    EXPECT_EQ(names, (Texts{"Alma", "Badam", "Düyü", "Fındıq", "Heyva", "İstiot", "Kələm", "Limon",
+                            "Mərci", "Noxud", "Qoz", "Zəfəran"}))
         << "raw materials only, by their lower-case names in code-point order";
 }
 
@@ -67,7 +69,8 @@ TEST_F(RcAddTest, AnAddedLineStartsEmptyAtTheBottomWithTheStoresUnitCostAndOpens
     const std::string flour = raw("Un", "kq", 0.85);
     const std::string salt = raw("Duz", "kq", 0.3);
     const std::string dough = add("Xəmir", "semi", Record{{"unit", "kq"}, {"cost", 9}});
-    rs().rs_save_recipe(dough, Record::array({Record{{"ingredient_id", flour}, {"qty_gross", 0.5}}}), 2);
+    rs().rs_save_recipe(dough,
+                        Record::array({Record{{"ingredient_id", flour}, {"qty_gross", 0.5}}}), 2);
     const std::string cheese = add("Pendir", "goods");
     RsCostingScreen& s = open_dish();
     ASSERT_TRUE(s._rc_add_line(product(salt), false));
@@ -147,7 +150,8 @@ TEST_F(RcAddTest, ANewLineTakesTheUnitLastChosenForItsIngredientUnitWhenAllowed)
     for (const auto& c : cases) {
         RsCostingScreen& s = open_dish("Yemək " + std::to_string(&c - cases));
         rs_costing_memory(*window).last_unit = c.last;
-        for (const std::string& id : {flour, milk, egg}) ASSERT_TRUE(s._rc_add_line(product(id), false));
+        for (const std::string& id : {flour, milk, egg})
+            ASSERT_TRUE(s._rc_add_line(product(id), false));
         EXPECT_EQ(s._rc_lines[0].unit, c.flour);
         EXPECT_EQ(s._rc_lines[1].unit, c.milk);
         EXPECT_EQ(s._rc_lines[2].unit, c.egg);
@@ -203,22 +207,22 @@ TEST_F(RcAddTest, TheSavedProductJoinsOnlyAnOpenRecipeAndOnlyWhenItIsNoDish) {
     for (const auto& k : kinds) {
         RsCostingScreen& s = open_dish("Yemək " + k.kind);
         const std::string id = add("Yeni " + k.kind, k.kind);
-        rc_new_raw_saved(*window)(id);
+        rc_new_raw_saved (*window)(id);
         EXPECT_EQ(s._rc_lines.size(), k.joins ? 1u : 0u) << k.kind;
     }
 
     RsCostingScreen& s = open_dish();
     const std::string semi = add("Sous", "semi");
-    rc_new_raw_saved(*window)("no-such-id");
+    rc_new_raw_saved (*window)("no-such-id");
     EXPECT_TRUE(s._rc_lines.empty()) << "a product not in the list";
     s._rc_empty();
     s._rc_sel.reset();
-    rc_new_raw_saved(*window)(semi);
+    rc_new_raw_saved (*window)(semi);
     EXPECT_TRUE(s._rc_lines.empty()) << "no recipe open";
 
     sign_in("Admin", "home");
     ASSERT_EQ(RsCostingScreen::live(*window), nullptr);
-    rc_new_raw_saved(*window)(semi);  // the screen left meanwhile: nothing to join, no fault
+    rc_new_raw_saved (*window)(semi);  // the screen left meanwhile: nothing to join, no fault
 }
 
 }  // namespace

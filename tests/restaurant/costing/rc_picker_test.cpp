@@ -30,9 +30,12 @@ Texts ids_of(const std::vector<app::TableRow>& rows) {
 }
 
 TEST(RcPickerRows, ListBySearchTextInNameOrCategoryWithoutTheRecipesOwnProduct) {
-    const Records products = {item("1", "Un", "Quru"),      item("2", "Qarğıdalı unu", "Quru"),
-                              item("3", "Süd", "Süd məhsulları"), item("4", "Xəmir", "Hazırlıq"),
-                              item("5", "Yumurta", "Təzə"), item("6", "Kərə yağı")};
+    const Records products = {item("1", "Un", "Quru"),
+                              item("2", "Qarğıdalı unu", "Quru"),
+                              item("3", "Süd", "Süd məhsulları"),
+                              item("4", "Xəmir", "Hazırlıq"),
+                              item("5", "Yumurta", "Təzə"),
+                              item("6", "Kərə yağı")};
     const struct {
         std::string q;
         Texts ids;
@@ -50,15 +53,16 @@ TEST(RcPickerRows, ListBySearchTextInNameOrCategoryWithoutTheRecipesOwnProduct) 
 }
 
 TEST(RcPickerRows, ShowTheUnitTheCostAndTheProductsAlreadyInTheRecipeMarkedAndLast) {
-    const Records products = {item("a", "Alma"), item("b", "Badam", "Quru", "ədəd"), item("c", "Zeytun"),
-                              item("d", "Düyü"), item("e", "Ət")};
+    const Records products = {item("a", "Alma"), item("b", "Badam", "Quru", "ədəd"),
+                              item("c", "Zeytun"), item("d", "Düyü"), item("e", "Ət")};
     const Record costs{{"a", 0.004}, {"b", 1234.5}, {"c", 0}, {"e", 7.25}};
     const auto rows = rc_picker_rows(products, costs, "", {"a", "d"}, "");
-    EXPECT_EQ(ids_of(rows), (Texts{"b", "c", "e", "a", "d"})) << "by code point: Ə after Z, the marked ones last";
+    EXPECT_EQ(ids_of(rows), (Texts{"b", "c", "e", "a", "d"}))
+        << "by code point: Ə after Z, the marked ones last";
     const std::map<std::string, std::pair<std::vector<std::string>, Texts>> want = {
         {"a", {{"✓  Alma", "", "kq", "0.00 ₼"}, {"off"}}},
         {"b", {{"Badam", "Quru", "ədəd", "1,234.50 ₼"}, {}}},
-        {"c", {{"Zeytun", "", "kq", "—"}, {}}},  // a cost of 0
+        {"c", {{"Zeytun", "", "kq", "—"}, {}}},        // a cost of 0
         {"d", {{"✓  Düyü", "", "kq", "—"}, {"off"}}},  // no cost at all
         {"e", {{"Ət", "", "kq", "7.25 ₼"}, {}}},
     };
@@ -100,11 +104,14 @@ class RcPickerTest : public RcAddTest {
     // A click on the switch's segment of `title`.
     void choose(RcIngredientPicker& p, const std::string& title) {
         const auto& titles = p.kind->values();
-        const int i = static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+        const int i =
+            static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin());
         const auto [x0, x1] = p.kind->segment_span(i);
         const int x = (x0 + x1) / 2, y = p.kind->height() / 2;
-        tk({"event", "generate", p.kind->path(), "<ButtonPress-1>", "-x", x, "-y", y, "-button", 1});
-        tk({"event", "generate", p.kind->path(), "<ButtonRelease-1>", "-x", x, "-y", y, "-button", 1});
+        tk({"event", "generate", p.kind->path(), "<ButtonPress-1>", "-x", x, "-y", y, "-button",
+            1});
+        tk({"event", "generate", p.kind->path(), "<ButtonRelease-1>", "-x", x, "-y", y, "-button",
+            1});
         app::loop::settle();
     }
     void type(RcIngredientPicker& p, const std::string& text) {
@@ -115,6 +122,18 @@ class RcPickerTest : public RcAddTest {
         app::loop::settle();
     }
     bool picker_open() { return RcIngredientPicker::current(*window) != nullptr; }
+    // The picker over the dish "Qutab" of a stocked store; the screen is `scr`.
+    RcIngredientPicker& stocked_picker() {
+        stock();
+        scr = &open_dish();
+        return pick(*scr);
+    }
+    // Row `id` made the table's row and added, as the button adds it.
+    static void add_row(RcIngredientPicker& p, const std::string& id) {
+        p.tree->select_only(id);
+        p.add();
+    }
+    RsCostingScreen* scr = nullptr;
 
     std::string flour, corn, dough;
 };
@@ -126,7 +145,9 @@ TEST_F(RcPickerTest, NothingOpensWithoutAnOpenRecipe) {
     app::loop::settle();
     EXPECT_FALSE(picker_open());
     for (const std::string& w : ui::split_list(tk({"winfo", "children", "."})))
-        if (tk({"winfo", "toplevel", w}) == w) EXPECT_NE(tk({"wm", "title", w}), RcIngredientPicker::TITLE);
+        if (tk({"winfo", "toplevel", w}) == w) {
+            EXPECT_NE(tk({"wm", "title", w}), RcIngredientPicker::TITLE);
+        }
 }
 
 TEST_F(RcPickerTest, OpensOnRawMaterialsWhenThereAreAnyElseOnEverything) {
@@ -153,7 +174,8 @@ TEST_F(RcPickerTest, TheSwitchAndTheSearchFillTheTable) {
     RsCostingScreen& s = open_recipe(dough);
     RcIngredientPicker& p = pick(s);
     choose(p, "Hazır mal");
-    EXPECT_EQ(table_cells(p.tree), (Cells{{"Ayran", "Digər", "ədəd", "0.90 ₼"}})) << "the category the store gave";
+    EXPECT_EQ(table_cells(p.tree), (Cells{{"Ayran", "Digər", "ədəd", "0.90 ₼"}}))
+        << "the category the store gave";
     const struct {
         std::string title, q;
         Texts names;
@@ -172,15 +194,15 @@ TEST_F(RcPickerTest, TheSwitchAndTheSearchFillTheTable) {
         type(p, c.q);
         EXPECT_EQ(p.kind_title(), c.title);
         EXPECT_EQ(names(p), c.names) << c.title << " / " << c.q;
-        EXPECT_EQ(info(p), c.names.empty() ? RcIngredientPicker::EMPTY_NOTE : "") << c.title << " / " << c.q;
+        EXPECT_EQ(info(p), c.names.empty() ? RcIngredientPicker::EMPTY_NOTE : "")
+            << c.title << " / " << c.q;
         if (c.title == "Yarımfabrikat") app::loop::screenshot("rc_picker_empty", p.win->path());
     }
 }
 
 TEST_F(RcPickerTest, ReturnOrADoubleClickAddsTheRowAndTheWindowStaysForTheNext) {
-    stock();
-    RsCostingScreen& s = open_dish();
-    RcIngredientPicker& p = pick(s);
+    RcIngredientPicker& p = stocked_picker();
+    RsCostingScreen& s = *scr;
     ASSERT_EQ(names(p), (Texts{"Qarğıdalı unu", "Süd", "Un"}));
 
     p.tree->select_only(flour);
@@ -213,9 +235,8 @@ TEST_F(RcPickerTest, ReturnOrADoubleClickAddsTheRowAndTheWindowStaysForTheNext) 
 }
 
 TEST_F(RcPickerTest, TheButtonAddsTheFocusRowElseTheSelectedOneElseNothing) {
-    stock();
-    RsCostingScreen& s = open_dish();
-    RcIngredientPicker& p = pick(s);
+    RcIngredientPicker& p = stocked_picker();
+    RsCostingScreen& s = *scr;
     press(*p.win, "Əlavə et");
     EXPECT_TRUE(s._rc_lines.empty());
     EXPECT_EQ(info(p), "");
@@ -228,9 +249,8 @@ TEST_F(RcPickerTest, TheButtonAddsTheFocusRowElseTheSelectedOneElseNothing) {
 }
 
 TEST_F(RcPickerTest, ReturnInTheSearchAddsOnlyASingleListedRow) {
-    stock();
-    RsCostingScreen& s = open_dish();
-    RcIngredientPicker& p = pick(s);
+    RcIngredientPicker& p = stocked_picker();
+    RsCostingScreen& s = *scr;
     const struct {
         std::string q;
         size_t lines;
@@ -246,9 +266,7 @@ TEST_F(RcPickerTest, ReturnInTheSearchAddsOnlyASingleListedRow) {
 }
 
 TEST_F(RcPickerTest, DownInTheSearchGoesToTheTableOnItsFirstRow) {
-    stock();
-    RsCostingScreen& s = open_dish();
-    RcIngredientPicker& p = pick(s);
+    RcIngredientPicker& p = stocked_picker();
     type(p, "un");
     key(p.search->entry_path(), "Down");
     EXPECT_EQ(tk({"focus"}), p.tree->path());
@@ -276,10 +294,7 @@ TEST_F(RcPickerTest, EveryWayOutButANewProductGoesToTheFirstLineWithoutAGross) {
         RcIngredientPicker& p = pick(s);
         const std::string path = p.win->path();
         choose(p, "Hamısı");
-        for (const std::string& id : {milk, ayran}) {
-            p.tree->select_only(id);
-            p.add();
-        }
+        for (const std::string& id : {milk, ayran}) add_row(p, id);
         if (way == "Bitdi") press(*p.win, "Bitdi");
         if (way == "Escape") key(p.search->entry_path(), "Escape");
         if (way == "close box") close_box(path);
@@ -296,11 +311,9 @@ TEST_F(RcPickerTest, EveryWayOutButANewProductGoesToTheFirstLineWithoutAGross) {
 }
 
 TEST_F(RcPickerTest, EndingWithEveryGrossTypedSelectsNothing) {
-    stock();
-    RsCostingScreen& s = open_dish();
-    RcIngredientPicker& p = pick(s);
-    p.tree->select_only(flour);
-    p.add();
+    RcIngredientPicker& p = stocked_picker();
+    RsCostingScreen& s = *scr;
+    add_row(p, flour);
     s._rc_lines[0].gross = 0.25;
     press(*p.win, "Bitdi");
     EXPECT_FALSE(picker_open());
@@ -310,11 +323,9 @@ TEST_F(RcPickerTest, EndingWithEveryGrossTypedSelectsNothing) {
 }
 
 TEST_F(RcPickerTest, ANewRawMaterialClosesThePickerFirstAndSelectsNoLine) {
-    stock();
-    RsCostingScreen& s = open_dish();
-    RcIngredientPicker& p = pick(s);
-    p.tree->select_only(flour);
-    p.add();
+    RcIngredientPicker& p = stocked_picker();
+    RsCostingScreen& s = *scr;
+    add_row(p, flour);
     press(*p.win, "+ Yeni xammal");
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(picker_open_at_dialog, std::vector<bool>{false});
@@ -334,15 +345,13 @@ TEST_F(RcPickerTest, APanelRebuiltForTheSameRecipeIsFilledOnAndAnotherRecipeEnds
     const std::string soup = add("Şorba", "dish", Record{{"price", 4}});
     RsCostingScreen& s = open_dish();
     RcIngredientPicker& p = pick(s);
-    p.tree->select_only(flour);
-    p.add();
+    add_row(p, flour);
     s._rc_open(dish);  // reopened from the store: the unsaved line is gone
     app::loop::settle();
     ASSERT_TRUE(s._rc_lines.empty());
     type(p, "");
     EXPECT_EQ(names(p), (Texts{"Qarğıdalı unu", "Süd", "Un"})) << "the rebuilt panel's lines";
-    p.tree->select_only(corn);
-    p.add();
+    add_row(p, corn);
     EXPECT_EQ(s._rc_lt->items(), Texts{corn}) << "the new table refilled";
 
     s._rc_open(soup);
@@ -354,12 +363,9 @@ TEST_F(RcPickerTest, APanelRebuiltForTheSameRecipeIsFilledOnAndAnotherRecipeEnds
 }
 
 TEST_F(RcPickerTest, ThePickerTakesTheGrabAndTheSearchTheKeyboard) {
-    stock();
-    RsCostingScreen& s = open_dish();
-    RcIngredientPicker& p = pick(s);
+    RcIngredientPicker& p = stocked_picker();
     const std::string path = p.win->path();
-    p.tree->select_only(flour);
-    p.add();
+    add_row(p, flour);
     app::loop::wait(300);
     EXPECT_EQ(tk({"grab", "current"}), path);
     EXPECT_EQ(tk({"focus"}), p.search->entry_path());
