@@ -206,7 +206,11 @@ void RcIngredientPicker::build_buttons(RsCostingScreen& screen, ui::Widget* body
 }
 
 void RcIngredientPicker::bind_keys() {
-    tree->bind("<Double-1>", [this](const ui::Event&) { return add(); });
+    // A double click adds the row it lands on; one on a heading (a column being fitted) or
+    // below the rows adds nothing, though a row may still hold the focus.
+    tree->bind("<Double-1>", [this](const ui::Event& e) {
+        return tree->identify("region", e.x, e.y) == "cell" ? add() : ui::Flow::Go;
+    });
     tree->bind("<Return>", [this](const ui::Event&) { return add(); });
     search->bind("<KeyRelease>", [this](const ui::Event&) {
         fill();

@@ -81,11 +81,14 @@ class RcAddTest : public RsCostingTest {
         app::loop::settle();
         int x = 0, y = 0, w = 0, h = 0;
         std::sscanf(t.call("bbox", {iid}).c_str(), "%d %d %d %d", &x, &y, &w, &h);
+        double_click_at(t, x + 30, y + h / 2);
+    }
+    // A double click at (x, y) of `t`.
+    void double_click_at(app::ListTable& t, int x, int y) {
         for (int i = 0; i < 2; ++i) {
-            tk({"event", "generate", t.path(), "<ButtonPress-1>", "-x", x + 30, "-y", y + h / 2,
-                "-button", 1});
-            tk({"event", "generate", t.path(), "<ButtonRelease-1>", "-x", x + 30, "-y", y + h / 2,
-                "-button", 1});
+            tk({"event", "generate", t.path(), "<ButtonPress-1>", "-x", x, "-y", y, "-button", 1});
+            tk({"event", "generate", t.path(), "<ButtonRelease-1>", "-x", x, "-y", y, "-button",
+                1});
         }
         app::loop::settle();
     }

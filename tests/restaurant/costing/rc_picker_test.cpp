@@ -234,6 +234,16 @@ TEST_F(RcPickerTest, ReturnOrADoubleClickAddsTheRowAndTheWindowStaysForTheNext) 
     EXPECT_TRUE(edited.empty()) << "the picker opens no cell while it is open";
 }
 
+TEST_F(RcPickerTest, ADoubleClickOffTheRowsAddsNothing) {
+    RcIngredientPicker& p = stocked_picker();
+    p.tree->select_only(flour);
+    app::loop::settle();
+    double_click_at(*p.tree, 40, 5);                     // the heading
+    double_click_at(*p.tree, 40, p.tree->height() - 8);  // below the three rows
+    EXPECT_TRUE(scr->_rc_lines.empty());
+    EXPECT_EQ(p.tree->focus_item(), flour);
+}
+
 TEST_F(RcPickerTest, TheButtonAddsTheFocusRowElseTheSelectedOneElseNothing) {
     RcIngredientPicker& p = stocked_picker();
     RsCostingScreen& s = *scr;
