@@ -119,10 +119,13 @@ void RcIngredientPicker::build(RsCostingScreen& screen) {
     win = d.win;
     win_path_ = win->path();
     // The picker ends with its window, however the window goes.
-    win->bind("<Destroy>", [this](const ui::Event& e) {
-        if (e.widget == win_path_) pickers().erase(&ctx_);
-        return ui::Flow::Go;
-    });
+    win->bind(
+        "<Destroy>",
+        [this](const ui::Event& e) {
+            if (e.widget == win_path_) pickers().erase(&ctx_);
+            return ui::Flow::Go;
+        },
+        true);
     build_top(screen, d.body);
     build_buttons(screen, d.body);
     build_table(d.body);
