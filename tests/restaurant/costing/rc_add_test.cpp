@@ -4,8 +4,12 @@
 
 #include "app/kits/suggest_list.h"
 #include "app/kits/window_kits.h"
+#include "restaurant/screens/products/rs_product_dialog_window.h"
+#include "restaurant/store/product_kinds.h"
 #include "tests/restaurant/costing/rc_add_fixture.h"
+#include "ui/combo_box.h"
 #include "ui/entry.h"
+#include "ui/segmented_button.h"
 
 namespace varokan::restaurant {
 namespace {
@@ -223,6 +227,39 @@ TEST_F(RcAddTest, TheSavedProductJoinsOnlyAnOpenRecipeAndOnlyWhenItIsNoDish) {
     sign_in("Admin", "home");
     ASSERT_EQ(RsCostingScreen::live(*window), nullptr);
     rc_new_raw_saved (*window)(semi);  // the screen left meanwhile: nothing to join, no fault
+}
+
+TEST_F(RcAddTest, TheProductDialogsSaveDropsTheNewProductIntoTheRecipeAndACancelDropsNothing) {
+    std::shared_ptr<RsProductDialog> d;
+    rc_product_opener() = [&d](app::AppContext& ctx, const app::ProductFormRequest& request,
+                               app::ProductSaved on_saved) {
+        d = RsProductDialog::open(ctx, request, std::move(on_saved));
+    };
+    RsCostingScreen& s = open_dish();
+
+    s._rc_new_raw();
+    ASSERT_TRUE(d && d->is_open());
+    EXPECT_FALSE(d->editing());
+    d->close();
+    app::loop::settle();
+    EXPECT_TRUE(s._rc_lines.empty());
+
+    s._rc_new_raw();
+    ASSERT_TRUE(d && d->is_open());
+    d->name_e->insert("0", "Pomidor sousu");
+    d->kind_var->set("Yarımfabrikat");
+    d->unit_cb->set("l");
+    d->save();
+    app::loop::settle();
+    EXPECT_FALSE(d->is_open());
+    ASSERT_EQ(s._rc_lines.size(), 1u);
+    const RcLine& ln = s._rc_lines[0];
+    EXPECT_EQ(ln.name, "Pomidor sousu");
+    EXPECT_EQ(ln.ing_unit, "l");
+    EXPECT_EQ(rs_kind_of(product(ln.ingredient_id)), "semi") << "the stored product";
+    EXPECT_EQ(s._rc_lt->selection(), Texts{ln.ingredient_id});
+    app::loop::wait(80);
+    EXPECT_EQ(edited, (std::vector<std::pair<std::string, std::string>>{{ln.ingredient_id, "g"}}));
 }
 
 }  // namespace
