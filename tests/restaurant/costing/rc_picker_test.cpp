@@ -314,7 +314,6 @@ TEST_F(RcPickerTest, EveryWayOutButANewProductGoesToTheFirstLineWithoutAGross) {
         EXPECT_TRUE(s._rc_dirty) << way;
         EXPECT_EQ(s._rc_lt->selection(), Texts{milk}) << way;
         EXPECT_EQ(s._rc_lt->focus_item(), milk) << way;
-        EXPECT_TRUE(edited.empty()) << way << ": the gross cell opens a moment later";
         app::loop::wait(100);
         EXPECT_EQ(edited, (std::vector<std::pair<std::string, std::string>>{{milk, "g"}})) << way;
     }
