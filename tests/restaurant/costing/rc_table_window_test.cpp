@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/colors.h"
+#include "restaurant/screens/costing/rc_add_ingredient.h"
 #include "tests/restaurant/costing/rc_table_fixture.h"
 
 namespace varokan::restaurant {
@@ -253,6 +254,23 @@ TEST_F(RcTableTest, AnEditorOutlivingItsRecipeStoresNothing) {
     ASSERT_EQ(sc._rc_lines.size(), 1u);
     EXPECT_DOUBLE_EQ(sc._rc_lines[0].gross, 0.3);
     EXPECT_FALSE(sc._rc_dirty);
+}
+
+TEST_F(RcTableTest, ALineAddedByNameIsTypedInItsRememberedUnit) {
+    RsCostingScreen& sc = open_stored();
+    sc._rc_toggle_unit(flour);  // q → kq, which new kq lines now start in
+    sc._rc_toggle_unit(flour);  // and back: q is remembered for kq
+    sc._rc_lines.erase(sc._rc_lines.begin() + 1);
+    sc._rc_redraw();
+    ASSERT_TRUE(sc._rc_add_line(rc_find_product(*window, meat)));
+    for (int i = 0; i < 100 && !editor(); ++i) app::loop::wait(10);
+    EXPECT_EQ(editor_column(meat), "g");
+    EXPECT_EQ(sc._rc_lines.back().unit, "q");
+    type("120");
+    keys({"Return"});
+    EXPECT_DOUBLE_EQ(sc._rc_lines.back().gross, 0.12);
+    EXPECT_EQ(row(meat), (Texts{"Ət", "120", "120", "q  ⇄", "", "12.00 ₼ / kq", "1.44 ₼"}));
+    EXPECT_EQ(focus(), sc._rc_add->entry_path());  // the last row: ready for the next name
 }
 
 TEST_F(RcTableTest, Screenshot) {
