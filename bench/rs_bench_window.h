@@ -7,6 +7,7 @@
 // The window needs a display: main starts a private virtual X server when DISPLAY is unset.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,13 +16,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/screen.h"
+#include "bench_display.h"
+#include "mean_reporter.h"
+#include "platform/virtual_display.h"
 #include "restaurant/store/restoran_store.h"
 #include "restaurant/zidezizadev.h"
 #include "store/database.h"
 #include "store/editions.h"
 #include "store/installation.h"
+#include "ui/entry.h"
 #include "ui/tcl.h"
 #include "ui/widget.h"
 
@@ -83,6 +90,20 @@ struct RsBenchWindow {
     }
 };
 
+// Recipe lines written as they are, each (owner, ingredient, gross, net, unit, order).
+inline void write_recipe_lines(Database& db, const std::vector<Params>& lines) {
+    db.run_many(
+        "INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, unit, sort) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        lines);
+}
+
+// `text` in place of what `entry` holds, as a user's typing leaves it.
+inline void set_text(ui::Entry& entry, const std::string& text) {
+    entry.erase("0", "end");
+    entry.insert("0", text);
+}
+
 // The number of Tk widgets under `path`, itself left out: tells a page from a placeholder.
 inline int widgets_under(const std::string& path) {
     int count = 0;
@@ -134,5 +155,41 @@ class PlainSqlTree {
     std::string tree_;
     int cells_;
 };
+
+// The floor of a refill: the rows of `sql` replace the rows of `sql` in a plain tree view of
+// `cells` columns over `window`, once per iteration.
+inline void plain_refills(benchmark::State& state, RsBenchWindow& window, int cells, const std::string& sql,
+                          const Params& params) {
+    const PlainSqlTree plain(*window.window, cells);
+    size_t rows = 0;
+    for (auto _ : state) {
+        plain.clear();
+        rows = plain.fill(window.db(), sql, params);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+using WindowBench = std::pair<const char*, void (*)(benchmark::State&)>;
+using FloorPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The main of a back-office window benchmark: the window made by `open` (kept in `window`
+// for the benchmarks), `benches` run in milliseconds in their order, then each figure of
+// `pairs` printed beside its floor.
+inline int run_rs_window_benchmarks(int argc, char** argv, RsBenchWindow*& window,
+                                    const std::function<RsBenchWindow*()>& open,
+                                    const std::vector<WindowBench>& benches, const FloorPairs& pairs) {
+    benchmark::Initialize(&argc, argv);
+    platform::VirtualDisplay xvfb;
+    if (!ensure_display(xvfb)) return 1;
+    window = open();
+    for (const auto& [name, fn] : benches) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+    MeanReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_against_floors(reporter, pairs);
+    delete window;
+    window = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace varokan::bench

@@ -15,14 +15,10 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/list_tables/table_tree.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "rs_bench_window.h"
 #include "ui/entry.h"
@@ -83,10 +79,7 @@ void fill_kitchen(Database& db) {
         for (int l = 0; l < RECIPE_LINES; ++l)
             lines.push_back({pid(d), pid(first_raw + (d * RECIPE_LINES + l) % RAWS), 0.1 * (l + 1),
                              0.08 * (l + 1), "kq", l});
-    db.run_many(
-        "INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, unit, sort) "
-        "VALUES (?, ?, ?, ?, ?, ?)",
-        lines);
+    write_recipe_lines(db, lines);
 }
 
 // ----- The catalogue -----
@@ -106,18 +99,13 @@ void BM_CatalogueOpen(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void set_query(restaurant::RsProductsScreen& s, const std::string& q) {
-    s._rsp_q->erase("0", "end");
-    s._rsp_q->insert("0", q);
-}
-
 void BM_CatalogueSearch(benchmark::State& state) {
     restaurant::RsProductsScreen& s = open_catalogue();
-    set_query(s, QUERY);
+    set_text(*s._rsp_q, QUERY);
     s._rsp_refresh();  // the 50,000 rows of the opening go before the timing
     ui::Tk::get().update();
     for (auto _ : state) {
-        set_query(s, QUERY);
+        set_text(*s._rsp_q, QUERY);
         s._rsp_refresh();
         ui::Tk::get().update_idletasks();
     }
@@ -136,7 +124,7 @@ void BM_StoreProducts(benchmark::State& state) {
 
 void BM_FoundRows(benchmark::State& state) {
     restaurant::RsProductsScreen& s = open_catalogue();
-    set_query(s, QUERY);
+    set_text(*s._rsp_q, QUERY);
     size_t rows = 0;
     for (auto _ : state) rows = s._rsp_rows().size();
     state.counters["rows"] = static_cast<double>(rows);
@@ -182,13 +170,7 @@ void BM_PlainOpen(benchmark::State& state) {
 
 // The floor of a search refill: the found rows replace the found rows.
 void BM_PlainSearch(benchmark::State& state) {
-    const PlainSqlTree plain(*g_kitchen->window, CATALOGUE_CELLS);
-    size_t rows = 0;
-    for (auto _ : state) {
-        plain.clear();
-        rows = plain.fill(g_kitchen->db(), CATALOGUE_SQL, {QUERY});
-    }
-    state.counters["rows"] = static_cast<double>(rows);
+    plain_refills(state, *g_kitchen, CATALOGUE_CELLS, CATALOGUE_SQL, {QUERY});
 }
 
 // ----- The home page -----
@@ -237,30 +219,23 @@ void BM_Overview(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
-    g_kitchen = new RsBenchWindow("rs_products_bench", fill_kitchen, std::to_string(PRODUCTS) + " products");
-    const auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); };
-    ms(benchmark::RegisterBenchmark("catalogue_open", BM_CatalogueOpen));
-    ms(benchmark::RegisterBenchmark("plain_sql_tree_all", BM_PlainOpen));
-    ms(benchmark::RegisterBenchmark("catalogue_search", BM_CatalogueSearch));
-    ms(benchmark::RegisterBenchmark("plain_sql_tree_search", BM_PlainSearch));
-    ms(benchmark::RegisterBenchmark("part_store_rs_products_all", BM_StoreProducts));
-    ms(benchmark::RegisterBenchmark("part_catalogue_found_rows", BM_FoundRows));
-    ms(benchmark::RegisterBenchmark("part_catalogue_rail", BM_Rail));
-    ms(benchmark::RegisterBenchmark("home_open", BM_HomeOpen));
-    ms(benchmark::RegisterBenchmark("plain_sql_home_figures", BM_PlainHomeFigures));
-    ms(benchmark::RegisterBenchmark("store_rs_recalc_costs", BM_RecalcCosts));
-    ms(benchmark::RegisterBenchmark("store_rs_overview", BM_Overview));
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter, {{"catalogue_open", "plain_sql_tree_all"},
-                                    {"catalogue_search", "plain_sql_tree_search"},
-                                    {"home_open", "plain_sql_home_figures"},
-                                    {"store_rs_recalc_costs", "plain_sql_home_figures"},
-                                    {"store_rs_overview", "plain_sql_home_figures"}});
-    delete g_kitchen;
-    benchmark::Shutdown();
-    return 0;
+    return run_rs_window_benchmarks(
+        argc, argv, g_kitchen,
+        [] { return new RsBenchWindow("rs_products_bench", fill_kitchen, std::to_string(PRODUCTS) + " products"); },
+        {{"catalogue_open", BM_CatalogueOpen},
+         {"plain_sql_tree_all", BM_PlainOpen},
+         {"catalogue_search", BM_CatalogueSearch},
+         {"plain_sql_tree_search", BM_PlainSearch},
+         {"part_store_rs_products_all", BM_StoreProducts},
+         {"part_catalogue_found_rows", BM_FoundRows},
+         {"part_catalogue_rail", BM_Rail},
+         {"home_open", BM_HomeOpen},
+         {"plain_sql_home_figures", BM_PlainHomeFigures},
+         {"store_rs_recalc_costs", BM_RecalcCosts},
+         {"store_rs_overview", BM_Overview}},
+        {{"catalogue_open", "plain_sql_tree_all"},
+         {"catalogue_search", "plain_sql_tree_search"},
+         {"home_open", "plain_sql_home_figures"},
+         {"store_rs_recalc_costs", "plain_sql_home_figures"},
+         {"store_rs_overview", "plain_sql_home_figures"}});
 }
