@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,7 @@ struct RsBenchWindow {
         window->current_user =
             Record{{"username", "admin1"}, {"role", "Admin"}, {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
         window->_build_layout();
-        show(RS_RESTING_VIEW);
+        rest();
     }
     // Tells on standard error how many callbacks failed during the run: a figure measured
     // over a failing screen is no figure.
@@ -87,6 +88,17 @@ struct RsBenchWindow {
         window->_navigate(view);
         ui::Tk::get().update();
         return window->current_screen();
+    }
+    // Opens the resting view and waits until the page left is torn down (the window does
+    // that a moment after the new page is built), so that the next opening is measured
+    // without it.
+    void rest() {
+        show(RS_RESTING_VIEW);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (window->content->children().size() > 1 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ui::Tk::get().update();
+        }
     }
 };
 

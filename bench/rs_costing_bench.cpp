@@ -100,7 +100,7 @@ void BM_SearchKey(benchmark::State& state) {
         ui::Tk::get().update_idletasks();
     }
     state.counters["rows"] = static_cast<double>(s._rc_tree->items().size());
-    g_kitchen->show(RS_RESTING_VIEW);
+    g_kitchen->rest();
 }
 
 // The list's three cells by plain SQL, found and ordered as the screen finds and orders
@@ -156,7 +156,7 @@ void BM_RecipeOpen(benchmark::State& state) {
     }
     state.counters["lines"] = static_cast<double>(s._rc_lines.size());
     state.counters["rows"] = static_cast<double>(s._rc_lt ? s._rc_lt->items().size() : 0);
-    g_kitchen->show(RS_RESTING_VIEW);
+    g_kitchen->rest();
 }
 
 // The seven cells of the ingredient table by plain SQL: name, gross, net, unit, loss, the
@@ -201,7 +201,7 @@ void BM_AmountCommit(benchmark::State& state) {
         s._rc_update_row(ln);
         ui::Tk::get().update_idletasks();
     }
-    g_kitchen->show(RS_RESTING_VIEW);
+    g_kitchen->rest();
 }
 
 // The floor of a commit: the edited line's seven cells rewritten in place.

@@ -92,7 +92,7 @@ void BM_CatalogueOpen(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        g_kitchen->show(RS_RESTING_VIEW);
+        g_kitchen->rest();
         state.ResumeTiming();
         rows = open_catalogue()._rsp_tree->items().size();
     }
@@ -110,7 +110,7 @@ void BM_CatalogueSearch(benchmark::State& state) {
         ui::Tk::get().update_idletasks();
     }
     state.counters["rows"] = static_cast<double>(s._rsp_tree->items().size());
-    g_kitchen->show(RS_RESTING_VIEW);
+    g_kitchen->rest();
 }
 
 // Parts of the catalogue's work, each by itself: the store's list of every product, the
@@ -128,7 +128,7 @@ void BM_FoundRows(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) rows = s._rsp_rows().size();
     state.counters["rows"] = static_cast<double>(rows);
-    g_kitchen->show(RS_RESTING_VIEW);
+    g_kitchen->rest();
 }
 
 void BM_Rail(benchmark::State& state) {
@@ -137,7 +137,7 @@ void BM_Rail(benchmark::State& state) {
         s._rsp_build_rail();
         ui::Tk::get().update_idletasks();
     }
-    g_kitchen->show(RS_RESTING_VIEW);
+    g_kitchen->rest();
 }
 
 // The catalogue's six cells by plain SQL, found as the screen finds them (name, category or
@@ -178,7 +178,7 @@ void BM_PlainSearch(benchmark::State& state) {
 void BM_HomeOpen(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        g_kitchen->show(RS_RESTING_VIEW);
+        g_kitchen->rest();
         state.ResumeTiming();
         g_kitchen->show("home");
     }
