@@ -201,6 +201,7 @@ void BM_AmountCommit(benchmark::State& state) {
         s._rc_update_row(ln);
         ui::Tk::get().update_idletasks();
     }
+    s._rc_dirty = false;  // the screen is left with nothing to ask about
     g_kitchen->rest();
 }
 
