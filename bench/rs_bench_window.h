@@ -1,10 +1,12 @@
 // What the restaurant back-office window benchmarks share: the real restaurant window on a
 // temporary data folder (removed at the end) with the benchmark's own catalogue written
 // straight into its store, an administrator signed in and the frame built on a view that
-// shows a plain placeholder page; and the floor a list is measured against, a plain ttk
-// tree view filled by plain SQL, row by row through the Tcl interpreter.
+// shows a plain placeholder page; the floor a list is measured against, a plain ttk tree
+// view filled by plain SQL, row by row through the Tcl interpreter; and the programs' main,
+// which prints each figure beside its floor at the end.
 //
-// The window needs a display: main starts a private virtual X server when DISPLAY is unset.
+// The window needs a display: the main starts a private virtual X server when DISPLAY is
+// unset.
 #pragma once
 
 #include <benchmark/benchmark.h>
