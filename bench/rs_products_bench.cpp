@@ -10,7 +10,10 @@
 //     the same found rows by plain SQL into the plain tree view;
 //   - opening the home page through the navigation, beside its figures read by plain SQL;
 //     the store's cost recalculation and overview, which the page reads, are measured by
-//     themselves too.
+//     themselves too;
+//   - the unit costs of every product, which the costing screen reads to open a recipe,
+//     suggest an ingredient or save, beside the same costs by one plain SQL query (every
+//     recipe here is one level deep).
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -216,6 +219,27 @@ void BM_Overview(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g_kitchen->rs().rs_overview());
 }
 
+// ----- The unit costs -----
+
+void BM_UnitCosts(benchmark::State& state) {
+    size_t costs = 0;
+    for (auto _ : state) costs = g_kitchen->rs().rs_unit_costs().size();
+    state.counters["costs"] = static_cast<double>(costs);
+}
+
+// A product's recipe cost divided by its yield, or its stored cost when it has no recipe.
+void BM_PlainUnitCosts(benchmark::State& state) {
+    size_t costs = 0;
+    for (auto _ : state)
+        costs = g_kitchen->db()
+                    .query("SELECT p.id, CASE WHEN COUNT(r.id) > 0 THEN SUM(r.qty_gross * i.cost) / "
+                           "MAX(CASE WHEN p.rs_yield = 0 THEN 1 ELSE p.rs_yield END, 1e-9) ELSE p.cost END "
+                           "FROM products p LEFT JOIN rs_recipe_items r ON r.product_id = p.id "
+                           "LEFT JOIN products i ON i.id = r.ingredient_id GROUP BY p.id")
+                    .size();
+    state.counters["costs"] = static_cast<double>(costs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,10 +256,13 @@ int main(int argc, char** argv) {
          {"home_open", BM_HomeOpen},
          {"plain_sql_home_figures", BM_PlainHomeFigures},
          {"store_rs_recalc_costs", BM_RecalcCosts},
-         {"store_rs_overview", BM_Overview}},
+         {"store_rs_overview", BM_Overview},
+         {"store_rs_unit_costs", BM_UnitCosts},
+         {"plain_sql_unit_costs", BM_PlainUnitCosts}},
         {{"catalogue_open", "plain_sql_tree_all"},
          {"catalogue_search", "plain_sql_tree_search"},
          {"home_open", "plain_sql_home_figures"},
          {"store_rs_recalc_costs", "plain_sql_home_figures"},
-         {"store_rs_overview", "plain_sql_home_figures"}});
+         {"store_rs_overview", "plain_sql_home_figures"},
+         {"store_rs_unit_costs", "plain_sql_unit_costs"}});
 }
