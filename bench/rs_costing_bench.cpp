@@ -37,8 +37,8 @@ constexpr int OWNERS = DISHES + SEMIS;
 constexpr int RAWS = 2000;
 constexpr int LINES = 8;
 constexpr int LONG_LINES = 40;
-const char* const TYPED = "yemək 1";  // 1,111 of the dishes' names
-const char* const KEY = "2";          // "yemək 12": 111 of them
+const char* const TYPED = "yemək 1";    // 1,111 of the dishes' names
+const char* const KEY = "2";            // "yemək 12": 111 of them
 const char* const LONG_RECIPE = "c0";  // the dish of 40 lines
 
 RsBenchWindow* g_kitchen = nullptr;

@@ -38,8 +38,8 @@ constexpr int SEMIS = 3000;
 constexpr int RAWS = 40000;
 constexpr int PRODUCTS = DISHES + GOODS + SEMIS + RAWS;
 constexpr int RECIPE_LINES = 3;
-constexpr int LOW_EVERY = 400;                 // one stocked product in so many runs low
-const char* const QUERY = "məhsul 12";         // 1,111 of the 50,000 names
+constexpr int LOW_EVERY = 400;          // one stocked product in so many runs low
+const char* const QUERY = "məhsul 12";  // 1,111 of the 50,000 names
 
 RsBenchWindow* g_kitchen = nullptr;
 
