@@ -47,8 +47,10 @@ struct RsBenchWindow {
 
     // `tag` names the data folder; `fill` writes the catalogue inside one transaction, and
     // the time it took is printed as "<what> written in <s>".
-    RsBenchWindow(const std::string& tag, const std::function<void(Database&)>& fill, const std::string& what) {
-        dir = std::filesystem::temp_directory_path() / ("varokan_" + tag + "_" + std::to_string(::getpid()));
+    RsBenchWindow(const std::string& tag, const std::function<void(Database&)>& fill,
+                  const std::string& what) {
+        dir = std::filesystem::temp_directory_path() /
+              ("varokan_" + tag + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         set_data_dir(dir.string());
@@ -61,10 +63,13 @@ struct RsBenchWindow {
         db().transaction([&] { fill(db()); });
         rs().reload_products();
         rs().rs_recalc_costs();
-        std::printf("%s written in %.1f s\n", what.c_str(),
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        std::printf(
+            "%s written in %.1f s\n", what.c_str(),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        window->current_user = Record{{"username", "admin1"},
+                                      {"role", "Admin"},
+                                      {"role_name", "Admin"},
+                                      {"full_name", "Aysel Quliyeva"}};
         window->_build_layout();
         rest();
     }
@@ -81,7 +86,9 @@ struct RsBenchWindow {
     RsBenchWindow(const RsBenchWindow&) = delete;
     RsBenchWindow& operator=(const RsBenchWindow&) = delete;
 
-    restaurant::RestoranStore& rs() { return dynamic_cast<restaurant::RestoranStore&>(*window->store); }
+    restaurant::RestoranStore& rs() {
+        return dynamic_cast<restaurant::RestoranStore&>(*window->store);
+    }
     Database& db() { return rs().conn(); }
 
     // Opens `view` through the window's navigation, as a click in the menu does, and
@@ -157,7 +164,8 @@ class PlainSqlTree {
         db.each_row(sql, params, [&](sqlite3_stmt* st) {
             Texts cells;
             for (int i = 1; i <= cells_; ++i) cells.push_back(text_of(Database::value_at(st, i)));
-            tk.call({tree_, "insert", "", "end", "-id", text_of(Database::value_at(st, 0)), "-values", cells});
+            tk.call({tree_, "insert", "", "end", "-id", text_of(Database::value_at(st, 0)),
+                     "-values", cells});
             ++rows;
         });
         tk.update_idletasks();
@@ -172,8 +180,8 @@ class PlainSqlTree {
 
 // The floor of a refill: the rows of `sql` replace the rows of `sql` in a plain tree view of
 // `cells` columns over `window`, once per iteration.
-inline void plain_refills(benchmark::State& state, RsBenchWindow& window, int cells, const std::string& sql,
-                          const Params& params) {
+inline void plain_refills(benchmark::State& state, RsBenchWindow& window, int cells,
+                          const std::string& sql, const Params& params) {
     const PlainSqlTree plain(*window.window, cells);
     size_t rows = 0;
     for (auto _ : state) {
@@ -191,12 +199,14 @@ using FloorPairs = std::vector<std::pair<std::string, std::string>>;
 // `pairs` printed beside its floor.
 inline int run_rs_window_benchmarks(int argc, char** argv, RsBenchWindow*& window,
                                     const std::function<RsBenchWindow*()>& open,
-                                    const std::vector<WindowBench>& benches, const FloorPairs& pairs) {
+                                    const std::vector<WindowBench>& benches,
+                                    const FloorPairs& pairs) {
     benchmark::Initialize(&argc, argv);
     platform::VirtualDisplay xvfb;
     if (!ensure_display(xvfb)) return 1;
     window = open();
-    for (const auto& [name, fn] : benches) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, fn] : benches)
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_against_floors(reporter, pairs);

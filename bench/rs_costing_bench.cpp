@@ -37,8 +37,8 @@ constexpr int OWNERS = DISHES + SEMIS;
 constexpr int RAWS = 2000;
 constexpr int LINES = 8;
 constexpr int LONG_LINES = 40;
-const char* const TYPED = "yemək 1";    // 1,111 of the dishes' names
-const char* const KEY = "2";            // "yemək 12": 111 of them
+const char* const TYPED = "yemək 1";   // 1,111 of the dishes' names
+const char* const KEY = "2";           // "yemək 12": 111 of them
 const char* const LONG_RECIPE = "c0";  // the dish of 40 lines
 
 RsBenchWindow* g_kitchen = nullptr;
@@ -62,12 +62,14 @@ Params owner_row(int i) {
 void fill_kitchen(Database& db) {
     std::vector<Params> products, lines;
     for (int i = 0; i < OWNERS; ++i) products.push_back(owner_row(i));
-    db.run_many("INSERT INTO products(id, name, category, price, unit, rs_kind, type) VALUES (?,?,?,?,?,?, 'market')",
-                products);
+    db.run_many(
+        "INSERT INTO products(id, name, category, price, unit, rs_kind, type) VALUES (?,?,?,?,?,?, "
+        "'market')",
+        products);
     products.clear();
     for (int i = 0; i < RAWS; ++i)
-        products.push_back({raw_id(i), "Xammal " + std::to_string(i), "Xammal " + std::to_string(i % 10),
-                            0.5 + (i % 10) * 0.3, 100.0});
+        products.push_back({raw_id(i), "Xammal " + std::to_string(i),
+                            "Xammal " + std::to_string(i % 10), 0.5 + (i % 10) * 0.3, 100.0});
     db.run_many(
         "INSERT INTO products(id, name, category, cost, stock, unit, rs_kind, type) "
         "VALUES (?,?,?,?,?, 'kq', 'raw', 'market')",
@@ -76,7 +78,8 @@ void fill_kitchen(Database& db) {
         if (!has_recipe(i)) continue;
         const int count = owner_id(i) == LONG_RECIPE ? LONG_LINES : LINES;
         for (int l = 0; l < count; ++l)
-            lines.push_back({owner_id(i), raw_id(i * 7 + l * 13), 0.05 * (l % 6 + 1), 0.04 * (l % 6 + 1), "kq", l});
+            lines.push_back({owner_id(i), raw_id(i * 7 + l * 13), 0.05 * (l % 6 + 1),
+                             0.04 * (l % 6 + 1), "kq", l});
     }
     write_recipe_lines(db, lines);
 }
@@ -112,7 +115,8 @@ const char* const LIST_SQL =
     "CASE WHEN o.product_id IS NULL THEN 'yox' WHEN p.price > 0 AND p.cost > 0 "
     "THEN printf('%.0f%%', p.cost / p.price * 100) ELSE '—' END "
     "FROM products p LEFT JOIN owners o ON o.product_id = p.id "
-    "WHERE p.archived = 0 AND p.rs_kind IN ('dish', 'semi') AND (?1 = '' OR instr(pylower(p.name), ?1) > 0 "
+    "WHERE p.archived = 0 AND p.rs_kind IN ('dish', 'semi') AND (?1 = '' OR instr(pylower(p.name), "
+    "?1) > 0 "
     "OR instr(pylower(p.category), ?1) > 0) "
     "ORDER BY p.rs_kind != 'dish', pylower(p.category), pylower(p.name)";
 const char* const NO_RECIPE_SQL =
@@ -165,8 +169,10 @@ void BM_RecipeOpen(benchmark::State& state) {
 const char* const LINES_SQL =
     "SELECT r.ingredient_id, COALESCE(p.name, '— silinib —'), printf('%.3f', r.qty_gross), "
     "printf('%.3f', r.qty_net), r.unit, CASE WHEN r.qty_gross > 0 "
-    "THEN printf('%.0f%%', (1 - r.qty_net / r.qty_gross) * 100) ELSE '' END, printf('%.2f ₼', p.cost), "
-    "printf('%.2f ₼', r.qty_gross * p.cost) FROM rs_recipe_items r LEFT JOIN products p ON p.id = "
+    "THEN printf('%.0f%%', (1 - r.qty_net / r.qty_gross) * 100) ELSE '' END, printf('%.2f ₼', "
+    "p.cost), "
+    "printf('%.2f ₼', r.qty_gross * p.cost) FROM rs_recipe_items r LEFT JOIN products p ON p.id "
+    "= "
     "r.ingredient_id WHERE r.product_id = ? ORDER BY r.sort";
 constexpr int LINE_CELLS = 7;
 
@@ -216,8 +222,8 @@ void BM_PlainRowInPlace(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         const double gross = next_gross(++turn);
-        const Texts cells{"Xammal", std::to_string(gross), std::to_string(gross * 0.8), "kq", "20%",
-                          fmt_money(unit_cost), fmt_money(gross * unit_cost)};
+        const Texts cells{"Xammal", std::to_string(gross), std::to_string(gross * 0.8), "kq",
+                          "20%",    fmt_money(unit_cost),  fmt_money(gross * unit_cost)};
         tk.call({plain.path(), "item", iid, "-values", cells});
         tk.update_idletasks();
     }

@@ -74,7 +74,8 @@ void fill_kitchen(Database& db) {
     std::vector<Params> products, lines;
     for (int i = 0; i < PRODUCTS; ++i) products.push_back(product_row(i));
     db.run_many(
-        "INSERT INTO products(id, name, category, price, cost, stock, min_stock, unit, rs_kind, type) "
+        "INSERT INTO products(id, name, category, price, cost, stock, min_stock, unit, rs_kind, "
+        "type) "
         "VALUES (?,?,?,?,?,?,?,?,?, 'market')",
         products);
     const int first_raw = PRODUCTS - RAWS;
@@ -195,17 +196,22 @@ void BM_PlainHomeFigures(benchmark::State& state) {
     Database& db = g_kitchen->db();
     size_t low = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db.scalar(
-            "SELECT COUNT(*) FROM products WHERE archived = 0 AND rs_kind IN ('dish', 'goods') AND rs_menu"));
-        benchmark::DoNotOptimize(db.scalar("SELECT COUNT(*) FROM products WHERE archived = 0 AND rs_kind = 'raw'"));
-        low = db.query("SELECT name, stock, unit FROM products WHERE archived = 0 AND rs_kind IN "
-                       "('goods', 'raw', 'semi') AND stock <= min_stock ORDER BY stock > 0, pylower(name)")
-                  .size();
-        benchmark::DoNotOptimize(db.scalar("SELECT ROUND(SUM(MAX(stock, 0) * cost), 2) FROM products WHERE "
-                                           "archived = 0 AND rs_kind IN ('goods', 'raw', 'semi')"));
         benchmark::DoNotOptimize(
-            db.column("SELECT name FROM products p WHERE archived = 0 AND rs_kind = 'dish' AND NOT EXISTS "
-                      "(SELECT 1 FROM rs_recipe_items r WHERE r.product_id = p.id)"));
+            db.scalar("SELECT COUNT(*) FROM products WHERE archived = 0 AND rs_kind IN ('dish', "
+                      "'goods') AND rs_menu"));
+        benchmark::DoNotOptimize(
+            db.scalar("SELECT COUNT(*) FROM products WHERE archived = 0 AND rs_kind = 'raw'"));
+        low = db.query(
+                    "SELECT name, stock, unit FROM products WHERE archived = 0 AND rs_kind IN "
+                    "('goods', 'raw', 'semi') AND stock <= min_stock ORDER BY stock > 0, "
+                    "pylower(name)")
+                  .size();
+        benchmark::DoNotOptimize(
+            db.scalar("SELECT ROUND(SUM(MAX(stock, 0) * cost), 2) FROM products WHERE "
+                      "archived = 0 AND rs_kind IN ('goods', 'raw', 'semi')"));
+        benchmark::DoNotOptimize(db.column(
+            "SELECT name FROM products p WHERE archived = 0 AND rs_kind = 'dish' AND NOT EXISTS "
+            "(SELECT 1 FROM rs_recipe_items r WHERE r.product_id = p.id)"));
     }
     state.counters["low"] = static_cast<double>(low);
 }
@@ -232,10 +238,12 @@ void BM_PlainUnitCosts(benchmark::State& state) {
     size_t costs = 0;
     for (auto _ : state)
         costs = g_kitchen->db()
-                    .query("SELECT p.id, CASE WHEN COUNT(r.id) > 0 THEN SUM(r.qty_gross * i.cost) / "
-                           "MAX(CASE WHEN p.rs_yield = 0 THEN 1 ELSE p.rs_yield END, 1e-9) ELSE p.cost END "
-                           "FROM products p LEFT JOIN rs_recipe_items r ON r.product_id = p.id "
-                           "LEFT JOIN products i ON i.id = r.ingredient_id GROUP BY p.id")
+                    .query(
+                        "SELECT p.id, CASE WHEN COUNT(r.id) > 0 THEN SUM(r.qty_gross * i.cost) / "
+                        "MAX(CASE WHEN p.rs_yield = 0 THEN 1 ELSE p.rs_yield END, 1e-9) ELSE "
+                        "p.cost END "
+                        "FROM products p LEFT JOIN rs_recipe_items r ON r.product_id = p.id "
+                        "LEFT JOIN products i ON i.id = r.ingredient_id GROUP BY p.id")
                     .size();
     state.counters["costs"] = static_cast<double>(costs);
 }
@@ -243,26 +251,29 @@ void BM_PlainUnitCosts(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run_rs_window_benchmarks(
-        argc, argv, g_kitchen,
-        [] { return new RsBenchWindow("rs_products_bench", fill_kitchen, std::to_string(PRODUCTS) + " products"); },
-        {{"catalogue_open", BM_CatalogueOpen},
-         {"plain_sql_tree_all", BM_PlainOpen},
-         {"catalogue_search", BM_CatalogueSearch},
-         {"plain_sql_tree_search", BM_PlainSearch},
-         {"part_store_rs_products_all", BM_StoreProducts},
-         {"part_catalogue_found_rows", BM_FoundRows},
-         {"part_catalogue_rail", BM_Rail},
-         {"home_open", BM_HomeOpen},
-         {"plain_sql_home_figures", BM_PlainHomeFigures},
-         {"store_rs_recalc_costs", BM_RecalcCosts},
-         {"store_rs_overview", BM_Overview},
-         {"store_rs_unit_costs", BM_UnitCosts},
-         {"plain_sql_unit_costs", BM_PlainUnitCosts}},
-        {{"catalogue_open", "plain_sql_tree_all"},
-         {"catalogue_search", "plain_sql_tree_search"},
-         {"home_open", "plain_sql_home_figures"},
-         {"store_rs_recalc_costs", "plain_sql_home_figures"},
-         {"store_rs_overview", "plain_sql_home_figures"},
-         {"store_rs_unit_costs", "plain_sql_unit_costs"}});
+    return run_rs_window_benchmarks(argc, argv, g_kitchen,
+                                    [] {
+                                        return new RsBenchWindow(
+                                            "rs_products_bench", fill_kitchen,
+                                            std::to_string(PRODUCTS) + " products");
+                                    },
+                                    {{"catalogue_open", BM_CatalogueOpen},
+                                     {"plain_sql_tree_all", BM_PlainOpen},
+                                     {"catalogue_search", BM_CatalogueSearch},
+                                     {"plain_sql_tree_search", BM_PlainSearch},
+                                     {"part_store_rs_products_all", BM_StoreProducts},
+                                     {"part_catalogue_found_rows", BM_FoundRows},
+                                     {"part_catalogue_rail", BM_Rail},
+                                     {"home_open", BM_HomeOpen},
+                                     {"plain_sql_home_figures", BM_PlainHomeFigures},
+                                     {"store_rs_recalc_costs", BM_RecalcCosts},
+                                     {"store_rs_overview", BM_Overview},
+                                     {"store_rs_unit_costs", BM_UnitCosts},
+                                     {"plain_sql_unit_costs", BM_PlainUnitCosts}},
+                                    {{"catalogue_open", "plain_sql_tree_all"},
+                                     {"catalogue_search", "plain_sql_tree_search"},
+                                     {"home_open", "plain_sql_home_figures"},
+                                     {"store_rs_recalc_costs", "plain_sql_home_figures"},
+                                     {"store_rs_overview", "plain_sql_home_figures"},
+                                     {"store_rs_unit_costs", "plain_sql_unit_costs"}});
 }
