@@ -14,6 +14,7 @@
     /* recipes and what they cost */                                                             \
     OP(bool, rs_has_recipe, ACC_ANY, (R, const std::string&, pid))                               \
     OP(Record, rs_unit_costs, ACC_ANY)                                                           \
+    OP(Record, rs_unit_costs_of, ACC_ANY, (R, const Record&, ids))                               \
     OP(int64_t, rs_recalc_costs, ACC_ANY)                                                        \
     OP(Records, rs_recipe, ACC_ANY, (R, const std::string&, pid))                                \
     OP(double, rs_save_recipe, ACC_ANY, (R, const std::string&, pid), (R, const Record&, items), \

@@ -87,7 +87,6 @@ std::string rc_suggest_label(const Record& product, double unit_cost) {
 
 std::vector<Record> RsCostingScreen::_rc_suggest(const std::string& q) {
     const std::set<std::string> taken = line_ids(_rc_lines);
-    const Record costs = rs().rs_unit_costs();
     struct Candidate {
         bool later;  // the name does not begin with the typed text
         int rank;
@@ -108,8 +107,13 @@ std::vector<Record> RsCostingScreen::_rc_suggest(const std::string& q) {
     std::stable_sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) {
         return std::tie(a.later, a.rank, a.lower) < std::tie(b.later, b.rank, b.lower);
     });
+    if (kept.size() > SUGGEST_ROWS) kept.resize(SUGGEST_ROWS);
+    // Only the shown suggestions are valued.
+    Record ids = Record::array();
+    for (const Candidate& c : kept) ids.push_back(member(*c.product, "id"));
+    const Record costs = rs().rs_unit_costs_of(ids);
     std::vector<Record> items;
-    for (size_t i = 0; i < kept.size() && i < SUGGEST_ROWS; ++i) {
+    for (size_t i = 0; i < kept.size(); ++i) {
         const Record& p = *kept[i].product;
         const double cost = number_of(member(costs, text_of(member(p, "id"))));
         items.push_back(Record{{"label", rc_suggest_label(p, cost)}, {"product", p}});
@@ -132,7 +136,7 @@ bool RsCostingScreen::_rc_add_line(const Record& p, bool edit) {
     ln.ing_unit = text_of(ing_unit);
     ln.unit = _rc_valid_unit(
         ing_unit, remembered == last.end() ? Record(nullptr) : Record(remembered->second));
-    ln.unit_cost = number_of(member(rs().rs_unit_costs(), id));
+    ln.unit_cost = number_of(member(rs().rs_unit_costs_of(Record::array({id})), id));
     _rc_lines.push_back(ln);
     _rc_mark_dirty();
     // A refill forgets the table's focus row; an add that does not edit leaves it as it was.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "app/app_context.h"
 #include "app/dialogs/dialog_kit.h"
@@ -42,8 +43,21 @@ app::ColumnDefs picker_columns() {
             {"cost", "Maya", 90, "e", false}};
 }
 
-std::string cost_text(const Record& costs, const std::string& id) {
-    const double cost = number_of(member(costs, id));
+using CostMap = std::unordered_map<std::string, double>;
+
+// The unit costs by id in a hash map: looking each listed product up in the store's record
+// would search all its entries every time.
+CostMap cost_map(const Record& costs) {
+    CostMap out;
+    if (!costs.is_object()) return out;
+    out.reserve(costs.size());
+    for (const auto& [id, cost] : costs.items()) out.emplace(id, number_of(cost));
+    return out;
+}
+
+std::string cost_text(const CostMap& costs, const std::string& id) {
+    const auto it = costs.find(id);
+    const double cost = it == costs.end() ? 0.0 : it->second;
     return cost != 0 ? fmt_money(cost) : "—";
 }
 
@@ -74,6 +88,7 @@ std::vector<app::TableRow> rc_picker_rows(const Records& products, const Record&
         std::string key;  // the shown name in lower case
         app::TableRow row;
     };
+    const CostMap by_id = cost_map(costs);
     std::vector<Row> rows;
     for (const Record& p : products) {
         const std::string id = text_of(member(p, "id"));
@@ -82,7 +97,7 @@ std::vector<app::TableRow> rc_picker_rows(const Records& products, const Record&
         const std::string name = (taken ? MARK : "") + text_of(member(p, "name"));
         app::TableRow row{id,
                           Record::array({name, text_of(member(p, "category")),
-                                         text_of(member(p, "unit")), cost_text(costs, id)}),
+                                         text_of(member(p, "unit")), cost_text(by_id, id)}),
                           taken ? Texts{"off"} : Texts{}};
         rows.push_back({pylower(name), std::move(row)});
     }
