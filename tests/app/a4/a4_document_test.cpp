@@ -8,7 +8,7 @@
 #include "app/a4/a4_document.h"
 #include "tests/app/a4/a4_page_reader.h"
 
-namespace varokan::app {
+namespace varokan::app::a4_tests {
 namespace {
 
 using testing::A4Cell;
@@ -208,4 +208,4 @@ TEST(A4Money, TwoDecimalsWithBlankThousands) {
 }
 
 }  // namespace
-}  // namespace varokan::app
+}  // namespace varokan::app::a4_tests
