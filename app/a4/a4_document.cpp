@@ -16,6 +16,7 @@ std::string page_style(const A4Shop& shop) {
     return "@page { size: A4; margin: 15mm; }\n"
            "body { font-family: '" + shop.family + "', sans-serif; font-size: " + size +
            "px; color: #111; margin: 0; }\n"
+           "@media screen { body { max-width: 180mm; margin: 12mm auto; } }\n"
            ".shop { display: flex; align-items: center; gap: 14px; border-bottom: 2px solid "
            "#111; padding-bottom: 8px; margin-bottom: 14px; }\n"
            ".shop img { max-height: 64px; max-width: 180px; }\n"

@@ -11,6 +11,7 @@
 #include "restaurant/screens/costing/rc_print_card.h"
 #include "tests/app/a4/a4_page_reader.h"
 #include "tests/app/fake_platform.h"
+#include "tests/ui/screenshot_folder.h"
 #include "tests/restaurant/costing/costing_fixture.h"
 
 namespace varokan::restaurant::rc_print_tests {
@@ -203,6 +204,36 @@ TEST_F(RcPrintTest, TheButtonPrintsWhatTheEditorHoldsNow) {
     EXPECT_EQ(s._rc_lines.size(), before.size());
     EXPECT_EQ(rs().rs_recipe(pancake).size(), 1u);
     EXPECT_TRUE(window->warnings.empty());
+}
+
+// Picture-only: the worked example's card as the button writes it, kept beside the
+// screenshots as technological_card.html for a person to render and look at.
+using RcPrintPictures = RcPrintTest;
+
+TEST_F(RcPrintPictures, WorkedExampleCard) {
+    window->store->set_meta("business_name", "Dadlı Künc");
+    window->store->set_meta("business_address", "Bakı, Nizami küç. 5");
+    window->store->set_meta("business_phone", "+994 50 111 22 33");
+    window->store->set_meta("business_voen", "1234567891");
+    const std::string flour = raw("Un", "kq", 0.85);
+    const std::string milk = raw("Süd", "l", 1.9);
+    const std::string pancake = add("Pancake", "dish",
+                                    Record{{"unit", "porsiya"}, {"price", 6.5}, {"category", "Səhər yeməyi"}});
+    rs().rs_save_recipe(pancake,
+                        Record::array({Record{{"ingredient_id", flour}, {"qty_gross", 0.15},
+                                              {"qty_net", 0.12}, {"unit", "q"}},
+                                       Record{{"ingredient_id", milk}, {"qty_gross", 2}, {"unit", "l"}}}),
+                        2);
+    RuntimeDirGuard runtime(dir.path() / "run");
+    window->set_os(fake.bundle());
+    RsCostingScreen& s = open_recipe(pancake);
+    press(*s._rc_panel, "Texnoloji kart (A4)");
+    ASSERT_EQ(fake.browser.pages.size(), 1u);
+    std::string html = read(fake.browser.pages[0]);
+    // Without the print script, so that a headless render shows the page itself.
+    if (const std::size_t at = html.find("<script>"); at != std::string::npos)
+        html.erase(at, html.find("</script>\n", at) + 10 - at);
+    std::ofstream(varokan::testing::screenshot_folder() / "technological_card.html") << html;
 }
 
 }  // namespace
