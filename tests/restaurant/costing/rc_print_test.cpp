@@ -2,7 +2,6 @@
 // recipe open in the editor, saved or not, and the page it writes read back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "restaurant/screens/costing/rc_print_card.h"
 #include "tests/app/a4/a4_page_reader.h"
 #include "tests/app/fake_platform.h"
+#include "tests/app/tmpdir_guard.h"
 #include "tests/ui/screenshot_folder.h"
 #include "tests/restaurant/costing/costing_fixture.h"
 
@@ -142,22 +142,9 @@ TEST(RcTechCard, EmptyRecipeLargeCostsAndShortIds) {
 }
 
 // XDG_RUNTIME_DIR pointed at a folder of the test while the guard lives.
-class RuntimeDirGuard {
-  public:
-    explicit RuntimeDirGuard(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder);
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
-        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    }
-    ~RuntimeDirGuard() {
-        if (old_)
-            ::setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-    }
-
-  private:
-    std::optional<std::string> old_;
+struct RuntimeDirGuard : testing::EnvFolderGuard {
+    explicit RuntimeDirGuard(const std::filesystem::path& folder)
+        : EnvFolderGuard("XDG_RUNTIME_DIR", folder) {}
 };
 
 class RcPrintTest : public RsCostingTest {
