@@ -41,10 +41,10 @@ A4Shop a4_shop(AppContext& ctx) {
     shop.voen = setting(ctx, "business_voen");
     shop.logo_png = a4_logo(ctx);
     const Record style = a4_style(setting(ctx, "a4_style"));
-    shop.signs = truth_of(style["signs"]);
+    shop.signs = truth_of(member(style, "signs"));
     shop.family = a4_family(style);
-    shop.size = static_cast<int>(number_of(style["size"], shop.size));
-    shop.title_size = static_cast<int>(number_of(style["title"], shop.title_size));
+    shop.size = static_cast<int>(number_of(member(style, "size"), shop.size));
+    shop.title_size = static_cast<int>(number_of(member(style, "title"), shop.title_size));
     shop.printed_at = format_local(now(), "%d.%m.%Y %H:%M");
     shop.program = "Varokan v" + app_version(ctx.mode());
     return shop;

@@ -47,9 +47,11 @@ std::string env_path(const char* name) {
     return v && v[0] == '/' ? std::string(v) : std::string();
 }
 
-bool is_folder(const std::string& path) {
+// Whether `path` is a folder of this user's own.
+bool is_own_folder(const std::string& path) {
     struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == geteuid();
 }
 
 std::string home_folder() {
@@ -150,7 +152,7 @@ bool write_new(int dirfd, const std::string& folder, const std::string& name,
 }  // namespace
 
 std::string a4_pages_root() {
-    if (std::string run = env_path("XDG_RUNTIME_DIR"); is_folder(run)) return run;
+    if (std::string run = env_path("XDG_RUNTIME_DIR"); is_own_folder(run)) return run;
     if (std::string cache = env_path("XDG_CACHE_HOME"); !cache.empty()) return cache;
     const std::string home = home_folder();
     if (home.empty()) throw std::runtime_error("İstifadəçinin qovluğu tapılmadı");

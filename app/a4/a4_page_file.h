@@ -8,7 +8,7 @@
 namespace varokan::app {
 
 // The folder the pages' folder is made in: $XDG_RUNTIME_DIR when it is an absolute path of
-// an existing folder, else $XDG_CACHE_HOME (when absolute) or ~/.cache.
+// an existing folder of this user, else $XDG_CACHE_HOME (when absolute) or ~/.cache.
 std::string a4_pages_root();
 
 // The pages' folder inside `root`.

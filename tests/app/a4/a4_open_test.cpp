@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -197,6 +200,53 @@ TEST_F(A4OpenTest, TheShopSettingsFillTheHeader) {
     EXPECT_NE(html.find("<div class=\"shop-name\">Dadlı &lt;Künc&gt;</div>"), std::string::npos);
     EXPECT_NE(html.find("data:image/png;base64,"), std::string::npos);
     EXPECT_EQ(testing::a4_signs(html), (std::vector<std::string>{"İmza:"}));
+}
+
+// The environment variables of a test, each given a value or unset (none), put back as
+// they were at the end.
+class EnvScope {
+  public:
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (!kept_.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            kept_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        put(name, value);
+    }
+    ~EnvScope() {
+        for (const auto& [name, value] : kept_) put(name, value);
+    }
+
+  private:
+    static void put(const std::string& name, const std::optional<std::string>& value) {
+        value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+    std::map<std::string, std::optional<std::string>> kept_;
+};
+
+TEST(A4PagesRoot, TheRuntimeFolderFirstThenTheCache) {
+    testing::TempDir dir;
+    const std::string run = dir.file("run"), cache = dir.file("cache"), home = dir.file("home");
+    fs::create_directories(run);
+    using Env = std::optional<std::string>;
+    const struct {
+        Env runtime, cache_home;
+        std::string root;
+    } cases[] = {
+        {run, cache, run},
+        {dir.file("missing"), cache, cache},
+        {"relative/run", cache, cache},
+        {std::nullopt, cache, cache},
+        {std::nullopt, "relative/cache", home + "/.cache"},
+        {std::nullopt, std::nullopt, home + "/.cache"},
+    };
+    EnvScope env;
+    env.set("HOME", home);
+    for (const auto& c : cases) {
+        env.set("XDG_RUNTIME_DIR", c.runtime);
+        env.set("XDG_CACHE_HOME", c.cache_home);
+        EXPECT_EQ(a4_pages_root(), c.root) << c.runtime.value_or("-") << " " << c.cache_home.value_or("-");
+    }
 }
 
 TEST(A4LocalPage, FileUrlsEncodeThePath) {
