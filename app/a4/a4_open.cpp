@@ -1,5 +1,7 @@
 #include "app/a4/a4_open.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -17,12 +19,23 @@ namespace varokan::app {
 
 namespace {
 
+constexpr int A4_MIN_PX = 6;
+constexpr int A4_MAX_PX = 72;
+
 std::string setting(AppContext& ctx, const char* key) { return text_of(ctx._get_meta(key, "")); }
 
 // The stored logo's PNG bytes when the shop prints its logo on A4 pages; else empty.
 std::string a4_logo(AppContext& ctx) {
     if (setting(ctx, "logo_a4") != "1") return {};
     return base64_decode_lenient(setting(ctx, "logo_png"));
+}
+
+// A font size of the stored style in whole pixels within what a page can hold; `fallback`
+// for a value that is no number.
+int font_px(const Record& v, int fallback) {
+    const double px = number_of(v, fallback);
+    if (!std::isfinite(px)) return fallback;
+    return static_cast<int>(std::clamp(px, double(A4_MIN_PX), double(A4_MAX_PX)));
 }
 
 void open_page(AppContext& ctx, const std::string& path) {
@@ -43,8 +56,8 @@ A4Shop a4_shop(AppContext& ctx) {
     const Record style = a4_style(setting(ctx, "a4_style"));
     shop.signs = truth_of(member(style, "signs"));
     shop.family = a4_family(style);
-    shop.size = static_cast<int>(number_of(member(style, "size"), shop.size));
-    shop.title_size = static_cast<int>(number_of(member(style, "title"), shop.title_size));
+    shop.size = font_px(member(style, "size"), shop.size);
+    shop.title_size = font_px(member(style, "title"), shop.title_size);
     shop.printed_at = format_local(now(), "%d.%m.%Y %H:%M");
     shop.program = "Varokan v" + app_version(ctx.mode());
     return shop;

@@ -193,6 +193,12 @@ TEST_F(A4OpenTest, TheShopSettingsFillTheHeader) {
     shop = a4_shop(ctx);
     EXPECT_EQ(shop.logo_png, png);
     EXPECT_TRUE(shop.signs);  // on by default
+    EXPECT_EQ(shop.size, 13);
+    store->set_meta("a4_style", R"({"size": 1e300, "title": -4, "family": "Verdana"})");
+    shop = a4_shop(ctx);
+    EXPECT_EQ(shop.size, 72);
+    EXPECT_EQ(shop.title_size, 6);
+    EXPECT_EQ(shop.family, "Verdana");
 
     _a4_open(ctx, request(), root.string());
     ASSERT_EQ(pages().size(), 1u);
