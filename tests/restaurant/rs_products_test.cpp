@@ -248,7 +248,7 @@ TEST_F(RsProductsTest, AStoredCostStartsInFullAndAnUntouchedSaveKeepsIt) {
     RsProductsScreen& s = open();
     s._rsp_edit(un);
     EXPECT_EQ(dynamic_cast<ui::Entry*>(s.form_->f.at("cost"))->get(), "123.4567");
-    s._rsp_save();
+    s.form_->save();
     EXPECT_EQ(text_of(s.form_->err->cget("text")), "");
     EXPECT_DOUBLE_EQ(number_of(rs().conn().query_one("SELECT cost FROM products WHERE id = ?", {un})["cost"]),
                      123.4567);
@@ -258,7 +258,7 @@ TEST_F(RsProductsTest, EnterWalksTheShownFieldsAndSavesFromTheLast) {
     RsProductsScreen& s = open();
     s._rsp_new();
     // A dish shows no stock section: Enter goes name, category, unit, price, cost.
-    EXPECT_EQ(rsp_enter_order(*s.form_), (Texts{"name", "category", "unit", "price", "cost"}));
+    EXPECT_EQ(s.form_->chain(), (Texts{"name", "category", "unit", "price", "cost"}));
     auto* name = dynamic_cast<ui::Entry*>(s.form_->f.at("name"));
     name->insert("0", "Qutab");
     auto* price = dynamic_cast<ui::Entry*>(s.form_->f.at("price"));
@@ -279,8 +279,9 @@ TEST_F(RsProductsTest, EnterWalksTheShownFieldsAndSavesFromTheLast) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["name"], "Qutab");
     EXPECT_DOUBLE_EQ(number_of(saved[0]["price"]), 2.5);
-    EXPECT_EQ(s._rsp_sel, std::optional<std::string>(text_of(saved[0]["id"])));
-    EXPECT_EQ(text_of(s._rsp_flash_lbl->cget("text")), "✓ Yadda saxlanıldı");
+    // A new product saved opens the next one.
+    EXPECT_FALSE(s._rsp_sel.has_value());
+    EXPECT_EQ(text_of(s._rsp_flash_lbl->cget("text")), "✓ Qutab yadda saxlanıldı — növbəti məhsul");
 }
 
 TEST_F(RsProductsTest, ARefusalStaysInTheErrorLine) {
@@ -288,11 +289,12 @@ TEST_F(RsProductsTest, ARefusalStaysInTheErrorLine) {
     RsProductsScreen& s = open();
     s._rsp_new();
     dynamic_cast<ui::Entry*>(s.form_->f.at("name"))->insert("0", "plov");
-    s._rsp_save();
+    s.form_->save();
     EXPECT_NE(text_of(s.form_->err->cget("text")).find("artıq var"), std::string::npos);
+    dynamic_cast<ui::Entry*>(s.form_->f.at("name"))->insert("end", " şah");
     dynamic_cast<ui::Entry*>(s.form_->f.at("price"))->insert("0", "iki");
-    s._rsp_save();
-    EXPECT_EQ(text_of(s.form_->err->cget("text")), "Qiymət rəqəmlə yazılmalıdır");
+    s.form_->save();
+    EXPECT_EQ(text_of(s.form_->err->cget("text")), "Satış qiyməti rəqəm olmalıdır");
     EXPECT_EQ(rs().rs_products(nullptr).size(), 1u);
 }
 

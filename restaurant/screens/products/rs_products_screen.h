@@ -83,11 +83,12 @@ class RsProductsScreen : public app::Screen {
 
     // The form builder: `p` the product (or a new product's preset), `pid` its id or none.
     void _rsp_form(const Record& p, const std::optional<std::string>& pid);
-    // Shows the form's sections of the kind its selector holds.
-    void _rsp_kind_switch();
-    // Writes the form through the store; a refusal goes to the form's error line.
-    void _rsp_save();
     std::shared_ptr<RspForm> form_;  // the form shown now; none with the placeholder
+    // Selects the listed row `pid` and scrolls it into view without the selection opening
+    // it; nothing when the list does not show it.
+    void select_quietly(const std::string& pid);
+    // The form's "Sil": removes `pid` after asking; the rail, the list and the panel follow.
+    void delete_product(const std::string& pid);
 
     RestoranInterface& rs();
     ZidezizaDev& window() { return window_; }
@@ -116,7 +117,6 @@ class RsProductsScreen : public app::Screen {
     void body(ui::Widget* page);
     void rail_kinds(const Record& counts);
     void rail_categories(const Texts& cats);
-    void attach_categories();
     std::string search_text() const;
 
     ZidezizaDev& window_;
