@@ -14,7 +14,7 @@
 #include "restaurant/shell/rs_enter_chain.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/app/event_loop.h"
-#include "tests/restaurant/rs_window_fixture.h"
+#include "tests/restaurant/products/rs_product_form_fixture.h"
 #include "ui/entry.h"
 #include "ui/segmented_button.h"
 
@@ -119,33 +119,6 @@ TEST(RsProductForm, NumbersStartInFullAndReadBack) {
     EXPECT_EQ(enter_next({"a", "b", "c"}, "c"), "");
     EXPECT_EQ(enter_next({"a", "c"}, "b"), "");
 }
-
-class RsProductsTest : public RsWindowTest {
-  protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
-    std::string add(const std::string& name, const std::string& kind, const std::string& cat = "",
-                    Record more = Record::object()) {
-        more["name"] = name;
-        more["rs_kind"] = kind;
-        more["category"] = cat;
-        return rs().rs_save_product(more);
-    }
-    RsProductsScreen& open() {
-        sign_in("Admin", "products");
-        RsProductsScreen* s = RsProductsScreen::live(*window);
-        for (const auto& [title, text] : window->warnings) ADD_FAILURE() << title << ": " << text;
-        EXPECT_NE(s, nullptr) << window->current_view;
-        return *s;
-    }
-    static Texts rail_buttons(RsProductsScreen& s) { return button_texts(*s._rsp_rail); }
-    void wait_ms(int ms) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-            app::loop::settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-};
 
 TEST_F(RsProductsTest, AnEmptyCatalogueShowsEveryKindAtZeroAndThePlaceholder) {
     RsProductsScreen& s = open();
