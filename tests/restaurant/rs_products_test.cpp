@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/list_tables/table_tree.h"
+#include "restaurant/screens/products/rs_product_columns.h"
 #include "restaurant/screens/products/rs_product_form.h"
 #include "restaurant/screens/products/rs_product_rows.h"
 #include "restaurant/screens/products/rs_products_screen.h"
@@ -104,6 +105,43 @@ TEST(RsProductRows, CountLineKindKeysAndPreset) {
     EXPECT_EQ(raw["rs_kind"], "raw");
     EXPECT_EQ(raw["category"], "Ət");
     EXPECT_EQ(raw["rs_station"], "kitchen");
+}
+
+TEST(RsProductColumns, ANarrowTableDropsTheKindAndDashesBeforeItCutsANumber) {
+    const std::map<std::string, int> need{{"kind", 121}, {"cat", 103}, {"price", 72}, {"cost", 72}, {"stock", 65}};
+    struct Case {
+        int table;
+        Texts idle;
+        Texts shown;
+        int name, cat;
+    };
+    const Case cases[] = {
+        {900, {"kind"}, {"name", "kind", "cat", "price", "cost", "stock"}, 260, 140},  // own widths
+        {700, {"kind"}, {"name", "kind", "cat", "price", "cost", "stock"}, 264, 103},  // kind ≤ 120
+        {470, {"kind"}, {"name", "cat", "price", "cost", "stock"}, 154, 103},
+        {400, {"kind", "stock"}, {"name", "cat", "price", "cost"}, 150, 102},
+        {330, {"kind", "price"}, {"name", "cat", "cost", "stock"}, 110, 80},  // squeezed at last
+    };
+    for (const Case& c : cases) {
+        const RspColumnPlan plan = rsp_fit_columns(need, c.idle, c.table);
+        EXPECT_EQ(plan.shown, c.shown) << c.table;
+        EXPECT_EQ(plan.width.at("name"), c.name) << c.table;
+        EXPECT_EQ(plan.width.at("cat"), c.cat) << c.table;
+        if (c.table < 900 && plan.width.count("price")) EXPECT_EQ(plan.width.at("price"), 72) << c.table;
+    }
+    auto row = [](Texts cells) {
+        app::TableRow r;
+        for (const std::string& t : cells) r.values.push_back(t);
+        return r;
+    };
+    EXPECT_EQ(rsp_idle_columns({}), Texts{"kind"});
+    EXPECT_EQ(rsp_idle_columns({row({"Un", "Xammal", "Baqqal", "—", "1.10 ₼", "0 kq"}),
+                                row({"Duz", "Xammal", "Baqqal", "—", "—", "2 kq"})}),
+              (Texts{"kind", "price"}));
+    const auto widest = rsp_widest_texts({row({"Un", "Xammal", "Baqqal", "—", "1.10 ₼", "0 kq"}),
+                                          row({"Kartof", "Xammal", "Tərəvəz", "—", "14.50 ₼", "0 kq"})});
+    EXPECT_EQ(widest.at("cost"), (Texts{"Maya", "1.10 ₼", "14.50 ₼"}));
+    EXPECT_EQ(widest.at("cat"), (Texts{"Kateqoriya", "Baqqal", "Tərəvəz"}));
 }
 
 TEST(RsProductForm, NumbersStartInFullAndReadBack) {
@@ -284,6 +322,31 @@ TEST_F(RsProductsTest, TheConfirmationClearsItselfAndAGoneLabelIsNoFault) {
     s._rsp_flash("iki");  // no label: nothing
     wait_ms(RsProductsScreen::FLASH_MS + 200);
     EXPECT_NE(find(*s._rsp_editor, "Label", "Məhsul seçin"), nullptr);
+}
+
+// At a window 1200 px wide no listed text is cut: the columns fit their texts.
+TEST_F(RsProductsTest, AtTwelveHundredPixelsNoColumnCutsItsText) {
+    add("Plov", "dish", "İsti yeməklər", Record{{"price", 8.5}, {"cost", 3.2}});
+    add("Kola 0.5", "goods", "İçkilər", Record{{"price", 1.5}, {"cost", 0.8}});
+    add("Mal əti", "raw", "Ət", Record{{"unit", "kq"}, {"cost", 14.5}});
+    add("Xəmir", "semi", "Xəmir", Record{{"unit", "kq"}});
+    RsProductsScreen& s = open();
+    for (const std::optional<std::string>& kind : {std::optional<std::string>(), std::optional<std::string>("raw")}) {
+        s._rsp_set_kind(kind);
+        app::loop::settle();
+        ui::Tk& tk = ui::Tk::get();
+        const std::string font = tk.call({"ttk::style", "lookup", s._rsp_tree->call("cget", {"-style"}), "-font"});
+        const app::ColumnDefs cols = rsp_columns();
+        for (const std::string& id : s._rsp_tree->displayed()) {
+            const size_t at = std::find_if(cols.begin(), cols.end(), [&](const auto& c) { return c.id == id; }) -
+                              cols.begin();
+            for (const std::string& item : s._rsp_tree->items()) {
+                const std::string text = s._rsp_tree->values(item)[at];
+                EXPECT_LE(std::stoi(tk.call({"font", "measure", font, text})) + 8, s._rsp_tree->column_width(id))
+                    << id << ": " << text;
+            }
+        }
+    }
 }
 
 TEST_F(RsProductsTest, Picture) {

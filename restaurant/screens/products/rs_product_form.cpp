@@ -123,20 +123,25 @@ class FormBuild {
         ui::Widget* box = cell(row, 1);
         caption_in(box, "Vahid");
         // An existing product's unit is the store's to keep: it is shown, not offered.
-        auto* unit = box->make<ui::ComboBox>(Record{{"values", rsp_units("dish")},
-                                                    {"height", 38},
-                                                    {"corner_radius", 8},
-                                                    {"font", F(14)},
-                                                    {"fg_color", look_._bg()},
-                                                    {"border_color", look_._border()},
-                                                    {"border_width", 1},
-                                                    {"button_color", look_._border()},
-                                                    {"text_color", look_._text()},
-                                                    {"text_color_disabled", look_._text()},
-                                                    {"state", form_.pid ? "disabled" : "normal"}});
-        unit->set(text_of(member(p_, "unit")));
-        unit->pack(Record{{"fill", "x"}});
-        form_.f["unit"] = unit;
+        if (form_.pid) {
+            ui::Entry* fixed = w_._entry(box, text_of(member(p_, "unit")));
+            fixed->configure(Record{{"state", "readonly"}});  // after the text: it takes none then
+            fixed->pack(Record{{"fill", "x"}});
+            form_.f["unit"] = fixed;
+        } else {
+            auto* unit = box->make<ui::ComboBox>(Record{{"values", rsp_units("dish")},
+                                                        {"height", 38},
+                                                        {"corner_radius", 8},
+                                                        {"font", F(14)},
+                                                        {"fg_color", look_._bg()},
+                                                        {"border_color", look_._border()},
+                                                        {"border_width", 1},
+                                                        {"button_color", look_._border()},
+                                                        {"text_color", look_._text()}});
+            unit->set(text_of(member(p_, "unit")));
+            unit->pack(Record{{"fill", "x"}});
+            form_.f["unit"] = unit;
+        }
         attach_categories();
     }
 

@@ -85,7 +85,8 @@ class RspForm : public std::enable_shared_from_this<RspForm> {
 
     Record p;                                       // the product, or a new one's preset
     std::optional<std::string> pid;                 // none: a new product
-    std::map<std::string, ui::Widget*> f;           // the input fields by key
+    std::map<std::string, ui::Widget*> f;           // the input fields by key (the unit of an
+                                                    // existing product a read-only entry)
     std::map<std::string, ui::Widget*> sections;    // the section containers by key
     ui::SegmentedButton* kind_var = nullptr;        // the kind selector (group titles)
     ui::Widget* station_var = nullptr;              // the station selector
@@ -103,7 +104,7 @@ class RspForm : public std::enable_shared_from_this<RspForm> {
     void update_margin();
     std::vector<Record> cat_items(const std::string& q);
     void cat_pick(const Record& item);
-    // The fields Enter visits now: those the kind shows that are not disabled, in order.
+    // The fields Enter visits now: those the kind shows that take input, in order.
     Texts chain() const;
     // Sends the form to the store; a refusal stands in the error line, a success opens the
     // next form (a new product's successor, or the stored product again).

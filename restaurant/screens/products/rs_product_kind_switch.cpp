@@ -37,7 +37,8 @@ std::string RspForm::text(const std::string& key) const {
 }
 
 bool RspForm::enabled(const std::string& key) const {
-    return text_of(f.at(key)->cget("state")) != "disabled";
+    const std::string state = text_of(f.at(key)->cget("state"));
+    return state != "disabled" && state != "readonly";  // a fixed unit takes no input either
 }
 
 void RspForm::set_enabled(const std::string& key, bool on) {
@@ -52,10 +53,12 @@ void RspForm::on_kind() {
         sections.at(key)->pack(Record{{"fill", "x"}, {"padx", MARGIN_X}, {"pady", pad(0, 6)}});
     err->pack(Record{{"fill", "x"}, {"padx", MARGIN_X}, {"pady", pad(4, 6)}});
 
-    auto* unit = dynamic_cast<ui::ComboBox*>(f.at("unit"));
-    const Texts units = rsp_units(k);
-    unit->configure(Record{{"values", units}});
-    if (!pid && !among(units, unit->get())) unit->set(units.front());
+    // A new product is offered the kind's units; an existing one's unit stays as stored.
+    if (auto* unit = dynamic_cast<ui::ComboBox*>(f.at("unit"))) {
+        const Texts units = rsp_units(k);
+        unit->configure(Record{{"values", units}});
+        if (!pid && !among(units, unit->get())) unit->set(units.front());
+    }
 
     set_enabled("price", among(RS_SELLABLE, k));
     cost_rule(k);

@@ -11,6 +11,7 @@
 // Window thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,8 @@ class RsProductsScreen : public app::Screen {
     // Refills the list (keeping the selection still listed and the scroll) and the count
     // line; nothing once the list is gone.
     void _rsp_refresh();
+    // Fits the list's columns into its width (see rs_product_columns.h).
+    void fit_columns();
     // The search field's key release: the refresh SEARCH_DELAY_MS after the last one.
     void _rsp_search_key();
 
@@ -121,6 +124,10 @@ class RsProductsScreen : public app::Screen {
 
     ZidezizaDev& window_;
     RsProductsMemory& memory_;
+    // What the listed rows ask of the columns' widths, and whether they were fitted.
+    std::map<std::string, Texts> widest_;
+    Texts idle_;
+    bool fitted_ = false;
 };
 
 // The screen table's factory of the restaurant's "products" view.

@@ -211,11 +211,13 @@ TEST_F(RsProductFormTest, EachKindShowsItsSectionsUnitsPricesAndCostNote) {
         RspForm& form = *s.form_;
         app::loop::settle();
         EXPECT_EQ(shown_sections(form), c.sections) << c.what;
-        EXPECT_EQ(dynamic_cast<ui::ComboBox*>(form.f.at("unit"))->values(), c.units) << c.what;
+        if (auto* unit = dynamic_cast<ui::ComboBox*>(form.f.at("unit")))
+            EXPECT_EQ(unit->values(), c.units) << c.what;
+        else  // an existing product's unit is shown, not offered for change
+            EXPECT_EQ(text_of(form.f.at("unit")->cget("state")), "readonly") << c.what;
         EXPECT_EQ(form.enabled("price"), c.price) << c.what;
         EXPECT_EQ(form.enabled("cost"), c.cost) << c.what;
         EXPECT_EQ(label_text(form.cost_note), c.note) << c.what;
-        // An existing product's unit is shown, not offered for change.
         EXPECT_EQ(form.enabled("unit"), c.pid.empty()) << c.what;
     }
 }
@@ -243,7 +245,8 @@ TEST_F(RsProductFormTest, TheKindSwitchKeepsTypingAndOnlyANewProductTakesTheKind
     RspForm& old = *s.form_;
     switch_kind(old, "Hazır mal");
     EXPECT_EQ(old.text("unit"), "porsiya");
-    EXPECT_EQ(dynamic_cast<ui::ComboBox*>(old.f.at("unit"))->values().front(), "ədəd");
+    EXPECT_EQ(dynamic_cast<ui::ComboBox*>(old.f.at("unit")), nullptr);  // nothing offered
+    EXPECT_EQ(old.record()["unit"], "porsiya");
 }
 
 TEST_F(RsProductFormTest, TheMarginFollowsKeyReleasesInBothPrices) {
