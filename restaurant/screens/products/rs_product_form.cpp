@@ -230,7 +230,7 @@ class FormBuild {
 
     void footer(ui::Widget* panel) {
         auto* bar = panel->make<ui::Frame>(CLEAR);
-        bar->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(8, PAD)}});
+        bar->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(8, 4)}});
         w_._accent_btn(bar, "Yadda saxla", on_form(weak_, [](RspForm& f) { f.save(); }), Record{{"width", 150}})
             ->pack(Record{{"side", "left"}});
         app::AppContext& ctx = s_.ctx();
@@ -250,8 +250,11 @@ class FormBuild {
                           "", Record{{"width", 90}})
                 ->pack(Record{{"side", "right"}});
         }
-        auto* flash = bar->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE}});
-        flash->pack(Record{{"side", "left"}, {"padx", pad(10, 0)}});
+        // Under the buttons, where a long confirmation ("<name> yadda saxlanıldı — növbəti
+        // məhsul") has the panel's width rather than the gap between them.
+        auto* flash = panel->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE},
+                                                    {"anchor", "w"}, {"justify", "left"}, {"wraplength", WRAP}});
+        flash->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(0, 10)}});
         s_._rsp_flash_lbl = flash;
         s_.flash_path_ = flash->path();
     }
@@ -312,6 +315,7 @@ void RsProductsScreen::_rsp_form(const Record& p, const std::optional<std::strin
     build.header(_rsp_editor);
     auto* body = _rsp_editor->make<ui::ScrollableFrame>(CLEAR);
     body->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", pad(0, 4)}});
+    form.body = body;
     build.name(body);
     build.kind(body);
     build.category(body);

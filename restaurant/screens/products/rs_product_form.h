@@ -94,6 +94,7 @@ class RspForm : public std::enable_shared_from_this<RspForm> {
     ui::Label* margin = nullptr;
     ui::Label* cost_note = nullptr;
     ui::Label* err = nullptr;
+    ui::Widget* body = nullptr;                     // the scrolling body of the sections
     Record smap = Record::object();                 // station id → name, read once
 
     // A transparent container in `body` kept under `key`; not shown.
@@ -118,6 +119,7 @@ class RspForm : public std::enable_shared_from_this<RspForm> {
 
   private:
     void set_enabled(const std::string& key, bool on);
+    void refused(const std::string& message);
     void cost_rule(const std::string& k);
     void saved_new(const Record& data);
     void saved_existing(const std::string& id);

@@ -13,6 +13,7 @@
 #include "store/text_fold.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
+#include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
 
@@ -46,10 +47,10 @@ void RspForm::save() {
     try {
         id = screen_.rs().rs_save_product(data, pid ? Record(*pid) : Record(nullptr));
     } catch (const ValidationError& e) {
-        err->configure(Record{{"text", e.what()}});
+        refused(e.what());
         return;
     } catch (const PermissionError& e) {
-        err->configure(Record{{"text", e.what()}});
+        refused(e.what());
         return;
     }
     screen_._rsp_build_rail();
@@ -57,6 +58,14 @@ void RspForm::save() {
         saved_existing(id);
     else
         saved_new(data);
+}
+
+// The message in the error line, scrolled into view: under a long form it would stand
+// below the visible part of the body.
+void RspForm::refused(const std::string& message) {
+    err->configure(Record{{"text", message}});
+    ui::Tk::get().call({"update", "idletasks"});
+    if (auto* scroller = dynamic_cast<ui::ScrollableFrame*>(body)) scroller->scroll_to(1.0);
 }
 
 // The next new product keeps the kind, category, unit, menu switch and station.

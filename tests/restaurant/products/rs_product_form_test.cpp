@@ -14,6 +14,7 @@
 #include "tests/restaurant/products/rs_product_form_fixture.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
+#include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
 #include "ui/tcl.h"
@@ -388,6 +389,8 @@ TEST_F(RsProductFormTest, RefusalsStandInTheErrorLineWithTheTypingKept) {
     const std::string cola = add("Kola", "goods", "İçki", Record{{"price", 1.5}});
     RsProductsScreen& s = open_as("Operator");
     s._rsp_new();
+    app::loop::settle();
+    EXPECT_LT(dynamic_cast<ui::ScrollableFrame*>(s.form_->body)->view().second, 1.0);  // longer than the panel
     struct Case {
         const char* name;
         const char* cost;
@@ -406,6 +409,9 @@ TEST_F(RsProductFormTest, RefusalsStandInTheErrorLineWithTheTypingKept) {
         EXPECT_EQ(label_text(s.form_->err), c.message) << c.name;
         EXPECT_EQ(s.form_->text("name"), c.name);
     }
+    // The message is scrolled into sight under the long form.
+    app::loop::settle();
+    EXPECT_DOUBLE_EQ(dynamic_cast<ui::ScrollableFrame*>(s.form_->body)->view().second, 1.0);
     // The message stays under the last section through a kind switch.
     switch_kind(*s.form_, "Xammal");
     EXPECT_EQ(label_text(s.form_->err), "Mənfi dəyər ola bilməz");
@@ -540,6 +546,9 @@ TEST_F(RsProductFormTest, Pictures) {
     s.form_->update_margin();
     s.form_->save();
     std::cout << app::loop::screenshot("rs_form_refusal") << "\n";
+    type(*s.form_, "name", "Lavaş");
+    s.form_->save();
+    std::cout << app::loop::screenshot("rs_form_next") << "\n";
 }
 
 }  // namespace
