@@ -17,13 +17,6 @@ const int CATEGORY_SQUEEZED = 80;
 const size_t MEASURED = 8;
 const size_t NEAR_CHARS = 2;
 
-size_t chars(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 std::string cell(const app::TableRow& r, size_t i) {
     return i < r.values.size() ? text_of(r.values[i]) : std::string();
 }
@@ -55,14 +48,14 @@ std::map<std::string, Texts> rsp_widest_texts(const std::vector<app::TableRow>& 
     std::map<std::string, Texts> out;
     for (size_t i = 0; i < cols.size(); ++i) {
         size_t longest = 0;
-        for (const app::TableRow& r : rows) longest = std::max(longest, chars(cell(r, i)));
+        for (const app::TableRow& r : rows) longest = std::max(longest, char_count(cell(r, i)));
         // Letters differ in width: the texts a little shorter than the longest may be wider.
         const size_t near = longest > NEAR_CHARS ? longest - NEAR_CHARS : 0;
         Texts texts{cols[i].heading};
         for (const app::TableRow& r : rows) {
             if (texts.size() > MEASURED) break;
             const std::string text = cell(r, i);
-            if (chars(text) >= near && std::find(texts.begin(), texts.end(), text) == texts.end())
+            if (char_count(text) >= near && std::find(texts.begin(), texts.end(), text) == texts.end())
                 texts.push_back(text);
         }
         out[cols[i].id] = texts;
