@@ -287,6 +287,54 @@ TEST_F(RsProductFormTest, CategoriesOfTheKindElseOfAllAndAPickReplacesTheText) {
     EXPECT_EQ(form.text("category"), "Sular");
 }
 
+TEST_F(RsProductFormTest, AnExistingProductOpensWithWhatTheStoreHolds) {
+    const std::string cola = add("Kola", "goods", "", Record{{"price", 12.5}, {"unit", "şüşə"}, {"rs_menu", 0}});
+    rs().conn().run("UPDATE products SET stock = 2.5, cost = 0, category = '' WHERE id = ?", {cola});
+    rs().reload_products();
+    RsProductsScreen& s = open();
+    s._rsp_edit(cola);
+    RspForm& form = *s.form_;
+    EXPECT_EQ(form.text("price"), "12.5");
+    EXPECT_EQ(form.text("cost"), "0");
+    EXPECT_EQ(form.text("min_stock"), "0");
+    EXPECT_FALSE(form.menu_var->get());
+    const Texts labels = label_texts(*s._rsp_editor);
+    auto shows = [&](const std::string& text) {
+        return std::find(labels.begin(), labels.end(), text) != labels.end();
+    };
+    EXPECT_TRUE(shows("Hazır mal  ·  "));  // an empty category still ends with the separator
+    EXPECT_TRUE(shows("Qalıq: 2.5 şüşə  ·  stok yalnız mal qəbulu və inventarizasiya ilə dəyişir"));
+    EXPECT_FALSE(shows("Yeni məhsul"));
+
+    // A new one: no subtitle, no stock line, empty numbers, the menu switch on.
+    s._rsp_new();
+    const Texts fresh = label_texts(*s._rsp_editor);
+    EXPECT_NE(std::find(fresh.begin(), fresh.end(), "Yeni məhsul"), fresh.end());
+    for (const std::string& l : fresh) {
+        EXPECT_EQ(l.find("  ·  "), std::string::npos) << l;
+        EXPECT_EQ(l.find("Qalıq: "), std::string::npos) << l;
+    }
+    EXPECT_EQ(s.form_->text("price") + s.form_->text("cost") + s.form_->text("min_stock"), "");
+    EXPECT_TRUE(s.form_->menu_var->get());
+}
+
+TEST_F(RsProductFormTest, EnterInTheCategoryTakesTheHighlightedSuggestionAndMovesOn) {
+    add("Kola", "goods", "İçkilər");
+    add("Su", "goods", "Sular");
+    RsProductsScreen& s = open();
+    s._rsp_set_kind(std::string("goods"));
+    s._rsp_new();
+    wait_ms(150);  // the new form's focus has gone to the name
+    ui::Entry* category = entry(*s.form_, "category");
+    category->insert("0", "sul");
+    category->focus_force();
+    wait_ms(300);  // the list opens on the focus
+    ui::Tk::get().call({"event", "generate", category->entry_path(), "<Return>"});
+    app::loop::settle();
+    EXPECT_EQ(s.form_->text("category"), "Sular");
+    EXPECT_EQ(ui::Tk::get().call({"focus"}), dynamic_cast<ui::ComboBox*>(s.form_->f.at("unit"))->entry_path());
+}
+
 TEST_F(RsProductFormTest, EnterWalksTheShownEnabledFields) {
     const std::string pastry = add("Qutab", "dish");
     const std::string flour = add("Un", "raw");
