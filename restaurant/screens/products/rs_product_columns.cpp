@@ -24,7 +24,7 @@ std::string cell(const app::TableRow& r, size_t i) {
 }  // namespace
 
 app::ColumnDefs rsp_columns() {
-    return {{"name", "Ad", 260, "w", true},        {"kind", "Növ", 120, "w", false},
+    return {{"name", "Ad", 260, "w", true},         {"kind", "Növ", 120, "w", false},
             {"cat", "Kateqoriya", 140, "w", false}, {"price", "Qiymət", 90, "e", false},
             {"cost", "Maya", 90, "e", false},       {"stock", "Qalıq", 110, "e", false}};
 }
@@ -55,7 +55,8 @@ std::map<std::string, Texts> rsp_widest_texts(const std::vector<app::TableRow>& 
         for (const app::TableRow& r : rows) {
             if (texts.size() > MEASURED) break;
             const std::string text = cell(r, i);
-            if (char_count(text) >= near && std::find(texts.begin(), texts.end(), text) == texts.end())
+            if (char_count(text) >= near &&
+                std::find(texts.begin(), texts.end(), text) == texts.end())
                 texts.push_back(text);
         }
         out[cols[i].id] = texts;
@@ -63,7 +64,8 @@ std::map<std::string, Texts> rsp_widest_texts(const std::vector<app::TableRow>& 
     return out;
 }
 
-RspColumnPlan rsp_fit_columns(const std::map<std::string, int>& need, const Texts& idle, int table) {
+RspColumnPlan rsp_fit_columns(const std::map<std::string, int>& need, const Texts& idle,
+                              int table) {
     const app::ColumnDefs cols = rsp_columns();
     RspColumnPlan plan;
     int own = 0;
@@ -92,7 +94,8 @@ RspColumnPlan rsp_fit_columns(const std::map<std::string, int>& need, const Text
         if (room - others() >= NAME_AT_LEAST) break;
         hidden.insert(id);
     }
-    if (const int short_by = NAME_AT_LEAST - (room - others()); short_by > 0 && !hidden.count("cat")) {
+    if (const int short_by = NAME_AT_LEAST - (room - others());
+        short_by > 0 && !hidden.count("cat")) {
         const int cat = width["cat"];
         width["cat"] = std::max({CATEGORY_SQUEEZED, cat / 2, cat - short_by});
         if (width["cat"] > cat) width["cat"] = cat;

@@ -52,19 +52,31 @@ ui::Callback on_form(const std::weak_ptr<RspForm>& weak, Fn fn) {
 class FormBuild {
   public:
     FormBuild(RsProductsScreen& s, RspForm& form)
-        : s_(s), form_(form), p_(form.p), look_(s.ctx().look()), w_(s.window().widgets()),
+        : s_(s),
+          form_(form),
+          p_(form.p),
+          look_(s.ctx().look()),
+          w_(s.window().widgets()),
           weak_(form.weak_from_this()) {}
 
     void header(ui::Widget* panel) {
         auto* head = panel->make<ui::Frame>(CLEAR);
-        head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(PAD, 8)}});
+        head->grid(Record{
+            {"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(PAD, 8)}});
         const std::string title = form_.pid ? text_of(member(p_, "name")) : "Yeni məhsul";
-        head->make<ui::Label>(Record{{"text", title}, {"font", S(22)}, {"text_color", look_._text()},
-                                     {"anchor", "w"}, {"wraplength", WRAP}, {"justify", "left"}})
+        head->make<ui::Label>(Record{{"text", title},
+                                     {"font", S(22)},
+                                     {"text_color", look_._text()},
+                                     {"anchor", "w"},
+                                     {"wraplength", WRAP},
+                                     {"justify", "left"}})
             ->pack(Record{{"fill", "x"}});
         if (!form_.pid) return;
-        const std::string sub = rs_kind_label(rs_kind_of(p_)) + "  ·  " + text_of(member(p_, "category"));
-        head->make<ui::Label>(Record{{"text", sub}, {"font", F(12)}, {"text_color", look_._muted()}, {"anchor", "w"}})
+        const std::string sub =
+            rs_kind_label(rs_kind_of(p_)) + "  ·  " + text_of(member(p_, "category"));
+        head
+            ->make<ui::Label>(Record{
+                {"text", sub}, {"font", F(12)}, {"text_color", look_._muted()}, {"anchor", "w"}})
             ->pack(Record{{"fill", "x"}});
     }
 
@@ -84,7 +96,9 @@ class FormBuild {
     // A cell of a row of columns, its caption above its input.
     ui::Widget* cell(ui::Widget* row, int column) {
         auto* box = row->make<ui::Frame>(CLEAR);
-        box->grid(Record{{"row", 0}, {"column", column}, {"sticky", "ew"},
+        box->grid(Record{{"row", 0},
+                         {"column", column},
+                         {"sticky", "ew"},
                          {"padx", pad(column ? 6 : 0, column ? 0 : 6)}});
         return box;
     }
@@ -110,7 +124,8 @@ class FormBuild {
         for (const auto& [key, title] : RS_KIND_PLURAL) titles.push_back(title);
         const std::weak_ptr<RspForm> weak = weak_;
         form_.kind_var = box->make<ui::SegmentedButton>(
-            Record{{"values", titles}, {"font", F(12)}, {"height", 32}}, [weak](const std::string&) {
+            Record{{"values", titles}, {"font", F(12)}, {"height", 32}},
+            [weak](const std::string&) {
                 if (const std::shared_ptr<RspForm> form = weak.lock()) form->on_kind();
             });
         form_.kind_var->set(plural_of(rs_kind_of(p_)));
@@ -178,8 +193,12 @@ class FormBuild {
     }
 
     ui::Label* line(ui::Widget* box, const std::string& color) {
-        auto* l = box->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", color},
-                                              {"anchor", "w"}, {"justify", "left"}, {"wraplength", WRAP}});
+        auto* l = box->make<ui::Label>(Record{{"text", ""},
+                                              {"font", F(12)},
+                                              {"text_color", color},
+                                              {"anchor", "w"},
+                                              {"justify", "left"},
+                                              {"wraplength", WRAP}});
         l->pack(Record{{"fill", "x"}, {"pady", pad(6, 0)}});
         return l;
     }
@@ -191,25 +210,29 @@ class FormBuild {
         field(cell(row, 1), "Barkod", "barcode", text_of(member(p_, "barcode")));
         if (!form_.pid) return;
         line(box, look_._muted())
-            ->configure(Record{{"text", "Qalıq: " + app::fmt_qty(member(p_, "stock")) + " " +
-                                            text_of(member(p_, "unit")) +
-                                            "  ·  stok yalnız mal qəbulu və inventarizasiya ilə dəyişir"}});
+            ->configure(
+                Record{{"text", "Qalıq: " + app::fmt_qty(member(p_, "stock")) + " " +
+                                    text_of(member(p_, "unit")) +
+                                    "  ·  stok yalnız mal qəbulu və inventarizasiya ilə dəyişir"}});
     }
 
     void menu(ui::Widget* body) {
         ui::Widget* box = form_.section(body, "menu");
         form_.smap = s_.rs().rs_station_map();
         Texts names;
-        for (auto it = form_.smap.begin(); it != form_.smap.end(); ++it) names.push_back(text_of(it.value()));
+        for (auto it = form_.smap.begin(); it != form_.smap.end(); ++it)
+            names.push_back(text_of(it.value()));
         caption_in(box, "Hazırlanır");
         std::string own = text_of(member(form_.smap, text_of(member(p_, "rs_station"))));
         if (own.empty() && !names.empty()) own = names.front();
         if (names.size() <= STATION_SEGMENTS) {
-            auto* seg = box->make<ui::SegmentedButton>(Record{{"values", names}, {"font", F(12)}, {"height", 32}});
+            auto* seg = box->make<ui::SegmentedButton>(
+                Record{{"values", names}, {"font", F(12)}, {"height", 32}});
             seg->set(own);
             form_.station_var = seg;
         } else {
-            auto* opt = box->make<ui::OptionMenu>(Record{{"values", names}, {"font", F(13)}, {"height", 34}});
+            auto* opt = box->make<ui::OptionMenu>(
+                Record{{"values", names}, {"font", F(13)}, {"height", 34}});
             opt->set(own);
             form_.station_var = opt;
         }
@@ -224,37 +247,50 @@ class FormBuild {
     }
 
     void error_line(ui::Widget* body) {
-        form_.err = body->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", BRICK},
-                                                 {"anchor", "w"}, {"justify", "left"}, {"wraplength", WRAP}});
+        form_.err = body->make<ui::Label>(Record{{"text", ""},
+                                                 {"font", F(12)},
+                                                 {"text_color", BRICK},
+                                                 {"anchor", "w"},
+                                                 {"justify", "left"},
+                                                 {"wraplength", WRAP}});
     }
 
     void footer(ui::Widget* panel) {
         auto* bar = panel->make<ui::Frame>(CLEAR);
-        bar->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(8, 4)}});
-        w_._accent_btn(bar, "Yadda saxla", on_form(weak_, [](RspForm& f) { f.save(); }), Record{{"width", 150}})
+        bar->grid(Record{
+            {"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(8, 4)}});
+        w_._accent_btn(bar, "Yadda saxla", on_form(weak_, [](RspForm& f) { f.save(); }),
+                       Record{{"width", 150}})
             ->pack(Record{{"side", "left"}});
         app::AppContext& ctx = s_.ctx();
         if (form_.pid && ctx._is_admin()) {
             const std::string pid = *form_.pid;
-            w_._ghost_btn(bar, "Sil",
-                          [&ctx, pid] {
-                              if (RsProductsScreen* s = RsProductsScreen::live(ctx)) s->delete_product(pid);
-                          },
-                          BRICK, Record{{"width", 80}})
+            w_._ghost_btn(
+                  bar, "Sil",
+                  [&ctx, pid] {
+                      if (RsProductsScreen* s = RsProductsScreen::live(ctx)) s->delete_product(pid);
+                  },
+                  BRICK, Record{{"width", 80}})
                 ->pack(Record{{"side", "right"}});
         } else if (!form_.pid) {
-            w_._ghost_btn(bar, "Ləğv et",
-                          [&ctx] {
-                              if (RsProductsScreen* s = RsProductsScreen::live(ctx)) s->_rsp_editor_empty();
-                          },
-                          "", Record{{"width", 90}})
+            w_._ghost_btn(
+                  bar, "Ləğv et",
+                  [&ctx] {
+                      if (RsProductsScreen* s = RsProductsScreen::live(ctx)) s->_rsp_editor_empty();
+                  },
+                  "", Record{{"width", 90}})
                 ->pack(Record{{"side", "right"}});
         }
         // Under the buttons, where a long confirmation ("<name> yadda saxlanıldı — növbəti
         // məhsul") has the panel's width rather than the gap between them.
-        auto* flash = panel->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE},
-                                                    {"anchor", "w"}, {"justify", "left"}, {"wraplength", WRAP}});
-        flash->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(0, 10)}});
+        auto* flash = panel->make<ui::Label>(Record{{"text", ""},
+                                                    {"font", F(12)},
+                                                    {"text_color", SAGE},
+                                                    {"anchor", "w"},
+                                                    {"justify", "left"},
+                                                    {"wraplength", WRAP}});
+        flash->grid(Record{
+            {"row", 3}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(0, 10)}});
         s_._rsp_flash_lbl = flash;
         s_.flash_path_ = flash->path();
     }

@@ -65,11 +65,11 @@ std::string rsp_station_id(const Record& smap, const std::string& name);
 
 // What the form shows, read for the record the store takes.
 struct RspFormValues {
-    std::string kind;                           // the chosen kind key
-    std::map<std::string, std::string> texts;   // the fields' texts by key
-    bool cost_enabled = true;                   // the cost field takes input
-    std::string station;                        // the station id chosen
-    bool menu = true;                           // "Front office menyusunda göstər"
+    std::string kind;                          // the chosen kind key
+    std::map<std::string, std::string> texts;  // the fields' texts by key
+    bool cost_enabled = true;                  // the cost field takes input
+    std::string station;                       // the station id chosen
+    bool menu = true;                          // "Front office menyusunda göstər"
 };
 // The product record of a save: name, kind, category, unit (trimmed; the kind's first when
 // blank), station and menu always; price only for sellable kinds, cost only while its field
@@ -83,19 +83,19 @@ class RspForm : public std::enable_shared_from_this<RspForm> {
   public:
     RspForm(RsProductsScreen& screen, Record p, std::optional<std::string> pid);
 
-    Record p;                                       // the product, or a new one's preset
-    std::optional<std::string> pid;                 // none: a new product
-    std::map<std::string, ui::Widget*> f;           // the input fields by key (the unit of an
-                                                    // existing product a read-only entry)
-    std::map<std::string, ui::Widget*> sections;    // the section containers by key
-    ui::SegmentedButton* kind_var = nullptr;        // the kind selector (group titles)
-    ui::Widget* station_var = nullptr;              // the station selector
-    ui::Switch* menu_var = nullptr;                 // "Front office menyusunda göstər"
+    Record p;                                     // the product, or a new one's preset
+    std::optional<std::string> pid;               // none: a new product
+    std::map<std::string, ui::Widget*> f;         // the input fields by key (the unit of an
+                                                  // existing product a read-only entry)
+    std::map<std::string, ui::Widget*> sections;  // the section containers by key
+    ui::SegmentedButton* kind_var = nullptr;      // the kind selector (group titles)
+    ui::Widget* station_var = nullptr;            // the station selector
+    ui::Switch* menu_var = nullptr;               // "Front office menyusunda göstər"
     ui::Label* margin = nullptr;
     ui::Label* cost_note = nullptr;
     ui::Label* err = nullptr;
-    ui::Widget* body = nullptr;                     // the scrolling body of the sections
-    Record smap = Record::object();                 // station id → name, read once
+    ui::Widget* body = nullptr;      // the scrolling body of the sections
+    Record smap = Record::object();  // station id → name, read once
 
     // A transparent container in `body` kept under `key`; not shown.
     ui::Widget* section(ui::Widget* body, const std::string& key);

@@ -21,14 +21,13 @@ bool among(const Texts& list, const std::string& key) {
 }
 
 // A number field's text for the store: as typed, an empty one the number 0.
-Record number_text(const std::string& text) {
-    return text.empty() ? Record(0) : Record(text);
-}
+Record number_text(const std::string& text) { return text.empty() ? Record(0) : Record(text); }
 
 }  // namespace
 
 const Texts& rsp_fields() {
-    static const Texts fields = {"name", "category", "unit", "price", "cost", "min_stock", "barcode"};
+    static const Texts fields = {"name", "category",  "unit",   "price",
+                                 "cost", "min_stock", "barcode"};
     return fields;
 }
 
@@ -71,7 +70,8 @@ std::optional<double> read_number(const std::string& text) {
     return v;
 }
 
-RspMargin rsp_margin(const std::string& kind, const std::string& price_text, const std::string& cost_text) {
+RspMargin rsp_margin(const std::string& kind, const std::string& price_text,
+                     const std::string& cost_text) {
     const std::optional<double> price = read_number(price_text);
     const std::optional<double> cost = read_number(cost_text);
     if (!price || !cost || !among(RS_SELLABLE, kind) || *price <= 0 || *cost <= 0) return {"", ""};
@@ -80,7 +80,8 @@ RspMargin rsp_margin(const std::string& kind, const std::string& price_text, con
     std::snprintf(share, sizeof share, "%.0f", fc);  // a share, not money: ties to even
     using namespace app::restaurant;
     const char* color = fc > 40 ? BRICK : fc > 32 ? OCHRE : SAGE;
-    return {std::string("Maya payı (food cost): ") + share + "%   ·   qazanc " + fmt_money(*price - *cost),
+    return {std::string("Maya payı (food cost): ") + share + "%   ·   qazanc " +
+                fmt_money(*price - *cost),
             color};
 }
 
@@ -110,12 +111,10 @@ Record rsp_record(const RspFormValues& v) {
         return it == v.texts.end() ? std::string() : it->second;
     };
     const std::string unit = trim(text("unit"));
-    Record data{{"name", text("name")},
-                {"rs_kind", v.kind},
-                {"category", text("category")},
-                {"unit", unit.empty() ? rsp_units(v.kind).front() : unit},
-                {"rs_station", v.station},
-                {"rs_menu", v.menu}};
+    Record data{
+        {"name", text("name")},         {"rs_kind", v.kind},
+        {"category", text("category")}, {"unit", unit.empty() ? rsp_units(v.kind).front() : unit},
+        {"rs_station", v.station},      {"rs_menu", v.menu}};
     if (among(RS_SELLABLE, v.kind)) data["price"] = number_text(text("price"));
     if (v.cost_enabled) data["cost"] = number_text(text("cost"));
     if (among(RS_STOCKED, v.kind)) {

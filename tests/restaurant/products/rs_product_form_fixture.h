@@ -70,7 +70,8 @@ class RsProductsTest : public RsWindowTest {
     }
     // A column of the stored product `id`.
     Record stored(const std::string& id, const std::string& column) {
-        return rs().conn().query_one("SELECT " + column + " FROM products WHERE id = ?", {id})[column];
+        return rs().conn().query_one("SELECT " + column + " FROM products WHERE id = ?",
+                                     {id})[column];
     }
 };
 

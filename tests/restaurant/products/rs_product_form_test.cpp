@@ -40,19 +40,14 @@ TEST(RspMargin, FoodCostLineAndItsColours) {
         const char* color;
     };
     const Case cases[] = {
-        {"dish", "10", "3,5", "35", OCHRE},
-        {"dish", "10", "4.2", "42", BRICK},
+        {"dish", "10", "3,5", "35", OCHRE},  {"dish", "10", "4.2", "42", BRICK},
         {"dish", "10", "3.2", "32", SAGE},  // 32 exactly is still sage
         {"dish", "10", "4", "40", OCHRE},   // 40 exactly is still ochre
         {"dish", "8", "2.6", "32", OCHRE},  // 32.5 shows 32, the colour takes 32.5
-        {"goods", " 5 ", "7", "140", BRICK},
-        {"dish", "", "3", "", ""},
-        {"dish", "0", "3", "", ""},
-        {"dish", "on", "3", "", ""},
-        {"dish", "10", "", "", ""},
-        {"dish", "10", "0", "", ""},
-        {"dish", "10", "x", "", ""},
-        {"raw", "10", "3", "", ""},
+        {"goods", " 5 ", "7", "140", BRICK}, {"dish", "", "3", "", ""},
+        {"dish", "0", "3", "", ""},          {"dish", "on", "3", "", ""},
+        {"dish", "10", "", "", ""},          {"dish", "10", "0", "", ""},
+        {"dish", "10", "x", "", ""},         {"raw", "10", "3", "", ""},
         {"semi", "10", "3", "", ""},
     };
     for (const Case& c : cases) {
@@ -68,7 +63,8 @@ TEST(RspMargin, FoodCostLineAndItsColours) {
                               fmt_money(price - cost))
             << what;
     }
-    EXPECT_EQ(rsp_margin("dish", "10", "3,5").text, "Maya payı (food cost): 35%   ·   qazanc " + fmt_money(6.5));
+    EXPECT_EQ(rsp_margin("dish", "10", "3,5").text,
+              "Maya payı (food cost): 35%   ·   qazanc " + fmt_money(6.5));
 }
 
 TEST(RspCatItems, StartsFirstThenInsideInTheStoresOrder) {
@@ -89,8 +85,8 @@ TEST(RspCatItems, StartsFirstThenInsideInTheStoresOrder) {
 
 TEST(RspRecord, EachKindSendsItsKeysAndTheTextsAsTyped) {
     RspFormValues v;
-    v.texts = {{"name", " Kola "}, {"category", " İçki"}, {"unit", "  "}, {"price", ""},
-               {"cost", "1,5"}, {"min_stock", ""}, {"barcode", " 48 "}};
+    v.texts = {{"name", " Kola "}, {"category", " İçki"}, {"unit", "  "},     {"price", ""},
+               {"cost", "1,5"},    {"min_stock", ""},     {"barcode", " 48 "}};
     v.station = "bar";
     struct Case {
         const char* kind;
@@ -116,7 +112,8 @@ TEST(RspRecord, EachKindSendsItsKeysAndTheTextsAsTyped) {
         const Record r = rsp_record(v);
         Texts keys;
         for (auto it = r.begin(); it != r.end(); ++it) keys.push_back(it.key());
-        EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), std::set<std::string>(c.keys.begin(), c.keys.end()))
+        EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()),
+                  std::set<std::string>(c.keys.begin(), c.keys.end()))
             << c.kind;
         EXPECT_EQ(r["name"], " Kola ");
         EXPECT_EQ(r["category"], " İçki");
@@ -141,7 +138,8 @@ class RsProductFormTest : public RsProductsTest {
   protected:
     // The section keys shown, in screen order, and whether the error line is last.
     static Texts shown_sections(RspForm& form) {
-        const std::string body = ui::Tk::get().call({"winfo", "parent", form.sections.at("name")->path()});
+        const std::string body =
+            ui::Tk::get().call({"winfo", "parent", form.sections.at("name")->path()});
         Texts keys;
         for (const std::string& path : words(ui::Tk::get().call({"pack", "slaves", body}))) {
             std::string key = path == form.err->path() ? "err" : "?";
@@ -169,9 +167,10 @@ TEST_F(RsProductFormTest, EachKindShowsItsSectionsUnitsPricesAndCostNote) {
     const std::string pastry = add("Qutab", "dish", "", Record{{"cost", 1.25}});
     const std::string flour = add("Un", "raw", "", Record{{"unit", "kq"}, {"cost", 1.2}});
     const std::string tea = add("Çay", "dish");
-    rs().conn().run("INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) "
-                    "VALUES (?, ?, 0.2, 0.2, 0)",
-                    {pastry, flour});
+    rs().conn().run(
+        "INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) "
+        "VALUES (?, ?, 0.2, 0.2, 0)",
+        {pastry, flour});
     const std::string NEW_NOTE = "Maya mal qəbulunda avtomatik hesablanacaq — boş qoya bilərsiniz.";
     const std::string STOCK_NOTE = "Maya mal qəbulunda orta çəkili hesablanır.";
     const std::string TYPED_NOTE = "Resept yazılana qədər mayanı əl ilə yaza bilərsiniz.";
@@ -189,17 +188,78 @@ TEST_F(RsProductFormTest, EachKindShowsItsSectionsUnitsPricesAndCostNote) {
     const Texts goods = {"name", "kind", "cat", "price", "stock", "menu", "err"};
     const Texts stocked = {"name", "kind", "cat", "price", "stock", "err"};
     const Case cases[] = {
-        {"new dish", "Admin", "dish", "", dish, {"ədəd", "porsiya", "stəkan", "fincan"}, true, true, TYPED_NOTE},
-        {"new goods", "Operator", "goods", "", goods, {"ədəd", "şüşə", "qutu", "paket", "kq", "l"}, true, true,
-         NEW_NOTE},
-        {"new raw", "Operator", "raw", "", stocked, {"ədəd", "kq", "l", "paket"}, false, true, NEW_NOTE},
-        {"new semi", "Admin", "semi", "", stocked, {"ədəd", "kq", "l", "porsiya"}, false, true, NEW_NOTE},
-        {"dish with a recipe", "Admin", "", pastry, dish, {"ədəd", "porsiya", "stəkan", "fincan"}, true, false,
-         "Maya Kalkulyasiyadakı reseptdən hesablanır."},
-        {"dish without one", "Operator", "", tea, dish, {"ədəd", "porsiya", "stəkan", "fincan"}, true, true,
+        {"new dish",
+         "Admin",
+         "dish",
+         "",
+         dish,
+         {"ədəd", "porsiya", "stəkan", "fincan"},
+         true,
+         true,
          TYPED_NOTE},
-        {"raw, no admin", "Operator", "", flour, stocked, {"ədəd", "kq", "l", "paket"}, false, false, STOCK_NOTE},
-        {"raw, admin", "Admin", "", flour, stocked, {"ədəd", "kq", "l", "paket"}, false, true, STOCK_NOTE},
+        {"new goods",
+         "Operator",
+         "goods",
+         "",
+         goods,
+         {"ədəd", "şüşə", "qutu", "paket", "kq", "l"},
+         true,
+         true,
+         NEW_NOTE},
+        {"new raw",
+         "Operator",
+         "raw",
+         "",
+         stocked,
+         {"ədəd", "kq", "l", "paket"},
+         false,
+         true,
+         NEW_NOTE},
+        {"new semi",
+         "Admin",
+         "semi",
+         "",
+         stocked,
+         {"ədəd", "kq", "l", "porsiya"},
+         false,
+         true,
+         NEW_NOTE},
+        {"dish with a recipe",
+         "Admin",
+         "",
+         pastry,
+         dish,
+         {"ədəd", "porsiya", "stəkan", "fincan"},
+         true,
+         false,
+         "Maya Kalkulyasiyadakı reseptdən hesablanır."},
+        {"dish without one",
+         "Operator",
+         "",
+         tea,
+         dish,
+         {"ədəd", "porsiya", "stəkan", "fincan"},
+         true,
+         true,
+         TYPED_NOTE},
+        {"raw, no admin",
+         "Operator",
+         "",
+         flour,
+         stocked,
+         {"ədəd", "kq", "l", "paket"},
+         false,
+         false,
+         STOCK_NOTE},
+        {"raw, admin",
+         "Admin",
+         "",
+         flour,
+         stocked,
+         {"ədəd", "kq", "l", "paket"},
+         false,
+         true,
+         STOCK_NOTE},
     };
     for (const Case& c : cases) {
         RsProductsScreen& s = open_signed_in(c.role);
@@ -288,8 +348,10 @@ TEST_F(RsProductFormTest, CategoriesOfTheKindElseOfAllAndAPickReplacesTheText) {
 }
 
 TEST_F(RsProductFormTest, AnExistingProductOpensWithWhatTheStoreHolds) {
-    const std::string cola = add("Kola", "goods", "", Record{{"price", 12.5}, {"unit", "şüşə"}, {"rs_menu", 0}});
-    rs().conn().run("UPDATE products SET stock = 2.5, cost = 0, category = '' WHERE id = ?", {cola});
+    const std::string cola =
+        add("Kola", "goods", "", Record{{"price", 12.5}, {"unit", "şüşə"}, {"rs_menu", 0}});
+    rs().conn().run("UPDATE products SET stock = 2.5, cost = 0, category = '' WHERE id = ?",
+                    {cola});
     rs().reload_products();
     RsProductsScreen& s = open();
     s._rsp_edit(cola);
@@ -332,21 +394,25 @@ TEST_F(RsProductFormTest, EnterInTheCategoryTakesTheHighlightedSuggestionAndMove
     ui::Tk::get().call({"event", "generate", category->entry_path(), "<Return>"});
     app::loop::settle();
     EXPECT_EQ(s.form_->text("category"), "Sular");
-    EXPECT_EQ(ui::Tk::get().call({"focus"}), dynamic_cast<ui::ComboBox*>(s.form_->f.at("unit"))->entry_path());
+    EXPECT_EQ(ui::Tk::get().call({"focus"}),
+              dynamic_cast<ui::ComboBox*>(s.form_->f.at("unit"))->entry_path());
 }
 
 TEST_F(RsProductFormTest, EnterWalksTheShownEnabledFields) {
     const std::string pastry = add("Qutab", "dish");
     const std::string flour = add("Un", "raw");
-    rs().conn().run("INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) "
-                    "VALUES (?, ?, 0.2, 0.2, 0)",
-                    {pastry, flour});
+    rs().conn().run(
+        "INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) "
+        "VALUES (?, ?, 0.2, 0.2, 0)",
+        {pastry, flour});
     RsProductsScreen& s = open();
     s._rsp_set_kind(std::string("goods"));
     s._rsp_new();
-    EXPECT_EQ(s.form_->chain(), (Texts{"name", "category", "unit", "price", "cost", "min_stock", "barcode"}));
+    EXPECT_EQ(s.form_->chain(),
+              (Texts{"name", "category", "unit", "price", "cost", "min_stock", "barcode"}));
     switch_kind(*s.form_, "Xammal");
-    EXPECT_EQ(s.form_->chain(), (Texts{"name", "category", "unit", "cost", "min_stock", "barcode"}));
+    EXPECT_EQ(s.form_->chain(),
+              (Texts{"name", "category", "unit", "cost", "min_stock", "barcode"}));
     s._rsp_edit(pastry);
     EXPECT_EQ(s.form_->chain(), (Texts{"name", "category", "price"}));
 
@@ -403,7 +469,8 @@ TEST_F(RsProductFormTest, ASaveSendsWhatTheKindHoldsAndTheDatabaseShowsIt) {
     };
     for (const Want& w : wants) {
         const Record r = rs().conn().query_one(
-            "SELECT rs_kind, price, cost, min_stock, barcode FROM products WHERE name = ?", {w.name});
+            "SELECT rs_kind, price, cost, min_stock, barcode FROM products WHERE name = ?",
+            {w.name});
         ASSERT_FALSE(r.is_null()) << w.name;
         EXPECT_EQ(r["rs_kind"], w.kind) << w.name;
         EXPECT_DOUBLE_EQ(number_of(r["price"]), w.price) << w.name;
@@ -416,9 +483,10 @@ TEST_F(RsProductFormTest, ASaveSendsWhatTheKindHoldsAndTheDatabaseShowsIt) {
 TEST_F(RsProductFormTest, ACostThatTakesNoInputIsNotSent) {
     const std::string flour = add("Un", "raw", "Baqqal", Record{{"unit", "kq"}, {"cost", 1.2346}});
     const std::string pastry = add("Qutab", "dish", "", Record{{"price", 2}});
-    rs().conn().run("INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) "
-                    "VALUES (?, ?, 0.1, 0.1, 0)",
-                    {pastry, flour});
+    rs().conn().run(
+        "INSERT INTO rs_recipe_items(product_id, ingredient_id, qty_gross, qty_net, sort) "
+        "VALUES (?, ?, 0.1, 0.1, 0)",
+        {pastry, flour});
     // A user who is no administrator saves the raw material: its cost stays out of the save.
     RsProductsScreen& s = open_as("Operator");
     s._rsp_edit(flour);
@@ -438,7 +506,8 @@ TEST_F(RsProductFormTest, RefusalsStandInTheErrorLineWithTheTypingKept) {
     RsProductsScreen& s = open_as("Operator");
     s._rsp_new();
     app::loop::settle();
-    EXPECT_LT(dynamic_cast<ui::ScrollableFrame*>(s.form_->body)->view().second, 1.0);  // longer than the panel
+    EXPECT_LT(dynamic_cast<ui::ScrollableFrame*>(s.form_->body)->view().second,
+              1.0);  // longer than the panel
     struct Case {
         const char* name;
         const char* cost;
@@ -499,8 +568,8 @@ TEST_F(RsProductFormTest, OnlyAnAdministratorSeesSilAndItDeletes) {
 }
 
 TEST_F(RsProductFormTest, ASavedNewProductOpensTheNextWithItsKindAndCategory) {
-    rs().rs_save_stations(Record::array({Record{{"id", "kitchen"}, {"name", "Mətbəx"}},
-                                         Record{{"id", "bar"}, {"name", "Bar"}}}));
+    rs().rs_save_stations(Record::array(
+        {Record{{"id", "kitchen"}, {"name", "Mətbəx"}}, Record{{"id", "bar"}, {"name", "Bar"}}}));
     RsProductsScreen& s = open();
     s._rsp_set_kind(std::string("goods"));
     s._rsp_new();
@@ -571,18 +640,22 @@ TEST_F(RsProductFormTest, FourStationsOnSegmentsFiveOnAMenu) {
 }
 
 TEST_F(RsProductFormTest, Pictures) {
-    rs().rs_save_stations(Record::array({Record{{"id", "kitchen"}, {"name", "Mətbəx"}},
-                                         Record{{"id", "bar"}, {"name", "Bar"}}}));
-    const std::string plov = add("Plov", "dish", "İsti yeməklər", Record{{"price", 8.5}, {"cost", 3.2}});
+    rs().rs_save_stations(Record::array(
+        {Record{{"id", "kitchen"}, {"name", "Mətbəx"}}, Record{{"id", "bar"}, {"name", "Bar"}}}));
+    const std::string plov =
+        add("Plov", "dish", "İsti yeməklər", Record{{"price", 8.5}, {"cost", 3.2}});
     add("Dolma", "dish", "İsti yeməklər", Record{{"price", 7}, {"rs_menu", 0}});
-    const std::string cola = add("Kola 0.5", "goods", "İçkilər",
-                                 Record{{"price", 1.5}, {"cost", 0.8}, {"min_stock", 5}, {"barcode", "4760001"}});
+    const std::string cola =
+        add("Kola 0.5", "goods", "İçkilər",
+            Record{{"price", 1.5}, {"cost", 0.8}, {"min_stock", 5}, {"barcode", "4760001"}});
     add("Ayran", "goods", "İçkilər", Record{{"price", 1}, {"cost", 0.4}});
-    const std::string flour = add("Un", "raw", "Baqqal", Record{{"unit", "kq"}, {"cost", 1.1}, {"min_stock", 10}});
+    const std::string flour =
+        add("Un", "raw", "Baqqal", Record{{"unit", "kq"}, {"cost", 1.1}, {"min_stock", 10}});
     add("Mal əti", "raw", "Ət", Record{{"unit", "kq"}, {"cost", 14.5}});
     add("Xəmir", "semi", "Xəmir", Record{{"unit", "kq"}});
     RsProductsScreen& s = open();
-    for (const auto& [pid, name] : {std::pair{plov, "rs_form_dish"}, {cola, "rs_form_goods"}, {flour, "rs_form_raw"}}) {
+    for (const auto& [pid, name] :
+         {std::pair{plov, "rs_form_dish"}, {cola, "rs_form_goods"}, {flour, "rs_form_raw"}}) {
         s._rsp_tree->select_only(pid);
         app::loop::settle();
         std::cout << app::loop::screenshot(name) << "\n";
