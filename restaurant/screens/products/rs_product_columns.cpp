@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "store/text_fold.h"
 
 namespace varokan::restaurant {
 
@@ -15,10 +14,15 @@ const int NAME_SQUEEZED = 110;
 const int CATEGORY_SQUEEZED = 80;
 // Texts of a column measured for its width: a few of the longest are enough.
 const size_t MEASURED = 8;
-const size_t NEAR_CHARS = 2;
+const size_t NEAR_BYTES = 4;
 
-std::string cell(const app::TableRow& r, size_t i) {
-    return i < r.values.size() ? text_of(r.values[i]) : std::string();
+// The text of cell `i` of `r`; a cell that is no text is written into `buf`. The lists run
+// to many thousand rows: a text cell is not copied.
+const std::string& cell(const app::TableRow& r, size_t i, std::string& buf) {
+    if (i < r.values.size() && r.values[i].is_string())
+        return r.values[i].get_ref<const std::string&>();
+    buf = i < r.values.size() ? text_of(r.values[i]) : std::string();
+    return buf;
 }
 
 }  // namespace
@@ -36,8 +40,10 @@ Texts rsp_idle_columns(const std::vector<app::TableRow>& rows) {
     const app::ColumnDefs cols = rsp_columns();
     for (size_t i = 0; i < cols.size(); ++i) {
         if (cols[i].stretch || cols[i].id == "kind") continue;
-        const bool dashes = std::all_of(rows.begin(), rows.end(),
-                                        [&](const app::TableRow& r) { return cell(r, i) == NONE; });
+        std::string buf;
+        const bool dashes = std::all_of(rows.begin(), rows.end(), [&](const app::TableRow& r) {
+            return cell(r, i, buf) == NONE;
+        });
         if (dashes) idle.push_back(cols[i].id);
     }
     return idle;
@@ -46,16 +52,19 @@ Texts rsp_idle_columns(const std::vector<app::TableRow>& rows) {
 std::map<std::string, Texts> rsp_widest_texts(const std::vector<app::TableRow>& rows) {
     const app::ColumnDefs cols = rsp_columns();
     std::map<std::string, Texts> out;
+    std::string buf;
     for (size_t i = 0; i < cols.size(); ++i) {
+        if (cols[i].stretch) continue;  // the name takes what is left whatever it holds
+        // Lengths in bytes (a letter of two is about as wide as two narrow ones); letters
+        // differ in width, so the texts a little shorter than the longest are measured too.
         size_t longest = 0;
-        for (const app::TableRow& r : rows) longest = std::max(longest, char_count(cell(r, i)));
-        // Letters differ in width: the texts a little shorter than the longest may be wider.
-        const size_t near = longest > NEAR_CHARS ? longest - NEAR_CHARS : 0;
+        for (const app::TableRow& r : rows) longest = std::max(longest, cell(r, i, buf).size());
+        const size_t near = longest > NEAR_BYTES ? longest - NEAR_BYTES : 0;
         Texts texts{cols[i].heading};
         for (const app::TableRow& r : rows) {
             if (texts.size() > MEASURED) break;
-            const std::string text = cell(r, i);
-            if (char_count(text) >= near &&
+            const std::string& text = cell(r, i, buf);
+            if (text.size() >= near &&
                 std::find(texts.begin(), texts.end(), text) == texts.end())
                 texts.push_back(text);
         }

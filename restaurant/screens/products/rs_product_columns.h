@@ -20,8 +20,9 @@ app::ColumnDefs rsp_columns();
 // do not fit: "kind", then each column whose every cell is "—".
 Texts rsp_idle_columns(const std::vector<app::TableRow>& rows);
 
-// The texts that decide a column's width: its heading and, of the listed rows' cells, the
-// distinct ones of the greatest lengths (a few per column), by column id.
+// The texts that decide the width of a column other than the name: its heading and, of the
+// listed rows' cells, the distinct ones of the greatest lengths (a few per column), by
+// column id.
 std::map<std::string, Texts> rsp_widest_texts(const std::vector<app::TableRow>& rows);
 
 struct RspColumnPlan {
