@@ -627,10 +627,17 @@ TEST_F(RsProductFormTest, FourStationsOnSegmentsFiveOnAMenu) {
     for (const char* name : {"Mətbəx", "Bar", "Manqal", "Pizza"})
         stations.push_back(Record{{"name", name}});
     rs().rs_save_stations(Record(stations));
-    const std::string tea = add("Çay", "dish", "", Record{{"rs_station", "nowhere"}});
+    const std::string tea = add("Çay", "dish", "", Record{{"rs_station", "bar"}});
+    // A station gone from the list meanwhile: the form shows the first one and saves it.
+    rs().conn().run("UPDATE products SET rs_station = 'gone' WHERE id = ?", {tea});
+    rs().reload_products();
     RsProductsScreen& s = open();
     s._rsp_edit(tea);
-    ASSERT_NE(dynamic_cast<ui::SegmentedButton*>(s.form_->station_var), nullptr);
+    auto* segments = dynamic_cast<ui::SegmentedButton*>(s.form_->station_var);
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->get(), "Mətbəx");
+    s.form_->save();
+    EXPECT_EQ(stored(tea, "rs_station"), s.form_->smap.begin().key());
     stations.push_back(Record{{"name", "Qənnadı"}});
     rs().rs_save_stations(Record(stations));
     s._rsp_new();
