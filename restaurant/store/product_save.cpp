@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/prep_stations.h"
@@ -117,6 +118,18 @@ std::string RestoranStore::rs_save_product(const Record& data, const Record& pid
         rec["category"] = category.empty() ? "Digər" : category;
     }
 
+    // A dish without a recipe has its cost typed by whoever keeps the menu, until a recipe
+    // gives one; the catalogue store's rule that only an administrator changes a cost holds
+    // for everything else (the stocked kinds' average of receipts, a recipe's result).
+    std::optional<Record> typed_dish_cost;
+    if (existing && kind == "dish" && rec.contains("cost")) {
+        const Record* current = product_by_id(pid);
+        if (current && rs_kind_of(*current) == "dish" && !rs_has_recipe(pid)) {
+            typed_dish_cost = rec["cost"];
+            rec.erase("cost");
+        }
+    }
+
     Record rs_values = Record::object();
     for (const std::string& field : RS_FIELDS)
         if (rec.contains(field)) {
@@ -155,6 +168,10 @@ std::string RestoranStore::rs_save_product(const Record& data, const Record& pid
             assignments += (assignments.empty() ? "" : ", ") + field + " = ?";
             values.push_back(rs_values[field]);
         }
+    if (typed_dish_cost) {
+        assignments += (assignments.empty() ? "" : ", ") + std::string("cost = ?");
+        values.push_back(*typed_dish_cost);
+    }
     values.push_back(id);
     conn().transaction(
         [&] { conn().run("UPDATE products SET " + assignments + " WHERE id = ?", values); });

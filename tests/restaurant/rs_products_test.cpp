@@ -8,13 +8,14 @@
 #include <thread>
 
 #include "app/list_tables/table_tree.h"
+#include "restaurant/screens/products/rs_product_columns.h"
 #include "restaurant/screens/products/rs_product_form.h"
 #include "restaurant/screens/products/rs_product_rows.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/shell/rs_enter_chain.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/app/event_loop.h"
-#include "tests/restaurant/rs_window_fixture.h"
+#include "tests/restaurant/products/rs_product_form_fixture.h"
 #include "ui/entry.h"
 #include "ui/segmented_button.h"
 
@@ -106,6 +107,43 @@ TEST(RsProductRows, CountLineKindKeysAndPreset) {
     EXPECT_EQ(raw["rs_station"], "kitchen");
 }
 
+TEST(RsProductColumns, ANarrowTableDropsTheKindAndDashesBeforeItCutsANumber) {
+    const std::map<std::string, int> need{{"kind", 121}, {"cat", 103}, {"price", 72}, {"cost", 72}, {"stock", 65}};
+    struct Case {
+        int table;
+        Texts idle;
+        Texts shown;
+        int name, cat;
+    };
+    const Case cases[] = {
+        {900, {"kind"}, {"name", "kind", "cat", "price", "cost", "stock"}, 260, 140},  // own widths
+        {700, {"kind"}, {"name", "kind", "cat", "price", "cost", "stock"}, 264, 103},  // kind ≤ 120
+        {470, {"kind"}, {"name", "cat", "price", "cost", "stock"}, 154, 103},
+        {400, {"kind", "stock"}, {"name", "cat", "price", "cost"}, 150, 102},
+        {330, {"kind", "price"}, {"name", "cat", "cost", "stock"}, 110, 80},  // squeezed at last
+    };
+    for (const Case& c : cases) {
+        const RspColumnPlan plan = rsp_fit_columns(need, c.idle, c.table);
+        EXPECT_EQ(plan.shown, c.shown) << c.table;
+        EXPECT_EQ(plan.width.at("name"), c.name) << c.table;
+        EXPECT_EQ(plan.width.at("cat"), c.cat) << c.table;
+        if (c.table < 900 && plan.width.count("price")) EXPECT_EQ(plan.width.at("price"), 72) << c.table;
+    }
+    auto row = [](Texts cells) {
+        app::TableRow r;
+        for (const std::string& t : cells) r.values.push_back(t);
+        return r;
+    };
+    EXPECT_EQ(rsp_idle_columns({}), Texts{"kind"});
+    EXPECT_EQ(rsp_idle_columns({row({"Un", "Xammal", "Baqqal", "—", "1.10 ₼", "0 kq"}),
+                                row({"Duz", "Xammal", "Baqqal", "—", "—", "2 kq"})}),
+              (Texts{"kind", "price"}));
+    const auto widest = rsp_widest_texts({row({"Un", "Xammal", "Baqqal", "—", "1.10 ₼", "0 kq"}),
+                                          row({"Kartof", "Xammal", "Tərəvəz", "—", "14.50 ₼", "0 kq"})});
+    EXPECT_EQ(widest.at("cost"), (Texts{"Maya", "1.10 ₼", "14.50 ₼"}));
+    EXPECT_EQ(widest.at("cat"), (Texts{"Kateqoriya", "Baqqal", "Tərəvəz"}));
+}
+
 TEST(RsProductForm, NumbersStartInFullAndReadBack) {
     EXPECT_EQ(full_number(Record(123.4567)), "123.4567");
     EXPECT_EQ(full_number(Record(2)), "2");
@@ -119,33 +157,6 @@ TEST(RsProductForm, NumbersStartInFullAndReadBack) {
     EXPECT_EQ(enter_next({"a", "b", "c"}, "c"), "");
     EXPECT_EQ(enter_next({"a", "c"}, "b"), "");
 }
-
-class RsProductsTest : public RsWindowTest {
-  protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
-    std::string add(const std::string& name, const std::string& kind, const std::string& cat = "",
-                    Record more = Record::object()) {
-        more["name"] = name;
-        more["rs_kind"] = kind;
-        more["category"] = cat;
-        return rs().rs_save_product(more);
-    }
-    RsProductsScreen& open() {
-        sign_in("Admin", "products");
-        RsProductsScreen* s = RsProductsScreen::live(*window);
-        for (const auto& [title, text] : window->warnings) ADD_FAILURE() << title << ": " << text;
-        EXPECT_NE(s, nullptr) << window->current_view;
-        return *s;
-    }
-    static Texts rail_buttons(RsProductsScreen& s) { return button_texts(*s._rsp_rail); }
-    void wait_ms(int ms) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-            app::loop::settle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-};
 
 TEST_F(RsProductsTest, AnEmptyCatalogueShowsEveryKindAtZeroAndThePlaceholder) {
     RsProductsScreen& s = open();
@@ -248,7 +259,7 @@ TEST_F(RsProductsTest, AStoredCostStartsInFullAndAnUntouchedSaveKeepsIt) {
     RsProductsScreen& s = open();
     s._rsp_edit(un);
     EXPECT_EQ(dynamic_cast<ui::Entry*>(s.form_->f.at("cost"))->get(), "123.4567");
-    s._rsp_save();
+    s.form_->save();
     EXPECT_EQ(text_of(s.form_->err->cget("text")), "");
     EXPECT_DOUBLE_EQ(number_of(rs().conn().query_one("SELECT cost FROM products WHERE id = ?", {un})["cost"]),
                      123.4567);
@@ -258,7 +269,7 @@ TEST_F(RsProductsTest, EnterWalksTheShownFieldsAndSavesFromTheLast) {
     RsProductsScreen& s = open();
     s._rsp_new();
     // A dish shows no stock section: Enter goes name, category, unit, price, cost.
-    EXPECT_EQ(rsp_enter_order(*s.form_), (Texts{"name", "category", "unit", "price", "cost"}));
+    EXPECT_EQ(s.form_->chain(), (Texts{"name", "category", "unit", "price", "cost"}));
     auto* name = dynamic_cast<ui::Entry*>(s.form_->f.at("name"));
     name->insert("0", "Qutab");
     auto* price = dynamic_cast<ui::Entry*>(s.form_->f.at("price"));
@@ -279,8 +290,9 @@ TEST_F(RsProductsTest, EnterWalksTheShownFieldsAndSavesFromTheLast) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["name"], "Qutab");
     EXPECT_DOUBLE_EQ(number_of(saved[0]["price"]), 2.5);
-    EXPECT_EQ(s._rsp_sel, std::optional<std::string>(text_of(saved[0]["id"])));
-    EXPECT_EQ(text_of(s._rsp_flash_lbl->cget("text")), "✓ Yadda saxlanıldı");
+    // A new product saved opens the next one.
+    EXPECT_FALSE(s._rsp_sel.has_value());
+    EXPECT_EQ(text_of(s._rsp_flash_lbl->cget("text")), "✓ Qutab yadda saxlanıldı — növbəti məhsul");
 }
 
 TEST_F(RsProductsTest, ARefusalStaysInTheErrorLine) {
@@ -288,11 +300,12 @@ TEST_F(RsProductsTest, ARefusalStaysInTheErrorLine) {
     RsProductsScreen& s = open();
     s._rsp_new();
     dynamic_cast<ui::Entry*>(s.form_->f.at("name"))->insert("0", "plov");
-    s._rsp_save();
+    s.form_->save();
     EXPECT_NE(text_of(s.form_->err->cget("text")).find("artıq var"), std::string::npos);
+    dynamic_cast<ui::Entry*>(s.form_->f.at("name"))->insert("end", " şah");
     dynamic_cast<ui::Entry*>(s.form_->f.at("price"))->insert("0", "iki");
-    s._rsp_save();
-    EXPECT_EQ(text_of(s.form_->err->cget("text")), "Qiymət rəqəmlə yazılmalıdır");
+    s.form_->save();
+    EXPECT_EQ(text_of(s.form_->err->cget("text")), "Satış qiyməti rəqəm olmalıdır");
     EXPECT_EQ(rs().rs_products(nullptr).size(), 1u);
 }
 
@@ -309,6 +322,31 @@ TEST_F(RsProductsTest, TheConfirmationClearsItselfAndAGoneLabelIsNoFault) {
     s._rsp_flash("iki");  // no label: nothing
     wait_ms(RsProductsScreen::FLASH_MS + 200);
     EXPECT_NE(find(*s._rsp_editor, "Label", "Məhsul seçin"), nullptr);
+}
+
+// At a window 1200 px wide no listed text is cut: the columns fit their texts.
+TEST_F(RsProductsTest, AtTwelveHundredPixelsNoColumnCutsItsText) {
+    add("Plov", "dish", "İsti yeməklər", Record{{"price", 8.5}, {"cost", 3.2}});
+    add("Kola 0.5", "goods", "İçkilər", Record{{"price", 1.5}, {"cost", 0.8}});
+    add("Mal əti", "raw", "Ət", Record{{"unit", "kq"}, {"cost", 14.5}});
+    add("Xəmir", "semi", "Xəmir", Record{{"unit", "kq"}});
+    RsProductsScreen& s = open();
+    for (const std::optional<std::string>& kind : {std::optional<std::string>(), std::optional<std::string>("raw")}) {
+        s._rsp_set_kind(kind);
+        app::loop::settle();
+        ui::Tk& tk = ui::Tk::get();
+        const std::string font = tk.call({"ttk::style", "lookup", s._rsp_tree->call("cget", {"-style"}), "-font"});
+        const app::ColumnDefs cols = rsp_columns();
+        for (const std::string& id : s._rsp_tree->displayed()) {
+            const size_t at = std::find_if(cols.begin(), cols.end(), [&](const auto& c) { return c.id == id; }) -
+                              cols.begin();
+            for (const std::string& item : s._rsp_tree->items()) {
+                const std::string text = s._rsp_tree->values(item)[at];
+                EXPECT_LE(std::stoi(tk.call({"font", "measure", font, text})) + 8, s._rsp_tree->column_width(id))
+                    << id << ": " << text;
+            }
+        }
+    }
 }
 
 TEST_F(RsProductsTest, Picture) {

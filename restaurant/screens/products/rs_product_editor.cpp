@@ -1,10 +1,12 @@
 // The catalogue's editor panel: which product is open, a new product started from the
 // rail's filters, the filters themselves, the placeholder and the form's confirmation.
+#include <algorithm>
 #include <vector>
 
 #include "app/list_tables/table_tree.h"
 #include "app/look/look.h"
 #include "restaurant/restaurant_look.h"
+#include "restaurant/screens/products/rs_product_delete.h"
 #include "restaurant/screens/products/rs_product_rows.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/store/restoran_interface.h"
@@ -31,6 +33,29 @@ void RsProductsScreen::_rsp_edit(const std::string& pid) {
         _rsp_form(p, pid);
         return;
     }
+}
+
+void RsProductsScreen::select_quietly(const std::string& pid) {
+    if (!alive(_rsp_tree, tree_path_)) return;
+    const Texts rows = _rsp_tree->items();
+    if (std::find(rows.begin(), rows.end(), pid) == rows.end()) return;
+    _rs_tree_keep = true;
+    _rsp_tree->select_only(pid);
+    _rs_tree_keep = false;
+}
+
+void RsProductsScreen::delete_product(const std::string& pid) {
+    std::string selected = _rsp_sel.value_or("");
+    app::AppContext& ctx = ctx_;
+    _rsp_delete(RspDeleteContext{*ctx_.shop_store(), rs(), ctx_.dialogs(), selected}, pid, [&ctx] {
+        if (RsProductsScreen* s = live(ctx)) {
+            s->_rsp_build_rail();
+            s->_rsp_refresh();
+            s->_rsp_editor_empty();
+        }
+    });
+    // The question waits in its own loop: the screen may have gone meanwhile.
+    if (live(ctx) == this && selected.empty()) _rsp_sel.reset();
 }
 
 void RsProductsScreen::_rsp_new() {

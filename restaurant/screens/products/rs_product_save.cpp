@@ -1,110 +1,97 @@
 // The product form's save: the fields read into a product record for the store, which
-// checks and writes it; a refusal stands in the form's error line and the form stays.
-#include <cstdlib>
-#include <optional>
+// checks and writes it; a refusal (also the lack of a right) stands in the form's error line
+// and the form stays. After a save the rail and the list are brought up to date and the
+// panel shows the next form: a new product's successor of the same kind and category, or
+// the stored product again.
+#include <memory>
 
 #include "app/list_tables/table_tree.h"
 #include "restaurant/screens/products/rs_product_form.h"
-#include "restaurant/screens/products/rs_product_rows.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/store/restoran_interface.h"
 #include "store/errors.h"
-#include "ui/combo_box.h"
-#include "ui/entry.h"
+#include "store/text_fold.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
+#include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
 
 namespace varokan::restaurant {
 
-std::optional<double> read_number(const std::string& text) {
-    std::string t;
-    for (char c : text)
-        if (c != ' ') t += c == ',' ? '.' : c;
-    if (t.empty()) return 0.0;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size()) return std::nullopt;
-    return v;
-}
-
 namespace {
 
-std::string text_in(const RspForm& form, const std::string& key) {
-    ui::Widget* w = form.f.at(key);
-    if (auto* e = dynamic_cast<ui::Entry*>(w)) return e->get();
-    if (auto* c = dynamic_cast<ui::ComboBox*>(w)) return c->get();
+std::string station_shown(const ui::Widget* w) {
+    if (const auto* seg = dynamic_cast<const ui::SegmentedButton*>(w)) return seg->get();
+    if (const auto* opt = dynamic_cast<const ui::OptionMenu*>(w)) return opt->get();
     return "";
-}
-
-// The station key whose name the selector shows; the map's first when none matches.
-std::string station_key(const RspForm& form) {
-    const auto* menu = dynamic_cast<const ui::OptionMenu*>(form.station_var);
-    const std::string shown = menu ? menu->get() : "";
-    std::string first;
-    for (auto it = form.smap.begin(); it != form.smap.end(); ++it) {
-        if (first.empty()) first = it.key();
-        if (text_of(it.value()) == shown) return it.key();
-    }
-    return first.empty() ? "kitchen" : first;
 }
 
 }  // namespace
 
-std::optional<Record> rsp_form_data(const RspForm& form, std::string& error) {
-    Record data{{"name", text_in(form, "name")},
-                {"rs_kind", kind_key(form.kind_var->get())},
-                {"category", text_in(form, "category")},
-                {"unit", text_in(form, "unit")},
-                {"barcode", text_in(form, "barcode")},
-                {"rs_menu", form.menu_var && form.menu_var->get() ? 1 : 0},
-                {"rs_station", station_key(form)}};
-    const std::pair<const char*, const char*> numbers[] = {
-        {"price", "Qiymət rəqəmlə yazılmalıdır"},
-        {"cost", "Maya dəyəri rəqəmlə yazılmalıdır"},
-        {"min_stock", "Minimum qalıq rəqəmlə yazılmalıdır"}};
-    for (const auto& [key, message] : numbers) {
-        const std::optional<double> v = read_number(text_in(form, key));
-        if (!v) {
-            error = message;
-            return std::nullopt;
-        }
-        data[key] = *v;
-    }
-    return data;
+Record RspForm::record() const {
+    RspFormValues v;
+    v.kind = kind();
+    for (const std::string& key : rsp_fields()) v.texts[key] = text(key);
+    v.cost_enabled = enabled("cost");
+    v.station = rsp_station_id(smap, station_shown(station_var));
+    v.menu = menu_var && menu_var->get();
+    return rsp_record(v);
 }
 
-void RsProductsScreen::_rsp_save() {
-    if (!form_) return;
-    std::string error;
-    const std::optional<Record> data = rsp_form_data(*form_, error);
+void RspForm::save() {
+    // The next form replaces this one while the save still runs.
+    const std::shared_ptr<RspForm> keep = shared_from_this();
+    const Record data = record();
     std::string id;
-    if (data) {
-        try {
-            id = rs().rs_save_product(*data, form_->pid ? Record(*form_->pid) : Record(nullptr));
-        } catch (const ValidationError& e) {
-            error = e.what();
-        }
-    }
-    if (!error.empty()) {
-        form_->err->configure(Record{{"text", error}});
+    try {
+        id = screen_.rs().rs_save_product(data, pid ? Record(*pid) : Record(nullptr));
+    } catch (const ValidationError& e) {
+        refused(e.what());
+        return;
+    } catch (const PermissionError& e) {
+        refused(e.what());
         return;
     }
-    _rsp_build_rail();
-    _rsp_refresh();
-    _rsp_sel.reset();
-    _rsp_edit(id);
-    if (alive(_rsp_tree, tree_path_)) {
-        _rs_tree_keep = true;
-        try {
-            _rsp_tree->select_only(id);
-        } catch (const std::exception&) {
-            // A saved product the list does not show stays unselected.
-        }
-        _rs_tree_keep = false;
-    }
-    _rsp_flash("Yadda saxlanıldı");
+    screen_._rsp_build_rail();
+    if (pid)
+        saved_existing(id);
+    else
+        saved_new(data);
+}
+
+// The message in the error line, scrolled into view: under a long form it would stand
+// below the visible part of the body.
+void RspForm::refused(const std::string& message) {
+    err->configure(Record{{"text", message}});
+    ui::Tk::get().call({"update", "idletasks"});
+    if (auto* scroller = dynamic_cast<ui::ScrollableFrame*>(body)) scroller->scroll_to(1.0);
+}
+
+// The next new product keeps the kind, category, unit, menu switch and station.
+void RspForm::saved_new(const Record& data) {
+    screen_._rsp_sel.reset();
+    screen_._rsp_refresh();
+    const Record next{{"rs_kind", data["rs_kind"]},
+                      {"category", trim(text_of(data["category"]))},
+                      {"unit", data["unit"]},
+                      {"rs_menu", data["rs_menu"]},
+                      {"rs_station", data["rs_station"]}};
+    const std::string name = trim(text_of(data["name"]));
+    RsProductsScreen& screen = screen_;  // this form ends with the next one's build
+    screen._rsp_form(next, std::nullopt);
+    screen._rsp_flash(name + " yadda saxlanıldı — növbəti məhsul");
+}
+
+// The stored product stays selected (when the list still shows it) and opens again with
+// the values as the store keeps them.
+void RspForm::saved_existing(const std::string& id) {
+    RsProductsScreen& screen = screen_;
+    screen._rsp_sel = id;
+    screen._rsp_refresh();
+    screen.select_quietly(id);
+    screen._rsp_edit(id);
+    screen._rsp_flash("Yadda saxlanıldı");
 }
 
 }  // namespace varokan::restaurant

@@ -10,6 +10,7 @@
 #include "app/look/look.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "restaurant/restaurant_look.h"
+#include "restaurant/screens/products/rs_product_columns.h"
 #include "restaurant/screens/products/rs_product_rows.h"
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/restoran_interface.h"
@@ -29,12 +30,8 @@ namespace {
 
 const Record CLEAR{{"fg_color", "transparent"}};
 const int GAP = 18;
-
-app::ColumnDefs product_columns() {
-    return {{"name", "Ad", 260, "w", true},       {"kind", "Növ", 120, "w", false},
-            {"cat", "Kateqoriya", 140, "w", false}, {"price", "Qiymət", 90, "e", false},
-            {"cost", "Maya", 90, "e", false},       {"stock", "Qalıq", 110, "e", false}};
-}
+// What a cell needs beside its text.
+const int CELL_PAD = 16;
 
 std::map<const app::AppContext*, RsProductsScreen*>& screens() {
     static std::map<const app::AppContext*, RsProductsScreen*> of;
@@ -173,7 +170,7 @@ void RsProductsScreen::body(ui::Widget* page) {
     card->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "nsew"}});
     // The list takes the width left to it; its columns never widen the window.
     card->pack_propagate(false);
-    auto [frame, tree] = ctx_.tables()._fast_table(card, product_columns(), "browse");
+    auto [frame, tree] = ctx_.tables()._fast_table(card, rsp_columns(), "browse");
     frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", pad(10, 4)}});
     _rsp_tree = tree;
     tree_path_ = tree->path();
@@ -183,11 +180,7 @@ void RsProductsScreen::body(ui::Widget* page) {
     _rsp_tree->bind(
         "<Configure>",
         [&ctx](const ui::Event&) {
-            RsProductsScreen* s = live(ctx);
-            if (!s || !alive(s->_rsp_tree, s->tree_path_)) return ui::Flow::Go;
-            int total = 0;
-            for (const std::string& id : s->_rsp_tree->displayed()) total += s->_rsp_tree->column_width(id);
-            if (total > s->_rsp_tree->width()) ctx.tables()._tree_autofit(*s->_rsp_tree, product_columns());
+            if (RsProductsScreen* s = live(ctx)) s->fit_columns();
             return ui::Flow::Go;
         },
         true);
@@ -301,6 +294,31 @@ void RsProductsScreen::_rsp_refresh() {
     }
     _rs_tree_keep = false;
     _rsp_info->configure(Record{{"text", rsp_count_line(rows)}});
+    widest_ = rsp_widest_texts(table);
+    idle_ = rsp_idle_columns(table);
+    fit_columns();
+}
+
+void RsProductsScreen::fit_columns() {
+    if (!alive(_rsp_tree, tree_path_)) return;
+    const int width = _rsp_tree->width();
+    if (width <= 1) return;  // not laid out yet
+    ui::Tk& tk = ui::Tk::get();
+    std::string font = tk.call({"ttk::style", "lookup", _rsp_tree->call("cget", {"-style"}), "-font"});
+    if (font.empty()) font = "TkDefaultFont";
+    std::map<std::string, int> need;
+    for (const auto& [id, texts] : widest_) {
+        int widest = 0;
+        for (const std::string& t : texts) widest = std::max(widest, std::stoi(tk.call({"font", "measure", font, t})));
+        need[id] = widest + CELL_PAD;
+    }
+    const RspColumnPlan plan = rsp_fit_columns(need, idle_, width);
+    const bool own = plan.shown.size() == rsp_columns().size() && plan.width.at("name") == rsp_columns().front().width;
+    // Columns that fit at their own widths keep whatever widths the user gave them.
+    if (own && !fitted_) return;
+    fitted_ = !own;
+    _rsp_tree->call("configure", {"-displaycolumns", plan.shown});
+    for (const auto& [id, w] : plan.width) _rsp_tree->call("column", {id, "-width", w});
 }
 
 void RsProductsScreen::_rsp_search_key() {

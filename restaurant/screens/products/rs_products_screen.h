@@ -11,6 +11,7 @@
 // Window thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,8 @@ class RsProductsScreen : public app::Screen {
     // Refills the list (keeping the selection still listed and the scroll) and the count
     // line; nothing once the list is gone.
     void _rsp_refresh();
+    // Fits the list's columns into its width (see rs_product_columns.h).
+    void fit_columns();
     // The search field's key release: the refresh SEARCH_DELAY_MS after the last one.
     void _rsp_search_key();
 
@@ -83,11 +86,12 @@ class RsProductsScreen : public app::Screen {
 
     // The form builder: `p` the product (or a new product's preset), `pid` its id or none.
     void _rsp_form(const Record& p, const std::optional<std::string>& pid);
-    // Shows the form's sections of the kind its selector holds.
-    void _rsp_kind_switch();
-    // Writes the form through the store; a refusal goes to the form's error line.
-    void _rsp_save();
     std::shared_ptr<RspForm> form_;  // the form shown now; none with the placeholder
+    // Selects the listed row `pid` and scrolls it into view without the selection opening
+    // it; nothing when the list does not show it.
+    void select_quietly(const std::string& pid);
+    // The form's "Sil": removes `pid` after asking; the rail, the list and the panel follow.
+    void delete_product(const std::string& pid);
 
     RestoranInterface& rs();
     ZidezizaDev& window() { return window_; }
@@ -116,11 +120,14 @@ class RsProductsScreen : public app::Screen {
     void body(ui::Widget* page);
     void rail_kinds(const Record& counts);
     void rail_categories(const Texts& cats);
-    void attach_categories();
     std::string search_text() const;
 
     ZidezizaDev& window_;
     RsProductsMemory& memory_;
+    // What the listed rows ask of the columns' widths, and whether they were fitted.
+    std::map<std::string, Texts> widest_;
+    Texts idle_;
+    bool fitted_ = false;
 };
 
 // The screen table's factory of the restaurant's "products" view.

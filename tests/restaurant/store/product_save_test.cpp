@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "store/dispatch.h"
 #include "store/errors.h"
 #include "tests/restaurant/store/restoran_fixture.h"
 
@@ -172,6 +173,39 @@ TEST_F(ProductSave, ANewCostOfAStockedProductIsTheAdministrators) {
     store->set_actor("kassir1", "Kassir Bir");
     const std::string flour = save({{"name", "Yeni un"}, {"rs_kind", "raw"}, {"cost", "2"}});
     EXPECT_EQ(row(flour)["cost"], 2.0);
+}
+
+// A dish without a recipe has its cost typed by whoever keeps the menu; once a recipe gives
+// it, or for a product that carries stock, a changed cost stays the administrator's, also
+// when the save comes over the network for the session's user.
+TEST_F(ProductSave, ADishCostIsTypedUntilItsRecipeGivesIt) {
+    const std::string tea = make("Çay", "dish", "ədəd", 0.5);
+    const std::string pastry = make("Qutab", "dish", "ədəd", 1.25);
+    const std::string flour = make("Un", "raw", "kq", 1.2346);
+    const std::string salt = make("Duz", "raw", "kq", 0.4);
+    line(pastry, flour, 0.2);
+    store->set_actor("kassir1", "Kassir Bir");
+    save({{"name", "Çay"}, {"rs_kind", "dish"}, {"cost", "0,75"}}, tea);
+    EXPECT_EQ(row(tea)["cost"], 0.75);
+    const Caller cashier{"kassir1", false};
+    const std::vector<std::pair<std::string, Record>> refused = {
+        {pastry, {{"name", "Qutab"}, {"rs_kind", "dish"}, {"cost", 9}}},
+        {flour, {{"name", "Un"}, {"rs_kind", "raw"}, {"cost", 9}}},
+        {salt, {{"name", "Duz"}, {"rs_kind", "dish"}, {"cost", 9}}},
+    };
+    for (const auto& [pid, data] : refused) {
+        const double before = number_of(row(pid)["cost"]);
+        EXPECT_THROW(save(data, pid), PermissionError) << data.dump();
+        EXPECT_THROW(call_operation(*store, cashier, "rs_save_product", Record::array({data, pid}), nullptr),
+                     PermissionError)
+            << data.dump();
+        EXPECT_EQ(number_of(row(pid)["cost"]), before) << data.dump();
+    }
+    EXPECT_EQ(row(salt)["rs_kind"], "raw");
+    store->set_actor("admin1", "Admin");
+    call_operation(*store, Caller{"admin1", true}, "rs_save_product",
+                   Record::array({Record{{"name", "Un"}, {"rs_kind", "raw"}, {"cost", "2,5"}}, flour}), nullptr);
+    EXPECT_EQ(row(flour)["cost"], 2.5);
 }
 
 }  // namespace
