@@ -186,10 +186,9 @@ void SegmentedButton::draw(int width, int height) {
     frame_.draw(0, 0, width, height, look);
     const int b = std::min(scaled("border_width"), std::min(width, height) / 2);
     const int n = static_cast<int>(values_.size());
-    edges_.assign(n + 1, b);
-    for (int i = 0; i <= n; ++i) edges_[i] = b + (width - 2 * b) * i / std::max(n, 1);
     Tk& tk = Tk::get();
     const std::string f = font();
+    place_edges(b, width - 2 * b, f);
     const std::string fg = disabled() && has("text_color_disabled") ? color("text_color_disabled")
                                                                     : color("text_color");
     for (int i = 0; i < n; ++i) {
@@ -199,6 +198,35 @@ void SegmentedButton::draw(int width, int height) {
         tk.call({path(), "coords", texts_[i], (edges_[i] + edges_[i + 1]) / 2, height / 2});
         draw_segment(i);
     }
+}
+
+void SegmentedButton::place_edges(int left, int inner, const std::string& f) {
+    // Equal segments while every text fits its share; otherwise each segment gets what its
+    // text needs and an equal part of the room left over, or, when even that is too much,
+    // a part of the room in proportion to its text, so that a long title is not cut while
+    // its short neighbours keep room to spare.
+    const int n = static_cast<int>(values_.size());
+    std::vector<int> need(n);
+    int total = 0, widest = 0;
+    for (int i = 0; i < n; ++i) {
+        need[i] = to_int(Tk::get().call({"font", "measure", f, values_[i]})) + 2 * px(4);
+        total += need[i];
+        widest = std::max(widest, need[i]);
+    }
+    edges_.assign(n + 1, left);
+    if (n == 0) return;
+    if (widest * n <= inner || total <= 0) {
+        for (int i = 0; i <= n; ++i) edges_[i] = left + inner * i / n;
+        return;
+    }
+    const int spare = inner - total;
+    long run = 0;  // the texts' needs up to and including segment i
+    for (int i = 0; i < n; ++i) {
+        run += need[i];
+        edges_[i + 1] = spare >= 0 ? left + static_cast<int>(run) + spare * (i + 1) / n
+                                   : left + static_cast<int>(static_cast<long>(inner) * run / total);
+    }
+    edges_[n] = left + inner;
 }
 
 void SegmentedButton::draw_segment(int i) {

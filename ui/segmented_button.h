@@ -50,6 +50,8 @@ class SegmentedButton : public Themed {
   private:
     void rebuild();
     void recolor();
+    // The segments' edges across `inner` pixels from `left`, for texts in font `f`.
+    void place_edges(int left, int inner, const std::string& f);
     void draw_segment(int i);
     std::string fill_of(int i) const;
     int segment_at(int x) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -417,6 +419,47 @@ TEST_F(ChoiceWidgets, SegmentsShareTheWidthAndOnlyTheOuterEndsAreRounded) {
     s->set("B");
     EXPECT_EQ(pixel(s->path(), s->segment_span(1).first, 2), "#2cc985");
     EXPECT_EQ(pixel(s->path(), s->segment_span(1).second - 1, 2), "#2cc985");
+}
+
+// A row too narrow for equal segments gives each text the room it needs: a long title
+// is shown whole beside short ones, and, narrower still, shares the room by its length.
+TEST_F(ChoiceWidgets, ALongSegmentTakesTheRoomItsTextNeeds) {
+    const Texts values = {"Menyu", "Hazır mal", "Xammal", "Yarımfabrikat"};
+    auto* box = root->make<Frame>(Record{{"fg_color", "transparent"}, {"width", 900}, {"height", 40}});
+    box->pack(Record{{"anchor", "w"}});
+    box->pack_propagate(false);
+    auto* s = box->make<SegmentedButton>(Record{{"values", list_of(values)}});
+    s->pack(Record{{"fill", "x"}});
+    settle();
+    auto text_items = [&] {
+        Texts ids;
+        std::istringstream all(tk({s->path(), "find", "all"}));
+        for (std::string id; all >> id;)
+            if (tk({s->path(), "type", id}) == "text") ids.push_back(id);
+        return ids;
+    };
+    auto shown = [&] {
+        Texts out;
+        for (const std::string& id : text_items()) out.push_back(tk({s->path(), "itemcget", id, "-text"}));
+        return out;
+    };
+    auto span = [&](int i) { return s->segment_span(i).second - s->segment_span(i).first; };
+    const std::string font = tk({s->path(), "itemcget", text_items().front(), "-font"});
+    const int need = std::atoi(tk({"font", "measure", font, "Yarımfabrikat"}).c_str()) + 8;
+    auto narrow_to = [&](int width) {
+        tk({box->path(), "configure", "-width", std::to_string(width)});
+        settle();
+        ASSERT_EQ(s->width(), width);
+    };
+    for (const int width : {need * 4 - 20, need * 3}) {
+        narrow_to(width);
+        EXPECT_EQ(shown(), values) << width;
+        EXPECT_GE(span(3), need) << width;
+        EXPECT_GT(span(3), span(0)) << width;
+    }
+    narrow_to(need * 2);
+    EXPECT_GT(span(3), span(0));
+    EXPECT_EQ(s->segment_span(3).second, need * 2 - 2);
 }
 
 TEST_F(ChoiceWidgets, NewSegmentValuesRebuildTheRowAndKeepTheChoice) {
