@@ -351,3 +351,38 @@ TEST_F(LanServer, AProductChangeSendsTheListOnlyToClientsWithoutDeltas) {
 
 }  // namespace
 }  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+TEST_F(LanServer, ACashierSeesOnlyTheirOwnSalesWhateverUserTheCallNames) {
+    on_window([&] {
+        const std::string tea = store->add_product(product("Çay", 2.0));
+        const Record line = {{"product_id", tea}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
+        store->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir", "kassa1");
+        store->add_sale(Record::array({line}), 2.0, "Nəğd", "Administrator", "admin1");
+        store->add_sale(Record::array({line}), 2.0, "Nəğd", "Administrator", "admin1");
+        return Record();
+    });
+    const std::string cashier = login("kassa1", "pass11");
+    const std::string admin = login("admin1", "123");
+    const auto sellers = [](const Record& reply) {
+        std::vector<std::string> out;
+        for (const Record& s : reply["result"]) out.push_back(s["cashier_username"]);
+        return out;
+    };
+    const std::vector<std::string> own = {"kassa1"};
+    EXPECT_EQ(sellers(call(cashier, "query_sales")), own);
+    EXPECT_EQ(sellers(call(cashier, "query_sales", {nullptr, nullptr, nullptr, nullptr, "admin1"})), own);
+    EXPECT_EQ(sellers(call(admin, "query_sales")).size(), 3u);
+    EXPECT_EQ(sellers(call(admin, "query_sales", {nullptr, nullptr, nullptr, nullptr, "admin1"})).size(), 2u);
+    const Record named = post(Record{{"token", device}, {"session", cashier}, {"name", "sales_stats"},
+                                     {"kwargs", {{"username", "admin1"}}}, {"dv", 1}})
+                             .json();
+    const Record admin_stats = call(admin, "sales_stats", {nullptr, nullptr, nullptr, nullptr, "admin1"});
+    EXPECT_NE(named["result"], admin_stats["result"]);
+    EXPECT_EQ(named["result"], call(cashier, "sales_stats")["result"]);
+}
+
+}  // namespace
+}  // namespace varokan::testing
