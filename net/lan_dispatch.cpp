@@ -73,6 +73,31 @@ class ActorScope {
     std::string username_, full_name_;
 };
 
+bool has_param(const ops::OpSpec& op, const char* name) {
+    for (const auto& p : op.params)
+        if (p.name == name) return true;
+    return false;
+}
+
+// The last component of a path of the client's computer ("/" and "\\" both separate).
+std::string file_name_of(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// An import sent with its file: the store reads the bytes the request carries, never a path
+// of the other computer; the client's file name only tells the file's kind.
+void carry_import_file(const std::string& name, const Record& req, Record& args, Record& kwargs) {
+    const ops::OpSpec* op = find_operation(name);
+    if (!IMPORT_METHODS.count(name) || !op || !has_param(*op, "data") || args.empty()) return;
+    const std::string client_path = text_of(args[0]);
+    args[0] = "";
+    if (!kwargs.is_object()) kwargs = Record::object();
+    kwargs["data"] = member(req, "file").is_binary() ? req["file"] : Record::binary({});
+    if (has_param(*op, "filename") && !kwargs.contains("filename"))
+        kwargs["filename"] = file_name_of(client_path);
+}
+
 }  // namespace
 
 std::string new_epoch() { return hex_of(random_bytes(4)); }
@@ -165,8 +190,9 @@ Record LanDispatcher::call(const Record& req, const SessionUser& user) {
     const std::string name = text_of(member(req, "name"));
     Record args = member(req, "args");
     if (args.is_null()) args = Record::array();
-    const Record kwargs = member(req, "kwargs");
+    Record kwargs = member(req, "kwargs");
     if (name == "partial_return" && args.is_array() && args.size() >= 2) args[1] = int_keys(args[1]);
+    if (args.is_array()) carry_import_file(name, req, args, kwargs);
     ActorScope actor(store_, user);
     return Record{{"result", call_operation(store_, user.caller, name, args, kwargs)}};
 }

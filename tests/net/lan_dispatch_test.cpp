@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gd_pictures.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::net {
@@ -95,6 +96,19 @@ TEST_F(LanDispatch, TheActorIsPutBackAlsoWhenTheOperationFails) {
                  std::exception);
     EXPECT_EQ(store->actor_username(), "admin1");
     EXPECT_EQ(store->actor_full_name(), "Administrator");
+}
+
+TEST_F(LanDispatch, AnImportReadsTheBytesTheRequestCarriesNotThePathOfTheClient) {
+    const std::string png = varokan::testing::one_colour_png(20, 20, 0x3366cc);
+    const Record file = Record::binary(std::vector<std::uint8_t>(png.begin(), png.end()));
+    const Record reply = run(Record{{"name", "set_logo"},
+                                    {"args", {"C:\\Users\\Kassa\\Şəkillər\\logo.png"}},
+                                    {"file", file}});
+    EXPECT_FALSE(reply.contains("error")) << reply.dump();
+    EXPECT_FALSE(store->logo_png().empty());
+    // Without the file's bytes the client's path is still never read on the server.
+    EXPECT_THROW(run(Record{{"name", "import_supplier_debts"}, {"args", {"/etc/passwd"}}}),
+                 std::exception);
 }
 
 }  // namespace
