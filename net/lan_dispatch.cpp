@@ -44,11 +44,6 @@ int64_t count_of(const Record& v) {
     throw ValidationError("Yanlış məlumat: say gözlənilir");
 }
 
-std::string kind_of(const Record& req) {
-    const Record& k = member(req, "kind");
-    return k.is_null() ? std::string(kinds::CALL) : text_of(k);
-}
-
 // Puts the store's actor to the session's user while one operation runs, and back after.
 class ActorScope {
   public:
@@ -101,6 +96,11 @@ void carry_import_file(const std::string& name, const Record& req, Record& args,
 }  // namespace
 
 std::string new_epoch() { return hex_of(random_bytes(4)); }
+
+std::string request_kind(const Record& req) {
+    const Record& k = member(req, "kind");
+    return k.is_null() ? std::string(kinds::CALL) : text_of(k);
+}
 
 void TerminalRegistry::hello(const Record& req) {
     const Record& info_in = member(req, "info");
@@ -161,7 +161,7 @@ Record LanDispatcher::hello(const Record& req) {
 }
 
 Record LanDispatcher::dispatch(const Record& req, const SessionUser& user) {
-    const std::string kind = kind_of(req);
+    const std::string kind = request_kind(req);
     const std::string name = text_of(member(req, "name"));
     const int64_t before = store_.products_ver();
     Record reply = Record::object();

@@ -68,4 +68,7 @@ class LanDispatcher {
 // A new epoch: 8 random lower-case hexadecimal characters.
 std::string new_epoch();
 
+// The kind a request asks for: "call" when it names none.
+std::string request_kind(const Record& req);
+
 }  // namespace varokan::net

@@ -50,11 +50,6 @@ bool accepts_gzip(const httplib::Request& req) {
     return req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
 }
 
-std::string kind_of(const Record& req) {
-    const Record& k = member(req, "kind");
-    return k.is_null() ? std::string(kinds::CALL) : text_of(k);
-}
-
 // The kind and text of a failure as one message, for texts sent after a fixed prefix.
 std::string kind_and_text(const Record& error) {
     const std::string kind = text_of(member(error, "error"));
@@ -158,7 +153,7 @@ void LanServer::Impl::on_get(const httplib::Request& req, httplib::Response& res
 Answer LanServer::Impl::on_post(const httplib::Request& req) {
     std::optional<Record> body = read_request_body(req.body, opt.max_body_depth);
     if (!body) return {400, error_body("ValueError", BAD_REQUEST)};
-    if (kind_of(*body) == kinds::PAIR) return pair(*body, req.remote_addr);
+    if (request_kind(*body) == kinds::PAIR) return pair(*body, req.remote_addr);
     const std::string device = text_of(member(*body, "token"));
     if (!devices.known(device)) return {403, error_body(PermissionError::kind(), NOT_PAIRED)};
     return serve_paired(std::move(*body), device, req.remote_addr);
@@ -177,7 +172,7 @@ Answer LanServer::Impl::pair(const Record& r, const std::string& address) {
 
 Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
                                      const std::string& address) {
-    const std::string kind = kind_of(r);
+    const std::string kind = request_kind(r);
     if (kind == kinds::STOCKQ || kind == kinds::BRANCHQ)
         return {200, error_body(ValidationError::kind(),
                                 "Bu əməliyyat şəbəkədən icra olunmur: " + kind)};
