@@ -183,8 +183,10 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
     r["_ip"] = address;
     try {
         if (kind == kinds::HELLO) return {200, dispatcher.hello(r)};
-    } catch (const std::exception& e) {
-        return {200, error_body("RuntimeError", std::string("ValueError: ") + e.what())};
+    } catch (...) {
+        // Every failure of a heartbeat travels as a runtime error with its kind.
+        const Record e = error_body_of(std::current_exception());
+        return {200, error_body("RuntimeError", kind_and_text(e))};
     }
     try {
         SessionUser user;
@@ -231,7 +233,13 @@ Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
     };
     const std::string rid = truth_of(member(r, "rid")) ? text_of(r["rid"]) : "";
     if (rid.empty()) return work().first;
-    return repeats.answer_once(sha256_hex(device) + ":" + rid, work);
+    // The kept answer leaves out the product list, which can be megabytes: a repeat learns
+    // of the change from "pkey" and fetches the list its own way.
+    return repeats.answer_once(sha256_hex(device) + ":" + rid, [&] {
+        auto answer = work();
+        answer.first.erase("products");
+        return answer;
+    });
 }
 
 void LanServer::Impl::install_routes() {

@@ -21,7 +21,7 @@ class RepeatGuard {
     // the request did not run at all (withdrawn before it started), so a repeat may run it.
     using Work = std::function<std::pair<Record, bool>()>;
 
-    explicit RepeatGuard(size_t capacity = 10000) : capacity_(capacity) {}
+    explicit RepeatGuard(size_t capacity = 5000) : capacity_(capacity) {}
 
     // Runs `work` for the first request of `key`; a repeat, also one that arrives while the
     // first still runs, waits for it and gets its answer. The newest `capacity` answers

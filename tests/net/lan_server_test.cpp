@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -382,6 +383,34 @@ TEST_F(LanServer, ACashierSeesOnlyTheirOwnSalesWhateverUserTheCallNames) {
     const Record admin_stats = call(admin, "sales_stats", {nullptr, nullptr, nullptr, nullptr, "admin1"});
     EXPECT_NE(named["result"], admin_stats["result"]);
     EXPECT_EQ(named["result"], call(cashier, "sales_stats")["result"]);
+}
+
+}  // namespace
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+TEST_F(LanServer, TwentyComputersWritingAtOnceHaveEachWriteRunOnce) {
+    const std::string admin = login("admin1", "123");
+    constexpr int CLIENTS = 20, WRITES = 5;
+    std::vector<std::thread> tills;
+    std::atomic<int> answered{0};
+    for (int c = 0; c < CLIENTS; ++c)
+        tills.emplace_back([&, c] {
+            for (int w = 0; w < WRITES; ++w) {
+                const std::string rid = "t" + std::to_string(c) + "-" + std::to_string(w);
+                Record body = {{"token", device}, {"session", admin}, {"name", "audit"},
+                               {"args", {"lan_busy", rid}}, {"rid", rid}, {"dv", 1}};
+                // Each write is sent twice, as a till does that did not hear the answer.
+                const Record first = post(body).json();
+                const Record again = post(body).json();
+                if (!first.contains("error") && first == again) ++answered;
+            }
+        });
+    for (auto& t : tills) t.join();
+    EXPECT_EQ(answered.load(), CLIENTS * WRITES);
+    EXPECT_EQ(audit_rows("lan_busy"), CLIENTS * WRITES);
 }
 
 }  // namespace
