@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "net/lan_discovery.h"
 #include "net/lan_dispatch.h"
 #include "net/lan_link.h"
 #include "net/lan_tls.h"
@@ -86,6 +87,7 @@ struct LanServer::Impl {
     RepeatGuard repeats;
     const std::string mode;
 
+    DiscoveryResponder discovery{[this](const std::string& asked) { return discovery_reply(asked); }};
     std::unique_ptr<httplib::SSLServer> http;
     std::thread serving;
     int bound_port = 0;
@@ -102,7 +104,16 @@ struct LanServer::Impl {
     Record login(const Record& r, const std::string& device);
     Record dispatched(const Record& r, const std::string& device, const SessionUser& user);
     void install_routes();
+    Record discovery_reply(const std::string& asked);
 };
+
+Record LanServer::Impl::discovery_reply(const std::string& asked) {
+    const std::string own = mode.empty() ? "market" : mode;
+    if (asked != own) return nullptr;
+    std::lock_guard lock(mutex);
+    return Record{{"app", "Varokan"}, {"mode", own},        {"port", bound_port},
+                  {"name", name},     {"host", host_name()}, {"fingerprint", tls.fingerprint}};
+}
 
 void LanServer::Impl::write(const httplib::Request& req, httplib::Response& res, int status,
                             const Record& obj) {
@@ -292,17 +303,21 @@ void LanServer::start() {
     impl_->serving = std::thread([http = impl_->http.get()] { http->listen_after_bind(); });
     // A stop before the loop runs would be lost and leave it waiting for ever.
     while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (opt.discovery_port >= 0)
+        impl_->discovery.start(opt.bind_address, opt.discovery_port ? opt.discovery_port : disc_port(port));
     net_log("Server açıldı: " + opt.bind_address + " : " + std::to_string(port));
 }
 
 void LanServer::stop() {
     if (!impl_ || !impl_->http) return;
+    impl_->discovery.stop();
     impl_->http->stop();
     if (impl_->serving.joinable()) impl_->serving.join();
     impl_->http.reset();
 }
 
 int LanServer::port() const { return impl_->bound_port; }
+bool LanServer::discovery_running() const { return impl_->discovery.running(); }
 const std::string& LanServer::fingerprint() const { return impl_->tls.fingerprint; }
 const std::string& LanServer::epoch() const { return impl_->dispatcher.epoch(); }
 

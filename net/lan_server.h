@@ -30,6 +30,8 @@ struct LanServerOptions {
     size_t max_body_bytes = 32u << 20;
     size_t max_body_depth = MAX_BODY_DEPTH;
     PairingLimits pairing;
+    // The UDP port of the discovery answers: 0 for the LAN port plus one, -1 for none.
+    int discovery_port = 0;
     double ping_wait_s = 2;
     double call_wait_s = 60;
 };
@@ -43,13 +45,16 @@ class LanServer {
     LanServer(const LanServer&) = delete;
     LanServer& operator=(const LanServer&) = delete;
 
-    // Opens the service and serves on threads of its own. Raises std::runtime_error when
-    // the port cannot be bound; nothing is started then.
+    // Opens the service and serves on threads of its own, and answers discovery requests
+    // when the discovery port is free. Raises std::runtime_error when the LAN port cannot be
+    // bound; nothing is started then.
     void start();
     // Ends the service and waits for its serving thread; does nothing when not started.
     void stop();
 
     int port() const;
+    // True while discovery requests are answered (the discovery port could be bound).
+    bool discovery_running() const;
     // The certificate's fingerprint, which a client pins when it pairs.
     const std::string& fingerprint() const;
     const std::string& epoch() const;
