@@ -15,6 +15,7 @@
 #include "net/main_thread_invoker.h"
 #include "net/net_log.h"
 #include "net/repeat_guard.h"
+#include "net/stock_queries.h"
 #include "store/clock.h"
 #include "store/digest.h"
 #include "store/editions.h"
@@ -33,6 +34,8 @@ constexpr const char* NOT_PAIRED =
 constexpr const char* SESSION_GONE = "Sessiya bitib: yenidən daxil olun";
 constexpr const char* WRONG_LOGIN = "İstifadəçi adı və ya parol səhvdir";
 constexpr const char* DB_UNREACHABLE = "Serverin bazası əlçatan deyil: ";
+// How long a peer store's stock query may wait for the window thread.
+constexpr double STOCK_QUERY_WAIT_S = 8;
 // How many request threads may serve at once.
 constexpr size_t REQUEST_THREADS = 64;
 
@@ -105,7 +108,23 @@ struct LanServer::Impl {
     Record dispatched(const Record& r, const std::string& device, const SessionUser& user);
     void install_routes();
     Record discovery_reply(const std::string& asked);
+    Record stock_query(const Record& r, const std::string& kind);
 };
+
+// A peer store's stock query, looked up on the window thread, or this computer's LAN
+// client asking the peer stores through its server, answered on this request thread.
+Record LanServer::Impl::stock_query(const Record& r, const std::string& kind) {
+    try {
+        if (kind == kinds::STOCKQ)
+            return Record{{"result", invoker.call([&] { return stock_answer(store, r); },
+                                                  STOCK_QUERY_WAIT_S)}};
+        return Record{{"result", branch_stock(text_of(member(r, "barcode")), text_of(member(r, "name")),
+                                              member(load_config(), "branch_peers"),
+                                              mode.empty() ? "market" : mode)}};
+    } catch (...) {
+        return error_body("RuntimeError", kind_and_text(error_body_of(std::current_exception())));
+    }
+}
 
 Record LanServer::Impl::discovery_reply(const std::string& asked) {
     const std::string own = mode.empty() ? "market" : mode;
@@ -184,9 +203,7 @@ Answer LanServer::Impl::pair(const Record& r, const std::string& address) {
 Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
                                      const std::string& address) {
     const std::string kind = request_kind(r);
-    if (kind == kinds::STOCKQ || kind == kinds::BRANCHQ)
-        return {200, error_body(ValidationError::kind(),
-                                "Bu əməliyyat şəbəkədən icra olunmur: " + kind)};
+    if (kind == kinds::STOCKQ || kind == kinds::BRANCHQ) return {200, stock_query(r, kind)};
     {
         std::lock_guard lock(mutex);
         clients[address] = iso_seconds(now());
