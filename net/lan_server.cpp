@@ -40,7 +40,7 @@ constexpr double STOCK_QUERY_WAIT_S = 8;
 constexpr size_t REQUEST_THREADS = 64;
 
 struct Answer {
-    int status;
+    int status = 200;
     Record body;
 };
 
@@ -217,6 +217,8 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
         return {200, error_body("RuntimeError", kind_and_text(e))};
     }
     try {
+        // A log-in opens a new session whatever session the computer held before.
+        if (kind == kinds::LOGIN) return {200, login(r, device)};
         SessionUser user;
         const std::string session = truth_of(member(r, "session")) ? text_of(r["session"]) : "";
         if (!session.empty()) {
@@ -224,7 +226,6 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
             if (!found) return {200, error_body(PermissionError::kind(), SESSION_GONE)};
             user = *found;
         }
-        if (kind == kinds::LOGIN) return {200, login(r, device)};
         if (kind == kinds::LOGOUT) {
             sessions.close(session);
             return {200, Record{{"result", true}}};
@@ -273,9 +274,22 @@ Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
 void LanServer::Impl::install_routes() {
     http->new_task_queue = [] { return new httplib::ThreadPool(REQUEST_THREADS); };
     http->set_payload_max_length(opt.max_body_bytes);
-    http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { on_get(req, res); });
+    // A failure nothing else caught still answers in the protocol's form, so the HTTP
+    // layer never sends a library's text of its own.
+    http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        try {
+            on_get(req, res);
+        } catch (...) {
+            write(req, res, 500, error_body_of(std::current_exception()));
+        }
+    });
     http->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        const Answer a = on_post(req);
+        Answer a;
+        try {
+            a = on_post(req);
+        } catch (...) {
+            a = {200, error_body_of(std::current_exception())};
+        }
         write(req, res, a.status, a.body);
     });
     // Refusals of the HTTP layer itself (a body over the limit, an unreadable request)

@@ -183,6 +183,11 @@ TEST_F(LanServer, SessionsComeFromTheServersOwnLogin) {
     EXPECT_EQ(foreign, error("PermissionError", "Sessiya bitib: yenidən daxil olun"));
     post(Record{{"kind", "logout"}, {"token", device}, {"session", session}});
     EXPECT_EQ(call(session, "list_users"), error("PermissionError", "Sessiya bitib: yenidən daxil olun"));
+    // Logging in again with the ended session still in the request opens a new one.
+    const Record again = post(Record{{"kind", "login"}, {"token", device}, {"session", session},
+                                     {"username", "kassa1"}, {"password", "pass11"}})
+                             .json();
+    EXPECT_EQ(text_of(again["session"]).size(), 64u) << again.dump();
 }
 
 TEST_F(LanServer, EveryCallIsCheckedForTheSessionsUser) {
