@@ -274,6 +274,8 @@ Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
 void LanServer::Impl::install_routes() {
     http->new_task_queue = [] { return new httplib::ThreadPool(REQUEST_THREADS); };
     http->set_payload_max_length(opt.max_body_bytes);
+    // Small replies leave at once instead of waiting for the peer's acknowledgement.
+    http->set_tcp_nodelay(true);
     // A failure nothing else caught still answers in the protocol's form, so the HTTP
     // layer never sends a library's text of its own.
     http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
