@@ -276,6 +276,8 @@ void LanServer::Impl::install_routes() {
     http->set_payload_max_length(opt.max_body_bytes);
     // Small replies leave at once instead of waiting for the peer's acknowledgement.
     http->set_tcp_nodelay(true);
+    // A till keeps its connection for many requests, so a call costs no new TLS handshake.
+    http->set_keep_alive_max_count(1000);
     // A failure nothing else caught still answers in the protocol's form, so the HTTP
     // layer never sends a library's text of its own.
     http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
