@@ -109,6 +109,18 @@ void check_local_paths(const OpSpec& entry, const Caller& caller, const Records&
     }
 }
 
+// Sales lists and their totals: a caller who is not an administrator sees only the sales
+// made under their own login, whatever user the call names.
+const std::vector<std::string> OWN_SALES_ONLY = {"query_sales", "sales_stats"};
+
+void limit_to_own_sales(const OpSpec& entry, const Caller& caller, Records& bound) {
+    if (caller.is_admin() ||
+        std::find(OWN_SALES_ONLY.begin(), OWN_SALES_ONLY.end(), entry.name) == OWN_SALES_ONLY.end())
+        return;
+    for (size_t i = 0; i < entry.params.size(); ++i)
+        if (entry.params[i].name == "username") bound[i] = caller.username;
+}
+
 void check_arguments(const OpSpec& entry, const Records& bound) {
     for (size_t i = 0; i < entry.params.size(); ++i)
         check_argument(entry.params[i].kind.value_or(ArgKind::Any), entry.params[i].name, bound[i]);
@@ -199,8 +211,9 @@ Record call_operation(StoreInterface& store, const Caller& caller, const std::st
     // Who may call is known before the arguments are looked at, except for the self test.
     const bool self_test = entry->access == Access::SelfOrAdmin;
     if (!self_test) ops::check_access(store, *entry, caller, {});
-    const Records bound = bind_arguments(*entry, args, kwargs);
+    Records bound = bind_arguments(*entry, args, kwargs);
     if (self_test) ops::check_access(store, *entry, caller, bound);
+    ops::limit_to_own_sales(*entry, caller, bound);
     ops::check_arguments(*entry, bound);
     ops::check_meta_key(*entry, caller, bound);
     ops::check_local_paths(*entry, caller, bound);

@@ -73,7 +73,9 @@ extern const std::vector<std::string> REMOTE_ATTRS;
 // `get_meta` / `set_meta` of a guarded meta key (guarded_meta.h) by a caller who is not
 // an administrator; a file path from a remote caller, where an operation would read a file
 // of this computer. Refused with ValidationError before anything runs: an argument that
-// does not fit its parameter's kind (arguments.h). A failure of the database comes out as
+// does not fit its parameter's kind (arguments.h). A caller who is not an administrator
+// gets `query_sales` and `sales_stats` of their own sales only (the user they name is
+// replaced by their own login). A failure of the database comes out as
 // DbError: its text is the Azerbaijani message a peer may be sent; the library's own text
 // (`sqlite_text()`) belongs in this computer's log only.
 Record call_operation(StoreInterface& store, const Caller& caller, const std::string& name,

@@ -1,0 +1,85 @@
+// Who may use the LAN server: computers paired once with the shop's join code (each then
+// holds a long random device token), and users logged in on a paired computer (each with a
+// session token). Wrong join codes are counted per address and lock that address out for a
+// while. Tokens are kept only as digests; nothing here logs or returns a secret it was given.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "store/dispatch.h"
+#include "store/record.h"
+
+namespace varokan::net {
+
+struct PairingLimits {
+    int max_wrong = 5;                      // wrong codes from one address before the lockout
+    std::chrono::seconds lockout{300};      // how long the address is then refused
+};
+
+// Checks join codes sent for pairing, counting wrong ones per address.
+class JoinCodeGuard {
+  public:
+    explicit JoinCodeGuard(PairingLimits limits = {});
+    // Raises PermissionError "Birləşmə kodu səhvdir" for a wrong code, and the lockout text
+    // while the address is locked out (the right code is refused then too).
+    void check(const std::string& address, const std::string& code, const std::string& join_code);
+
+  private:
+    struct Tries {
+        int wrong = 0;
+        std::chrono::steady_clock::time_point locked_until{};
+    };
+    PairingLimits limits_;
+    std::mutex mutex_;
+    std::map<std::string, Tries> tries_;
+};
+
+// The computers paired with this server, kept in a file of the data folder (owner-only)
+// as digests of their tokens, so that a paired computer stays paired across restarts.
+class DeviceRegistry {
+  public:
+    explicit DeviceRegistry(std::string path);
+    // A new device token for the computer `machine` at `address`.
+    std::string pair(const std::string& machine, const std::string& address);
+    bool known(const std::string& token) const;
+
+  private:
+    void save() const;
+    std::string path_;
+    mutable std::mutex mutex_;
+    Record devices_;  // digest -> {machine, ip, paired_at}
+};
+
+// The user a session stands for, as the server's own login found them.
+struct SessionUser {
+    Caller caller;
+    std::string full_name;
+};
+
+// Sessions of logged-in users, each bound to the device token it was opened with.
+class SessionTable {
+  public:
+    std::string open(const SessionUser& user, const std::string& device_token);
+    // The session's user; nothing for an unknown token or one opened on another device.
+    std::optional<SessionUser> find(const std::string& token, const std::string& device_token) const;
+    void close(const std::string& token);
+
+  private:
+    struct Entry {
+        SessionUser user;
+        std::string device;  // digest of the device token
+    };
+    mutable std::mutex mutex_;
+    std::map<std::string, Entry> sessions_;  // digest of the session token -> entry
+};
+
+// A new random token: 32 bytes from the system's random source as hexadecimal.
+std::string new_token();
+// Compares two texts in time that does not depend on where they differ.
+bool same_secret(const std::string& a, const std::string& b);
+
+}  // namespace varokan::net

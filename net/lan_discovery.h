@@ -1,0 +1,59 @@
+// Finding the shop's server on the LAN: a client broadcasts "VRDISC1 <mode> <nonce>" to the
+// discovery port (the LAN port plus one) and the server answers with who it is. The reply
+// carries the fingerprint of the server's TLS certificate, which a paired client has pinned,
+// and nothing made from the join code: a reply gives no way to try join codes offline.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/record.h"
+
+namespace varokan::net {
+
+// Answers discovery requests on a UDP port, on a thread of its own.
+class DiscoveryResponder {
+  public:
+    // `reply` gives the reply record for a request of `mode` (app, mode, port, name, host,
+    // fingerprint), or null when the server is of another mode; called on the responder's
+    // thread, so it must touch no store.
+    using Reply = std::function<Record(const std::string& mode)>;
+
+    explicit DiscoveryResponder(Reply reply);
+    ~DiscoveryResponder();
+    DiscoveryResponder(const DiscoveryResponder&) = delete;
+    DiscoveryResponder& operator=(const DiscoveryResponder&) = delete;
+
+    // Binds the port and starts answering; false, with nothing started, when the port
+    // cannot be bound.
+    bool start(const std::string& bind_address, int port);
+    void stop();
+    bool running() const { return fd_ >= 0; }
+
+  private:
+    void serve();
+    Reply reply_;
+    int fd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// The words of a discovery request ("VRDISC1", mode, nonce), or nothing for any other
+// datagram.
+std::optional<std::vector<std::string>> discovery_words(const std::string& datagram);
+
+// The addresses a search is broadcast to: 255.255.255.255, then the /24 broadcast address
+// of each IPv4 address of this computer (loopback aside), without repeats.
+std::vector<std::string> broadcast_addrs();
+
+// Searches for the server of `mode` whose certificate has `fingerprint`, sending the request
+// to `targets` (broadcast_addrs() when empty) at the discovery port of `port`, for at most
+// `timeout_s` seconds. The address a matching reply came from, or nothing.
+std::optional<std::string> discover(const std::string& mode, int port, const std::string& fingerprint,
+                                    double timeout_s = 1.6, std::vector<std::string> targets = {});
+
+}  // namespace varokan::net

@@ -1,0 +1,368 @@
+#include "net/lan_server.h"
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "net/lan_discovery.h"
+#include "net/lan_dispatch.h"
+#include "net/lan_link.h"
+#include "net/lan_tls.h"
+#include "net/main_thread_invoker.h"
+#include "net/net_log.h"
+#include "net/repeat_guard.h"
+#include "net/stock_queries.h"
+#include "store/clock.h"
+#include "store/digest.h"
+#include "store/editions.h"
+#include "store/errors.h"
+#include "store/store_interface.h"
+
+namespace varokan::net {
+
+namespace {
+
+constexpr const char* CONTENT_TYPE = "application/json; charset=utf-8";
+constexpr const char* BAD_REQUEST = "Səhv sorğu";
+constexpr const char* TOO_LARGE = "Sorğu çox böyükdür";
+constexpr const char* NOT_PAIRED =
+    "Bu kompüter serverlə cütləşdirilməyib: birləşmə kodu ilə yenidən qoşulun";
+constexpr const char* SESSION_GONE = "Sessiya bitib: yenidən daxil olun";
+constexpr const char* WRONG_LOGIN = "İstifadəçi adı və ya parol səhvdir";
+constexpr const char* DB_UNREACHABLE = "Serverin bazası əlçatan deyil: ";
+// How long a peer store's stock query may wait for the window thread.
+constexpr double STOCK_QUERY_WAIT_S = 8;
+// How many request threads may serve at once.
+constexpr size_t REQUEST_THREADS = 64;
+
+struct Answer {
+    int status = 200;
+    Record body;
+};
+
+std::string host_name() {
+    char buf[256] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0) return "";
+    return buf;
+}
+
+bool accepts_gzip(const httplib::Request& req) {
+    return req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+}
+
+// The kind and text of a failure as one message, for texts sent after a fixed prefix.
+std::string kind_and_text(const Record& error) {
+    const std::string kind = text_of(member(error, "error"));
+    const std::string msg = text_of(member(error, "msg"));
+    return kind == "RuntimeError" ? msg : kind + ": " + msg;
+}
+
+}  // namespace
+
+struct LanServer::Impl {
+    Impl(StoreInterface& s, MainThreadInvoker& inv, LanServerOptions o)
+        : store(s),
+          invoker(inv),
+          opt(std::move(o)),
+          tls(ensure_tls_identity(opt.data_folder)),
+          dispatcher(s, new_epoch()),
+          guard(opt.pairing),
+          devices((std::filesystem::path(opt.data_folder) / "lan_devices.json").string()),
+          mode(s.mode()) {
+        try {
+            name = text_of(s.get_meta("business_name", ""));
+        } catch (const std::exception&) {
+        }
+    }
+
+    StoreInterface& store;
+    MainThreadInvoker& invoker;
+    LanServerOptions opt;
+    TlsIdentity tls;
+    LanDispatcher dispatcher;
+    JoinCodeGuard guard;
+    DeviceRegistry devices;
+    SessionTable sessions;
+    RepeatGuard repeats;
+    const std::string mode;
+
+    DiscoveryResponder discovery{[this](const std::string& asked) { return discovery_reply(asked); }};
+    std::unique_ptr<httplib::SSLServer> http;
+    std::thread serving;
+    int bound_port = 0;
+
+    mutable std::mutex mutex;  // guards `name` and `clients`
+    std::string name;
+    std::map<std::string, std::string> clients;
+
+    void write(const httplib::Request& req, httplib::Response& res, int status, const Record& obj);
+    void on_get(const httplib::Request& req, httplib::Response& res);
+    Answer on_post(const httplib::Request& req);
+    Answer pair(const Record& r, const std::string& address);
+    Answer serve_paired(Record r, const std::string& device, const std::string& address);
+    Record login(const Record& r, const std::string& device);
+    Record dispatched(const Record& r, const std::string& device, const SessionUser& user);
+    void install_routes();
+    Record discovery_reply(const std::string& asked);
+    Record stock_query(const Record& r, const std::string& kind);
+};
+
+// A peer store's stock query, looked up on the window thread, or this computer's LAN
+// client asking the peer stores through its server, answered on this request thread.
+Record LanServer::Impl::stock_query(const Record& r, const std::string& kind) {
+    try {
+        if (kind == kinds::STOCKQ)
+            return Record{{"result", invoker.call([&] { return stock_answer(store, r); },
+                                                  STOCK_QUERY_WAIT_S)}};
+        return Record{{"result", branch_stock(text_of(member(r, "barcode")), text_of(member(r, "name")),
+                                              member(load_config(), "branch_peers"),
+                                              mode.empty() ? "market" : mode)}};
+    } catch (...) {
+        return error_body("RuntimeError", kind_and_text(error_body_of(std::current_exception())));
+    }
+}
+
+Record LanServer::Impl::discovery_reply(const std::string& asked) {
+    const std::string own = mode.empty() ? "market" : mode;
+    if (asked != own) return nullptr;
+    std::lock_guard lock(mutex);
+    return Record{{"app", "Varokan"}, {"mode", own},        {"port", bound_port},
+                  {"name", name},     {"host", host_name()}, {"fingerprint", tls.fingerprint}};
+}
+
+void LanServer::Impl::write(const httplib::Request& req, httplib::Response& res, int status,
+                            const Record& obj) {
+    WireReply reply;
+    try {
+        reply = make_reply(status, obj, accepts_gzip(req));
+    } catch (...) {
+        // Nothing of a reply goes out before its body is written whole.
+        reply = make_reply(200, error_body_of(std::current_exception()), accepts_gzip(req));
+    }
+    res.status = reply.status;
+    if (reply.gzipped) res.set_header("Content-Encoding", "gzip");
+    res.set_content(std::move(reply.body), CONTENT_TYPE);
+}
+
+void LanServer::Impl::on_get(const httplib::Request& req, httplib::Response& res) {
+    if (req.path.rfind("/ping", 0) != 0) return write(req, res, 404, Record{{"error", "not found"}});
+    std::string shop;
+    int64_t ver = dispatcher.last_version();
+    try {
+        const Record got = invoker.call(
+            [this] {
+                return Record::array({store.get_meta("business_name", ""), store.products_ver()});
+            },
+            opt.ping_wait_s);
+        shop = text_of(got[0]);
+        ver = got[1].get<int64_t>();
+        std::lock_guard lock(mutex);
+        name = shop;
+    } catch (const InvokerTimeout&) {
+        std::lock_guard lock(mutex);
+        shop = name;
+    } catch (...) {
+        const Record e = error_body_of(std::current_exception());
+        return write(req, res, 500,
+                     error_body("RuntimeError", DB_UNREACHABLE + kind_and_text(e)));
+    }
+    write(req, res, 200,
+          Record{{"ok", true},
+                 {"app", "Varokan"},
+                 {"version", app_version(mode.empty() ? "market" : mode)},
+                 {"mode", mode},
+                 {"name", shop},
+                 {"host", host_name()},
+                 {"pkey", dispatcher.epoch() + ":" + std::to_string(ver)}});
+}
+
+Answer LanServer::Impl::on_post(const httplib::Request& req) {
+    std::optional<Record> body = read_request_body(req.body, opt.max_body_depth);
+    if (!body) return {400, error_body("ValueError", BAD_REQUEST)};
+    if (request_kind(*body) == kinds::PAIR) return pair(*body, req.remote_addr);
+    const std::string device = text_of(member(*body, "token"));
+    if (!devices.known(device)) return {403, error_body(PermissionError::kind(), NOT_PAIRED)};
+    return serve_paired(std::move(*body), device, req.remote_addr);
+}
+
+Answer LanServer::Impl::pair(const Record& r, const std::string& address) {
+    try {
+        guard.check(address, text_of(member(r, "code")), opt.join_code);
+    } catch (const PermissionError& e) {
+        return {403, error_body(PermissionError::kind(), e.what())};
+    }
+    const std::string token = devices.pair(text_of(member(r, "machine")), address);
+    net_log("Kompüter serverə qoşuldu: " + address);
+    return {200, Record{{"result", {{"token", token}, {"fingerprint", tls.fingerprint}}}}};
+}
+
+Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
+                                     const std::string& address) {
+    const std::string kind = request_kind(r);
+    if (kind == kinds::STOCKQ || kind == kinds::BRANCHQ) return {200, stock_query(r, kind)};
+    {
+        std::lock_guard lock(mutex);
+        clients[address] = iso_seconds(now());
+    }
+    r["_ip"] = address;
+    try {
+        if (kind == kinds::HELLO) return {200, dispatcher.hello(r)};
+    } catch (...) {
+        // Every failure of a heartbeat travels as a runtime error with its kind.
+        const Record e = error_body_of(std::current_exception());
+        return {200, error_body("RuntimeError", kind_and_text(e))};
+    }
+    try {
+        // A log-in opens a new session whatever session the computer held before.
+        if (kind == kinds::LOGIN) return {200, login(r, device)};
+        SessionUser user;
+        const std::string session = truth_of(member(r, "session")) ? text_of(r["session"]) : "";
+        if (!session.empty()) {
+            auto found = sessions.find(session, device);
+            if (!found) return {200, error_body(PermissionError::kind(), SESSION_GONE)};
+            user = *found;
+        }
+        if (kind == kinds::LOGOUT) {
+            sessions.close(session);
+            return {200, Record{{"result", true}}};
+        }
+        return {200, dispatched(r, device, user)};
+    } catch (...) {
+        return {200, error_body_of(std::current_exception())};
+    }
+}
+
+Record LanServer::Impl::login(const Record& r, const std::string& device) {
+    const Record username = member(r, "username"), password = member(r, "password");
+    const Record user = invoker.call([&] { return store.authenticate(username, password); },
+                                     opt.call_wait_s);
+    const Caller caller = caller_of_login(user);
+    if (!caller.logged_in()) throw PermissionError(WRONG_LOGIN);
+    const std::string session =
+        sessions.open(SessionUser{caller, text_of(member(user, "full_name"))}, device);
+    return Record{{"result", user}, {"session", session}};
+}
+
+Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
+                                   const SessionUser& user) {
+    const RepeatGuard::Work work = [&]() -> std::pair<Record, bool> {
+        try {
+            return {invoker.call([&] { return dispatcher.dispatch(r, user); }, opt.call_wait_s),
+                    true};
+        } catch (const InvokerTimeout&) {
+            // Withdrawn before it ran: a repeat of this request id may run it.
+            return {error_body_of(std::current_exception()), false};
+        } catch (...) {
+            return {error_body_of(std::current_exception()), true};
+        }
+    };
+    const std::string rid = truth_of(member(r, "rid")) ? text_of(r["rid"]) : "";
+    if (rid.empty()) return work().first;
+    // The kept answer leaves out the product list, which can be megabytes: a repeat learns
+    // of the change from "pkey" and fetches the list its own way.
+    return repeats.answer_once(sha256_hex(device) + ":" + rid, [&] {
+        auto answer = work();
+        answer.first.erase("products");
+        return answer;
+    });
+}
+
+void LanServer::Impl::install_routes() {
+    http->new_task_queue = [] { return new httplib::ThreadPool(REQUEST_THREADS); };
+    http->set_payload_max_length(opt.max_body_bytes);
+    // Small replies leave at once instead of waiting for the peer's acknowledgement.
+    http->set_tcp_nodelay(true);
+    // A till keeps its connection for many requests, so a call costs no new TLS handshake.
+    http->set_keep_alive_max_count(1000);
+    // A failure nothing else caught still answers in the protocol's form, so the HTTP
+    // layer never sends a library's text of its own.
+    http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        try {
+            on_get(req, res);
+        } catch (...) {
+            write(req, res, 500, error_body_of(std::current_exception()));
+        }
+    });
+    http->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        Answer a;
+        try {
+            a = on_post(req);
+        } catch (...) {
+            a = {200, error_body_of(std::current_exception())};
+        }
+        write(req, res, a.status, a.body);
+    });
+    // Refusals of the HTTP layer itself (a body over the limit, an unreadable request)
+    // answer in the protocol's form too.
+    http->set_error_handler(httplib::Server::HandlerWithResponse(
+        [this](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        const int status = res.status;
+        if (status == 404)
+            write(req, res, 404, Record{{"error", "not found"}});
+        else
+            write(req, res, status,
+                  error_body("ValueError", status == 413 ? TOO_LARGE : BAD_REQUEST));
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+}
+
+LanServer::LanServer(StoreInterface& store, MainThreadInvoker& invoker, LanServerOptions options)
+    : impl_(std::make_unique<Impl>(store, invoker, std::move(options))) {}
+
+LanServer::~LanServer() { stop(); }
+
+void LanServer::start() {
+    if (impl_->http) return;
+    auto http = std::make_unique<httplib::SSLServer>(impl_->tls.cert_path.c_str(),
+                                                     impl_->tls.key_path.c_str());
+    if (!http->is_valid()) throw std::runtime_error("Serverin TLS açarı oxunmadı");
+    impl_->http = std::move(http);
+    impl_->install_routes();
+    const auto& opt = impl_->opt;
+    int port = opt.port;
+    if (port == 0)
+        port = impl_->http->bind_to_any_port(opt.bind_address);
+    else if (!impl_->http->bind_to_port(opt.bind_address, port))
+        port = -1;
+    if (port <= 0) {
+        impl_->http.reset();
+        throw std::runtime_error("Port " + std::to_string(opt.port) +
+                                 " məşğuldur: şəbəkə serveri açılmadı");
+    }
+    impl_->bound_port = port;
+    impl_->serving = std::thread([http = impl_->http.get()] { http->listen_after_bind(); });
+    // A stop before the loop runs would be lost and leave it waiting for ever.
+    while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (opt.discovery_port >= 0)
+        impl_->discovery.start(opt.bind_address, opt.discovery_port ? opt.discovery_port : disc_port(port));
+    net_log("Server açıldı: " + opt.bind_address + " : " + std::to_string(port));
+}
+
+void LanServer::stop() {
+    if (!impl_ || !impl_->http) return;
+    impl_->discovery.stop();
+    impl_->http->stop();
+    if (impl_->serving.joinable()) impl_->serving.join();
+    impl_->http.reset();
+}
+
+int LanServer::port() const { return impl_->bound_port; }
+bool LanServer::discovery_running() const { return impl_->discovery.running(); }
+const std::string& LanServer::fingerprint() const { return impl_->tls.fingerprint; }
+const std::string& LanServer::epoch() const { return impl_->dispatcher.epoch(); }
+
+std::map<std::string, std::string> LanServer::clients() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->clients;
+}
+
+std::map<std::string, Record> LanServer::terminals() const {
+    return impl_->dispatcher.terminals().snapshot();
+}
+
+}  // namespace varokan::net

@@ -1,0 +1,42 @@
+#include "net/lan_link.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace varokan::net {
+namespace {
+
+TEST(LanLink, PortsAndWords) {
+    EXPECT_EQ(DEFAULT_PORT, 8765);
+    EXPECT_EQ(disc_port(DEFAULT_PORT), 8766);
+    EXPECT_EQ(disc_port(9000), 9001);
+    EXPECT_STREQ(DISC_MAGIC, "VRDISC1");
+    EXPECT_STREQ(CONFIG_NAME, "network.json");
+    EXPECT_EQ(LOCAL_META.size(), 33u);
+}
+
+TEST(LanLink, NoNameStandsInTwoSets) {
+    const std::vector<const NameSet*> sets = {&OFFLINE_READS, &OFFLINE_LOCAL, &OFFLINE_QUEUE,
+                                              &EXPORT_METHODS, &IMPORT_METHODS};
+    for (size_t i = 0; i < sets.size(); ++i) {
+        for (const auto& name : *sets[i]) {
+            EXPECT_FALSE(is_server_only(name)) << name;
+            for (size_t j = i + 1; j < sets.size(); ++j) EXPECT_EQ(sets[j]->count(name), 0u) << name;
+        }
+    }
+    for (const auto& name : OFFLINE_LOCAL_STATIC) EXPECT_EQ(OFFLINE_LOCAL.count(name), 1u) << name;
+}
+
+TEST(LanLink, ServerOnlyAndAttributes) {
+    for (const char* n : {"close", "copy_backup_extra", "restore_backup", "wipe", "set_actor"})
+        EXPECT_TRUE(is_server_only(n)) << n;
+    EXPECT_FALSE(is_server_only("get_meta"));
+    for (const char* n : {"db_ok", "import_report", "mode", "product_type"})
+        EXPECT_TRUE(is_remote_attr(n)) << n;
+    EXPECT_FALSE(is_remote_attr("products"));
+    EXPECT_FALSE(is_remote_attr("conn"));
+}
+
+}  // namespace
+}  // namespace varokan::net

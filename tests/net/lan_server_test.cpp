@@ -1,0 +1,422 @@
+// The LAN server on 127.0.0.1 with real HTTPS clients: pairing, sessions, rights, limits,
+// repeats, time-outs and the wire form.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "net/lan_server.h"
+#include "net/lan_tls.h"
+#include "store/editions.h"
+#include "store/file_bytes.h"
+#include "tests/net/lan_server_fixture.h"
+
+namespace varokan::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LanServer : public LanServerTest {
+  protected:
+    void SetUp() override {
+        LanServerTest::SetUp();
+        start_server(default_options());
+    }
+    int64_t audit_rows(const std::string& action) {
+        return rows("audit_log WHERE action='" + action + "'");
+    }
+};
+
+Record error(const char* kind, const std::string& msg) { return Record{{"error", kind}, {"msg", msg}}; }
+
+TEST_F(LanServer, PingAnswersWithoutPairingInItsFieldOrder) {
+    for (const char* path : {"/ping", "/pingx", "/ping?a=1"}) {
+        const RawReply r = get(path);
+        ASSERT_EQ(r.status, 200) << path;
+        EXPECT_EQ(r.header("Content-Type"), "application/json; charset=utf-8");
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        const std::string pkey = server->epoch() + ":" + std::to_string(products_ver());
+        EXPECT_EQ(r.body, R"({"ok":true,"app":"Varokan","version":")" + app_version("market") +
+                              R"(","mode":"market","name":"Çiçək Market","host":")" + host +
+                              R"(","pkey":")" + pkey + "\"}");
+        EXPECT_EQ(r.header("Content-Length"), std::to_string(r.body.size()));
+    }
+    const RawReply missing = get("/");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.body, R"({"error":"not found"})");
+}
+
+TEST_F(LanServer, PingWhileTheWindowIsBusyGivesTheLastKnownName) {
+    window.block_for(3000ms);
+    const auto start = std::chrono::steady_clock::now();
+    const RawReply r = get("/ping");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.json()["name"], "Çiçək Market");
+    EXPECT_GE(waited, 1900ms);
+    EXPECT_LT(waited, 2900ms);
+}
+
+TEST_F(LanServer, RequestsBeforePairingAndWithWrongCodesAreRefused) {
+    const Record not_paired =
+        error("PermissionError", "Bu kompüter serverlə cütləşdirilməyib: birləşmə kodu ilə yenidən qoşulun");
+    const struct {
+        Record body;
+        int status;
+        Record answer;
+    } cases[] = {
+        {Record{{"name", "list_users"}}, 403, not_paired},
+        {Record{{"token", JOIN_CODE}, {"name", "list_users"}}, 403, not_paired},
+        {Record{{"token", "abc"}, {"kind", "attr"}, {"name", "mode"}}, 403, not_paired},
+        {Record{{"kind", "stockq"}, {"name", "x"}}, 403, not_paired},
+        {Record{{"kind", "pair"}, {"code", "000000"}}, 403, error("PermissionError", "Birləşmə kodu səhvdir")},
+        {Record{{"kind", "pair"}}, 403, error("PermissionError", "Birləşmə kodu səhvdir")},
+    };
+    for (const auto& c : cases) {
+        const RawReply r = post(c.body);
+        EXPECT_EQ(r.status, c.status) << c.body.dump();
+        EXPECT_EQ(r.body, c.answer.dump()) << c.body.dump();
+    }
+}
+
+TEST_F(LanServer, AJoinCodeSentAsANumberPairsAndTheTokenServesWithoutTheCode) {
+    const Record r = post(Record{{"kind", "pair"}, {"code", 482913}}).json();
+    const std::string token = r["result"]["token"];
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_EQ(r["result"]["fingerprint"], server->fingerprint());
+    const Record mode = post(Record{{"token", token}, {"kind", "attr"}, {"name", "mode"}}).json();
+    EXPECT_EQ(mode["result"], "market");
+}
+
+TEST_F(LanServer, WrongCodesLockTheAddressOutEvenForTheRightCode) {
+    auto o = default_options();
+    o.pairing.max_wrong = 3;
+    o.pairing.lockout = 1s;
+    start_server(o);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(post(Record{{"kind", "pair"}, {"code", "111111"}}).json()["msg"],
+                  "Birləşmə kodu səhvdir");
+    const RawReply locked = post(Record{{"kind", "pair"}, {"code", JOIN_CODE}});
+    EXPECT_EQ(locked.status, 403);
+    EXPECT_NE(text_of(locked.json()["msg"]).find("Çox sayda səhv birləşmə kodu"), std::string::npos);
+    std::this_thread::sleep_for(1100ms);
+    EXPECT_EQ(pair().size(), 64u);
+}
+
+TEST_F(LanServer, AClientPinnedToAnotherCertificateSendsNothing) {
+    const std::string other(64, 'a');
+    const RawReply r = post_text(Record{{"kind", "pair"}, {"code", "111111"}}.dump(), {}, other);
+    EXPECT_EQ(r.status, 0);
+    // The refused handshake sent no code: a wrong one would have counted towards a lockout.
+    auto o = default_options();
+    o.pairing.max_wrong = 1;
+    start_server(o);
+    post_text(Record{{"kind", "pair"}, {"code", "111111"}}.dump(), {}, other);
+    EXPECT_EQ(pair().size(), 64u);
+    // A plain HTTP client gets no answer from the TLS port.
+    httplib::Client plain("127.0.0.1", server->port());
+    plain.set_read_timeout(3);
+    auto res = plain.Get("/ping");
+    EXPECT_TRUE(!res || res->status == 400);
+}
+
+TEST_F(LanServer, TheIdentityIsKeptOwnerOnlyAndAPairedComputerStaysPairedAfterARestart) {
+    const std::string token = pair();
+    const std::string before = server->fingerprint();
+    namespace fs = std::filesystem;
+    const fs::path tls = dir.path() / "lan_tls";
+    EXPECT_EQ(fs::status(tls).permissions() & fs::perms::all, fs::perms::owner_all);
+    for (const char* f : {"server.key", "server.crt"})
+        EXPECT_EQ(fs::status(tls / f).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    const std::string devices = read_file_bytes(dir.file("lan_devices.json"));
+    EXPECT_EQ(devices.find(token), std::string::npos) << "the token is kept only as a digest";
+    start_server(default_options());
+    EXPECT_EQ(server->fingerprint(), before);
+    EXPECT_EQ(post(Record{{"token", token}, {"kind", "attr"}, {"name", "mode"}}).json()["result"],
+              "market");
+}
+
+TEST_F(LanServer, UnreadableOversizedAndTooDeepBodiesAreRefusedBeforeParsing) {
+    auto o = default_options();
+    o.max_body_bytes = 4096;
+    o.max_body_depth = 8;
+    start_server(o);
+    const Record bad = error("ValueError", "Səhv sorğu");
+    const struct {
+        std::string body;
+        int status;
+        Record answer;
+    } cases[] = {
+        {"", 400, bad},
+        {"not json", 400, bad},
+        {"[1,2,3]", 400, bad},
+        {"{\"kind\":\"pair\",\"code\":\"\xff\"}", 400, bad},
+        {R"({"token":"x","args":[{"__d__":"2024-02-30"}]})", 400, bad},
+        {"{\"a\":" + std::string(8, '[') + std::string(8, ']') + "}", 400, bad},
+        {"{\"a\":\"" + std::string(5000, 'x') + "\"}", 413, error("ValueError", "Sorğu çox böyükdür")},
+    };
+    for (const auto& c : cases) {
+        const RawReply r = post_text(c.body);
+        EXPECT_EQ(r.status, c.status) << c.body.substr(0, 40);
+        EXPECT_EQ(r.body, c.answer.dump()) << c.body.substr(0, 40);
+    }
+    // Eight levels, the record itself counted, are still read (and refused for want of pairing).
+    EXPECT_EQ(post_text("{\"a\":" + std::string(7, '[') + std::string(7, ']') + "}").status, 403);
+}
+
+TEST_F(LanServer, SessionsComeFromTheServersOwnLogin) {
+    EXPECT_EQ(login("admin1", "123").size(), 64u);
+    const Record wrong = post(Record{{"kind", "login"}, {"token", device}, {"username", "admin1"},
+                                     {"password", "999"}})
+                             .json();
+    EXPECT_EQ(wrong, error("PermissionError", "İstifadəçi adı və ya parol səhvdir"));
+    const std::string session = login("kassa1", "pass11");
+    EXPECT_EQ(call(session, "list_users")["error"], nullptr);
+    // A session is refused from another paired computer, and after log-out.
+    const std::string other = pair();
+    const Record foreign =
+        post(Record{{"token", other}, {"session", session}, {"name", "list_users"}}).json();
+    EXPECT_EQ(foreign, error("PermissionError", "Sessiya bitib: yenidən daxil olun"));
+    post(Record{{"kind", "logout"}, {"token", device}, {"session", session}});
+    EXPECT_EQ(call(session, "list_users"), error("PermissionError", "Sessiya bitib: yenidən daxil olun"));
+    // Logging in again with the ended session still in the request opens a new one.
+    const Record again = post(Record{{"kind", "login"}, {"token", device}, {"session", session},
+                                     {"username", "kassa1"}, {"password", "pass11"}})
+                             .json();
+    EXPECT_EQ(text_of(again["session"]).size(), 64u) << again.dump();
+}
+
+TEST_F(LanServer, EveryCallIsCheckedForTheSessionsUser) {
+    const std::string admin = login("admin1", "123");
+    const std::string cashier = login("kassa1", "pass11");
+    const std::string nobody;
+    const Record denied = error("PermissionError", "İcazə yoxdur");
+    const auto refused = [](const std::string& name) {
+        return error("PermissionError", "Bu əməliyyat şəbəkədən icra olunmur: " + name);
+    };
+    const struct {
+        const char* name;
+        Record args;
+        const std::string& who;
+        Record error;  // null: allowed
+    } cases[] = {
+        {"list_audit", Record::array(), admin, nullptr},
+        {"list_audit", Record::array(), cashier, denied},
+        {"list_audit", Record::array(), nobody, denied},
+        {"list_users", Record::array(), cashier, nullptr},
+        {"list_users", Record::array(), nobody, denied},
+        {"add_user", {"x1", "pass11", "Kassir", "X"}, cashier, denied},
+        {"add_user", {"x1", "pass11", "Kassir", "X"}, admin, nullptr},
+        {"change_password", {"kassa1", "yeni456"}, cashier, nullptr},
+        {"change_password", {"admin1", "yeni123"}, cashier, denied},
+        {"get_meta", {"return_code_hash"}, cashier, denied},
+        {"get_meta", {"business_name"}, cashier, nullptr},
+        {"set_meta", {"return_code_hash", "x"}, cashier, denied},
+        {"set_actor", {"admin1", "Administrator"}, admin, refused("set_actor")},
+        {"set_actor", {"admin1", "Administrator"}, cashier, refused("set_actor")},
+        {"close", Record::array(), admin, refused("close")},
+        {"restore_backup", {"x"}, admin, refused("restore_backup")},
+        {"_internal", Record::array(), admin, refused("_internal")},
+        {"no_such_operation", Record::array(), admin, refused("no_such_operation")},
+        {"authenticate", {"admin1", "123"}, nobody, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Record r = call(c.who, c.name, c.args);
+        const std::string who = &c.who == &admin ? "admin" : &c.who == &cashier ? "cashier" : "nobody";
+        if (c.error.is_null()) {
+            EXPECT_FALSE(r.contains("error")) << c.name << " as " << who << ": " << r.dump();
+            EXPECT_TRUE(r.contains("pkey")) << c.name;
+        } else {
+            EXPECT_EQ(r, c.error) << c.name << " as " << who;
+        }
+    }
+}
+
+TEST_F(LanServer, TheAuditActorIsTheSessionsUserWhateverTheRequestSays) {
+    const std::string cashier = login("kassa1", "pass11");
+    const Record r = call(cashier, "audit", {"lan_check", "bir"},
+                          Record{{"actor", {"admin1", "Administrator"}}});
+    ASSERT_FALSE(r.contains("error")) << r.dump();
+    EXPECT_EQ(rows("audit_log WHERE action='lan_check' AND username='kassa1'"), 1);
+    EXPECT_EQ(rows("audit_log WHERE action='lan_check' AND username<>'kassa1'"), 0);
+    // The store's own actor is back once the call is over.
+    EXPECT_EQ(on_window([&] { return Record(store->actor_username()); }), "");
+}
+
+TEST_F(LanServer, ARepeatedRequestIdGetsTheFirstAnswerWithoutRunningAgain) {
+    const std::string admin = login("admin1", "123");
+    const Record first = call(admin, "audit", {"lan_once", "x"}, Record{{"rid", "r-1"}});
+    const Record again = call(admin, "audit", {"lan_once", "x"}, Record{{"rid", "r-1"}});
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(audit_rows("lan_once"), 1);
+    call(admin, "audit", {"lan_once", "x"}, Record{{"rid", "r-2"}});
+    EXPECT_EQ(audit_rows("lan_once"), 2);
+    // The same id from another computer is another request.
+    const std::string other = pair();
+    post(Record{{"token", other}, {"session", admin}, {"name", "audit"}, {"args", {"lan_once", "x"}},
+                {"rid", "r-1"}});
+    EXPECT_EQ(audit_rows("lan_once"), 2) << "the session belongs to the first computer";
+}
+
+TEST_F(LanServer, AWriteThatWaitedTooLongIsNotRunLaterAndItsRepeatRunsItOnce) {
+    auto o = default_options();
+    o.call_wait_s = 0.3;
+    start_server(o);
+    const std::string admin = login("admin1", "123");
+    window.block_for(800ms);
+    const auto start = std::chrono::steady_clock::now();
+    const Record busy = call(admin, "audit", {"lan_late", "x"}, Record{{"rid", "late-1"}});
+    EXPECT_EQ(busy, error("RuntimeError", "TimeoutError: Server məşğuldur"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 750ms);
+    // A heartbeat is answered while the window thread is still busy.
+    const Record hello = post(Record{{"token", device}, {"kind", "hello"}, {"machine", "m1"}}).json();
+    EXPECT_EQ(hello["result"], true);
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(audit_rows("lan_late"), 0);
+    const Record retried = call(admin, "audit", {"lan_late", "x"}, Record{{"rid", "late-1"}});
+    EXPECT_FALSE(retried.contains("error")) << retried.dump();
+    call(admin, "audit", {"lan_late", "x"}, Record{{"rid", "late-1"}});
+    EXPECT_EQ(audit_rows("lan_late"), 1);
+}
+
+TEST_F(LanServer, RepliesAreWrittenByteForByte) {
+    const std::string admin = login("admin1", "123");
+    const std::string pkey = server->epoch() + ":" + std::to_string(products_ver());
+    const RawReply mode = post(Record{{"token", device}, {"kind", "attr"}, {"name", "mode"}});
+    EXPECT_EQ(mode.status, 200);
+    EXPECT_EQ(mode.body, R"({"result":"market","pver":)" + std::to_string(products_ver()) +
+                             R"(,"pkey":")" + pkey + "\"}");
+    EXPECT_EQ(mode.header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(mode.header("Content-Length"), std::to_string(mode.body.size()));
+    EXPECT_EQ(post(Record{{"token", device}, {"kind", "attr"}, {"name", "conn"}}).body,
+              R"({"error":"PermissionError","msg":"İcazə yoxdur"})");
+    // A text of the size that makes the reply exactly 2048 bytes is sent plain; one more
+    // byte and it is compressed for a client that accepts gzip, never for another.
+    const std::string shell = R"({"result":"","pver":)" + std::to_string(products_ver()) +
+                              R"(,"pkey":")" + pkey + "\"}";
+    const httplib::Headers gzip = {{"Accept-Encoding", "gzip, deflate"}};
+    for (size_t size : {size_t{2048}, size_t{2049}}) {
+        const std::string text(size - shell.size(), 'q');
+        ASSERT_FALSE(call(admin, "set_meta", {"lan_note", text}).contains("error"));
+        const Record ask = {{"token", device}, {"session", admin}, {"name", "get_meta"},
+                            {"args", {"lan_note"}}, {"dv", 1}};
+        const RawReply zipped = post(ask, gzip);
+        EXPECT_EQ(zipped.header("Content-Encoding"), size > 2048 ? "gzip" : "") << size;
+        EXPECT_EQ(zipped.header("Content-Length"), std::to_string(zipped.body.size()));
+        EXPECT_EQ(zipped.json()["result"], text);
+        const RawReply plain = post(ask);
+        EXPECT_EQ(plain.header("Content-Encoding"), "");
+        EXPECT_EQ(plain.body.size(), size);
+    }
+}
+
+TEST_F(LanServer, HeartbeatsKeepTheTerminalsNameAndFirstTime) {
+    pair();
+    device = pair();
+    post(Record{{"token", device}, {"kind", "hello"}, {"machine", "PC-1"},
+                {"info", {{"name", "Kassa 2"}, {"pending", "3"}, {"user", "Leyla"}}}});
+    const Record first = server->terminals().at("PC-1");
+    post(Record{{"token", device}, {"kind", "hello"}, {"machine", "PC-1"}, {"info", {{"name", ""}}}});
+    const Record second = server->terminals().at("PC-1");
+    EXPECT_EQ(second["name"], "Kassa 2");
+    EXPECT_EQ(second["since"], first["since"]);
+    EXPECT_EQ(first["pending"], 3);
+    EXPECT_EQ(first["ip"], "127.0.0.1");
+    const Record bad = post(Record{{"token", device}, {"kind", "hello"}, {"machine", "PC-1"},
+                                   {"info", {{"pending", "üç"}}}})
+                           .json();
+    EXPECT_EQ(bad["error"], "RuntimeError");
+    EXPECT_EQ(server->terminals().at("PC-1")["name"], "Kassa 2");
+    post(Record{{"token", device}, {"kind", "hello"}});
+    EXPECT_EQ(server->terminals().at("127.0.0.1")["name"], "127.0.0.1");
+    EXPECT_EQ(server->clients().count("127.0.0.1"), 1u);
+}
+
+TEST_F(LanServer, AProductChangeSendsTheListOnlyToClientsWithoutDeltas) {
+    const std::string admin = login("admin1", "123");
+    Record body = {{"token", device}, {"session", admin}, {"name", "add_product"},
+                   {"args", Record::array({product("Çay", 2.5)})}};
+    const Record with_list = post(body).json();
+    ASSERT_FALSE(with_list.contains("error")) << with_list.dump();
+    EXPECT_TRUE(with_list["products"].is_array());
+    body["args"][0] = product("Qəhvə", 3.1);
+    body["dv"] = 1;
+    const Record without = post(body).json();
+    EXPECT_FALSE(without.contains("products"));
+    EXPECT_EQ(without["pkey"], server->epoch() + ":" + std::to_string(products_ver()));
+    // A delta asked with another run's epoch gets the whole list.
+    const Record delta =
+        post(Record{{"token", device}, {"kind", "pdelta"}, {"epoch", "00000000"}, {"since", 1}}).json();
+    EXPECT_EQ(delta["result"]["full"].size(),
+              on_window([&] { return Record(store->products()->size()); }).get<size_t>());
+}
+
+}  // namespace
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+TEST_F(LanServer, ACashierSeesOnlyTheirOwnSalesWhateverUserTheCallNames) {
+    on_window([&] {
+        const std::string tea = store->add_product(product("Çay", 2.0));
+        const Record line = {{"product_id", tea}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
+        store->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir", "kassa1");
+        store->add_sale(Record::array({line}), 2.0, "Nəğd", "Administrator", "admin1");
+        store->add_sale(Record::array({line}), 2.0, "Nəğd", "Administrator", "admin1");
+        return Record();
+    });
+    const std::string cashier = login("kassa1", "pass11");
+    const std::string admin = login("admin1", "123");
+    const auto sellers = [](const Record& reply) {
+        std::vector<std::string> out;
+        for (const Record& s : reply["result"]) out.push_back(s["cashier_username"]);
+        return out;
+    };
+    const std::vector<std::string> own = {"kassa1"};
+    EXPECT_EQ(sellers(call(cashier, "query_sales")), own);
+    EXPECT_EQ(sellers(call(cashier, "query_sales", {nullptr, nullptr, nullptr, nullptr, "admin1"})), own);
+    EXPECT_EQ(sellers(call(admin, "query_sales")).size(), 3u);
+    EXPECT_EQ(sellers(call(admin, "query_sales", {nullptr, nullptr, nullptr, nullptr, "admin1"})).size(), 2u);
+    const Record named = post(Record{{"token", device}, {"session", cashier}, {"name", "sales_stats"},
+                                     {"kwargs", {{"username", "admin1"}}}, {"dv", 1}})
+                             .json();
+    const Record admin_stats = call(admin, "sales_stats", {nullptr, nullptr, nullptr, nullptr, "admin1"});
+    EXPECT_NE(named["result"], admin_stats["result"]);
+    EXPECT_EQ(named["result"], call(cashier, "sales_stats")["result"]);
+}
+
+}  // namespace
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+TEST_F(LanServer, TwentyComputersWritingAtOnceHaveEachWriteRunOnce) {
+    const std::string admin = login("admin1", "123");
+    constexpr int CLIENTS = 20, WRITES = 5;
+    std::vector<std::thread> tills;
+    std::atomic<int> answered{0};
+    for (int c = 0; c < CLIENTS; ++c)
+        tills.emplace_back([&, c] {
+            for (int w = 0; w < WRITES; ++w) {
+                const std::string rid = "t" + std::to_string(c) + "-" + std::to_string(w);
+                Record body = {{"token", device}, {"session", admin}, {"name", "audit"},
+                               {"args", {"lan_busy", rid}}, {"rid", rid}, {"dv", 1}};
+                // Each write is sent twice, as a till does that did not hear the answer.
+                const Record first = post(body).json();
+                const Record again = post(body).json();
+                if (!first.contains("error") && first == again) ++answered;
+            }
+        });
+    for (auto& t : tills) t.join();
+    EXPECT_EQ(answered.load(), CLIENTS * WRITES);
+    EXPECT_EQ(audit_rows("lan_busy"), CLIENTS * WRITES);
+}
+
+}  // namespace
+}  // namespace varokan::testing
