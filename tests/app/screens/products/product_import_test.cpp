@@ -5,6 +5,7 @@
 #include "app/screens/products/product_import.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "app/kits/window_kits.h"
 #include "app/look/look.h"
 #include "app/main_window.h"
+#include "store/data_store.h"
 #include "store/errors.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -441,17 +443,37 @@ TEST_F(ProductImportTest, CancellingAnywhereWritesAndSaysNothing) {
     EXPECT_TRUE(after_runs.empty());
 }
 
-TEST_F(ProductImportTest, TheProgramsOwnImporterSaysImportingIsNotReadyBeforeAnyFile) {
+TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore) {
     set_product_importer(nullptr);
-    products_import(*window, [this] { after_runs.push_back(0); });
+    window->current_user = ADMIN;
+    lxw_workbook* book = workbook_new(file().c_str());
+    lxw_worksheet* goods = workbook_add_worksheet(book, "Mallar");
+    const std::vector<std::vector<std::string>> rows = {
+        {"Barkod", "Ad", "Satış qiyməti", "Stok"}, {"4760001", "Ayran", "1,20", "6"},
+        {"4760002", "Kefir", "abc", "3"}};
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            worksheet_write_string(goods, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                   rows[r][c].c_str(), nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    import_with(1);
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].rfind(
-                  "info|Excel-dən idxal|Excel-dən malların idxalı hələ hazır deyil.", 0),
-              0u);
-    EXPECT_TRUE(table_dialogs->opened.empty());
-    EXPECT_TRUE(after_runs.empty());
-    // Called anyway, it refuses rather than pretends.
-    EXPECT_THROW(product_importer().import_file(file(), IMPORT_MERGE, ADMIN), ValidationError);
+    EXPECT_EQ(dialogs->messages[0],
+              "info|İdxal tamamlandı|Yeni: 1\nYenilənib: 0\nBoş sətir: 0\nİlkin qalıq qaiməsi: 1 "
+              "sətir\n\nXətalar:\nSətir 3: \"Kefir\" — satış qiyməti rəqəm deyil");
+    auto* own = dynamic_cast<DataStore*>(window->store.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->conn().scalar("SELECT COUNT(*) FROM products WHERE name = 'Ayran'"), 1);
+    bool found = false;
+    for (const Record& p : *window->store->products())
+        if (p["name"] == "Ayran") {
+            found = true;
+            EXPECT_DOUBLE_EQ(p["stock"].get<double>(), 6);
+            EXPECT_DOUBLE_EQ(p["price"].get<double>(), 1.2);
+        }
+    EXPECT_TRUE(found);
+    loop::screenshot("product_import_done", "");
 }
 
 TEST_F(ProductImportTest, PictureOfTheDialogForACashier) {
