@@ -473,6 +473,8 @@ TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore)
             EXPECT_DOUBLE_EQ(p["price"].get<double>(), 1.2);
         }
     EXPECT_TRUE(found);
+    window->_navigate("products");
+    loop::wait(500);
     loop::screenshot("product_import_done", "");
 }
 
