@@ -19,11 +19,14 @@
 #include "app/main_window.h"
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/product_importer.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/window_fixture.h"
+#include "tests/store/store_fixture.h"
+#include "app/screens/products/product_sheet.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -486,6 +489,56 @@ TEST_F(ProductImportTest, PictureOfTheDialogForACashier) {
         dlg().cancel->invoke();
     });
     EXPECT_FALSE(_ask_import_mode(*window).has_value());
+}
+
+// The product spreadsheet written by the export and read back by the import: a catalogue
+// exported and imported again is the same catalogue.
+class ProductSheetRoundTrip : public varokan::testing::StoreTest {};
+
+const Texts COMPARED = {"name",     "category", "unit",           "cost",
+                        "price",    "min_stock", "weighed",       "quick",
+                        "discount_eligible", "bonus_eligible", "stock", "plu",
+                        "barcode",  "alt_barcodes", "wholesale_price", "vat_eligible",
+                        "archived"};
+
+Records catalogue(DataStore& s) {
+    Records out;
+    for (const Record& p : s.conn().query("SELECT * FROM products ORDER BY name")) {
+        Record kept = Record::object();
+        for (const std::string& f : COMPARED) kept[f] = p[f];
+        out.push_back(kept);
+    }
+    return out;
+}
+
+TEST_F(ProductSheetRoundTrip, ExportThenImportChangesNothing) {
+    DataStore& s = open();
+    const Records goods = {
+        {{"name", "Ayran 0.5"}, {"category", "Süd"}, {"unit", "ədəd"}, {"cost", 0.65},
+         {"price", 1.2}, {"min_stock", 4}, {"barcode", "4760001000011"},
+         {"alt_barcodes", "4760001000028,4760001000035"}, {"quick", 1}, {"discount_eligible", 1},
+         {"bonus_eligible", 1}, {"wholesale_price", 1.05}, {"vat_eligible", 1}},
+        {{"name", "Pendir"}, {"category", "Süd"}, {"unit", "kq"}, {"cost", 7.4}, {"price", 11.9},
+         {"weighed", 1}, {"plu", "00042"}, {"vat_eligible", 0}},
+        {{"name", "Çörək"}, {"category", "Çörək"}, {"cost", 0.4}, {"price", 0.7}},
+    };
+    for (const Record& p : goods) s.add_product(p);
+    sql("UPDATE products SET stock = 12.5 WHERE name = 'Ayran 0.5'");
+    s.reload_products();
+    const Records before = catalogue(s);
+
+    const std::string path = dir.file("mallar.xlsx");
+    ASSERT_EQ(write_product_sheet(*s.products(), path), 3);
+    // (A receipt would add the file's stock once more, as it is meant to.)
+    for (const char* mode : {"none", "set"}) {
+        const ProductImportResult r =
+            import_products(s, path, mode, false, {{"user", "Admin"}, {"username", "admin"}});
+        EXPECT_EQ(r.created, 0) << mode;
+        EXPECT_EQ(r.updated, 3) << mode;
+        EXPECT_EQ(r.inventory_lines, 0) << mode;
+        EXPECT_TRUE(r.errors.empty()) << mode << ": " << (r.errors.empty() ? "" : r.errors[0]);
+        EXPECT_EQ(catalogue(s), before) << mode;
+    }
 }
 
 }  // namespace
