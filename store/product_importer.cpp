@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "store/barcode_rules.h"
+#include "store/cash_tables.h"
+#include "store/product_codes.h"
 #include "store/clock.h"
 #include "store/data_store_internals.h"
 #include "store/db_files.h"
@@ -159,9 +161,9 @@ class ImportRun {
             const auto ex = match(codes, nm);
             if (!ex) continue;
             in_file_.insert(*ex);
-            const std::string fp = t_.present.count("plu")
-                                       ? clean_plu(cell_record(t_.cell(row, "plu")))
-                                       : std::string();
+            std::string fp = t_.present.count("plu") ? clean_plu(cell_record(t_.cell(row, "plu")))
+                                                     : std::string();
+            if (fp.empty() && !codes.empty()) fp = label_plu(codes[0]);
             file_plu_[*ex] = fp.empty() ? "" : plu_key(fp);
         }
     }
@@ -249,7 +251,7 @@ class ImportRun {
         for (const char* key : {"weighed", "quick", "discount_eligible", "bonus_eligible"})
             if (t_.present.count(key))
                 if (const auto f = flag(t_.cell(row, key), std::nullopt)) data[key] = *f;
-        plu_field(row, name, existing, data, pre, messages);
+        plu_field(row, name, existing, codes.empty() ? "" : codes[0], data, pre, messages);
         return data;
     }
 
@@ -284,18 +286,24 @@ class ImportRun {
         data["vat_eligible"] = exempt ? 0 : 1;
     }
 
+    // The PLU a label barcode with zero weight carries; "" for any other code.
+    static std::string label_plu(const std::string& code) {
+        const auto sc = parse_scale_barcode(code);
+        return sc && sc->value == 0 ? sc->item : std::string();
+    }
+
     void plu_field(const SheetRow& row, const std::string& name,
-                   const std::optional<std::string>& existing, Record& data,
-                   const std::string& pre, Texts& messages) {
+                   const std::optional<std::string>& existing, const std::string& code,
+                   Record& data, const std::string& pre, Texts& messages) {
         const CellValue raw = t_.cell(row, "plu");
-        if (raw.empty() || cell_text(raw).empty()) return;
-        const std::string plu = clean_plu(cell_record(raw));
+        const bool cell_given = !(raw.empty() || cell_text(raw).empty());
+        const std::string plu = cell_given ? clean_plu(cell_record(raw)) : label_plu(code);
         if (plu.empty()) return;
         data["plu"] = plu;
         data["weighed"] = 1;
         if (!data.contains("unit")) data["unit"] = "kq";
         const int len = current_scale_format().code_len;
-        if (static_cast<int>(plu.size()) > len)
+        if (cell_given && static_cast<int>(plu.size()) > len)
             messages.push_back(pre + "PLU " + plu + " " + std::to_string(plu.size()) +
                                " rəqəmlidir, tərəzi barkodunda " + std::to_string(len) +
                                " rəqəm seçilib (Ayarlar → Etiket və tərəzi)");
@@ -441,7 +449,8 @@ class ImportRun {
             if (name.empty() || !amount || *amount == 0) continue;
             const Record sid = s_._supplier_id_by_name(name);
             if (has_opening_debt(sid, *amount)) {
-                r_.errors.push_back("\"" + name + "\" — ilkin borc artıq yazılıb, təkrar yazılmadı");
+                r_.errors.push_back("Firma \"" + name + "\" — ilkin borc " + amount_text(*amount) +
+                                    " ₼ artıq yazılıb, təkrar yazılmadı");
                 continue;
             }
             s_.add_supplier_opening_debt(sid, *amount, author["user"], author["username"]);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "store/barcode_rules.h"
 #include "store/errors.h"
 #include "store/product_import_table.h"
 #include "store/product_importer.h"
@@ -199,6 +200,33 @@ TEST_F(ProductImporterTest, FileFailuresWriteNothing) {
         }
         EXPECT_EQ(count("products"), 0);
     }
+}
+
+TEST_F(ProductImporterTest, PluNumbersFromCellsAndLabelsWithTheirClashes) {
+    Record held = testing::product("Kolbasa");
+    held["plu"] = "00050";
+    store->add_product(held);
+    const std::string label = make_weight_barcode("123", 0);
+    write_book(book, {{"Mallar", {{"Barkod", "Ad", "PLU"},
+                                  {label, "Şor", ""},
+                                  {"", "Pendir", "7"},
+                                  {"", "Brınza", "007"},
+                                  {"", "Ət", "50"},
+                                  {"", "Balıq", "1234567"}}}});
+    const ProductImportResult r = run("none");
+    EXPECT_EQ(product("Şor")["plu"], "00123");
+    EXPECT_EQ(product("Şor")["weighed"], 1);
+    EXPECT_EQ(product("Pendir")["plu"], "00007");
+    EXPECT_EQ(product("Brınza")["plu"], "");
+    EXPECT_EQ(product("Ət")["plu"], "");
+    EXPECT_EQ(product("Ət")["weighed"], 1);
+    EXPECT_EQ(product("Balıq")["plu"], "1234567");
+    EXPECT_EQ(r.plu, 3);
+    EXPECT_EQ(r.errors,
+              (Texts{"Sətir 4: \"Brınza\" — PLU 00007 faylda \"Pendir\" malında da var, yazılmadı",
+                     "Sətir 5: \"Ət\" — PLU 00050 proqramda \"Kolbasa\" malındadır, yazılmadı",
+                     "Sətir 6: \"Balıq\" — PLU 1234567 7 rəqəmlidir, tərəzi barkodunda 5 rəqəm "
+                     "seçilib (Ayarlar → Etiket və tərəzi)"}));
 }
 
 }  // namespace
