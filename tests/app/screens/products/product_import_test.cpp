@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -206,6 +207,17 @@ TEST(ProductImportTexts, TheReportShowsEachLineOnlyWhenItSaysSomething) {
          head + listed(12) + "\n... və daha 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(import_report(c.r, c.choice), c.report) << c.name;
+}
+
+// Writes the file the import dialog picks: one sheet "Mallar" of text cells.
+void write_goods(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_worksheet* goods = workbook_add_worksheet(book, "Mallar");
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            worksheet_write_string(goods, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                   rows[r][c].c_str(), nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 }
 
 // The retail window with the import reached through its context, an importer that notes
@@ -449,17 +461,9 @@ TEST_F(ProductImportTest, CancellingAnywhereWritesAndSaysNothing) {
 TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore) {
     set_product_importer(nullptr);
     window->current_user = ADMIN;
-    lxw_workbook* book = workbook_new(file().c_str());
-    lxw_worksheet* goods = workbook_add_worksheet(book, "Mallar");
-    const std::vector<std::vector<std::string>> rows = {
-        {"Barkod", "Ad", "Satış qiyməti", "Stok"}, {"4760001", "Ayran", "1,20", "6"},
-        {"4760002", "Kefir", "abc", "3"}};
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            worksheet_write_string(goods, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                   rows[r][c].c_str(), nullptr);
-    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
-
+    write_goods(file(), {{"Barkod", "Ad", "Satış qiyməti", "Stok"},
+                 {"4760001", "Ayran", "1,20", "6"},
+                 {"4760002", "Kefir", "abc", "3"}});
     import_with(1);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0],
@@ -479,6 +483,27 @@ TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore)
     window->_navigate("products");
     loop::wait(500);
     loop::screenshot("product_import_done", "");
+}
+
+TEST_F(ProductImportTest, ReplacingForRealKeepsOnlyTheFilesGoodsAfterItsPlan) {
+    set_product_importer(nullptr);
+    window->current_user = ADMIN;
+    auto* own = dynamic_cast<DataStore*>(window->store.get());
+    ASSERT_NE(own, nullptr);
+    own->add_product(varokan::testing::product("Köhnə mal"));
+    write_goods(file(), {{"Ad", "Satış qiyməti", "Stok"}, {"Ayran", "1,20", "6"}});
+    dialogs->answer = true;
+    import_with(0);
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("Köhnə mal"), std::string::npos);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_NE(dialogs->messages[0].find("Silindi: 1"), std::string::npos) << dialogs->messages[0];
+    EXPECT_EQ(own->conn().scalar("SELECT COUNT(*) FROM products WHERE name = 'Köhnə mal'"), 0);
+    EXPECT_EQ(own->conn().scalar("SELECT stock FROM products WHERE name = 'Ayran'"), 6);
+    bool copy = false;
+    for (const auto& e : std::filesystem::directory_iterator(own->backup_dir()))
+        copy |= e.path().filename().string().rfind("idxaldan_evvel_market_", 0) == 0;
+    EXPECT_TRUE(copy);
 }
 
 TEST_F(ProductImportTest, PictureOfTheDialogForACashier) {
