@@ -92,13 +92,30 @@ class ImportRun {
 
     ProductImportResult run(const Record& author) {
         if (replace_) safety_copy();
-        s_.conn().transaction([&] {
-            for (size_t i = 0; i < t_.rows.size(); ++i) row(i);
-            if (replace_) remove_missing();
-            write_receipts(author);
-            write_debts(author);
-            write_stocktake();
-        });
+        struct Bulk {
+            DataStore& s;
+            explicit Bulk(DataStore& store) : s(store) { s._bulk = true; }
+            ~Bulk() {
+                s._bulk = false;
+                s.reload_products();
+            }
+        };
+        try {
+            s_.conn().transaction([&] {
+                {
+                    const Bulk bulk(s_);
+                    for (size_t i = 0; i < t_.rows.size(); ++i) row(i);
+                    if (replace_) remove_missing();
+                }
+                // The receipts see the goods through the list reloaded just now.
+                write_receipts(author);
+                write_debts(author);
+                write_stocktake();
+            });
+        } catch (...) {
+            s_.reload_products();  // the list must not keep what was rolled back
+            throw;
+        }
         s_.reload_products();
         return r_;
     }

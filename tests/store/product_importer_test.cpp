@@ -169,6 +169,11 @@ TEST_F(ProductImporterTest, FailureMidImportLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(count("products"), products);
     EXPECT_EQ(count("receipts"), receipts);
     EXPECT_DOUBLE_EQ(product("Su 0.5")["stock"].get<double>(), su_stock);
+    // The in-memory list is read again and holds nothing that was rolled back.
+    EXPECT_FALSE(store->_bulk);
+    EXPECT_EQ(static_cast<int64_t>(store->products()->size()), count("products WHERE archived = 0"));
+    for (const Record& p : *store->products())
+        if (p["name"] == "Su 0.5") EXPECT_DOUBLE_EQ(p["stock"].get<double>(), su_stock);
 }
 
 TEST_F(ProductImporterTest, RefusedRowUndoesItsReturnFromTheArchive) {
