@@ -208,6 +208,7 @@ class ImportRun {
             r_.skipped++;
             return;
         }
+        reset_pending();  // nothing of a refused row before it carries over
         Texts messages;
         const Texts codes = claim_codes(row, name, prefix(i, name), messages);
         const auto existing = match(codes, name);
