@@ -234,5 +234,18 @@ TEST_F(ProductImporterTest, PluNumbersFromCellsAndLabelsWithTheirClashes) {
                      "seçilib (Ayarlar → Etiket və tərəzi)"}));
 }
 
+TEST_F(ProductImporterTest, ARowTheStoreRefusesLeavesItsMessageAndNothingElse) {
+    write_book(book, {{"Mallar", {{"Ad", "Satış qiyməti", "PLU", "Stok"},
+                                  {"Nəhəng", "99999999999", "9", "4"},
+                                  {"Adi", "1", "", "2"}}}});
+    const ProductImportResult r = run("receipt");
+    EXPECT_EQ(r.created, 1);
+    EXPECT_EQ(r.plu, std::nullopt);
+    EXPECT_EQ(r.receipt_lines, 1);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].rfind("Sətir 2: \"Nəhəng\" — ", 0), 0u) << r.errors[0];
+    EXPECT_EQ(count("products WHERE name = 'Nəhəng'"), 0);
+}
+
 }  // namespace
 }  // namespace varokan
