@@ -41,7 +41,8 @@ struct Block {
 };
 
 Block block_of(const Sheet& sheet, const HeaderResult& header) {
-    return {sheet.name, header.columns,
+    return {sheet.name,
+            header.columns,
             {sheet.rows.begin() + static_cast<long>(*header.row) + 1, sheet.rows.end()}};
 }
 
@@ -187,8 +188,8 @@ std::optional<double> num(const CellValue& v, std::optional<double> fallback) {
 }
 
 std::optional<int> flag(const CellValue& v, std::optional<int> fallback) {
-    static const std::set<std::string> YES = {"bəli", "beli", "hə", "he",  "yes",
-                                              "1",    "true", "x",  "✓", "+"};
+    static const std::set<std::string> YES = {"bəli", "beli", "hə", "he", "yes",
+                                              "1",    "true", "x",  "✓",  "+"};
     const std::string n = norm(v);
     if (n.empty()) return fallback;
     if (v.kind == CellValue::Kind::Decimal) return v.number == 1 ? 1 : 0;

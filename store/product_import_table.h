@@ -25,7 +25,7 @@ struct ImportTable {
     // One row per product row of the file, each holding KEYS.size() values in KEYS order
     // (an empty value where the file has no such column or the row is too short).
     std::vector<SheetRow> rows;
-    std::set<std::string> present;  // the keys some product sheet has a column for
+    std::set<std::string> present;    // the keys some product sheet has a column for
     std::vector<SheetRow> debt_rows;  // the supplier-debt sheet's rows; empty without one
 
     // The value of field `key` in `row`; empty when the file has no such column.

@@ -7,12 +7,12 @@
 
 #include "store/barcode_rules.h"
 #include "store/cash_tables.h"
-#include "store/product_codes.h"
 #include "store/clock.h"
 #include "store/data_store_internals.h"
 #include "store/db_files.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/product_codes.h"
 #include "store/product_fields.h"
 #include "store/product_import_table.h"
 #include "store/scale_barcodes.h"
@@ -39,13 +39,16 @@ std::string cell_name(const CellValue& v) { return cell_blank(v) ? "" : trim(cel
 // that a barcode 888.0 is the code 888.
 Record cell_record(const CellValue& v) {
     switch (v.kind) {
-        case CellValue::Kind::Empty: return nullptr;
-        case CellValue::Kind::Integer: return v.integer;
+        case CellValue::Kind::Empty:
+            return nullptr;
+        case CellValue::Kind::Integer:
+            return v.integer;
         case CellValue::Kind::Decimal:
             if (v.number == std::floor(v.number) && std::fabs(v.number) < 1e15)
                 return static_cast<int64_t>(v.number);
             return v.number;
-        default: return cell_text(v);
+        default:
+            return cell_text(v);
     }
 }
 
@@ -192,8 +195,8 @@ class ImportRun {
         std::string compact;
         for (char c : stamp.substr(0, 19))
             if (std::isdigit(static_cast<unsigned char>(c))) compact += c;
-        const std::string name =
-            "idxaldan_evvel_" + s_.mode() + "_" + compact.substr(0, 8) + "_" + compact.substr(8) + ".db";
+        const std::string name = "idxaldan_evvel_" + s_.mode() + "_" + compact.substr(0, 8) + "_" +
+                                 compact.substr(8) + ".db";
         db_copy(s_.conn(), (std::filesystem::path(s_.backup_dir()) / name).string());
     }
 
@@ -297,7 +300,8 @@ class ImportRun {
         const std::string vs = norm(t_.cell(row, "vat_eligible"));
         if (vs.empty()) return;
         bool exempt = vs == "no";
-        for (const char* w : {"siz", "без", "azad", "yox"}) exempt |= vs.find(w) != std::string::npos;
+        for (const char* w : {"siz", "без", "azad", "yox"})
+            exempt |= vs.find(w) != std::string::npos;
         const size_t a = vs.find_first_not_of("% ."), b = vs.find_last_not_of("% .");
         const std::string core = a == std::string::npos ? "" : vs.substr(a, b - a + 1);
         exempt |= core == "0" || core == "00" || core == "000";
@@ -344,7 +348,8 @@ class ImportRun {
     }
 
     // The active product of the catalogue as it stood before the import holding PLU `k`.
-    std::optional<std::string> db_plu_holder(const std::string& k, const std::string& exclude) const {
+    std::optional<std::string> db_plu_holder(const std::string& k,
+                                             const std::string& exclude) const {
         for (const std::string& id : order_) {
             const Record& p = prods_.at(id);
             if (id == exclude || is_archived(p) || created_.count(id)) continue;
@@ -375,13 +380,14 @@ class ImportRun {
             const auto q = num(t_.cell(row, "stock"));
             if (!q || *q <= 0) return;
             const auto c = num(t_.cell(row, "cost"), std::nullopt);
-            const Record stored = s_.conn().query_one("SELECT cost FROM products WHERE id = ?", {id});
-            pending_line_ = ReceiptLine{
-                cell_name(t_.cell(row, "supplier")),
-                {{"product_id", id},
-                 {"name", name},
-                 {"quantity", *q},
-                 {"cost", c && *c >= 0 ? Record(money(*c)) : stored["cost"]}}};
+            const Record stored =
+                s_.conn().query_one("SELECT cost FROM products WHERE id = ?", {id});
+            pending_line_ =
+                ReceiptLine{cell_name(t_.cell(row, "supplier")),
+                            {{"product_id", id},
+                             {"name", name},
+                             {"quantity", *q},
+                             {"cost", c && *c >= 0 ? Record(money(*c)) : stored["cost"]}}};
         } else if (stock_mode_ == "set") {
             const CellValue v = t_.cell(row, "stock");
             if (v.empty() || cell_text(v).empty()) return;
@@ -444,7 +450,8 @@ class ImportRun {
         for (const ReceiptLine& line : receipt_) {
             auto it = std::find_if(groups.begin(), groups.end(),
                                    [&](const auto& g) { return g.first == line.supplier; });
-            if (it == groups.end()) it = groups.insert(groups.end(), {line.supplier, Record::array()});
+            if (it == groups.end())
+                it = groups.insert(groups.end(), {line.supplier, Record::array()});
             it->second.push_back(line.item);
         }
         for (const auto& [supplier, items] : groups) {
@@ -488,8 +495,8 @@ class ImportRun {
 
     std::optional<std::tuple<size_t, size_t, size_t>> debt_header() const {
         static const Texts NAME_WORDS = {"firma", "ad", "поставщик", "контрагент", "наименование"};
-        static const Texts AMOUNT_WORDS = {"borc", "borcu", "долг", "задолженность", "сумма",
-                                           "məbləğ"};
+        static const Texts AMOUNT_WORDS = {"borc",          "borcu", "долг",
+                                           "задолженность", "сумма", "məbləğ"};
         const auto find = [](const Texts& hdr, const Texts& words) -> std::optional<size_t> {
             for (const std::string& w : words)
                 if (const auto it = std::find(hdr.begin(), hdr.end(), w); it != hdr.end())
@@ -518,7 +525,8 @@ class ImportRun {
         }
         r_.inventory_lines = lines;
         if (lines)
-            s_.audit("Excel idxalı — stok Excel-ə bərabərləşdirildi", std::to_string(lines) + " mal");
+            s_.audit("Excel idxalı — stok Excel-ə bərabərləşdirildi",
+                     std::to_string(lines) + " mal");
     }
 
     DataStore& s_;

@@ -7,10 +7,14 @@
 
 namespace varokan {
 
-const std::vector<std::string> PRODUCT_XLSX_COLS = {
-    "Barkod",    "Ad",       "Kateqoriya", "Vahid", "Alış qiyməti",    "Satış qiyməti",
-    "Min. stok", "Çəki malı", "Tez seçim", "Endirimdə", "Bonusda", "Stok", "PLU",
-    "Əlavə barkodlar", "Topdan qiymət", "ƏDV"};
+const std::vector<std::string> PRODUCT_XLSX_COLS = {"Barkod",        "Ad",
+                                                    "Kateqoriya",    "Vahid",
+                                                    "Alış qiyməti",  "Satış qiyməti",
+                                                    "Min. stok",     "Çəki malı",
+                                                    "Tez seçim",     "Endirimdə",
+                                                    "Bonusda",       "Stok",
+                                                    "PLU",           "Əlavə barkodlar",
+                                                    "Topdan qiymət", "ƏDV"};
 
 const std::vector<std::pair<std::string, std::vector<std::string>>> ALIASES = {
     {"barcode",
@@ -31,12 +35,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> ALIASES = {
       "розничная цена", "цена розничная", "цена"}},
     {"min_stock", {"min. stok", "min stok", "минимальный остаток"}},
     {"wholesale_price",
-     {"topdan satis qiymət", "topdan satış qiyməti", "topdan satış qiymət",
-      "topdan satis qiymeti", "topdan qiymət", "topdan qiyməti", "topdan qiymeti", "topdan",
-      "оптовая цена", "цена оптовая", "оптовая"}},
+     {"topdan satis qiymət", "topdan satış qiyməti", "topdan satış qiymət", "topdan satis qiymeti",
+      "topdan qiymət", "topdan qiyməti", "topdan qiymeti", "topdan", "оптовая цена", "цена оптовая",
+      "оптовая"}},
     {"weighed",
-     {"çəki malı", "çəki", "весовой", "весовой товар", "весовой (да/нет)",
-      "весовой товар (да/нет)", "весовая"}},
+     {"çəki malı", "çəki", "весовой", "весовой товар", "весовой (да/нет)", "весовой товар (да/нет)",
+      "весовая"}},
     {"quick", {"tez seçim"}},
     {"discount_eligible", {"endirimdə"}},
     {"bonus_eligible", {"bonusda"}},
@@ -46,9 +50,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> ALIASES = {
       "конечный остаток"}},
     {"plu",
      {"plu", "плу", "plu kodu", "plu kod", "tərəzi kodu", "код весов", "код плу", "plu код",
-      "код для весов", "код весового товара", "код товара на весах", "код на весах",
-      "номер plu", "plu номер", "номер на весах", "весовой код", "код товара весов", "plu-код",
-      "код plu"}},
+      "код для весов", "код весового товара", "код товара на весах", "код на весах", "номер plu",
+      "plu номер", "номер на весах", "весовой код", "код товара весов", "plu-код", "код plu"}},
     {"supplier", {"firma", "təchizatçı", "поставщик", "контрагент"}},
 };
 
@@ -85,28 +88,39 @@ constexpr const char* COMBINING_DOT = "\xCC\x87";  // U+0307
 
 std::string cell_text(const CellValue& v) {
     switch (v.kind) {
-        case CellValue::Kind::Empty: return "";
-        case CellValue::Kind::Text: return v.text;
-        case CellValue::Kind::Integer: return std::to_string(v.integer);
-        case CellValue::Kind::Decimal: return shortest_decimal(v.number);
-        case CellValue::Kind::Truth: return v.integer ? "True" : "False";
+        case CellValue::Kind::Empty:
+            return "";
+        case CellValue::Kind::Text:
+            return v.text;
+        case CellValue::Kind::Integer:
+            return std::to_string(v.integer);
+        case CellValue::Kind::Decimal:
+            return shortest_decimal(v.number);
+        case CellValue::Kind::Truth:
+            return v.integer ? "True" : "False";
         case CellValue::Kind::DateTime: {
             std::string s = v.text;
             if (s.size() > 10 && s[10] == 'T') s[10] = ' ';
             return s;
         }
-        default: return v.as_text();
+        default:
+            return v.as_text();
     }
 }
 
 bool cell_blank(const CellValue& v) {
     switch (v.kind) {
-        case CellValue::Kind::Empty: return true;
-        case CellValue::Kind::Text: return v.text.empty();
+        case CellValue::Kind::Empty:
+            return true;
+        case CellValue::Kind::Text:
+            return v.text.empty();
         case CellValue::Kind::Integer:
-        case CellValue::Kind::Truth: return v.integer == 0;
-        case CellValue::Kind::Decimal: return v.number == 0;
-        default: return false;
+        case CellValue::Kind::Truth:
+            return v.integer == 0;
+        case CellValue::Kind::Decimal:
+            return v.number == 0;
+        default:
+            return false;
     }
 }
 

@@ -1,11 +1,12 @@
 // The import's table of a workbook: sheet roles, the joined product blocks, categories
 // from sheet titles and group headings, and the number and flag readers.
+#include "store/product_import_table.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "store/errors.h"
-#include "store/product_import_table.h"
 #include "tests/store/sheet_files.h"
 
 namespace varokan {
@@ -14,7 +15,9 @@ namespace {
 using testing::text_sheet_rows;
 using testing::TextSheet;
 
-Sheet sheet(const std::string& name, const TextSheet& rows) { return {name, text_sheet_rows(rows)}; }
+Sheet sheet(const std::string& name, const TextSheet& rows) {
+    return {name, text_sheet_rows(rows)};
+}
 CellValue text(const std::string& t) { return {CellValue::Kind::Text, t}; }
 CellValue integer(int64_t i) { return {CellValue::Kind::Integer, "", i}; }
 CellValue decimal(double d) { return {CellValue::Kind::Decimal, "", 0, d}; }
@@ -52,8 +55,9 @@ TEST(ImportTable, DebtSheetIsTheFirstLaterSheetNamingFirmsOrDebts) {
         std::vector<std::string> titles;  // after the product sheet "Borc"
         int debt;                         // index among all sheets, -1 for none
     } cases[] = {
-        {{"Firmalar"}, 1},       {{"Qeyd", " Firmalar 2024 "}, 2}, {{"FIRMALAR"}, 1},
-        {{"FİRMALAR"}, 1},       {{"Поставщики"}, 1},               {{"Kontragentlər"}, -1},
+        {{"Firmalar"}, 1},         {{"Qeyd", " Firmalar 2024 "}, 2},
+        {{"FIRMALAR"}, 1},         {{"FİRMALAR"}, 1},
+        {{"Поставщики"}, 1},       {{"Kontragentlər"}, -1},
         {{"Borclar", "Firma"}, 1}, {{}, -1},
     };
     for (const auto& c : cases) {
@@ -76,12 +80,10 @@ TEST(ImportTable, DebtSheetIsTheFirstLaterSheetNamingFirmsOrDebts) {
 
 TEST(ImportTable, SheetTitlesGiveCategoriesOnlyAmongSeveralSheets) {
     const TextSheet plain = {{"Ad", "Qiymət"}, {"Alma", "1"}};
-    ImportTable t = build_import_table({sheet("Sheet1", plain),
-                                        sheet("Şirniyyat", {{"Ad"}, {"Şokolad"}}),
-                                        sheet("Firmalar", {{"Ad", "Borc"}, {"Azərsu", "5"}}),
-                                        sheet("Vərəq2", {{"Ad"}, {"Duz"}}),
-                                        sheet("Sheet4", {{"hesabat"}}),
-                                        sheet("Süd", {{"Ad", "Kateqoriya"}, {"Kefir", "Qatıq"}})});
+    ImportTable t = build_import_table(
+        {sheet("Sheet1", plain), sheet("Şirniyyat", {{"Ad"}, {"Şokolad"}}),
+         sheet("Firmalar", {{"Ad", "Borc"}, {"Azərsu", "5"}}), sheet("Vərəq2", {{"Ad"}, {"Duz"}}),
+         sheet("Sheet4", {{"hesabat"}}), sheet("Süd", {{"Ad", "Kateqoriya"}, {"Kefir", "Qatıq"}})});
     EXPECT_EQ(names_and_categories(t),
               (std::vector<std::pair<std::string, std::string>>{
                   {"Alma", ""}, {"Şokolad", "Şirniyyat"}, {"Duz", ""}, {"Kefir", "Qatıq"}}));
@@ -94,24 +96,24 @@ TEST(ImportTable, SheetTitlesGiveCategoriesOnlyAmongSeveralSheets) {
 }
 
 TEST(ImportTable, GroupHeadingsBecomeCategoriesOfTheRowsBelow) {
-    const ImportTable t = build_import_table({sheet(
-        "TDSheet", {{"Отчёт по остаткам"},
-                    {"Номенклатура", "Количество", "Цена"},
-                    {"Vaxtsız", "2", "1"},
-                    {"Içkilər", "", ""},
-                    {"Şirələr", "", ""},
-                    {"Alma şirəsi", "5", "2,5"},
-                    {"Toplam", "0", ""},
-                    {"Şirniyyat", "", ""},
-                    {"Halva", "1", "3"},
-                    {"Son sətir", "", ""}})});
+    const ImportTable t =
+        build_import_table({sheet("TDSheet", {{"Отчёт по остаткам"},
+                                              {"Номенклатура", "Количество", "Цена"},
+                                              {"Vaxtsız", "2", "1"},
+                                              {"Içkilər", "", ""},
+                                              {"Şirələr", "", ""},
+                                              {"Alma şirəsi", "5", "2,5"},
+                                              {"Toplam", "0", ""},
+                                              {"Şirniyyat", "", ""},
+                                              {"Halva", "1", "3"},
+                                              {"Son sətir", "", ""}})});
     EXPECT_EQ(names_and_categories(t),
               (std::vector<std::pair<std::string, std::string>>{{"Vaxtsız", ""},
-                                                               {"Içkilər", ""},
-                                                               {"Alma şirəsi", "Şirələr"},
-                                                               {"Toplam", "Şirələr"},
-                                                               {"Halva", "Şirniyyat"},
-                                                               {"Son sətir", "Şirniyyat"}}));
+                                                                {"Içkilər", ""},
+                                                                {"Alma şirəsi", "Şirələr"},
+                                                                {"Toplam", "Şirələr"},
+                                                                {"Halva", "Şirniyyat"},
+                                                                {"Son sətir", "Şirniyyat"}}));
     // Only name and unit: no data column, so no row is a heading.
     const ImportTable units =
         build_import_table({sheet("S", {{"Ad", "Vahid"}, {"Içkilər", ""}, {"Su", "ədəd"}})});
@@ -125,12 +127,24 @@ TEST(ImportTable, NumberReader) {
         CellValue v;
         double want;  // NaN: not a number
     } cases[] = {
-        {text("12,5"), 12.5},   {text("1 234,56"), 1234.56}, {text("  7 "), 7},
-        {text("-3"), -3},       {text("1e3"), 1000},         {integer(7), 7},
-        {decimal(2.25), 2.25},  {text("1.234,56"), none},    {text("15%"), none},
-        {text("12 AZN"), none}, {text("   "), none},         {text("inf"), none},
-        {text("nan"), none},    {text("-Infinity"), none},   {text("1e999"), none},
-        {text("0x10"), none},   {text("."), none},           {decimal(INFINITY), none},
+        {text("12,5"), 12.5},
+        {text("1 234,56"), 1234.56},
+        {text("  7 "), 7},
+        {text("-3"), -3},
+        {text("1e3"), 1000},
+        {integer(7), 7},
+        {decimal(2.25), 2.25},
+        {text("1.234,56"), none},
+        {text("15%"), none},
+        {text("12 AZN"), none},
+        {text("   "), none},
+        {text("inf"), none},
+        {text("nan"), none},
+        {text("-Infinity"), none},
+        {text("1e999"), none},
+        {text("0x10"), none},
+        {text("."), none},
+        {decimal(INFINITY), none},
         {CellValue{CellValue::Kind::Truth, "", 1}, none},
         {CellValue{CellValue::Kind::DateTime, "2024-01-01T00:00:00", 0, 45292}, none},
     };
@@ -152,11 +166,25 @@ TEST(ImportTable, FlagReader) {
         CellValue v;
         std::optional<int> want;
     } cases[] = {
-        {text("Bəli:"), 1},   {text(" YES "), 1},   {text("HƏ"), 1},     {text("x"), 1},
-        {text("✓"), 1},       {text("+"), 1},       {text("true"), 1},   {text("1"), 1},
-        {integer(1), 1},      {decimal(1.0), 1},    {CellValue{CellValue::Kind::Truth, "", 1}, 1},
-        {text("xeyr"), 0},    {text("yox"), 0},     {text("0"), 0},      {integer(2), 0},
-        {decimal(0.5), 0},    {CellValue{}, 7},     {integer(0), 7},     {decimal(0.0), 7},
+        {text("Bəli:"), 1},
+        {text(" YES "), 1},
+        {text("HƏ"), 1},
+        {text("x"), 1},
+        {text("✓"), 1},
+        {text("+"), 1},
+        {text("true"), 1},
+        {text("1"), 1},
+        {integer(1), 1},
+        {decimal(1.0), 1},
+        {CellValue{CellValue::Kind::Truth, "", 1}, 1},
+        {text("xeyr"), 0},
+        {text("yox"), 0},
+        {text("0"), 0},
+        {integer(2), 0},
+        {decimal(0.5), 0},
+        {CellValue{}, 7},
+        {integer(0), 7},
+        {decimal(0.0), 7},
         {CellValue{CellValue::Kind::Truth, "", 0}, 7},
     };
     for (const auto& c : cases) EXPECT_EQ(flag(c.v, 7), c.want) << cell_text(c.v);

@@ -1,6 +1,8 @@
 // The product import on a store: a report-like workbook with title lines, Russian
 // headers, group headings, a PLU, a shared barcode, a refused row and a debt sheet,
 // imported by receipt, again, with "set", and replacing the catalogue after its plan.
+#include "store/product_importer.h"
+
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -9,7 +11,6 @@
 #include "store/barcode_rules.h"
 #include "store/errors.h"
 #include "store/product_import_table.h"
-#include "store/product_importer.h"
 #include "tests/store/sheet_files.h"
 #include "tests/store/store_fixture.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 using testing::TextSheet;
 
-void write_book(const std::string& path, const std::vector<std::pair<std::string, TextSheet>>& sheets) {
+void write_book(const std::string& path,
+                const std::vector<std::pair<std::string, TextSheet>>& sheets) {
     lxw_workbook* book = workbook_new(path.c_str());
     for (const auto& [name, rows] : sheets) {
         lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
@@ -128,8 +130,8 @@ TEST_F(ProductImporterTest, ReplaceAfterItsPlanKeepsOnlyTheFilesGoods) {
     run("receipt");
     const std::string old = store->add_product(testing::product("Köhnə mal"));
     const std::string sold = store->add_product(testing::product("Satılmış mal"));
-    store->add_receipt(Record::array({{{"product_id", sold}, {"name", "Satılmış mal"},
-                                       {"quantity", 1}, {"cost", 1}}}));
+    store->add_receipt(Record::array(
+        {{{"product_id", sold}, {"name", "Satılmış mal"}, {"quantity", 1}, {"cost", 1}}}));
     const int64_t before = count("products");
 
     const ProductImportPlan plan = plan_products_replace(*store, book);
@@ -143,7 +145,8 @@ TEST_F(ProductImporterTest, ReplaceAfterItsPlanKeepsOnlyTheFilesGoods) {
                  !std::filesystem::is_empty(store->backup_dir()) &&
                  std::any_of(std::filesystem::directory_iterator(store->backup_dir()), {},
                              [](const auto& e) {
-                                 return e.path().filename().string().rfind("idxaldan_evvel_", 0) == 0;
+                                 return e.path().filename().string().rfind("idxaldan_evvel_", 0) ==
+                                        0;
                              }));
 
     const ProductImportResult r = run("set", true);
@@ -171,7 +174,8 @@ TEST_F(ProductImporterTest, FailureMidImportLeavesTheDatabaseAsItWas) {
     EXPECT_DOUBLE_EQ(product("Su 0.5")["stock"].get<double>(), su_stock);
     // The in-memory list is read again and holds nothing that was rolled back.
     EXPECT_FALSE(store->_bulk);
-    EXPECT_EQ(static_cast<int64_t>(store->products()->size()), count("products WHERE archived = 0"));
+    EXPECT_EQ(static_cast<int64_t>(store->products()->size()),
+              count("products WHERE archived = 0"));
     for (const Record& p : *store->products())
         if (p["name"] == "Su 0.5") EXPECT_DOUBLE_EQ(p["stock"].get<double>(), su_stock);
 }
@@ -192,7 +196,8 @@ TEST_F(ProductImporterTest, FileFailuresWriteNothing) {
         const char* message;
     } cases[] = {
         {{{"Mallar", {{"Qrup", "Qiymət"}, {"x", "1"}}}}, false, IMPORT_NO_NAME_COLUMN},
-        {{{"Mallar", {{"Ad", "Qiymət"}, {"", "1"}}}}, true,
+        {{{"Mallar", {{"Ad", "Qiymət"}, {"", "1"}}}},
+         true,
          "Faylda mal tapılmadı — heç bir mal silinmədi."},
     };
     for (const auto& c : cases) {
@@ -212,12 +217,13 @@ TEST_F(ProductImporterTest, PluNumbersFromCellsAndLabelsWithTheirClashes) {
     held["plu"] = "00050";
     store->add_product(held);
     const std::string label = make_weight_barcode("123", 0);
-    write_book(book, {{"Mallar", {{"Barkod", "Ad", "PLU"},
-                                  {label, "Şor", ""},
-                                  {"", "Pendir", "7"},
-                                  {"", "Brınza", "007"},
-                                  {"", "Ət", "50"},
-                                  {"", "Balıq", "1234567"}}}});
+    write_book(book, {{"Mallar",
+                       {{"Barkod", "Ad", "PLU"},
+                        {label, "Şor", ""},
+                        {"", "Pendir", "7"},
+                        {"", "Brınza", "007"},
+                        {"", "Ət", "50"},
+                        {"", "Balıq", "1234567"}}}});
     const ProductImportResult r = run("none");
     EXPECT_EQ(product("Şor")["plu"], "00123");
     EXPECT_EQ(product("Şor")["weighed"], 1);
@@ -235,9 +241,10 @@ TEST_F(ProductImporterTest, PluNumbersFromCellsAndLabelsWithTheirClashes) {
 }
 
 TEST_F(ProductImporterTest, ARowTheStoreRefusesLeavesItsMessageAndNothingElse) {
-    write_book(book, {{"Mallar", {{"Ad", "Satış qiyməti", "PLU", "Stok"},
-                                  {"Nəhəng", "99999999999", "9", "4"},
-                                  {"Adi", "1", "", "2"}}}});
+    write_book(book, {{"Mallar",
+                       {{"Ad", "Satış qiyməti", "PLU", "Stok"},
+                        {"Nəhəng", "99999999999", "9", "4"},
+                        {"Adi", "1", "", "2"}}}});
     const ProductImportResult r = run("receipt");
     EXPECT_EQ(r.created, 1);
     EXPECT_EQ(r.plu, std::nullopt);

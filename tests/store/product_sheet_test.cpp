@@ -1,7 +1,8 @@
 // The product sheet's titles: normalising, the alias table and the header row search.
+#include "store/product_sheet.h"
+
 #include <gtest/gtest.h>
 
-#include "store/product_sheet.h"
 #include "tests/store/sheet_files.h"
 
 namespace varokan {
@@ -46,14 +47,22 @@ TEST(ProductSheet, CellTextAndNorm) {
 TEST(ProductSheet, EveryExportTitleIsAnAliasOfItsField) {
     const auto header = find_header(text_sheet_rows({PRODUCT_XLSX_COLS}));
     ASSERT_EQ(header.row, 0u);
-    const ColumnMap want = {{"barcode", 0},          {"name", 1},
-                            {"category", 2},         {"unit", 3},
-                            {"cost", 4},             {"price", 5},
-                            {"min_stock", 6},        {"weighed", 7},
-                            {"quick", 8},            {"discount_eligible", 9},
-                            {"bonus_eligible", 10},  {"stock", 11},
-                            {"plu", 12},             {"alt", 13},
-                            {"wholesale_price", 14}, {"vat_eligible", 15}};
+    const ColumnMap want = {{"barcode", 0},
+                            {"name", 1},
+                            {"category", 2},
+                            {"unit", 3},
+                            {"cost", 4},
+                            {"price", 5},
+                            {"min_stock", 6},
+                            {"weighed", 7},
+                            {"quick", 8},
+                            {"discount_eligible", 9},
+                            {"bonus_eligible", 10},
+                            {"stock", 11},
+                            {"plu", 12},
+                            {"alt", 13},
+                            {"wholesale_price", 14},
+                            {"vat_eligible", 15}};
     EXPECT_EQ(header.columns, want);
 }
 
@@ -89,8 +98,14 @@ TEST(ProductSheet, HeaderTitlesMapToFields) {
          {{"name", 0}, {"category", 1}, {"stock", 2}, {"price", 3}}},
         {{"Штрих-код", "Товар", "Ед. изм.", "Цена закупки", "Розничная цена", "Остаток",
           "Код весов", "Поставщик"},
-         {{"barcode", 0}, {"name", 1}, {"unit", 2}, {"cost", 3}, {"price", 4}, {"stock", 5},
-          {"plu", 6}, {"supplier", 7}}},
+         {{"barcode", 0},
+          {"name", 1},
+          {"unit", 2},
+          {"cost", 3},
+          {"price", 4},
+          {"stock", 5},
+          {"plu", 6},
+          {"supplier", 7}}},
         {{"Ad", "Kateqoriya adı"}, {{"category", 1}}},
         {{"Ad", "Bölmə", "Qrup adı"}, {{"category", 1}}},
         {{"Ad", "ƏDV", "Topdan qiymət", "Çəki"},
