@@ -82,8 +82,12 @@ class DataStore : public StoreInterface {
 
     // ---- internal operations: never reachable over the LAN ----
     // products
-    // Reads the product list anew (after a write of this store or of another connection).
+    // Reads the product list anew (after a write of this store or of another connection);
+    // does nothing while `_bulk` is set.
     void reload_products();
+    // Set while a long loop writes products (an import): their writes skip reloading the
+    // list, and the loop clears the flag whatever happens and reloads once.
+    bool _bulk = false;
     // The active product with that id, or null (a copy of the in-memory record).
     const Record* product_by_id(const std::string& pid) const;
     // The code tables of the product list in force (built again when the list changes).

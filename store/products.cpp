@@ -107,7 +107,9 @@ const Record* DataStore::product_by_id(const std::string& pid) const {
 
 Record DataStore::product_delta(const Record& since) { return product_cache_.delta(since); }
 
-void DataStore::reload_products() { product_cache_.reload(conn()); }
+void DataStore::reload_products() {
+    if (!_bulk) product_cache_.reload(conn());
+}
 
 // ---- plain reads ----
 

@@ -7,6 +7,7 @@
 #include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
 #include "store/errors.h"
+#include "store/product_importer.h"
 #include "store/store_interface.h"
 #include "ui/dialogs.h"
 
@@ -38,6 +39,23 @@ class NotReadyImporter final : public ProductImporter {
 std::shared_ptr<ProductImporter>& importer_slot() {
     static std::shared_ptr<ProductImporter> importer = std::make_shared<NotReadyImporter>();
     return importer;
+}
+
+// Whether an importer was put in on purpose; otherwise each import picks its own.
+bool& importer_put_in() {
+    static bool put_in = false;
+    return put_in;
+}
+
+// A store of this computer imports through a connection of its own to the same file; a
+// LAN client's import waits for the server to take the file.
+void choose_importer(AppContext& ctx) {
+    if (importer_put_in()) return;
+    StoreInterface* store = ctx.shop_store();
+    if (store && store->is_local() && !store->reader_path().empty())
+        importer_slot() = std::make_shared<LocalProductImporter>(store->mode(), store->reader_path());
+    else
+        importer_slot() = std::make_shared<NotReadyImporter>();
 }
 
 // Wide enough for the longer option title in its bold 14 on one line.
@@ -107,6 +125,8 @@ bool show_failure(AppContext& ctx, const ImportOutcome& out) {
 
 void run_import(AppContext& ctx, const std::string& path, const ProductImportChoice& choice,
                 std::function<void()> after) {
+    // Marks where the store stands, so that the reload after the import sees its writes.
+    if (StoreInterface* store = ctx.shop_store()) store->reload_if_changed();
     busy_import(
         ctx,
         [path, choice](ProductImporter& importer, const Record& user, ImportOutcome& out) {
@@ -143,6 +163,7 @@ void plan_then_import(AppContext& ctx, const std::string& path, const ProductImp
 ProductImporter& product_importer() { return *importer_slot(); }
 
 void set_product_importer(std::unique_ptr<ProductImporter> importer) {
+    importer_put_in() = importer != nullptr;
     if (importer)
         importer_slot() = std::move(importer);
     else
@@ -158,6 +179,7 @@ std::optional<ProductImportChoice> _ask_import_mode(AppContext& ctx) {
 }
 
 void products_import(AppContext& ctx, std::function<void()> after) {
+    choose_importer(ctx);
     if (const auto why = product_importer().unavailable()) {
         ctx.dialogs().info("Excel-dən idxal", *why);
         return;

@@ -8,6 +8,7 @@
 
 #include "app/list_tables/table_kit.h"
 #include "store/product_fields.h"
+#include "store/product_sheet.h"
 
 namespace varokan::app {
 
@@ -162,13 +163,8 @@ void write_notes(Book& book) {
 
 }  // namespace
 
-const Texts& product_sheet_titles() {
-    static const Texts titles{"Barkod",    "Ad",        "Kateqoriya", "Vahid",    "Alış qiyməti",
-                              "Satış qiyməti", "Min. stok", "Çəki malı", "Tez seçim", "Endirimdə",
-                              "Bonusda",   "Stok",      "PLU",        "Əlavə barkodlar",
-                              "Topdan qiymət", "ƏDV"};
-    return titles;
-}
+// The import reads the same titles back: one list serves both directions.
+const Texts& product_sheet_titles() { return PRODUCT_XLSX_COLS; }
 
 int64_t write_product_sheet(const Records& products, const std::string& path) {
     write_through_temp(path, [&products](const std::string& temp) {

@@ -5,8 +5,10 @@
 #include "app/screens/products/product_import.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,12 +18,16 @@
 #include "app/kits/window_kits.h"
 #include "app/look/look.h"
 #include "app/main_window.h"
+#include "store/data_store.h"
 #include "store/errors.h"
+#include "store/product_importer.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/window_fixture.h"
+#include "tests/store/store_fixture.h"
+#include "app/screens/products/product_sheet.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -201,6 +207,17 @@ TEST(ProductImportTexts, TheReportShowsEachLineOnlyWhenItSaysSomething) {
          head + listed(12) + "\n... və daha 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(import_report(c.r, c.choice), c.report) << c.name;
+}
+
+// Writes the file the import dialog picks: one sheet "Mallar" of text cells.
+void write_goods(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_worksheet* goods = workbook_add_worksheet(book, "Mallar");
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            worksheet_write_string(goods, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                   rows[r][c].c_str(), nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 }
 
 // The retail window with the import reached through its context, an importer that notes
@@ -441,17 +458,52 @@ TEST_F(ProductImportTest, CancellingAnywhereWritesAndSaysNothing) {
     EXPECT_TRUE(after_runs.empty());
 }
 
-TEST_F(ProductImportTest, TheProgramsOwnImporterSaysImportingIsNotReadyBeforeAnyFile) {
+TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore) {
     set_product_importer(nullptr);
-    products_import(*window, [this] { after_runs.push_back(0); });
+    window->current_user = ADMIN;
+    write_goods(file(), {{"Barkod", "Ad", "Satış qiyməti", "Stok"},
+                 {"4760001", "Ayran", "1,20", "6"},
+                 {"4760002", "Kefir", "abc", "3"}});
+    import_with(1);
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].rfind(
-                  "info|Excel-dən idxal|Excel-dən malların idxalı hələ hazır deyil.", 0),
-              0u);
-    EXPECT_TRUE(table_dialogs->opened.empty());
-    EXPECT_TRUE(after_runs.empty());
-    // Called anyway, it refuses rather than pretends.
-    EXPECT_THROW(product_importer().import_file(file(), IMPORT_MERGE, ADMIN), ValidationError);
+    EXPECT_EQ(dialogs->messages[0],
+              "info|İdxal tamamlandı|Yeni: 1\nYenilənib: 0\nBoş sətir: 0\nİlkin qalıq qaiməsi: 1 "
+              "sətir\n\nXətalar:\nSətir 3: \"Kefir\" — satış qiyməti rəqəm deyil");
+    auto* own = dynamic_cast<DataStore*>(window->store.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->conn().scalar("SELECT COUNT(*) FROM products WHERE name = 'Ayran'"), 1);
+    bool found = false;
+    for (const Record& p : *window->store->products())
+        if (p["name"] == "Ayran") {
+            found = true;
+            EXPECT_DOUBLE_EQ(p["stock"].get<double>(), 6);
+            EXPECT_DOUBLE_EQ(p["price"].get<double>(), 1.2);
+        }
+    EXPECT_TRUE(found);
+    window->_navigate("products");
+    loop::wait(500);
+    loop::screenshot("product_import_done", "");
+}
+
+TEST_F(ProductImportTest, ReplacingForRealKeepsOnlyTheFilesGoodsAfterItsPlan) {
+    set_product_importer(nullptr);
+    window->current_user = ADMIN;
+    auto* own = dynamic_cast<DataStore*>(window->store.get());
+    ASSERT_NE(own, nullptr);
+    own->add_product(varokan::testing::product("Köhnə mal"));
+    write_goods(file(), {{"Ad", "Satış qiyməti", "Stok"}, {"Ayran", "1,20", "6"}});
+    dialogs->answer = true;
+    import_with(0);
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("Köhnə mal"), std::string::npos);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_NE(dialogs->messages[0].find("Silindi: 1"), std::string::npos) << dialogs->messages[0];
+    EXPECT_EQ(own->conn().scalar("SELECT COUNT(*) FROM products WHERE name = 'Köhnə mal'"), 0);
+    EXPECT_EQ(own->conn().scalar("SELECT stock FROM products WHERE name = 'Ayran'"), 6);
+    bool copy = false;
+    for (const auto& e : std::filesystem::directory_iterator(own->backup_dir()))
+        copy |= e.path().filename().string().rfind("idxaldan_evvel_market_", 0) == 0;
+    EXPECT_TRUE(copy);
 }
 
 TEST_F(ProductImportTest, PictureOfTheDialogForACashier) {
@@ -462,6 +514,56 @@ TEST_F(ProductImportTest, PictureOfTheDialogForACashier) {
         dlg().cancel->invoke();
     });
     EXPECT_FALSE(_ask_import_mode(*window).has_value());
+}
+
+// The product spreadsheet written by the export and read back by the import: a catalogue
+// exported and imported again is the same catalogue.
+class ProductSheetRoundTrip : public varokan::testing::StoreTest {};
+
+const Texts COMPARED = {"name",     "category", "unit",           "cost",
+                        "price",    "min_stock", "weighed",       "quick",
+                        "discount_eligible", "bonus_eligible", "stock", "plu",
+                        "barcode",  "alt_barcodes", "wholesale_price", "vat_eligible",
+                        "archived"};
+
+Records catalogue(DataStore& s) {
+    Records out;
+    for (const Record& p : s.conn().query("SELECT * FROM products ORDER BY name")) {
+        Record kept = Record::object();
+        for (const std::string& f : COMPARED) kept[f] = p[f];
+        out.push_back(kept);
+    }
+    return out;
+}
+
+TEST_F(ProductSheetRoundTrip, ExportThenImportChangesNothing) {
+    DataStore& s = open();
+    const Records goods = {
+        {{"name", "Ayran 0.5"}, {"category", "Süd"}, {"unit", "ədəd"}, {"cost", 0.65},
+         {"price", 1.2}, {"min_stock", 4}, {"barcode", "4760001000011"},
+         {"alt_barcodes", "4760001000028,4760001000035"}, {"quick", 1}, {"discount_eligible", 1},
+         {"bonus_eligible", 1}, {"wholesale_price", 1.05}, {"vat_eligible", 1}},
+        {{"name", "Pendir"}, {"category", "Süd"}, {"unit", "kq"}, {"cost", 7.4}, {"price", 11.9},
+         {"weighed", 1}, {"plu", "00042"}, {"vat_eligible", 0}},
+        {{"name", "Çörək"}, {"category", "Çörək"}, {"cost", 0.4}, {"price", 0.7}},
+    };
+    for (const Record& p : goods) s.add_product(p);
+    sql("UPDATE products SET stock = 12.5 WHERE name = 'Ayran 0.5'");
+    s.reload_products();
+    const Records before = catalogue(s);
+
+    const std::string path = dir.file("mallar.xlsx");
+    ASSERT_EQ(write_product_sheet(*s.products(), path), 3);
+    // (A receipt would add the file's stock once more, as it is meant to.)
+    for (const char* mode : {"none", "set"}) {
+        const ProductImportResult r =
+            import_products(s, path, mode, false, {{"user", "Admin"}, {"username", "admin"}});
+        EXPECT_EQ(r.created, 0) << mode;
+        EXPECT_EQ(r.updated, 3) << mode;
+        EXPECT_EQ(r.inventory_lines, 0) << mode;
+        EXPECT_TRUE(r.errors.empty()) << mode << ": " << (r.errors.empty() ? "" : r.errors[0]);
+        EXPECT_EQ(catalogue(s), before) << mode;
+    }
 }
 
 }  // namespace
