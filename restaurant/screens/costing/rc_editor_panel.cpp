@@ -98,7 +98,8 @@ void RsCostingScreen::_rc_open(const std::string& pid) {
         ->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "w"}, {"padx", 20}});
     panel_add_bar();
     panel_table();
-    _rc_sum = _rc_panel->make<ui::Frame>(CLEAR);
+    // Empty until the summary fills it: it asks for no room of its own meanwhile.
+    _rc_sum = _rc_panel->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 1}});
     _rc_sum->grid(Record{{"row", 4}, {"column", 0}, {"sticky", "ew"}, {"padx", 20}});
     sum_path_ = _rc_sum->path();
     panel_bottom_bar(pid, rs_kind_of(prod), !_rc_lines.empty());
@@ -184,14 +185,26 @@ void RsCostingScreen::panel_table() {
     app::AppContext& ctx = ctx_;
     auto* table = _rc_panel->make<ui::Frame>(CLEAR);
     table->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "nsew"}, {"padx", 20}});
-    table->columnconfigure(0, Record{{"weight", 1}});
-    table->rowconfigure(0, Record{{"weight", 1}});
     auto [frame, lt] = ctx_.tables()._fast_table(table, line_columns(), "extended");
-    frame->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
     _rc_lt = lt;
     lt_path_ = lt->path();
     _rc_hint = table->make<ui::Label>(Record{{"text", ""}, {"font", F(11)}, {"text_color", look._muted()}, {"anchor", "w"}});
-    _rc_hint->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", pad(4, 0)}});
+    // The hint keeps its line at the bottom; the table takes all the room above it.
+    _rc_hint->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", pad(4, 0)}});
+    frame->pack(Record{{"fill", "both"}, {"expand", true}});
+    // A panel narrower than the columns fits them into its width rather than cutting the
+    // last ones off.
+    lt->bind(
+        "<Configure>",
+        [&ctx](const ui::Event& e) {
+            RsCostingScreen* s = live(ctx);
+            if (!s || !alive(s->_rc_lt, s->lt_path_)) return ui::Flow::Go;
+            int wanted = 0;
+            for (const app::ColumnDef& c : line_columns()) wanted += s->_rc_lt->column_width(c.id);
+            if (wanted > e.width) ctx.tables()._tree_autofit(*s->_rc_lt, line_columns());
+            return ui::Flow::Go;
+        },
+        true);
     hint_path_ = _rc_hint->path();
     on(ctx, _rc_lt, "<Double-1>", [](RsCostingScreen& s, const ui::Event& e) { return s._rc_dclick(e); });
     on(ctx, _rc_lt, "<ButtonRelease-1>", [](RsCostingScreen& s, const ui::Event& e) {
