@@ -79,6 +79,14 @@ void RsCostingScreen::build(ui::Widget*) { show_recipes(); }
 // ----- Building the page -----
 
 void RsCostingScreen::show_recipes() {
+    // The stored costs are brought up to date first: where the store recalculates itself (a
+    // terminal's) that happens here, and a failure leaves the last page standing; elsewhere
+    // a worker does it and the list is filled again once the costs are written, on
+    // whichever costing screen stands then.
+    app::AppContext& ctx = ctx_;
+    window_.recipe_costs().recalculate([&ctx] {
+        if (RsCostingScreen* s = live(ctx)) s->_rc_fill();
+    });
     const RsPage page = window_._page("Kalkulyasiya", "Reseptlər, maya və food cost");
     screens()[&ctx_] = this;
     _rc_sel.reset();
@@ -90,12 +98,6 @@ void RsCostingScreen::show_recipes() {
     body(page.page);
     _rc_fill();
     _rc_empty();
-    // The stored costs are brought up to date off the window thread; the list is filled
-    // again with them once they are written, on whichever costing screen stands then.
-    app::AppContext& ctx = ctx_;
-    window_.recipe_costs().recalculate([&ctx] {
-        if (RsCostingScreen* s = live(ctx)) s->_rc_fill();
-    });
 }
 
 void RsCostingScreen::tools(ui::Widget* actions) {

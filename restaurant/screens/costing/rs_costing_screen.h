@@ -6,6 +6,7 @@
 //
 // The work is split by subject, one source file each:
 //   rs_costing_screen.cpp   the page, the list, its filter and search, the placeholder
+//   rc_dish_rows.*          the list's rules that need no window: filter, order, rows
 //   rc_editor_panel.cpp     opening a recipe into the panel, the unsaved mark, dish → goods
 //   rc_ingredient_table.cpp the ingredient rows, clicks, keys and in-place editing
 //   rc_line_units.cpp       line units and their toggle, the yield, wrong-unit doubts
