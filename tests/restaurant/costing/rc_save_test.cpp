@@ -222,6 +222,7 @@ TEST_F(RcSaveTest, AStoppedClearKeepsTheLinesTheTableAndTheMark) {
         EXPECT_EQ(mark(s), marked);
         EXPECT_EQ(stored(plov).size(), 1u);
     }
+    std::cout << app::loop::screenshot("rc_clear_refused") << "\n";
     press(*s._rc_panel, "Yadda saxla");
     EXPECT_EQ(stored(plov).size(), 2u);
 }
