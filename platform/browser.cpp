@@ -15,4 +15,23 @@ bool is_web_address(const std::string& url) {
     return web && clean && url.size() > 8;
 }
 
+std::string file_url(const std::string& path) {
+    if (path.empty() || path[0] != '/') return {};
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' ||
+                           c == '_' || c == '~';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 0xF];
+        }
+    }
+    return url;
+}
+
 }  // namespace varokan::platform

@@ -1,4 +1,4 @@
-// Opening a web page in the user's browser.
+// Opening a web page, or a page this program wrote, in the user's browser.
 #pragma once
 
 #include <string>
@@ -12,12 +12,22 @@ bool open_url(const std::string& url);
 // Whether `url` is an address open_url hands on.
 bool is_web_address(const std::string& url);
 
+// The file URL of an absolute path: "file://" and the path with every byte outside the
+// unreserved characters and "/" percent-encoded. Empty for a path that is not absolute.
+std::string file_url(const std::string& path);
+
+// Hands a page the program wrote to the desktop's opener as its file URL and returns at
+// once. Refused (false, nothing runs) unless `path` is absolute and names a regular file
+// itself, not through a symbolic link; false too when the opener cannot be started.
+bool open_local_page(const std::string& path);
+
 // The same facility as the window reaches it (tests put a fake in that records the
-// addresses). The system's one answers with open_url above.
+// addresses and pages). The system's one answers with open_url and open_local_page above.
 class Browser {
   public:
     virtual ~Browser() = default;
     virtual bool open_url(const std::string& url) = 0;
+    virtual bool open_local_page(const std::string& path) = 0;
 };
 
 }  // namespace varokan::platform

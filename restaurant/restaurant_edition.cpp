@@ -4,6 +4,7 @@
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/screens/costing/rs_costing_screen.h"
 #include "restaurant/screens/fo_setup/fo_setup_screen.h"
+#include "restaurant/screens/home/rs_home_screen.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
 #include "restaurant/store/restoran_store.h"
@@ -26,7 +27,9 @@ std::vector<app::ScreenRoute> view_routes() {
     std::vector<app::ScreenRoute> routes;
     for (const auto& [view, title] : RS_VIEW_LABELS()) routes.push_back({view, false, {}});
     for (app::ScreenRoute& route : routes)
-        if (route.view == "fo_setup")
+        if (route.view == "home")
+            route.make = rs_home_factory();
+        else if (route.view == "fo_setup")
             route.make = fs::fo_setup_factory();
         else if (route.view == "products")
             route.make = rs_products_factory();

@@ -9,6 +9,7 @@
 #include "restaurant/background/recipe_cost_job.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_edition.h"
+#include "restaurant/screens/products/rs_product_dialog.h"
 #include "restaurant/shell/rs_login_panel.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/store_interface.h"
@@ -34,6 +35,8 @@ ZidezizaDev::ZidezizaDev() : app::MainWindow(looked_mode(), restaurant_edition()
     configure(Record{{"fg_color", _bg()}});
     fo_ = std::make_unique<fo::FrontOffice>(*this);
     recipe_costs_ = std::make_unique<RecipeCostJob>(*this, [this] { return shop_store(); });
+    // The shared screens (receiving, the product list) open the restaurant's product dialog.
+    rs_install_product_dialog(*this);
 }
 
 ZidezizaDev::~ZidezizaDev() = default;

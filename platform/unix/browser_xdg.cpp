@@ -1,6 +1,7 @@
 // The desktop's browser through xdg-open, started directly (no shell) with the address
 // as its one argument; the child is not waited for.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <thread>
@@ -12,15 +13,31 @@ extern char** environ;
 
 namespace varokan::platform {
 
-bool open_url(const std::string& url) {
-    if (!is_web_address(url)) return false;
-    std::string program = "xdg-open", arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
+namespace {
+
+// Starts xdg-open with `arg` as its one argument; false when it cannot be started.
+bool spawn_opener(const std::string& arg) {
+    std::string program = "xdg-open", word = arg;
+    char* argv[] = {program.data(), word.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
     // The child is reaped when it ends, so none is left behind as a zombie.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+}  // namespace
+
+bool open_url(const std::string& url) {
+    if (!is_web_address(url)) return false;
+    return spawn_opener(url);
+}
+
+bool open_local_page(const std::string& path) {
+    const std::string url = file_url(path);
+    struct stat st {};
+    if (url.empty() || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return spawn_opener(url);
 }
 
 namespace unix_os {
@@ -30,6 +47,9 @@ namespace {
 class XdgBrowser : public Browser {
   public:
     bool open_url(const std::string& url) override { return platform::open_url(url); }
+    bool open_local_page(const std::string& path) override {
+        return platform::open_local_page(path);
+    }
 };
 
 }  // namespace

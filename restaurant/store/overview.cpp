@@ -20,12 +20,12 @@ bool is_low(const Record& p) {
 
 // Used up first, then those still above zero; in the reading order of their names within
 // each (stably).
-Records sorted_low(const Records& stocked) {
+Records sorted_low(const std::vector<const Record*>& stocked) {
     std::vector<std::pair<std::pair<bool, std::string>, const Record*>> keyed;
-    for (const Record& p : stocked)
-        if (is_low(p))
+    for (const Record* p : stocked)
+        if (is_low(*p))
             keyed.push_back(
-                {{number_of(member(p, "stock")) > 0, reading_key(text_of(member(p, "name")))}, &p});
+                {{number_of(member(*p, "stock")) > 0, reading_key(text_of(member(*p, "name")))}, p});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     Records out;
@@ -33,10 +33,10 @@ Records sorted_low(const Records& stocked) {
     return out;
 }
 
-double stock_value(const Records& stocked) {
+double stock_value(const std::vector<const Record*>& stocked) {
     double sum = 0;
-    for (const Record& p : stocked)
-        sum += std::max(number_of(member(p, "stock")), 0.0) * number_of(member(p, "cost"));
+    for (const Record* p : stocked)
+        sum += std::max(number_of(member(*p, "stock")), 0.0) * number_of(member(*p, "cost"));
     return py_round(sum, 2);
 }
 
@@ -46,18 +46,27 @@ Record RestoranStore::rs_overview() {
     std::unordered_set<std::string> owners;
     for (const Record& id : conn().column("SELECT DISTINCT product_id FROM rs_recipe_items"))
         owners.insert(text_of(id));
-    const Records dishes = rs_products("dish");
-    const Records stocked = rs_products(Record(RS_STOCKED));
-    int64_t menu = 0;
-    for (const Record& p : rs_products(Record(RS_SELLABLE)))
-        if (truth_of(member(p, "rs_menu"))) ++menu;
+    // One pass over the loaded list, nothing copied: a large catalogue is read once.
+    const ProductList list = products();
+    const auto is = [](const Texts& kinds, const std::string& kind) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    std::vector<const Record*> stocked;
+    int64_t menu = 0, dishes = 0, raw = 0;
     Record no_recipe = Record::array();
-    for (const Record& d : dishes)
-        if (!owners.count(text_of(member(d, "id")))) no_recipe.push_back(member(d, "name"));
+    for (const Record& p : *list) {
+        const std::string kind = restaurant::rs_kind_of(p);
+        if (is(RS_SELLABLE, kind) && truth_of(member(p, "rs_menu"))) ++menu;
+        if (is(RS_STOCKED, kind)) stocked.push_back(&p);
+        if (kind == "raw") ++raw;
+        if (kind != "dish") continue;
+        ++dishes;
+        if (!owners.count(text_of(member(p, "id")))) no_recipe.push_back(member(p, "name"));
+    }
     return {{"menu", menu},
-            {"dishes", static_cast<int64_t>(dishes.size())},
+            {"dishes", dishes},
             {"no_recipe", no_recipe},
-            {"raw", static_cast<int64_t>(rs_products("raw").size())},
+            {"raw", raw},
             {"low", sorted_low(stocked)},
             {"stock_value", stock_value(stocked)},
             {"today", iso_seconds(now())}};

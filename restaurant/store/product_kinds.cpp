@@ -78,9 +78,13 @@ Record rs_kind_counts_in(const Records& list) {
 }
 
 Texts rs_categories_in(const Records& list, const Record& kind) {
+    // Read in place: copying the kind's records only to read one field of each would cost
+    // more than the whole answer in a large catalogue.
+    const std::set<std::string> wanted = kind.is_null() ? std::set<std::string>{} : wanted_kinds(kind);
     std::set<std::string> seen;
     Texts out;
-    for (const Record& p : rs_products_in(list, kind)) {
+    for (const Record& p : list) {
+        if (!kind.is_null() && !wanted.count(rs_kind_of(p))) continue;
         std::string category = text_of(member(p, "category"));
         if (!category.empty() && seen.insert(category).second) out.push_back(std::move(category));
     }

@@ -1,5 +1,6 @@
 // Removing a restaurant product without breaking recipes or history, and turning dishes
 // without a recipe into ready goods.
+#include "restaurant/store/catalogue_rights.h"
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/errors.h"
@@ -74,17 +75,26 @@ std::string RestoranStore::rs_remove_product(const std::string& pid) {
 }
 
 int64_t RestoranStore::rs_make_goods(const Record& pids) {
+    check_catalogue_actor(*this);  // whoever asks, for the session's user
     int64_t converted = 0;
     std::set<std::string> done;  // an id named twice is one product converted once
     for (const Record& id : pids.is_array() ? pids : Record::array()) {
         const std::string pid = text_of(id);
         const Record* listed = product_by_id(pid);
-        if (!listed || done.count(pid) || rs_kind_of(*listed) != "dish" || rs_has_recipe(pid))
-            continue;
+        if (!listed || done.count(pid) || rs_kind_of(*listed) != "dish") continue;
         done.insert(pid);
-        conn().transaction(
-            [&] { conn().run("UPDATE products SET rs_kind = 'goods' WHERE id = ?", {pid}); });
-        ++converted;
+        // The row is changed only while it is still an active dish without a recipe line
+        // in the database itself: another computer may have given it a recipe, another
+        // kind or the archive since this store read its list.
+        int changed = 0;
+        conn().transaction([&] {
+            changed = conn().run(
+                "UPDATE products SET rs_kind = 'goods' WHERE id = ? AND archived = 0 "
+                "AND COALESCE(rs_kind, '') NOT IN ('goods', 'raw', 'semi') "
+                "AND NOT EXISTS (SELECT 1 FROM rs_recipe_items WHERE product_id = ?)",
+                {pid, pid});
+        });
+        converted += changed > 0 ? 1 : 0;
     }
     if (converted > 0) {
         reload_products();

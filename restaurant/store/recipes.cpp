@@ -134,7 +134,9 @@ Records RestoranStore::rs_recipe(const std::string& pid) {
     RecipeMap recipes = _rs_recipe_rows();
     auto it = recipes.find(pid);
     if (it == recipes.end()) return {};
-    const Record costs = rs_unit_costs();
+    Record ids = Record::array();
+    for (const Record& line : it->second) ids.push_back(line["ingredient_id"]);
+    const Record costs = rs_unit_costs_of(ids);
     Records out;
     for (Record line : it->second) {
         const std::string ing = text_of(line["ingredient_id"]);
@@ -205,7 +207,7 @@ double RestoranStore::rs_save_recipe(const std::string& pid, const Record& items
     audit("Kalkulyasiya", owner_name + ": " + std::to_string(lines.size()) + " tərkib, çıxış " +
                               yield_text(yield) + " " + text_of(member(owner, "unit")));
     if (rs_recalc_costs() == 0) reload_products();
-    const Record costs = rs_unit_costs();
+    const Record costs = rs_unit_costs_of(Record::array({pid}));
     return costs.contains(pid) ? number_of(costs[pid]) : 0.0;
 }
 

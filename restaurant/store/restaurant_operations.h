@@ -16,6 +16,7 @@
     /* the ids of the products that have recipe lines, in one query: a list's fill asks once */ \
     OP(Texts, rs_recipe_owner_ids, ACC_ANY)                                                      \
     OP(Record, rs_unit_costs, ACC_ANY)                                                           \
+    OP(Record, rs_unit_costs_of, ACC_ANY, (R, const Record&, ids))                               \
     OP(int64_t, rs_recalc_costs, ACC_ANY)                                                        \
     OP(Records, rs_recipe, ACC_ANY, (R, const std::string&, pid))                                \
     /* writing a recipe is the costing section's, whose roles work in the back office */      \

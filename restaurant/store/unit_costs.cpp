@@ -49,8 +49,14 @@ class UnitCosts {
     double of(const std::string& pid) { return value(pid); }
 
     Record all() {
+        // Appended straight to the object's entries: its own insert searches the entries
+        // for the key first, which would make a large catalogue's map quadratic. The keys
+        // come from a map, so none repeats.
         Record out = Record::object();
-        for (const auto& [pid, row] : rows_) out[pid] = value(pid);
+        auto& entries = static_cast<std::vector<std::pair<const std::string, Record>>&>(
+            out.get_ref<Record::object_t&>());
+        entries.reserve(rows_.size());
+        for (const auto& [pid, row] : rows_) entries.emplace_back(pid, value(pid));
         return out;
     }
 
@@ -128,6 +134,19 @@ RecipeCosts recipe_costs_apart(const std::string& path) {
 }
 
 Record RestoranStore::rs_unit_costs() { return UnitCosts(conn(), _rs_recipe_rows()).all(); }
+
+Record RestoranStore::rs_unit_costs_of(const Record& ids) {
+    // Only the asked products are valued (and what they are made of), each row read when
+    // first needed: a recipe's few lines never pay for the whole catalogue.
+    UnitCosts costs = UnitCosts::lazy(conn(), _rs_recipe_rows());
+    Record out = Record::object();
+    if (!ids.is_array()) return out;
+    for (const Record& id : ids) {
+        const std::string pid = text_of(id);
+        if (!out.contains(pid) && costs.has(pid)) out[pid] = costs.of(pid);
+    }
+    return out;
+}
 
 RecipeCosts RestoranStore::moved_costs(const RecipeCosts& costs) const {
     RecipeCosts moved;

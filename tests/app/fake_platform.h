@@ -50,7 +50,14 @@ class FakeBrowser final : public platform::Browser {
         opened.push_back(url);
         return true;
     }
+    // Notes the page; `refuse_pages` makes the opening fail.
+    bool open_local_page(const std::string& path) override {
+        pages.push_back(path);
+        return !refuse_pages;
+    }
     std::vector<std::string> opened;
+    std::vector<std::string> pages;
+    bool refuse_pages = false;
 };
 
 // Entries kept in memory under their names; `broken` makes every change fail.

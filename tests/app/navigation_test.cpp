@@ -39,7 +39,7 @@ class NavWindow : public MainWindow {
     Texts allowed;
 };
 
-Texts admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
+Texts nav_admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 
 // A screen whose page the test builds with the window's own helpers.
 class WindowScreen : public Screen {
@@ -64,7 +64,7 @@ class Navigation : public testing::ShellFixture<NavWindow> {
         ShellFixture::SetUp();
         warnings = &testing::install_fake_dialogs(*window).messages;
         till = &testing::install_fake_till(*window);
-        window->allowed = admin_views();
+        window->allowed = nav_admin_views();
     }
     testing::FakeTill* till = nullptr;  // the sale screen as the window sees it
     void shell(const std::string& key) {
@@ -117,7 +117,7 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
         std::string menu;
     };
     const std::vector<Case> cases = {
-        {admin_views(),
+        {nav_admin_views(),
          "GÜNDƏLİK:dashboard,pos,history,shifts|ANBAR:products,receiving,whmove,inventory,"
          "stockdocs,"
          "documents,expenses,safe|PUL:suppliers,customers,gift_cards|ANALİZ:reports,audit|İDARƏ:"
@@ -135,7 +135,7 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
         window->allowed = c.allowed;
         EXPECT_EQ(menu_line(window->_nav_items()), c.menu);
     }
-    window->allowed = admin_views();
+    window->allowed = nav_admin_views();
     const auto menu = window->_nav_items();
     EXPECT_EQ(menu[0].entries[0], (MenuEntry{"dashboard", "▦", "İdarəetmə paneli"}));
     EXPECT_EQ(menu[0].entries[3], (MenuEntry{"shifts", "⏱", "Növbələr"}));
@@ -156,7 +156,7 @@ TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
 
 TEST_F(Menu, HighlightFollowsTheCurrentScreen) {
     shell("");
-    ASSERT_EQ(window->nav_buttons.size(), admin_views().size() - 1);  // labelprint has no button
+    ASSERT_EQ(window->nav_buttons.size(), nav_admin_views().size() - 1);  // labelprint has no button
     const std::string lit = window->_tint(window->_accent(), 0.16);
     auto look = [&](const std::string& view) {
         return window->nav_buttons.at(view)->cget("fg_color");
@@ -318,7 +318,7 @@ TEST_F(Navigation, AScreenOutsideTheRightsIsRefusedFromEveryPath) {
     EXPECT_TRUE(window->pages()._nav_ms.count("users"));  // a refusal is timed too
     // The side menu's button of a screen that was taken away refuses as well.
     shell("");
-    window->allowed = admin_views();
+    window->allowed = nav_admin_views();
     window->_build_sidebar();
     ui::Widget* reports = window->nav_buttons.at("reports");
     window->allowed = {"pos"};

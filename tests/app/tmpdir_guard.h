@@ -7,27 +7,36 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace varokan::testing {
 
-class TmpdirGuard {
+// The environment variable `name` pointed at `folder` (made when missing) while the guard
+// lives; the earlier value, or its absence, comes back afterwards.
+class EnvFolderGuard {
   public:
-    explicit TmpdirGuard(const std::filesystem::path& folder) {
+    EnvFolderGuard(std::string name, const std::filesystem::path& folder) : name_(std::move(name)) {
         std::filesystem::create_directories(folder);
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        ::setenv("TMPDIR", folder.c_str(), 1);
+        if (const char* old = std::getenv(name_.c_str())) old_ = old;
+        ::setenv(name_.c_str(), folder.c_str(), 1);
     }
-    ~TmpdirGuard() {
+    ~EnvFolderGuard() {
         if (old_)
-            ::setenv("TMPDIR", old_->c_str(), 1);
+            ::setenv(name_.c_str(), old_->c_str(), 1);
         else
-            ::unsetenv("TMPDIR");
+            ::unsetenv(name_.c_str());
     }
-    TmpdirGuard(const TmpdirGuard&) = delete;
-    TmpdirGuard& operator=(const TmpdirGuard&) = delete;
+    EnvFolderGuard(const EnvFolderGuard&) = delete;
+    EnvFolderGuard& operator=(const EnvFolderGuard&) = delete;
 
   private:
+    std::string name_;
     std::optional<std::string> old_;
+};
+
+class TmpdirGuard : public EnvFolderGuard {
+  public:
+    explicit TmpdirGuard(const std::filesystem::path& folder) : EnvFolderGuard("TMPDIR", folder) {}
 };
 
 }  // namespace varokan::testing

@@ -120,6 +120,11 @@ class RsCostingScreen : public app::Screen {
 
     // ----- The cost summary (rc_summary.cpp) -----
     void _rc_summary();
+    // The shop's target food cost in percent, asked of the store once for each opened
+    // panel rather than on every key typed in it (on a terminal each ask is a request).
+    double rc_target();
+    std::string rc_target_for_;  // the strip the target was read for
+    double rc_target_ = 30;
 
     // ----- Adding ingredients (rc_add_ingredient.cpp, rc_ingredient_picker.cpp) -----
     // At most 12 suggestion items for the typed text (trimmed, lower case), best first.

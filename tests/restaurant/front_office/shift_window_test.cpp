@@ -27,7 +27,7 @@ ui::Toplevel* open_dialog(ZidezizaDev& w) {
     return nullptr;
 }
 
-bool has(const Texts& texts, const std::string& text) {
+bool shift_has(const Texts& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
@@ -166,7 +166,7 @@ TEST_F(FoShiftDialog, AQuietShiftShowsOnlyWhatItHas) {
         EXPECT_NE(t.rfind("Ofisiantlar", 0), 0u) << t;
         EXPECT_EQ(t.find("⚠"), std::string::npos) << t;
     }
-    EXPECT_TRUE(has(labels, "Kassada olmalıdır: 12,345.67 ₼   (açılış 12,345.67 ₼ + nağd 0.00 ₼)"))
+    EXPECT_TRUE(shift_has(labels, "Kassada olmalıdır: 12,345.67 ₼   (açılış 12,345.67 ₼ + nağd 0.00 ₼)"))
         << "nothing paid out: no part for it in the bracket";
     const std::vector<ui::Label*> zeros = labels_of(*dlg, "0.00 ₼");
     EXPECT_EQ(zeros.size(), 6u);
@@ -181,7 +181,7 @@ TEST_F(FoShiftDialog, CashPaidOutOfTheDrawerIsNamedInTheBracket) {
         {text_of(rs().rs_fo_shift()["opened_at"]), text_of(rs().rs_fo_shift()["id"])});
     ui::Toplevel* dlg = open_window();
     ASSERT_NE(dlg, nullptr);
-    EXPECT_TRUE(has(label_texts(*dlg), "Kassada olmalıdır: 47.10 ₼   (açılış 50.00 ₼ + nağd "
+    EXPECT_TRUE(shift_has(label_texts(*dlg), "Kassada olmalıdır: 47.10 ₼   (açılış 50.00 ₼ + nağd "
                                        "17.10 ₼ − ödənişlər 20.00 ₼)"));
     EXPECT_EQ(sw().counted->get(), "47.10");
     press(*dlg, "X çap");
@@ -199,7 +199,7 @@ TEST_F(FoShiftDialog, XPrintsTheShiftAsItStandsAtThePress) {
     const auto& job = window->prints[0];
     EXPECT_EQ(job.name, "x_hesabat");
     EXPECT_EQ(job.printer, "");
-    EXPECT_TRUE(has(texts_of(job.lines), "X HESABATI"));
+    EXPECT_TRUE(shift_has(texts_of(job.lines), "X HESABATI"));
     EXPECT_TRUE(ends_with(printed(job.lines, "CƏMİ"), " 30.60")) << printed(job.lines, "CƏMİ");
     EXPECT_TRUE(ends_with(printed(job.lines, "Nağd"), " 18.60"));
     EXPECT_TRUE(ends_with(printed(job.lines, "Hesab sayı"), " 3"));
@@ -245,7 +245,7 @@ TEST_F(FoShiftDialog, TheZClosesTheShiftAndPrintsTheClosedShiftsReport) {
     const auto& job = window->prints[0];
     EXPECT_EQ(job.name, "z_1");
     const Texts lines = texts_of(job.lines);
-    EXPECT_TRUE(has(lines, "Z HESABATI №1"));
+    EXPECT_TRUE(shift_has(lines, "Z HESABATI №1"));
     EXPECT_TRUE(ends_with(printed(job.lines, "CƏMİ"), " 30.60"));
     EXPECT_TRUE(ends_with(printed(job.lines, "Kassada olmalı"), " 68.60"));
     EXPECT_TRUE(ends_with(printed(job.lines, "Sayılıb"), " 150.50"));
@@ -253,7 +253,7 @@ TEST_F(FoShiftDialog, TheZClosesTheShiftAndPrintsTheClosedShiftsReport) {
     EXPECT_TRUE(ends_with(printed(job.lines, "Kassir"), " Rəşad Həsənov"));
     EXPECT_EQ(printed(job.lines, "İndi"), "");
     EXPECT_EQ(fo()._fo_view, "floor");
-    EXPECT_TRUE(has(label_texts(*fo().layer()), "✓ Z №1 — növbə bağlandı"));
+    EXPECT_TRUE(shift_has(label_texts(*fo().layer()), "✓ Z №1 — növbə bağlandı"));
 }
 
 TEST_F(FoShiftDialog, TheCountedCashGoesToTheStoreAsTyped) {
@@ -310,7 +310,7 @@ TEST_F(FoShiftDialog, WithNoShiftOpenTheKeyOpensOneAndShowsNoWindow) {
     ASSERT_TRUE(shift.is_object());
     EXPECT_EQ(shift["opening_cash"].get<double>(), 20.0);
     EXPECT_EQ(fo()._fo_view, "floor");
-    EXPECT_TRUE(has(label_texts(*fo().layer()), "✓ Növbə açıldı"));
+    EXPECT_TRUE(shift_has(label_texts(*fo().layer()), "✓ Növbə açıldı"));
 }
 
 TEST_F(FoShiftDialog, ACancelledOpeningChangesNothing) {
@@ -342,7 +342,7 @@ TEST_F(FoShiftDialog, AWaiterOpensTheShiftInTheNameOfTheCashierWhosePinWasTyped)
     ASSERT_TRUE(shift.is_object());
     EXPECT_EQ(shift["full_name"], "Rəşad Həsənov");
     EXPECT_EQ(count_sessions(), sessions) << "the cashier's session ended with the opening";
-    EXPECT_TRUE(has(label_texts(*fo().layer()), "✓ Növbə açıldı"));
+    EXPECT_TRUE(shift_has(label_texts(*fo().layer()), "✓ Növbə açıldı"));
 }
 
 TEST_F(FoShiftDialog, BağlaAndEscapeCloseTheWindowAndLeaveTheShiftOpen) {
@@ -380,9 +380,9 @@ TEST_F(FoShiftDialog, AnOfflineReportHasNoZAndNoCount) {
     app::loop::settle();
     ui::Toplevel* dlg = offline.window();
     ASSERT_NE(dlg, nullptr);
-    EXPECT_TRUE(has(label_texts(*dlg), "📴 Oflayn — ilkin hesab: yalnız bu kompüterin "
+    EXPECT_TRUE(shift_has(label_texts(*dlg), "📴 Oflayn — ilkin hesab: yalnız bu kompüterin "
                                        "ödənişləri. Z oflaynda bağlıdır."));
-    EXPECT_FALSE(has(label_texts(*dlg), "KASSADA SAYILAN PUL"));
+    EXPECT_FALSE(shift_has(label_texts(*dlg), "KASSADA SAYILAN PUL"));
     EXPECT_EQ(offline.counted, nullptr);
     EXPECT_EQ(button_texts(*dlg), (Texts{"X çap", "Bağla"}));
     press(*dlg, "X çap");

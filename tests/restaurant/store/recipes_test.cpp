@@ -150,3 +150,22 @@ TEST_F(Recipes, CostedRecipeShowsIngredientsAlsoArchivedOrDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The costs of a few products are those of the whole map, nested recipes included; an id
+// not in the catalogue is left out, and a repeated one answered once.
+TEST_F(Recipes, TheCostsOfAskedProductsAreThoseOfTheWholeMap) {
+    save(sauce, Record::array({item(butter, 0.1)}), 2);
+    save(plov, Record::array({item(rice, 0.2), item(sauce, 0.5)}));
+    const Record all = rs().rs_unit_costs();
+    const Record some = rs().rs_unit_costs_of(Record::array({plov, sauce, "yoxdur", plov}));
+    EXPECT_EQ(some.size(), 2u);
+    EXPECT_DOUBLE_EQ(number_of(some[plov]), number_of(all[plov]));
+    EXPECT_DOUBLE_EQ(number_of(some[plov]), 0.2 * 2.0 + 0.5 * 0.1 * 12.0 / 2);
+    EXPECT_DOUBLE_EQ(number_of(some[sauce]), number_of(all[sauce]));
+    EXPECT_EQ(all.size(), rs().products()->size());
+    EXPECT_TRUE(rs().rs_unit_costs_of(Record::array()).empty());
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "app/screens/receiving/line_values.h"
 #include "store/money.h"
 #include "tests/app/screens/receiving/receiving_fixture.h"
+#include "ui/scrollbar.h"
 
 namespace varokan::app::receiving_test {
 namespace {
