@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/guarded_meta.h"
 #include "store/refund_rights.h"
+#include "store/roles.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -55,6 +56,13 @@ bool caller_may_refund(StoreInterface& store, const Caller& caller) {
     return own && may_refund(*own, caller.username);
 }
 
+// Whether a caller who is no administrator has a back-office role, asked of the store that
+// runs the call; a store that cannot tell grants nothing.
+bool caller_works_in_back_office(StoreInterface& store, const Caller& caller) {
+    auto* own = dynamic_cast<DataStore*>(&store);
+    return own && caller.logged_in() && works_in_back_office(*own, caller.username);
+}
+
 // The access kind of the operation against the caller; the self test looks at the first
 // parameter as bound, whether it came by position or by name.
 void check_access(StoreInterface& store, const OpSpec& entry, const Caller& caller,
@@ -79,6 +87,9 @@ void check_access(StoreInterface& store, const OpSpec& entry, const Caller& call
             return;
         case Access::ServerOnly:
             refuse(entry.name);
+        case Access::BackOffice:
+            if (!caller.is_admin() && !caller_works_in_back_office(store, caller)) deny();
+            return;
     }
     deny();
 }

@@ -88,6 +88,7 @@ inline constexpr Access ACC_SELF_OR_ADMIN = Access::SelfOrAdmin;
 inline constexpr Access ACC_ADMIN = Access::Admin;
 inline constexpr Access ACC_RETURN = Access::Return;
 inline constexpr Access ACC_SERVER_ONLY = Access::ServerOnly;
+inline constexpr Access ACC_BACK_OFFICE = Access::BackOffice;
 
 // The entry of an operation of a store object, and of one that needs none.
 #define VR_TABLE_OP(ret, name, acc, ...)                                   \

@@ -16,6 +16,8 @@
 //                      while the shop lets cashiers return freely, or a user whose return
 //                      code the store has just accepted (refund_rights.h)
 //   ACC_SERVER_ONLY    nobody: it runs only on the computer that holds the database
+//   ACC_BACK_OFFICE    a logged-in user whose base role works in the back office: an
+//                      administrator or an operator, not a cashier (roles.h)
 #pragma once
 
 #include "store/catalogue_operations.h"

@@ -11,6 +11,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/json_text.h"
+#include "store/refund_rights.h"
 #include "store/sale_discount_check.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
@@ -114,6 +115,17 @@ bool actor_may(DataStore& store, const std::string& perm) {
     for (const Record& key : store.user_perms(store.actor_username()))
         if (key == perm) return true;
     return false;
+}
+
+bool works_in_back_office(DataStore& store, const std::string& username) {
+    const std::string role = base_role_of(store, username);
+    return role == "Admin" || role == "Super" || role == "Operator";
+}
+
+void check_back_office_actor(DataStore& store) {
+    const std::string& who = store.actor_username();
+    if (trim(who).empty() || works_in_back_office(store, who)) return;
+    throw PermissionError("İcazə yoxdur");
 }
 
 Record DataStore::save_role(const Record& name_, const Record& base_, const Record& views,

@@ -28,4 +28,13 @@ void check_admin_actor(DataStore& store);
 // work) is not held back either.
 bool actor_may(DataStore& store, const std::string& perm);
 
+// Whether the user `username` has a base role that works in the back office (an
+// administrator, the service login or an operator; a cashier does not, nor an unknown name).
+bool works_in_back_office(DataStore& store, const std::string& username);
+
+// The back office's writes (recipes and their costs) are for its roles: throws
+// PermissionError while a user who works elsewhere acts on `store`. A store nobody acts on
+// is the program's own work and is not held back.
+void check_back_office_actor(DataStore& store);
+
 }  // namespace varokan

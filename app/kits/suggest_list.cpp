@@ -121,8 +121,7 @@ void SuggestKit::_suggest_update(ui::Entry* entry, const ui::Event* event) {
     const std::vector<Record> found =
         st->provider ? st->provider(st->q_built) : std::vector<Record>{};
     if (found.empty()) return;
-    build_list(entry, *st, found);
-    _suggest_highlight(entry);
+    if (build_list(entry, *st, found)) _suggest_highlight(entry);
 }
 
 ui::Widget* SuggestKit::host_for(ui::Entry* entry) const {
@@ -133,7 +132,7 @@ ui::Widget* SuggestKit::host_for(ui::Entry* entry) const {
     return win ? static_cast<ui::Widget*>(win) : &owner_;
 }
 
-void SuggestKit::build_list(ui::Entry* entry, SuggestState& st, const std::vector<Record>& found) {
+bool SuggestKit::build_list(ui::Entry* entry, SuggestState& st, const std::vector<Record>& found) {
     const size_t shown = std::min<size_t>(found.size(), SUGGEST_MAX);
     ui::Widget* host = host_for(entry);
     const Record look{{"fg_color", look_._card()},
@@ -158,10 +157,17 @@ void SuggestKit::build_list(ui::Entry* entry, SuggestState& st, const std::vecto
         st.scrolls = false;
     }
     st.frame_path = st.frame->path();
-    st.frame->place(Record{{"in", entry->path()},
-                           {"x", 0},
-                           {"y", entry->height() / entry->scaling() + GAP},
-                           {"relwidth", 1.0}});
+    try {
+        st.frame->place(Record{{"in", entry->path()},
+                               {"x", 0},
+                               {"y", entry->height() / entry->scaling() + GAP},
+                               {"relwidth", 1.0}});
+    } catch (const ui::TclError&) {
+        // The entry is being destroyed (the focus it takes on the way out asks for a list):
+        // no list is left behind it.
+        _suggest_hide(entry);
+        return false;
+    }
     st.frame->lift();
     st.items.assign(found.begin(), found.begin() + static_cast<long>(shown));
     st.index = 0;
@@ -192,6 +198,7 @@ void SuggestKit::build_list(ui::Entry* entry, SuggestState& st, const std::vecto
                    {"anchor", "w"}});
         more->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", Record::array({2, 6})}});
     }
+    return true;
 }
 
 ui::Flow SuggestKit::_suggest_move(ui::Entry* entry, int step) {

@@ -97,7 +97,8 @@ class SuggestKit {
 
   private:
     ui::Widget* host_for(ui::Entry* entry) const;
-    void build_list(ui::Entry* entry, SuggestState& st, const std::vector<Record>& found);
+    // False, with nothing shown, when the entry went while the list was made.
+    bool build_list(ui::Entry* entry, SuggestState& st, const std::vector<Record>& found);
     void cancel_job(ui::Entry* entry, SuggestState& st);
     void scroll_into_view(SuggestState& st);
     // Forgets the states of entries that are gone.

@@ -8,6 +8,7 @@
 #include "restaurant/store/restoran_store.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/roles.h"
 #include "store/text_fold.h"
 
 namespace varokan::restaurant {
@@ -108,6 +109,13 @@ bool RestoranStore::rs_has_recipe(const std::string& pid) {
                 .is_null();
 }
 
+Texts RestoranStore::rs_recipe_owner_ids() {
+    Texts ids;
+    for (const Record& row : conn().query("SELECT DISTINCT product_id FROM rs_recipe_items"))
+        ids.push_back(text_of(row["product_id"]));
+    return ids;
+}
+
 bool RestoranStore::_rs_uses(const std::string& pid, const std::string& target,
                              const RecipeMap& recipes, std::set<std::string>* seen) {
     std::set<std::string> own;
@@ -149,6 +157,7 @@ Records RestoranStore::rs_recipe(const std::string& pid) {
 
 double RestoranStore::rs_save_recipe(const std::string& pid, const Record& items,
                                      const Record& yield_qty) {
+    check_back_office_actor(*this);  // whoever asks, the session's user must cost recipes
     const ProductList list = products();
     const auto active = index_by_id(*list);
     auto owner_it = active.find(pid);

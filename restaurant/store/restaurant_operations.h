@@ -13,12 +13,15 @@
     OP(Records, rs_recipe_owners, ACC_ANY)                                                       \
     /* recipes and what they cost */                                                             \
     OP(bool, rs_has_recipe, ACC_ANY, (R, const std::string&, pid))                               \
+    /* the ids of the products that have recipe lines, in one query: a list's fill asks once */ \
+    OP(Texts, rs_recipe_owner_ids, ACC_ANY)                                                      \
     OP(Record, rs_unit_costs, ACC_ANY)                                                           \
     OP(Record, rs_unit_costs_of, ACC_ANY, (R, const Record&, ids))                               \
     OP(int64_t, rs_recalc_costs, ACC_ANY)                                                        \
     OP(Records, rs_recipe, ACC_ANY, (R, const std::string&, pid))                                \
-    OP(double, rs_save_recipe, ACC_ANY, (R, const std::string&, pid), (R, const Record&, items), \
-       (D, const Record&, yield_qty, 1))                                                         \
+    /* writing a recipe is the costing section's, whose roles work in the back office */      \
+    OP(double, rs_save_recipe, ACC_BACK_OFFICE, (R, const std::string&, pid),                    \
+       (R, const Record&, items), (D, const Record&, yield_qty, 1))                              \
     /* saving, removing and converting products; removing one is the administrator's, and */ \
     /* so is a new cost of a product that carries stock (the store checks that in the save) */  \
     OP(std::string, rs_save_product, ACC_ANY, (R, const Record&, data),                          \

@@ -6,6 +6,12 @@
 
 namespace varokan::restaurant {
 
+namespace {
+
+constexpr double NET_SAME = 1e-9;  // a net this close to the gross is the gross
+
+}  // namespace
+
 RcLines rc_lines_from_rows(const Records& rows) {
     RcLines lines;
     lines.reserve(rows.size());
@@ -17,8 +23,10 @@ RcLines rc_lines_from_rows(const Records& rows) {
         ln.unit = RsCostingScreen::_rc_valid_unit(member(r, "ing_unit"), member(r, "unit"));
         ln.unit_cost = number_of(member(r, "unit_cost"));
         ln.gross = number_of(member(r, "qty_gross"));
-        const double net = number_of(member(r, "qty_net"));
-        if (std::fabs(net - ln.gross) > 1e-9) ln.net = net;
+        // A row without a net (none was stored) nets its gross, as the store reads it.
+        const Record& stored_net = member(r, "qty_net");
+        const double net = number_of(stored_net);
+        if (!stored_net.is_null() && std::fabs(net - ln.gross) > NET_SAME) ln.net = net;
         ln.archived = truth_of(member(r, "archived"));
         lines.push_back(std::move(ln));
     }

@@ -6,6 +6,7 @@
 //
 // The work is split by subject, one source file each:
 //   rs_costing_screen.cpp   the page, the list, its filter and search, the placeholder
+//   rc_dish_rows.*          the list's rules that need no window: filter, order, rows
 //   rc_editor_panel.cpp     opening a recipe into the panel, the unsaved mark, dish → goods
 //   rc_ingredient_table.cpp the ingredient rows, clicks, keys and in-place editing
 //   rc_line_units.cpp       line units and their toggle, the yield, wrong-unit doubts
@@ -69,6 +70,14 @@ class RsCostingScreen : public app::Screen {
     void _rc_on_select();
     // The panel's placeholder.
     void _rc_empty();
+    // The page's pieces: the filter and the search field in the title row; the list's
+    // card with its count line and the panel beside it.
+    void tools(ui::Widget* actions);
+    void body(ui::Widget* page);
+    // The search field's text trimmed and in lower case; "" once it is gone.
+    std::string search_text() const;
+    // Selects the open product's row and gives it the table's focus row, when listed.
+    void reselect_open();
 
     // ----- The editor panel (rc_editor_panel.cpp) -----
     // Opens the recipe of `pid` into the panel; nothing when it is not in the product list.
@@ -77,6 +86,13 @@ class RsCostingScreen : public app::Screen {
     void _rc_mark_dirty();
     // "Resept lazım deyil → Hazır mal": the open dish made ready goods after asking.
     void to_goods();
+    // The panel's rows as _rc_open builds them: the header with the yield box, the add
+    // bar, the ingredient table with its hint line, and the bottom bar with the one
+    // optional button its state at build chooses.
+    void panel_header(const Record& prod);
+    void panel_add_bar();
+    void panel_table();
+    void panel_bottom_bar(const std::string& pid, const std::string& kind, bool has_lines);
 
     // ----- The ingredient table (rc_ingredient_table.cpp) -----
     RcLine* _rc_line(const std::string& iid);
@@ -125,6 +141,14 @@ class RsCostingScreen : public app::Screen {
     void _rc_save();
     void _rc_clear();
     void _rc_print();
+    // How long the saved message stays.
+    static constexpr int SAVED_MS = 2400;
+    // Checks the yield and `lines`, stores them as the open product's recipe, then refills
+    // the list and reopens the editor with the message; false, with the refusal shown and
+    // nothing changed, when a check or the store refuses.
+    bool rc_store(const RcLines& lines);
+    // Writes `text` in `color` on the editor's message label while it lives.
+    void rc_message(const std::string& text, const std::string& color);
 
     RestoranInterface& rs();
     ZidezizaDev& window() { return window_; }
@@ -143,7 +167,7 @@ class RsCostingScreen : public app::Screen {
     ui::Entry* _rc_q = nullptr;          // the search field
     ui::Label* _rc_info = nullptr;       // the count line
     ui::Widget* _rc_panel = nullptr;     // the right-hand panel
-    std::string tree_path_, panel_path_;
+    std::string tree_path_, panel_path_, q_path_;
 
     // ----- The editor's state (rebuilt with the panel) -----
     Record _rc_prod = nullptr;  // the open product's record
