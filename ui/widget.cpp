@@ -2,6 +2,8 @@
 
 #include "ui/window_exists.h"
 
+#include "ui/window_exists.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -192,6 +194,9 @@ Record Widget::scaled_geometry(const Record& options) const {
 
 void Widget::apply_geometry() {
     if (geometry_manager_.empty()) return;
+    // Placed or packed in a window that has gone since (a suggestion list under an entry
+    // of a page torn down): Tk has let the widget go, and so does a later redraw.
+    if (geometry_options_.contains("in") && !window_exists(text_of(geometry_options_["in"]))) return;
     Words words{geometry_manager_, outer()};
     for (const auto& w : option_words(scaled_geometry(geometry_options_))) words.push_back(w);
     Tk::get().call(words);

@@ -94,6 +94,23 @@ TEST_F(ThemedWidgets, ColourPairsFollowTheAppearanceMode) {
     EXPECT_EQ(pixel(f->path(), 50, 50), "#f0f0f0");
 }
 
+// A list placed under an entry outlives the entry when they have different parents; once
+// the entry is gone, redrawing the window (a look change) lets the list be, not fail.
+TEST_F(ThemedWidgets, AWidgetPlacedInAGoneWindowIsLeftAloneByARedraw) {
+    auto* page = root->make<Frame>(Record{{"width", 300}, {"height", 200}});
+    page->pack();
+    auto* entry = page->make<Entry>(Record{{"width", 200}});
+    entry->pack();
+    auto* list = root->make<Frame>(Record{{"width", 200}, {"height", 60}});
+    list->place(Record{{"in", entry->path()}, {"x", 0}, {"y", 40}, {"relwidth", 1.0}});
+    app::loop::settle();
+    entry->destroy();
+    app::loop::settle();
+    EXPECT_NO_THROW(set_appearance_mode("dark"));
+    EXPECT_NO_THROW(root->configure(Record{{"fg_color", "#ffffff"}}));
+    set_appearance_mode("light");
+}
+
 TEST_F(ThemedWidgets, CornersAreBlendedNotJagged) {
     auto* f = root->make<Frame>(
         Record{{"fg_color", "#000000"}, {"corner_radius", 16}, {"width", 100}, {"height", 100}});
