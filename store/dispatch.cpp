@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/guarded_meta.h"
 #include "store/refund_rights.h"
+#include "store/stock_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -36,6 +37,7 @@ std::vector<OpSpec> build_table() {
     add_customer_operations(t);
     add_supplier_operations(t);
     add_receipt_operations(t);
+    add_stock_doc_operations(t);
     add_user_operations(t);
     add_service_operations(t);
     return t;
@@ -53,6 +55,14 @@ bool caller_may_refund(StoreInterface& store, const Caller& caller) {
     if (caller.is_admin()) return true;
     auto* own = dynamic_cast<DataStore*>(&store);
     return own && may_refund(*own, caller.username);
+}
+
+// Whether the caller's screens include `view`, asked of the store that runs the call; a
+// store that cannot tell (not a database store) grants nothing but to administrators.
+bool caller_may_use(StoreInterface& store, const Caller& caller, const char* view) {
+    if (caller.is_admin()) return true;
+    auto* own = dynamic_cast<DataStore*>(&store);
+    return own && may_use_view(*own, caller.username, view);
 }
 
 // The access kind of the operation against the caller; the self test looks at the first
@@ -76,6 +86,12 @@ void check_access(StoreInterface& store, const OpSpec& entry, const Caller& call
             return;
         case Access::Return:
             if (!caller.logged_in() || !caller_may_refund(store, caller)) deny();
+            return;
+        case Access::StockDocs:
+            if (!caller.logged_in() || !caller_may_use(store, caller, STOCK_DOCS_VIEW)) deny();
+            return;
+        case Access::WhMoves:
+            if (!caller.logged_in() || !caller_may_use(store, caller, WH_MOVE_VIEW)) deny();
             return;
         case Access::ServerOnly:
             refuse(entry.name);

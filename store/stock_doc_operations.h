@@ -1,0 +1,12 @@
+// Stock documents: returns to suppliers, write-offs and stocktakes, their numbers, one
+// document and the filtered list, and the shop-wide warehouse switch.
+// Each entry is written as operations.h explains; the list is joined there.
+#pragma once
+
+#define VAROKAN_STOCK_DOC_OPERATIONS(OP, SOP)                                                      \
+    OP(std::string, next_stock_doc_no, ACC_STOCK_DOCS, (R, const Record&, kind))                   \
+    OP(Record, get_stock_doc, ACC_ANY, (R, const Record&, did))                                    \
+    OP(Records, list_stock_docs, ACC_ANY, (D, const Record&, start, nullptr),                      \
+       (D, const Record&, end, nullptr), (D, const Record&, kind, nullptr),                        \
+       (D, const Record&, q, nullptr), (D, const Record&, limit, 300))                             \
+    OP(void, set_warehouse, ACC_ADMIN, (R, bool, on))

@@ -1,0 +1,62 @@
+// Stock documents: every change of product stock that is neither a sale nor a goods
+// receipt (a return to a supplier, a write-off, a stocktake, a transfer between shops, a
+// move between warehouse and shop floor), kept in `stock_docs` and `stock_doc_items`.
+// The kinds and their titles, and the steps that the writers of documents share: building
+// and checking the lines of a hand-written document, and writing a document with its lines
+// and their stock changes.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "store/record.h"
+
+namespace varokan {
+
+class Database;
+
+// The seven kinds and their titles, in this order.
+extern const std::vector<std::pair<std::string, std::string>> STOCK_DOC_KINDS;
+// Goods sent to and received from another shop, and moves from and to the warehouse.
+extern const Texts TRANSFER_KINDS;
+extern const Texts WH_KINDS;
+
+// The title of a kind, or the kind itself when it is none of the seven.
+std::string stock_doc_title(const std::string& kind);
+
+// An edited document's old version is cancelled by a name ending in this mark.
+inline constexpr const char* EDIT_MARK = "(düzəliş)";
+
+// Products by id as a document's lines are measured against them.
+using ProductsById = std::unordered_map<std::string, Record>;
+
+// The lines of a return, write-off or stocktake (`kind`) made from the input `items` and
+// checked against `by_id`, with the document's total before its rounding: the sum of the
+// rounded line totals of a return or write-off, the net value d × cost of a stocktake.
+// Refuses a bad line with a ValidationError naming the product; reads and writes nothing.
+std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record& items,
+                                          const ProductsById& by_id);
+
+// The head of a document as its writer gives it.
+struct StockDocHead {
+    std::string kind;
+    Record supplier_id;   // kept on a return to a supplier only
+    std::string supplier;  // the counterparty's name as shown
+    Record doc_no;        // blank: the next number of the kind
+    Record note;
+    std::string user, username;
+    Record created_at;  // null: now
+};
+
+// The number a new document of `kind` gets when its writer is given none.
+std::string next_stock_doc_no(Database& db, const std::string& kind);
+
+// Writes the document and its lines, and adds each line's `delta` to its product's stock,
+// inside the caller's transaction (it neither begins nor commits one, nor reloads the
+// products); gives the new id.
+std::string insert_stock_doc(Database& db, const StockDocHead& head, const Records& rows,
+                             double total);
+
+}  // namespace varokan
