@@ -9,4 +9,8 @@
     OP(Records, list_stock_docs, ACC_ANY, (D, const Record&, start, nullptr),                      \
        (D, const Record&, end, nullptr), (D, const Record&, kind, nullptr),                        \
        (D, const Record&, q, nullptr), (D, const Record&, limit, 300))                             \
-    OP(void, set_warehouse, ACC_ADMIN, (R, bool, on))
+    OP(void, set_warehouse, ACC_ADMIN, (R, bool, on))                                              \
+    OP(std::string, add_stock_doc, ACC_STOCK_DOCS, (R, const Record&, kind),                       \
+       (R, const Record&, items), (D, const Record&, supplier_id, nullptr),                        \
+       (D, const Record&, doc_no, ""), (D, const Record&, note, ""), (D, const Record&, user, ""), \
+       (D, const Record&, username, ""), (D, const Record&, location, ""))

@@ -53,17 +53,17 @@ std::string insert_stock_doc(Database& db, const StockDocHead& head, const Recor
     if (doc_no.empty()) doc_no = next_stock_doc_no(db, head.kind);
     const std::string created_at =
         text_of(head.created_at).empty() ? iso_micro(now()) : text_of(head.created_at);
-    db.run("INSERT INTO stock_docs(id, kind, doc_no, created_at, supplier_id, supplier, note, "
-           "total, user, username) VALUES (?,?,?,?,?,?,?,?,?,?)",
-           {id, head.kind, doc_no, created_at,
-            head.kind == "supplier_return" ? head.supplier_id : Record(), head.supplier,
-            trim(text_of(head.note)), money(total), head.user, head.username});
+    db.run(
+        "INSERT INTO stock_docs(id, kind, doc_no, created_at, supplier_id, supplier, note, "
+        "total, user, username) VALUES (?,?,?,?,?,?,?,?,?,?)",
+        {id, head.kind, doc_no, created_at,
+         head.kind == "supplier_return" ? head.supplier_id : Record(), head.supplier,
+         trim(text_of(head.note)), money(total), head.user, head.username});
     for (const Record& r : rows) {
         db.run(std::string("INSERT INTO stock_doc_items(") + LINE_COLUMNS +
                    ") VALUES (?,?,?,?,?,?,?,?,?,?)",
-               {id, r.at("product_id"), r.at("name"), r.at("quantity"), r.at("delta"),
-                r.at("cost"), r.at("old_stock"), r.at("new_stock"), r.at("counted"),
-                r.at("total")});
+               {id, r.at("product_id"), r.at("name"), r.at("quantity"), r.at("delta"), r.at("cost"),
+                r.at("old_stock"), r.at("new_stock"), r.at("counted"), r.at("total")});
         db.run("UPDATE products SET stock = ROUND(stock + ?, 3) WHERE id = ?",
                {r.at("delta"), r.at("product_id")});
     }
@@ -78,8 +78,8 @@ Record DataStore::get_stock_doc(const Record& did) {
     Record doc = conn().query_one("SELECT * FROM stock_docs WHERE id = ?", {text_of(did)});
     if (doc.is_null()) return nullptr;
     doc = with_title(std::move(doc));
-    doc["items"] = conn().query("SELECT * FROM stock_doc_items WHERE doc_id = ? ORDER BY id",
-                                {text_of(did)});
+    doc["items"] =
+        conn().query("SELECT * FROM stock_doc_items WHERE doc_id = ? ORDER BY id", {text_of(did)});
     return doc;
 }
 

@@ -42,9 +42,9 @@ std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record&
 // The head of a document as its writer gives it.
 struct StockDocHead {
     std::string kind;
-    Record supplier_id;   // kept on a return to a supplier only
+    Record supplier_id;    // kept on a return to a supplier only
     std::string supplier;  // the counterparty's name as shown
-    Record doc_no;        // blank: the next number of the kind
+    Record doc_no;         // blank: the next number of the kind
     Record note;
     std::string user, username;
     Record created_at;  // null: now

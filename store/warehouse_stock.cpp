@@ -30,7 +30,8 @@ namespace varokan {
 void DataStore::set_warehouse(bool on) {
     check_admin_actor(*this);
     if (!on) {
-        conn().transaction([&] { conn().run("UPDATE products SET wh_stock = 0 WHERE wh_stock != 0"); });
+        conn().transaction(
+            [&] { conn().run("UPDATE products SET wh_stock = 0 WHERE wh_stock != 0"); });
         reload_products();
     }
     set_meta("warehouse_on", on ? "1" : "0");

@@ -1,8 +1,9 @@
 // Stock documents as the store keeps them: numbers per kind, one document with its lines,
 // and the list by period, kind and search text.
+#include "store/stock_docs.h"
+
 #include <gtest/gtest.h>
 
-#include "store/stock_docs.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan {

@@ -31,8 +31,8 @@ class WarehouseModeTest : public StoreTest {
 
 TEST_F(WarehouseModeTest, OnlyTheExactOneSwitchesItOn) {
     EXPECT_FALSE(warehouse_on(*store));  // a new shop: no key
-    const std::pair<const char*, bool> cases[] = {
-        {"", false}, {"0", false}, {"true", false}, {" 1", false}, {"1 ", false}, {"1", true}};
+    const std::pair<const char*, bool> cases[] = {{"", false},   {"0", false},  {"true", false},
+                                                  {" 1", false}, {"1 ", false}, {"1", true}};
     for (const auto& [value, on] : cases) {
         store->set_meta("warehouse_on", value);
         EXPECT_EQ(warehouse_on(*store), on) << "'" << value << "'";

@@ -1,0 +1,192 @@
+// Posting a return to a supplier, a write-off or a stocktake: the lines are built and
+// checked first, then the document, its lines and the stock changes are written in one
+// transaction, then the product list is read again. Posting changes no unit cost and
+// writes no audit row.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "store/data_store.h"
+#include "store/errors.h"
+#include "store/money.h"
+#include "store/pricing.h"
+#include "store/roles.h"
+#include "store/stock_docs.h"
+#include "store/stock_rights.h"
+#include "store/text_fold.h"
+#include "store/warehouse_stock.h"
+
+namespace varokan {
+namespace {
+
+// Stock within this of a quantity covers it (binary noise of typed decimals).
+constexpr double STOCK_TOLERANCE = 1e-9;
+
+bool contains(const Texts& list, const std::string& v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+bool is_blank(const Record& v) {
+    return v.is_null() || (v.is_string() && trim(v.get_ref<const std::string&>()).empty());
+}
+
+// A number the caller gave for `name`'s line: a number or a text holding one, finite. `what`
+// names the figure in the refusal.
+double line_number(const Record& v, const std::string& name, const char* what) {
+    const double d = v.is_number() || v.is_string() ? number_of(v, NAN) : NAN;
+    if (!std::isfinite(d)) throw ValidationError(name + ": " + what + " rəqəmlə yazılmalıdır");
+    return d;
+}
+
+// A quantity of `name`'s line to 3 decimals, within the store's bound, so that a barcode
+// typed into a quantity is refused.
+double line_quantity(const Record& v, const std::string& name, const char* what) {
+    const double q = py_round(line_number(v, name, what), 3);
+    if (std::fabs(q) > MAX_QUANTITY)
+        throw ValidationError(name + ": " + what + " çox böyükdür (ən çoxu " +
+                              num_txt(MAX_QUANTITY) + ")");
+    return q;
+}
+
+Record count_line(const Record& item, const Record& product, double s) {
+    const std::string name = text_of(product["name"]);
+    const double counted = line_quantity(member(item, "counted"), name, "sayılan miqdar");
+    if (counted < 0) throw ValidationError(name + ": sayılan miqdar mənfi ola bilməz");
+    const double d = py_round(counted - s, 3);
+    if (std::fabs(d) < STOCK_TOLERANCE) return nullptr;
+    const double cost = number_of(member(product, "cost"));
+    return Record{{"product_id", product["id"]},
+                  {"name", name},
+                  {"quantity", std::fabs(d)},
+                  {"delta", d},
+                  {"cost", cost},
+                  {"old_stock", s},
+                  {"new_stock", counted},
+                  {"counted", counted},
+                  {"total", money(d * cost)}};
+}
+
+Record out_line(const Record& item, const Record& product, double s) {
+    const std::string name = text_of(product["name"]);
+    const double q = line_quantity(member(item, "quantity"), name, "say");
+    if (q <= 0) throw ValidationError(name + ": say 0-dan böyük olmalıdır");
+    if (q > s + STOCK_TOLERANCE)
+        throw ValidationError(name + ": stokda cəmi " + num_txt(s) + " " +
+                              text_of(member(product, "unit")) + " var");
+    const Record& given = member(item, "cost");
+    double cost = number_of(member(product, "cost"));
+    if (!is_blank(given)) {
+        cost = py_round(line_number(given, name, "qiymət"), 4);
+        if (cost < 0) throw ValidationError(name + ": qiymət mənfi ola bilməz");
+        checked_amount(cost);
+    }
+    return Record{{"product_id", product["id"]},
+                  {"name", name},
+                  {"quantity", q},
+                  {"delta", -q},
+                  {"cost", cost},
+                  {"old_stock", s},
+                  {"new_stock", py_round(s - q, 3)},
+                  {"counted", nullptr},
+                  {"total", money(q * cost)}};
+}
+
+}  // namespace
+
+std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record& items,
+                                          const ProductsById& by_id) {
+    Records rows;
+    double total = 0;
+    std::unordered_set<std::string> seen;
+    for (const Record& item : items) {
+        const std::string pid = text_of(member(item, "product_id"));
+        const auto it = by_id.find(pid);
+        if (pid.empty() || it == by_id.end()) throw ValidationError("Məhsul tapılmadı: " + pid);
+        const Record& product = it->second;
+        if (!seen.insert(pid).second)
+            throw ValidationError(text_of(product["name"]) + ": sənəddə iki dəfə var");
+        const double s = number_of(member(product, "stock"));
+        if (kind == "inventory") {
+            Record line = count_line(item, product, s);
+            if (line.is_null()) continue;
+            total += number_of(line["delta"]) * number_of(line["cost"]);
+            rows.push_back(std::move(line));
+        } else {
+            Record line = out_line(item, product, s);
+            total += number_of(line["total"]);
+            rows.push_back(std::move(line));
+        }
+    }
+    if (rows.empty()) throw ValidationError("Heç bir məhsulda fərq yoxdur — sənəd yaradılmadı");
+    return {std::move(rows), total};
+}
+
+namespace {
+
+const Texts POSTED_KINDS = {"supplier_return", "writeoff", "inventory"};
+
+// The products the items name, measured at `location` ("wh": the warehouse part, "store":
+// the shop floor, empty: the whole stock). Ids the product list lacks are left out.
+ProductsById products_of(const DataStore& store, const Record& items, const std::string& location) {
+    ProductsById by_id;
+    for (const Record& item : items) {
+        const std::string pid = text_of(member(item, "product_id"));
+        const Record* product = store.product_by_id(pid);
+        if (!product) continue;
+        Record copy = *product;
+        if (location == "wh") copy["stock"] = wh_qty(*product);
+        if (location == "store") copy["stock"] = store_qty(*product);
+        by_id.insert_or_assign(pid, std::move(copy));
+    }
+    return by_id;
+}
+
+// Returns belong to the stock documents screen; write-offs and stocktakes to administrators.
+void check_kind_right(DataStore& store, const std::string& kind) {
+    if (kind == "supplier_return")
+        check_view_actor(store, STOCK_DOCS_VIEW);
+    else
+        check_admin_actor(store);
+}
+
+}  // namespace
+
+std::string DataStore::add_stock_doc(const Record& kind_, const Record& items,
+                                     const Record& supplier_id, const Record& doc_no,
+                                     const Record& note, const Record& user, const Record& username,
+                                     const Record& location_) {
+    const std::string kind = text_of(kind_);
+    if (!contains(POSTED_KINDS, kind)) throw ValidationError("Naməlum sənəd növü");
+    check_kind_right(*this, kind);
+    if (!items.is_array() || items.empty()) throw ValidationError("Sənəd boşdur");
+    std::string supplier;
+    if (kind == "supplier_return") {
+        const Record found = is_blank(supplier_id) ? Record() : get_supplier(supplier_id);
+        if (!found.is_object() || found.empty())
+            throw ValidationError("Firmaya qaytarma üçün firmanı seçin");
+        supplier = text_of(found["name"]);
+    }
+    if (kind == "writeoff" && is_blank(note))
+        throw ValidationError("Silinmə aktında səbəbi (qeyd) yazın");
+    std::string location;
+    if (kind == "inventory" && warehouse_on(*this) && (location_ == "store" || location_ == "wh"))
+        location = location_.get<std::string>();
+
+    const auto [rows, total] = stock_doc_rows(kind, items, products_of(*this, items, location));
+    const auto [who, login] = acting_user(user, username);
+    const StockDocHead head{kind, supplier_id, supplier, doc_no, note, who, login, nullptr};
+    std::string id;
+    conn().transaction([&] {
+        id = insert_stock_doc(conn(), head, rows, total);
+        if (location.empty()) return;
+        conn().run("UPDATE stock_docs SET location = ? WHERE id = ?", {location, id});
+        if (location != "wh") return;
+        for (const Record& r : rows)
+            conn().run("UPDATE products SET wh_stock = ROUND(wh_stock + ?, 3) WHERE id = ?",
+                       {r["delta"], r["product_id"]});
+    });
+    reload_products();
+    return id;
+}
+
+}  // namespace varokan
