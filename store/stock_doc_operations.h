@@ -13,4 +13,10 @@
     OP(std::string, add_stock_doc, ACC_STOCK_DOCS, (R, const Record&, kind),                       \
        (R, const Record&, items), (D, const Record&, supplier_id, nullptr),                        \
        (D, const Record&, doc_no, ""), (D, const Record&, note, ""), (D, const Record&, user, ""), \
-       (D, const Record&, username, ""), (D, const Record&, location, ""))
+       (D, const Record&, username, ""), (D, const Record&, location, ""))                         \
+    OP(std::string, wh_move, ACC_WH_MOVES, (R, const Record&, items),                              \
+       (R, const Record&, direction), (D, const Record&, note, ""), (D, const Record&, user, ""),  \
+       (D, const Record&, username, ""))                                                           \
+    OP(std::string, edit_wh_move, ACC_ADMIN, (R, const Record&, did), (R, const Record&, items),   \
+       (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
+       (D, const Record&, username, ""))

@@ -39,6 +39,25 @@ using ProductsById = std::unordered_map<std::string, Record>;
 std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record& items,
                                           const ProductsById& by_id);
 
+// Stock within this of a quantity covers it (binary noise of typed decimals).
+inline constexpr double STOCK_TOLERANCE = 1e-9;
+
+// The product of an input line, looked up in `by_id`, refused when it is not there
+// ("Məhsul tapılmadı: " and the id) or when `seen` holds it already (the product's name and
+// ": sənəddə iki dəfə var"); it goes into `seen`.
+const Record& line_product(const ProductsById& by_id, const Record& item, Texts& seen);
+
+// A quantity of `name`'s line, to 3 decimals: a number or a text holding one, finite and
+// within the store's bound, so that a barcode typed into a quantity is refused. `what` names
+// the figure in the refusal.
+double line_quantity(const Record& v, const std::string& name, const char* what);
+
+// The refusal that lists goods: `head`, the first 8 of `lines` one to a line, `tail`.
+std::string goods_refusal(const std::string& head, const Texts& lines, const std::string& tail);
+
+// Every product by id as stored, archived ones included, read at the call.
+ProductsById all_products(Database& db);
+
 // The head of a document as its writer gives it.
 struct StockDocHead {
     std::string kind;

@@ -4,12 +4,12 @@
 // writes no audit row.
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/pricing.h"
+#include "store/product_cache.h"
 #include "store/roles.h"
 #include "store/stock_docs.h"
 #include "store/stock_rights.h"
@@ -19,9 +19,6 @@
 namespace varokan {
 namespace {
 
-// Stock within this of a quantity covers it (binary noise of typed decimals).
-constexpr double STOCK_TOLERANCE = 1e-9;
-
 bool contains(const Texts& list, const std::string& v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
@@ -30,22 +27,11 @@ bool is_blank(const Record& v) {
     return v.is_null() || (v.is_string() && trim(v.get_ref<const std::string&>()).empty());
 }
 
-// A number the caller gave for `name`'s line: a number or a text holding one, finite. `what`
-// names the figure in the refusal.
+// A figure of `name`'s line that the caller gave: a number or a text holding one, finite.
 double line_number(const Record& v, const std::string& name, const char* what) {
     const double d = v.is_number() || v.is_string() ? number_of(v, NAN) : NAN;
     if (!std::isfinite(d)) throw ValidationError(name + ": " + what + " rəqəmlə yazılmalıdır");
     return d;
-}
-
-// A quantity of `name`'s line to 3 decimals, within the store's bound, so that a barcode
-// typed into a quantity is refused.
-double line_quantity(const Record& v, const std::string& name, const char* what) {
-    const double q = py_round(line_number(v, name, what), 3);
-    if (std::fabs(q) > MAX_QUANTITY)
-        throw ValidationError(name + ": " + what + " çox böyükdür (ən çoxu " +
-                              num_txt(MAX_QUANTITY) + ")");
-    return q;
 }
 
 Record count_line(const Record& item, const Record& product, double s) {
@@ -93,18 +79,45 @@ Record out_line(const Record& item, const Record& product, double s) {
 
 }  // namespace
 
+const Record& line_product(const ProductsById& by_id, const Record& item, Texts& seen) {
+    const std::string pid = text_of(member(item, "product_id"));
+    const auto it = by_id.find(pid);
+    if (pid.empty() || it == by_id.end()) throw ValidationError("Məhsul tapılmadı: " + pid);
+    if (contains(seen, pid))
+        throw ValidationError(text_of(it->second["name"]) + ": sənəddə iki dəfə var");
+    seen.push_back(pid);
+    return it->second;
+}
+
+double line_quantity(const Record& v, const std::string& name, const char* what) {
+    const double q = py_round(line_number(v, name, what), 3);
+    if (std::fabs(q) > MAX_QUANTITY)
+        throw ValidationError(name + ": " + what + " çox böyükdür (ən çoxu " +
+                              num_txt(MAX_QUANTITY) + ")");
+    return q;
+}
+
+std::string goods_refusal(const std::string& head, const Texts& lines, const std::string& tail) {
+    constexpr size_t SHOWN = 8;
+    std::string text = head;
+    for (size_t i = 0; i < lines.size() && i < SHOWN; ++i) text += (i ? "\n" : "") + lines[i];
+    return text + tail;
+}
+
+ProductsById all_products(Database& db) {
+    ProductsById out;
+    for (Record& row : read_product_records(db, "SELECT * FROM products"))
+        out.insert_or_assign(text_of(row["id"]), std::move(row));
+    return out;
+}
+
 std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record& items,
                                           const ProductsById& by_id) {
     Records rows;
     double total = 0;
-    std::unordered_set<std::string> seen;
+    Texts seen;
     for (const Record& item : items) {
-        const std::string pid = text_of(member(item, "product_id"));
-        const auto it = by_id.find(pid);
-        if (pid.empty() || it == by_id.end()) throw ValidationError("Məhsul tapılmadı: " + pid);
-        const Record& product = it->second;
-        if (!seen.insert(pid).second)
-            throw ValidationError(text_of(product["name"]) + ": sənəddə iki dəfə var");
+        const Record& product = line_product(by_id, item, seen);
         const double s = number_of(member(product, "stock"));
         if (kind == "inventory") {
             Record line = count_line(item, product, s);

@@ -34,7 +34,8 @@ class StockDocRightsTest : public testing::StoreTest {
                 "VALUES (?, '00', '00', ?, ?)",
                 {login, role, std::string(login) + " ad"});
         bread = store->add_product(testing::product("Çörək", 1));
-        sql("UPDATE products SET stock = 100 WHERE id = ?", {bread});
+        sql("UPDATE products SET stock = 100, wh_stock = 20 WHERE id = ?", {bread});
+        store->set_meta("warehouse_on", "1");
         store->reload_products();
         supplier = text_of(store->add_supplier("Firma")[0]);
     }
@@ -64,6 +65,8 @@ class StockDocRightsTest : public testing::StoreTest {
 TEST_F(StockDocRightsTest, EachOperationAgainstEachKindOfUser) {
     const Record none = Record::object();
     const Record no_kind{{"kind", "writeoff"}};
+    const Record move{{"items", Record::array({Record{{"product_id", bread}, {"quantity", 1}}})},
+                      {"direction", "out"}};
     struct Case {
         const char* op;
         Record kwargs;
@@ -84,7 +87,7 @@ TEST_F(StockDocRightsTest, EachOperationAgainstEachKindOfUser) {
         {"list_stock_docs", none, NOBODY, DENIED},
         {"set_warehouse", Record{{"on", true}}, OPERATOR, DENIED},
         {"set_warehouse", Record{{"on", true}}, KEEPER, DENIED},
-        {"set_warehouse", Record{{"on", false}}, ADMIN, RAN},
+        {"set_warehouse", Record{{"on", true}}, ADMIN, RAN},
         // returns belong to the stock documents screen
         {"add_stock_doc", doc("supplier_return"), OPERATOR, RAN},
         {"add_stock_doc", doc("supplier_return"), KEEPER, RAN},
@@ -97,12 +100,21 @@ TEST_F(StockDocRightsTest, EachOperationAgainstEachKindOfUser) {
         {"add_stock_doc", doc("writeoff"), ADMIN, RAN},
         {"add_stock_doc", doc("inventory"), OPERATOR, DENIED},
         {"add_stock_doc", doc("inventory"), ADMIN, RAN},
+        // moves belong to the warehouse move screen, their edits to administrators
+        {"wh_move", move, OPERATOR, RAN},
+        {"wh_move", move, KEEPER, DENIED},
+        {"wh_move", move, CASHIER, DENIED},
+        {"wh_move", move, NARROWED, DENIED},
+        {"wh_move", move, NOBODY, DENIED},
+        {"edit_wh_move", Record{{"did", "x"}, {"items", Record::array()}}, OPERATOR, DENIED},
     };
     for (const Case& c : cases)
         EXPECT_EQ(outcome(c.caller, c.op, c.kwargs), c.outcome)
             << c.op << " " << c.caller.username << " " << c.kwargs.dump();
-    // Only the four posts that ran wrote anything: two returns, a write-off and a count.
-    EXPECT_EQ(count("stock_docs"), 4);
+    // Only the five posts that ran wrote anything: two returns, a write-off, a count and a
+    // move.
+    EXPECT_EQ(count("stock_docs"), 5);
+    EXPECT_EQ(count("stock_docs WHERE kind = 'wh_out'"), 1);
     EXPECT_EQ(count("stock_docs WHERE kind = 'supplier_return'"), 2);
     EXPECT_EQ(count("stock_docs WHERE username = 'anbar1'"), 1);
     EXPECT_DOUBLE_EQ(
@@ -113,7 +125,8 @@ TEST_F(StockDocRightsTest, TheTableMarksTheStockOperations) {
     const std::pair<const char*, Access> cases[] = {
         {"next_stock_doc_no", Access::StockDocs}, {"get_stock_doc", Access::Any},
         {"list_stock_docs", Access::Any},         {"set_warehouse", Access::Admin},
-        {"add_stock_doc", Access::StockDocs},
+        {"add_stock_doc", Access::StockDocs},     {"wh_move", Access::WhMoves},
+        {"edit_wh_move", Access::Admin},
     };
     for (const auto& [op, access] : cases) {
         ASSERT_NE(find_operation(op), nullptr) << op;
