@@ -19,4 +19,8 @@
        (D, const Record&, username, ""))                                                           \
     OP(std::string, edit_wh_move, ACC_ADMIN, (R, const Record&, did), (R, const Record&, items),   \
        (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
-       (D, const Record&, username, ""))
+       (D, const Record&, username, ""))                                                           \
+    OP(Record, cancel_stock_doc, ACC_ADMIN, (R, const Record&, did),                               \
+       (D, const Record&, by_user, ""))                                                            \
+    OP(Record, restore_stock_doc, ACC_ADMIN, (R, const Record&, did),                              \
+       (D, const Record&, by_user, ""))

@@ -107,6 +107,9 @@ TEST_F(StockDocRightsTest, EachOperationAgainstEachKindOfUser) {
         {"wh_move", move, NARROWED, DENIED},
         {"wh_move", move, NOBODY, DENIED},
         {"edit_wh_move", Record{{"did", "x"}, {"items", Record::array()}}, OPERATOR, DENIED},
+        {"cancel_stock_doc", Record{{"did", "x"}}, OPERATOR, DENIED},
+        {"restore_stock_doc", Record{{"did", "x"}}, KEEPER, DENIED},
+        {"cancel_stock_doc", Record{{"did", "x"}}, ADMIN, RAN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(outcome(c.caller, c.op, c.kwargs), c.outcome)
@@ -126,7 +129,8 @@ TEST_F(StockDocRightsTest, TheTableMarksTheStockOperations) {
         {"next_stock_doc_no", Access::StockDocs}, {"get_stock_doc", Access::Any},
         {"list_stock_docs", Access::Any},         {"set_warehouse", Access::Admin},
         {"add_stock_doc", Access::StockDocs},     {"wh_move", Access::WhMoves},
-        {"edit_wh_move", Access::Admin},
+        {"edit_wh_move", Access::Admin},          {"cancel_stock_doc", Access::Admin},
+        {"restore_stock_doc", Access::Admin},
     };
     for (const auto& [op, access] : cases) {
         ASSERT_NE(find_operation(op), nullptr) << op;
