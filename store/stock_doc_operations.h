@@ -23,4 +23,7 @@
     OP(Record, cancel_stock_doc, ACC_ADMIN, (R, const Record&, did),                               \
        (D, const Record&, by_user, ""))                                                            \
     OP(Record, restore_stock_doc, ACC_ADMIN, (R, const Record&, did),                              \
-       (D, const Record&, by_user, ""))
+       (D, const Record&, by_user, ""))                                                            \
+    OP(std::string, edit_stock_doc, ACC_ADMIN, (R, const Record&, did), (R, const Record&, items), \
+       (D, const Record&, supplier_id, nullptr), (D, const Record&, note, ""),                     \
+       (D, const Record&, user, ""), (D, const Record&, username, ""))

@@ -16,6 +16,7 @@
 namespace varokan {
 
 class Database;
+class DataStore;
 
 // The seven kinds and their titles, in this order.
 extern const std::vector<std::pair<std::string, std::string>> STOCK_DOC_KINDS;
@@ -29,6 +30,8 @@ std::string stock_doc_title(const std::string& kind);
 // An edited document's old version is cancelled by a name ending in this mark.
 inline constexpr const char* EDIT_MARK = "(düzəliş)";
 
+inline constexpr const char* NO_DIFFERENCE = "Heç bir məhsulda fərq yoxdur — sənəd yaradılmadı";
+
 // Products by id as a document's lines are measured against them.
 using ProductsById = std::unordered_map<std::string, Record>;
 
@@ -36,8 +39,10 @@ using ProductsById = std::unordered_map<std::string, Record>;
 // checked against `by_id`, with the document's total before its rounding: the sum of the
 // rounded line totals of a return or write-off, the net value d × cost of a stocktake.
 // Refuses a bad line with a ValidationError naming the product; reads and writes nothing.
+// `no_difference` is the refusal of a stocktake in which no count differs.
 std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record& items,
-                                          const ProductsById& by_id);
+                                          const ProductsById& by_id,
+                                          const char* no_difference = NO_DIFFERENCE);
 
 // Stock within this of a quantity covers it (binary noise of typed decimals).
 inline constexpr double STOCK_TOLERANCE = 1e-9;
@@ -57,6 +62,11 @@ std::string goods_refusal(const std::string& head, const Texts& lines, const std
 
 // Every product by id as stored, archived ones included, read at the call.
 ProductsById all_products(Database& db);
+
+// The head checks of a return or write-off: a return needs an existing supplier (its name is
+// given back), a write-off a reason in its note; refused with a ValidationError.
+std::string checked_counterparty(DataStore& store, const std::string& kind,
+                                 const Record& supplier_id, const Record& note);
 
 // The head of a document as its writer gives it.
 struct StockDocHead {

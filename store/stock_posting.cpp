@@ -112,7 +112,7 @@ ProductsById all_products(Database& db) {
 }
 
 std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record& items,
-                                          const ProductsById& by_id) {
+                                          const ProductsById& by_id, const char* no_difference) {
     Records rows;
     double total = 0;
     Texts seen;
@@ -130,7 +130,7 @@ std::pair<Records, double> stock_doc_rows(const std::string& kind, const Record&
             rows.push_back(std::move(line));
         }
     }
-    if (rows.empty()) throw ValidationError("Heç bir məhsulda fərq yoxdur — sənəd yaradılmadı");
+    if (rows.empty()) throw ValidationError(no_difference);
     return {std::move(rows), total};
 }
 
@@ -164,6 +164,17 @@ void check_kind_right(DataStore& store, const std::string& kind) {
 
 }  // namespace
 
+std::string checked_counterparty(DataStore& store, const std::string& kind,
+                                 const Record& supplier_id, const Record& note) {
+    if (kind == "writeoff" && is_blank(note))
+        throw ValidationError("Silinmə aktında səbəbi (qeyd) yazın");
+    if (kind != "supplier_return") return "";
+    const Record found = is_blank(supplier_id) ? Record() : store.get_supplier(supplier_id);
+    if (!found.is_object() || found.empty())
+        throw ValidationError("Firmaya qaytarma üçün firmanı seçin");
+    return text_of(found["name"]);
+}
+
 std::string DataStore::add_stock_doc(const Record& kind_, const Record& items,
                                      const Record& supplier_id, const Record& doc_no,
                                      const Record& note, const Record& user, const Record& username,
@@ -172,15 +183,7 @@ std::string DataStore::add_stock_doc(const Record& kind_, const Record& items,
     if (!contains(POSTED_KINDS, kind)) throw ValidationError("Naməlum sənəd növü");
     check_kind_right(*this, kind);
     if (!items.is_array() || items.empty()) throw ValidationError("Sənəd boşdur");
-    std::string supplier;
-    if (kind == "supplier_return") {
-        const Record found = is_blank(supplier_id) ? Record() : get_supplier(supplier_id);
-        if (!found.is_object() || found.empty())
-            throw ValidationError("Firmaya qaytarma üçün firmanı seçin");
-        supplier = text_of(found["name"]);
-    }
-    if (kind == "writeoff" && is_blank(note))
-        throw ValidationError("Silinmə aktında səbəbi (qeyd) yazın");
+    const std::string supplier = checked_counterparty(*this, kind, supplier_id, note);
     std::string location;
     if (kind == "inventory" && warehouse_on(*this) && (location_ == "store" || location_ == "wh"))
         location = location_.get<std::string>();
