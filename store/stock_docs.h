@@ -88,4 +88,10 @@ std::string next_stock_doc_no(Database& db, const std::string& kind);
 std::string insert_stock_doc(Database& db, const StockDocHead& head, const Records& rows,
                              double total);
 
+// Marks the stocktake `id` as taken at `location` ("store" or "wh"; empty: nothing) and, in
+// the warehouse, adds each line's `delta` to the warehouse part too; inside the caller's
+// transaction.
+void place_count(Database& db, const std::string& id, const std::string& location,
+                 const Records& rows);
+
 }  // namespace varokan

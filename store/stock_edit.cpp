@@ -104,12 +104,7 @@ std::string DataStore::edit_stock_doc(const Record& did, const Record& items,
     conn().transaction([&] {
         retire_old_version(conn(), old, editor);
         id = insert_stock_doc(conn(), head, rows, total);
-        if (location.empty()) return;
-        conn().run("UPDATE stock_docs SET location = ? WHERE id = ?", {location, id});
-        if (location != "wh") return;
-        for (const Record& r : rows)
-            conn().run("UPDATE products SET wh_stock = ROUND(wh_stock + ?, 3) WHERE id = ?",
-                       {r["delta"], r["product_id"]});
+        place_count(conn(), id, location, rows);
     });
     reload_products();
     const double old_total = number_of(old["total"]);

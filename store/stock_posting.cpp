@@ -164,6 +164,16 @@ void check_kind_right(DataStore& store, const std::string& kind) {
 
 }  // namespace
 
+void place_count(Database& db, const std::string& id, const std::string& location,
+                 const Records& rows) {
+    if (location.empty()) return;
+    db.run("UPDATE stock_docs SET location = ? WHERE id = ?", {location, id});
+    if (location != "wh") return;
+    for (const Record& r : rows)
+        db.run("UPDATE products SET wh_stock = ROUND(wh_stock + ?, 3) WHERE id = ?",
+               {r["delta"], r["product_id"]});
+}
+
 std::string checked_counterparty(DataStore& store, const std::string& kind,
                                  const Record& supplier_id, const Record& note) {
     if (kind == "writeoff" && is_blank(note))
@@ -194,12 +204,7 @@ std::string DataStore::add_stock_doc(const Record& kind_, const Record& items,
     std::string id;
     conn().transaction([&] {
         id = insert_stock_doc(conn(), head, rows, total);
-        if (location.empty()) return;
-        conn().run("UPDATE stock_docs SET location = ? WHERE id = ?", {location, id});
-        if (location != "wh") return;
-        for (const Record& r : rows)
-            conn().run("UPDATE products SET wh_stock = ROUND(wh_stock + ?, 3) WHERE id = ?",
-                       {r["delta"], r["product_id"]});
+        place_count(conn(), id, location, rows);
     });
     reload_products();
     return id;

@@ -2,33 +2,18 @@
 // the stock cannot bear it; old versions, moves and transfers are not restored.
 #include <gtest/gtest.h>
 
-#include "tests/store/store_fixture.h"
+#include "tests/store/stock_fixture.h"
 
 namespace varokan {
 namespace {
 
-using testing::StoreTest;
+using testing::StockFixture;
 
-class StockCancelTest : public StoreTest {
+class StockCancelTest : public StockFixture {
   protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        open("market");
+        StockFixture::SetUp();
         tea = goods("Çay", 10, 2);
-    }
-    std::string goods(const std::string& name, double stock, double cost, double wh = 0) {
-        const std::string id = store->add_product(testing::product(name));
-        sql("UPDATE products SET stock = ?, cost = ?, wh_stock = ? WHERE id = ?",
-            {stock, cost, wh, id});
-        store->reload_products();
-        return id;
-    }
-    void set_stock(const std::string& id, double stock) {
-        sql("UPDATE products SET stock = ? WHERE id = ?", {stock, id});
-        store->reload_products();
-    }
-    double column(const std::string& pid, const std::string& name = "stock") {
-        return store->conn().scalar("SELECT " + name + " FROM products WHERE id = ?", {pid});
     }
     std::string writeoff(const std::string& pid, double q) {
         return store->add_stock_doc(

@@ -3,49 +3,23 @@
 // difference; a stocktake's edit measures against the stock at counting time.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "store/errors.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/stock_fixture.h"
 
 namespace varokan {
 namespace {
 
-using testing::StoreTest;
+using testing::StockFixture;
 
-class StockEditTest : public StoreTest {
+class StockEditTest : public StockFixture {
   protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        open("market");
+        StockFixture::SetUp();
         tea = goods("Çay", 10, 2);
         supplier = text_of(store->add_supplier("Çay Evi")[0]);
         store->set_actor("admin1", "Admin Bir");
     }
-    std::string goods(const std::string& name, double stock, double cost, double wh = 0) {
-        const std::string id = store->add_product(testing::product(name));
-        sql("UPDATE products SET stock = ?, cost = ?, wh_stock = ? WHERE id = ?",
-            {stock, cost, wh, id});
-        store->reload_products();
-        return id;
-    }
-    void set_stock(const std::string& id, double stock) {
-        sql("UPDATE products SET stock = ? WHERE id = ?", {stock, id});
-        store->reload_products();
-    }
-    double column(const std::string& pid, const std::string& name = "stock") {
-        return store->conn().scalar("SELECT " + name + " FROM products WHERE id = ?", {pid});
-    }
     static Record one(const std::string& pid, const char* field, const Record& v) {
         return Record::array({{{"product_id", pid}, {field, v}}});
-    }
-    std::string refusal_of(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "accepted";
     }
     std::string tea, supplier;
 };

@@ -4,34 +4,20 @@
 
 #include "store/errors.h"
 #include "store/warehouse_stock.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/stock_fixture.h"
 
 namespace varokan {
 namespace {
 
-using testing::StoreTest;
+using testing::StockFixture;
 
-class StockPostingTest : public StoreTest {
+class StockPostingTest : public StockFixture {
   protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        open("market");
-        milk = goods("Süd", 2.5, 1.5, "litr");
-        bread = goods("Çörək", 10, 0.4, "ədəd");
+        StockFixture::SetUp();
+        milk = goods("Süd", 2.5, 1.5, 0, "litr");
+        bread = goods("Çörək", 10, 0.4, 0, "ədəd");
         supplier = text_of(store->add_supplier("Kənd Süd MMC")[0]);
-    }
-    std::string goods(const std::string& name, double stock, double cost,
-                      const std::string& unit = "ədəd", double wh = 0) {
-        Record p = testing::product(name);
-        p["unit"] = unit;
-        const std::string id = store->add_product(p);
-        sql("UPDATE products SET stock = ?, cost = ?, wh_stock = ? WHERE id = ?",
-            {stock, cost, wh, id});
-        store->reload_products();
-        return id;
-    }
-    double column(const std::string& pid, const std::string& name) {
-        return store->conn().scalar("SELECT " + name + " FROM products WHERE id = ?", {pid});
     }
     Record doc(const std::string& id) { return store->get_stock_doc(id); }
     static Record item(const std::string& pid, const Record& quantity,
@@ -120,8 +106,8 @@ TEST_F(StockPostingTest, ACountSetsStockToTheCountedQuantity) {
 
 TEST_F(StockPostingTest, InWarehouseModeACountMeasuresItsPlace) {
     store->set_meta("warehouse_on", "1");
-    const std::string a = goods("Un", 10, 1, "kq", 6);
-    const std::string b = goods("Düyü", 10, 1, "kq", 6);
+    const std::string a = goods("Un", 10, 1, 6, "kq");
+    const std::string b = goods("Düyü", 10, 1, 6, "kq");
     const std::string floor = store->add_stock_doc("inventory", Record::array({counted(a, 3)}),
                                                    nullptr, "", "", "", "", "store");
     EXPECT_DOUBLE_EQ(doc(floor)["items"][0]["delta"].get<double>(), -1);
@@ -137,7 +123,7 @@ TEST_F(StockPostingTest, InWarehouseModeACountMeasuresItsPlace) {
     EXPECT_DOUBLE_EQ(column(b, "stock"), 12);
     EXPECT_DOUBLE_EQ(column(b, "wh_stock"), 8);
     // A write-off takes from the shop floor first, the rest from the warehouse.
-    const std::string c = goods("Makaron", 10, 1, "ədəd", 8);
+    const std::string c = goods("Makaron", 10, 1, 8, "ədəd");
     store->add_stock_doc("writeoff", Record::array({item(c, 5)}), nullptr, "", "cırılıb");
     EXPECT_DOUBLE_EQ(column(c, "stock"), 5);
     EXPECT_DOUBLE_EQ(column(c, "wh_stock"), 5);
@@ -145,7 +131,7 @@ TEST_F(StockPostingTest, InWarehouseModeACountMeasuresItsPlace) {
 }
 
 TEST_F(StockPostingTest, WithWarehouseModeOffACountTakesTheWholeStock) {
-    const std::string a = goods("Un", 10, 1, "kq", 6);
+    const std::string a = goods("Un", 10, 1, 6, "kq");
     const std::string id = store->add_stock_doc("inventory", Record::array({counted(a, 8)}),
                                                 nullptr, "", "", "", "", "wh");
     EXPECT_DOUBLE_EQ(doc(id)["items"][0]["delta"].get<double>(), -2);

@@ -6,51 +6,29 @@
 
 #include "store/errors.h"
 #include "store/warehouse_stock.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/stock_fixture.h"
 
 namespace varokan {
 namespace {
 
-using testing::StoreTest;
+using testing::StockFixture;
 
-class WhMovesTest : public StoreTest {
+class WhMovesTest : public StockFixture {
   protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        open("market");
+        StockFixture::SetUp();
         store->set_meta("warehouse_on", "1");
         flour = goods("Un", 10, 1.5, 10, "kq");
-    }
-    std::string goods(const std::string& name, double stock, double cost, double wh,
-                      const std::string& unit = "ədəd") {
-        Record p = testing::product(name);
-        p["unit"] = unit;
-        const std::string id = store->add_product(p);
-        set(id, stock, wh);
-        sql("UPDATE products SET cost = ? WHERE id = ?", {cost, id});
-        store->reload_products();
-        return id;
     }
     // The product's stock and warehouse part as a sale or another screen left them.
     void set(const std::string& id, double stock, double wh) {
         sql("UPDATE products SET stock = ?, wh_stock = ? WHERE id = ?", {stock, wh, id});
         store->reload_products();
     }
-    double column(const std::string& pid, const std::string& name) {
-        return store->conn().scalar("SELECT " + name + " FROM products WHERE id = ?", {pid});
-    }
     static Record lines(std::initializer_list<std::pair<std::string, Record>> list) {
         Record out = Record::array();
         for (const auto& [pid, q] : list) out.push_back({{"product_id", pid}, {"quantity", q}});
         return out;
-    }
-    std::string refusal_of(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "accepted";
     }
     std::string flour;
 };
