@@ -23,7 +23,7 @@ const Kinds& name_kinds() {
         {ArgKind::Text,
          {"action", "address", "at", "base", "bday", "before", "birthday", "birthday_date", "by_user",
           "cashier", "cashier_username", "cat", "category", "cid", "closed_at", "code",
-          "created_at", "customer_id", "customer_name", "customer_phone", "doc_type", "eid", "end",
+          "created_at", "customer_id", "customer_name", "customer_phone", "did", "direction", "doc_no", "doc_type", "eid", "end",
           "full_name", "invoice_no", "kind", "location", "method", "mid", "month_start", "name", "new", "new_password",
           "new_sale_id", "nid", "note", "old", "old_name", "opened_at", "party", "password",
           "pay_id", "payment", "phone", "pid", "product_id", "pw", "q", "reason", "receipt_id", "rid", "role",

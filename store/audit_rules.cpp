@@ -15,6 +15,7 @@
 #include "store/money.h"
 #include "store/operation_names.h"
 #include "store/service_tables.h"
+#include "store/stock_docs.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -161,6 +162,12 @@ Details receipt_gone(DataStore&, const Record& args, const Record& receipt, cons
     return "Qaimə № " + text_or(receipt, "invoice_no", cut_chars(text_of(member(args, "rid")), 8)) +
            " — " + text_or(receipt, "supplier", "") + " " + money(field_or(receipt, "total", 0)) +
            " ₼";
+}
+
+Details stock_doc_cancelled(DataStore&, const Record&, const Record& doc, const Record& result) {
+    if (!nothing(result) || !found(doc)) return std::nullopt;
+    return stock_doc_title(text_of(member(doc, "kind"))) + " № " + text_or(doc, "doc_no", "") +
+           " — " + money(field_or(doc, "total", 0)) + " ₼";
 }
 
 // "№ " and the receipt's number, or the first 8 characters of its id in upper case.
@@ -326,6 +333,8 @@ std::vector<OperationRule> rule_list() {
         {"delete_receipt", rule("Qaimə silindi", row_before("receipts", "rid"), receipt_gone)},
         {"cancel_receipt",
          rule("Qaimə ləğv edildi", row_before("receipts", "rid"), receipt_gone)},
+        {"cancel_stock_doc",
+         rule("Anbar sənədi ləğv edildi", row_before("stock_docs", "did"), stock_doc_cancelled)},
         {"restore_receipt",
          rule("Qaimə yenidən aktiv edildi", row_before("receipts", "rid"), receipt_restored)},
         {"edit_receipt", rule("Qaimə düzəldildi", receipt_edit_before, receipt_edited)},

@@ -11,6 +11,7 @@
 #include "store/guarded_meta.h"
 #include "store/refund_rights.h"
 #include "store/roles.h"
+#include "store/stock_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -37,6 +38,7 @@ std::vector<OpSpec> build_table() {
     add_customer_operations(t);
     add_supplier_operations(t);
     add_receipt_operations(t);
+    add_stock_doc_operations(t);
     add_user_operations(t);
     add_service_operations(t);
     return t;
@@ -63,6 +65,14 @@ bool caller_works_in_back_office(StoreInterface& store, const Caller& caller) {
     return own && caller.logged_in() && works_in_back_office(*own, caller.username);
 }
 
+// Whether the caller's screens include `view`, asked of the store that runs the call; a
+// store that cannot tell (not a database store) grants nothing but to administrators.
+bool caller_may_use(StoreInterface& store, const Caller& caller, const char* view) {
+    if (caller.is_admin()) return true;
+    auto* own = dynamic_cast<DataStore*>(&store);
+    return own && may_use_view(*own, caller.username, view);
+}
+
 // The access kind of the operation against the caller; the self test looks at the first
 // parameter as bound, whether it came by position or by name.
 void check_access(StoreInterface& store, const OpSpec& entry, const Caller& caller,
@@ -84,6 +94,12 @@ void check_access(StoreInterface& store, const OpSpec& entry, const Caller& call
             return;
         case Access::Return:
             if (!caller.logged_in() || !caller_may_refund(store, caller)) deny();
+            return;
+        case Access::StockDocs:
+            if (!caller.logged_in() || !caller_may_use(store, caller, STOCK_DOCS_VIEW)) deny();
+            return;
+        case Access::WhMoves:
+            if (!caller.logged_in() || !caller_may_use(store, caller, WH_MOVE_VIEW)) deny();
             return;
         case Access::ServerOnly:
             refuse(entry.name);

@@ -15,7 +15,7 @@ namespace varokan {
 
 class StoreInterface;
 
-enum class Access { Public, Any, SelfOrAdmin, Admin, Return, ServerOnly, BackOffice };
+enum class Access { Public, Any, SelfOrAdmin, Admin, Return, StockDocs, WhMoves, ServerOnly, BackOffice };
 
 namespace ops {
 

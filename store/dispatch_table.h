@@ -87,6 +87,8 @@ inline constexpr Access ACC_ANY = Access::Any;
 inline constexpr Access ACC_SELF_OR_ADMIN = Access::SelfOrAdmin;
 inline constexpr Access ACC_ADMIN = Access::Admin;
 inline constexpr Access ACC_RETURN = Access::Return;
+inline constexpr Access ACC_STOCK_DOCS = Access::StockDocs;
+inline constexpr Access ACC_WH_MOVES = Access::WhMoves;
 inline constexpr Access ACC_SERVER_ONLY = Access::ServerOnly;
 inline constexpr Access ACC_BACK_OFFICE = Access::BackOffice;
 
@@ -110,6 +112,7 @@ void add_shift_cash_operations(std::vector<OpSpec>& t);
 void add_customer_operations(std::vector<OpSpec>& t);
 void add_supplier_operations(std::vector<OpSpec>& t);
 void add_receipt_operations(std::vector<OpSpec>& t);
+void add_stock_doc_operations(std::vector<OpSpec>& t);
 void add_user_operations(std::vector<OpSpec>& t);
 void add_service_operations(std::vector<OpSpec>& t);
 

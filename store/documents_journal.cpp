@@ -12,6 +12,7 @@
 #include "store/note_text.h"
 #include "store/row_limit.h"
 #include "store/service_tables.h"
+#include "store/stock_docs.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -22,19 +23,7 @@ const Texts DOC_TYPES = {"Satış",           "Satış qaytarması",  "Mal qəbu
 
 namespace {
 
-// Stock document kinds and their titles.
-const std::vector<std::pair<std::string, std::string>> STOCK_DOC_TITLES = {
-    {"supplier_return", "Firmaya qaytarma"},
-    {"writeoff", "Silinmə aktı"},
-    {"inventory", "İnventarizasiya"},
-    {"transfer_out", "Mağazaya göndərmə"},
-    {"transfer_in", "Mağazadan qəbul"},
-    {"wh_out", "Anbardan mağazaya"},
-    {"wh_in", "Mağazadan anbara"}};
-
 const char* const DASH = "—";
-// A receipt replaced by an edit is cancelled by a name ending in this mark.
-const char* const EDIT_MARK = "(düzəliş)";
 
 // The period, search text and size one call asks of every source.
 struct Query {
@@ -175,12 +164,6 @@ Record expense_row(const Record& e) {
                         text_of(e["note"]), "out");
 }
 
-std::string stock_doc_title(const std::string& kind) {
-    for (const auto& [k, title] : STOCK_DOC_TITLES)
-        if (k == kind) return title;
-    return kind;
-}
-
 // Goods come in with a transfer received and with a stocktake that found more.
 const char* stock_doc_direction(const std::string& kind, double total) {
     if (kind == "transfer_in") return "in";
@@ -201,7 +184,7 @@ Record stock_doc_row(const Record& d) {
 // set, nullopt when the filter names no stock document title.
 std::optional<std::string> stock_kind_filter(const Record& doc_type) {
     if (doc_type.is_null()) return std::string();
-    for (const auto& [kind, title] : STOCK_DOC_TITLES)
+    for (const auto& [kind, title] : STOCK_DOC_KINDS)
         if (title == text_of(doc_type)) return kind;
     return std::nullopt;
 }

@@ -12,6 +12,8 @@
 //   ACC_ANY            any logged-in user
 //   ACC_SELF_OR_ADMIN  the user named by the first argument, or an administrator
 //   ACC_ADMIN          administrators only
+//   ACC_STOCK_DOCS     a logged-in user whose screens include the stock documents
+//   ACC_WH_MOVES       a logged-in user whose screens include the warehouse moves
 //   ACC_RETURN         a logged-in user with the return right: an administrator, anyone
 //                      while the shop lets cashiers return freely, or a user whose return
 //                      code the store has just accepted (refund_rights.h)
@@ -27,6 +29,7 @@
 #include "store/service_operations.h"
 #include "store/settings_operations.h"
 #include "store/shift_cash_operations.h"
+#include "store/stock_doc_operations.h"
 #include "store/supplier_operations.h"
 #include "store/user_operations.h"
 
@@ -38,5 +41,6 @@
     VAROKAN_CUSTOMER_OPERATIONS(OP, SOP)   \
     VAROKAN_SUPPLIER_OPERATIONS(OP, SOP)   \
     VAROKAN_RECEIPT_OPERATIONS(OP, SOP)    \
+    VAROKAN_STOCK_DOC_OPERATIONS(OP, SOP)  \
     VAROKAN_USER_OPERATIONS(OP, SOP)       \
     VAROKAN_SERVICE_OPERATIONS(OP, SOP)

@@ -9,6 +9,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
+#include "store/list_query.h"
 #include "store/money.h"
 #include "store/pricing.h"
 #include "store/receipt_goods.h"
@@ -77,70 +78,6 @@ bool sets_price(const Record& sale_price) {
 // Prices closer than this are the same price (binary noise of typed decimals).
 constexpr double SAME_PRICE = 0.004;
 
-// The value of a decimal digit (of any script that Unicode gives decimal digits in the
-// ranges shops meet: ASCII, Arabic-Indic, extended Arabic-Indic, Devanagari, full-width),
-// or -1 for any other character.
-int digit_value(char32_t c) {
-    static constexpr char32_t ZEROS[] = {U'0', 0x0660, 0x06F0, 0x0966, 0x09E6, 0xFF10};
-    for (char32_t zero : ZEROS)
-        if (c >= zero && c <= zero + 9) return static_cast<int>(c - zero);
-    return -1;
-}
-
-// The decimal digits of `text` in their order, leading zeros dropped ("" when none).
-std::string digits_of(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const int len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        char32_t c = len == 1 ? b : (b & (0xFF >> (len + 1)));
-        for (int k = 1; k < len && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += len;
-        const int d = digit_value(c);
-        if (d >= 0 && !(out.empty() && d == 0)) out += static_cast<char>('0' + d);
-    }
-    return out;
-}
-
-// Compares two whole numbers written without leading zeros, of any length.
-bool less_number(const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-std::string plus_one(std::string n) {
-    for (size_t i = n.size(); i-- > 0;) {
-        if (n[i] != '9') {
-            ++n[i];
-            return n;
-        }
-        n[i] = '0';
-    }
-    return "1" + n;
-}
-
-// `text` made a pattern for LIKE ... ESCAPE '\' that matches it literally anywhere.
-std::string contains_pattern(const std::string& text) {
-    std::string out = "%";
-    for (char c : text) {
-        if (c == '%' || c == '_' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "%";
-}
-
-// A date-time argument in the stored form: a space between date and time becomes "T".
-std::string stored_time(const Record& v) {
-    std::string text = text_of(v);
-    if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
-    return text;
-}
-
-int64_t list_limit(const Record& limit) {
-    const double v = number_of(limit, NAN);
-    if (!std::isfinite(v)) throw ValidationError("Sətir sayı rəqəm olmalıdır");
-    return std::max<int64_t>(0, static_cast<int64_t>(std::min(v, 1e9)));
-}
 
 }  // namespace
 
@@ -290,12 +227,7 @@ Record DataStore::add_receipt(const Record& items, const Record& supplier, const
 }
 
 std::string DataStore::next_invoice_no() {
-    std::string top = "0";
-    for (const Record& no : conn().column("SELECT invoice_no FROM receipts")) {
-        const std::string digits = digits_of(text_of(no));
-        if (!digits.empty() && less_number(top, digits)) top = digits;
-    }
-    return top == "0" ? "1" : plus_one(top);
+    return next_number(conn().column("SELECT invoice_no FROM receipts"));
 }
 
 Record DataStore::get_receipt(const Record& rid) { return receipt_with_lines(conn(), rid); }

@@ -51,7 +51,7 @@ TEST_F(AuditRules, InstalledOnceForEveryAuditedOperationOfTheList) {
     std::vector<std::string> names;
     for (const auto& [name, rule] : AUDIT_RULES()) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "add_user", "cancel_receipt", "change_password", "delete_expense",
+                         "add_user", "cancel_receipt", "cancel_stock_doc", "change_password", "delete_expense",
                          "delete_payment", "delete_product", "delete_receipt", "delete_role",
                          "delete_sale", "edit_receipt", "refund_sale", "rename_user",
                          "restore_receipt", "save_bonus_settings", "save_promo",
