@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_restaurant_window.h"
 #include "mean_reporter.h"
 #include "restaurant/front_office/floor_screen.h"
 #include "restaurant/front_office/front_office.h"
@@ -42,16 +43,9 @@ struct FoHall {
     // `staff` active members; the last one made has `pin`, the others PINs of their own.
     // `tag` keeps the folders of two benchmarks apart.
     FoHall(const std::string& tag, const std::string& pin, int staff = 1) {
-        dir = std::filesystem::temp_directory_path() /
-              ("varokan_" + tag + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        window = std::make_unique<restaurant::ZidezizaDev>();
-        window->geometry("1280x800+0+0");
-        window->store = window->open_local_store("restoran");
-        window->settings = window->store->get_settings();
+        BenchRestaurant opened = open_bench_restaurant(tag, "1280x800+0+0");
+        dir = opened.dir;
+        window = std::move(opened.window);
         rs().conn().transaction([&] {
             for (int i = 1; i < staff; ++i)
                 add_staff("İşçi " + std::to_string(i), "9" + std::to_string(100 + i));

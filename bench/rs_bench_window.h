@@ -24,6 +24,7 @@
 
 #include "app/screen.h"
 #include "bench_display.h"
+#include "bench_restaurant_window.h"
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
 #include "restaurant/store/restoran_store.h"
@@ -49,16 +50,9 @@ struct RsBenchWindow {
     // the time it took is printed as "<what> written in <s>".
     RsBenchWindow(const std::string& tag, const std::function<void(Database&)>& fill,
                   const std::string& what) {
-        dir = std::filesystem::temp_directory_path() /
-              ("varokan_" + tag + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        window = std::make_unique<restaurant::ZidezizaDev>();
-        window->geometry("1366x768+0+0");
-        window->store = window->open_local_store("restoran");
-        window->settings = window->store->get_settings();
+        BenchRestaurant opened = open_bench_restaurant(tag, "1366x768+0+0");
+        dir = opened.dir;
+        window = std::move(opened.window);
         const auto started = std::chrono::steady_clock::now();
         db().transaction([&] { fill(db()); });
         rs().reload_products();

@@ -86,7 +86,8 @@ TEST(RsProductRows, OrderFilterAndSearch) {
         {"0099", std::nullopt, {"3"}},           // an additional barcode
         {"yoxdur", std::nullopt, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ids(rsp_rows(list, c.q, c.cat)), c.want) << c.q;
+    for (const Case& c : cases) EXPECT_EQ(ids(rsp_rows(list, std::nullopt, c.q, c.cat)), c.want) << c.q;
+    EXPECT_EQ(ids(rsp_rows(list, std::string("dish"), "", std::nullopt)), (Texts{"5", "4", "2"}));
 }
 
 TEST(RsProductRows, CountLineKindKeysAndPreset) {

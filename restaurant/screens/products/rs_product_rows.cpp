@@ -47,10 +47,12 @@ bool on_menu(const Record& p) {
 
 }  // namespace
 
-Records rsp_rows(const Records& candidates, const std::string& q, const std::optional<std::string>& cat) {
+Records rsp_rows(const Records& candidates, const std::optional<std::string>& kind, const std::string& q,
+                 const std::optional<std::string>& cat) {
     using Key = std::tuple<size_t, std::string, std::string>;
     std::vector<std::pair<Key, const Record*>> keyed;
     for (const Record& p : candidates) {
+        if (kind && rs_kind_of(p) != *kind) continue;
         if (cat && !cat->empty() && text_of(member(p, "category")) != *cat) continue;
         if (!found(p, q)) continue;
         keyed.push_back({Key{kind_rank(rs_kind_of(p)), pylower(text_of(member(p, "category"))),

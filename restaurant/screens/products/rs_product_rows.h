@@ -12,11 +12,13 @@
 
 namespace varokan::restaurant {
 
-// The products of `candidates` (a kind's products, in store order) that the search text
-// `q` (already trimmed and lower-cased) finds by name, category or any barcode, and whose
-// category is exactly `cat` when one is chosen; ordered by kind (dish, goods, raw, semi),
-// then category and name regardless of case, equal ones kept in store order.
-Records rsp_rows(const Records& candidates, const std::string& q, const std::optional<std::string>& cat);
+// The products of `candidates` (in store order) of the kind `kind` (any kind when none)
+// that the search text `q` (already trimmed and lower-cased) finds by name, category or
+// any barcode, and whose category is exactly `cat` when one is chosen; ordered by kind
+// (dish, goods, raw, semi), then category and name regardless of case, equal ones kept in
+// store order.
+Records rsp_rows(const Records& candidates, const std::optional<std::string>& kind, const std::string& q,
+                 const std::optional<std::string>& cat);
 
 // A product's table row: id; name, kind title, category, price (sellable kinds), cost
 // (when not zero), stock with its unit (stocked kinds); tagged "red" at or below its

@@ -275,7 +275,10 @@ std::string RsProductsScreen::search_text() const {
 }
 
 Records RsProductsScreen::_rsp_rows() {
-    return rsp_rows(rs().rs_products(kind_arg(memory_.kind)), search_text(), _rsp_cat);
+    // The loaded list is read in place: a copy of the kind's records on every refill would
+    // cost more than the search itself in a large catalogue.
+    const ProductList list = ctx_.shop_store()->products();
+    return list ? rsp_rows(*list, memory_.kind, search_text(), _rsp_cat) : Records{};
 }
 
 void RsProductsScreen::_rsp_refresh() {

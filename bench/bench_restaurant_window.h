@@ -1,0 +1,39 @@
+// The restaurant window of a benchmark: a fresh data folder of its own under the system's
+// temporary folder (named by a tag and the process, emptied first) and the window on the
+// restaurant store made there.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "restaurant/zidezizadev.h"
+#include "store/data_store.h"
+#include "store/editions.h"
+#include "store/installation.h"
+
+namespace varokan::bench {
+
+struct BenchRestaurant {
+    std::filesystem::path dir;
+    std::unique_ptr<restaurant::ZidezizaDev> window;
+};
+
+// The window of `geometry` on a new installation in the folder named by `tag`.
+inline BenchRestaurant open_bench_restaurant(const std::string& tag, const std::string& geometry) {
+    BenchRestaurant out;
+    out.dir = std::filesystem::temp_directory_path() / ("varokan_" + tag + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(out.dir);
+    std::filesystem::create_directories(out.dir);
+    set_data_dir(out.dir.string());
+    store_module_init(new_installation());
+    out.window = std::make_unique<restaurant::ZidezizaDev>();
+    out.window->geometry(geometry);
+    out.window->store = out.window->open_local_store("restoran");
+    out.window->settings = out.window->store->get_settings();
+    return out;
+}
+
+}  // namespace varokan::bench
