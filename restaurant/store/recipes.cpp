@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/restoran_store.h"
@@ -101,6 +102,24 @@ RecipeMap recipe_rows_in(Database& db) {
     return recipes;
 }
 
+RecipeMap recipe_rows_from(Database& db, const Texts& roots) {
+    RecipeMap recipes;
+    std::unordered_set<std::string> seen(roots.begin(), roots.end());
+    std::vector<std::string> pending(roots.begin(), roots.end());
+    while (!pending.empty()) {
+        const std::string pid = pending.back();
+        pending.pop_back();
+        Records rows = db.query("SELECT * FROM rs_recipe_items WHERE product_id = ? ORDER BY sort, id", {pid});
+        if (rows.empty()) continue;
+        for (const Record& row : rows) {
+            std::string ing = text_of(row["ingredient_id"]);
+            if (seen.insert(ing).second) pending.push_back(std::move(ing));
+        }
+        recipes.emplace(pid, std::move(rows));
+    }
+    return recipes;
+}
+
 RecipeMap RestoranStore::_rs_recipe_rows() { return recipe_rows_in(conn()); }
 
 bool RestoranStore::rs_has_recipe(const std::string& pid) {
@@ -131,7 +150,7 @@ bool RestoranStore::_rs_uses(const std::string& pid, const std::string& target,
 }
 
 Records RestoranStore::rs_recipe(const std::string& pid) {
-    RecipeMap recipes = _rs_recipe_rows();
+    RecipeMap recipes = recipe_rows_from(conn(), {pid});
     auto it = recipes.find(pid);
     if (it == recipes.end()) return {};
     Record ids = Record::array();

@@ -50,6 +50,9 @@ extern const double RS_TARGET_FC;
 using RecipeMap = std::unordered_map<std::string, Records>;
 // Every recipe of `db`, read in one query.
 RecipeMap recipe_rows_in(Database& db);
+// The recipes of `roots` and, through their lines, of everything they are made of: what
+// valuing a few products needs, read by the recipe table's product index.
+RecipeMap recipe_rows_from(Database& db, const Texts& roots);
 
 // What moved one product's stock over a time range, in its own unit, by source.
 struct RsMoveTotals {

@@ -138,9 +138,11 @@ Record RestoranStore::rs_unit_costs() { return UnitCosts(conn(), _rs_recipe_rows
 Record RestoranStore::rs_unit_costs_of(const Record& ids) {
     // Only the asked products are valued (and what they are made of), each row read when
     // first needed: a recipe's few lines never pay for the whole catalogue.
-    UnitCosts costs = UnitCosts::lazy(conn(), _rs_recipe_rows());
     Record out = Record::object();
     if (!ids.is_array()) return out;
+    Texts roots;
+    for (const Record& id : ids) roots.push_back(text_of(id));
+    UnitCosts costs = UnitCosts::lazy(conn(), recipe_rows_from(conn(), roots));
     for (const Record& id : ids) {
         const std::string pid = text_of(id);
         if (!out.contains(pid) && costs.has(pid)) out[pid] = costs.of(pid);

@@ -153,6 +153,26 @@ TEST_F(Recipes, CostedRecipeShowsIngredientsAlsoArchivedOrDeleted) {
 
 namespace {
 
+// A recipe read alone (its nested recipes fetched through its lines) is the one the whole
+// map gives, and a cycle already in the data still ends.
+TEST_F(Recipes, ARecipeReadAloneMatchesTheWholeMapAndEndsOnStoredCycles) {
+    line(sauce, butter, 0.1);
+    line(sauce, broth, 0.5);
+    line(broth, rice, 2);
+    line(broth, sauce, 1);  // a cycle written behind the store's checks
+    line(plov, sauce, 0.25);
+    const RecipeMap alone = varokan::restaurant::recipe_rows_from(rs().conn(), {plov});
+    const RecipeMap all = rs()._rs_recipe_rows();
+    EXPECT_EQ(alone.size(), 3u);  // plov, sauce, broth; not the raw materials
+    for (const auto& [pid, rows] : alone) EXPECT_EQ(rows, all.at(pid)) << pid;
+    // Without the cycle (whose worth depends on where its valuing starts) the line's unit
+    // cost is the whole map's.
+    sql("DELETE FROM rs_recipe_items WHERE product_id = ? AND ingredient_id = ?", {broth, sauce});
+    const Records lines = rs().rs_recipe(plov);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(number_of(lines[0]["unit_cost"]), number_of(rs().rs_unit_costs()[sauce]));
+}
+
 // The costs of a few products are those of the whole map, nested recipes included; an id
 // not in the catalogue is left out, and a repeated one answered once.
 TEST_F(Recipes, TheCostsOfAskedProductsAreThoseOfTheWholeMap) {
