@@ -21,6 +21,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/tcl.h"
 
 namespace varokan::restaurant {
 
@@ -109,9 +110,22 @@ void RsCostingScreen::_rc_open(const std::string& pid) {
         // The entry is read when the timer fires: a rebuilt panel's own, or none.
         window_.after(ADD_FOCUS_MS, [&ctx] {
             RsCostingScreen* s = live(ctx);
-            if (s && alive(s->_rc_add, s->add_path_)) s->_rc_add->focus();
+            if (s && alive(s->_rc_add, s->add_path_) && !another_window_has_keyboard(s->add_path_))
+                s->_rc_add->focus();
         });
     }
+}
+
+// Whether a window other than `path`'s own holds the input grab or the keyboard: a
+// picker or dialog opened over the editor before a late timer keeps what it was given.
+bool RsCostingScreen::another_window_has_keyboard(const std::string& path) {
+    ui::Tk& tk = ui::Tk::get();
+    const std::string own = tk.call({"winfo", "toplevel", path});
+    for (const std::string& held : {tk.call({"grab", "current"}), tk.call({"focus"})})
+        if (!held.empty() && tk.call({"winfo", "exists", held}) == "1" &&
+            tk.call({"winfo", "toplevel", held}) != own)
+            return true;
+    return false;
 }
 
 void RsCostingScreen::panel_header(const Record& prod) {

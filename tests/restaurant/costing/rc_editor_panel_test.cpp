@@ -134,6 +134,22 @@ TEST_F(RcEditorTest, AnEmptyRecipePutsTheKeyboardInTheAddEntry) {
     EXPECT_EQ(ui::Tk::get().call({"focus"}), s._rc_yield->entry_path());
 }
 
+// A window opened over the editor before the timer fires (the picker, the product dialog)
+// keeps the keyboard: a late timer on a loaded machine does not take it back.
+TEST_F(RcEditorTest, TheAddEntrysTimerLeavesTheKeyboardToAWindowOpenedOverTheEditor) {
+    const std::string kola = add("Kola", "dish");
+    RsCostingScreen& s = open();
+    s._rc_open(kola);
+    ui::Tk& tk = ui::Tk::get();
+    tk.call({"toplevel", ".over"});
+    tk.call({"entry", ".over.e"});
+    tk.call({"pack", ".over.e"});
+    ASSERT_TRUE(app::loop::give_focus(".over.e"));
+    app::loop::wait(RsCostingScreen::ADD_FOCUS_MS + 120);
+    EXPECT_EQ(tk.call({"focus"}), ".over.e");
+    tk.call({"destroy", ".over"});
+}
+
 TEST_F(RcEditorTest, AnyKeyInTheYieldMarksTheRecipeChangedAndCancelDropsTheChanges) {
     const std::string plov = owner("Plov", 2);
     RsCostingScreen& s = open_recipe(plov);
