@@ -12,6 +12,8 @@
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "restaurant/background/recipe_cost_job.h"
 #include "restaurant/screens/costing/rc_dish_rows.h"
+#include "restaurant/screens/rs_store_of.h"
+#include "restaurant/screens/rs_widget_life.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
@@ -58,21 +60,11 @@ RsCostingScreen* RsCostingScreen::live(const app::AppContext& ctx) {
     return it == of.end() ? nullptr : it->second;
 }
 
-bool RsCostingScreen::alive(const ui::Widget* w, const std::string& path) {
-    return w && !path.empty() && ui::window_exists(path);
-}
+bool RsCostingScreen::alive(const ui::Widget* w, const std::string& path) { return rs_widget_alive(w, path); }
 
-void RsCostingScreen::destroy_children(ui::Widget* w) {
-    std::vector<ui::Widget*> old;
-    for (const auto& child : w->children()) old.push_back(child.get());
-    for (ui::Widget* c : old) c->destroy();
-}
+void RsCostingScreen::destroy_children(ui::Widget* w) { rs_destroy_children(w); }
 
-RestoranInterface& RsCostingScreen::rs() {
-    auto* rs = dynamic_cast<RestoranInterface*>(ctx_.shop_store());
-    if (!rs) throw std::runtime_error("the restaurant store is not open");
-    return *rs;
-}
+RestoranInterface& RsCostingScreen::rs() { return rs_store_of(ctx_); }
 
 void RsCostingScreen::build(ui::Widget*) { show_recipes(); }
 

@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "restaurant/screens/products/rs_product_dialog_window.h"
 #include "restaurant/screens/products/rs_product_rows.h"
+#include "restaurant/screens/rs_store_of.h"
 #include "restaurant/store/restoran_interface.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
@@ -24,8 +25,7 @@ std::string RsProductDialog::chosen_kind() const { return kind_var ? kind_key(ki
 
 void RsProductDialog::save() {
     if (!win) return;
-    auto* rs = dynamic_cast<RestoranInterface*>(ctx_.shop_store());
-    if (!rs) throw std::runtime_error("the restaurant store is not open");
+    RestoranInterface* rs = &rs_store_of(ctx_);
     const Record data = rs_dialog_record(p_, typed(), chosen_kind(), barcode_);
     std::string id;
     try {

@@ -12,6 +12,8 @@
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/products/rs_product_columns.h"
 #include "restaurant/screens/products/rs_product_rows.h"
+#include "restaurant/screens/rs_store_of.h"
+#include "restaurant/screens/rs_widget_life.h"
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
@@ -47,13 +49,6 @@ ui::Callback on_live(app::AppContext& ctx, Fn fn) {
     };
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 Record kind_arg(const std::optional<std::string>& kind) {
     return kind ? Record(*kind) : Record(nullptr);
 }
@@ -83,21 +78,11 @@ RsProductsScreen* RsProductsScreen::live(const app::AppContext& ctx) {
     return it == of.end() ? nullptr : it->second;
 }
 
-void RsProductsScreen::destroy_children(ui::Widget* w) {
-    std::vector<ui::Widget*> old;
-    for (const auto& child : w->children()) old.push_back(child.get());
-    for (ui::Widget* c : old) c->destroy();
-}
+void RsProductsScreen::destroy_children(ui::Widget* w) { rs_destroy_children(w); }
 
-bool RsProductsScreen::alive(const ui::Widget* w, const std::string& path) {
-    return w && !path.empty() && ui::window_exists(path);
-}
+bool RsProductsScreen::alive(const ui::Widget* w, const std::string& path) { return rs_widget_alive(w, path); }
 
-RestoranInterface& RsProductsScreen::rs() {
-    auto* rs = dynamic_cast<RestoranInterface*>(ctx_.shop_store());
-    if (!rs) throw std::runtime_error("the restaurant store is not open");
-    return *rs;
-}
+RestoranInterface& RsProductsScreen::rs() { return rs_store_of(ctx_); }
 
 void RsProductsScreen::build(ui::Widget*) { show_rs_products(); }
 
@@ -271,7 +256,7 @@ void RsProductsScreen::rail_categories(const Texts& cats) {
 
 std::string RsProductsScreen::search_text() const {
     if (!alive(_rsp_q, q_path_)) return "";
-    return pylower(trimmed(_rsp_q->get()));
+    return pylower(trim(_rsp_q->get()));
 }
 
 Records RsProductsScreen::_rsp_rows() {
