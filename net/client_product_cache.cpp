@@ -36,11 +36,15 @@ class UnusableReply : public std::runtime_error {
 
 bool empty_value(const Record& v) { return v.is_null() || (v.is_structured() && v.empty()); }
 
-// A list of records, an empty list for nothing; anything else cannot be used.
-ProductList list_of(const Record& v) {
+// A list of records, an empty list for nothing; anything else cannot be used. The records
+// are moved out of `v`.
+ProductList list_of(Record&& v) {
     if (empty_value(v)) return std::make_shared<const Records>();
     if (!v.is_array()) throw UnusableReply();
-    return std::make_shared<const Records>(v.begin(), v.end());
+    Records rows;
+    rows.reserve(v.size());
+    for (Record& r : v) rows.push_back(std::move(r));
+    return std::make_shared<const Records>(std::move(rows));
 }
 
 std::string key_of(const Record& reply, const std::string& held) {
@@ -74,13 +78,13 @@ std::optional<int64_t> key_version(const std::string& key) {
 }
 
 // The state a delta reply brings `held` to.
-ProductSnapshot delta_applied(const ProductSnapshot& held, const Record& reply) {
-    const Record& result_in = member(reply, "result");
-    if (!empty_value(result_in) && !result_in.is_object()) throw UnusableReply();
-    const Record result = result_in.is_object() ? result_in : Record::object();
+ProductSnapshot delta_applied(const ProductSnapshot& held, Record reply) {
+    Record result = std::move(reply["result"]);
+    if (empty_value(result)) result = Record::object();
+    if (!result.is_object()) throw UnusableReply();
     ProductSnapshot next = held;
     if (result.contains("full")) {
-        next.products = list_of(result["full"]);
+        next.products = list_of(std::move(result["full"]));
     } else {
         const Record& changed = member(result, "delta");
         const Record& removed = member(result, "removed");
@@ -233,9 +237,9 @@ void ClientProductCache::refresh() {
 
 void ClientProductCache::download() {
     const ProductSnapshot held = snapshot();
-    const Record reply = send_(Record{{"kind", kinds::PRODUCTS}});
+    Record reply = send_(Record{{"kind", kinds::PRODUCTS}});
     ProductSnapshot next;
-    next.products = list_of(member(reply, "result"));
+    next.products = list_of(reply.contains("result") ? std::move(reply["result"]) : Record());
     next.version = version_of(reply, held.version);
     next.key = key_of(reply, held.key);
     commit(std::move(next), true);
@@ -252,7 +256,7 @@ bool ClientProductCache::refresh_products() {
 
 void ClientProductCache::take_list(const Record& products, int64_t ver, const std::string& key) {
     const ProductSnapshot held = snapshot();
-    commit(ProductSnapshot{list_of(products), ver, key.empty() ? held.key : key}, false);
+    commit(ProductSnapshot{list_of(Record(products)), ver, key.empty() ? held.key : key}, false);
 }
 
 void ClientProductCache::commit(ProductSnapshot next, bool force_save) {
@@ -263,18 +267,35 @@ void ClientProductCache::commit(ProductSnapshot next, bool force_save) {
 bool ClientProductCache::load(const std::string& key) {
     const std::optional<int64_t> ver = key_version(key);
     if (key.empty() || !ver) return false;
+    std::optional<ProductSnapshot> saved = read_saved(key);
+    if (!saved) return false;
+    saved->version = *ver;
+    replace(std::move(*saved));
+    return true;
+}
+
+void ClientProductCache::open(const std::string& key) {
+    if (!load(key)) refresh();
+}
+
+bool ClientProductCache::load_offline() {
+    std::optional<ProductSnapshot> saved = read_saved(std::nullopt);
+    if (saved) replace(std::move(*saved));
+    return saved.has_value();
+}
+
+std::optional<ProductSnapshot> ClientProductCache::read_saved(const std::optional<std::string>& key) {
     std::optional<std::string> path;
     try {
         path = cache_path();
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
-    if (!path) return false;
+    if (!path) return std::nullopt;
     CacheRead read = read_product_cache(*path, key);
     if (read.outcome == CacheRead::Outcome::damaged) set_aside_product_cache(*path);
-    if (read.outcome != CacheRead::Outcome::loaded) return false;
-    replace(ProductSnapshot{std::move(read.products), *ver, key});
-    return true;
+    if (read.outcome != CacheRead::Outcome::loaded) return std::nullopt;
+    return ProductSnapshot{std::move(read.products), -1, std::move(read.key)};
 }
 
 std::optional<std::string> ClientProductCache::cache_path() const {

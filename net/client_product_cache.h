@@ -70,6 +70,12 @@ class ClientProductCache {
     // At an online opening whose server names `key`: takes the saved list when it belongs
     // to exactly that key. A damaged file is set aside and noted in the network log.
     bool load(const std::string& key);
+    // An online opening: the saved list when it is the server's current one, else the
+    // whole list downloaded (and saved). Raises what `refresh` raises.
+    void open(const std::string& key);
+    // An offline opening: the saved list whatever its key, its version left unknown so that
+    // the first synchronisation after the link returns downloads the whole list.
+    bool load_offline();
     // Downloads the whole list and saves it at once. Raises what the send raises (or a
     // reply that cannot be used); the old state stays then.
     void refresh();
@@ -101,6 +107,8 @@ class ClientProductCache {
         ProductSnapshot snap;
     };
 
+    // The saved list (of `key`, or of any key) with its key; version unknown.
+    std::optional<ProductSnapshot> read_saved(const std::optional<std::string>& key);
     // The whole list, with the turn to fetch held.
     void download();
     void commit(ProductSnapshot next, bool force_save);

@@ -104,7 +104,7 @@ bool gzip_signature(const std::string& data) {
            static_cast<unsigned char>(data[1]) == 0x8b;
 }
 
-CacheRead outcome(CacheRead::Outcome o) { return CacheRead{o, nullptr}; }
+CacheRead outcome(CacheRead::Outcome o) { return CacheRead{o, nullptr, ""}; }
 
 // Writes of cache files are kept apart: each owns the one temporary name while it runs.
 std::mutex& write_mutex() {
@@ -159,9 +159,9 @@ void write_product_cache(const std::string& path, const std::string& key,
     fs::rename(temp, path);
 }
 
-CacheRead read_product_cache(const std::string& path, const std::string& key) {
+CacheRead read_product_cache(const std::string& path, const std::optional<std::string>& key) {
     using O = CacheRead::Outcome;
-    if (key.empty()) return outcome(O::unused);
+    if (key && key->empty()) return outcome(O::unused);
     std::string bytes;
     try {
         bytes = read_file_bytes(path);
@@ -175,14 +175,15 @@ CacheRead read_product_cache(const std::string& path, const std::string& key) {
     const Record doc = Record::parse(*text, nullptr, false);
     if (doc.is_discarded()) return outcome(O::damaged);
     const Record& file_key = member(doc, "pkey");
-    if (!file_key.is_string() || file_key.get_ref<const std::string&>() != key)
+    if (!file_key.is_string() || file_key.get_ref<const std::string&>().empty() ||
+        (key && file_key.get_ref<const std::string&>() != *key))
         return outcome(O::unused);
     const Record& list = member(doc, "products");
     if (!list.is_array()) return outcome(O::unused);
     try {
         const Record decoded = decode_tagged(list);
-        return CacheRead{O::loaded,
-                         std::make_shared<const Records>(decoded.begin(), decoded.end())};
+        return CacheRead{O::loaded, std::make_shared<const Records>(decoded.begin(), decoded.end()),
+                         file_key.get<std::string>()};
     } catch (const std::exception&) {
         return outcome(O::damaged);
     }

@@ -4,6 +4,7 @@
 // renamed over the old one, readable by this computer's user alone.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/product_cache.h"
@@ -35,10 +36,12 @@ struct CacheRead {
     };
     Outcome outcome = Outcome::unused;
     ProductList products;
+    std::string key;  // the file's key
 };
 
-// Reads the file when it belongs to `key` exactly. Never raises.
-CacheRead read_product_cache(const std::string& path, const std::string& key);
+// Reads the file when it belongs to `key` exactly, or to any key when `key` is nothing (an
+// offline opening takes whatever list it has). Never raises.
+CacheRead read_product_cache(const std::string& path, const std::optional<std::string>& key);
 
 // Renames a damaged file to its ".bad" name (replacing an earlier one) and notes it in the
 // network log. A file-system error leaves the file and logs nothing.

@@ -92,6 +92,20 @@ TEST_F(ProductCacheFileTest, ASavedListIsReadBackOnlyForItsKey) {
     EXPECT_EQ(s.version, server.version());
     EXPECT_EQ(s.key, server.key());
     EXPECT_EQ(server.kinds(), Texts{"products"});
+
+    // An opening whose server still holds that list downloads nothing; an offline one takes
+    // the list with its version unknown, so the link's return brings the whole list.
+    auto opened = cache_of(server);
+    opened->open(server.key());
+    EXPECT_EQ(opened->snapshot().products->size(), 2u);
+    EXPECT_EQ(server.kinds(), Texts{"products"});
+    auto offline = cache_of(server);
+    ASSERT_TRUE(offline->load_offline());
+    EXPECT_EQ(offline->snapshot().version, -1);
+    EXPECT_EQ(offline->snapshot().key, server.key());
+    EXPECT_EQ(offline->snapshot().products->size(), 2u);
+    offline->on_reply(server.version(), server.key());
+    EXPECT_EQ(server.kinds(), (Texts{"products", "products"}));
 }
 
 // What a damaged or foreign file does to the opening: never a crash, and only a file of
