@@ -5,7 +5,6 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "net/tagged_json.h"
 #include "store/editions.h"
 #include "store/file_bytes.h"
+#include "store/json_text.h"
 
 namespace varokan::net {
 
@@ -25,34 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int CACHE_GZIP_LEVEL = 6;
-constexpr int GZIP_ONLY_WINDOW_BITS = 15 + 16;
 
 bool letter_or_number(UChar32 c) {
     return c >= 0 && (u_isalpha(c) || u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE);
-}
-
-void append_line_json(const Record& v, std::string& out) {
-    if (v.is_object()) {
-        out += '{';
-        bool first = true;
-        for (const auto& [name, member] : v.items()) {
-            if (!first) out += ", ";
-            first = false;
-            out += Record(name).dump(-1, ' ', false, Record::error_handler_t::replace);
-            out += ": ";
-            append_line_json(member, out);
-        }
-        out += '}';
-    } else if (v.is_array()) {
-        out += '[';
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (i) out += ", ";
-            append_line_json(v[i], out);
-        }
-        out += ']';
-    } else {
-        out += v.dump(-1, ' ', false, Record::error_handler_t::replace);
-    }
 }
 
 [[noreturn]] void fail(const char* what, const std::string& path) {
@@ -77,26 +52,6 @@ void write_synced(const std::string& path, const std::string& bytes) {
         errno = err;
         fail("cannot write file", path);
     }
-}
-
-// The whole gzip member, or nothing when it is cut short or cannot be decompressed.
-std::optional<std::string> gunzip(const std::string& data) {
-    z_stream zs{};
-    if (inflateInit2(&zs, GZIP_ONLY_WINDOW_BITS) != Z_OK) return std::nullopt;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    std::string out;
-    char chunk[65536];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - zs.avail_out);
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) return std::nullopt;
-    return out;
 }
 
 bool gzip_signature(const std::string& data) {
@@ -138,13 +93,11 @@ std::string product_cache_path(const std::string& host, int port, const std::str
 }
 
 std::string product_cache_text(const std::string& key, const ProductList& products) {
-    std::string out = "{\"pkey\": ";
-    out += Record(key).dump(-1, ' ', false, Record::error_handler_t::replace);
-    out += ", \"products\": [";
+    std::string out = "{\"pkey\": " + json_line(key) + ", \"products\": [";
     if (products)
         for (size_t i = 0; i < products->size(); ++i) {
             if (i) out += ", ";
-            append_line_json(encode_tagged((*products)[i]), out);
+            out += json_line(encode_tagged((*products)[i]));
         }
     out += "]}";
     return out;
@@ -170,9 +123,13 @@ CacheRead read_product_cache(const std::string& path, const std::optional<std::s
     }
     // An empty or one-byte file is a write that never got going: damaged, as a cut one.
     if (bytes.size() >= 2 && !gzip_signature(bytes)) return outcome(O::unused);
-    const std::optional<std::string> text = gunzip(bytes);
-    if (!text) return outcome(O::damaged);
-    const Record doc = Record::parse(*text, nullptr, false);
+    std::string text;
+    try {
+        text = gzip_decompress(bytes);
+    } catch (const std::exception&) {
+        return outcome(O::damaged);  // cut short, or its data or check value broken
+    }
+    const Record doc = Record::parse(text, nullptr, false);
     if (doc.is_discarded()) return outcome(O::damaged);
     const Record& file_key = member(doc, "pkey");
     if (!file_key.is_string() || file_key.get_ref<const std::string&>().empty() ||
