@@ -255,8 +255,14 @@ bool ClientProductCache::refresh_products() {
 }
 
 void ClientProductCache::take_list(const Record& products, int64_t ver, const std::string& key) {
+    ProductList list;
+    try {
+        list = list_of(Record(products));
+    } catch (const UnusableReply&) {
+        return;  // not a list: the one held stays, and the next reply's version brings it
+    }
     const ProductSnapshot held = snapshot();
-    commit(ProductSnapshot{list_of(Record(products)), ver, key.empty() ? held.key : key}, false);
+    commit(ProductSnapshot{std::move(list), ver, key.empty() ? held.key : key}, false);
 }
 
 void ClientProductCache::commit(ProductSnapshot next, bool force_save) {

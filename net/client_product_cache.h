@@ -88,7 +88,7 @@ class ClientProductCache {
     // whole list). Raises ServerUnavailable with nothing changed, and the whole list's
     // errors.
     void sync();
-    // A reply that carried the whole list.
+    // A reply that carried the whole list; one whose list is not a list is left alone.
     void take_list(const Record& products, int64_t ver, const std::string& key);
 
     // True once a delta failed for a reason other than an unreachable server.

@@ -52,7 +52,11 @@ Heartbeat::Heartbeat(HeartbeatHooks hooks, HeartbeatTimes times)
     thread_ = std::thread([this] { run(); });
 }
 
-Heartbeat::~Heartbeat() { stop(); }
+Heartbeat::~Heartbeat() {
+    stop();
+    // Only when destroyed by one of its own steps, which its store must not do.
+    if (thread_.joinable()) thread_.detach();
+}
 
 void Heartbeat::stop() {
     {
@@ -60,6 +64,7 @@ void Heartbeat::stop() {
         stopping_ = true;
     }
     wake_.notify_all();
+    // Stopped from one of its own steps, the loop ends when that step returns.
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 

@@ -120,6 +120,20 @@ TEST_F(FakeCacheTest, AFullDeltaReplacesTheList) {
     }
 }
 
+TEST_F(FakeCacheTest, AReplyCarryingTheWholeListReplacesItWhole) {
+    start();
+    cache.take_list(Record::array({item("7", "Qənd")}), 9, "1a2b3c4d:9");
+    net::ProductSnapshot s = cache.snapshot();
+    EXPECT_EQ(ids_of(*s.products), Texts{"7"});
+    EXPECT_EQ(s.version, 9);
+    EXPECT_EQ(s.key, "1a2b3c4d:9");
+    cache.take_list("not a list", 10, "1a2b3c4d:10");
+    s = cache.snapshot();
+    EXPECT_EQ(ids_of(*s.products), Texts{"7"});
+    EXPECT_EQ(s.version, 9);
+    EXPECT_EQ(server.kinds(), Texts{"products"}) << "nothing more asked";
+}
+
 // A delta that fails: an unreachable server changes nothing and keeps deltas; a refusal or
 // an answer that cannot be used turns deltas off and downloads the whole list at once.
 TEST_F(FakeCacheTest, AFailedDeltaFallsBackOrKeepsTheOldList) {
