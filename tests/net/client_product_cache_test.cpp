@@ -244,6 +244,36 @@ TEST_F(FakeCacheTest, RepliesThatComeTogetherMakeOneSynchronisation) {
     EXPECT_EQ(cache.snapshot().key, server.key());
 }
 
+// A reader on another thread always sees a list with its own version and key, never a new
+// list beside an old version.
+TEST_F(FakeCacheTest, ReadersSeeTheListVersionAndKeyTogether) {
+    std::atomic<bool> done{false};
+    std::atomic<int> mismatches{0}, reads{0};
+    std::thread reader([&] {
+        while (!done) {
+            const net::ProductSnapshot s = cache.snapshot();
+            // Version v holds v - 1 goods, and the key names v.
+            if (s.version > 0 && (s.products->size() != static_cast<size_t>(s.version - 1) ||
+                                  s.key != "1a2b3c4d:" + std::to_string(s.version)))
+                ++mismatches;
+            ++reads;
+        }
+    });
+    while (reads.load() == 0) std::this_thread::yield();
+    Records list;
+    for (int i = 1; i <= 60; ++i) {
+        list.push_back(item(std::to_string(i), "Mal"));
+        if (i % 7 == 0) list.erase(list.begin());  // some versions remove a good
+        if (i % 7 == 0) list.push_back(item("x" + std::to_string(i), "Mal"));
+        server.set(list);
+        cache.on_reply(server.version(), server.key());
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(ids_of(*cache.snapshot().products), ids_of(list));
+}
+
 // A request path that reports the reply of the cache's own download to it again.
 TEST(ProductCacheReentry, ItsOwnRepliesStartNoSecondSynchronisation) {
     FakeProductServer server;

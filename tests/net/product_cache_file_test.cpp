@@ -137,9 +137,9 @@ TEST_F(ProductCacheFileTest, ADamagedFileIsSetAsideAndNoted) {
         EXPECT_TRUE(cache->snapshot().products->empty());
         EXPECT_EQ(fs::exists(path() + ".bad"), c.set_aside);
         EXPECT_EQ(fs::exists(path()), !c.set_aside);
-        const std::string noted = "  Mallar keşi xarab idi — atıldı, serverdən yenidən yüklənir "
+        const std::string noted = "Mallar keşi xarab idi — atıldı, serverdən yenidən yüklənir "
                                   "(192_168_1_10_8765_market.json.gz)";
-        EXPECT_EQ(log_text().find(noted.substr(2)) != std::string::npos, c.set_aside) << log_text();
+        EXPECT_EQ(log_text().find(noted) != std::string::npos, c.set_aside) << log_text();
         // The opening then downloads the list and its forced save replaces the file.
         cache->refresh();
         cache->wait_saved();
