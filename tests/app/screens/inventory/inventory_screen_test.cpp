@@ -168,12 +168,10 @@ TEST_F(InventoryScreenTest, FiltersCardsAndTheDelayedSearch) {
     type(s, "çay");
     EXPECT_EQ(rows(s).size(), 5u);
     ASSERT_TRUE(s._inv_job.has_value());
-    loop::wait(320);
-    EXPECT_EQ(rows(s), Texts{tea});
+    ASSERT_TRUE(run_until([&] { return rows(s) == Texts{tea}; }));
     EXPECT_FALSE(s._inv_job.has_value());
     type(s, "4760001");
-    loop::wait(320);
-    EXPECT_EQ(rows(s), Texts{milk});
+    ASSERT_TRUE(run_until([&] { return rows(s) == Texts{milk}; }));
 }
 
 TEST_F(InventoryScreenTest, APresetStockFilterIsUsedOnceAndTheWarehouseAddsItsColumns) {
