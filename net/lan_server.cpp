@@ -61,6 +61,15 @@ std::string kind_and_text(const Record& error) {
     return kind == "RuntimeError" ? msg : kind + ": " + msg;
 }
 
+// The addresses the service is reached at, for the network log: this computer's own when it
+// listens on all of them, "?" when it has none.
+std::string served_addresses(const std::string& bind_address) {
+    if (bind_address != "0.0.0.0") return bind_address;
+    std::string joined;
+    for (const std::string& ip : local_ips()) joined += (joined.empty() ? "" : ", ") + ip;
+    return joined.empty() ? "?" : joined;
+}
+
 }  // namespace
 
 struct LanServer::Impl {
@@ -331,8 +340,8 @@ void LanServer::start() {
         port = -1;
     if (port <= 0) {
         impl_->http.reset();
-        throw std::runtime_error("Port " + std::to_string(opt.port) +
-                                 " məşğuldur: şəbəkə serveri açılmadı");
+        throw std::runtime_error("Bu port başqa proqram tərəfindən tutulub və ya bu "
+                                 "kompüterdə açıla bilmir.");
     }
     impl_->bound_port = port;
     impl_->serving = std::thread([http = impl_->http.get()] { http->listen_after_bind(); });
@@ -340,7 +349,7 @@ void LanServer::start() {
     while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (opt.discovery_port >= 0)
         impl_->discovery.start(opt.bind_address, opt.discovery_port ? opt.discovery_port : disc_port(port));
-    net_log("Server açıldı: " + opt.bind_address + " : " + std::to_string(port));
+    net_log("Server açıldı: " + served_addresses(opt.bind_address) + " : " + std::to_string(port));
 }
 
 void LanServer::stop() {
