@@ -235,6 +235,7 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
             if (!found) return {200, error_body(PermissionError::kind(), SESSION_GONE)};
             user = *found;
         }
+        user.device = sha256_hex(device);
         if (kind == kinds::LOGOUT) {
             sessions.close(session);
             return {200, Record{{"result", true}}};
@@ -251,8 +252,8 @@ Record LanServer::Impl::login(const Record& r, const std::string& device) {
                                      opt.call_wait_s);
     const Caller caller = caller_of_login(user);
     if (!caller.logged_in()) throw PermissionError(WRONG_LOGIN);
-    const std::string session =
-        sessions.open(SessionUser{caller, text_of(member(user, "full_name"))}, device);
+    const SessionUser who{caller, text_of(member(user, "full_name")), sha256_hex(device)};
+    const std::string session = sessions.open(who, device);
     return Record{{"result", user}, {"session", session}};
 }
 
