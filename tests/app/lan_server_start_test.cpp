@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -161,6 +162,40 @@ TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
     window->net_services()._stop_server();
     EXPECT_FALSE(window->net_services()._is_server());
     EXPECT_FALSE(lan_port_answers(port));
+}
+
+// A request wakes the window thread at once: it does not wait for the queue's next poll.
+TEST_F(LanServerStart, ACallIsServedWithoutWaitingForThePoll) {
+    PortHolder free_port;
+    const int port = free_port.port;
+    free_port.close();
+    open_as_server(port);
+    ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
+    const std::string code = text_of(window->store->get_meta("net_token", ""));
+    const std::string pin = lan->server()->fingerprint();
+    auto timed = testing::off_window([port, code, pin] {
+        const auto paired = testing::lan_post(port, Record{{"kind", "pair"}, {"code", code}});
+        const std::string device = text_of(member(member(paired.body, "result"), "token"));
+        httplib::SSLClient client("127.0.0.1", port);
+        net::pin_server_certificate(client, pin);
+        // Kept alive, and each request's headers and body leave at once, as a till's calls do.
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        const std::string body = Record{{"token", device}, {"kind", "attr"}, {"name", "mode"}}.dump();
+        std::vector<double> ms;
+        for (int i = 0; i < 21; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            auto res = client.Post("/rpc", body, "application/json");
+            if (!res || res->status != 200) return std::vector<double>{};
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        return ms;
+    });
+    std::vector<double> ms = answer_of(timed);
+    ASSERT_EQ(ms.size(), 21u);
+    std::sort(ms.begin(), ms.end());
+    // Waiting for the 15 ms poll alone would make the median about 7.5 ms.
+    EXPECT_LT(ms[ms.size() / 2], 4.0);
 }
 
 TEST_F(LanServerStart, StopWhileARequestWaitsForTheWindowRunsItsWorkAndEnds) {
