@@ -104,9 +104,14 @@ struct LanServer::Impl {
     std::thread serving;
     int bound_port = 0;
 
-    mutable std::mutex mutex;  // guards `name` and `clients`
+    mutable std::mutex mutex;  // guards `name`, `clients` and the join code in `opt`
     std::string name;
     std::map<std::string, std::string> clients;
+
+    std::string join_code() const {
+        std::lock_guard lock(mutex);
+        return opt.join_code;
+    }
 
     void write(const httplib::Request& req, httplib::Response& res, int status, const Record& obj);
     void on_get(const httplib::Request& req, httplib::Response& res);
@@ -200,7 +205,7 @@ Answer LanServer::Impl::on_post(const httplib::Request& req) {
 
 Answer LanServer::Impl::pair(const Record& r, const std::string& address) {
     try {
-        guard.check(address, text_of(member(r, "code")), opt.join_code);
+        guard.check(address, text_of(member(r, "code")), join_code());
     } catch (const PermissionError& e) {
         return {403, error_body(PermissionError::kind(), e.what())};
     }
@@ -359,6 +364,11 @@ void LanServer::stop() {
     impl_->http->stop();
     if (impl_->serving.joinable()) impl_->serving.join();
     impl_->http.reset();
+}
+
+void LanServer::set_join_code(const std::string& code) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->opt.join_code = code;
 }
 
 int LanServer::port() const { return impl_->bound_port; }

@@ -19,6 +19,7 @@
 #include "net/net_log.h"
 #include "net/network_config.h"
 #include "store/data_store.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/lan_client_calls.h"
 #include "tests/app/message_box_watch.h"
 #include "tests/app/window_fixture.h"
@@ -220,6 +221,22 @@ TEST_F(LanServerStart, StopWhileARequestWaitsForTheWindowRunsItsWorkAndEnds) {
     const auto reply = waiting.get();
     EXPECT_EQ(reply.status, 200) << reply.body.dump();
     EXPECT_TRUE(reply.body.contains("result")) << reply.body.dump();
+}
+
+TEST_F(LanServerStart, ClosingTheWindowEndsTheServer) {
+    PortHolder free_port;
+    const int port = free_port.port;
+    free_port.close();
+    testing::FakeDialogs& dialogs = testing::install_fake_dialogs(*window);
+    open_as_server(port);
+    ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
+    ASSERT_TRUE(lan_port_answers(port));
+    dialogs.answer = true;
+    window->closing()._on_close();
+    ASSERT_TRUE(window->closing().closed());
+    EXPECT_NE(dialogs.questions.at(0).find("Bu kompüter mağazanın serveridir"), std::string::npos);
+    EXPECT_EQ(lan->server(), nullptr);
+    EXPECT_FALSE(lan_port_answers(port));
 }
 
 TEST_F(LanServerStart, BusyPortWarnsInAzerbaijaniAndTheProgramGoesOnWithoutServer) {

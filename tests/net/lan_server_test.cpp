@@ -91,6 +91,15 @@ TEST_F(LanServer, AJoinCodeSentAsANumberPairsAndTheTokenServesWithoutTheCode) {
     EXPECT_EQ(mode["result"], "market");
 }
 
+TEST_F(LanServer, ANewJoinCodeIsNeededForPairingFromThenOnAndPairedComputersStay) {
+    const std::string paired = pair();
+    server->set_join_code("730164");
+    EXPECT_EQ(post(Record{{"kind", "pair"}, {"code", JOIN_CODE}}).status, 403);
+    EXPECT_EQ(post(Record{{"kind", "pair"}, {"code", "730164"}}).status, 200);
+    const Record mode = post(Record{{"token", paired}, {"kind", "attr"}, {"name", "mode"}}).json();
+    EXPECT_EQ(mode["result"], "market");
+}
+
 TEST_F(LanServer, WrongCodesLockTheAddressOutEvenForTheRightCode) {
     auto o = default_options();
     o.pairing.max_wrong = 3;
