@@ -4,7 +4,11 @@
 // certificate.
 #pragma once
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <future>
 #include <string>
@@ -13,6 +17,36 @@
 #include "store/record.h"
 
 namespace varokan::testing {
+
+// A TCP socket listening on all addresses at a port of its own choice: held, so that a
+// server finds that port taken, or closed at once, to hand a server a port free just now.
+struct HeldPort {
+    int fd = -1;
+    int port = 0;
+    HeldPort() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~HeldPort() { close(); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+inline int free_tcp_port() {
+    HeldPort held;
+    return held.port;
+}
 
 struct LanReply {
     int status = 0;  // 0: no answer

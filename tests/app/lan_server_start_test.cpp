@@ -1,11 +1,7 @@
 // The window of a server computer starts the LAN server on its own store: a real HTTPS
 // client pairs with it and calls the store, whose work runs on the window thread; a port
 // another program holds is told to the user and the program goes on without a server.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,29 +22,6 @@
 
 namespace varokan::app {
 namespace {
-
-// A TCP socket listening on 127.0.0.1: on a port of its own choice, which the test then
-// hands to the server, or held open so that the server finds its port taken.
-struct PortHolder {
-    int fd = -1;
-    int port = 0;
-    PortHolder() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 1);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~PortHolder() { close(); }
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-};
 
 bool lan_port_answers(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -96,6 +69,14 @@ class LanServerStart : public testing::WindowFixture<ServerWindow> {
         net::save_config(Record{{"role", "server"}, {"port", port}});
         window->store = window->_open_store("market");
     }
+    // Opens the store as the server at a port free just now and waits for its server.
+    int serve_on_free_port() {
+        const int port = testing::free_tcp_port();
+        open_as_server(port);
+        run_until([&] { return lan->server() != nullptr; });
+        return port;
+    }
+    std::string join_code() { return text_of(window->store->get_meta("net_token", "")); }
     // Pumps the window's events until `future` holds its answer.
     template <class F>
     auto answer_of(F& future) {
@@ -107,9 +88,7 @@ class LanServerStart : public testing::WindowFixture<ServerWindow> {
 };
 
 TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
-    PortHolder free_port;
-    const int port = free_port.port;
-    free_port.close();
+    const int port = testing::free_tcp_port();
     open_as_server(port);
     EXPECT_EQ(lan->server(), nullptr);  // not before the store has settled in the window
     ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
@@ -119,7 +98,7 @@ TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
     EXPECT_TRUE(lan->server()->discovery_running());
 
     // The shop got its join code: six digits, kept in the store.
-    const std::string code = text_of(window->store->get_meta("net_token", ""));
+    const std::string code = join_code();
     ASSERT_EQ(code.size(), 6u);
     EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos);
     window->store->add_user("kassir1", "parol123", "Kassir", "Nigar Məmmədova");
@@ -167,12 +146,9 @@ TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
 
 // A request wakes the window thread at once: it does not wait for the queue's next poll.
 TEST_F(LanServerStart, ACallIsServedWithoutWaitingForThePoll) {
-    PortHolder free_port;
-    const int port = free_port.port;
-    free_port.close();
-    open_as_server(port);
-    ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
-    const std::string code = text_of(window->store->get_meta("net_token", ""));
+    const int port = serve_on_free_port();
+    ASSERT_NE(lan->server(), nullptr);
+    const std::string code = join_code();
     const std::string pin = lan->server()->fingerprint();
     auto timed = testing::off_window([port, code, pin] {
         const auto paired = testing::lan_post(port, Record{{"kind", "pair"}, {"code", code}});
@@ -200,12 +176,9 @@ TEST_F(LanServerStart, ACallIsServedWithoutWaitingForThePoll) {
 }
 
 TEST_F(LanServerStart, StopWhileARequestWaitsForTheWindowRunsItsWorkAndEnds) {
-    PortHolder free_port;
-    const int port = free_port.port;
-    free_port.close();
-    open_as_server(port);
-    ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
-    const std::string code = text_of(window->store->get_meta("net_token", ""));
+    const int port = serve_on_free_port();
+    ASSERT_NE(lan->server(), nullptr);
+    const std::string code = join_code();
     auto paired = testing::off_window(
         [port, code] { return testing::lan_post(port, Record{{"kind", "pair"}, {"code", code}}); });
     const auto pair = answer_of(paired);
@@ -224,12 +197,9 @@ TEST_F(LanServerStart, StopWhileARequestWaitsForTheWindowRunsItsWorkAndEnds) {
 }
 
 TEST_F(LanServerStart, ClosingTheWindowEndsTheServer) {
-    PortHolder free_port;
-    const int port = free_port.port;
-    free_port.close();
     testing::FakeDialogs& dialogs = testing::install_fake_dialogs(*window);
-    open_as_server(port);
-    ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
+    const int port = serve_on_free_port();
+    ASSERT_NE(lan->server(), nullptr);
     ASSERT_TRUE(lan_port_answers(port));
     dialogs.answer = true;
     window->closing()._on_close();
@@ -240,7 +210,7 @@ TEST_F(LanServerStart, ClosingTheWindowEndsTheServer) {
 }
 
 TEST_F(LanServerStart, BusyPortWarnsInAzerbaijaniAndTheProgramGoesOnWithoutServer) {
-    PortHolder taken;
+    testing::HeldPort taken;
     auto watch = testing::MessageBoxWatch::start({"lan_server_port_busy"}, {"ok"});
     open_as_server(taken.port);
     ASSERT_TRUE(run_until([&] { return watch->boxes() == 1; }, 8000));

@@ -1,11 +1,7 @@
 // The restaurant's server computer serves its own bills over the LAN too: its window starts
 // the server on the restaurant store, and a paired terminal's waiter logs in with a PIN and
 // opens a bill that names the waiter.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/lifecycle/lan_server_start.h"
 #include "net/lan_server.h"
@@ -16,18 +12,6 @@
 
 namespace varokan::restaurant {
 namespace {
-
-// A port no program listens on now.
-int unused_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 class RsLanServer : public testing::WindowFixture<RsTestWindow> {
   protected:
@@ -46,7 +30,7 @@ class RsLanServer : public testing::WindowFixture<RsTestWindow> {
 };
 
 TEST_F(RsLanServer, ATerminalsWaiterOpensABillOnTheServersRestaurantStore) {
-    const int port = unused_port();
+    const int port = testing::free_tcp_port();
     net::save_config(Record{{"role", "server"}, {"port", port}});
     window->store = window->_open_store("restoran");
     ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
