@@ -164,6 +164,15 @@ void BM_TlsEchoLookupSize(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LanBench::post_text(*c, body));
 }
 
+// A lookup on a new connection each time, by the same client: the TCP and TLS handshakes
+// a call pays when its connection was not kept (a till idle past the keep-alive time).
+void BM_LanLookupNewConnection(benchmark::State& state) {
+    const std::string call = lan().lookup_call().dump();
+    auto c = lan().client();
+    c->set_keep_alive(false);
+    for (auto _ : state) benchmark::DoNotOptimize(LanBench::post_text(*c, call));
+}
+
 void BM_LanAddSale(benchmark::State& state) {
     auto c = lan().client();
     const std::string call = lan().sale_call().dump();
@@ -274,6 +283,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LanLookup", BM_LanLookup)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_InProcessLookup", BM_InProcessLookup)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_TlsEchoLookupSize", BM_TlsEchoLookupSize)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_LanLookupNewConnection", BM_LanLookupNewConnection)
+        ->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_LanAddSale", BM_LanAddSale)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_InProcessAddSale", BM_InProcessAddSale)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_TlsEchoAddSaleSize", BM_TlsEchoAddSaleSize)->Unit(kMillisecond);
@@ -288,7 +299,8 @@ int main(int argc, char** argv) {
     }
     bench::MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::print_against_floors(reporter, {{"BM_LanLookup", "BM_TlsEchoLookupSize"},
+    bench::print_against_floors(reporter, {{"BM_LanLookupNewConnection", "BM_LanLookup"},
+                                           {"BM_LanLookup", "BM_TlsEchoLookupSize"},
                                            {"BM_LanLookup", "BM_InProcessLookup"},
                                            {"BM_LanAddSale", "BM_TlsEchoAddSaleSize"},
                                            {"BM_LanAddSale", "BM_InProcessAddSale"}});

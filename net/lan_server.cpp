@@ -15,6 +15,7 @@
 #include "net/main_thread_invoker.h"
 #include "net/net_log.h"
 #include "net/repeat_guard.h"
+#include "net/served_connections.h"
 #include "net/stock_queries.h"
 #include "store/clock.h"
 #include "store/digest.h"
@@ -36,8 +37,13 @@ constexpr const char* WRONG_LOGIN = "İstifadəçi adı və ya parol səhvdir";
 constexpr const char* DB_UNREACHABLE = "Serverin bazası əlçatan deyil: ";
 // How long a peer store's stock query may wait for the window thread.
 constexpr double STOCK_QUERY_WAIT_S = 8;
-// How many request threads may serve at once.
-constexpr size_t REQUEST_THREADS = 64;
+// How many request threads may serve at once. Each computer's kept connection holds one
+// while it lasts, so there are more than a shop has computers.
+constexpr size_t REQUEST_THREADS = 128;
+// How long a computer's connection is kept between its requests: longer than the 10 seconds
+// between a till's heartbeats, so an online till keeps one connection and its calls pay no
+// new TCP and TLS handshakes (some 12 ms each even on this computer itself).
+constexpr time_t KEEP_ALIVE_S = 30;
 
 struct Answer {
     int status = 200;
@@ -293,6 +299,7 @@ void LanServer::Impl::install_routes() {
     http->set_tcp_nodelay(true);
     // A till keeps its connection for many requests, so a call costs no new TLS handshake.
     http->set_keep_alive_max_count(1000);
+    http->set_keep_alive_timeout(KEEP_ALIVE_S);
     // A failure nothing else caught still answers in the protocol's form, so the HTTP
     // layer never sends a library's text of its own.
     http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
@@ -362,6 +369,9 @@ void LanServer::stop() {
     if (!impl_ || !impl_->http) return;
     impl_->discovery.stop();
     impl_->http->stop();
+    // Computers that keep their connection open between calls would hold the stop until
+    // their keep-alive time ran out.
+    end_served_connections(impl_->bound_port);
     if (impl_->serving.joinable()) impl_->serving.join();
     impl_->http.reset();
 }
