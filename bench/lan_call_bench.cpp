@@ -2,10 +2,11 @@
 // the join of a session, the window thread's queue), beside the same call made in-process
 // through the window thread's queue and beside a bare TLS HTTP echo of the same size over a
 // connection kept alive as the clients keep theirs: a product lookup and a 5-line `add_sale`
-// among 50,000 goods; then `add_sale` from 1 and from 20 computers at once (throughput and
-// the 99th percentile over every call of every computer), beside the echo from as many
-// computers and beside the window thread's own work for 20 sales in a row. Each figure is
-// printed beside its floor at the end.
+// among 50,000 goods, and the lookup on a new connection each time (the handshakes a call
+// pays when its connection was not kept); then `add_sale` from 1 and from 20 computers at
+// once (throughput and the 99th percentile over every call of every computer), beside the
+// echo from as many computers and beside the window thread's own work for 20 sales in a
+// row. Each figure is printed beside its floor at the end.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
