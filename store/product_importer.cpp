@@ -27,6 +27,7 @@ constexpr const char* OPENING_INVOICE = "İLKİN-QALIQ";
 constexpr const char* OPENING_NOTE = "Excel idxalı — ilkin qalıq";
 constexpr const char* DEBT_INVOICE = "İLKİN-BORC";
 constexpr const char* REPLACE_ACTION = "Mal idxalı (yalnız Excel-dəki mallar)";
+constexpr const char* STOCKTAKE_NOTE = "Excel idxalı — stok Excel-ə bərabərləşdirildi";
 
 // A row refused by a check: its savepoint is undone, its messages kept.
 struct RowRefused {};
@@ -113,7 +114,7 @@ class ImportRun {
                 // The receipts see the goods through the list reloaded just now.
                 write_receipts(author);
                 write_debts(author);
-                write_stocktake();
+                write_stocktake(author);
             });
         } catch (...) {
             s_.reload_products();  // the list must not keep what was rolled back
@@ -512,21 +513,24 @@ class ImportRun {
         return std::nullopt;
     }
 
-    // The stock the file gives each counted product, written where it differs. The stock
-    // documents store records this as a stocktake document once it is part of the store.
-    void write_stocktake() {
-        int lines = 0;
-        for (const std::string& id : counted_order_) {
-            const Record stock = s_.conn().scalar("SELECT stock FROM products WHERE id = ?", {id});
-            const double now_stock = stock.is_number() ? stock.get<double>() : 0;
-            if (std::fabs(now_stock - counted_.at(id)) < 1e-9) continue;
-            s_.conn().run("UPDATE products SET stock = ? WHERE id = ?", {counted_.at(id), id});
-            ++lines;
+    // The stock the file gives each counted product, as one stocktake document: the stock
+    // documents store keeps the lines whose count differs, sets their stock and refuses a
+    // document without a difference, which leaves nothing to count.
+    void write_stocktake(const Record& author) {
+        if (counted_order_.empty()) return;
+        Record items = Record::array();
+        for (const std::string& id : counted_order_)
+            items.push_back({{"product_id", id}, {"counted", counted_.at(id)}});
+        try {
+            const std::string doc = s_.add_stock_doc("inventory", items, nullptr, "",
+                                                     STOCKTAKE_NOTE, author["user"],
+                                                     author["username"]);
+            const Record written = s_.get_stock_doc(doc);
+            const Record& kept = member(written, "items");
+            r_.inventory_lines = kept.is_array() ? static_cast<int>(kept.size()) : 0;
+        } catch (const ValidationError&) {
+            r_.inventory_lines = 0;
         }
-        r_.inventory_lines = lines;
-        if (lines)
-            s_.audit("Excel idxalı — stok Excel-ə bərabərləşdirildi",
-                     std::to_string(lines) + " mal");
     }
 
     DataStore& s_;

@@ -126,6 +126,31 @@ TEST_F(ProductImporterTest, SetModeMakesStockTheFilesAndReportsBadFigures) {
               r.errors.end());
 }
 
+TEST_F(ProductImporterTest, SetModeCountsThroughOneStocktakeDocumentOfTheDifferences) {
+    run("receipt");  // every stock is the file's now
+    sql("UPDATE products SET stock = 7 WHERE name = 'Kola'");
+    const ProductImportResult r = run("set");
+    EXPECT_EQ(r.inventory_lines, 1);
+    EXPECT_DOUBLE_EQ(product("Kola")["stock"].get<double>(), 5);
+    const Records docs = store->conn().query("SELECT * FROM stock_docs WHERE kind = 'inventory'");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]["note"], "Excel idxalı — stok Excel-ə bərabərləşdirildi");
+    EXPECT_EQ(docs[0]["user"], "Admin Adminov");
+    EXPECT_EQ(docs[0]["username"], "admin");
+    const Records lines = store->conn().query(
+        "SELECT name, old_stock, counted FROM stock_doc_items WHERE doc_id = ?", {docs[0]["id"]});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "Kola");
+    EXPECT_DOUBLE_EQ(lines[0]["old_stock"].get<double>(), 7);
+    EXPECT_DOUBLE_EQ(lines[0]["counted"].get<double>(), 5);
+
+    // Nothing differs any more: no document, no line and no message of it.
+    const ProductImportResult again = run("set");
+    EXPECT_EQ(again.inventory_lines, 0);
+    EXPECT_EQ(count("stock_docs"), 1);
+    EXPECT_EQ(again.errors.size(), r.errors.size());
+}
+
 TEST_F(ProductImporterTest, ReplaceAfterItsPlanKeepsOnlyTheFilesGoods) {
     run("receipt");
     const std::string old = store->add_product(testing::product("Köhnə mal"));
