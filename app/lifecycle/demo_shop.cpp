@@ -8,7 +8,7 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
 #include "store/clock.h"
-#include "store/demo_store.h"
+#include "store/demo_builder.h"
 #include "store/installation.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -53,7 +53,7 @@ std::unique_ptr<StoreInterface> DemoShop::_demo_open(
             // A damaged demo file is built anew.
         }
     }
-    return build_demo_db(mode, path, progress);
+    return build_demo(mode, path, 60, progress);
 }
 
 void DemoShop::_demo_enter() {

@@ -166,7 +166,7 @@ TEST_F(DemoMode, TheBadgeStandsOverNoControl) {
 }
 
 TEST_F(DemoMode, ARecentDemoIsReusedAndAnOldOneBuiltAgain) {
-    build_demo_db("market", demo_db_path("market")).reset();
+    build_demo("market", demo_db_path("market"), 7).reset();
     const std::string fresh = iso_seconds(now() - std::chrono::hours(24 * 6));
     DemoStore("market").set_meta("demo_built", fresh);
     demo->_demo_enter();
