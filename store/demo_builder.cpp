@@ -230,4 +230,24 @@ std::unique_ptr<DemoStore> build_demo(const std::string& mode, const std::string
     return st;
 }
 
+bool demo_file_fresh(const std::string& mode, const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return false;
+    try {
+        DemoStore existing(mode, path);
+        const std::string built = text_of(existing.get_meta("demo_built", ""));
+        existing.close();
+        const std::string limit = iso_seconds(now() - std::chrono::hours(24 * DEMO_KEEP_DAYS));
+        return !built.empty() && built >= limit;
+    } catch (const std::exception&) {
+        return false;  // a damaged file is built anew
+    }
+}
+
+bool prepare_demo(const std::string& mode, const std::string& path, const DemoProgress& progress) {
+    if (demo_file_fresh(mode, path)) return false;
+    build_demo(mode, path, 60, progress)->close();
+    return true;
+}
+
 }  // namespace varokan

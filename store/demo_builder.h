@@ -28,4 +28,14 @@ std::unique_ptr<DemoStore> build_demo(const std::string& mode = "market",
                                       const std::string& path = "", int days = 60,
                                       const DemoProgress& progress = {}, uint64_t seed = 7);
 
+// A demo file is reused while its build is at most this many days old.
+inline constexpr int DEMO_KEEP_DAYS = 7;
+
+// Whether the demo file at `path` opens and was built within DEMO_KEEP_DAYS of now.
+bool demo_file_fresh(const std::string& mode, const std::string& path);
+// Makes the demo file at `path` ready for opening: built anew unless it is fresh. Opens its
+// own connections and leaves none open, so it runs on any thread; gives whether it built.
+bool prepare_demo(const std::string& mode, const std::string& path,
+                  const DemoProgress& progress = {});
+
 }  // namespace varokan
