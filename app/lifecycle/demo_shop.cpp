@@ -89,6 +89,14 @@ void DemoShop::show_progress_window(Entry& entry) {
     entry.bar->set(0);
     entry.bar->pack(Record{{"padx", 20}, {"pady", Record::array({14, 20})}});
     host_.demo_center(win, 440, 160);
+    // The shop's own window takes no input while the demo is made ready: nobody signs in to
+    // the own shop just before the demo takes its place.
+    win->after(100, [win] {
+        try {
+            win->grab_set();
+        } catch (const std::exception&) {
+        }
+    });
     entry.win = win;
 }
 
@@ -138,7 +146,7 @@ void DemoShop::poll_entry(std::shared_ptr<Entry> entry) {
 
 void DemoShop::finish_entry(Entry& entry) {
     try {
-        entry.win->destroy();
+        entry.win->release_and_destroy();
     } catch (const std::exception&) {
     }
     _demo_opening = false;
