@@ -195,11 +195,14 @@ TEST_F(DemoMode, ASaleInTheDemoNeverReachesTheShopsOwnDatabase) {
         if (auto* t = dynamic_cast<ui::Toplevel*>(child.get())) progress = t;
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(Tk::get().call({"wm", "title", progress->path()}), "Demo mağaza");
+    // The own shop's window takes no input meanwhile: the progress window holds the grab.
+    EXPECT_TRUE(run_until([&] { return ui::grab_current() == progress->path(); }, 3000));
     loop::run_for(100);
     loop::screenshot("demo_progress", progress->path());
     click(offer);  // a second press while one entry runs starts nothing
     ASSERT_TRUE(run_until([&] { return !demo->_demo_opening; }, 60000));
     EXPECT_EQ(demo->counts->opens, 1);
+    EXPECT_EQ(ui::grab_current(), "");
     EXPECT_NE(demo->counts->worker, std::this_thread::get_id());
     EXPECT_GT(ticks, 10);  // the window's timers ran all through the build
     ASSERT_TRUE(window->access()._is_demo());
