@@ -23,6 +23,7 @@
 #include "store/installation.h"
 #include "store/product_importer.h"
 #include "store/sheet_reader.h"
+#include "zip_part.h"
 
 namespace fs = std::filesystem;
 using namespace varokan;
@@ -155,28 +156,13 @@ void BM_ReadSheets(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSheets)->Unit(benchmark::kMillisecond);
 
-// An entry of the open package, inflated whole.
-std::string inflated(zip_t* z, const char* name) {
-    zip_stat_t st;
-    zip_stat(z, name, ZIP_STAT_SIZE, &st);
-    std::string out(st.size, '\0');
-    zip_file_t* f = zip_fopen(z, name, 0);
-    for (zip_uint64_t at = 0; at < st.size;) {
-        const zip_int64_t got = zip_fread(f, out.data() + at, st.size - at);
-        if (got <= 0) break;
-        at += static_cast<zip_uint64_t>(got);
-    }
-    zip_fclose(f);
-    return out;
-}
-
 void BM_FloorInflateAndBareParse(benchmark::State& state) {
     const std::string& path = files().goods_xlsx;
     for (auto _ : state) {
         int err = 0;
         zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
-        std::string parts[] = {inflated(z, "xl/sharedStrings.xml"),
-                               inflated(z, "xl/worksheets/sheet1.xml")};
+        std::string parts[] = {bench::inflated(z, "xl/sharedStrings.xml"),
+                               bench::inflated(z, "xl/worksheets/sheet1.xml")};
         zip_discard(z);
         for (std::string& part : parts) {
             pugi::xml_document doc;
