@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/sheet_reader.h"
+#include "zip_part.h"
 
 namespace fs = std::filesystem;
 using namespace varokan;
@@ -85,24 +86,14 @@ void BM_ReadSheetsAfterOneRepair(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSheetsAfterOneRepair)->Unit(benchmark::kMillisecond);
 
-std::string entry_bytes(zip_t* z, const char* name) {
-    zip_stat_t st;
-    zip_stat(z, name, 0, &st);
-    std::string bytes(st.size, '\0');
-    zip_file_t* f = zip_fopen(z, name, 0);
-    zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
-    return bytes;
-}
-
 // The floor: the two parts unzipped and parsed, nothing more.
 void BM_FloorUnzipAndParse(benchmark::State& state) {
     const std::string& path = files().sound;
     for (auto _ : state) {
         int err = 0;
         zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
-        std::string strings = entry_bytes(z, "xl/sharedStrings.xml");
-        std::string sheet = entry_bytes(z, "xl/worksheets/sheet1.xml");
+        std::string strings = bench::inflated(z, "xl/sharedStrings.xml");
+        std::string sheet = bench::inflated(z, "xl/worksheets/sheet1.xml");
         zip_discard(z);
         pugi::xml_document a, b;
         a.load_buffer_inplace(strings.data(), strings.size());

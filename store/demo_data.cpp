@@ -1,14 +1,14 @@
-// Sample products of every edition and random sample sales over them, for
-// demonstration databases.
+// Sample goods of the retail and restaurant editions and random sample sales over them,
+// for a new database when the sample-data switch is on.
 #include "store/demo_data.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <numeric>
 #include <random>
 
 #include "store/clock.h"
+#include "store/demo_draws.h"
 #include "store/editions.h"
 #include "store/money.h"
 
@@ -17,44 +17,35 @@ namespace varokan {
 namespace {
 
 struct SampleProduct {
-    const char* type;
+    const char* id;
     const char* name;
     const char* category;
     double price;
     double cost;
-    double stock;
-    double min_stock;
+    int stock;
+    int min_stock;
     const char* unit;
+    const char* type;
 };
 
+// Two of them (Banan, Dolma) start below their minimum, so the low-stock lists show something.
 constexpr SampleProduct kSamples[] = {
-    {"market", "Su Sirab 0.5 l", "İçkilər", 0.60, 0.35, 120, 24, "ədəd"},
-    {"market", "Coca-Cola 1 l", "İçkilər", 1.80, 1.20, 48, 12, "ədəd"},
-    {"market", "Ağ çörək", "Çörək", 0.70, 0.45, 40, 10, "ədəd"},
-    {"market", "Süd 1 l", "Süd məhsulları", 2.10, 1.55, 30, 8, "ədəd"},
-    {"market", "Kəsmik 250 q", "Süd məhsulları", 2.40, 1.70, 20, 5, "ədəd"},
-    {"market", "Pendir motal", "Süd məhsulları", 12.50, 9.00, 8.5, 2, "kq"},
-    {"market", "Yumurta (10 ədəd)", "Ərzaq", 3.20, 2.40, 25, 6, "ədəd"},
-    {"market", "Şəkər 1 kq", "Ərzaq", 2.30, 1.80, 35, 10, "ədəd"},
-    {"market", "Düyü 1 kq", "Ərzaq", 3.50, 2.60, 30, 8, "ədəd"},
-    {"market", "Makaron 500 q", "Ərzaq", 1.40, 0.95, 40, 10, "ədəd"},
-    {"market", "Çay Azərçay 100 q", "Çay və qəhvə", 3.90, 2.80, 24, 6, "ədəd"},
-    {"market", "Şokolad 90 q", "Şirniyyat", 2.20, 1.50, 36, 12, "ədəd"},
-    {"restaurant", "Plov", "Əsas yeməklər", 8.00, 3.50, 0, 0, "ədəd"},
-    {"restaurant", "Dolma", "Əsas yeməklər", 7.00, 3.00, 0, 0, "ədəd"},
-    {"restaurant", "Lülə kabab", "Kabablar", 9.00, 4.20, 0, 0, "ədəd"},
-    {"restaurant", "Dovğa", "Şorbalar", 3.50, 1.20, 0, 0, "ədəd"},
-    {"restaurant", "Ayran", "İçkilər", 1.50, 0.50, 0, 0, "ədəd"},
-    {"restaurant", "Çay dəsti", "İçkilər", 6.00, 1.80, 0, 0, "ədəd"},
-    {"geyim", "Kişi köynəyi", "Köynəklər", 35.00, 20.00, 15, 3, "ədəd"},
-    {"geyim", "Cins şalvar", "Şalvarlar", 55.00, 32.00, 12, 3, "ədəd"},
-    {"geyim", "Qadın ətəyi", "Ətəklər", 40.00, 24.00, 10, 2, "ədəd"},
-    {"aptek", "Parasetamol 500 mq", "Ağrıkəsicilər", 1.20, 0.70, 60, 15, "ədəd"},
-    {"aptek", "Vitamin C 1000 mq", "Vitaminlər", 8.50, 5.60, 25, 5, "ədəd"},
-    {"aptek", "Tibbi maska (50 ədəd)", "Gigiyena", 4.00, 2.30, 30, 10, "ədəd"},
-    {"telefon", "Qoruyucu şüşə", "Aksesuarlar", 10.00, 3.00, 40, 10, "ədəd"},
-    {"telefon", "USB-C şarj kabeli", "Aksesuarlar", 12.00, 5.00, 30, 8, "ədəd"},
-    {"telefon", "Simsiz qulaqcıq", "Audio", 45.00, 28.00, 10, 2, "ədəd"},
+    {"p1", "Çörək", "Un məmulatları", 0.6, 0.35, 40, 10, "ədəd", "market"},
+    {"p2", "Süd 1L", "Süd məhsulları", 1.8, 1.2, 25, 8, "ədəd", "market"},
+    {"p3", "Pendir 500g", "Süd məhsulları", 4.5, 3.0, 15, 5, "ədəd", "market"},
+    {"p4", "Alma 1kg", "Meyvə", 2.2, 1.5, 30, 10, "kq", "market"},
+    {"p5", "Banan 1kg", "Meyvə", 2.5, 1.7, 8, 10, "kq", "market"},
+    {"p6", "Su 0.5L", "İçki", 0.7, 0.3, 100, 20, "ədəd", "market"},
+    {"p7", "Kofe 200g", "İçki", 5.0, 3.2, 18, 5, "ədəd", "market"},
+    {"p8", "Makaron 500g", "Un məmulatları", 1.2, 0.7, 35, 10, "ədəd", "market"},
+    {"r1", "Pide", "Fast food", 3.5, 1.8, 50, 10, "porsiya", "restaurant"},
+    {"r2", "Lavash", "Fast food", 4.0, 2.0, 40, 10, "porsiya", "restaurant"},
+    {"r3", "Dönər", "Fast food", 2.8, 1.4, 60, 15, "porsiya", "restaurant"},
+    {"r4", "Çay", "İçki", 0.5, 0.15, 200, 30, "stəkan", "restaurant"},
+    {"r5", "Plov", "Milli yemək", 5.5, 2.8, 25, 8, "porsiya", "restaurant"},
+    {"r6", "Dolma", "Milli yemək", 6.0, 3.2, 6, 8, "porsiya", "restaurant"},
+    {"r7", "Şorba", "Milli yemək", 2.5, 1.2, 30, 10, "porsiya", "restaurant"},
+    {"r8", "Salat", "Salat", 2.0, 0.9, 20, 8, "porsiya", "restaurant"},
 };
 
 // EAN-13 check digit of the first twelve digits: weights 1 and 3 from the left.
@@ -64,82 +55,52 @@ char ean13_check_digit(const std::string& twelve) {
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-// Sample goods carry Azerbaijani (476) EAN-13 codes numbered by their place in the table.
-std::string sample_barcode(size_t index) {
+// Shop goods carry Azerbaijani (476) EAN-13 codes numbered by their row in the whole table,
+// so a code never depends on which edition asked.
+std::string sample_barcode(size_t row) {
     char twelve[16];
-    std::snprintf(twelve, sizeof twelve, "47600001%04zu", index + 1);
+    std::snprintf(twelve, sizeof twelve, "476%09zu", row);
     return twelve + std::string(1, ean13_check_digit(twelve));
 }
 
-// Fixed ids, so that the sample list is the same at every call.
-std::string sample_id(size_t index) {
-    char id[16];
-    std::snprintf(id, sizeof id, "de%010zu", index + 1);
-    return id;
-}
-
-Record sample_record(const SampleProduct& s, size_t index) {
+Record sample_record(const SampleProduct& s, size_t row) {
     const bool shop_goods = std::string(s.type) == "market";
-    return {{"id", sample_id(index)},   {"name", s.name},
-            {"category", s.category},   {"price", s.price},
-            {"cost", s.cost},           {"stock", s.stock},
+    return {{"id", s.id},          {"name", s.name},
+            {"category", s.category}, {"price", s.price},
+            {"cost", s.cost},      {"stock", s.stock},
             {"min_stock", s.min_stock}, {"unit", s.unit},
-            {"type", s.type},           {"barcode", shop_goods ? sample_barcode(index) : ""}};
+            {"type", s.type},      {"barcode", shop_goods ? sample_barcode(row) : ""}};
 }
 
-using Rng = std::mt19937;
-
-int pick(Rng& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-
-// Sorted random sale times on the day `days_ago` days before today, in opening hours
-// (09:00 to 21:00) and never later than now.
-std::vector<TimePoint> sale_times(Rng& rng, int days_ago, int count) {
-    using std::chrono::seconds;
-    const std::string today = iso_date(now());
-    int y, m, d;
-    civil_from_days(days_from_civil(std::stoi(today.substr(0, 4)), std::stoi(today.substr(5, 2)),
-                                    std::stoi(today.substr(8, 2))) -
-                        days_ago,
-                    y, m, d);
-    const TimePoint midnight = local_time(y, m, d);
-    TimePoint from = midnight + std::chrono::hours(9);
-    TimePoint to = days_ago == 0 ? std::min(now(), midnight + std::chrono::hours(21))
-                                 : midnight + std::chrono::hours(21);
-    if (to < from) from = midnight;
-    const auto span = std::chrono::duration_cast<seconds>(to - from).count();
-    std::vector<TimePoint> times;
-    for (int i = 0; i < count; ++i)
-        times.push_back(from + seconds(std::uniform_int_distribution<long long>(0, span)(rng)));
-    std::sort(times.begin(), times.end());
-    return times;
-}
-
-Record sample_sale(Rng& rng, const Records& products, TimePoint when) {
-    std::vector<size_t> order(products.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::shuffle(order.begin(), order.end(), rng);
-    const size_t lines = std::min<size_t>(products.size(), static_cast<size_t>(pick(rng, 1, 3)));
+// One sample sale at `when`: each product joins the pool on an even chance (the first three
+// when none did), then one to three of the pool, each one to three times.
+Record sample_sale(DemoDraws& rnd, const Records& products, const std::string& when) {
+    Records pool;
+    for (const Record& p : products)
+        if (rnd.unit() > 0.5) pool.push_back(p);
+    if (pool.empty()) pool.assign(products.begin(), products.begin() + std::min<size_t>(3, products.size()));
+    const size_t lines = std::min<size_t>(static_cast<size_t>(rnd.whole(1, 3)), pool.size());
     Record items = Record::array();
     double total = 0;
-    for (size_t i = 0; i < lines; ++i) {
-        const Record& p = products[order[i]];
-        const int qty = pick(rng, 1, 3);
+    for (size_t i : rnd.sample(pool.size(), lines)) {
+        const Record& p = pool[i];
+        const int qty = rnd.whole(1, 3);
         const double price = p.value("price", 0.0);
-        const double net = round2(price * qty);
-        total += net;
+        total += price * qty;
         items.push_back({{"product_id", p["id"]},
                          {"name", p["name"]},
                          {"price", price},
                          {"quantity", qty},
-                         {"net", net}});
+                         {"net", money(price * qty)}});
     }
-    total = round2(total);
-    return {{"id", uid()},
+    total = money(total);
+    const std::string id = uid();
+    return {{"id", id},
             {"items", items},
             {"total", total},
             {"subtotal", total},
-            {"payment_method", pick(rng, 0, 1) ? "Kart" : "Nəğd"},
-            {"created_at", iso_micro(when)},
+            {"payment_method", rnd.whole(0, 1) ? "Kart" : "Nəğd"},
+            {"created_at", when},
             {"cashier", "Admin"},
             {"cashier_username", "admin1"},
             {"status", "completed"}};
@@ -149,24 +110,28 @@ Record sample_sale(Rng& rng, const Records& products, TimePoint when) {
 
 Records seed_products(const std::optional<std::string>& mode) {
     std::string type;
-    if (mode) {
+    if (mode && !mode->empty()) {
         auto it = PRODUCT_TYPE.find(*mode);
         if (it == PRODUCT_TYPE.end()) return {};
         type = it->second;
     }
     Records out;
     for (size_t i = 0; i < std::size(kSamples); ++i)
-        if (type.empty() || type == kSamples[i].type) out.push_back(sample_record(kSamples[i], i));
+        if (type.empty() || type == kSamples[i].type) out.push_back(sample_record(kSamples[i], i + 1));
     return out;
 }
 
+// Every new database gets other sales: the generator is seeded afresh. Without goods there
+// is nothing to sell, and no empty sale is made.
 Records seed_sales(const Records& products) {
     Records sales;
     if (products.empty()) return sales;
-    Rng rng(std::random_device{}());
-    for (int days_ago = 6; days_ago >= 0; --days_ago)
-        for (TimePoint when : sale_times(rng, days_ago, pick(rng, 3, 7)))
-            sales.push_back(sample_sale(rng, products, when));
+    DemoDraws rnd(std::random_device{}());
+    const TimePoint at = now();
+    for (int days_ago = 6; days_ago >= 0; --days_ago) {
+        const std::string when = iso_micro(at - std::chrono::hours(24 * days_ago));
+        for (int n = rnd.whole(3, 7); n > 0; --n) sales.push_back(sample_sale(rnd, products, when));
+    }
     return sales;
 }
 

@@ -3,7 +3,6 @@
 // shop's database, and never backed up.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,15 +24,5 @@ class DemoStore : public DataStore {
     // The demo shop keeps no copies.
     std::string backup(bool force = false) override;
 };
-
-// Reports the build's progress: a fraction from 0 to 1 and a line of text ("" keeps the
-// line shown).
-using DemoProgress = std::function<void(double, const std::string&)>;
-
-// Builds the demo database anew at `path` (the old file goes): the shop's name, sample
-// goods and sales, every account with DEMO_PASSWORD, and meta demo_built; gives the open
-// store.
-std::unique_ptr<DemoStore> build_demo_db(const std::string& mode, const std::string& path,
-                                         const DemoProgress& progress = {});
 
 }  // namespace varokan

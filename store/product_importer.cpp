@@ -27,6 +27,7 @@ constexpr const char* OPENING_INVOICE = "İLKİN-QALIQ";
 constexpr const char* OPENING_NOTE = "Excel idxalı — ilkin qalıq";
 constexpr const char* DEBT_INVOICE = "İLKİN-BORC";
 constexpr const char* REPLACE_ACTION = "Mal idxalı (yalnız Excel-dəki mallar)";
+constexpr const char* STOCKTAKE_NOTE = "Excel idxalı — stok Excel-ə bərabərləşdirildi";
 
 // A row refused by a check: its savepoint is undone, its messages kept.
 struct RowRefused {};
@@ -113,7 +114,7 @@ class ImportRun {
                 // The receipts see the goods through the list reloaded just now.
                 write_receipts(author);
                 write_debts(author);
-                write_stocktake();
+                write_stocktake(author);
             });
         } catch (...) {
             s_.reload_products();  // the list must not keep what was rolled back
@@ -127,8 +128,10 @@ class ImportRun {
     void read_products() {
         for (const Record& p : s_.conn().query("SELECT * FROM products ORDER BY rowid")) {
             const std::string id = text_of(p["id"]);
+            place_[id] = order_.size();
             order_.push_back(id);
             prods_[id] = p;
+            index_plu(id);
         }
         for (bool archived : {true, false})
             for (const std::string& id : order_) {
@@ -136,6 +139,22 @@ class ImportRun {
                 if (is_archived(p) != archived) continue;
                 index_product(id);
             }
+    }
+
+    // The PLU key each product of the catalogue as it stood before the import holds now,
+    // so that finding the holder of a key reads only its holders, not every product.
+    void index_plu(const std::string& id) {
+        const auto at = place_.find(id);
+        if (at == place_.end()) return;  // made by this import
+        if (const auto old = plu_of_.find(id); old != plu_of_.end()) {
+            plu_holders_[old->second].erase(at->second);
+            plu_of_.erase(old);
+        }
+        const std::string plu = text_of(member(prods_.at(id), "plu"));
+        if (plu.empty()) return;
+        const std::string k = plu_key(plu);
+        plu_of_[id] = k;
+        plu_holders_[k].insert(at->second);
     }
 
     void index_product(const std::string& id) {
@@ -350,11 +369,12 @@ class ImportRun {
     // The active product of the catalogue as it stood before the import holding PLU `k`.
     std::optional<std::string> db_plu_holder(const std::string& k,
                                              const std::string& exclude) const {
-        for (const std::string& id : order_) {
-            const Record& p = prods_.at(id);
-            if (id == exclude || is_archived(p) || created_.count(id)) continue;
-            const std::string plu = text_of(member(p, "plu"));
-            if (!plu.empty() && plu_key(plu) == k) return id;
+        const auto holders = plu_holders_.find(k);
+        if (holders == plu_holders_.end()) return std::nullopt;
+        for (size_t at : holders->second) {  // in the catalogue's order
+            const std::string& id = order_[at];
+            if (id == exclude || is_archived(prods_.at(id))) continue;
+            return id;
         }
         return std::nullopt;
     }
@@ -410,6 +430,7 @@ class ImportRun {
             created_.insert(id);
         }
         prods_[id] = s_.conn().query_one("SELECT * FROM products WHERE id = ?", {id});
+        index_plu(id);
         in_file_.insert(id);
         index_product(id);
         if (pending_line_) receipt_.push_back(*pending_line_);
@@ -512,21 +533,24 @@ class ImportRun {
         return std::nullopt;
     }
 
-    // The stock the file gives each counted product, written where it differs. The stock
-    // documents store records this as a stocktake document once it is part of the store.
-    void write_stocktake() {
-        int lines = 0;
-        for (const std::string& id : counted_order_) {
-            const Record stock = s_.conn().scalar("SELECT stock FROM products WHERE id = ?", {id});
-            const double now_stock = stock.is_number() ? stock.get<double>() : 0;
-            if (std::fabs(now_stock - counted_.at(id)) < 1e-9) continue;
-            s_.conn().run("UPDATE products SET stock = ? WHERE id = ?", {counted_.at(id), id});
-            ++lines;
+    // The stock the file gives each counted product, as one stocktake document: the stock
+    // documents store keeps the lines whose count differs, sets their stock and refuses a
+    // document without a difference, which leaves nothing to count.
+    void write_stocktake(const Record& author) {
+        if (counted_order_.empty()) return;
+        Record items = Record::array();
+        for (const std::string& id : counted_order_)
+            items.push_back({{"product_id", id}, {"counted", counted_.at(id)}});
+        try {
+            const std::string doc = s_.add_stock_doc("inventory", items, nullptr, "",
+                                                     STOCKTAKE_NOTE, author["user"],
+                                                     author["username"]);
+            const Record written = s_.get_stock_doc(doc);
+            const Record& kept = member(written, "items");
+            r_.inventory_lines = kept.is_array() ? static_cast<int>(kept.size()) : 0;
+        } catch (const ValidationError&) {
+            r_.inventory_lines = 0;
         }
-        r_.inventory_lines = lines;
-        if (lines)
-            s_.audit("Excel idxalı — stok Excel-ə bərabərləşdirildi",
-                     std::to_string(lines) + " mal");
     }
 
     DataStore& s_;
@@ -538,6 +562,9 @@ class ImportRun {
     std::unordered_map<std::string, std::string> by_code_, by_name_;
     std::set<std::string> in_file_, created_;
     std::unordered_map<std::string, std::string> file_plu_;
+    std::unordered_map<std::string, size_t> place_;  // id -> place in order_, before the import
+    std::unordered_map<std::string, std::string> plu_of_;
+    std::unordered_map<std::string, std::set<size_t>> plu_holders_;
     int file_rows_ = 0;
     std::unordered_map<std::string, std::string> seen_codes_, seen_plu_;
     std::vector<ReceiptLine> receipt_;

@@ -2,13 +2,13 @@
 // directions and the badge that leads back.
 #include "app/lifecycle/demo_shop.h"
 
-#include <filesystem>
+#include <mutex>
 
 #include "app/app_context.h"
+#include "app/background/background_work.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
-#include "store/clock.h"
-#include "store/demo_store.h"
+#include "store/demo_builder.h"
 #include "store/installation.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -19,10 +19,32 @@
 
 namespace varokan::app {
 
+namespace {
+
+constexpr int ENTRY_POLL_MS = 40;
+
+// What the worker hands the window thread: the build's progress so far.
+struct DemoHandover {
+    std::mutex lock;  // guards fraction and text, which the worker writes
+    double fraction = 0;
+    std::string text;
+};
+
+}  // namespace
+
+// One entry under way: the worker's job, its hand-over and the window showing it.
+struct DemoShop::Entry {
+    std::shared_ptr<DemoHandover> handover = std::make_shared<DemoHandover>();
+    std::unique_ptr<BackgroundJob> job;
+    ui::Toplevel* win = nullptr;
+    ui::ProgressBar* bar = nullptr;
+    ui::Label* line = nullptr;
+};
+
 DemoShop::DemoShop(ui::Widget& window, AppContext& ctx, DemoHost& host)
     : window_(window), ctx_(ctx), host_(host) {}
 
-DemoShop::~DemoShop() = default;
+DemoShop::~DemoShop() { *alive_ = false; }
 
 bool DemoShop::in_demo() const {
     const StoreInterface* store = ctx_.shop_store();
@@ -37,28 +59,14 @@ ui::Widget* DemoShop::badge() const {
     return nullptr;
 }
 
-std::unique_ptr<StoreInterface> DemoShop::_demo_open(
-    const std::function<void(double, const std::string&)>& progress) {
-    const std::string& mode = ctx_.mode();
-    const std::string path = demo_db_path(mode);
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        try {
-            auto existing = std::make_unique<DemoStore>(mode, path);
-            const std::string built = text_of(existing->get_meta("demo_built", ""));
-            const std::string limit = iso_seconds(now() - std::chrono::hours(24 * DEMO_KEEP_DAYS));
-            if (!built.empty() && built >= limit) return existing;
-            existing->close();
-        } catch (const std::exception&) {
-            // A damaged demo file is built anew.
-        }
-    }
-    return build_demo_db(mode, path, progress);
+DemoShop::Preparer DemoShop::_demo_preparer() const {
+    return [](const std::string& mode, const std::string& path,
+              const std::function<void(double, const std::string&)>& progress) {
+        prepare_demo(mode, path, progress);
+    };
 }
 
-void DemoShop::_demo_enter() {
-    if (_demo_opening || in_demo()) return;
-    _demo_opening = true;
+void DemoShop::show_progress_window(Entry& entry) {
     auto* win = window_.make<ui::Toplevel>(Record{{"fg_color", "#111713"}});
     win->title("Demo mağaza");
     win->transient(window_);
@@ -70,42 +78,96 @@ void DemoShop::_demo_enter() {
                                  {"text_color", "#e9f0ec"},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 4})}});
-    auto* line = body->make<ui::Label>(
+    entry.line = body->make<ui::Label>(
         Record{{"text", "Nümunə mallar, müştərilər və son 2 ayın satışları yaradılır."},
                {"font", Record{{"size", 12}}},
                {"text_color", "#8da096"},
                {"anchor", "w"}});
-    line->pack(Record{{"anchor", "w"}, {"padx", 20}});
-    auto* bar =
+    entry.line->pack(Record{{"anchor", "w"}, {"padx", 20}});
+    entry.bar =
         body->make<ui::ProgressBar>(Record{{"width", 380}, {"progress_color", COLOR_EMERALD}});
-    bar->set(0);
-    bar->pack(Record{{"padx", 20}, {"pady", Record::array({14, 20})}});
+    entry.bar->set(0);
+    entry.bar->pack(Record{{"padx", 20}, {"pady", Record::array({14, 20})}});
     host_.demo_center(win, 440, 160);
-    ui::Tk::get().try_call({"update"});
-
-    auto progress = [bar, line](double f, const std::string& text) {
+    // The shop's own window takes no input while the demo is made ready: nobody signs in to
+    // the own shop just before the demo takes its place.
+    win->after(100, [win] {
         try {
-            bar->set(f);
-            if (!text.empty()) line->configure(Record{{"text", text}});
-            ui::Tk::get().update();
+            win->grab_set();
         } catch (const std::exception&) {
-            // The window is gone: the build goes on without it.
         }
-    };
-    std::unique_ptr<StoreInterface> demo;
-    std::string error;
-    try {
-        demo = _demo_open(progress);
-    } catch (const std::exception& e) {
-        error = e.what();
+    });
+    entry.win = win;
+}
+
+void DemoShop::_demo_enter() {
+    if (_demo_opening || in_demo()) return;
+    _demo_opening = true;
+    auto entry = std::make_shared<Entry>();
+    show_progress_window(*entry);
+    // The worker sees only the mode, the file and the entry's hand-over, never the window.
+    const std::string mode = ctx_.mode();
+    const std::string path = demo_db_path(mode);
+    const Preparer prepare = _demo_preparer();
+    entry->job = std::make_unique<BackgroundJob>([handover = entry->handover, mode, path, prepare] {
+        prepare(mode, path, [&handover](double f, const std::string& text) {
+            const std::lock_guard<std::mutex> hold(handover->lock);
+            handover->fraction = f;
+            if (!text.empty()) handover->text = text;
+        });
+        return Record(true);
+    });
+    poll_entry(entry);
+}
+
+// Shows what the worker handed over, until it has ended.
+void DemoShop::poll_entry(std::shared_ptr<Entry> entry) {
+    double fraction;
+    std::string text;
+    {
+        const std::lock_guard<std::mutex> hold(entry->handover->lock);
+        fraction = entry->handover->fraction;
+        text = entry->handover->text;
     }
-    win->destroy();
+    try {
+        entry->bar->set(fraction);
+        if (!text.empty()) entry->line->configure(Record{{"text", text}});
+    } catch (const std::exception&) {
+        // the progress window is gone: the entry goes on without it
+    }
+    if (!entry->job->running()) {
+        finish_entry(*entry);
+        return;
+    }
+    window_.after(ENTRY_POLL_MS, [this, entry, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto on = alive.lock(); on && *on) poll_entry(entry);
+    });
+}
+
+void DemoShop::finish_entry(Entry& entry) {
+    try {
+        entry.win->release_and_destroy();
+    } catch (const std::exception&) {
+    }
     _demo_opening = false;
+    std::unique_ptr<StoreInterface> demo;
+    std::string error = text_of(member(entry.job->result(), "err"));
+    if (error.empty()) {
+        try {
+            demo = std::make_unique<DemoStore>(ctx_.mode(), demo_db_path(ctx_.mode()));
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
     if (!demo) {
         ctx_.dialogs().error(
             "Demo", "Demo mağaza açılmadı:\n" + (error.empty() ? "baza yaradılmadı" : error));
         return;
     }
+    switch_to(std::move(demo));
+}
+
+void DemoShop::switch_to(std::unique_ptr<StoreInterface> demo) {
     StoreInterface& opened = *demo;
     _demo_real = host_.demo_swap_store(std::move(demo));
     Record user;

@@ -3,7 +3,9 @@
 // open aside, signs in the demo administrator and shows a badge that leads back. Nothing
 // done in the demo reaches the shop's own database.
 //
-// Window thread only.
+// The demo database is built on a worker with connections of its own; its progress is
+// handed to the window thread, which shows it and then opens the finished file. One entry
+// runs at a time. Window thread only.
 #pragma once
 
 #include <functional>
@@ -47,7 +49,6 @@ class DemoShop {
   public:
     static constexpr int DEMO_BADGE_MS = 1500;
     static constexpr int DEMO_RAISE_MS = 2000;
-    static constexpr int DEMO_KEEP_DAYS = 7;
 
     // `window` holds the progress window and the badge; the store, the edition and the
     // dialogs come from `ctx`.
@@ -70,23 +71,31 @@ class DemoShop {
     void _demo_badge_raise();
     // The badge while it is shown, else null.
     ui::Widget* badge() const;
-    // Builds the demo database when it is missing, damaged or older than 7 days; gives
-    // the open demo store.
-    virtual std::unique_ptr<StoreInterface> _demo_open(
-        const std::function<void(double, const std::string&)>& progress);
+    // Makes the demo file ready on a worker thread: built when it is missing, damaged or
+    // older than 7 days. Takes the mode, the file and the progress callback (called on the
+    // worker); must not touch the window or this object.
+    using Preparer = std::function<void(const std::string&, const std::string&,
+                                        const std::function<void(double, const std::string&)>&)>;
+    virtual Preparer _demo_preparer() const;
 
     // The shop's own store while the demo is open.
     std::unique_ptr<StoreInterface> _demo_real;
     bool _demo_opening = false;  // an entry is under way: a second press does nothing
 
   private:
+    struct Entry;
     bool in_demo() const;
+    void show_progress_window(Entry& entry);
+    void poll_entry(std::shared_ptr<Entry> entry);
+    void finish_entry(Entry& entry);
+    void switch_to(std::unique_ptr<StoreInterface> demo);
 
     ui::Widget& window_;
     AppContext& ctx_;
     DemoHost& host_;
     ui::Widget* badge_ = nullptr;
     std::string badge_path_;  // with the pointer, tells the live badge from a new widget
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the entry's timer
 };
 
 }  // namespace varokan::app

@@ -75,12 +75,14 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
     }
 
     std::unique_ptr<StoreInterface> own = store_opening()._open_local(mode);
-    // The services start on the store opened here; one replaced meanwhile (the demo shop)
-    // starts none of them.
+    // The services start on the store opened here, also while the demo shop stands in its
+    // place and keeps it aside (they serve the shop's own store, never the demo); a store
+    // replaced for good meanwhile starts none of them.
     StoreInterface* opened = own.get();
     auto later = [this, opened](int ms, std::function<void(StoreInterface&)> start) {
         after(ms, [this, opened, start] {
-            if (store.get() == opened) start(*opened);
+            if (store.get() == opened || (demo && demo->_demo_real.get() == opened))
+                start(*opened);
         });
     };
     if (role == "server")

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "app/main_window.h"
 #include "platform/screen_capture.h"
 #include "store/clock.h"
-#include "store/demo_store.h"
+#include "store/demo_builder.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
@@ -19,6 +21,7 @@
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 namespace {
@@ -31,19 +34,27 @@ class DemoWindow : public MainWindow {
     void _change_own_password(bool) override {}
 };
 
-// The demo shop of the window, counting the progress steps of its builds.
+// The demo shop of the window, counting its builds' progress steps (made on the worker).
 class CountingDemo : public DemoShop {
   public:
     using DemoShop::DemoShop;
-    std::unique_ptr<StoreInterface> _demo_open(
-        const std::function<void(double, const std::string&)>& progress) override {
-        ++opens;
-        return DemoShop::_demo_open([&](double f, const std::string& t) {
-            ++steps;
-            progress(f, t);
-        });
+    Preparer _demo_preparer() const override {
+        Preparer real = DemoShop::_demo_preparer();
+        return [real, counts = counts](const std::string& mode, const std::string& path,
+                                       const std::function<void(double, const std::string&)>& progress) {
+            ++counts->opens;
+            counts->worker = std::this_thread::get_id();
+            real(mode, path, [&](double f, const std::string& t) {
+                ++counts->steps;
+                progress(f, t);
+            });
+        };
     }
-    int opens = 0, steps = 0;
+    struct Counts {
+        std::atomic<int> opens{0}, steps{0};
+        std::thread::id worker;
+    };
+    std::shared_ptr<Counts> counts = std::make_shared<Counts>();
 };
 
 // Every button text in the tree under `w`.
@@ -82,6 +93,31 @@ class DemoMode : public testing::WindowFixture<DemoWindow> {
         return std::find(all.begin(), all.end(), text) != all.end();
     }
     std::string built() { return text_of(DemoStore("market").get_meta("demo_built", "")); }
+    // Enters the demo and runs the window until the entry has ended.
+    void enter() {
+        demo->_demo_enter();
+        ASSERT_TRUE(run_until([&] { return !demo->_demo_opening; }, 60000));
+    }
+    int steps() const { return demo->counts->steps; }
+    static int64_t count_sales_with(const Record& id) {
+        DemoStore shop("market");
+        return shop.conn().scalar("SELECT COUNT(*) FROM sales WHERE id = ?", {id}).get<int64_t>();
+    }
+    void click(ui::Widget* w) {
+        const std::string path = w->path();
+        for (const char* event : {"<Enter>", "<ButtonPress-1>", "<ButtonRelease-1>"})
+            Tk::get().call({"event", "generate", path, event, "-x", "5", "-y", "5"});
+        loop::settle();
+    }
+    // The first button under `w` showing `text`.
+    static ui::Button* button(ui::Widget& w, const std::string& text) {
+        for (const auto& child : w.children()) {
+            if (auto* b = dynamic_cast<ui::Button*>(child.get()); b && text_of(b->cget("text")) == text)
+                return b;
+            if (ui::Button* found = button(*child, text)) return found;
+        }
+        return nullptr;
+    }
     StoreInterface* own = nullptr;
     testing::FakeDialogs* dialogs = nullptr;
     CountingDemo* demo = nullptr;
@@ -93,12 +129,12 @@ const char* const BACK = "◀  Demo-dan çıx — öz bazama qayıt";
 TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     window->show_login_panel();
     EXPECT_TRUE(has_button(OFFER));
-    demo->_demo_enter();
-    EXPECT_GT(demo->steps, 0);  // a first entry builds, with progress
+    enter();
+    EXPECT_GT(steps(), 0);  // a first entry builds, with progress
     EXPECT_TRUE(window->access()._is_demo());
     EXPECT_EQ(demo->_demo_real.get(), own);
     EXPECT_EQ(text_of(window->current_user["username"]), "admin1");
-    EXPECT_NE(Tk::get().call({"wm", "title", "."}).find("Demo mağaza"), std::string::npos);
+    EXPECT_NE(Tk::get().call({"wm", "title", "."}).find("Demo Market"), std::string::npos);
     loop::run_for(1700);
     ASSERT_NE(demo->badge(), nullptr);
     demo->_demo_badge();  // a second call only raises the one badge
@@ -124,6 +160,77 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     EXPECT_EQ(window->store.get(), own);
 }
 
+// The rows of the shop's own database that the demo must leave alone.
+Texts own_rows(StoreInterface& own) {
+    auto& db = dynamic_cast<DataStore&>(own).conn();
+    Texts out;
+    for (const char* q : {"SELECT COUNT(*), COALESCE(SUM(total), 0) FROM sales",
+                          "SELECT COUNT(*), COALESCE(SUM(stock), 0) FROM products",
+                          "SELECT COUNT(*) FROM shifts", "SELECT COUNT(*) FROM audit_log",
+                          "SELECT value FROM meta WHERE key = 'business_name'"})
+        out.push_back(db.query_one(q).dump());
+    return out;
+}
+
+// Through the login panel's button: the demo is built on a worker while the window goes on
+// answering, then entered; a sale there is the demo's; the badge's button leads back, and
+// the shop's own database is as it was.
+TEST_F(DemoMode, ASaleInTheDemoNeverReachesTheShopsOwnDatabase) {
+    window->show_login_panel();
+    loop::settle();
+    const Texts before = own_rows(*own);
+    ui::Button* offer = button(*window, OFFER);
+    ASSERT_NE(offer, nullptr);
+    click(offer);
+    ASSERT_TRUE(demo->_demo_opening);
+    int ticks = 0;
+    std::function<void()> tick = [&] {
+        ++ticks;
+        if (demo->_demo_opening) window->after(20, tick);
+    };
+    window->after(20, tick);
+    ASSERT_TRUE(run_until([&] { return steps() > 2; }, 20000));
+    ui::Toplevel* progress = nullptr;
+    for (const auto& child : window->children())
+        if (auto* t = dynamic_cast<ui::Toplevel*>(child.get())) progress = t;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(Tk::get().call({"wm", "title", progress->path()}), "Demo mağaza");
+    // The own shop's window takes no input meanwhile: the progress window holds the grab.
+    EXPECT_TRUE(run_until([&] { return ui::grab_current() == progress->path(); }, 3000));
+    loop::run_for(100);
+    loop::screenshot("demo_progress", progress->path());
+    click(offer);  // a second press while one entry runs starts nothing
+    ASSERT_TRUE(run_until([&] { return !demo->_demo_opening; }, 60000));
+    EXPECT_EQ(demo->counts->opens, 1);
+    EXPECT_EQ(ui::grab_current(), "");
+    EXPECT_NE(demo->counts->worker, std::this_thread::get_id());
+    EXPECT_GT(ticks, 10);  // the window's timers ran all through the build
+    ASSERT_TRUE(window->access()._is_demo());
+    EXPECT_EQ(text_of(window->current_user["username"]), "admin1");
+
+    StoreInterface& shop = *window->store;
+    const Record shift = shop.open_shift("admin1", "Administrator", 0.0);
+    const Record p = shop.products()->front();
+    const double price = p["price"].get<double>();
+    const Record sale = shop.add_sale(
+        Record::array({{{"product_id", p["id"]}, {"name", p["name"]}, {"price", price},
+                        {"quantity", 2}, {"net", 2 * price}}}),
+        2 * price, "Nəğd", "Administrator", "admin1", shift["id"]);
+    EXPECT_EQ(shop.get_sale(sale["id"])["total"], 2 * price);
+
+    loop::run_for(1700);
+    ASSERT_NE(demo->badge(), nullptr);
+    picture("demo_badge_after_sale");
+    ui::Button* back = button(*demo->badge(), "Öz bazama qayıt");
+    ASSERT_NE(back, nullptr);
+    dialogs->answer = true;
+    click(back);
+    EXPECT_FALSE(window->access()._is_demo());
+    EXPECT_EQ(window->store.get(), own);
+    EXPECT_EQ(own_rows(*own), before);
+    EXPECT_EQ(count_sales_with(sale["id"]), 1);  // the demo file keeps its sale
+}
+
 // The controls under `w` that are shown, the badge's own left out.
 void shown_controls(ui::Widget& w, const ui::Widget* badge, std::vector<ui::Widget*>& out) {
     for (const auto& child : w.children()) {
@@ -143,7 +250,7 @@ bool overlap(const ui::Widget* a, const ui::Widget* b) {
 // the badge stands over no control.
 TEST_F(DemoMode, TheBadgeStandsOverNoControl) {
     window->show_login_panel();
-    demo->_demo_enter();
+    enter();
     ASSERT_TRUE(window->access()._is_demo());
     window->store->open_shift("admin1", "Administrator", 0.0);  // the till with its key strip
     loop::run_for(1700);
@@ -166,30 +273,30 @@ TEST_F(DemoMode, TheBadgeStandsOverNoControl) {
 }
 
 TEST_F(DemoMode, ARecentDemoIsReusedAndAnOldOneBuiltAgain) {
-    build_demo_db("market", demo_db_path("market")).reset();
+    build_demo("market", demo_db_path("market"), 7).reset();
     const std::string fresh = iso_seconds(now() - std::chrono::hours(24 * 6));
     DemoStore("market").set_meta("demo_built", fresh);
-    demo->_demo_enter();
-    EXPECT_EQ(demo->steps, 0);
+    enter();
+    EXPECT_EQ(steps(), 0);
     EXPECT_EQ(built(), fresh);
     demo->_demo_exit();
 
     DemoStore("market").set_meta("demo_built", iso_seconds(now() - std::chrono::hours(24 * 8)));
-    demo->_demo_enter();
-    EXPECT_GT(demo->steps, 0);
+    enter();
+    EXPECT_GT(steps(), 0);
     EXPECT_GT(built(), fresh);
     demo->_demo_exit();
 
     // A damaged file is built anew too.
     std::filesystem::resize_file(demo_db_path("market"), 100);
-    demo->steps = 0;
-    demo->_demo_enter();
-    EXPECT_GT(demo->steps, 0);
+    demo->counts->steps = 0;
+    enter();
+    EXPECT_GT(steps(), 0);
     EXPECT_TRUE(window->access()._is_demo());
 }
 
 TEST_F(DemoMode, TheLoginPanelOffersTheDemoOnlyWhereItCanOpen) {
-    demo->_demo_enter();
+    enter();
     window->show_login_panel();  // logging out inside the demo
     EXPECT_TRUE(has_button(BACK));
     picture("demo_login_panel");

@@ -27,7 +27,10 @@ class FakeNet final : public app::NullNetServices {
     void _chat_poll() override { work("_chat_poll"); }
     void _server_older_notice() override { work("_server_older_notice"); }
     void _extra_backup_async() override { work("_extra_backup_async"); }
-    void _start_server(StoreInterface&, const Record&) override { started.push_back("server"); }
+    void _start_server(StoreInterface& store, const Record&) override {
+        started.push_back("server");
+        served = &store;
+    }
     void _start_mobile(StoreInterface&) override { started.push_back("mobile"); }
     void _start_bridge(StoreInterface&) override { started.push_back("bridge"); }
     bool _is_server() const override { return server; }
@@ -43,6 +46,7 @@ class FakeNet final : public app::NullNetServices {
 
     std::vector<std::pair<std::string, Clock::time_point>> ran;
     std::vector<std::string> started, lost;
+    StoreInterface* served = nullptr;  // the store the LAN server was started on
     bool failing = false, server = false, recent = false;
 
   private:

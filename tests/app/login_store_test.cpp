@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "store/data_store.h"
+#include "store/demo_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
@@ -111,6 +112,19 @@ TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
         EXPECT_EQ(net->started, c.started);
         EXPECT_TRUE(window->asked.empty());
     }
+}
+
+// The demo shop entered before the server's start keeps the shop's own store aside: the
+// server starts on that store, never on the demo.
+TEST_F(LoginStore, TheServerStartsOnTheOwnStoreWhileTheDemoStandsInItsPlace) {
+    window->cfg = Record{{"role", "server"}, {"port", 9000}};
+    open();
+    StoreInterface* own = window->store.get();
+    window->demo->_demo_real = window->demo_swap_store(std::make_unique<DemoStore>("market"));
+    wait(2700);
+    EXPECT_EQ(net->started, (std::vector<std::string>{"server", "mobile", "bridge"}));
+    EXPECT_EQ(net->served, own);
+    EXPECT_TRUE(window->store->is_demo());
 }
 
 TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {

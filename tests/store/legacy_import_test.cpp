@@ -336,7 +336,7 @@ TEST_F(LegacyFirstRunSeed, SwitchedOffByDefaultAndWritesNothing) {
 
 TEST_F(LegacyFirstRunSeed, SwitchedOnFillsANewDatabaseOnce) {
     set_demo_data_enabled(true);
-    for (const char* mode : {"market", "aptek"}) {
+    for (const char* mode : {"market", "restoran"}) {
         SCOPED_TRACE(mode);
         DataStore& s = open(mode);
         const Records samples = seed_products(mode);
@@ -380,7 +380,8 @@ TEST_F(LegacyFirstRunSeed, SampleProductsBelongToTheEdition) {
     for (const auto& [mode, type] : types) {
         SCOPED_TRACE(mode);
         const Records products = seed_products(mode);
-        EXPECT_GE(products.size(), mode == "market" ? 10u : 2u);
+        // Eight sample goods each for the shop and the restaurant, none for the others.
+        EXPECT_EQ(products.size(), mode == "market" || mode == "restoran" ? 8u : 0u);
         all += products.size();
         std::set<std::string> barcodes;
         for (const Record& p : products) {
@@ -401,6 +402,12 @@ TEST_F(LegacyFirstRunSeed, SampleProductsBelongToTheEdition) {
     }
     EXPECT_EQ(seed_products().size(), all);
     EXPECT_TRUE(seed_products("kafe").empty());
+    // Codes follow the row in the whole table: the first two rows, then a restaurant row.
+    const Records market = seed_products("market");
+    EXPECT_EQ(market[0]["barcode"], "4760000000016");
+    EXPECT_EQ(market[1]["barcode"], "4760000000023");
+    EXPECT_EQ(seed_products("restoran").at(0)["id"], "r1");
+    EXPECT_EQ(seed_products().at(8)["id"], "r1");
 }
 
 TEST_F(LegacyFirstRunSeed, SampleSalesCoverTheLastWeek) {
@@ -448,7 +455,17 @@ TEST_F(LegacyFirstRunSeed, SampleSalesCoverTheLastWeek) {
         EXPECT_GE(per_day[day], 3) << day;
         EXPECT_LE(per_day[day], 7) << day;
     }
-    EXPECT_TRUE(seed_sales({}).empty());
+    // One moment a day, the time of now; no product twice in one sale.
+    std::map<std::string, std::set<std::string>> moments;
+    for (const Record& s : sales) {
+        const std::string at = s["created_at"];
+        moments[at.substr(0, 10)].insert(at);
+        std::set<std::string> in_sale;
+        for (const Record& it : s["items"])
+            EXPECT_TRUE(in_sale.insert(it["product_id"].get<std::string>()).second);
+    }
+    for (const auto& [day, at] : moments) EXPECT_EQ(at, std::set<std::string>{day + "T08:30:00"});
+    EXPECT_TRUE(seed_sales({}).empty());  // no goods: no sales, not empty ones
 }
 
 }  // namespace

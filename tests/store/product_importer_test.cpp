@@ -126,6 +126,31 @@ TEST_F(ProductImporterTest, SetModeMakesStockTheFilesAndReportsBadFigures) {
               r.errors.end());
 }
 
+TEST_F(ProductImporterTest, SetModeCountsThroughOneStocktakeDocumentOfTheDifferences) {
+    run("receipt");  // every stock is the file's now
+    sql("UPDATE products SET stock = 7 WHERE name = 'Kola'");
+    const ProductImportResult r = run("set");
+    EXPECT_EQ(r.inventory_lines, 1);
+    EXPECT_DOUBLE_EQ(product("Kola")["stock"].get<double>(), 5);
+    const Records docs = store->conn().query("SELECT * FROM stock_docs WHERE kind = 'inventory'");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]["note"], "Excel idxalı — stok Excel-ə bərabərləşdirildi");
+    EXPECT_EQ(docs[0]["user"], "Admin Adminov");
+    EXPECT_EQ(docs[0]["username"], "admin");
+    const Records lines = store->conn().query(
+        "SELECT name, old_stock, counted FROM stock_doc_items WHERE doc_id = ?", {docs[0]["id"]});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "Kola");
+    EXPECT_DOUBLE_EQ(lines[0]["old_stock"].get<double>(), 7);
+    EXPECT_DOUBLE_EQ(lines[0]["counted"].get<double>(), 5);
+
+    // Nothing differs any more: no document, no line and no message of it.
+    const ProductImportResult again = run("set");
+    EXPECT_EQ(again.inventory_lines, 0);
+    EXPECT_EQ(count("stock_docs"), 1);
+    EXPECT_EQ(again.errors.size(), r.errors.size());
+}
+
 TEST_F(ProductImporterTest, ReplaceAfterItsPlanKeepsOnlyTheFilesGoods) {
     run("receipt");
     const std::string old = store->add_product(testing::product("Köhnə mal"));
@@ -210,6 +235,39 @@ TEST_F(ProductImporterTest, FileFailuresWriteNothing) {
         }
         EXPECT_EQ(count("products"), 0);
     }
+}
+
+// A legacy workbook gives every number as a decimal, truth values as 1 and 0 and dates as
+// their serial days: a barcode stays its digits, a 1.0 flag is yes, a date column is passed by.
+TEST_F(ProductImporterTest, LegacyWorkbookWithTruthValuesWholeNumbersAndDates) {
+    const std::string xls = testing::write_xls(dir.file("make.py"), dir.file("KÖHNƏ.XLS"), R"(
+ws = wb.add_sheet('Mallar')
+for c, t in enumerate(['Barkod', 'Ad', 'Qiymət', 'Stok', 'Çəki malı', 'Tez seçim', 'Endirimdə', 'Son tarix']):
+    ws.write(0, c, t)
+day = xlwt.easyxf(num_format_str='DD.MM.YYYY')
+ws.write(1, 0, 4760000000016); ws.write(1, 1, 'Pendir'); ws.write(1, 2, 9.5); ws.write(1, 3, 12)
+ws.write(1, 4, True); ws.write(1, 5, 1.0); ws.write(1, 6, False); ws.write(1, 7, datetime.date(2024, 1, 1), day)
+ws.write(2, 0, 25); ws.write(2, 1, 'Su'); ws.write(2, 2, 1); ws.write(2, 3, 2.5)
+ws.write(2, 4, False); ws.write(2, 5, 0); ws.write(2, 6, 'bəli'); ws.write(2, 7, datetime.date(2025, 6, 30), day)
+)");
+    if (xls.empty()) GTEST_SKIP() << "python3 with xlwt is not installed";
+    const ProductImportResult r = import_products(*store, xls, "receipt", false, AUTHOR);
+    EXPECT_EQ(r.created, 2);
+    EXPECT_EQ(r.errors, Texts{});
+    const Record pendir = product("Pendir");
+    EXPECT_EQ(pendir["barcode"], "4760000000016");
+    EXPECT_DOUBLE_EQ(pendir["price"].get<double>(), 9.5);
+    EXPECT_DOUBLE_EQ(pendir["stock"].get<double>(), 12);
+    EXPECT_EQ(pendir["weighed"], 1);
+    EXPECT_EQ(pendir["quick"], 1);
+    EXPECT_EQ(pendir["discount_eligible"], 0);  // false is no entry: a new product's default
+    const Record su = product("Su");
+    EXPECT_EQ(su["barcode"], "25");
+    EXPECT_EQ(su["weighed"], 0);
+    EXPECT_EQ(su["quick"], 0);
+    EXPECT_EQ(su["discount_eligible"], 1);
+    EXPECT_DOUBLE_EQ(su["stock"].get<double>(), 2.5);
+    EXPECT_EQ(r.receipt_lines, 2);
 }
 
 TEST_F(ProductImporterTest, PluNumbersFromCellsAndLabelsWithTheirClashes) {

@@ -1,5 +1,6 @@
 // Spreadsheet files of text cells for the import tests, written into a test's temporary
-// folder: .xlsx with the spreadsheet writer; and the same cells as the reader gives them.
+// folder: .xlsx with the spreadsheet writer, .xls with python3's xlwt; and the same cells
+// as the reader gives them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 
 #include "store/sheet_reader.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,28 @@ inline void write_xlsx(const std::string& path, const TextSheet& rows) {
             worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
                                    rows[r][c].c_str(), nullptr);
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+// A python with xlwt, or "" when there is none (the system's python carries it where a
+// python of the user's own does not).
+inline std::string xlwt_python() {
+    for (const char* python : {"python3", "/usr/bin/python3"}) {
+        const std::string probe = std::string(python) + " -c 'import xlwt' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0) return python;
+    }
+    return "";
+}
+
+// Writes the .xls workbook `path` by running `body` (python statements with `wb` an
+// xlwt.Workbook) from the script `script`; gives `path`, or "" when no python has xlwt.
+inline std::string write_xls(const std::string& script, const std::string& path,
+                             const std::string& body) {
+    const std::string python = xlwt_python();
+    if (python.empty()) return "";
+    std::ofstream(script) << "import datetime, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\n"
+                          << body << "\nwb.save(" << '"' << path << '"' << ")\n";
+    EXPECT_EQ(std::system((python + " " + script).c_str()), 0);
+    return path;
 }
 
 // The rows of `rows` as the sheet reader gives them: a text cell each, "" an empty one.

@@ -16,6 +16,7 @@
 
 #include "store/errors.h"
 #include "store/sheet_dates.h"
+#include "tests/store/sheet_files.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::sheet_reader_tests {
@@ -698,27 +699,11 @@ TEST(CellText, NumbersInPlainDecimalForm) {
 
 // --- .xls written by python3's xlwt ---
 
-// A python with xlwt, or "" when there is none.
-std::string xlwt_python() {
-    for (const char* python : {"python3", "/usr/bin/python3"}) {
-        std::string probe = std::string(python) + " -c 'import xlwt' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0) return python;
-    }
-    return "";
-}
-
 class LegacySheetTest : public SheetReaderTest {
   protected:
     // Runs `body` (python statements with `wb` an xlwt.Workbook) and saves the workbook.
     std::string xls(const std::string& name, const std::string& body) {
-        const std::string python = xlwt_python();
-        if (python.empty()) return "";
-        const std::string script = dir.file("make.py");
-        const std::string path = dir.file(name);
-        std::ofstream(script) << "import datetime, xlwt\nwb = xlwt.Workbook(encoding='utf-8')\n"
-                              << body << "\nwb.save(" << '"' << path << '"' << ")\n";
-        EXPECT_EQ(std::system((python + " " + script).c_str()), 0);
-        return path;
+        return testing::write_xls(dir.file("make.py"), dir.file(name), body);
     }
 };
 
