@@ -2,6 +2,7 @@
 #include "app/edition.h"
 
 #include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/documents/documents_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/products/products_screen.h"
@@ -10,6 +11,7 @@
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
+#include "app/screens/whmove/whmove_screen.h"
 
 namespace varokan::app {
 
@@ -32,10 +34,11 @@ std::vector<ScreenRoute> retail_view_routes() {
          [](AppContext& ctx) { return std::make_unique<SuppliersScreen>(ctx); }},
         {"expenses", false, {}},
         {"safe", false, {}},
-        {"documents", false, {}},
+        {"documents", false,
+         [](AppContext& ctx) { return std::make_unique<DocumentsScreen>(ctx); }},
         {"inventory", false, {}},
         {"stockdocs", false, {}},
-        {"whmove", false, {}},
+        {"whmove", false, [](AppContext& ctx) { return std::make_unique<WhMoveScreen>(ctx); }},
         {"customers", false, {}},
         {"gift_cards", false, {}},
         {"audit", false, {}},

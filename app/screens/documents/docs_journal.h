@@ -1,5 +1,5 @@
 // The general documents journal as other windows reach it: a window that changed a
-// document asks the journal to show it again.
+// document asks the journal to show it again (the screen is documents_screen.h).
 //
 // Window thread only.
 #pragma once
