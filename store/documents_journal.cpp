@@ -234,7 +234,7 @@ void add_sums(Database& db, const std::string& from, const Where& where, const s
             " ELSE 0 END), 0) AS in_total, COALESCE(SUM(CASE WHEN " + in_sql + " THEN 0 ELSE " +
             amount + " END), 0) AS out_total" + from + where.sql,
         where.params);
-    sums["count"] = number_of(sums["count"]) + number_of(row["n"]);
+    sums["count"] = static_cast<int64_t>(number_of(sums["count"]) + number_of(row["n"]));
     sums["in_total"] = number_of(sums["in_total"]) + number_of(row["in_total"]);
     sums["out_total"] = number_of(sums["out_total"]) + number_of(row["out_total"]);
 }
@@ -279,7 +279,7 @@ Record DataStore::document_totals(const Record& start, const Record& end, const 
                                   const Record& q) {
     const Query query{text_of(start), text_of(end), pylower(text_of(q)), 0};
     const Record search = query.q.empty() ? Record() : Record(text_of(q));
-    Record sums{{"count", 0}, {"in_total", 0.0}, {"out_total", 0.0}};
+    Record sums{{"count", int64_t{0}}, {"in_total", 0.0}, {"out_total", 0.0}};
     if (wanted(doc_type, {"Mal qəbulu", "Qaimə ləğvi"})) {
         Where where = receipts_where(query);
         if (!doc_type.is_null())

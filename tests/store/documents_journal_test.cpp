@@ -317,7 +317,7 @@ TEST_F(DocumentsJournal, TotalsCountTheWholePeriodWhateverTheListShows) {
         SCOPED_TRACE(text_of(c.doc_type));
         const Record sums =
             store->document_totals("2026-03-01", "2026-04-01", c.doc_type, c.q);
-        EXPECT_EQ(number_of(sums["count"]), c.count);
+        EXPECT_EQ(sums["count"], static_cast<int64_t>(c.count));
         EXPECT_DOUBLE_EQ(number_of(sums["in_total"]), c.in_total);
         EXPECT_DOUBLE_EQ(number_of(sums["out_total"]), c.out_total);
     }

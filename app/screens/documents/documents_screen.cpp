@@ -203,7 +203,7 @@ void DocumentsScreen::draw_cards(const Record& sums) {
     Look& look = ctx_.look();
     const double in = number_of(member(sums, "in_total"));
     const double out = number_of(member(sums, "out_total"));
-    _mini_stat(look, doc_sum, 0, "🧾  Sənəd sayı", text_of(member(sums, "count")));
+    _mini_stat(look, doc_sum, 0, "📃  Sənəd sayı", text_of(member(sums, "count")));
     _mini_stat(look, doc_sum, 1, "⬇  Daxil olan", fmt_money(in), COLOR_EMERALD);
     _mini_stat(look, doc_sum, 2, "⬆  Çıxan", fmt_money(out), COLOR_RED);
     _mini_stat(look, doc_sum, 3, "±  Fərq", fmt_money(in - out), in - out < 0 ? COLOR_RED : COLOR_EMERALD);

@@ -14,7 +14,8 @@ namespace varokan::app {
 namespace {
 
 Record button_look(Look& look, const std::string& text, const std::string& color) {
-    Record options{{"text", text}, {"height", 40}, {"corner_radius", 10}, {"font", font_spec(13, true)}};
+    Record options{{"text", text}, {"width", 100}, {"height", 40}, {"corner_radius", 10},
+                   {"font", font_spec(13, true)}};
     if (!color.empty()) {
         options["fg_color"] = color;
         return options;

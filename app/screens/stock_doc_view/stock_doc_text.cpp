@@ -25,6 +25,18 @@ std::string place_of(const Record& doc) {
     return "";
 }
 
+// Capitals as Azerbaijani writes them: a dotted i stays dotted (İ), a dotless one becomes I.
+std::string az_upper(const std::string& text) {
+    std::string dotted;
+    for (char c : text) {
+        if (c == 'i')
+            dotted += "İ";
+        else
+            dotted += c;
+    }
+    return pyupper(dotted);
+}
+
 std::string signed_qty(double d) { return (d > 0 ? "+" : "") + fmt_qty(d); }
 
 std::string line_block(const std::string& kind, const Record& line) {
@@ -65,7 +77,7 @@ std::string doc_head_line(const std::string& caption, const std::string& value) 
 std::string _stock_doc_text(const Record& doc) {
     const std::string kind = field(doc, "kind");
     const std::string rule(STOCK_DOC_COLS, '-');
-    std::string text = doc_centred(pyupper(field(doc, "kind_title").empty() ? kind
+    std::string text = doc_centred(az_upper(field(doc, "kind_title").empty() ? kind
                                                                          : field(doc, "kind_title")));
     const std::string no = field(doc, "doc_no");
     if (!no.empty()) text += doc_centred("№ " + no);
