@@ -245,6 +245,14 @@ Record DataStore::list_documents(const Record& start, const Record& end, const R
                                  const Record& q, const Record& limit) {
     const Query query{text_of(start), text_of(end), pylower(text_of(q)), row_limit(limit)};
     const Record search = query.q.empty() ? Record() : Record(text_of(q));
+    // The sales as the sales list filters and orders them, without their lines: a row
+    // shows none of them.
+    auto sales_of = [&](const Record& from, const Record& to, const char* status, const Record& text,
+                        int64_t limit) {
+        auto [sql, params] = _sales_where(from, to, nullptr, status, nullptr, text);
+        params.push_back(limit);
+        return conn().query("SELECT * FROM sales" + sql + " ORDER BY created_at DESC LIMIT ?", params);
+    };
     Records rows;
     auto gather = [&](const Records& source, Record (*to_row)(const Record&)) {
         for (const Record& r : source) rows.push_back(to_row(r));
@@ -256,13 +264,11 @@ Record DataStore::list_documents(const Record& start, const Record& end, const R
         }
     if (wanted(doc_type, {"Firmaya ödəniş"})) gather(supplier_payments_of(conn(), query), payment_row);
     if (wanted(doc_type, {"Satış"}))
-        gather(query_sales(start, end, nullptr, "completed", nullptr, search, query.limit),
-               sale_row);
+        gather(sales_of(start, end, "completed", search, query.limit), sale_row);
     if (wanted(doc_type, {"Sair xərc"}))
         gather(list_expenses(start, end, nullptr, search, query.limit), expense_row);
     if (wanted(doc_type, {"Satış qaytarması"}))
-        gather(query_sales(start, end, nullptr, "refunded", nullptr, search, query.limit),
-               refund_row);
+        gather(sales_of(start, end, "refunded", search, query.limit), refund_row);
     if (const auto kind = stock_kind_filter(doc_type))
         gather(stock_docs_of(conn(), query, *kind), stock_doc_row);
 
@@ -289,12 +295,16 @@ Record DataStore::document_totals(const Record& start, const Record& end, const 
     }
     if (wanted(doc_type, {"Firmaya ödəniş"}))
         add_sums(conn(), PAYMENTS_FROM, payments_where(query), "p.amount", "0", sums);
-    const auto sales = [&](const char* status, const char* in_sql) {
-        auto [sql, params] = _sales_where(start, end, nullptr, status, nullptr, search);
-        add_sums(conn(), " FROM sales", Where{sql, params}, "total", in_sql, sums);
-    };
-    if (wanted(doc_type, {"Satış"})) sales("completed", "1");
-    if (wanted(doc_type, {"Satış qaytarması"})) sales("refunded", "0");
+    // Sales and refunds in one pass over the period's sales: a sale counts in, a refund out.
+    const bool sales = wanted(doc_type, {"Satış"}), refunds = wanted(doc_type, {"Satış qaytarması"});
+    if (sales || refunds) {
+        auto [sql, params] = _sales_where(start, end, nullptr, nullptr, nullptr, search);
+        Where where{sql, params};
+        where.add(sales && refunds ? "status IN ('completed', 'refunded')"
+                                   : (sales ? "status = 'completed'" : "status = 'refunded'"),
+                  {});
+        add_sums(conn(), " FROM sales", where, "total", "status = 'completed'", sums);
+    }
     if (wanted(doc_type, {"Sair xərc"}))
         add_sums(conn(), " FROM expenses", expenses_where(query), "amount", "0", sums);
     if (const auto kind = stock_kind_filter(doc_type))
