@@ -1,11 +1,11 @@
 // The documents journal: its page, filters, cards and table, and the refresh.
 #include "app/screens/documents/documents_screen.h"
 
-#include <map>
 #include <vector>
 
 #include "app/app_context.h"
 #include "app/fixed_tables/tables.h"
+#include "app/kits/live_screens.h"
 #include "app/kits/stat_tiles.h"
 #include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
@@ -45,10 +45,6 @@ ColumnDefs document_columns() {
             {"n", "Qeyd", 220, "w", true}};
 }
 
-std::map<const AppContext*, DocumentsScreen*>& screens() {
-    static std::map<const AppContext*, DocumentsScreen*> of;
-    return of;
-}
 
 Texts type_values() {
     Texts values{std::string(DOC_PICK), DocumentsScreen::ALL};
@@ -67,17 +63,11 @@ TableRow document_table_row(const Record& row, size_t index) {
 
 }  // namespace
 
-DocumentsScreen::~DocumentsScreen() {
-    auto& of = screens();
-    if (const auto it = of.find(&ctx_); it != of.end() && it->second == this) of.erase(it);
-}
+DocumentsScreen::~DocumentsScreen() { LiveScreens<DocumentsScreen>::leave(ctx_, this); }
 
 DocumentsScreen* DocumentsScreen::live(const AppContext& ctx) {
-    const auto& of = screens();
-    const auto it = of.find(&ctx);
-    if (it == of.end()) return nullptr;
-    DocumentsScreen* screen = it->second;
-    return screen->doc_tree && ui::window_exists(screen->tree_path_) ? screen : nullptr;
+    DocumentsScreen* screen = LiveScreens<DocumentsScreen>::of_context(ctx);
+    return screen && screen->doc_tree && ui::window_exists(screen->tree_path_) ? screen : nullptr;
 }
 
 Record DocumentsScreen::row_of(const std::string& iid) const {
@@ -124,7 +114,7 @@ void DocumentsScreen::show_documents() {
     card->rowconfigure(1, Record{{"weight", 1}});
     filter_row(card);
     table(card);
-    screens()[&ctx_] = this;
+    LiveScreens<DocumentsScreen>::enter(ctx_, this);
     _docs_refresh();
 }
 

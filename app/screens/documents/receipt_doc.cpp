@@ -75,11 +75,7 @@ std::string _receipt_doc_text(const Record& rec) {
     text += doc_head_line("Tarix:", _dt(member(rec, "created_at")));
     text += doc_head_line("Firma:", field(rec, "supplier"));
     text += doc_head_line("İşçi:", field(rec, "user"));
-    if (field(rec, "status") == "cancelled") {
-        std::string by = _dt(member(rec, "cancelled_at"));
-        if (!field(rec, "cancelled_by").empty()) by += (by.empty() ? "" : ", ") + field(rec, "cancelled_by");
-        text += doc_head_line("Status:", "LƏĞV EDİLİB" + (by.empty() ? "" : " — " + by));
-    }
+    text += doc_status_line(rec);
     text += doc_head_line("Qeyd:", field(rec, "note"));
     text += rule + "\n" + doc_spread("Mal: say × maya", "Cəm") + rule + "\n";
     const Record& items = member(rec, "items");

@@ -74,6 +74,13 @@ std::string doc_head_line(const std::string& caption, const std::string& value) 
     return caption + std::string(width < 9 ? 9 - width : 1, ' ') + value + "\n";
 }
 
+std::string doc_status_line(const Record& doc) {
+    if (field(doc, "status") != "cancelled") return "";
+    std::string by = _dt(member(doc, "cancelled_at"));
+    if (!field(doc, "cancelled_by").empty()) by += (by.empty() ? "" : ", ") + field(doc, "cancelled_by");
+    return doc_head_line("Status:", "LƏĞV EDİLİB" + (by.empty() ? "" : " — " + by));
+}
+
 std::string _stock_doc_text(const Record& doc) {
     const std::string kind = field(doc, "kind");
     const std::string rule(STOCK_DOC_COLS, '-');
@@ -86,11 +93,7 @@ std::string _stock_doc_text(const Record& doc) {
     text += doc_head_line(kind == "supplier_return" ? "Firma:" : "Tərəf:", field(doc, "supplier"));
     text += doc_head_line("Yer:", place_of(doc));
     text += doc_head_line("İşçi:", field(doc, "user"));
-    if (field(doc, "status") == "cancelled") {
-        std::string by = _dt(member(doc, "cancelled_at"));
-        if (!field(doc, "cancelled_by").empty()) by += (by.empty() ? "" : ", ") + field(doc, "cancelled_by");
-        text += doc_head_line("Status:", "LƏĞV EDİLİB" + (by.empty() ? "" : " — " + by));
-    }
+    text += doc_status_line(doc);
     text += doc_head_line("Qeyd:", field(doc, "note"));
     text += rule + "\n";
     text += kind == "inventory" ? doc_spread("Mal: sistemdə → sayılıb (fərq)", "Cəm")

@@ -18,6 +18,9 @@ inline constexpr int STOCK_DOC_COLS = 48;
 std::string doc_spread(const std::string& left, const std::string& right);
 std::string doc_centred(const std::string& text);
 std::string doc_head_line(const std::string& caption, const std::string& value);
+// The head line "Status:" of a cancelled document or receipt (when and by whom); "" for one
+// in force.
+std::string doc_status_line(const Record& doc);
 
 // The document `doc` as get_stock_doc gives it (its lines under "items"). A stocktake shows
 // each line's stock before, the counted quantity and the difference; a move its quantity;

@@ -92,24 +92,19 @@ void StockDocWindow::print() {
 
 void StockDocWindow::cancel_doc() {
     if (!may_cancel()) return;
-    Dialogs& dialogs = ctx_.dialogs();
-    if (text_of(doc_["kind"]) == "transfer_out") dialogs.warning(TITLE, TRANSFER_WARNING);
-    if (!dialogs.ask_yes_no(TITLE, CANCEL_ASK)) return;
-    const Record refusal = ctx_.shop_store()->cancel_stock_doc(
-        doc_["id"], text_of(member(ctx_.signed_in_user(), "full_name")));
-    if (!refusal.is_null()) {
-        dialogs.warning(TITLE, text_of(refusal));
-        return;
-    }
-    changed();
+    if (text_of(doc_["kind"]) == "transfer_out") ctx_.dialogs().warning(TITLE, TRANSFER_WARNING);
+    change(CANCEL_ASK, &StoreInterface::cancel_stock_doc);
 }
 
 void StockDocWindow::restore_doc() {
-    if (!may_restore()) return;
+    if (may_restore()) change(RESTORE_ASK, &StoreInterface::restore_stock_doc);
+}
+
+void StockDocWindow::change(const char* question, Record (StoreInterface::*step)(const Record&, const Record&)) {
     Dialogs& dialogs = ctx_.dialogs();
-    if (!dialogs.ask_yes_no(TITLE, RESTORE_ASK)) return;
-    const Record refusal = ctx_.shop_store()->restore_stock_doc(
-        doc_["id"], text_of(member(ctx_.signed_in_user(), "full_name")));
+    if (!dialogs.ask_yes_no(TITLE, question)) return;
+    const Record refusal =
+        (ctx_.shop_store()->*step)(doc_["id"], text_of(member(ctx_.signed_in_user(), "full_name")));
     if (!refusal.is_null()) {
         dialogs.warning(TITLE, text_of(refusal));
         return;

@@ -15,6 +15,10 @@
 #include "app/screens/stock_doc_view/doc_text_window.h"
 #include "store/record.h"
 
+namespace varokan {
+class StoreInterface;
+}
+
 namespace varokan::app {
 
 class AppContext;
@@ -56,6 +60,9 @@ class StockDocWindow : public DocTextWindow {
   private:
     // The buttons as the document stands now, built anew after a change.
     void show_actions();
+    // Asks `question`, then runs the store's `step` on the document: its refusal as a
+    // warning, else the change shown.
+    void change(const char* question, Record (StoreInterface::*step)(const Record&, const Record&));
     // Reads the document again after a change, shows it and tells the caller.
     void changed();
     // What an administrator may do with the document as it stands now.

@@ -1,10 +1,10 @@
 // The warehouse move screen: its page, the search and lines, and confirming.
 #include "app/screens/whmove/whmove_screen.h"
 
-#include <map>
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/kits/live_screens.h"
 #include "app/kits/goods_suggestions.h"
 #include "app/kits/suggest_list.h"
 #include "app/kits/text_format.h"
@@ -39,9 +39,12 @@ ColumnDefs whm_columns() {
             {"q", "Köçürülür", 120, "e", false}};
 }
 
-std::map<const AppContext*, WhMoveScreen*>& screens() {
-    static std::map<const AppContext*, WhMoveScreen*> of;
-    return of;
+
+Record entry_look(Look& look, const char* placeholder, int width) {
+    return Record{{"placeholder_text", placeholder}, {"width", width},
+                  {"height", 36},                    {"corner_radius", 8},
+                  {"fg_color", look._bg()},          {"border_color", look._border()},
+                  {"text_color", look._text()}};
 }
 
 bool positive_number(const std::string& typed) {
@@ -52,17 +55,11 @@ bool positive_number(const std::string& typed) {
 
 }  // namespace
 
-WhMoveScreen::~WhMoveScreen() {
-    auto& of = screens();
-    if (const auto it = of.find(&ctx_); it != of.end() && it->second == this) of.erase(it);
-}
+WhMoveScreen::~WhMoveScreen() { LiveScreens<WhMoveScreen>::leave(ctx_, this); }
 
 WhMoveScreen* WhMoveScreen::live(const AppContext& ctx) {
-    const auto& of = screens();
-    const auto it = of.find(&ctx);
-    if (it == of.end()) return nullptr;
-    WhMoveScreen* screen = it->second;
-    return screen->whm_tree && ui::window_exists(screen->whm_tree->path()) ? screen : nullptr;
+    WhMoveScreen* screen = LiveScreens<WhMoveScreen>::of_context(ctx);
+    return screen && screen->whm_tree && ui::window_exists(screen->whm_tree->path()) ? screen : nullptr;
 }
 
 StockState& WhMoveScreen::state() const { return ctx_.till().stock_state(); }
@@ -99,7 +96,7 @@ void WhMoveScreen::show_whmove() {
     search_row(card);
     table(card);
     footer(card);
-    screens()[&ctx_] = this;
+    LiveScreens<WhMoveScreen>::enter(ctx_, this);
     fill();
     whm_search->focus();
 }
@@ -149,13 +146,7 @@ void WhMoveScreen::search_row(ui::Widget* card) {
     Look& look = ctx_.look();
     auto* row = card->make<ui::Frame>(TRANSPARENT);
     row->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({12, 0})}});
-    whm_search = row->make<ui::Entry>(Record{{"placeholder_text", "🔍  Barkod skan edin və ya adını yazın…"},
-                                             {"width", 420},
-                                             {"height", 36},
-                                             {"corner_radius", 8},
-                                             {"fg_color", look._bg()},
-                                             {"border_color", look._border()},
-                                             {"text_color", look._text()}});
+    whm_search = row->make<ui::Entry>(entry_look(look, "🔍  Barkod skan edin və ya adını yazın…", 420));
     whm_search->pack(Record{{"side", "left"}});
     whm_msg = row->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
     whm_msg->pack(Record{{"side", "left"}, {"padx", 14}});
@@ -211,13 +202,7 @@ void WhMoveScreen::footer(ui::Widget* card) {
     Look& look = ctx_.look();
     auto* bar = card->make<ui::Frame>(TRANSPARENT);
     bar->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({4, 12})}});
-    whm_note = bar->make<ui::Entry>(Record{{"placeholder_text", "Qeyd"},
-                                           {"width", 360},
-                                           {"height", 36},
-                                           {"corner_radius", 8},
-                                           {"fg_color", look._bg()},
-                                           {"border_color", look._border()},
-                                           {"text_color", look._text()}});
+    whm_note = bar->make<ui::Entry>(entry_look(look, "Qeyd", 360));
     whm_note->pack(Record{{"side", "left"}});
     if (state().whm_editing) whm_note->insert("0", text_of(member(*state().whm_editing, "note")));
     AppContext& ctx = ctx_;

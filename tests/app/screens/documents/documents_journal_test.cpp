@@ -2,12 +2,18 @@
 // and who may edit and delete, checked in the database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/periods/period_bar.h"
 #include "app/screens/documents/documents_actions.h"
 #include "app/screens/documents/documents_screen.h"
+#include "app/screens/documents/receipt_doc.h"
+#include "app/screens/stock_doc_view/doc_text_window.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/list_tables/table_tree.h"
 #include "tests/app/screens/documents/documents_fixture.h"
+#include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
@@ -20,9 +26,8 @@ class JournalTest : public DocumentsTest {
   protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        rid = receipt(10, 1.25, "Q-17");
-        pid = text_of(store().add_supplier_payment(sid, 20, "Kart", "avans", "Aysel Quliyeva", "admin1",
-                                                   nullptr, nullptr, false));
+        rid = receipt(sid, 10, 1.25, 0, "Q-17");
+        pid = payment(sid, 20, "Kart", false, "avans");
         sale_id = sale("sale-0001");
         eid = text_of(store().add_expense("İcarə", 15.5));
         did = writeoff(2);
@@ -159,6 +164,49 @@ TEST_F(JournalTest, AStockDocumentIsNeverDeletedAndATransferIsNotEdited) {
     store().cancel_stock_doc(did);
     _doc_edit(*window, row_with(screen, did));
     EXPECT_EQ(dialogs->messages, Texts{"info|Sənəd|Bu sənəd ləğv edilib / düzəldilib."});
+}
+
+TEST_F(JournalTest, TheReceiptDocumentOffersEachUserWhatTheyMayDo) {
+    const Record rec = store().get_receipt(rid);
+    const std::string text = _receipt_doc_text(rec);
+    EXPECT_NE(text.find("№ Q-17"), std::string::npos);
+    EXPECT_NE(text.find("  10 × 1.25"), std::string::npos);
+    EXPECT_NE(text.find("12.50 ₼"), std::string::npos);
+    struct Case {
+        const char* user;
+        const char* role;
+        bool cancelled;
+        Texts buttons;
+    };
+    const Case cases[] = {
+        {"admin1", "Admin", false, {"Bağla", "✎  Düzəlt", "💾 TXT", "🖨  Çap"}},
+        {"kassir1", "Kassir", false, {"Bağla", "💾 TXT", "🖨  Çap"}},
+        {"admin1", "Admin", true, {"Bağla", "↺  Yenidən aktiv et", "💾 TXT", "🖨  Çap"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + (c.cancelled ? " cancelled" : ""));
+        sign_in(c.user, c.role, c.user);
+        if (c.cancelled) db().conn().run("UPDATE receipts SET status = 'cancelled' WHERE id = ?", {rid});
+        DocTextWindow* win = _show_receipt_doc(*window, store().get_receipt(rid));
+        ASSERT_TRUE(win);
+        Texts shown;
+        for (const auto& [text, button] : win->buttons) shown.push_back(text);
+        std::sort(shown.begin(), shown.end(), std::greater<>());
+        Texts wanted = c.buttons;
+        std::sort(wanted.begin(), wanted.end(), std::greater<>());
+        EXPECT_EQ(shown, wanted);
+        win->close();
+        loop::settle();
+    }
+    // The administrator puts the cancelled receipt back: its goods return to the stock.
+    const double before = stock("stock");
+    DocTextWindow* win = _show_receipt_doc(*window, store().get_receipt(rid));
+    ASSERT_TRUE(win);
+    win->buttons.at("↺  Yenidən aktiv et")->invoke();
+    loop::settle();
+    EXPECT_EQ(text_of(store().get_receipt(rid)["status"]), "completed");
+    EXPECT_DOUBLE_EQ(stock("stock"), before + 10);
+    EXPECT_TRUE(toplevel_titled("Qaimə").empty());
 }
 
 }  // namespace

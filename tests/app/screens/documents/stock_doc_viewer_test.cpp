@@ -9,6 +9,8 @@
 #include "app/till_port.h"
 #include "tests/app/screens/documents/documents_fixture.h"
 #include "ui/button.h"
+#include "ui/entry.h"
+#include "ui/label.h"
 #include "ui/textbox.h"
 
 namespace varokan::app::documents_test {
@@ -148,6 +150,46 @@ TEST_F(StockDocViewerTest, AMoveOutAndBackIsCorrectedAndItsCancelRefusedAfterASa
     EXPECT_EQ(text_of(store().get_stock_doc(fresh["id"])["status"]), "completed");
     EXPECT_DOUBLE_EQ(stock("wh_stock"), 28);
     viewer->close();
+}
+
+TEST_F(StockDocViewerTest, AScannedCodeAddsALineAndDeleteRemovesIt) {
+    window->_navigate("whmove");
+    loop::settle();
+    WhMoveScreen* screen = WhMoveScreen::live(*window);
+    ASSERT_TRUE(screen);
+    ui::Tk& tk = ui::Tk::get();
+    auto scan = [&](const std::string& code) {
+        ASSERT_TRUE(loop::give_focus(screen->whm_search->entry_path()));
+        for (char c : code)
+            tk.call({"event", "generate", screen->whm_search->entry_path(), "<KeyPress>", "-keysym",
+                     std::string(1, c)});
+        tk.call({"event", "generate", screen->whm_search->entry_path(), "<KeyPress>", "-keysym", "Return"});
+        loop::settle();
+    };
+    scan("4760001000011");
+    scan("4760001000011");
+    EXPECT_EQ(screen->whm_tree->values("0"), (Texts{"Süd Atena 1L", "30", "20", "2"}));
+    EXPECT_EQ(screen->whm_search->get(), "");
+    scan("999");
+    EXPECT_EQ(screen->whm_tree->items().size(), 1u);
+    EXPECT_EQ(text_of(screen->whm_msg->cget("text")), "«999» tapılmadı");
+    // The lines outlive the screen: another view and back.
+    window->_navigate("documents");
+    loop::settle();
+    window->_navigate("whmove");
+    loop::settle();
+    screen = WhMoveScreen::live(*window);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->whm_tree->items().size(), 1u);
+    EXPECT_EQ(screen->closing_loss(), "Anbar köçürməsinin təsdiqlənməmiş sətirləri");
+    screen->whm_tree->select_only("0");
+    ASSERT_TRUE(loop::give_focus(screen->whm_tree->path()));
+    tk.call({"event", "generate", screen->whm_tree->path(), "<KeyPress>", "-keysym", "Delete"});
+    loop::settle();
+    EXPECT_TRUE(screen->whm_tree->items().empty());
+    screen->confirm();
+    EXPECT_EQ(text_of(screen->whm_msg->cget("text")), "Əvvəlcə mal əlavə edin");
+    EXPECT_TRUE(store().list_stock_docs().empty());
 }
 
 TEST(StockDocText, EachKindLaysOutItsLines) {
