@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/live_screens.h"
+#include "app/kits/page_frame.h"
 #include "app/kits/stat_tiles.h"
 #include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
@@ -91,19 +92,8 @@ void DocumentsScreen::show_documents() {
     rows_.clear();
     if (!area_) return;
     Look& look = ctx_.look();
-    auto* outer = area_->make<ui::Frame>(TRANSPARENT);
-    outer->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", 20},
-                       {"pady", Record::array({14, 16})}});
-    outer->columnconfigure(0, Record{{"weight", 1}});
-    outer->rowconfigure(2, Record{{"weight", 1}});
-    auto* head = outer->make<ui::Frame>(TRANSPARENT);
-    head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 12})}});
-    head->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"side", "left"}});
-    head->make<ui::Label>(Record{{"text", "  qaimələr, ödənişlər, satışlar, xərclər və anbar sənədləri"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"side", "left"}});
+    ui::Frame* outer = page_outer(area_, 2);
+    page_head(look, outer, TITLE, "qaimələr, ödənişlər, satışlar, xərclər və anbar sənədləri");
     doc_sum = outer->make<ui::Frame>(TRANSPARENT);
     doc_sum->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
     for (int col = 0; col < 4; ++col)

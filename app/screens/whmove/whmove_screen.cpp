@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/live_screens.h"
+#include "app/kits/page_frame.h"
 #include "app/kits/goods_suggestions.h"
 #include "app/kits/suggest_list.h"
 #include "app/kits/text_format.h"
@@ -82,11 +83,7 @@ void WhMoveScreen::show_whmove() {
     whm_msg = nullptr;
     whm_tree = nullptr;
     if (!area_) return;
-    auto* outer = area_->make<ui::Frame>(TRANSPARENT);
-    outer->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", 20},
-                       {"pady", Record::array({14, 16})}});
-    outer->columnconfigure(0, Record{{"weight", 1}});
-    outer->rowconfigure(2, Record{{"weight", 1}});
+    ui::Frame* outer = page_outer(area_, 2);
     header(outer);
     banner(outer);
     auto* card = outer->make<ui::Frame>(Record{{"fg_color", ctx_.look()._card()}, {"corner_radius", 14}});
@@ -102,15 +99,7 @@ void WhMoveScreen::show_whmove() {
 }
 
 void WhMoveScreen::header(ui::Widget* outer) {
-    Look& look = ctx_.look();
-    auto* head = outer->make<ui::Frame>(TRANSPARENT);
-    head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 12})}});
-    head->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"side", "left"}});
-    head->make<ui::Label>(Record{{"text", "  anbar ilə mağaza arasında mal köçürməsi"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"side", "left"}});
+    ui::Frame* head = page_head(ctx_.look(), outer, TITLE, "anbar ilə mağaza arasında mal köçürməsi");
     AppContext& ctx = ctx_;
     whm_dir = head->make<ui::SegmentedButton>(
         Record{{"values", Record::array({DIR_OUT, DIR_IN})}, {"height", 36}, {"font", font_spec(13, true)}},
