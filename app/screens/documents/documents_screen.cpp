@@ -228,8 +228,4 @@ void DocumentsScreen::_docs_refresh() {
     doc_info->configure(Record{{"text", info}, {"text_color", look._muted()}});
 }
 
-void _docs_refresh(AppContext& ctx) {
-    if (DocumentsScreen* screen = DocumentsScreen::live(ctx)) screen->_docs_refresh();
-}
-
 }  // namespace varokan::app

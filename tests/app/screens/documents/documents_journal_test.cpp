@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/periods/period_bar.h"
+#include "app/screens/documents/docs_journal.h"
 #include "app/screens/documents/documents_actions.h"
 #include "app/screens/documents/documents_screen.h"
 #include "app/screens/documents/receipt_doc.h"
@@ -207,6 +208,25 @@ TEST_F(JournalTest, TheReceiptDocumentOffersEachUserWhatTheyMayDo) {
     EXPECT_EQ(text_of(store().get_receipt(rid)["status"]), "completed");
     EXPECT_DOUBLE_EQ(stock("stock"), before + 10);
     EXPECT_TRUE(toplevel_titled("Qaimə").empty());
+}
+
+TEST_F(JournalTest, AWindowMayPutItsOwnRefreshInPlaceForAWhile) {
+    DocumentsScreen& screen = journal();
+    int own = 0, inner = 0;
+    {
+        DocsRefreshOverride outer(*window, [&own] { ++own; });
+        {
+            DocsRefreshOverride nested(*window, [&inner] { ++inner; });
+            _doc_delete(*window, row_with(screen, eid));  // deleted, then the nested refresh
+        }
+        _docs_refresh(*window);
+    }
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(own, 1);
+    // The journal was not refilled meanwhile; now it is again.
+    EXPECT_FALSE(row_with(screen, eid).is_null());
+    _docs_refresh(*window);
+    EXPECT_TRUE(row_with(screen, eid).is_null());
 }
 
 }  // namespace
