@@ -5,6 +5,7 @@
 
 #include "app/screens/stock_doc_view/stock_doc_text.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
+#include "app/screens/whmove/whmove_editing.h"
 #include "app/screens/whmove/whmove_screen.h"
 #include "app/till_port.h"
 #include "tests/app/screens/documents/documents_fixture.h"
@@ -190,6 +191,40 @@ TEST_F(StockDocViewerTest, AScannedCodeAddsALineAndDeleteRemovesIt) {
     screen->confirm();
     EXPECT_EQ(text_of(screen->whm_msg->cget("text")), "Əvvəlcə mal əlavə edin");
     EXPECT_TRUE(store().list_stock_docs().empty());
+}
+
+TEST_F(StockDocViewerTest, AMoveWhoseGoodsLeftTheCatalogueNamesThemBeforeItIsReopened) {
+    const Record bread = product("Çörək", "4760002000028", 0.4, 0.6);
+    db().conn().run("UPDATE products SET stock = 20, wh_stock = 10 WHERE id = ?", {bread["id"]});
+    db().reload_products();
+    const std::string did = store().wh_move(
+        Record::array({Record{{"product_id", milk["id"]}, {"quantity", 5}},
+                       Record{{"product_id", bread["id"]}, {"quantity", 3}}}),
+        "out");
+    store().archive_products(Record::array({bread["id"]}));
+    const Record doc = store().get_stock_doc(did);
+    // No: nothing is reopened.
+    dialogs->answers = {false};
+    _whm_edit_open(*window, doc);
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("• Çörək"), std::string::npos);
+    EXPECT_FALSE(window->till().stock_state().whm_editing);
+    // Yes: the move is reopened with the goods still listed.
+    _whm_edit_open(*window, doc);
+    loop::settle();
+    ASSERT_TRUE(window->till().stock_state().whm_editing);
+    const Record& lines = *window->till().stock_state().whm_lines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(text_of(lines[0]["product"]["name"]), "Süd Atena 1L");
+    EXPECT_EQ(text_of(lines[0]["qty"]), "5");
+    // A cashier cannot reopen it at all.
+    window->till().stock_state().whm_editing.reset();
+    window->till().stock_state().whm_lines.reset();
+    sign_in("kassir1", "Kassir", "Kamran Əliyev");
+    dialogs->messages.clear();
+    _whm_edit_open(*window, doc);
+    EXPECT_EQ(dialogs->messages, Texts{"info|Sənəd|Sənədləri yalnız Admin düzəldə bilər."});
+    EXPECT_FALSE(window->till().stock_state().whm_editing);
 }
 
 TEST(StockDocText, EachKindLaysOutItsLines) {
