@@ -11,6 +11,8 @@
 #include "app/screens/documents/documents_screen.h"
 #include "app/screens/documents/receipt_doc.h"
 #include "app/screens/stock_doc_view/doc_text_window.h"
+#include "app/screens/suppliers/payment_edit_dialog.h"
+#include "app/till_port.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/list_tables/table_tree.h"
 #include "tests/app/screens/documents/documents_fixture.h"
@@ -227,6 +229,22 @@ TEST_F(JournalTest, AWindowMayPutItsOwnRefreshInPlaceForAWhile) {
     EXPECT_FALSE(row_with(screen, eid).is_null());
     _docs_refresh(*window);
     EXPECT_TRUE(row_with(screen, eid).is_null());
+}
+
+TEST_F(JournalTest, AnAdministratorsEditOpensTheReceiptAndThePayment) {
+    DocumentsScreen& screen = journal();
+    _doc_edit(*window, row_with(screen, pid));
+    loop::settle();
+    ASSERT_TRUE(PaymentEditDialog::open_now());
+    PaymentEditDialog::open_now()->close();
+    loop::settle();
+    _doc_edit(*window, row_with(screen, rid));
+    loop::settle();
+    EXPECT_EQ(window->view_now(), "receiving");
+    const ReceivingState& st = window->till().stock_state().recv;
+    EXPECT_TRUE(st.edit.open());
+    ASSERT_EQ(st.recv_lines.size(), 1u);
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 }  // namespace
