@@ -17,6 +17,7 @@ namespace varokan::app {
 class Look;
 
 ui::Frame* page_outer(ui::Widget* area, int grow_row);
-ui::Frame* page_head(Look& look, ui::Widget* outer, const std::string& title, const std::string& subtitle);
+ui::Frame* page_head(Look& look, ui::Widget* outer, const std::string& title,
+                     const std::string& subtitle);
 
 }  // namespace varokan::app

@@ -20,8 +20,10 @@ class DocumentDeletionRights : public testing::StoreTest {
         StoreTest::SetUp();
         open("market");
         store->save_role("Mühasib", "Kassir", Record::array({"pos", "expenses"}));
-        const std::pair<const char*, const char*> users[] = {
-            {"admin2", "Admin"}, {"kassir1", "Kassir"}, {"muhasib", "Mühasib"}, {"qebul", "Kassir"}};
+        const std::pair<const char*, const char*> users[] = {{"admin2", "Admin"},
+                                                             {"kassir1", "Kassir"},
+                                                             {"muhasib", "Mühasib"},
+                                                             {"qebul", "Kassir"}};
         for (const auto& [login, role] : users)
             sql("INSERT INTO users(username, salt, password_hash, role, full_name) "
                 "VALUES (?, '00', '00', ?, ?)",

@@ -45,7 +45,8 @@ std::string supplier_id_named(StoreInterface& store, const std::string& name) {
 
 std::string delete_warning(const std::string& ref) {
     if (ref == "receipt")
-        return "Qaimə silinəcək, mallar stokdan geri çıxarılacaq və maya dəyəri qaimədən əvvəlki hala "
+        return "Qaimə silinəcək, mallar stokdan geri çıxarılacaq və maya dəyəri qaimədən əvvəlki "
+               "hala "
                "qayıdacaq.";
     if (ref == "payment") return "Ödəniş silinəcək, firmanın borcu yenidən hesablanacaq.";
     if (ref == "expense") return "Xərc qeydi silinəcək.";
@@ -87,7 +88,8 @@ void _open_document(AppContext& ctx, const Record& row) {
     const std::string ref = field(row, "ref");
     const std::string id = field(row, "id");
     if (ref == "stockdoc") {
-        _show_stock_doc(ctx, id, [&ctx] { refresh_journal(ctx); }, stock_doc_editor(ctx));
+        _show_stock_doc(
+            ctx, id, [&ctx] { refresh_journal(ctx); }, stock_doc_editor(ctx));
     } else if (ref == "expense") {
         ctx._navigate("expenses");
     } else if (ref == "payment") {
@@ -109,7 +111,8 @@ std::string _doc_noedit_reason(const Record& row, const Record& stock_doc) {
     const std::string kind = field(stock_doc, "kind");
     if (is_move(kind)) return "";
     if (is_editor_kind(kind))
-        return stock_doc_editor_open() ? "" : "Bu sənədi «Anbar sənədləri» ekranında düzəltmək olur.";
+        return stock_doc_editor_open() ? ""
+                                       : "Bu sənədi «Anbar sənədləri» ekranında düzəltmək olur.";
     return "Mağazalar arası köçürmə düzəldilmir — ləğv edib yenisini yazın.";
 }
 

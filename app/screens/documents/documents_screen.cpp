@@ -40,12 +40,11 @@ const char* const PICK_HINT = "Sənəd növünü və tarixi seçin, sonra \"Gös
 const char* const BAD_DATE = "Tarixi gün.ay.il formatında yazın, məs. 25.09.2026";
 
 ColumnDefs document_columns() {
-    return {{"d", "Tarix", 130, "w", false},  {"k", "Növ", 150, "w", false},
-            {"no", "№", 110, "w", false},     {"p", "Tərəf", 180, "w", true},
+    return {{"d", "Tarix", 130, "w", false},      {"k", "Növ", 150, "w", false},
+            {"no", "№", 110, "w", false},         {"p", "Tərəf", 180, "w", true},
             {"u", "İstifadəçi", 130, "w", false}, {"t", "Məbləğ", 120, "e", false},
             {"n", "Qeyd", 220, "w", true}};
 }
-
 
 Texts type_values() {
     Texts values{std::string(DOC_PICK), DocumentsScreen::ALL};
@@ -95,7 +94,8 @@ void DocumentsScreen::show_documents() {
     ui::Frame* outer = page_outer(area_, 2);
     page_head(look, outer, TITLE, "qaimələr, ödənişlər, satışlar, xərclər və anbar sənədləri");
     doc_sum = outer->make<ui::Frame>(TRANSPARENT);
-    doc_sum->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
+    doc_sum->grid(
+        Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
     for (int col = 0; col < 4; ++col)
         doc_sum->columnconfigure(col, Record{{"weight", 1}, {"uniform", "doc_sum"}});
     auto* card = outer->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
@@ -112,7 +112,11 @@ void DocumentsScreen::filter_row(ui::Widget* card) {
     Look& look = ctx_.look();
     AppContext& ctx = ctx_;
     auto* row = card->make<ui::Frame>(TRANSPARENT);
-    row->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({12, 0})}});
+    row->grid(Record{{"row", 0},
+                     {"column", 0},
+                     {"sticky", "ew"},
+                     {"padx", 14},
+                     {"pady", Record::array({12, 0})}});
     const Texts values = type_values();
     doc_type = row->make<ui::OptionMenu>(Record{{"values", values}, {"width", 220}, {"height", 32}},
                                          [&ctx](const std::string&) { app::_docs_refresh(ctx); });
@@ -131,14 +135,19 @@ void DocumentsScreen::filter_row(ui::Widget* card) {
             app::_docs_refresh(ctx);
             return ui::Flow::Break;
         });
-    doc_range = ctx_.kits().calendar()._date_range_bar(row, [&ctx] { app::_docs_refresh(ctx); }, "month", "");
+    doc_range = ctx_.kits().calendar()._date_range_bar(
+        row, [&ctx] { app::_docs_refresh(ctx); }, "month", "");
     doc_range->pack(Record{{"side", "left"}});
 }
 
 void DocumentsScreen::table(ui::Widget* card) {
     TableKit& kit = ctx_.tables();
     auto [frame, tree] = kit._fast_table(card, document_columns());
-    frame->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", 14}, {"pady", Record::array({8, 4})}});
+    frame->grid(Record{{"row", 1},
+                       {"column", 0},
+                       {"sticky", "nsew"},
+                       {"padx", 14},
+                       {"pady", Record::array({8, 4})}});
     doc_tree = tree;
     tree_path_ = tree->path();
     tree->call("tag", {"configure", "in", "-foreground", COLOR_EMERALD});
@@ -162,8 +171,13 @@ void DocumentsScreen::table(ui::Widget* card) {
         return ui::Flow::Break;
     });
     auto* bar = card->make<ui::Frame>(TRANSPARENT);
-    bar->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 16}, {"pady", Record::array({0, 10})}});
-    doc_info = bar->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", ctx_.look()._muted()}});
+    bar->grid(Record{{"row", 2},
+                     {"column", 0},
+                     {"sticky", "ew"},
+                     {"padx", 16},
+                     {"pady", Record::array({0, 10})}});
+    doc_info = bar->make<ui::Label>(
+        Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", ctx_.look()._muted()}});
     doc_info->pack(Record{{"side", "left"}});
     kit._tree_buttons(bar, *tree,
                       {{"📂  Aç", on_row(_open_document), ""},
@@ -186,7 +200,8 @@ void DocumentsScreen::draw_cards(const Record& sums) {
     _mini_stat(look, doc_sum, 0, "📃  Sənəd sayı", text_of(member(sums, "count")));
     _mini_stat(look, doc_sum, 1, "⬇  Daxil olan", fmt_money(in), COLOR_EMERALD);
     _mini_stat(look, doc_sum, 2, "⬆  Çıxan", fmt_money(out), COLOR_RED);
-    _mini_stat(look, doc_sum, 3, "±  Fərq", fmt_money(in - out), in - out < 0 ? COLOR_RED : COLOR_EMERALD);
+    _mini_stat(look, doc_sum, 3, "±  Fərq", fmt_money(in - out),
+               in - out < 0 ? COLOR_RED : COLOR_EMERALD);
 }
 
 void DocumentsScreen::_docs_refresh() {

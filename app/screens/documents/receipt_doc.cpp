@@ -36,11 +36,16 @@ std::string doc_name(const Record& rec) {
     return "qaime_" + (no.empty() ? field(rec, "id") : no);
 }
 
-std::vector<DocTextWindow::Action> receipt_actions(AppContext& ctx, DocTextWindow* win, const Record& rec) {
+std::vector<DocTextWindow::Action> receipt_actions(AppContext& ctx, DocTextWindow* win,
+                                                   const Record& rec) {
     const std::string text = _receipt_doc_text(rec);
     std::vector<DocTextWindow::Action> actions{
-        {"🖨  Çap", COLOR_EMERALD, [&ctx, win, text, rec] { ctx.desk()._print_text(text, doc_name(rec), win); }},
-        {"💾 TXT", "", [&ctx, win, text, rec] { ctx.tables()._save_text_file(text, doc_name(rec) + ".txt", win); }},
+        {"🖨  Çap", COLOR_EMERALD,
+         [&ctx, win, text, rec] { ctx.desk()._print_text(text, doc_name(rec), win); }},
+        {"💾 TXT", "",
+         [&ctx, win, text, rec] {
+             ctx.tables()._save_text_file(text, doc_name(rec) + ".txt", win);
+         }},
     };
     if (!ctx._is_admin()) return actions;
     const std::string rid = field(rec, "id");
@@ -82,8 +87,9 @@ std::string _receipt_doc_text(const Record& rec) {
     if (items.is_array())
         for (const Record& line : items) {
             text += cut_chars(field(line, "name"), STOCK_DOC_COLS) + "\n";
-            text += doc_spread("  " + fmt_qty(member(line, "quantity")) + " × " + fmt_cost(member(line, "cost")),
-                               fmt_money(member(line, "total")));
+            text += doc_spread(
+                "  " + fmt_qty(member(line, "quantity")) + " × " + fmt_cost(member(line, "cost")),
+                fmt_money(member(line, "total")));
         }
     text += rule + "\n";
     text += doc_spread("CƏMİ:", fmt_money(member(rec, "total")));

@@ -14,7 +14,10 @@ namespace varokan::app {
 namespace {
 
 Record button_look(Look& look, const std::string& text, const std::string& color) {
-    Record options{{"text", text}, {"width", 100}, {"height", 40}, {"corner_radius", 10},
+    Record options{{"text", text},
+                   {"width", 100},
+                   {"height", 40},
+                   {"corner_radius", 10},
                    {"font", font_spec(13, true)}};
     if (!color.empty()) {
         options["fg_color"] = color;
@@ -30,20 +33,22 @@ Record button_look(Look& look, const std::string& text, const std::string& color
 
 }  // namespace
 
-DocTextWindow::DocTextWindow(ui::Widget* owner, Look& look, const std::string& title_text, int width,
-                             int height)
+DocTextWindow::DocTextWindow(ui::Widget* owner, Look& look, const std::string& title_text,
+                             int width, int height)
     : ui::Toplevel(owner, Record{{"fg_color", look._bg()}}), look_(look) {
     title(title_text);
     transient(*owner->window());
     bar_ = make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    bar_->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 14}, {"pady", Record::array({10, 14})}});
+    bar_->pack(
+        Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 14}, {"pady", Record::array({10, 14})}});
     body = make<ui::Textbox>(Record{{"font", Record{{"family", "Noto Sans Mono"}, {"size", 11}}},
                                     {"wrap", "none"},
                                     {"fg_color", look._card()},
                                     {"text_color", look._text()},
                                     {"border_color", look._border()},
                                     {"border_width", 1}});
-    body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", Record::array({14, 0})}});
+    body->pack(
+        Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", Record::array({14, 0})}});
     set_actions({});
     bind("<Escape>", [this](const ui::Event&) {
         close();
@@ -73,7 +78,8 @@ void DocTextWindow::set_actions(const std::vector<Action>& actions) {
     for (ui::Widget* w : old) w->destroy();
     buttons.clear();
     for (const Action& action : actions) {
-        auto* button = bar_->make<ui::Button>(button_look(look_, action.text, action.color), action.run);
+        auto* button =
+            bar_->make<ui::Button>(button_look(look_, action.text, action.color), action.run);
         button->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}});
         buttons[action.text] = button;
     }

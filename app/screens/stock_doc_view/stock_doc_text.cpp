@@ -45,14 +45,14 @@ std::string line_block(const std::string& kind, const Record& line) {
     if (kind == "inventory") {
         const Record& counted = member(line, "counted");
         block += doc_spread("  " + fmt_qty(member(line, "old_stock")) + " → " +
-                            fmt_qty(counted.is_null() ? member(line, "new_stock") : counted) +
-                            "  (" + signed_qty(number_of(member(line, "delta"))) + ")",
-                        fmt_money(total));
+                                fmt_qty(counted.is_null() ? member(line, "new_stock") : counted) +
+                                "  (" + signed_qty(number_of(member(line, "delta"))) + ")",
+                            fmt_money(total));
         return block;
     }
-    block += doc_spread("  " + fmt_qty(member(line, "quantity")) + " × " +
-                        fmt_cost(member(line, "cost")),
-                    fmt_money(total));
+    block += doc_spread(
+        "  " + fmt_qty(member(line, "quantity")) + " × " + fmt_cost(member(line, "cost")),
+        fmt_money(total));
     return block;
 }
 
@@ -77,15 +77,16 @@ std::string doc_head_line(const std::string& caption, const std::string& value) 
 std::string doc_status_line(const Record& doc) {
     if (field(doc, "status") != "cancelled") return "";
     std::string by = _dt(member(doc, "cancelled_at"));
-    if (!field(doc, "cancelled_by").empty()) by += (by.empty() ? "" : ", ") + field(doc, "cancelled_by");
+    if (!field(doc, "cancelled_by").empty())
+        by += (by.empty() ? "" : ", ") + field(doc, "cancelled_by");
     return doc_head_line("Status:", "LƏĞV EDİLİB" + (by.empty() ? "" : " — " + by));
 }
 
 std::string _stock_doc_text(const Record& doc) {
     const std::string kind = field(doc, "kind");
     const std::string rule(STOCK_DOC_COLS, '-');
-    std::string text = doc_centred(az_upper(field(doc, "kind_title").empty() ? kind
-                                                                         : field(doc, "kind_title")));
+    std::string text =
+        doc_centred(az_upper(field(doc, "kind_title").empty() ? kind : field(doc, "kind_title")));
     const std::string no = field(doc, "doc_no");
     if (!no.empty()) text += doc_centred("№ " + no);
     text += "\n";

@@ -17,7 +17,8 @@ namespace varokan::app {
 namespace {
 
 const char* const CANCEL_ASK = "Sənəd ləğv edilsin? Onun stok dəyişiklikləri geri qaytarılacaq.";
-const char* const RESTORE_ASK = "Sənəd yenidən aktiv edilsin? Stok dəyişiklikləri yenidən tətbiq olunacaq.";
+const char* const RESTORE_ASK =
+    "Sənəd yenidən aktiv edilsin? Stok dəyişiklikləri yenidən tətbiq olunacaq.";
 // Said before a sent transfer is cancelled: the other shop cannot be asked from here yet.
 const char* const TRANSFER_WARNING =
     "Bu sənədin malları başqa mağazaya göndərilib və o mağazadan sənədin qəbul edilib-edilmədiyini "
@@ -77,7 +78,8 @@ bool StockDocWindow::may_cancel() const {
 }
 
 bool StockDocWindow::may_restore() const {
-    return ctx_._is_admin() && text_of(member(doc_, "status")) == "cancelled" && !replaced_by_edit(doc_);
+    return ctx_._is_admin() && text_of(member(doc_, "status")) == "cancelled" &&
+           !replaced_by_edit(doc_);
 }
 
 bool StockDocWindow::may_edit() const {
@@ -100,7 +102,8 @@ void StockDocWindow::restore_doc() {
     if (may_restore()) change(RESTORE_ASK, &StoreInterface::restore_stock_doc);
 }
 
-void StockDocWindow::change(const char* question, Record (StoreInterface::*step)(const Record&, const Record&)) {
+void StockDocWindow::change(const char* question,
+                            Record (StoreInterface::*step)(const Record&, const Record&)) {
     Dialogs& dialogs = ctx_.dialogs();
     if (!dialogs.ask_yes_no(TITLE, question)) return;
     const Record refusal =

@@ -33,15 +33,17 @@ void _whm_edit_open(AppContext& ctx, const Record& doc) {
     if (!store) return;
     StockState& state = ctx.till().stock_state();
     if (state.whm_lines && !state.whm_lines->empty() && !state.whm_editing &&
-        !dialogs.ask_yes_no(TITLE, "«" + std::string(WhMoveScreen::TITLE) +
-                                       "» ekranındakı doldurulmuş sətirlər silinəcək. Davam edilsin?"))
+        !dialogs.ask_yes_no(TITLE,
+                            "«" + std::string(WhMoveScreen::TITLE) +
+                                "» ekranındakı doldurulmuş sətirlər silinəcək. Davam edilsin?"))
         return;
     const ProductList products = store->products();
     WhmReopened reopened = whm_lines_of(doc, products ? *products : Records{});
     if (!reopened.missing.empty() &&
-        !dialogs.ask_yes_no(TITLE, "Bu mallar artıq kataloqda yoxdur:\n" + listed(reopened.missing) +
-                                       "\nDüzəlişdə onlar köçürmədən çıxacaq və onların köçürməsi geri "
-                                       "qaytarılacaq. Davam edilsin?"))
+        !dialogs.ask_yes_no(TITLE,
+                            "Bu mallar artıq kataloqda yoxdur:\n" + listed(reopened.missing) +
+                                "\nDüzəlişdə onlar köçürmədən çıxacaq və onların köçürməsi geri "
+                                "qaytarılacaq. Davam edilsin?"))
         return;
     const std::string kind = text_of(member(doc, "kind"));
     state.whm_editing = Record{{"id", doc["id"]},

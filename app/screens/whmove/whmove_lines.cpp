@@ -59,7 +59,8 @@ WhmReopened whm_lines_of(const Record& doc, const Records& products) {
             out.missing.push_back(text_of(member(item, "name")));
             continue;
         }
-        out.lines.push_back(Record{{"product", *it->second}, {"qty", fmt_qty(member(item, "quantity"))}});
+        out.lines.push_back(
+            Record{{"product", *it->second}, {"qty", fmt_qty(member(item, "quantity"))}});
     }
     return out;
 }

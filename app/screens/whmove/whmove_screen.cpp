@@ -1,12 +1,11 @@
 // The warehouse move screen: its page, the search and lines, and confirming.
 #include "app/screens/whmove/whmove_screen.h"
 
-
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/kits/goods_suggestions.h"
 #include "app/kits/live_screens.h"
 #include "app/kits/page_frame.h"
-#include "app/kits/goods_suggestions.h"
 #include "app/kits/suggest_list.h"
 #include "app/kits/text_format.h"
 #include "app/kits/window_kits.h"
@@ -40,11 +39,13 @@ ColumnDefs whm_columns() {
             {"q", "Köçürülür", 120, "e", false}};
 }
 
-
 Record entry_look(Look& look, const char* placeholder, int width) {
-    return Record{{"placeholder_text", placeholder}, {"width", width},
-                  {"height", 36},                    {"corner_radius", 8},
-                  {"fg_color", look._bg()},          {"border_color", look._border()},
+    return Record{{"placeholder_text", placeholder},
+                  {"width", width},
+                  {"height", 36},
+                  {"corner_radius", 8},
+                  {"fg_color", look._bg()},
+                  {"border_color", look._border()},
                   {"text_color", look._text()}};
 }
 
@@ -60,15 +61,17 @@ WhMoveScreen::~WhMoveScreen() { LiveScreens<WhMoveScreen>::leave(ctx_, this); }
 
 WhMoveScreen* WhMoveScreen::live(const AppContext& ctx) {
     WhMoveScreen* screen = LiveScreens<WhMoveScreen>::of_context(ctx);
-    return screen && screen->whm_tree && ui::window_exists(screen->whm_tree->path()) ? screen : nullptr;
+    return screen && screen->whm_tree && ui::window_exists(screen->whm_tree->path()) ? screen
+                                                                                     : nullptr;
 }
 
 StockState& WhMoveScreen::state() const { return ctx_.till().stock_state(); }
 
 std::string WhMoveScreen::closing_loss() const {
     const std::optional<Record>& lines = state().whm_lines;
-    return lines && lines->is_array() && !lines->empty() ? "Anbar köçürməsinin təsdiqlənməmiş sətirləri"
-                                                          : "";
+    return lines && lines->is_array() && !lines->empty()
+               ? "Anbar köçürməsinin təsdiqlənməmiş sətirləri"
+               : "";
 }
 
 void WhMoveScreen::build(ui::Widget* parent) {
@@ -86,7 +89,8 @@ void WhMoveScreen::show_whmove() {
     ui::Frame* outer = page_outer(area_, 2);
     header(outer);
     banner(outer);
-    auto* card = outer->make<ui::Frame>(Record{{"fg_color", ctx_.look()._card()}, {"corner_radius", 14}});
+    auto* card =
+        outer->make<ui::Frame>(Record{{"fg_color", ctx_.look()._card()}, {"corner_radius", 14}});
     card->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "nsew"}});
     card->columnconfigure(0, Record{{"weight", 1}});
     card->rowconfigure(1, Record{{"weight", 1}});
@@ -99,13 +103,16 @@ void WhMoveScreen::show_whmove() {
 }
 
 void WhMoveScreen::header(ui::Widget* outer) {
-    ui::Frame* head = page_head(ctx_.look(), outer, TITLE, "anbar ilə mağaza arasında mal köçürməsi");
+    ui::Frame* head =
+        page_head(ctx_.look(), outer, TITLE, "anbar ilə mağaza arasında mal köçürməsi");
     AppContext& ctx = ctx_;
-    whm_dir = head->make<ui::SegmentedButton>(
-        Record{{"values", Record::array({DIR_OUT, DIR_IN})}, {"height", 36}, {"font", font_spec(13, true)}},
-        [&ctx](const std::string& value) {
-            ctx.till().stock_state().whm_dir = value == DIR_IN ? "in" : "out";
-        });
+    whm_dir = head->make<ui::SegmentedButton>(Record{{"values", Record::array({DIR_OUT, DIR_IN})},
+                                                     {"height", 36},
+                                                     {"font", font_spec(13, true)}},
+                                              [&ctx](const std::string& value) {
+                                                  ctx.till().stock_state().whm_dir =
+                                                      value == DIR_IN ? "in" : "out";
+                                              });
     whm_dir->set(state().whm_dir == "in" ? DIR_IN : DIR_OUT);
     if (state().whm_editing) whm_dir->configure(Record{{"state", "disabled"}});
     whm_dir->pack(Record{{"side", "right"}});
@@ -115,29 +122,37 @@ void WhMoveScreen::banner(ui::Widget* outer) {
     const std::optional<Record>& editing = state().whm_editing;
     if (!editing) return;
     auto* bar = outer->make<ui::Frame>(Record{{"fg_color", COLOR_AMBER}, {"corner_radius", 10}});
-    bar->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
+    bar->grid(
+        Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
     const std::string no = text_of(member(*editing, "no"));
-    bar->make<ui::Label>(Record{{"text", "✎  Düzəliş: «" + text_of(member(*editing, "title")) + "»" +
-                                             (no.empty() ? "" : " № " + no) +
+    bar->make<ui::Label>(Record{{"text", "✎  Düzəliş: «" + text_of(member(*editing, "title")) +
+                                             "»" + (no.empty() ? "" : " № " + no) +
                                              " — təsdiqləyəndə köhnə versiya əvəz olunacaq"},
                                 {"font", font_spec(13, true)},
                                 {"text_color", "#ffffff"}})
         ->pack(Record{{"side", "left"}, {"padx", 12}, {"pady", 8}});
     AppContext& ctx = ctx_;
-    bar->make<ui::Button>(Record{{"text", "İmtina"}, {"width", 90}, {"height", 30}, {"fg_color", "#b45309"}},
-                          [&ctx] {
-                              if (WhMoveScreen* screen = live(ctx)) screen->cancel_edit();
-                          })
+    bar->make<ui::Button>(
+           Record{{"text", "İmtina"}, {"width", 90}, {"height", 30}, {"fg_color", "#b45309"}},
+           [&ctx] {
+               if (WhMoveScreen* screen = live(ctx)) screen->cancel_edit();
+           })
         ->pack(Record{{"side", "right"}, {"padx", 10}});
 }
 
 void WhMoveScreen::search_row(ui::Widget* card) {
     Look& look = ctx_.look();
     auto* row = card->make<ui::Frame>(TRANSPARENT);
-    row->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({12, 0})}});
-    whm_search = row->make<ui::Entry>(entry_look(look, "🔍  Barkod skan edin və ya adını yazın…", 420));
+    row->grid(Record{{"row", 0},
+                     {"column", 0},
+                     {"sticky", "ew"},
+                     {"padx", 14},
+                     {"pady", Record::array({12, 0})}});
+    whm_search =
+        row->make<ui::Entry>(entry_look(look, "🔍  Barkod skan edin və ya adını yazın…", 420));
     whm_search->pack(Record{{"side", "left"}});
-    whm_msg = row->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
+    whm_msg = row->make<ui::Label>(
+        Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
     whm_msg->pack(Record{{"side", "left"}, {"padx", 14}});
     AppContext& ctx = ctx_;
     for (const char* seq : {"<Return>", "<KP_Enter>"})
@@ -160,7 +175,11 @@ void WhMoveScreen::search_row(ui::Widget* card) {
 
 void WhMoveScreen::table(ui::Widget* card) {
     auto [frame, tree] = ctx_.tables()._fast_table(card, whm_columns());
-    frame->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", 14}, {"pady", Record::array({8, 4})}});
+    frame->grid(Record{{"row", 1},
+                       {"column", 0},
+                       {"sticky", "nsew"},
+                       {"padx", 14},
+                       {"pady", Record::array({8, 4})}});
     whm_tree = tree;
     AppContext& ctx = ctx_;
     ctx_.tables()._tree_actions(*tree,
@@ -171,7 +190,8 @@ void WhMoveScreen::table(ui::Widget* card) {
                                   {}},
                                  {"🗑  Sil",
                                   [&ctx](const std::string& iid) {
-                                      if (WhMoveScreen* s = live(ctx)) s->remove_line(std::stoul(iid));
+                                      if (WhMoveScreen* s = live(ctx))
+                                          s->remove_line(std::stoul(iid));
                                   },
                                   {}}},
                                 [&ctx](const std::string& iid) {
@@ -190,7 +210,11 @@ void WhMoveScreen::table(ui::Widget* card) {
 void WhMoveScreen::footer(ui::Widget* card) {
     Look& look = ctx_.look();
     auto* bar = card->make<ui::Frame>(TRANSPARENT);
-    bar->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({4, 12})}});
+    bar->grid(Record{{"row", 2},
+                     {"column", 0},
+                     {"sticky", "ew"},
+                     {"padx", 14},
+                     {"pady", Record::array({4, 12})}});
     whm_note = bar->make<ui::Entry>(entry_look(look, "Qeyd", 360));
     whm_note->pack(Record{{"side", "left"}});
     if (state().whm_editing) whm_note->insert("0", text_of(member(*state().whm_editing, "note")));
@@ -313,7 +337,8 @@ void WhMoveScreen::confirm() {
 
 void WhMoveScreen::cancel_edit() {
     if (!state().whm_editing) return;
-    if (!ctx_.dialogs().ask_yes_no("Düzəliş", "Düzəlişdən imtina edilsin? Sənəd dəyişmədən qalacaq."))
+    if (!ctx_.dialogs().ask_yes_no("Düzəliş",
+                                   "Düzəlişdən imtina edilsin? Sənəd dəyişmədən qalacaq."))
         return;
     state().whm_editing.reset();
     state().whm_lines.reset();

@@ -23,7 +23,8 @@ TEST_F(DocumentPrinting, TheViewerPrintsTheDocumentOnTheReceiptPrinter) {
     db.conn().run("UPDATE products SET stock = 9 WHERE id = ?", {pid});
     db.reload_products();
     const std::string did = store.add_stock_doc(
-        "writeoff", Record::array({Record{{"product_id", pid}, {"quantity", 2}}}), nullptr, "", "xarab");
+        "writeoff", Record::array({Record{{"product_id", pid}, {"quantity", 2}}}), nullptr, "",
+        "xarab");
     window->settings["receipt_print_mode"] = "escpos";
     StockDocWindow* viewer = _show_stock_doc(*window, did);
     ASSERT_TRUE(viewer);

@@ -22,25 +22,31 @@ class DocumentsTest : public suppliers_test::SuppliersTest {
         sid = supplier("Azərsu MMC");
     }
     double stock(const char* column) {
-        return number_of(db().conn().query_one("SELECT " + std::string(column) +
-                                                   " AS v FROM products WHERE id = ?",
-                                               {milk["id"]})["v"]);
+        return number_of(db().conn().query_one(
+            "SELECT " + std::string(column) + " AS v FROM products WHERE id = ?",
+            {milk["id"]})["v"]);
     }
     // A write-off of `qty` milk; its id.
     std::string writeoff(double qty) {
         return store().add_stock_doc(
-            "writeoff", Record::array({Record{{"product_id", milk["id"]}, {"quantity", qty}}}), nullptr,
-            "", "xarab olub");
+            "writeoff", Record::array({Record{{"product_id", milk["id"]}, {"quantity", qty}}}),
+            nullptr, "", "xarab olub");
     }
     // A sale of one milk, written straight into the tables; its id.
     std::string sale(const std::string& id) {
         varokan::testing::insert_row(db(), "sales",
-                                     {{"id", id}, {"created_at", iso_micro(now())}, {"total", 1.9},
-                                      {"cashier", "Aysel Quliyeva"}, {"payment_method", "Nəğd"},
+                                     {{"id", id},
+                                      {"created_at", iso_micro(now())},
+                                      {"total", 1.9},
+                                      {"cashier", "Aysel Quliyeva"},
+                                      {"payment_method", "Nəğd"},
                                       {"status", "completed"}});
         varokan::testing::insert_row(db(), "sale_items",
-                                     {{"sale_id", id}, {"product_id", milk["id"]}, {"name", "Süd Atena 1L"},
-                                      {"price", 1.9}, {"quantity", 1}});
+                                     {{"sale_id", id},
+                                      {"product_id", milk["id"]},
+                                      {"name", "Süd Atena 1L"},
+                                      {"price", 1.9},
+                                      {"quantity", 1}});
         return id;
     }
     // Closes the toplevel `path` as its title bar's close button would.
@@ -50,8 +56,9 @@ class DocumentsTest : public suppliers_test::SuppliersTest {
         loop::settle();
     }
     static int toplevel_count() {
-        return std::stoi(ui::Tk::get().eval_script(
-            "set n 0; foreach w [winfo children .] {if {[winfo class $w] eq \"Toplevel\"} {incr n}}; set n"));
+        return std::stoi(
+            ui::Tk::get().eval_script("set n 0; foreach w [winfo children .] {if {[winfo class $w] "
+                                      "eq \"Toplevel\"} {incr n}}; set n"));
     }
 
     std::string sid;

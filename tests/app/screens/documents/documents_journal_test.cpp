@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/list_tables/table_tree.h"
 #include "app/periods/period_bar.h"
 #include "app/screens/documents/docs_journal.h"
 #include "app/screens/documents/documents_actions.h"
 #include "app/screens/documents/documents_screen.h"
 #include "app/screens/documents/receipt_doc.h"
 #include "app/screens/stock_doc_view/doc_text_window.h"
+#include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/screens/suppliers/payment_edit_dialog.h"
 #include "app/till_port.h"
-#include "app/screens/stock_doc_view/stock_doc_window.h"
-#include "app/list_tables/table_tree.h"
 #include "tests/app/screens/documents/documents_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -86,7 +86,8 @@ TEST_F(JournalTest, ListsEveryKindOfTheMonthAndFiltersByKind) {
     screen.doc_range->e1->insert("0", "31.02.2026");
     screen._docs_refresh();
     EXPECT_TRUE(screen.doc_tree->items().empty());
-    EXPECT_EQ(text_of(screen.doc_info->cget("text")), "Tarixi gün.ay.il formatında yazın, məs. 25.09.2026");
+    EXPECT_EQ(text_of(screen.doc_info->cget("text")),
+              "Tarixi gün.ay.il formatında yazın, məs. 25.09.2026");
 }
 
 TEST_F(JournalTest, CardsCountTheWholePeriodWhenTheListIsCut) {
@@ -124,10 +125,13 @@ TEST_F(JournalTest, AnAdministratorDeletesAndACashierIsRefused) {
         std::string id;
         const char* table;
     };
-    const Case cases[] = {{rid, "receipts"}, {pid, "supplier_payments"}, {eid, "expenses"}, {sale_id, "sales"}};
+    const Case cases[] = {
+        {rid, "receipts"}, {pid, "supplier_payments"}, {eid, "expenses"}, {sale_id, "sales"}};
     DocumentsScreen& screen = journal();
     auto kept = [&](const Case& c) {
-        return !db().conn().query("SELECT id FROM " + std::string(c.table) + " WHERE id = ?", {c.id}).empty();
+        return !db().conn()
+                    .query("SELECT id FROM " + std::string(c.table) + " WHERE id = ?", {c.id})
+                    .empty();
     };
     sign_in("kassir1", "Kassir", "Kamran Əliyev");
     for (const Case& c : cases) {
@@ -189,7 +193,8 @@ TEST_F(JournalTest, TheReceiptDocumentOffersEachUserWhatTheyMayDo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.role) + (c.cancelled ? " cancelled" : ""));
         sign_in(c.user, c.role, c.user);
-        if (c.cancelled) db().conn().run("UPDATE receipts SET status = 'cancelled' WHERE id = ?", {rid});
+        if (c.cancelled)
+            db().conn().run("UPDATE receipts SET status = 'cancelled' WHERE id = ?", {rid});
         DocTextWindow* win = _show_receipt_doc(*window, store().get_receipt(rid));
         ASSERT_TRUE(win);
         Texts shown;

@@ -70,12 +70,21 @@ TEST_F(StockDocViewerTest, ACashierOnlyReadsAndPrints) {
 
 TEST_F(StockDocViewerTest, ASentTransferIsCancelledAfterAWarning) {
     const std::string did = db().conn().query_one("SELECT lower(hex(randomblob(8))) AS id")["id"];
-    varokan::testing::insert_row(db(), "stock_docs", {{"id", did}, {"kind", "transfer_out"},
-                                                      {"doc_no", "7"}, {"created_at", iso_micro(now())},
-                                                      {"supplier", "Filial 2"}, {"total", 2.5}});
+    varokan::testing::insert_row(db(), "stock_docs",
+                                 {{"id", did},
+                                  {"kind", "transfer_out"},
+                                  {"doc_no", "7"},
+                                  {"created_at", iso_micro(now())},
+                                  {"supplier", "Filial 2"},
+                                  {"total", 2.5}});
     varokan::testing::insert_row(db(), "stock_doc_items",
-                                 {{"doc_id", did}, {"product_id", milk["id"]}, {"name", "Süd Atena 1L"},
-                                  {"quantity", 2}, {"delta", -2}, {"cost", 1.25}, {"total", 2.5}});
+                                 {{"doc_id", did},
+                                  {"product_id", milk["id"]},
+                                  {"name", "Süd Atena 1L"},
+                                  {"quantity", 2},
+                                  {"delta", -2},
+                                  {"cost", 1.25},
+                                  {"total", 2.5}});
     StockDocWindow* viewer = _show_stock_doc(*window, did);
     ASSERT_TRUE(viewer);
     dialogs->answers = {false};
@@ -100,7 +109,8 @@ TEST_F(StockDocViewerTest, AMoveOutAndBackIsCorrectedAndItsCancelRefusedAfterASa
     EXPECT_FALSE(screen->set_qty(0, "abc"));
     screen->confirm();
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0], "warning|Anbar → Mağaza|Süd Atena 1L: anbarda cəmi 30 ədəd var");
+    EXPECT_EQ(dialogs->messages[0],
+              "warning|Anbar → Mağaza|Süd Atena 1L: anbarda cəmi 30 ədəd var");
     ASSERT_TRUE(screen->set_qty(0, "10"));
     screen->confirm();
     EXPECT_DOUBLE_EQ(stock("wh_stock"), 20);
@@ -136,8 +146,8 @@ TEST_F(StockDocViewerTest, AMoveOutAndBackIsCorrectedAndItsCancelRefusedAfterASa
     EXPECT_EQ(text_of(old["status"]), "cancelled");
     const Records now_out = store().list_stock_docs(nullptr, nullptr, "wh_out");
     ASSERT_EQ(now_out.size(), 2u);
-    const Record fresh = store().get_stock_doc(now_out[0]["status"] == "completed" ? now_out[0]["id"]
-                                                                                   : now_out[1]["id"]);
+    const Record fresh = store().get_stock_doc(
+        now_out[0]["status"] == "completed" ? now_out[0]["id"] : now_out[1]["id"]);
     EXPECT_EQ(number_of(fresh["items"][0]["quantity"]), 6);
     // The shop floor sold its goods: the move can no longer be taken back.
     db().conn().run("UPDATE products SET stock = 30 WHERE id = ?", {milk["id"]});
@@ -147,7 +157,8 @@ TEST_F(StockDocViewerTest, AMoveOutAndBackIsCorrectedAndItsCancelRefusedAfterASa
     ASSERT_TRUE(viewer);
     viewer->cancel_doc();
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].rfind("warning|Sənəd|Mal artıq satılıb / yerini dəyişib:", 0), 0u);
+    EXPECT_EQ(dialogs->messages[0].rfind("warning|Sənəd|Mal artıq satılıb / yerini dəyişib:", 0),
+              0u);
     EXPECT_EQ(text_of(store().get_stock_doc(fresh["id"])["status"]), "completed");
     EXPECT_DOUBLE_EQ(stock("wh_stock"), 28);
     viewer->close();
@@ -164,7 +175,8 @@ TEST_F(StockDocViewerTest, AScannedCodeAddsALineAndDeleteRemovesIt) {
         for (char c : code)
             tk.call({"event", "generate", screen->whm_search->entry_path(), "<KeyPress>", "-keysym",
                      std::string(1, c)});
-        tk.call({"event", "generate", screen->whm_search->entry_path(), "<KeyPress>", "-keysym", "Return"});
+        tk.call({"event", "generate", screen->whm_search->entry_path(), "<KeyPress>", "-keysym",
+                 "Return"});
         loop::settle();
     };
     scan("4760001000011");
@@ -197,10 +209,10 @@ TEST_F(StockDocViewerTest, AMoveWhoseGoodsLeftTheCatalogueNamesThemBeforeItIsReo
     const Record bread = product("Çörək", "4760002000028", 0.4, 0.6);
     db().conn().run("UPDATE products SET stock = 20, wh_stock = 10 WHERE id = ?", {bread["id"]});
     db().reload_products();
-    const std::string did = store().wh_move(
-        Record::array({Record{{"product_id", milk["id"]}, {"quantity", 5}},
-                       Record{{"product_id", bread["id"]}, {"quantity", 3}}}),
-        "out");
+    const std::string did =
+        store().wh_move(Record::array({Record{{"product_id", milk["id"]}, {"quantity", 5}},
+                                       Record{{"product_id", bread["id"]}, {"quantity", 3}}}),
+                        "out");
     store().archive_products(Record::array({bread["id"]}));
     const Record doc = store().get_stock_doc(did);
     // No: nothing is reopened.
@@ -228,11 +240,17 @@ TEST_F(StockDocViewerTest, AMoveWhoseGoodsLeftTheCatalogueNamesThemBeforeItIsReo
 }
 
 TEST(StockDocText, EachKindLaysOutItsLines) {
-    const Record writeoff{{"kind", "writeoff"}, {"kind_title", "Silinmə aktı"}, {"doc_no", "12"},
-                          {"created_at", "2026-03-05T14:05:09"}, {"user", "Aysel"}, {"note", "xarab"},
-                          {"status", "completed"}, {"total", 3.7},
-                          {"items", Record::array({Record{{"name", "Süd"}, {"quantity", 2}, {"cost", 1.8505},
-                                                          {"total", 3.7}}})}};
+    const Record writeoff{
+        {"kind", "writeoff"},
+        {"kind_title", "Silinmə aktı"},
+        {"doc_no", "12"},
+        {"created_at", "2026-03-05T14:05:09"},
+        {"user", "Aysel"},
+        {"note", "xarab"},
+        {"status", "completed"},
+        {"total", 3.7},
+        {"items", Record::array({Record{
+                      {"name", "Süd"}, {"quantity", 2}, {"cost", 1.8505}, {"total", 3.7}}})}};
     const std::string text = _stock_doc_text(writeoff);
     EXPECT_NE(text.find("№ 12"), std::string::npos);
     EXPECT_NE(text.find("Tarix:   05.03.2026 14:05"), std::string::npos);
@@ -243,8 +261,8 @@ TEST(StockDocText, EachKindLaysOutItsLines) {
     count["location"] = "wh";
     count["status"] = "cancelled";
     count["cancelled_by"] = "Admin";
-    count["items"] = Record::array({Record{{"name", "Süd"}, {"old_stock", 5}, {"counted", 3}, {"delta", -2},
-                                           {"total", -3.7}}});
+    count["items"] = Record::array({Record{
+        {"name", "Süd"}, {"old_stock", 5}, {"counted", 3}, {"delta", -2}, {"total", -3.7}}});
     const std::string counted = _stock_doc_text(count);
     EXPECT_NE(counted.find("  5 → 3  (-2)"), std::string::npos);
     EXPECT_NE(counted.find("Yer:     Anbar"), std::string::npos);
@@ -253,7 +271,8 @@ TEST(StockDocText, EachKindLaysOutItsLines) {
         size_t start = 0;
         while (start < t.size()) {
             const size_t end = t.find('\n', start);
-            EXPECT_LE(char_count(t.substr(start, end - start)), static_cast<size_t>(STOCK_DOC_COLS));
+            EXPECT_LE(char_count(t.substr(start, end - start)),
+                      static_cast<size_t>(STOCK_DOC_COLS));
             start = end + 1;
         }
     }
