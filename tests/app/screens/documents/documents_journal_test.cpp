@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "app/list_tables/table_tree.h"
 #include "app/periods/period_bar.h"
@@ -250,6 +251,41 @@ TEST_F(JournalTest, AnAdministratorsEditOpensTheReceiptAndThePayment) {
     EXPECT_TRUE(st.edit.open());
     ASSERT_EQ(st.recv_lines.size(), 1u);
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(JournalTest, ADoubleClickOrEnterOnARowOpensItsDocument) {
+    DocumentsScreen& screen = journal();
+    loop::run_for(300);
+    ui::Tk& tk = ui::Tk::get();
+    const std::string tree = screen.doc_tree->path();
+    std::string stock_iid;
+    for (const std::string& iid : screen.doc_tree->items())
+        if (text_of(screen.row_of(iid)["id"]) == did) stock_iid = iid;
+    ASSERT_FALSE(stock_iid.empty());
+    // The row's first cell, from the table's own geometry.
+    std::istringstream cell(tk.call({tree, "bbox", stock_iid, "#1"}));
+    int x = 0, y = 0, w = 0, h = 0;
+    cell >> x >> y >> w >> h;
+    ASSERT_GT(h, 0);
+    // Two clicks at once, as Tk counts a double click.
+    for (int click = 0; click < 2; ++click)
+        for (const char* seq : {"<ButtonPress-1>", "<ButtonRelease-1>"})
+            tk.call(
+                {"event", "generate", tree, seq, "-x", x + w / 2, "-y", y + h / 2, "-button", 1});
+    loop::settle();
+    ASSERT_TRUE(StockDocWindow::open_now());
+    EXPECT_EQ(text_of(StockDocWindow::open_now()->doc()["id"]), did);
+    StockDocWindow::open_now()->close();
+    loop::settle();
+    // Enter on the focused row: the receipt.
+    for (const std::string& iid : screen.doc_tree->items())
+        if (text_of(screen.row_of(iid)["id"]) == rid) screen.doc_tree->select_only(iid);
+    ASSERT_TRUE(loop::give_focus(tree));
+    tk.call({"event", "generate", tree, "<KeyPress>", "-keysym", "Return"});
+    loop::settle();
+    const std::string receipt_win = toplevel_titled("Qaimə");
+    ASSERT_FALSE(receipt_win.empty());
+    close_window(receipt_win);
 }
 
 }  // namespace
