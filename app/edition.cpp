@@ -2,6 +2,7 @@
 #include "app/edition.h"
 
 #include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/documents/documents_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/pos/sale_till.h"
@@ -11,6 +12,7 @@
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
+#include "app/screens/whmove/whmove_screen.h"
 
 namespace varokan::app {
 
@@ -33,11 +35,12 @@ std::vector<ScreenRoute> retail_view_routes() {
          [](AppContext& ctx) { return std::make_unique<SuppliersScreen>(ctx); }},
         {"expenses", false, {}},
         {"safe", false, {}},
-        {"documents", false, {}},
+        {"documents", false,
+         [](AppContext& ctx) { return std::make_unique<DocumentsScreen>(ctx); }},
         {"inventory", false,
          [](AppContext& ctx) { return std::make_unique<InventoryScreen>(ctx); }},
         {"stockdocs", false, {}},
-        {"whmove", false, {}},
+        {"whmove", false, [](AppContext& ctx) { return std::make_unique<WhMoveScreen>(ctx); }},
         {"customers", false, {}},
         {"gift_cards", false, {}},
         {"audit", false, {}},

@@ -9,6 +9,7 @@
 
 #include "store/data_store.h"
 #include "store/errors.h"
+#include "store/money.h"
 #include "store/note_text.h"
 #include "store/row_limit.h"
 #include "store/service_tables.h"
@@ -71,7 +72,7 @@ Record document_row(const std::string& kind, const Record& id, const char* ref, 
 // ---- sources read from their tables ----
 
 // Goods receipts, leaving out those an edit replaced (their new version is listed).
-Records receipts_of(Database& db, const Query& query) {
+Where receipts_where(const Query& query) {
     Where where = period(query, "created_at");
     where.add("NOT (status = 'cancelled' AND substr(COALESCE(cancelled_by, ''), -?) = ?)",
               {static_cast<int64_t>(char_count(EDIT_MARK)), EDIT_MARK});
@@ -81,6 +82,11 @@ Records receipts_of(Database& db, const Query& query) {
             "EXISTS (SELECT 1 FROM receipt_items i WHERE i.receipt_id = receipts.id "
             "AND instr(pylower(i.name), ?) > 0))",
             {query.q, query.q, query.q});
+    return where;
+}
+
+Records receipts_of(Database& db, const Query& query) {
+    Where where = receipts_where(query);
     where.params.push_back(query.limit);
     return db.query(
         "SELECT * FROM receipts" + where.sql + " ORDER BY created_at DESC, rowid DESC LIMIT ?",
@@ -89,20 +95,26 @@ Records receipts_of(Database& db, const Query& query) {
 
 // Payments whose supplier still exists, with its name; the search looks at the supplier's
 // name and the note, before the list is cut to its size.
-Records supplier_payments_of(Database& db, const Query& query) {
+const char* const PAYMENTS_FROM =
+    " FROM supplier_payments p JOIN suppliers s ON s.id = p.supplier_id";
+
+Where payments_where(const Query& query) {
     Where where = period(query, "p.created_at");
     if (!query.q.empty())
         where.add("(instr(pylower(s.name), ?) > 0 OR instr(pylower(p.note), ?) > 0)",
                   {query.q, query.q});
-    where.params.push_back(query.limit);
-    return db.query(
-        "SELECT p.*, s.name AS supplier FROM supplier_payments p "
-        "JOIN suppliers s ON s.id = p.supplier_id" +
-            where.sql + " ORDER BY p.created_at DESC, p.rowid DESC LIMIT ?",
-        where.params);
+    return where;
 }
 
-Records stock_docs_of(Database& db, const Query& query, const std::string& kind) {
+Records supplier_payments_of(Database& db, const Query& query) {
+    Where where = payments_where(query);
+    where.params.push_back(query.limit);
+    return db.query("SELECT p.*, s.name AS supplier" + std::string(PAYMENTS_FROM) + where.sql +
+                        " ORDER BY p.created_at DESC, p.rowid DESC LIMIT ?",
+                    where.params);
+}
+
+Where stock_docs_where(const Query& query, const std::string& kind) {
     Where where = period(query, "created_at");
     if (!kind.empty()) where.add("kind = ?", {kind});
     if (!query.q.empty())
@@ -111,10 +123,26 @@ Records stock_docs_of(Database& db, const Query& query, const std::string& kind)
             "instr(pylower(note), ?) > 0 OR EXISTS (SELECT 1 FROM stock_doc_items i "
             "WHERE i.doc_id = stock_docs.id AND instr(pylower(i.name), ?) > 0))",
             {query.q, query.q, query.q, query.q});
+    return where;
+}
+
+Records stock_docs_of(Database& db, const Query& query, const std::string& kind) {
+    Where where = stock_docs_where(query, kind);
     where.params.push_back(query.limit);
     return db.query(
         "SELECT * FROM stock_docs" + where.sql + " ORDER BY created_at DESC, rowid DESC LIMIT ?",
         where.params);
+}
+
+// The expenses of the period matching the search as the expenses list matches it.
+Where expenses_where(const Query& query) {
+    Where where = period(query, "created_at");
+    if (!query.q.empty()) {
+        const std::string pattern = "%" + query.q + "%";
+        where.add("(pylower(note) LIKE ? OR pylower(category) LIKE ? OR pylower(party) LIKE ?)",
+                  {pattern, pattern, pattern});
+    }
+    return where;
 }
 
 // ---- rows of each kind of document ----
@@ -189,36 +217,58 @@ std::optional<std::string> stock_kind_filter(const Record& doc_type) {
     return std::nullopt;
 }
 
+// Whether a journal of `doc_type` gathers the documents of `kinds`: every source when no
+// filter is set.
+bool wanted(const Record& doc_type, std::initializer_list<const char*> kinds) {
+    if (doc_type.is_null()) return true;
+    const std::string type = text_of(doc_type);
+    return std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return type == k; });
+}
+
+// Adds one source's count and its amounts (the column `amount`) in and out, summed in SQL,
+// to `sums`; a row counts as in when `in_sql` holds for it.
+void add_sums(Database& db, const std::string& from, const Where& where, const std::string& amount,
+              const std::string& in_sql, Record& sums) {
+    const Record row = db.query_one(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(CASE WHEN " + in_sql + " THEN " + amount +
+            " ELSE 0 END), 0) AS in_total, COALESCE(SUM(CASE WHEN " + in_sql + " THEN 0 ELSE " +
+            amount + " END), 0) AS out_total" + from + where.sql,
+        where.params);
+    sums["count"] = static_cast<int64_t>(number_of(sums["count"]) + number_of(row["n"]));
+    sums["in_total"] = number_of(sums["in_total"]) + number_of(row["in_total"]);
+    sums["out_total"] = number_of(sums["out_total"]) + number_of(row["out_total"]);
+}
+
 }  // namespace
 
 Record DataStore::list_documents(const Record& start, const Record& end, const Record& doc_type,
                                  const Record& q, const Record& limit) {
     const Query query{text_of(start), text_of(end), pylower(text_of(q)), row_limit(limit)};
     const Record search = query.q.empty() ? Record() : Record(text_of(q));
-    // Gathered when no filter is set or the filter is one of `kinds`.
-    auto wanted = [&](std::initializer_list<const char*> kinds) {
-        if (doc_type.is_null()) return true;
-        const std::string type = text_of(doc_type);
-        return std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return type == k; });
+    // The sales as the sales list filters and orders them, without their lines: a row
+    // shows none of them.
+    auto sales_of = [&](const Record& from, const Record& to, const char* status, const Record& text,
+                        int64_t limit) {
+        auto [sql, params] = _sales_where(from, to, nullptr, status, nullptr, text);
+        params.push_back(limit);
+        return conn().query("SELECT * FROM sales" + sql + " ORDER BY created_at DESC LIMIT ?", params);
     };
     Records rows;
     auto gather = [&](const Records& source, Record (*to_row)(const Record&)) {
         for (const Record& r : source) rows.push_back(to_row(r));
     };
-    if (wanted({"Mal qəbulu", "Qaimə ləğvi"}))
+    if (wanted(doc_type, {"Mal qəbulu", "Qaimə ləğvi"}))
         for (const Record& r : receipts_of(conn(), query)) {
             Record row = receipt_row(r);
             if (doc_type.is_null() || row["kind"] == doc_type) rows.push_back(std::move(row));
         }
-    if (wanted({"Firmaya ödəniş"})) gather(supplier_payments_of(conn(), query), payment_row);
-    if (wanted({"Satış"}))
-        gather(query_sales(start, end, nullptr, "completed", nullptr, search, query.limit),
-               sale_row);
-    if (wanted({"Sair xərc"}))
+    if (wanted(doc_type, {"Firmaya ödəniş"})) gather(supplier_payments_of(conn(), query), payment_row);
+    if (wanted(doc_type, {"Satış"}))
+        gather(sales_of(start, end, "completed", search, query.limit), sale_row);
+    if (wanted(doc_type, {"Sair xərc"}))
         gather(list_expenses(start, end, nullptr, search, query.limit), expense_row);
-    if (wanted({"Satış qaytarması"}))
-        gather(query_sales(start, end, nullptr, "refunded", nullptr, search, query.limit),
-               refund_row);
+    if (wanted(doc_type, {"Satış qaytarması"}))
+        gather(sales_of(start, end, "refunded", search, query.limit), refund_row);
     if (const auto kind = stock_kind_filter(doc_type))
         gather(stock_docs_of(conn(), query, *kind), stock_doc_row);
 
@@ -227,6 +277,42 @@ Record DataStore::list_documents(const Record& start, const Record& end, const R
     });
     if (rows.size() > static_cast<size_t>(query.limit)) rows.resize(query.limit);
     return Record(rows);
+}
+
+// The same sources and filters as list_documents, each summed in one query, so that a long
+// period is counted in full however many rows the list shows.
+Record DataStore::document_totals(const Record& start, const Record& end, const Record& doc_type,
+                                  const Record& q) {
+    const Query query{text_of(start), text_of(end), pylower(text_of(q)), 0};
+    const Record search = query.q.empty() ? Record() : Record(text_of(q));
+    Record sums{{"count", int64_t{0}}, {"in_total", 0.0}, {"out_total", 0.0}};
+    if (wanted(doc_type, {"Mal qəbulu", "Qaimə ləğvi"})) {
+        Where where = receipts_where(query);
+        if (!doc_type.is_null())
+            where.add(doc_type == "Qaimə ləğvi" ? "status = 'cancelled'" : "status <> 'cancelled'",
+                      {});
+        add_sums(conn(), " FROM receipts", where, "total", "status <> 'cancelled'", sums);
+    }
+    if (wanted(doc_type, {"Firmaya ödəniş"}))
+        add_sums(conn(), PAYMENTS_FROM, payments_where(query), "p.amount", "0", sums);
+    // Sales and refunds in one pass over the period's sales: a sale counts in, a refund out.
+    const bool sales = wanted(doc_type, {"Satış"}), refunds = wanted(doc_type, {"Satış qaytarması"});
+    if (sales || refunds) {
+        auto [sql, params] = _sales_where(start, end, nullptr, nullptr, nullptr, search);
+        Where where{sql, params};
+        where.add(sales && refunds ? "status IN ('completed', 'refunded')"
+                                   : (sales ? "status = 'completed'" : "status = 'refunded'"),
+                  {});
+        add_sums(conn(), " FROM sales", where, "total", "status = 'completed'", sums);
+    }
+    if (wanted(doc_type, {"Sair xərc"}))
+        add_sums(conn(), " FROM expenses", expenses_where(query), "amount", "0", sums);
+    if (const auto kind = stock_kind_filter(doc_type))
+        add_sums(conn(), " FROM stock_docs", stock_docs_where(query, *kind), "total",
+                 "(kind = 'transfer_in' OR (kind = 'inventory' AND total > 0))", sums);
+    sums["in_total"] = money(number_of(sums["in_total"]));
+    sums["out_total"] = money(number_of(sums["out_total"]));
+    return sums;
 }
 
 }  // namespace varokan

@@ -9,6 +9,7 @@
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/safe_book.h"
+#include "store/stock_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -131,7 +132,9 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
     return nullptr;
 }
 
+// For the users whose screens include the expenses, checked for the user acting on the store.
 Record DataStore::delete_expense(const Record& eid) {
+    check_view_actor(*this, "expenses");
     bool deleted = false;
     conn().transaction([&] {
         deleted = conn().run("DELETE FROM expenses WHERE id = ?", {text_of(eid)}) > 0;

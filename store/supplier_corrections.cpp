@@ -17,11 +17,14 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/receipt_goods.h"
+#include "store/roles.h"
 #include "store/service_tables.h"
 #include "store/users_audit.h"
 
 namespace varokan {
 namespace {
+
+const char* const NO_RECEIPT_DELETE = "Qaiməni silməyə hüququnuz yoxdur.";
 
 // ---- goods receipts ----
 
@@ -69,7 +72,10 @@ std::string stored_method(const Record& payment, bool from_safe, const Record& m
 
 }  // namespace
 
+// Deleting a receipt is for the users who may edit receipts, and deleting a payment for
+// administrators, checked for the user acting on the store whoever called.
 Record DataStore::delete_receipt(const Record& rid, const Record& restore_stock) {
+    if (!actor_may(*this, "recv_edit")) throw PermissionError(NO_RECEIPT_DELETE);
     const Record receipt = receipt_with_lines(conn(), rid);
     if (receipt.is_null()) return "Qaimə tapılmadı";
     // A cancelled receipt has already given its goods and costs back.
@@ -127,6 +133,7 @@ Record DataStore::delete_supplier(const Record& sid, const Record& force) {
 // The payment's safe move goes with it, which gives that cash back to the safe. An id that
 // names no payment changes nothing, not even a safe move left over from a wipe.
 Record DataStore::delete_payment(const Record& pid) {
+    check_admin_actor(*this);
     const std::string id = text_of(pid);
     bool deleted = false;
     conn().transaction([&] {

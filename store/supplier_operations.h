@@ -52,4 +52,7 @@
        (D, const Record&, force, false))                                                           \
     OP(Record, list_documents, ACC_ANY, (D, const Record&, start, nullptr),                        \
        (D, const Record&, end, nullptr), (D, const Record&, doc_type, nullptr),                    \
-       (D, const Record&, q, nullptr), (D, const Record&, limit, 300))
+       (D, const Record&, q, nullptr), (D, const Record&, limit, 300))                            \
+    OP(Record, document_totals, ACC_ANY, (D, const Record&, start, nullptr),                       \
+       (D, const Record&, end, nullptr), (D, const Record&, doc_type, nullptr),                    \
+       (D, const Record&, q, nullptr))

@@ -285,4 +285,44 @@ TEST_F(DocumentsJournal, PeriodSelectsByCreationTime) {
     EXPECT_EQ(rows[0]["date"], "2026-03-20T09:00:00");
 }
 
+TEST_F(DocumentsJournal, TotalsCountTheWholePeriodWhateverTheListShows) {
+    receipt("r1", "2026-03-01T10:00:00", {{"total", 100.0}});
+    receipt("r2", "2026-03-01T11:00:00", {{"total", 40.0}, {"status", "cancelled"},
+                                          {"cancelled_at", "2026-03-02T09:00:00"}});
+    payment("p1", "2026-03-01T12:00:00", {{"amount", 25.5}, {"note", "avans"}});
+    for (int i = 0; i < 5; ++i)
+        sale("s" + std::to_string(i), "2026-03-03T10:0" + std::to_string(i) + ":00",
+             {{"total", 10.1}});
+    sale("back", "2026-03-03T11:00:00", {{"total", 7.0}, {"status", "refunded"}});
+    expense("e1", "2026-03-04T10:00:00", {{"amount", 3.0}});
+    stock_doc("d1", "inventory", "2026-03-05T10:00:00", {{"total", 2.5}});
+    stock_doc("d2", "writeoff", "2026-03-05T11:00:00", {{"total", 1.25}});
+    stock_doc("d3", "transfer_in", "2026-03-05T12:00:00", {{"total", 9.0}});
+    // Outside the period: never counted.
+    sale("late", "2026-04-01T10:00:00", {{"total", 1000.0}});
+    struct Case {
+        Record doc_type, q;
+        double count, in_total, out_total;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 13, 100 + 50.5 + 2.5 + 9, 40 + 25.5 + 7 + 3 + 1.25},
+        {"Satış", nullptr, 5, 50.5, 0},
+        {"Qaimə ləğvi", nullptr, 1, 0, 40},
+        {"Mal qəbulu", nullptr, 1, 100, 0},
+        {"Firmaya ödəniş", "AVANS", 1, 0, 25.5},
+        {"İnventarizasiya", nullptr, 1, 2.5, 0},
+        {"Borc ödənişi", nullptr, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text_of(c.doc_type));
+        const Record sums =
+            store->document_totals("2026-03-01", "2026-04-01", c.doc_type, c.q);
+        EXPECT_EQ(sums["count"], static_cast<int64_t>(c.count));
+        EXPECT_DOUBLE_EQ(number_of(sums["in_total"]), c.in_total);
+        EXPECT_DOUBLE_EQ(number_of(sums["out_total"]), c.out_total);
+    }
+    // The list of 2 rows still counts all 13 documents.
+    EXPECT_EQ(journal(nullptr, nullptr, 2, "2026-03-01", "2026-04-01").size(), 2u);
+}
+
 }  // namespace
