@@ -1,7 +1,6 @@
 #include "store/screen_sections.h"
 
 #include <algorithm>
-#include <set>
 
 #include "store/data_store.h"
 #include "store/refund_rights.h"
@@ -26,20 +25,12 @@ const Texts& row_of(const RoleSections& table, const std::string& role) {
     return TILL_ALONE;
 }
 
-Texts texts_in(const Record& list) {
-    Texts out;
-    if (!list.is_array()) return out;
-    for (const Record& v : list)
-        if (v.is_string()) out.push_back(v.get<std::string>());
-    return out;
-}
-
 // The role's own list walked in the administrator's row order.
 Texts custom_sections(const RoleSections& table, const std::string& base, const Texts& custom,
-                      const std::set<std::string>& hidden) {
+                      const Texts& hidden) {
     Texts out;
     for (const std::string& s : row_of(table, "Admin")) {
-        if (!has(custom, s) || hidden.count(s)) continue;
+        if (!has(custom, s) || has(hidden, s)) continue;
         if (base != "Admin" && has(ADMIN_ONLY_SECTIONS, s)) continue;
         out.push_back(s);
     }
@@ -50,6 +41,14 @@ Texts custom_sections(const RoleSections& table, const std::string& base, const 
 }
 
 }  // namespace
+
+Texts text_items(const Record& list) {
+    Texts out;
+    if (!list.is_array()) return out;
+    for (const Record& v : list)
+        if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
 
 const RoleSections& RETAIL_ROLE_SECTIONS() {
     static const RoleSections table = {
@@ -92,23 +91,26 @@ const RoleSections& role_sections_of_mode(const std::string& mode) {
     return mode == "restoran" ? RESTAURANT_ROLE_SECTIONS() : RETAIL_ROLE_SECTIONS();
 }
 
+Texts role_sections(const RoleSections& table, const std::string& base, const Record& custom,
+                    const Texts& hidden) {
+    Texts out;
+    if (custom.is_array()) {
+        out = custom_sections(table, base, text_items(custom), hidden);
+    } else {
+        for (const std::string& s : row_of(table, base))
+            if (!has(hidden, s)) out.push_back(s);
+    }
+    return out.empty() ? TILL_ALONE : out;
+}
+
 Texts user_sections(DataStore& store, const std::string& username) {
     const std::string base = base_role_of(store, username);
     if (base.empty()) return {};
     const RoleSections& table = role_sections_of_mode(store.mode());
     if (base == "Super") return row_of(table, "Super");
     const Record custom = store.role_views(member(store.get_user(username), "role"));
-    std::set<std::string> hidden;
-    for (const std::string& s : texts_in(member(store.service_toggles(), "views")))
-        hidden.insert(s);
-    Texts out;
-    if (custom.is_array()) {
-        out = custom_sections(table, base, texts_in(custom), hidden);
-    } else {
-        for (const std::string& s : row_of(table, base))
-            if (!hidden.count(s)) out.push_back(s);
-    }
-    return out.empty() ? TILL_ALONE : out;
+    return role_sections(table, base, custom,
+                         text_items(member(store.service_toggles(), "views")));
 }
 
 bool may_open_section(DataStore& store, const std::string& username, const std::string& section) {

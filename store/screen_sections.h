@@ -26,6 +26,19 @@ const RoleSections& role_sections_of_mode(const std::string& mode);
 // The sections that a custom role built on another base role than Admin never receives.
 extern const Texts ADMIN_ONLY_SECTIONS;
 
+// The text items of `list` in their order; anything else, or a value that is no list, gives
+// none (a stored list of sections or rights).
+Texts text_items(const Record& list);
+
+// The sections of a user whose base role is `base` (not the service login, whose row is
+// taken whole): with a list of the role's own (`custom`, an array) that list in the
+// administrator's row order, less `hidden` and, below Admin, the administrators' own sections
+// (an administrator keeps users and settings); without one the base role's row less `hidden`.
+// A list that comes out empty is the till alone. The window's navigation and the LAN server
+// both decide by it.
+Texts role_sections(const RoleSections& table, const std::string& base, const Record& custom,
+                    const Texts& hidden);
+
 // The sections `username` may open on `store`, before the gift-card and warehouse switches are
 // applied: the service login its whole row; a role with a list of its own (custom, or a base
 // role the shop has given one) that list in the administrator's row order, less the sections

@@ -83,14 +83,16 @@ class LanRights : public StoreTest {
     }
 };
 
+// One operation with its arguments and the answers of the users, in the order of USERS.
+struct AccessCase {
+    const char* op;
+    Record args;
+    const char* want;
+};
+
 TEST_F(LanRights, EachKindOfUserAgainstEachAccessKind) {
-    struct Case {
-        const char* op;
-        Record args;
-        const char* want;  // cashier, operator, administrator, with the right, with the section
-    };
     const Record none = Record::array();
-    const Case cases[] = {
+    const AccessCase cases[] = {
         // before logging in, and any logged-in user
         {"authenticate", Record::array({"nobody", "x"}), "+++++"},
         {"find_by_barcode", Record::array({"4760000000000"}), "+++++"},
@@ -138,7 +140,7 @@ TEST_F(LanRights, EachKindOfUserAgainstEachAccessKind) {
         {"wipe", Record::array({"sales"}), "xxxxx"},
         {"set_actor", Record::array({"admin1", "Admin"}), "xxxxx"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answers(c.op, c.args), c.want) << c.op;
+    for (const AccessCase& c : cases) EXPECT_EQ(answers(c.op, c.args), c.want) << c.op;
     // The refused calls changed nothing.
     EXPECT_EQ(store->user_perms("kassir1"), Record::array());
     EXPECT_EQ(count("shifts WHERE username <> 'admin1'"), 0);
@@ -166,12 +168,7 @@ TEST_F(LanRights, SwitchedOffSectionsAndEmptyRolesFollowTheMenus) {
 // The shop's switches that loosen a till's rules are written by administrators only; the
 // keys a till keeps for itself are written by anyone logged in; secrets are not read back.
 TEST_F(LanRights, TillRulesInTheMetaTableAreForAdministrators) {
-    struct Case {
-        const char* op;
-        Record args;
-        const char* want;
-    };
-    const Case cases[] = {
+    const AccessCase cases[] = {
         {"set_meta", Record::array({"cashier_return", "1"}), "--+--"},
         {"set_meta", Record::array({"cashier_return_code", "0"}), "--+--"},
         {"set_meta", Record::array({"disc_limits", "{}"}), "--+--"},
@@ -184,7 +181,7 @@ TEST_F(LanRights, TillRulesInTheMetaTableAreForAdministrators) {
         {"get_meta", Record::array({"return_code_hash"}), "--+--"},
         {"get_meta", Record::array({"net_token"}), "--+--"},
     };
-    for (const Case& c : cases)
+    for (const AccessCase& c : cases)
         EXPECT_EQ(answers(c.op, c.args), c.want) << c.op << " " << c.args[0].dump();
 }
 
