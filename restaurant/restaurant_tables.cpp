@@ -1,5 +1,7 @@
 #include "restaurant/restaurant_tables.h"
 
+#include "store/screen_sections.h"
+
 namespace varokan::restaurant {
 
 const app::TextTable& RS_VIEW_LABELS() {
@@ -53,28 +55,10 @@ std::string rs_sublabel(const std::string& view) {
     return view;
 }
 
-const Texts& _ALL() {
-    static const Texts all = {"home",      "frontoffice", "products", "recipes",   "receiving",
-                              "stockdocs", "stock",       "rep_cash", "rep_sales", "rep_stock",
-                              "fo_setup",  "suppliers",   "users",    "settings",  "audit"};
-    return all;
-}
+const Texts& _ALL() { return *app::lookup(RS_ROLE_VIEWS(), "Admin"); }
 
-const app::RoleViews& RS_ROLE_VIEWS() {
-    static const app::RoleViews roles = [] {
-        Texts super = _ALL();
-        super.push_back("service");
-        return app::RoleViews{
-            {"Admin", _ALL()},
-            {"Super", super},
-            {"Operator",
-             {"home", "products", "recipes", "receiving", "stockdocs", "stock", "rep_stock",
-              "suppliers"}},
-            {"Kassir", {"home", "frontoffice"}},
-        };
-    }();
-    return roles;
-}
+// The store holds the table: the LAN server checks a caller's sections against the same rows.
+const app::RoleViews& RS_ROLE_VIEWS() { return RESTAURANT_ROLE_SECTIONS(); }
 
 std::optional<std::string> _group_of_rs(std::string_view view) {
     for (const RsNavGroup& group : RS_NAV())

@@ -13,18 +13,22 @@
     SOP(Record, parse_birthday, ACC_ANY, (R, const Record&, text))                                 \
     SOP(Record, birthday_text, ACC_ANY, (R, const Record&, bday))                                  \
     OP(Record, birthdays_between, ACC_ANY, (D, const Record&, days_ahead, 0))                      \
-    OP(Record, bday_mark_sent, ACC_ANY, (R, const Record&, cid))                                   \
+    OP(Record, bday_mark_sent, ACC_SECTION("pos", "customers", "dashboard"),                       \
+       (R, const Record&, cid))                                                                    \
     OP(Record, bday_sent_on, ACC_ANY, (R, const Record&, cid), (R, const Record&, birthday_date))  \
     OP(Record, bday_coupon_of, ACC_ANY, (R, const Record&, cid), (R, const Record&, since))        \
     OP(Record, bday_stats, ACC_ANY, (R, const Record&, month_start))                               \
     OP(Record, birthdays_today, ACC_ANY)                                                           \
-    OP(Record, create_bday_coupon, ACC_ANY, (R, const Record&, cid), (R, const Record&, name),     \
+    OP(Record, create_bday_coupon, ACC_SECTION("pos", "customers", "dashboard"),                   \
+       (R, const Record&, cid), (R, const Record&, name),                                          \
        (R, const Record&, pct), (R, const Record&, days), (D, const Record&, kind, "discount"))    \
     OP(Record, find_coupon, ACC_ANY, (R, const Record&, code))                                     \
-    OP(Record, use_coupon, ACC_ANY, (R, const Record&, code), (R, const Record&, sale_id))         \
-    OP(Record, create_winback_coupon, ACC_ANY, (R, const Record&, cid), (R, const Record&, name),  \
+    OP(Record, use_coupon, ACC_SECTION("pos"),                                                     \
+       (R, const Record&, code), (R, const Record&, sale_id))                                      \
+    OP(Record, create_winback_coupon, ACC_SECTION("customers", "dashboard"),                       \
+       (R, const Record&, cid), (R, const Record&, name),                                          \
        (R, const Record&, pct), (R, const Record&, days))                                          \
-    OP(Record, winback_mark_sent, ACC_ANY, (R, const Record&, cid),                                \
+    OP(Record, winback_mark_sent, ACC_SECTION("customers", "dashboard"), (R, const Record&, cid),  \
        (D, const Record&, kind, "lapsed"))                                                         \
     OP(Record, winback_sent_map, ACC_ANY, (D, const Record&, kind, "lapsed"))                      \
     OP(Record, lapsed_customers, ACC_ANY, (R, const Record&, days),                                \
@@ -37,37 +41,43 @@
     OP(Record, winback_stats, ACC_ANY, (R, const Record&, since))                                  \
     OP(Record, came_back, ACC_ANY, (R, const Record&, cid), (R, const Record&, since_iso))         \
     SOP(Record, local_phone, ACC_ANY, (R, const Record&, phone))                                   \
-    OP(Record, add_customer, ACC_ANY, (R, const Record&, name), (R, const Record&, phone),         \
+    OP(Record, add_customer, ACC_SECTION("pos", "customers"),                                      \
+       (R, const Record&, name), (R, const Record&, phone),                                        \
        (D, const Record&, birthday, ""), (D, const Record&, wholesale, 0))                         \
     OP(Record, customer_last_prices, ACC_ANY, (R, const Record&, cid))                             \
     OP(Record, wholesale_price_for, ACC_ANY, (R, const Record&, product),                          \
        (D, const Record&, last, nullptr))                                                          \
-    OP(Record, set_customer_opening_debt, ACC_ANY, (R, const Record&, cid),                        \
+    OP(Record, set_customer_opening_debt, ACC_SECTION("customers"), (R, const Record&, cid),       \
        (R, const Record&, amount), (D, const Record&, note, "Keçmiş proqramdan köçürülən borc"),   \
        (D, const Record&, user, ""), (D, const Record&, username, ""))                             \
     SOP(Record, gift_norm, ACC_ANY, (R, const Record&, code))                                      \
     SOP(Record, gift_looks, ACC_ANY, (R, const Record&, code))                                     \
-    OP(Record, wish_add, ACC_ANY, (R, const Record&, name), (D, const Record&, note, ""),          \
+    OP(Record, wish_add, ACC_SECTION("pos"),                                                       \
+       (R, const Record&, name), (D, const Record&, note, ""),                                     \
        (D, const Record&, by_user, ""))                                                            \
     OP(Record, wish_list, ACC_ANY)                                                                 \
     OP(Record, wish_count, ACC_ANY)                                                                \
-    OP(Record, wish_delete, ACC_ANY, (R, const Record&, ids))                                      \
+    OP(Record, wish_delete, ACC_SECTION("dashboard"), (R, const Record&, ids))                     \
     OP(Record, gift_expiry_months, ACC_ANY)                                                        \
-    OP(Record, gift_create, ACC_ANY, (R, const Record&, nominal), (D, const Record&, count, 1),    \
+    OP(Record, gift_create, ACC_SECTION("gift_cards"),                                             \
+       (R, const Record&, nominal), (D, const Record&, count, 1),                                  \
        (D, const Record&, user, ""))                                                               \
-    OP(Record, gift_sell, ACC_ANY, (R, const Record&, code), (R, const Record&, method),           \
+    OP(Record, gift_sell, ACC_SECTION("gift_cards", "pos"),                                        \
+       (R, const Record&, code), (R, const Record&, method),                                       \
        (D, const Record&, customer_name, ""), (D, const Record&, customer_phone, ""),              \
        (D, const Record&, customer_id, nullptr), (D, const Record&, shift_id, nullptr),            \
        (D, const Record&, user, ""), (D, const Record&, note, ""))                                 \
-    OP(Record, gift_unsell, ACC_ANY, (R, const Record&, code),                                     \
+    OP(Record, gift_unsell, ACC_SECTION("gift_cards"), (R, const Record&, code),                   \
        (D, const Record&, shift_id, nullptr), (D, const Record&, user, ""),                        \
        (D, const Record&, method, nullptr))                                                        \
-    OP(Record, gift_void, ACC_ANY, (R, const Record&, code), (D, const Record&, user, ""))         \
+    OP(Record, gift_void, ACC_SECTION("gift_cards"),                                               \
+       (R, const Record&, code), (D, const Record&, user, ""))                                     \
     OP(Record, gift_list, ACC_ANY, (D, const Record&, status, nullptr), (D, const Record&, q, ""), \
        (D, const Record&, limit, 2000))                                                            \
     OP(Record, gift_moves, ACC_ANY, (R, const Record&, code))                                      \
     OP(Record, gift_stats, ACC_ANY)                                                                \
-    OP(Record, reserve_create, ACC_ANY, (R, const Record&, product_id), (R, const Record&, qty),   \
+    OP(Record, reserve_create, ACC_SECTION("pos", "products", "customers"),                        \
+       (R, const Record&, product_id), (R, const Record&, qty),                                    \
        (R, const Record&, customer_name), (D, const Record&, phone, ""),                           \
        (D, const Record&, deposit, 0.0), (D, const Record&, method, "Nəğd"),                       \
        (D, const Record&, until, ""), (D, const Record&, note, ""),                                \
@@ -76,28 +86,32 @@
     OP(Record, reservations, ACC_ANY, (D, const Record&, status, nullptr),                         \
        (D, const Record&, product_id, nullptr))                                                    \
     OP(Record, reserved_map, ACC_ANY)                                                              \
-    OP(Record, reserve_close, ACC_ANY, (R, const Record&, rid), (R, const Record&, action),        \
+    OP(Record, reserve_close, ACC_SECTION("pos", "products", "customers"),                         \
+       (R, const Record&, rid), (R, const Record&, action),                                        \
        (D, const Record&, shift_id, nullptr), (D, const Record&, sale_id, nullptr),                \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, returned, 0.0))                                                          \
     OP(Record, list_customers, ACC_ANY, (D, const Record&, q, ""))                                 \
     OP(Record, customer_stats, ACC_ANY, (R, const Record&, cid))                                   \
     OP(Record, customer_sales, ACC_ANY, (R, const Record&, cid), (D, const Record&, limit, 200))   \
-    OP(Record, update_customer, ACC_ANY, (R, const Record&, cid), (R, const Record&, name),        \
+    OP(Record, update_customer, ACC_SECTION("pos", "customers"),                                   \
+       (R, const Record&, cid), (R, const Record&, name),                                          \
        (R, const Record&, phone), (D, const Record&, birthday, nullptr),                           \
        (D, const Record&, wholesale, nullptr))                                                     \
-    OP(Record, set_customer_credit_limit, ACC_ANY, (R, const Record&, cid),                        \
+    OP(Record, set_customer_credit_limit, ACC_SECTION("customers"), (R, const Record&, cid),       \
        (R, const Record&, limit))                                                                  \
     OP(Record, notes_list, ACC_ANY)                                                                \
     OP(Record, note_save, ACC_ANY, (R, const Record&, note))                                       \
     OP(Record, note_delete, ACC_ANY, (R, const Record&, nid))                                      \
     OP(Record, debtors, ACC_ANY)                                                                   \
-    OP(Record, add_customer_payment, ACC_ANY, (R, const Record&, cid), (R, const Record&, amount), \
+    OP(Record, add_customer_payment, ACC_SECTION("pos", "customers"),                              \
+       (R, const Record&, cid), (R, const Record&, amount),                                        \
        (D, const Record&, method, "Nəğd"), (D, const Record&, note, ""),                           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, shift_id, nullptr), (D, const Record&, pay_id, nullptr),                 \
        (D, const Record&, created_at, nullptr), (D, const Record&, to_safe, false))                \
-    OP(Record, delete_customer_payment, ACC_ANY, (R, const Record&, pid))                          \
+    OP(Record, delete_customer_payment, ACC_SECTION("customers"), (R, const Record&, pid))         \
     OP(Record, customer_ledger, ACC_ANY, (R, const Record&, cid))                                  \
-    OP(Record, set_customer_bonus, ACC_ANY, (R, const Record&, cid), (R, const Record&, value))    \
-    OP(Record, deactivate_customer, ACC_ANY, (R, const Record&, cid))
+    OP(Record, set_customer_bonus, ACC_SECTION("customers"),                                       \
+       (R, const Record&, cid), (R, const Record&, value))                                         \
+    OP(Record, deactivate_customer, ACC_SECTION("customers"), (R, const Record&, cid))

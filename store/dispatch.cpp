@@ -1,6 +1,7 @@
 #include "store/dispatch.h"
 
 #include <algorithm>
+#include <ostream>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "store/guarded_meta.h"
 #include "store/refund_rights.h"
 #include "store/roles.h"
+#include "store/screen_sections.h"
 #include "store/stock_rights.h"
 #include "store/text_fold.h"
 
@@ -73,41 +75,70 @@ bool caller_may_use(StoreInterface& store, const Caller& caller, const char* vie
     return own && may_use_view(*own, caller.username, view);
 }
 
-// The access kind of the operation against the caller; the self test looks at the first
+// Whether the caller holds the extra right `right`, asked of the store that runs the call; a
+// store that cannot tell grants it to administrators only.
+bool caller_holds_right(StoreInterface& store, const Caller& caller, const char* right) {
+    if (caller.is_admin()) return true;
+    auto* own = dynamic_cast<DataStore*>(&store);
+    if (!own || !caller.logged_in()) return false;
+    for (const Record& key : own->user_perms(caller.username))
+        if (key == right) return true;
+    return false;
+}
+
+// Whether the caller may open one of the sections of `access`, as the window's navigation
+// decides it for that user on the store that runs the call; a store that cannot tell grants
+// it to administrators only.
+bool caller_opens_section(StoreInterface& store, const Caller& caller, const Access& access) {
+    if (caller.is_admin()) return true;
+    auto* own = dynamic_cast<DataStore*>(&store);
+    if (!own || !caller.logged_in()) return false;
+    const Texts open = user_sections(*own, caller.username);
+    for (const std::string& key : access.key_list())
+        if (std::find(open.begin(), open.end(), key) != open.end()) return true;
+    return false;
+}
+
+bool names_the_caller(const Caller& caller, const Records& bound) {
+    return caller.logged_in() && !bound.empty() && bound[0].is_string() &&
+           bound[0].get_ref<const std::string&>() == caller.username;
+}
+
+// Whether the access kind of the operation admits the caller; the self test looks at the first
 // parameter as bound, whether it came by position or by name.
+bool admits(StoreInterface& store, const Access& access, const Caller& caller,
+            const Records& bound) {
+    switch (access.kind) {
+        case AccessKind::Public:
+            return true;
+        case AccessKind::Any:
+            return caller.logged_in();
+        case AccessKind::SelfOrAdmin:
+            return caller.is_admin() || names_the_caller(caller, bound);
+        case AccessKind::Admin:
+            return caller.is_admin();
+        case AccessKind::Return:
+            return caller.logged_in() && caller_may_refund(store, caller);
+        case AccessKind::StockDocs:
+            return caller.logged_in() && caller_may_use(store, caller, STOCK_DOCS_VIEW);
+        case AccessKind::WhMoves:
+            return caller.logged_in() && caller_may_use(store, caller, WH_MOVE_VIEW);
+        case AccessKind::ServerOnly:
+            return false;
+        case AccessKind::BackOffice:
+            return caller.is_admin() || caller_works_in_back_office(store, caller);
+        case AccessKind::Right:
+            return caller_holds_right(store, caller, access.keys[0]);
+        case AccessKind::Section:
+            return caller_opens_section(store, caller, access);
+    }
+    return false;
+}
+
 void check_access(StoreInterface& store, const OpSpec& entry, const Caller& caller,
                   const Records& bound) {
-    switch (entry.access) {
-        case Access::Public:
-            return;
-        case Access::Any:
-            if (!caller.logged_in()) deny();
-            return;
-        case Access::SelfOrAdmin:
-            if (caller.is_admin()) return;
-            if (!caller.logged_in() || bound.empty() || !bound[0].is_string() ||
-                bound[0].get_ref<const std::string&>() != caller.username)
-                deny();
-            return;
-        case Access::Admin:
-            if (!caller.is_admin()) deny();
-            return;
-        case Access::Return:
-            if (!caller.logged_in() || !caller_may_refund(store, caller)) deny();
-            return;
-        case Access::StockDocs:
-            if (!caller.logged_in() || !caller_may_use(store, caller, STOCK_DOCS_VIEW)) deny();
-            return;
-        case Access::WhMoves:
-            if (!caller.logged_in() || !caller_may_use(store, caller, WH_MOVE_VIEW)) deny();
-            return;
-        case Access::ServerOnly:
-            refuse(entry.name);
-        case Access::BackOffice:
-            if (!caller.is_admin() && !caller_works_in_back_office(store, caller)) deny();
-            return;
-    }
-    deny();
+    if (entry.access == Access::ServerOnly) refuse(entry.name);
+    if (!admits(store, entry.access, caller, bound)) deny();
 }
 
 // Secrets and lock state stay with administrators whichever way a key is reached; so do
@@ -164,6 +195,25 @@ ParamSpec ParamSpec::with_default(const char* cpp_name, Record value) {
 }
 
 }  // namespace ops
+
+std::vector<std::string> Access::key_list() const {
+    std::vector<std::string> out;
+    for (const char* key : keys)
+        if (key) out.emplace_back(key);
+    return out;
+}
+
+std::string Access::text() const {
+    static const char* const NAMES[] = {"public",      "any",        "self_or_admin", "admin",
+                                        "return",      "stock_docs", "wh_moves",      "server_only",
+                                        "back_office", "right",      "section"};
+    std::string out = NAMES[static_cast<size_t>(kind)];
+    const std::vector<std::string> given = key_list();
+    for (size_t i = 0; i < given.size(); ++i) out += (i ? ", " : "(") + given[i];
+    return given.empty() ? out : out + ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Access& access) { return out << access.text(); }
 
 const std::vector<ops::OpSpec>& operation_table() {
     static const std::vector<ops::OpSpec> table = ops::build_table();

@@ -3,9 +3,12 @@
 // operations are refused before anything runs, and so is a call its caller may not make.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/arguments.h"
@@ -15,7 +18,72 @@ namespace varokan {
 
 class StoreInterface;
 
-enum class Access { Public, Any, SelfOrAdmin, Admin, Return, StockDocs, WhMoves, ServerOnly, BackOffice };
+// The kinds of callers an operation admits (operations.h explains each); a named extra right
+// and screen sections carry their keys beside the kind.
+enum class AccessKind {
+    Public,
+    Any,
+    SelfOrAdmin,
+    Admin,
+    Return,
+    StockDocs,
+    WhMoves,
+    ServerOnly,
+    BackOffice,
+    Right,
+    Section
+};
+
+// Who may call an operation from another computer: the kind and, for `Right`, the right's key
+// (roles.h USER_PERMS) or, for `Section`, the ids of the screen sections any one of which
+// admits the caller. Made with the constants below or ACC_RIGHT / ACC_SECTION.
+struct Access {
+    static constexpr size_t MAX_KEYS = 4;
+    AccessKind kind = AccessKind::Any;
+    std::array<const char*, MAX_KEYS> keys{};
+
+    static const Access Public;
+    static const Access Any;
+    static const Access SelfOrAdmin;
+    static const Access Admin;
+    static const Access Return;
+    static const Access StockDocs;
+    static const Access WhMoves;
+    static const Access ServerOnly;
+    static const Access BackOffice;
+
+    // The keys given, in their order.
+    std::vector<std::string> key_list() const;
+    // "kind" or "kind(key, key...)", for messages of tests and tools.
+    std::string text() const;
+};
+
+constexpr bool operator==(const Access& a, const Access& b) {
+    if (a.kind != b.kind) return false;
+    for (size_t i = 0; i < Access::MAX_KEYS; ++i) {
+        const char* x = a.keys[i];
+        const char* y = b.keys[i];
+        if (!x || !y) {
+            if (x != y) return false;
+            continue;
+        }
+        if (std::string_view(x) != std::string_view(y)) return false;
+    }
+    return true;
+}
+constexpr bool operator!=(const Access& a, const Access& b) { return !(a == b); }
+
+inline constexpr Access Access::Public{AccessKind::Public, {}};
+inline constexpr Access Access::Any{AccessKind::Any, {}};
+inline constexpr Access Access::SelfOrAdmin{AccessKind::SelfOrAdmin, {}};
+inline constexpr Access Access::Admin{AccessKind::Admin, {}};
+inline constexpr Access Access::Return{AccessKind::Return, {}};
+inline constexpr Access Access::StockDocs{AccessKind::StockDocs, {}};
+inline constexpr Access Access::WhMoves{AccessKind::WhMoves, {}};
+inline constexpr Access Access::ServerOnly{AccessKind::ServerOnly, {}};
+inline constexpr Access Access::BackOffice{AccessKind::BackOffice, {}};
+
+std::ostream& operator<<(std::ostream& out, const Access& access);
 
 namespace ops {
 

@@ -92,6 +92,26 @@ inline constexpr Access ACC_WH_MOVES = Access::WhMoves;
 inline constexpr Access ACC_SERVER_ONLY = Access::ServerOnly;
 inline constexpr Access ACC_BACK_OFFICE = Access::BackOffice;
 
+// A logged-in user who holds the extra right `right` (an administrator holds them all).
+constexpr Access ACC_RIGHT(const char* right) { return Access{AccessKind::Right, {right}}; }
+
+// A logged-in user whose screens include at least one of `sections` (an administrator's
+// include them all).
+template <class... Sections>
+constexpr Access ACC_SECTION(Sections... sections) {
+    static_assert(sizeof...(Sections) >= 1 && sizeof...(Sections) <= Access::MAX_KEYS,
+                  "one to four screen sections");
+    return Access{AccessKind::Section, {sections...}};
+}
+
+// The screens that change the catalogue: the products, the goods receiving that adds and
+// prices goods, and the stock management that corrects them.
+inline constexpr Access ACC_CATALOGUE = ACC_SECTION("products", "receiving", "inventory");
+// The restaurant's catalogue and its costing screen.
+inline constexpr Access ACC_RS_CATALOGUE = ACC_SECTION("products", "recipes");
+// The restaurant's front office, where bills are taken and paid.
+inline constexpr Access ACC_FRONT_OFFICE = ACC_SECTION("frontoffice");
+
 // The entry of an operation of a store object, and of one that needs none.
 #define VR_TABLE_OP(ret, name, acc, ...)                                   \
     t.push_back(::varokan::ops::make_op(#name, acc, &StoreInterface::name, \

@@ -25,6 +25,14 @@ constexpr std::array<std::string_view, 13> ADMIN_WRITTEN_KEYS = {
     "rs_service_pct",    "rs_waiter_pay",  "rs_waiter_own", "rs_tickets",
     "rs_stations"};
 
+// The shop's settings that loosen what a till lets its user do, which only the administrators'
+// settings pages and operations change: returns without a code, the cashiers' discount limits,
+// the quantity from which removing cart lines asks for a code, credit sales, selling below
+// zero stock, costs shown at the till, the warehouse switch and each user's till.
+constexpr std::array<std::string_view, 9> TILL_RULE_KEYS = {
+    "cashier_return",       "cashier_return_code", "disc_limits",  "cartdel_qty",   "pos_credit",
+    "allow_negative_stock", "pos_show_cost",       "warehouse_on", "user_terminals"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -55,7 +63,8 @@ bool is_secret_meta_key(const std::string& key) {
 }
 
 bool is_admin_written_meta_key(const std::string& key) {
-    return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS);
+    return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS) ||
+           listed(key, TILL_RULE_KEYS);
 }
 
 }  // namespace varokan

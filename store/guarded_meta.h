@@ -28,7 +28,8 @@ bool is_secret_meta_key(const std::string& key);
 
 // May only an administrator write the key? The secret keys, and the keys of the extra
 // rights, the custom roles, the technician's switches, the paired phones, the backups'
-// encryption mark and the schema version.
+// encryption mark and the schema version, and the settings that loosen a till's rules
+// (returns without a code, discount limits, credit, negative stock and the like).
 bool is_admin_written_meta_key(const std::string& key);
 
 }  // namespace varokan

@@ -20,6 +20,15 @@
 //   ACC_SERVER_ONLY    nobody: it runs only on the computer that holds the database
 //   ACC_BACK_OFFICE    a logged-in user whose base role works in the back office: an
 //                      administrator or an operator, not a cashier (roles.h)
+//   ACC_RIGHT("key")   a logged-in user granted that extra right (roles.h USER_PERMS); an
+//                      administrator holds them all
+//   ACC_SECTION("id", ...)  a logged-in user whose screens include one of the sections named
+//                      (screen_sections.h), as the window's navigation decides it for that user
+//                      and edition; an administrator opens them all. ACC_CATALOGUE,
+//                      ACC_RS_CATALOGUE and ACC_FRONT_OFFICE name the sets several operations
+//                      share (dispatch_table.h)
+// An operation takes the narrowest kind that lets every screen that calls it work: reads a till
+// needs stay ACC_ANY; a write is for the right, section or role of the screens that make it.
 #pragma once
 
 #include "store/catalogue_operations.h"

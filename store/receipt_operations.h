@@ -5,7 +5,8 @@
 #pragma once
 
 #define VAROKAN_RECEIPT_OPERATIONS(OP, SOP)                                                        \
-    OP(Record, add_receipt, ACC_ANY, (R, const Record&, items), (D, const Record&, supplier, ""),  \
+    OP(Record, add_receipt, ACC_SECTION("receiving"),                                              \
+       (R, const Record&, items), (D, const Record&, supplier, ""),                                \
        (D, const Record&, invoice_no, ""), (D, const Record&, note, ""),                           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, supplier_id, nullptr), (D, const Record&, paid, 0),                      \
@@ -18,15 +19,18 @@
     OP(Record, receipts_summary, ACC_ANY, (D, const Record&, start, nullptr),                     \
        (D, const Record&, end, nullptr), (D, const Record&, q, nullptr))                           \
     OP(Records, receipt_payments, ACC_ANY, (R, const Record&, sid))                                \
-    OP(Record, cancel_receipt, ACC_ANY, (R, const Record&, rid), (D, const Record&, by_user, ""))  \
-    OP(Record, restore_receipt, ACC_ANY, (R, const Record&, rid), (D, const Record&, by_user, "")) \
-    OP(Record, edit_receipt, ACC_ANY, (R, const Record&, rid), (R, const Record&, items),          \
+    OP(Record, cancel_receipt, ACC_RIGHT("recv_edit"),                                             \
+       (R, const Record&, rid), (D, const Record&, by_user, ""))                                   \
+    OP(Record, restore_receipt, ACC_RIGHT("recv_edit"),                                            \
+       (R, const Record&, rid), (D, const Record&, by_user, ""))                                   \
+    OP(Record, edit_receipt, ACC_RIGHT("recv_edit"),                                               \
+       (R, const Record&, rid), (R, const Record&, items),                                         \
        (D, const Record&, supplier, ""), (D, const Record&, invoice_no, ""),                       \
        (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
        (D, const Record&, username, ""), (D, const Record&, supplier_id, nullptr),                 \
        (D, const Record&, paid, 0), (D, const Record&, location, nullptr))                         \
     OP(Texts, receipt_diff, ACC_ANY, (R, const Record&, rid), (R, const Record&, items))           \
-    OP(Record, receipt_external, ACC_ANY, (R, const Record&, lines),                               \
+    OP(Record, receipt_external, ACC_SECTION("receiving"), (R, const Record&, lines),              \
        (D, const Record&, supplier_name, ""), (D, const Record&, invoice_no, ""),                  \
        (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
        (D, const Record&, username, ""), (D, const Record&, paid, 0))                              \

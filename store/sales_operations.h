@@ -5,11 +5,11 @@
 #define VAROKAN_SALES_OPERATIONS(OP, SOP)                                                          \
     OP(std::optional<std::string>, admin_delete_sale, ACC_ADMIN, (R, const std::string&, sale_id)) \
     OP(Record, promo_settings, ACC_ANY)                                                            \
-    OP(std::optional<std::string>, save_promo, ACC_ANY, (R, const Record&, active),                \
+    OP(std::optional<std::string>, save_promo, ACC_ADMIN, (R, const Record&, active),              \
        (R, const Record&, pct))                                                                    \
     OP(double, promo_pct, ACC_ANY)                                                                 \
     OP(Record, bonus_settings, ACC_ANY)                                                            \
-    OP(std::optional<std::string>, save_bonus_settings, ACC_ANY,                                   \
+    OP(std::optional<std::string>, save_bonus_settings, ACC_ADMIN,                                 \
        (D, const Record&, customer_pct, nullptr), (D, const Record&, customer_min, nullptr),       \
        (D, const Record&, cashier_pct, nullptr))                                                   \
     OP(double, customer_bonus_pct, ACC_ANY)                                                        \
@@ -18,7 +18,7 @@
     OP(bool, set_cat_rule, ACC_ADMIN, (R, const Record&, cat), (D, const Record&, disc, 0.0),      \
        (D, const Record&, bonus, 0.0))                                                             \
     OP(Record, seller_bonus_items, ACC_ANY)                                                        \
-    OP(bool, set_seller_bonus_item, ACC_ANY, (R, const Record&, pid),                              \
+    OP(bool, set_seller_bonus_item, ACC_SECTION("products"), (R, const Record&, pid),              \
        (D, const std::string&, kind, "pct"), (D, const Record&, value, 0.0))                       \
     OP(TwoAmounts, calc_bonuses, ACC_ANY, (R, double, total), (R, bool, has_customer),             \
        (D, const Record&, base, nullptr), (D, const Record&, lines, nullptr))                      \
@@ -27,7 +27,8 @@
     OP(double, bonus_base, ACC_ANY, (R, const Record&, items))                                     \
     OP(bool, pos_credit_on, ACC_ANY)                                                               \
     OP(bool, allow_negative_stock, ACC_ANY)                                                        \
-    OP(Record, add_sale, ACC_ANY, (R, const Record&, items), (R, const Record&, total),            \
+    OP(Record, add_sale, ACC_SECTION("pos", "frontoffice"),                                        \
+       (R, const Record&, items), (R, const Record&, total),                                       \
        (R, const std::string&, payment_method), (D, const Record&, cashier, "Admin"),              \
        (D, const Record&, cashier_username, nullptr), (D, const Record&, shift_id, nullptr),       \
        (D, const Record&, extra, nullptr), (D, const Record&, sale_id, nullptr),                   \

@@ -16,4 +16,4 @@
     OP(Record, cabinet_payload, ACC_ADMIN, (D, int64_t, days, CABINET_DAYS))            \
     /* backups */                                                                       \
     OP(std::string, extra_backup_dir, ACC_ANY)                                          \
-    OP(std::string, backup, ACC_ANY, (D, bool, force, false))
+    OP(std::string, backup, ACC_ADMIN, (D, bool, force, false))

@@ -33,5 +33,5 @@
        (R, const Record&, features))                                                             \
     /* barcodes of weighing scales */                                                            \
     OP(Record, scale_format, ACC_ANY)                                                            \
-    OP(Record, apply_scale_format, ACC_ANY)                                                      \
+    OP(Record, apply_scale_format, ACC_ADMIN)                                                    \
     OP(std::string, scale_mode, ACC_ANY)

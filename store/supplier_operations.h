@@ -7,9 +7,11 @@
 
 #define VAROKAN_SUPPLIER_OPERATIONS(OP, SOP)                                                       \
     /* suppliers */                                                                                \
-    OP(Record, add_supplier, ACC_ANY, (R, const Record&, name), (D, const Record&, phone, ""),     \
+    OP(Record, add_supplier, ACC_SECTION("suppliers", "products", "receiving"),                    \
+       (R, const Record&, name), (D, const Record&, phone, ""),                                    \
        (D, const Record&, address, ""), (D, const Record&, note, ""))                              \
-    OP(Record, update_supplier, ACC_ANY, (R, const Record&, sid), (R, const Record&, name),        \
+    OP(Record, update_supplier, ACC_SECTION("suppliers"),                                          \
+       (R, const Record&, sid), (R, const Record&, name),                                          \
        (D, const Record&, phone, ""), (D, const Record&, address, ""),                             \
        (D, const Record&, note, ""), (D, const Record&, active, true))                             \
     OP(Record, get_supplier, ACC_ANY, (R, const Record&, sid))                                     \
@@ -22,7 +24,8 @@
     OP(Records, supplier_ledger, ACC_ANY, (R, const Record&, sid))                                 \
     OP(Record, purchases_summary, ACC_ANY, (R, const Record&, start), (R, const Record&, end))     \
     /* supplier payments and opening debts */                                                      \
-    OP(Record, add_supplier_payment, ACC_ANY, (R, const Record&, sid), (R, const Record&, amount), \
+    OP(Record, add_supplier_payment, ACC_SECTION("suppliers", "pos"),                              \
+       (R, const Record&, sid), (R, const Record&, amount),                                        \
        (D, const Record&, method, "Nəğd"), (D, const Record&, note, ""),                           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, receipt_id, nullptr), (D, const Record&, shift_id, nullptr),             \

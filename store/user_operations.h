@@ -17,7 +17,7 @@
     /* logging in and passwords */                                                                 \
     OP(Record, authenticate, ACC_PUBLIC, (R, const Record&, username),                             \
        (R, const Record&, password))                                                               \
-    OP(Record, verify_user_password, ACC_ANY, (R, const Record&, username),                        \
+    OP(Record, verify_user_password, ACC_SELF_OR_ADMIN, (R, const Record&, username),              \
        (R, const Record&, password))                                                               \
     OP(Record, change_password, ACC_SELF_OR_ADMIN, (R, const Record&, username),                   \
        (R, const Record&, new_password), (D, const Record&, must_change, false))                   \

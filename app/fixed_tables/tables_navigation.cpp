@@ -5,6 +5,7 @@
 
 #include "app/fixed_tables/tables.h"
 #include "store/refund_rights.h"
+#include "store/screen_sections.h"
 
 namespace varokan::app {
 
@@ -114,23 +115,8 @@ std::optional<std::string> group_of(const std::vector<NavGroup>& groups, std::st
     return std::nullopt;
 }
 
-const RoleViews& ROLE_VIEWS() {
-    static const RoleViews table = {
-        {"Admin",
-         {"dashboard", "reports",   "pos",        "history",   "shifts",     "receiving", "whmove",
-          "suppliers", "expenses",  "safe",       "documents", "inventory",  "stockdocs", "users",
-          "settings",  "customers", "gift_cards", "audit",     "labelprint", "products"}},
-        {"Super", {"dashboard", "reports",    "pos",      "history", "shifts",    "receiving",
-                   "whmove",    "suppliers",  "expenses", "safe",    "documents", "inventory",
-                   "stockdocs", "users",      "settings", "service", "customers", "gift_cards",
-                   "audit",     "labelprint", "products"}},
-        {"Kassir", {"pos", "history", "shifts"}},
-        {"Operator",
-         {"pos", "history", "shifts", "receiving", "whmove", "suppliers", "documents", "inventory",
-          "stockdocs", "customers", "gift_cards", "labelprint", "products"}},
-    };
-    return table;
-}
+// The store holds the table: the LAN server checks a caller's sections against the same rows.
+const RoleViews& ROLE_VIEWS() { return RETAIL_ROLE_SECTIONS(); }
 
 Texts role_default_views(const RoleViews& table, std::string_view role) {
     const auto* views = lookup(table, role);

@@ -5,27 +5,17 @@
 #include "app/lifecycle/access_rules.h"
 
 #include <algorithm>
-#include <set>
 
 #include "app/main_window.h"
+#include "store/screen_sections.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
 
 namespace {
 
-const Texts ADMIN_ONLY_VIEWS = {"users", "settings", "audit"};
-const Texts ADMIN_KEEPS = {"users", "settings"};
 const Texts TILL_VIEWS = {"pos", "shifts", "history"};
 constexpr double WH_KEEP_SECONDS = 30;
-
-Texts texts_in(const Record& list) {
-    Texts out;
-    if (!list.is_array()) return out;
-    for (const Record& v : list)
-        if (v.is_string()) out.push_back(v.get<std::string>());
-    return out;
-}
 
 bool signed_in(const Record& user) { return user.is_object() && !user.empty(); }
 
@@ -61,33 +51,12 @@ Texts role_views_of(const MainWindow& w) {
     const Record& current_user = w.current_user;
     if (!signed_in(current_user)) return {};
     const std::string role = w._role();
-    const Texts base = role_default_views(w.edition().ROLE_VIEWS, role);
-    if (role == "Super") return base;  // the service login: its whole row, nothing hidden
-
+    if (role == "Super")  // the service login: its whole row, nothing hidden
+        return role_default_views(w.edition().ROLE_VIEWS, role);
     const std::string role_name = text_of(current_user.value("role_name", Record("")));
     const Record custom_list = w.store->role_views(role_name.empty() ? role : role_name);
-    std::set<std::string> hidden;
-    for (const std::string& v : texts_in(w.store->service_toggles().value("views", Record::array())))
-        hidden.insert(v);
-
-    Texts out;
-    if (!custom_list.is_array()) {
-        for (const std::string& v : base)
-            if (!hidden.count(v)) out.push_back(v);
-        return out.empty() ? Texts{"pos"} : out;
-    }
-    const Texts custom = texts_in(custom_list);
-    const Texts* admin_row = lookup(w.edition().ROLE_VIEWS, "Admin");
-    // The Admin row gives the order; the custom list only says which views are in.
-    for (const std::string& v : admin_row ? *admin_row : Texts{}) {
-        if (!contains(custom, v) || hidden.count(v)) continue;
-        if (role != "Admin" && contains(ADMIN_ONLY_VIEWS, v)) continue;
-        out.push_back(v);
-    }
-    if (role == "Admin")
-        for (const std::string& v : ADMIN_KEEPS)
-            if (!contains(out, v)) out.push_back(v);
-    return out.empty() ? Texts{"pos"} : out;
+    const Texts hidden = text_items(w.store->service_toggles().value("views", Record::array()));
+    return role_sections(w.edition().ROLE_VIEWS, role, custom_list, hidden);
 }
 
 // Gift cards switched on (always in the clothing edition, else meta gift_cards "1"), and
@@ -130,7 +99,7 @@ bool AccessRules::_perm(const std::string& name) const {
     try {
         const std::string who =
             signed_in(current_user) ? text_of(current_user.value("username", Record(""))) : "";
-        return contains(texts_in(w_.store->user_perms(who)), name);
+        return contains(text_items(w_.store->user_perms(who)), name);
     } catch (const std::exception&) {
         return false;
     }

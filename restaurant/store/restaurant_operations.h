@@ -17,24 +17,25 @@
     OP(Texts, rs_recipe_owner_ids, ACC_ANY)                                                      \
     OP(Record, rs_unit_costs, ACC_ANY)                                                           \
     OP(Record, rs_unit_costs_of, ACC_ANY, (R, const Record&, ids))                               \
-    OP(int64_t, rs_recalc_costs, ACC_ANY)                                                        \
+    OP(int64_t, rs_recalc_costs, ACC_SECTION("home", "products", "recipes"))                     \
     OP(Records, rs_recipe, ACC_ANY, (R, const std::string&, pid))                                \
     /* writing a recipe is the costing section's, whose roles work in the back office */      \
     OP(double, rs_save_recipe, ACC_BACK_OFFICE, (R, const std::string&, pid),                    \
        (R, const Record&, items), (D, const Record&, yield_qty, 1))                              \
     /* saving, removing and converting products; removing one is the administrator's, and */ \
     /* so is a new cost of a product that carries stock (the store checks that in the save) */  \
-    OP(std::string, rs_save_product, ACC_ANY, (R, const Record&, data),                          \
+    OP(std::string, rs_save_product, ACC_RS_CATALOGUE, (R, const Record&, data),                 \
        (D, const Record&, pid, nullptr))                                                         \
     OP(Texts, rs_used_in, ACC_ANY, (R, const std::string&, pid))                                 \
     OP(std::string, rs_remove_product, ACC_ADMIN, (R, const std::string&, pid))                  \
-    OP(int64_t, rs_make_goods, ACC_ANY, (R, const Record&, pids))                                \
+    OP(int64_t, rs_make_goods, ACC_RS_CATALOGUE, (R, const Record&, pids))                       \
     /* the staff member working on a terminal: the PIN login gives the staff record that the */ \
     /* order operations act for, with a session token the store checks at every use; wrong */  \
     /* PINs are counted per terminal (`term`, none: this computer) and over the whole staff */  \
     /* list, and lock the PIN login for a while */                                              \
-    OP(Record, rs_staff_login, ACC_ANY, (R, const Record&, pin), (D, const Record&, term, nullptr)) \
-    OP(void, rs_staff_logout, ACC_ANY, (R, const Record&, staff))                                \
+    OP(Record, rs_staff_login, ACC_FRONT_OFFICE, (R, const Record&, pin),                        \
+       (D, const Record&, term, nullptr))                                                        \
+    OP(void, rs_staff_logout, ACC_FRONT_OFFICE, (R, const Record&, staff))                       \
     /* the restaurant's rules; changing them is the administrator's, like the shop settings */   \
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \
@@ -77,7 +78,7 @@
        (R, const Record&, waiter_pay), (R, const Record&, tickets))                              \
     /* opening a bill on a table (a terminal passes its own id, time, number and service */    \
     /* percent), and the hall floor with each table's open bill */                             \
-    OP(std::string, rs_open_order, ACC_ANY, (R, const std::string&, table_id),                   \
+    OP(std::string, rs_open_order, ACC_FRONT_OFFICE, (R, const std::string&, table_id),          \
        (R, const Record&, staff), (D, const Record&, guests, 1), (D, const Record&, oid, nullptr), \
        (D, const Record&, at, nullptr), (D, const Record&, number, nullptr),                     \
        (D, const Record&, service_pct, nullptr))                                                 \
@@ -85,9 +86,9 @@
     /* the front-office shift: opening it, the Z, the closed shifts of a period, the bills */    \
     /* paid today, and its X/Z report */                                                         \
     OP(Record, rs_fo_shift, ACC_ANY)                                                             \
-    OP(Record, rs_open_fo_shift, ACC_ANY, (R, const Record&, staff),                             \
+    OP(Record, rs_open_fo_shift, ACC_FRONT_OFFICE, (R, const Record&, staff),                    \
        (D, const Record&, opening_cash, 0))                                                      \
-    OP(Record, rs_close_fo_shift, ACC_ANY, (R, const Record&, staff),                            \
+    OP(Record, rs_close_fo_shift, ACC_FRONT_OFFICE, (R, const Record&, staff),                   \
        (R, const Record&, counted_cash))                                                         \
     OP(Records, rs_z_list, ACC_ANY, (D, const Record&, start, nullptr),                          \
        (D, const Record&, end, nullptr))                                                         \
@@ -97,10 +98,10 @@
     /* lock from another terminal by force needs a manager's staff session. Every write on a */  \
     /* bill is refused to a terminal other than a fresh lock's holder: the staff record it */    \
     /* passes names its terminal under "term" */                                                 \
-    OP(Record, rs_lock_order, ACC_ANY, (R, const std::string&, oid),                             \
+    OP(Record, rs_lock_order, ACC_FRONT_OFFICE, (R, const std::string&, oid),                    \
        (R, const std::string&, term), (R, const Record&, name), (D, bool, force, false),         \
        (D, const Record&, staff, nullptr))                                                       \
-    OP(void, rs_unlock_order, ACC_ANY, (R, const std::string&, oid),                             \
+    OP(void, rs_unlock_order, ACC_FRONT_OFFICE, (R, const std::string&, oid),                    \
        (R, const std::string&, term))                                                            \
     /* who of the staff may do what ("pay", "discount", "void", "shift", "move", "others", */  \
     /* "price"), and the front-office rules it reads */                                        \
@@ -109,34 +110,38 @@
     OP(Record, rs_fo_settings, ACC_ANY)                                                          \
     /* the lines of an open bill: adding (a terminal passes its own line id, time, price, */   \
     /* name and station), and quantity and note until the line is sent */                      \
-    OP(std::string, rs_add_item, ACC_ANY, (R, const std::string&, oid),                          \
+    OP(std::string, rs_add_item, ACC_FRONT_OFFICE, (R, const std::string&, oid),                 \
        (R, const std::string&, product_id), (R, const Record&, staff), (D, const Record&, qty, 1), \
        (D, const Record&, item_uid, nullptr), (D, const Record&, at, nullptr),                   \
        (D, const Record&, price, nullptr), (D, const Record&, name, nullptr),                    \
        (D, const Record&, station, nullptr))                                                     \
-    OP(void, rs_set_item_qty, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty),     \
+    OP(void, rs_set_item_qty, ACC_FRONT_OFFICE,                                                  \
+       (R, const Record&, item_id), (R, const Record&, qty),                                     \
        (D, const Record&, at, nullptr), (D, const Record&, staff, nullptr))                      \
-    OP(void, rs_set_item_note, ACC_ANY, (R, const Record&, item_id), (R, const Record&, note),   \
+    OP(void, rs_set_item_note, ACC_FRONT_OFFICE,                                                 \
+       (R, const Record&, item_id), (R, const Record&, note),                                    \
        (D, const Record&, at, nullptr), (D, const Record&, staff, nullptr))                      \
     /* sending unsent lines to their stations (a terminal names the lines it printed), and */  \
     /* voiding a line wholly or in part; a void obeys rs_can */                                 \
-    OP(Record, rs_send, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),        \
+    OP(Record, rs_send, ACC_FRONT_OFFICE, (R, const std::string&, oid), (R, const Record&, staff), \
        (D, const Record&, item_uids, nullptr), (D, const Record&, at, nullptr))                  \
-    OP(std::string, rs_void_item, ACC_ANY, (R, const Record&, item_id), (R, const Record&, qty), \
+    OP(std::string, rs_void_item, ACC_FRONT_OFFICE,                                              \
+       (R, const Record&, item_id), (R, const Record&, qty),                                     \
        (R, const Record&, reason), (R, const Record&, staff), (D, const Record&, void_uid, nullptr), \
        (D, const Record&, at, nullptr))                                                          \
     /* a bill as a whole: guests, note, discount (a right of the acting staff) and the */        \
     /* printed mark; closing a bill without live lines */                                        \
-    OP(void, rs_set_order, ACC_ANY, (R, const std::string&, oid),                                \
+    OP(void, rs_set_order, ACC_FRONT_OFFICE, (R, const std::string&, oid),                       \
        (D, const Record&, guests, nullptr),                                                      \
        (D, const Record&, note, nullptr), (D, const Record&, discount_pct, nullptr),             \
        (D, const Record&, bill_printed, nullptr), (D, const Record&, at, nullptr),               \
        (D, const Record&, staff, nullptr))                                                       \
-    OP(void, rs_close_empty, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff))   \
+    OP(void, rs_close_empty, ACC_FRONT_OFFICE,                                                   \
+       (R, const std::string&, oid), (R, const Record&, staff))                                  \
     /* paying a bill: one sale under the front-office shift (a terminal passes its own sale */ \
     /* id and time, and for a payment it took offline its shift and what it charged), and */  \
     /* the clashes of terminals' payments with the server, kept for the manager */            \
-    OP(Record, rs_pay, ACC_ANY, (R, const std::string&, oid), (R, const Record&, staff),         \
+    OP(Record, rs_pay, ACC_FRONT_OFFICE, (R, const std::string&, oid), (R, const Record&, staff), \
        (R, const Record&, method), (D, const Record&, cash_part, nullptr),                       \
        (D, const Record&, card_part, nullptr), (D, const Record&, given, nullptr),               \
        (D, const Record&, sale_id, nullptr), (D, const Record&, at, nullptr),                    \
@@ -146,13 +151,14 @@
     /* moving a bill to another table (merging it into that table's open bill), merging one */ \
     /* bill into another, gathering a table's open bills, and splitting chosen quantities */    \
     /* off to a new bill on the same table; each checks the acting staff's right */            \
-    OP(std::string, rs_move_order, ACC_ANY, (R, const std::string&, oid),                        \
+    OP(std::string, rs_move_order, ACC_FRONT_OFFICE, (R, const std::string&, oid),               \
        (R, const std::string&, table_id), (R, const Record&, staff))                             \
-    OP(std::string, rs_merge_into, ACC_ANY, (R, const std::string&, src),                        \
+    OP(std::string, rs_merge_into, ACC_FRONT_OFFICE, (R, const std::string&, src),               \
        (R, const std::string&, dst), (D, bool, combine, false), (D, const Record&, staff, nullptr)) \
-    OP(Record, rs_merge_table, ACC_ANY, (R, const std::string&, table_id),                       \
+    OP(Record, rs_merge_table, ACC_FRONT_OFFICE, (R, const std::string&, table_id),              \
        (D, const Record&, staff, nullptr))                                                       \
-    OP(std::string, rs_split_order, ACC_ANY, (R, const std::string&, oid), (R, const Record&, parts), \
+    OP(std::string, rs_split_order, ACC_FRONT_OFFICE,                                                 \
+       (R, const std::string&, oid), (R, const Record&, parts),                                       \
        (R, const Record&, staff))                                                                \
     VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
 

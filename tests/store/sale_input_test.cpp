@@ -30,6 +30,12 @@ Record with(Record base, const Record& more) {
 // Sales recorded the way a LAN till records them: by name, with named arguments.
 class SaleInput : public BreadAndWaterTest {
   protected:
+    void SetUp() override {
+        BreadAndWaterTest::SetUp();
+        // The till's logged-in user, whom the server knows from the session.
+        sql("INSERT INTO users(username, salt, password_hash, role, full_name) "
+            "VALUES ('kassir1', '00', '00', 'Kassir', 'Kassir Bir')");
+    }
     Record line(double price = 0.7, double qty = 2) const {
         return {{"product_id", bread}, {"name", "Çörək"}, {"price", price}, {"quantity", qty}};
     }

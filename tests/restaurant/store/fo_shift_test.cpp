@@ -232,6 +232,7 @@ TEST_F(FoShift, TodaysPaidBillsStartAtLocalMidnight) {
 
 TEST_F(FoShift, TerminalsReachTheShiftByNameWithTheDefaults) {
     const Caller terminal{"kassir1", false};
+    add_user(terminal.username, "Kassir");  // the terminal's logged-in user works the front office
     auto call = [&](const std::string& name, const Record& kwargs) {
         return call_operation(*store, terminal, name, nullptr, kwargs);
     };

@@ -18,6 +18,7 @@ TEST_F(OrderLan, ATerminalsOfflineQueueReplaysByNameAndOnlyOnce) {
     const std::string plov = dish("Plov", 8.5);
     const Record kamran = staff("Kamran", "manager");
     const Caller terminal{"kassir", false};
+    add_user(terminal.username, "Kassir");  // the terminal's logged-in user works the front office
     auto call = [&](const char* name, const Record& args, const Record& kwargs) {
         return call_operation(*store, terminal, name, args, kwargs);
     };

@@ -203,6 +203,7 @@ TEST_F(OrderLocks, TerminalsCallTheLocksByNameOverTheLan) {
     const Record manager = staff("Kamran", "manager");
     bill("b1", "U", "Aysel", TAKEN);
     const Caller caller{"kassir", false};
+    add_user(caller.username, "Kassir");  // the terminal's logged-in user works the front office
     const Record busy = call_operation(*store, caller, "rs_lock_order",
                                        Record::array({"b1", "T", "Kamran"}), nullptr);
     EXPECT_EQ(busy, (Record{{"name", "Aysel"}, {"seconds", 0}}));

@@ -290,6 +290,7 @@ TEST_F(OrderMoves, AWriteThatFailsHalfwayLeavesEveryBillAsItWas) {
 TEST_F(OrderMoves, TerminalsCallTheMovesByNameOverTheLan) {
     const std::string other = bill_on(stol2, "Stol 2", "2025-03-01T11:00:00");
     const Caller caller{"kassir", false};
+    add_user(caller.username, "Kassir");  // the terminal's logged-in user works the front office
     EXPECT_EQ(call_operation(*store, caller, "rs_move_order", Record::array({oid, stol3, aysel}),
                              nullptr),
               oid);

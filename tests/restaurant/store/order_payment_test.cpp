@@ -406,6 +406,7 @@ TEST_F(OrderPayment, DishesLeaveStockThroughTheirRecipes) {
 
 TEST_F(OrderPayment, TerminalsPayByNameWithTheDefaults) {
     const Caller terminal{"kassir1", false};
+    add_user(terminal.username, "Kassir");  // the terminal's logged-in user works the front office
     const Record paid = call_operation(*store, terminal, "rs_pay", nullptr,
                                        {{"oid", oid},
                                         {"staff", leyla},

@@ -14,6 +14,12 @@ void RestoranTest::SetUp() {
     open("restoran");
 }
 
+void RestoranTest::add_user(const std::string& username, const std::string& role) {
+    sql("INSERT INTO users(username, salt, password_hash, role, full_name) "
+        "VALUES (?, '00', '00', ?, ?)",
+        {username, role, username});
+}
+
 std::string RestoranTest::make(const std::string& name, const std::string& kind,
                                const std::string& unit, double cost, double stock, double yield) {
     const std::string id = store->add_product({{"name", name}, {"unit", unit}, {"cost", cost}});

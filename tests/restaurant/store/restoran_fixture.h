@@ -43,6 +43,9 @@ class RestoranTest : public StoreTest {
                  const std::string& pin = "");
     // The rows of rs_stock_moves, oldest first.
     Records moves();
+    // A user of the shop with a base or custom role (no password anyone logs in with), as a
+    // terminal's logged-in user is one.
+    void add_user(const std::string& username, const std::string& role);
 };
 
 }  // namespace varokan::testing

@@ -86,6 +86,7 @@ TEST_F(StaffSession, LogoutEndsOnlyThatSessionAndSessionsOutliveAReopening) {
 TEST_F(StaffSession, LanCallOfTheLoginReturnsTheRecordWithItsToken) {
     add_staff("Aysel", "waiter", "7777");
     const Caller caller{"kassir", false};
+    add_user(caller.username, "Kassir");  // the terminal's logged-in user works the front office
     const Record r =
         call_operation(*store, caller, "rs_staff_login", Record::array({"7777"}), nullptr);
     EXPECT_EQ(r["name"], "Aysel");
