@@ -8,6 +8,7 @@
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
 
@@ -34,7 +35,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"safe", false, {}},
         {"documents", false, {}},
         {"inventory", false, {}},
-        {"stockdocs", false, {}},
+        {"stockdocs", false,
+         [](AppContext& ctx) { return std::make_unique<StockDocsScreen>(ctx); }},
         {"whmove", false, {}},
         {"customers", false, {}},
         {"gift_cards", false, {}},
