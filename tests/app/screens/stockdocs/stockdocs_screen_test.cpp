@@ -1,0 +1,267 @@
+// The stock documents screen on the real window: its tabs and kinds, the locks of a user who
+// is no administrator, documents composed by keyboard, by the scan entry and by a scanner's
+// burst into the table, posted and checked in the database, and a correction.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "tests/app/screens/stockdocs/stockdocs_fixture.h"
+
+namespace varokan::app::stockdocs_test {
+namespace {
+
+using StockDocsScreenTest = StockDocsTest;
+
+// The newest completed document of `kind`; none when there is none.
+std::optional<Record> newest(const Records& docs, const std::string& kind) {
+    for (const Record& d : docs)
+        if (text_of(d["kind"]) == kind && text_of(d["status"]) == "completed") return d;
+    return std::nullopt;
+}
+
+TEST_F(StockDocsScreenTest, TheDocumentOutlivesLeavingTheScreenAndSwitchingTabs) {
+    open_screen();
+    EXPECT_EQ(sd().sd_kind, "supplier_return");
+    EXPECT_EQ(sd().sd_tab, "Yeni sənəd");
+    EXPECT_EQ(total_text(), "Sənəd boşdur — barkodu oxudun və ya məhsul axtarın");
+    scan_into_search("4760001000011");
+    ASSERT_EQ(rows().size(), 1u);
+    window->_navigate("products");
+    loop::settle();
+    open_screen();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0][1], "Süd Atena 1L");
+    screen()._sd_switch_tab("Tarixçə");
+    loop::settle();
+    EXPECT_EQ(screen().form().tree, nullptr);
+    ASSERT_NE(screen().history_tree(), nullptr);
+    screen()._sd_switch_tab("Yeni sənəd");
+    loop::settle();
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(StockDocsScreenTest, AUserWhoIsNoAdministratorWritesOnlyReturns) {
+    sign_in("kassa1", "Kassir", "Kassir Bir");
+    const std::pair<const char*, const char*> cases[] = {
+        {"writeoff", "Silinmə aktı və inventarizasiyanı yalnız Admin apara bilər."},
+        {"inventory", "Silinmə aktı və inventarizasiyanı yalnız Admin apara bilər."},
+        {"transfer", "Mağazalar arası yerdəyişməni yalnız Admin edə bilər."},
+    };
+    for (const auto& [kind, reason] : cases) {
+        sd().sd_kind = kind;
+        open_screen();
+        EXPECT_TRUE(shows(reason)) << kind;
+        EXPECT_TRUE(shows("🔒")) << kind;
+        EXPECT_EQ(screen().form().tree, nullptr) << kind;
+    }
+    // The store refuses the same kinds whatever the window shows.
+    EXPECT_ANY_THROW(store().add_stock_doc("writeoff", Record::array({Record{{"product_id", id(milk)}, {"quantity", 1}}}),
+                                           nullptr, "", "xarab"));
+    open_kind("supplier_return");
+    EXPECT_NE(tree(), nullptr);
+    EXPECT_FALSE(shows("🔒"));
+}
+
+TEST_F(StockDocsScreenTest, AnAdministratorWithoutOtherShopsIsToldHowToAddOne) {
+    sd().sd_kind = "transfer";
+    open_screen();
+    EXPECT_TRUE(shows("Başqa mağaza yoxdur. Yerdəyişmə mağazalar siyahısı olan (admin) kompüterdən edilir:\n"
+                      "Parametrlər → Şəbəkə → Müştəri və başlanğıcda \"Mağaza seçin\" → ＋ Mağaza əlavə et."));
+}
+
+TEST_F(StockDocsScreenTest, AWriteOffComposedByScanEntryBurstAndKeyboardIsPosted) {
+    open_kind("writeoff");
+    scan_into_search("4760001000011");
+    scan_into_search("4760001000011");
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0][3], "2");
+    EXPECT_EQ(msg_text(), "✓ Süd Atena 1L: 2");
+    // A scanner types bread's code into the table: the burst goes to the scan entry.
+    focus_row(id(milk));
+    keys("4760001000028");
+    key("Return");
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[1][1], "Çörək Bakı");
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(focus_asked(), screen().form().search->entry_path());
+    // A person types 3 on milk's row: the editor opens when the burst's time is up.
+    focus_row(id(milk));
+    keys("3", 0.2);
+    loop::wait(150);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor_text(), "3");
+    editor_key("Return");  // stored, and the editor goes down to bread's row
+    EXPECT_EQ(rows()[0][3], "3");
+    EXPECT_EQ(editor_text(), "1");
+    editor_key("Escape");
+    screen().form().note->insert("0", "vaxtı keçib");
+    EXPECT_EQ(total_text(), "Zərər (maya ilə):  " + std::string("4.15 ₼"));
+    screen()._sd_confirm();
+    loop::settle();
+    EXPECT_EQ(dialogs->questions.back(), "Silinmə aktı|Silinmə aktı təsdiqlənsin?\n\nStok dərhal dəyişəcək.");
+    const std::optional<Record> doc = newest(docs(), "writeoff");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(text_of((*doc)["note"]), "vaxtı keçib");
+    EXPECT_EQ(text_of((*doc)["user"]), "Administrator");
+    EXPECT_DOUBLE_EQ(stock_of(milk), 7);
+    EXPECT_DOUBLE_EQ(stock_of(bread), 19);
+    EXPECT_TRUE(sd().sd_lines.empty());
+    EXPECT_EQ(rows().size(), 0u);
+    EXPECT_NE(last_message().find("Silinmə aktı № " + text_of((*doc)["doc_no"])), std::string::npos);
+}
+
+TEST_F(StockDocsScreenTest, AWriteOffWithoutAReasonIsRefusedAndKeepsItsLines) {
+    open_kind("writeoff");
+    scan_into_search("4760001000011");
+    screen()._sd_confirm();
+    loop::settle();
+    EXPECT_EQ(last_message(), "warning|Silinmə aktı|Silinmə aktında səbəbi (qeyd) yazın");
+    EXPECT_EQ(sd().sd_lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(stock_of(milk), 10);
+}
+
+TEST_F(StockDocsScreenTest, AReturnKeepsItsTypedPriceInFullAndFindsTheSupplierByPartOfItsName) {
+    store().add_supplier("Azəri Süd MMC");
+    store().add_supplier("Bakı Çörək");
+    open_kind("supplier_return");
+    EXPECT_EQ(screen().form().supplier->get(), "Azəri Süd MMC");  // the first by name
+    scan_into_search("4760001000035");
+    ASSERT_EQ(rows().size(), 1u);
+    screen()._sd_edit(id(sugar), "c");
+    ASSERT_NE(editor(), nullptr);
+    editor()->call("delete", {0, "end"});
+    editor()->call("insert", {"end", "12345,678"});
+    editor_key("Return");
+    EXPECT_EQ(rows()[0][4], "12345.678");
+    screen().form().supplier->erase("0", "end");
+    screen().form().supplier->insert("0", "çörək");
+    screen()._sd_confirm();
+    loop::settle();
+    EXPECT_EQ(screen().form().tree ? rows().size() : 0u, 0u);
+    const std::optional<Record> doc = newest(docs(), "supplier_return");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(text_of((*doc)["supplier"]), "Bakı Çörək");
+    const Record full = store().get_stock_doc((*doc)["id"]);
+    EXPECT_DOUBLE_EQ(number_of(full["items"][0]["cost"]), 12345.678);
+    EXPECT_DOUBLE_EQ(stock_of(sugar), 4);
+    EXPECT_EQ(sd()._sd_last_supplier, "Bakı Çörək");
+}
+
+TEST_F(StockDocsScreenTest, AProposedNumberIsPostedAsNoneSoTwoTillsDoNotShareIt) {
+    open_kind("writeoff");
+    const std::string proposed = screen().form().no->get();
+    // Another till posts a write-off meanwhile and takes that number.
+    store().add_stock_doc("writeoff", Record::array({Record{{"product_id", id(bread)}, {"quantity", 1}}}), nullptr, "",
+                          "xarab");
+    scan_into_search("4760001000011");
+    screen().form().note->insert("0", "xarab");
+    screen()._sd_confirm();
+    loop::settle();
+    Texts numbers;
+    for (const Record& d : docs())
+        if (text_of(d["kind"]) == "writeoff") numbers.push_back(text_of(d["doc_no"]));
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_NE(numbers[0], numbers[1]);
+    EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), proposed) != numbers.end());
+}
+
+TEST_F(StockDocsScreenTest, ACountLoadedByCategoryIsTypedDownTheColumnScannedAndPosted) {
+    open_kind("inventory");
+    screen()._sd_load_category();
+    loop::settle();
+    ASSERT_EQ(rows().size(), 3u);
+    EXPECT_EQ(msg_text(), "3 məhsul yükləndi");
+    screen()._sd_load_category();
+    EXPECT_EQ(msg_text(), "0 məhsul yükləndi");
+    focus_row(id(milk));
+    key("Return");  // the counted cell of milk's row opens
+    ASSERT_NE(editor(), nullptr);
+    editor()->call("insert", {"end", "12"});
+    editor_key("Return");
+    editor()->call("insert", {"end", "18,5"});
+    editor_key("Return");
+    EXPECT_NE(editor(), nullptr);  // now on sugar's row
+    editor_key("Escape");
+    // The scanner counts one more sugar from the table.
+    focus_row(id(sugar));
+    keys("4760001000035");
+    key("Return");
+    EXPECT_EQ(rows()[0][3], "12");
+    EXPECT_EQ(rows()[1][3], "18.5");
+    EXPECT_EQ(rows()[2][3], "1");
+    EXPECT_EQ(total_text(), "Sayılıb: 3 / 3   •   fərq: -4.61 ₼");
+    screen()._sd_confirm();
+    loop::settle();
+    EXPECT_DOUBLE_EQ(stock_of(milk), 12);
+    EXPECT_DOUBLE_EQ(stock_of(bread), 18.5);
+    EXPECT_DOUBLE_EQ(stock_of(sugar), 1);
+}
+
+TEST_F(StockDocsScreenTest, ABarcodeTypedIntoACountAfterTheBurstTimeIsRefusedByTheCell) {
+    open_kind("inventory");
+    screen()._sd_load_category();
+    focus_row(id(milk));
+    keys("4760001000035");
+    loop::wait(150);  // the scanner's Enter comes late: the digits open milk's count
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor_text(), "4760001000035");
+    editor_key("Return");
+    EXPECT_NE(editor(), nullptr);  // refused: beyond what a count may be
+    EXPECT_EQ(editor()->call("cget", {"-highlightcolor"}), "#ef4444");
+    editor_key("Escape");
+    EXPECT_EQ(rows()[0][3], "");
+    // Posting refuses it too, should it reach a line.
+    sd().sd_lines[0]["counted"] = "4760001000035";
+    screen()._sd_confirm();
+    loop::settle();
+    EXPECT_NE(last_message().find("warning|İnventarizasiya|"), std::string::npos) << last_message();
+    EXPECT_DOUBLE_EQ(stock_of(milk), 10);
+}
+
+TEST_F(StockDocsScreenTest, ACorrectionReplacesTheStoredWriteOff) {
+    const std::string did = store().add_stock_doc(
+        "writeoff", Record::array({Record{{"product_id", id(milk)}, {"quantity", 2}}}), nullptr, "15", "xarab");
+    open_screen();
+    screen()._sd_switch_tab("Tarixçə");
+    loop::settle();
+    ASSERT_NE(screen().history_tree(), nullptr);
+    screen().history_tree()->select_only(did);
+    _sd_edit_open(*window, store().get_stock_doc(did));
+    loop::settle();
+    ASSERT_NE(screen().form().banner, nullptr);
+    EXPECT_EQ(screen().form().no->get(), "15");
+    EXPECT_EQ(screen().form().confirm->cget("text"), "✓  Düzəlişi təsdiqlə");
+    screen()._sd_set_kind("İnventarizasiya");
+    EXPECT_EQ(last_message(), "info|Düzəliş|Sənəd düzəlişdədir — əvvəlcə təsdiqləyin və ya imtina edin.");
+    ASSERT_EQ(rows().size(), 1u);
+    sd().sd_lines[0]["qty"] = "1";
+    screen()._sd_confirm();
+    loop::settle();
+    EXPECT_TRUE(sd()._sd_editing.is_null());
+    EXPECT_EQ(text_of(store().get_stock_doc(did)["status"]), "cancelled");
+    EXPECT_DOUBLE_EQ(stock_of(milk), 9);
+}
+
+TEST_F(StockDocsScreenTest, TheCountSheetIsWrittenAsAnA4Page) {
+    open_kind("inventory");
+    screen()._sd_a4_sheet();
+    EXPECT_EQ(msg_text(), "Əvvəlcə siyahını yükləyin");
+    EXPECT_TRUE(fake_os.browser.pages.empty());
+    screen()._sd_load_category();
+    sd().sd_lines[1]["counted"] = " 7,5 ";
+    screen()._sd_a4_sheet();
+    ASSERT_EQ(fake_os.browser.pages.size(), 1u);
+    const std::string path = fake_os.browser.pages[0];
+    EXPECT_NE(path.find("varokan_sayim_vereqi"), std::string::npos);
+    std::ifstream in(path);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* part : {"SAYIM (İNVENTARİZASİYA) VƏRƏQİ", "Bütün məhsullar", "Çörək Bakı", "7,5", "Saydı:"})
+        EXPECT_NE(html.find(part), std::string::npos) << part;
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(path).parent_path()).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace varokan::app::stockdocs_test
