@@ -99,15 +99,23 @@ Lookup lookup_of(const Records& products, const Records& lines) {
     return l;
 }
 
+// A later row naming a missing product already noted gives its count (and its prices)
+// to that entry, so that one product is created for it.
 void note_missing(std::vector<MissingEntry>& missing, MissingEntry e) {
     const auto same = [&e](const MissingEntry& m) {
-        return !e.code.empty() ? m.code == e.code : !e.name.empty() && m.code.empty() && pylower(m.name) == pylower(e.name);
+        if (!e.code.empty() && !m.code.empty()) return m.code == e.code;
+        return !e.name.empty() && sfold(m.name) == sfold(e.name);
     };
     const auto it = std::find_if(missing.begin(), missing.end(), same);
-    if (it != missing.end())
-        *it = std::move(e);
-    else
+    if (it == missing.end()) {
         missing.push_back(std::move(e));
+        return;
+    }
+    it->qty = e.qty;
+    if (e.price) it->price = e.price;
+    if (e.cost) it->cost = e.cost;
+    if (it->code.empty()) it->code = e.code;
+    if (it->name.empty()) it->name = e.name;
 }
 
 bool digits_only(const std::string& t) {

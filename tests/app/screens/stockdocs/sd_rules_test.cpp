@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/screens/stockdocs/count_import.h"
 #include "app/screens/stockdocs/count_sheet.h"
 #include "app/screens/stockdocs/sd_rows.h"
 #include "app/screens/stockdocs/typed_number.h"
@@ -144,6 +145,91 @@ TEST(SdCountSheet, PrintsTheTablesFigureAndTheCountAsHeld) {
     EXPECT_EQ(req.meta[3].second, 2);
     EXPECT_EQ(*req.aligns, (Texts{"l", "l", "l", "c", "r", "r"}));
     EXPECT_EQ(req.signs, (Texts{"Saydı:", "Yoxladı:", "Məsul şəxs:"}));
+}
+
+}  // namespace
+}  // namespace varokan::app
+
+namespace varokan::app {
+namespace {
+
+CellValue text_cell(const std::string& t) { return CellValue{CellValue::Kind::Text, t}; }
+CellValue num_cell(double v) {
+    CellValue c;
+    c.kind = CellValue::Kind::Decimal;
+    c.number = v;
+    return c;
+}
+SheetRow text_row(const Texts& cells) {
+    SheetRow r;
+    for (const std::string& t : cells) r.push_back(text_cell(t));
+    return r;
+}
+
+TEST(SdCountImport, FindsTheHeaderRowByItsNamesWithinThirtyRows) {
+    Sheet first{"Boş", {}};
+    for (int i = 0; i < 40; ++i) first.rows.push_back(text_row({"qeyd", "x"}));
+    Sheet late{"Gec", {}};
+    for (int i = 0; i < 30; ++i) late.rows.push_back(text_row({""}));
+    late.rows.push_back(text_row({"Barkod", "Say"}));  // row 31: too late
+    Sheet good{"Sayım", {}};
+    for (int i = 0; i < 4; ++i) good.rows.push_back(text_row({"Anbar sayımı"}));
+    good.rows.push_back(text_row({"Kod:", "MƏHSUL", "Say", "ADI", "SAYILAN", "Satış"}));
+    const std::optional<CountHeader> h = find_count_header({first, late, good});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->sheet, 2u);
+    EXPECT_EQ(h->row, 4u);
+    EXPECT_EQ(h->cols.at("barcode"), 0u);
+    EXPECT_EQ(h->cols.at("name"), 1u);
+    EXPECT_EQ(h->cols.at("qty"), 4u);  // "sayılan" is tried before "say"
+    EXPECT_EQ(h->cols.at("price"), 5u);
+    EXPECT_FALSE(find_count_header({first, late}));
+    EXPECT_FALSE(find_count_header({Sheet{"s", {text_row({"Ad", "Satış"})}}}));
+}
+
+TEST(SdCountImport, MatchesByCodeThenNameAndMergesRowsOfOneMissingProduct) {
+    const Records products = {
+        Record{{"id", "a"}, {"name", "Çörək"}, {"barcode", "111"}, {"alt_barcodes", "222"}, {"cost", 0.5}},
+        Record{{"id", "b"}, {"name", "Süd"}, {"barcode", "222"}, {"cost", 1.0}},
+    };
+    Records lines = {Record{{"product", products[1]}, {"counted", "9"}, {"cost", "1.00"}}};
+    Sheet sheet{"s", {text_row({"Barkod", "Ad", "Sayılan", "Satış"})}};
+    sheet.rows.push_back({num_cell(111), text_cell("Süd"), text_cell("12,5")});  // the code decides
+    sheet.rows.push_back({text_cell("222"), text_cell(""), text_cell("1 234")});  // main code over alt
+    sheet.rows.push_back({text_cell(""), text_cell("çörək"), text_cell("abc")});
+    sheet.rows.push_back({text_cell(""), text_cell("Corek"), text_cell("-3")});
+    sheet.rows.push_back({text_cell("ABC-12"), text_cell("Yeni Mal"), text_cell("2"), text_cell("2,50")});
+    sheet.rows.push_back({text_cell(""), text_cell("yeni mal"), num_cell(4)});
+    sheet.rows.push_back({text_cell("999"), text_cell(""), num_cell(0)});
+    sheet.rows.push_back({text_cell("111"), text_cell(""), text_cell("")});  // no count: skipped
+    const CountApplied got = apply_count_rows(sheet, *find_count_header({sheet}), products, lines);
+    EXPECT_EQ(got.ok, 2);
+    EXPECT_EQ(got.bad, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["counted"], "1234");  // Süd keeps its place
+    EXPECT_EQ(lines[1]["counted"], "12.5");
+    ASSERT_EQ(got.missing.size(), 2u);
+    EXPECT_EQ(got.missing[0].name, "Yeni Mal");
+    EXPECT_DOUBLE_EQ(got.missing[0].qty, 4);
+    EXPECT_DOUBLE_EQ(got.missing[0].price, 2.5);
+    EXPECT_EQ(got.missing[1].code, "999");
+    const Record made = product_from_entry(got.missing[0]);
+    EXPECT_EQ(made["barcode"], "");
+    EXPECT_EQ(made["category"], "Sayımdan");
+    EXPECT_EQ(import_summary(2, 1, 2, {got.missing[1]}),
+              "Yükləndi: 2 mal.\nYeni mal kimi əlavə edildi: 1.\nSayı oxunmayan sətir: 2.\n\nProqramda tapılmayan: 1\n• "
+              "999\n\nStok \"Sənədi təsdiqlə\" basılanda dəyişəcək.");
+}
+
+TEST(SdCountImport, TheListsShownAreCutAtTenAndTwelve) {
+    std::vector<MissingEntry> many;
+    for (int i = 1; i <= 13; ++i) many.push_back(MissingEntry{"m" + std::to_string(i), "", 1, 0, 0});
+    const std::vector<MissingEntry> ten(many.begin(), many.begin() + 10), eleven(many.begin(), many.begin() + 11),
+        twelve(many.begin(), many.begin() + 12);
+    EXPECT_EQ(create_question(ten).find("\n..."), std::string::npos);
+    EXPECT_NE(create_question(eleven).find("• m10\n...\n\n"), std::string::npos);
+    EXPECT_EQ(import_summary(0, 0, 0, twelve).find("\n..."), std::string::npos);
+    EXPECT_NE(import_summary(0, 0, 0, many).find("• m12\n...\n\n"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/list_tables/table_kit.h"
 #include "tests/app/screens/stockdocs/stockdocs_fixture.h"
 
 namespace varokan::app::stockdocs_test {
@@ -261,6 +262,84 @@ TEST_F(StockDocsScreenTest, TheCountSheetIsWrittenAsAnA4Page) {
     EXPECT_EQ(std::filesystem::status(std::filesystem::path(path).parent_path()).permissions() &
                   std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+}
+
+TEST_F(StockDocsScreenTest, ACountImportedFromASpreadsheetCreatesTheMissingProductOnce) {
+    open_kind("inventory");
+    const std::string path = (dir.path() / "sayim.xlsx").string();
+    write_xlsx(path, {"Barkod", "Malın adı", "Sayılan", "Satış"},
+               {{Record(4760001000011.0), Record(""), Record("12,5"), Record("")},
+                {Record(""), Record("Yeni Mal"), Record("2"), Record("2,50")},
+                {Record(""), Record("YENİ MAL"), Record(4), Record("")},
+                {Record(""), Record("Çörək Bakı"), Record("abc"), Record("")}});
+    file_dialogs->open_answer = path;
+    screen()._sd_import_excel();
+    loop::settle();
+    ASSERT_EQ(file_dialogs->opened.size(), 1u);
+    EXPECT_EQ(file_dialogs->opened[0].title, "Sayım faylı");
+    EXPECT_EQ(dialogs->questions.back().substr(0, dialogs->questions.back().find('\n')),
+              "Excel-dən sayım|Excel-də olan 1 mal proqramda yoxdur:");
+    EXPECT_EQ(last_message(), "warning|Excel-dən sayım|Yükləndi: 1 mal.\nYeni mal kimi əlavə edildi: 1.\nSayı oxunmayan "
+                              "sətir: 1.\n\nStok \"Sənədi təsdiqlə\" basılanda dəyişəcək.");
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[0][3], "12.5");
+    EXPECT_EQ(rows()[1][1], "Yeni Mal");
+    EXPECT_EQ(rows()[1][3], "4");
+    int made = 0;
+    for (const Record& p : *store().products())
+        if (text_of(p["category"]) == "Sayımdan") ++made;
+    EXPECT_EQ(made, 1);
+    screen()._sd_confirm();
+    loop::settle();
+    EXPECT_DOUBLE_EQ(stock_of(milk), 12.5);
+    for (const Record& p : *store().products())
+        if (text_of(p["name"]) == "Yeni Mal") EXPECT_DOUBLE_EQ(number_of(p["stock"]), 4);
+}
+
+TEST_F(StockDocsScreenTest, AReturnPreparedElsewhereOpensTheEditorWithItsLines) {
+    store().add_supplier("Azəri Süd MMC");
+    store().add_supplier("Bakı Çörək");
+    _supplier_return_start(*window, "Bakı Çörək",
+                           {Record{{"product_id", id(bread)}, {"quantity", 3}, {"cost", 0.4}},
+                            Record{{"product_id", id(bread)}, {"quantity", 9}},
+                            Record{{"product_id", "yox"}, {"quantity", 1}}},
+                           "Qaimə № 77");
+    loop::settle();
+    EXPECT_EQ(sd().sd_kind, "supplier_return");
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0][3], "3");
+    EXPECT_EQ(rows()[0][4], "0.4");
+    EXPECT_EQ(screen().form().supplier->get(), "Bakı Çörək");
+    EXPECT_EQ(screen().form().note->get(), "Qaimə № 77");
+    EXPECT_EQ(msg_text(), "Qaytarılmayan sətirləri Delete ilə silin, sayı düzəldin  (1 mal tapılmadı)");
+    // While a correction is open no other return starts.
+    sd()._sd_editing = Record{{"id", "x"}, {"kind", "writeoff"}};
+    _supplier_return_start(*window, "Bakı Çörək");
+    EXPECT_EQ(last_message(), "info|Firmaya qaytarma|Anbar sənədlərində düzəliş açıqdır — əvvəlcə təsdiqləyin və ya "
+                              "imtina edin.");
+}
+
+TEST_F(StockDocsScreenTest, LinesAreRemovedAfterAskingAndTheKindChangeEmptiesThem) {
+    open_kind("writeoff");
+    for (const char* code : {"4760001000011", "4760001000028", "4760001000035"}) scan_into_search(code);
+    tree()->call("selection", {"set", Texts{id(milk), id(bread)}});
+    dialogs->answers = {false};
+    screen()._sd_remove_selected();
+    EXPECT_EQ(dialogs->questions.back(), "Sənəd|2 sətir silinsin?");
+    EXPECT_EQ(rows().size(), 3u);
+    screen()._sd_remove_selected();
+    EXPECT_EQ(rows().size(), 1u);
+    dialogs->answers = {false};
+    screen()._sd_set_kind("İnventarizasiya");
+    EXPECT_EQ(sd().sd_kind, "writeoff");
+    EXPECT_EQ(screen().form().kind_btn->get(), "Silinmə aktı");
+    screen()._sd_set_kind("İnventarizasiya");
+    loop::settle();
+    EXPECT_EQ(sd().sd_kind, "inventory");
+    EXPECT_TRUE(sd().sd_lines.empty());
+    scan_into_search("nəsə yoxdur");
+    EXPECT_EQ(msg_text(), "✗ Məhsul tapılmadı");
+    EXPECT_EQ(screen().form().search->get(), "nəsə yoxdur");
 }
 
 }  // namespace
