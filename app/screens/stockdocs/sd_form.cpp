@@ -1,6 +1,7 @@
 // The editor form of "Yeni sənəd": the kind selector and its description, the lock card or
 // the header fields, the scan row with the stocktake's tools, the line table and the bottom
 // bar with the totals, the correction banner and the confirm button.
+#include <algorithm>
 #include <set>
 
 #include "app/edition.h"
@@ -31,6 +32,7 @@ namespace {
 const Record TRANSPARENT{{"fg_color", "transparent"}};
 const char* const ALL_GOODS = "Bütün məhsullar";
 constexpr std::size_t SUPPLIER_OFFER = 30;
+constexpr int DESCRIPTION_WRAP = 520;
 
 const std::map<std::string, std::string>& DESCRIPTIONS() {
     static const std::map<std::string, std::string> d = {
@@ -137,13 +139,21 @@ void StockDocsScreen::build_top_bar(ui::Widget* f) {
     form_.kind_btn->set(sd_kind_title(ctx_.edition().SD_KINDS, kind()));
     form_.kind_btn->pack(Record{{"side", "left"}});
     const auto it = DESCRIPTIONS().find(kind());
-    bar->make<ui::Label>(Record{{"text", it == DESCRIPTIONS().end() ? "" : it->second},
-                                {"font", font_spec(12)},
-                                {"text_color", look._muted()},
-                                {"wraplength", 520},
-                                {"justify", "left"},
-                                {"anchor", "w"}})
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({14, 0})}});
+    auto* text = bar->make<ui::Label>(Record{{"text", it == DESCRIPTIONS().end() ? "" : it->second},
+                                             {"font", font_spec(12)},
+                                             {"text_color", look._muted()},
+                                             {"wraplength", DESCRIPTION_WRAP},
+                                             {"justify", "left"},
+                                             {"anchor", "w"}});
+    text->pack(Record{{"side", "left"}, {"padx", Record::array({14, 0})}});
+    // On a narrow window the text wraps within the room the selector leaves it.
+    ui::SegmentedButton* kinds = form_.kind_btn;
+    bar->bind("<Configure>", [bar, kinds, text](const ui::Event&) {
+        const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
+        const int room = static_cast<int>((bar->width() - std::max(kinds->width(), kinds->req_width())) / s) - 24;
+        text->configure(Record{{"wraplength", std::clamp(room, 160, DESCRIPTION_WRAP)}});
+        return ui::Flow::Go;
+    });
 }
 
 void StockDocsScreen::build_lock(ui::Widget* f, const std::string& reason) {
