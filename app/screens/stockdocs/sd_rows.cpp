@@ -20,26 +20,28 @@ std::string field_text(const Record& ln, const char* key) {
     return v.is_string() ? v.get<std::string>() : v.is_null() ? "" : text_of(v);
 }
 
-StockDocRow count_row(int n, const Record& ln, const Record& p, double book, const std::string& stock_text) {
-    const std::string name = text_of(member(p, "name"));
+// `stock_text` null: only the figures, no cell texts (the totals need no more).
+StockDocRow count_row(int n, const Record& ln, const Record& p, double book, const std::string* stock_text) {
+    const std::string name = stock_text ? text_of(member(p, "name")) : "";
     const std::string typed = trim(field_text(ln, "counted"));
     StockDocRow row;
     if (typed.empty()) {
-        row.values = {std::to_string(n), name, stock_text, "", "—", "—"};
+        if (stock_text) row.values = {std::to_string(n), name, *stock_text, "", "—", "—"};
         row.tags = {"empty"};
         return row;
     }
     const std::optional<double> counted = _sd_num(typed, std::nullopt);
     if (!counted || *counted < 0) {
-        row.values = {std::to_string(n), name, stock_text, typed, "?", "?"};
+        if (stock_text) row.values = {std::to_string(n), name, *stock_text, typed, "?", "?"};
         row.tags = {"red"};
         row.error = true;
         return row;
     }
     const double d = py_round(*counted - book, 3);
     const double m = money(d * number_of(member(p, "cost")));
-    row.values = {std::to_string(n), name, stock_text, fmt_qty(*counted), sd_signed(d),
-                  d == 0 ? "—" : fmt_money(m)};
+    if (stock_text)
+        row.values = {std::to_string(n), name, *stock_text, fmt_qty(*counted), sd_signed(d),
+                      d == 0 ? "—" : fmt_money(m)};
     if (d > 0) row.tags = {"green"};
     if (d < 0) row.tags = {"red"};
     row.amount = m;
@@ -48,24 +50,25 @@ StockDocRow count_row(int n, const Record& ln, const Record& p, double book, con
 }
 
 StockDocRow out_row(const std::string& kind, int n, const Record& ln, const Record& p,
-                    const std::string& stock_text) {
-    const std::string name = text_of(member(p, "name"));
+                    const std::string* stock_text) {
+    const std::string name = stock_text ? text_of(member(p, "name")) : "";
     const double own_cost = number_of(member(p, "cost"));
     const std::optional<double> q = _sd_num(member(ln, "qty"), 0.0);
     const bool returning = kind == "supplier_return";
     const std::optional<double> price = returning ? _sd_num(member(ln, "cost"), own_cost) : own_cost;
     StockDocRow row;
     if (!q || !price) {
-        row.values = {std::to_string(n), name, stock_text, field_text(ln, "qty"), field_text(ln, "cost"), "?"};
+        if (stock_text) row.values = {std::to_string(n), name, *stock_text, field_text(ln, "qty"), field_text(ln, "cost"), "?"};
         row.tags = {"red"};
         row.error = true;
         return row;
     }
     const bool over = *q > number_of(member(p, "stock")) + OVER_STOCK;
     row.amount = money(*q * *price);
-    row.values = {std::to_string(n), name, stock_text, fmt_qty(*q),
-                  returning ? sd_price_text(*price) : fmt_money(*price),
-                  over ? "stok azdır" : fmt_money(row.amount)};
+    if (stock_text)
+        row.values = {std::to_string(n), name, *stock_text, fmt_qty(*q),
+                      returning ? sd_price_text(*price) : fmt_money(*price),
+                      over ? "stok azdır" : fmt_money(row.amount)};
     row.error = over || *q <= 0;
     if (row.error) row.tags = {"red"};
     row.counted = true;
@@ -101,11 +104,13 @@ double sd_book_qty(const std::string& kind, const Record& ln, const std::string&
     return number_of(member(p, "stock"));
 }
 
-StockDocRow sd_row(const std::string& kind, int n, const Record& ln, const std::string& loc, const Record& current) {
+StockDocRow sd_row(const std::string& kind, int n, const Record& ln, const std::string& loc, const Record& current,
+                   bool texts) {
     const Record& p = member(ln, "product");
     const double book = sd_book_qty(kind, ln, loc, current);
-    const std::string stock_text = fmt_qty(book) + " " + text_of(member(p, "unit"));
-    return kind == "inventory" ? count_row(n, ln, p, book, stock_text) : out_row(kind, n, ln, p, stock_text);
+    const std::string stock_text = texts ? fmt_qty(book) + " " + text_of(member(p, "unit")) : "";
+    const std::string* shown = texts ? &stock_text : nullptr;
+    return kind == "inventory" ? count_row(n, ln, p, book, shown) : out_row(kind, n, ln, p, shown);
 }
 
 SdTotals sd_totals(const std::string& kind, const std::vector<StockDocRow>& rows) {

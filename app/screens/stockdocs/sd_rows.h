@@ -23,8 +23,9 @@ struct StockDocRow {
 
 // The count location of a stocktake form: "Anbar", "Mağaza", or "" when the form has none.
 // `current` is the store's record of the line's product now (null: not in the list).
+// Without `texts` only the amount and the flags are worked out (the totals need no more).
 StockDocRow sd_row(const std::string& kind, int n, const Record& ln, const std::string& loc,
-                   const Record& current);
+                   const Record& current, bool texts = true);
 
 // The book quantity of a line: a corrected stocktake's recorded stock, the place's part
 // of a stocktake counted at a location, else the product's stock.

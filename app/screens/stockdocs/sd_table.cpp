@@ -92,7 +92,7 @@ void StockDocsScreen::_sd_recalc() {
     std::vector<StockDocRow> rows;
     for (const Record& ln : state().sd_lines) {
         const auto it = by_id.find(pid_of(ln));
-        rows.push_back(sd_row(kind(), 0, ln, loc, it != by_id.end() ? *it->second : Record()));
+        rows.push_back(sd_row(kind(), 0, ln, loc, it != by_id.end() ? *it->second : Record(), false));
     }
     const SdTotals t = sd_totals(kind(), rows);
     form_.total->configure(Record{{"text", t.text}, {"text_color", t.error ? COLOR_RED : ctx_.look()._text()}});

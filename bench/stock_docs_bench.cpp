@@ -1,0 +1,154 @@
+// The stock documents editor in the real window among a shop-sized catalogue (50,000
+// products): a stocktake of 300 lines refilled in its line table, beside the same 300 rows
+// of six cells put into a plain ttk treeview by one Tcl script; and a scanner's burst of 50
+// codes fired at the line table (13 digits and Enter each, every code found and raising its
+// line), beside the same keys delivered to a plain treeview whose Tcl binding collects them
+// and writes one row at each Enter, and beside the 50 codes looked up by one plain SQL query
+// each. A counted cell's commit (its row and the totals of all lines) is timed too.
+//
+// Runs on a private virtual X server when DISPLAY is not set.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/list_tables/table_tree.h"
+#include "app/main_window.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
+#include "app/till_port.h"
+#include "bench_display.h"
+#include "mean_reporter.h"
+#include "platform/virtual_display.h"
+#include "retail_bench_window.h"
+#include "ui/tcl.h"
+
+using namespace varokan;
+using namespace varokan::bench;
+
+namespace {
+
+constexpr int PRODUCTS = 50000;
+constexpr int LINES = 300;
+constexpr int BURST = 50;
+
+struct Count : RetailBenchWindow {
+    Count() : RetailBenchWindow("stock_docs_bench", [](DataStore& s) { fill_bench_goods(s, PRODUCTS, 10); }) {
+        app::SdState& sd = window->till().stock_state().sd;
+        sd.sd_kind = "inventory";
+        sd.sd_tab = "Yeni sənəd";
+        const ProductList list = window->store->products();
+        for (int i = 0; i < LINES; ++i) {
+            const Record& p = (*list)[static_cast<size_t>(i) * (PRODUCTS / LINES)];
+            sd.sd_lines.push_back(Record{{"product", p}, {"counted", i % 3 ? std::to_string(i % 17) : ""}, {"cost", "1.00"}});
+            if (i % (LINES / BURST) == 0) codes.push_back(text_of(p["barcode"]));
+        }
+        window->_navigate("stockdocs");
+        ui::Tk::get().update();
+    }
+    app::StockDocsScreen& screen() { return dynamic_cast<app::StockDocsScreen&>(*window->current_screen()); }
+    app::ListTable& tree() { return *screen().form().tree; }
+    std::vector<std::string> codes;
+};
+
+Count* g_count = nullptr;
+
+// Fires `codes` at the widget `path` as a scanner types them: 13 digits and Enter each.
+void fire_codes(const std::string& path, const std::vector<std::string>& codes) {
+    ui::Tk& tk = ui::Tk::get();
+    for (const std::string& code : codes) {
+        tk.call({"focus", "-force", path});
+        for (char c : code) tk.call({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
+        tk.call({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
+    }
+    tk.update_idletasks();
+}
+
+void BM_Refill300(benchmark::State& state) {
+    for (auto _ : state) {
+        g_count->screen()._sd_redraw();
+        ui::Tk::get().update_idletasks();
+    }
+}
+
+// A plain six-column treeview beside the window, and one Tcl script of 300 inserts.
+struct PlainTree {
+    std::string path = ".plain_sd_tree";
+    std::string script;
+    PlainTree() {
+        ui::Tk& tk = ui::Tk::get();
+        tk.call({"ttk::treeview", path, "-columns", Texts{"n", "name", "a", "b", "c", "d"}, "-show", "headings"});
+        tk.call({"place", path, "-x", 0, "-y", 0, "-width", 1000, "-height", 400});
+        app::ListTable& t = g_count->tree();
+        script = path + " delete [" + path + " children {}]\n";
+        for (const std::string& iid : t.items())
+            script += path + " insert {} end -id " + tk.call({"list", iid}) + " -values " + tk.call({"list", t.values(iid)}) +
+                      "\n";
+    }
+    ~PlainTree() { ui::Tk::get().call({"destroy", path}); }
+};
+
+void BM_PlainTreeview300(benchmark::State& state) {
+    PlainTree plain;
+    for (auto _ : state) {
+        ui::Tk::get().eval_script(plain.script);
+        ui::Tk::get().update_idletasks();
+    }
+}
+
+// One counted cell stored: the line's row written again and the totals of all 300 lines.
+void BM_CellCommit(benchmark::State& state) {
+    app::SdState& sd = g_count->window->till().stock_state().sd;
+    int n = 0;
+    for (auto _ : state) {
+        sd.sd_lines[150]["counted"] = std::to_string(++n % 20);
+        g_count->screen()._sd_update_row(sd.sd_lines[150]);
+        ui::Tk::get().update_idletasks();
+    }
+}
+
+void BM_ScanBurst50(benchmark::State& state) {
+    const std::string path = g_count->tree().path();
+    for (auto _ : state) fire_codes(path, g_count->codes);
+}
+
+void BM_PlainScanBurst50(benchmark::State& state) {
+    PlainTree plain;
+    ui::Tk& tk = ui::Tk::get();
+    tk.eval_script(plain.script);
+    // The least a table can do with a code: gather its keys, then write one row again.
+    const std::string first = ui::split_list(tk.call({plain.path, "children", ""})).front();
+    tk.eval_script("set ::plain_buf {}\nbind " + plain.path + " <KeyPress> {append ::plain_buf %A; break}\nbind " +
+                   plain.path + " <Return> {" + plain.path + " set " + first + " b $::plain_buf; set ::plain_buf {}; break}");
+    for (auto _ : state) fire_codes(plain.path, g_count->codes);
+}
+
+// The 50 codes looked up one plain SQL query each, the least a store can do per scan.
+void BM_SqlLookup50(benchmark::State& state) {
+    Database& db = g_count->db().conn();
+    for (auto _ : state)
+        for (const std::string& code : g_count->codes)
+            benchmark::DoNotOptimize(db.query("SELECT * FROM products WHERE barcode = ?", {code}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    platform::VirtualDisplay xvfb;
+    if (!bench::ensure_display(xvfb)) return 1;
+    g_count = new Count();
+    benchmark::RegisterBenchmark("refill_300", BM_Refill300)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_treeview_300", BM_PlainTreeview300)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cell_commit", BM_CellCommit)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("scan_burst_50", BM_ScanBurst50)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_scan_burst_50", BM_PlainScanBurst50)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sql_lookup_50", BM_SqlLookup50)->Unit(benchmark::kMillisecond);
+    MeanReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_against_floors(reporter, {{"refill_300", "plain_treeview_300"},
+                                    {"scan_burst_50", "plain_scan_burst_50"},
+                                    {"scan_burst_50", "sql_lookup_50"}});
+    delete g_count;
+    benchmark::Shutdown();
+    return 0;
+}
