@@ -20,6 +20,7 @@
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
+#include "scan_floor.h"
 #include "ui/tcl.h"
 
 using namespace varokan;
@@ -52,17 +53,6 @@ struct Count : RetailBenchWindow {
 
 Count* g_count = nullptr;
 
-// Fires `codes` at the widget `path` as a scanner types them: 13 digits and Enter each.
-void fire_codes(const std::string& path, const std::vector<std::string>& codes) {
-    ui::Tk& tk = ui::Tk::get();
-    for (const std::string& code : codes) {
-        tk.call({"focus", "-force", path});
-        for (char c : code) tk.call({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
-        tk.call({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
-    }
-    tk.update_idletasks();
-}
-
 void BM_Refill300(benchmark::State& state) {
     for (auto _ : state) {
         g_count->screen()._sd_redraw();
@@ -70,25 +60,8 @@ void BM_Refill300(benchmark::State& state) {
     }
 }
 
-// A plain six-column treeview beside the window, and one Tcl script of 300 inserts.
-struct PlainTree {
-    std::string path = ".plain_sd_tree";
-    std::string script;
-    PlainTree() {
-        ui::Tk& tk = ui::Tk::get();
-        tk.call({"ttk::treeview", path, "-columns", Texts{"n", "name", "a", "b", "c", "d"}, "-show", "headings"});
-        tk.call({"place", path, "-x", 0, "-y", 0, "-width", 1000, "-height", 400});
-        app::ListTable& t = g_count->tree();
-        script = path + " delete [" + path + " children {}]\n";
-        for (const std::string& iid : t.items())
-            script += path + " insert {} end -id " + tk.call({"list", iid}) + " -values " + tk.call({"list", t.values(iid)}) +
-                      "\n";
-    }
-    ~PlainTree() { ui::Tk::get().call({"destroy", path}); }
-};
-
 void BM_PlainTreeview300(benchmark::State& state) {
-    PlainTree plain;
+    PlainTree plain(".plain_sd_tree", Texts{"n", "name", "a", "b", "c", "d"}, g_count->tree());
     for (auto _ : state) {
         ui::Tk::get().eval_script(plain.script);
         ui::Tk::get().update_idletasks();
@@ -112,13 +85,8 @@ void BM_ScanBurst50(benchmark::State& state) {
 }
 
 void BM_PlainScanBurst50(benchmark::State& state) {
-    PlainTree plain;
-    ui::Tk& tk = ui::Tk::get();
-    tk.eval_script(plain.script);
-    // The least a table can do with a code: gather its keys, then write one row again.
-    const std::string first = ui::split_list(tk.call({plain.path, "children", ""})).front();
-    tk.eval_script("set ::plain_buf {}\nbind " + plain.path + " <KeyPress> {append ::plain_buf %A; break}\nbind " +
-                   plain.path + " <Return> {" + plain.path + " set " + first + " b $::plain_buf; set ::plain_buf {}; break}");
+    PlainTree plain(".plain_sd_tree", Texts{"n", "name", "a", "b", "c", "d"}, g_count->tree());
+    plain.bind_burst("b");
     for (auto _ : state) fire_codes(plain.path, g_count->codes);
 }
 

@@ -1,9 +1,9 @@
 // The "📄  A4 vərəq" button of a stocktake: the count sheet printed from the lines.
-#include <ctime>
 #include <unordered_map>
 
 #include "app/a4/a4_open.h"
 #include "app/look/colors.h"
+#include "app/periods/date_range.h"
 #include "app/screens/stockdocs/count_sheet.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "store/store_interface.h"
@@ -11,19 +11,6 @@
 #include "ui/option_menu.h"
 
 namespace varokan::app {
-
-namespace {
-
-std::string today_dotted() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y", &tm);
-    return buf;
-}
-
-}  // namespace
 
 void StockDocsScreen::_sd_a4_sheet() {
     const Records& lines = state().sd_lines;
@@ -44,7 +31,7 @@ void StockDocsScreen::_sd_a4_sheet() {
         const auto it = by_id.find(text_of(member(member(ln, "product"), "id")));
         books.push_back(sd_book_qty(kind(), ln, loc, it != by_id.end() ? *it->second : Record()));
     }
-    const CountSheetHead head{today_dotted(), alive(form_.no) ? form_.no->get() : "",
+    const CountSheetHead head{day_text(local_today()), alive(form_.no) ? form_.no->get() : "",
                               alive(form_.cat) ? form_.cat->get() : ""};
     _a4_open(ctx_, count_sheet_request(lines, books, head));
 }

@@ -1,5 +1,7 @@
 // The line table kept in step with the document's lines, and the totals line under it.
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
@@ -24,11 +26,18 @@ Record current_of(StoreInterface* store, const std::string& pid) {
     return nullptr;
 }
 
-// The store's list now (kept alive by `list`) by product id.
-std::unordered_map<std::string, const Record*> by_id_of(const ProductList& list) {
-    std::unordered_map<std::string, const Record*> by_id;
-    if (list)
-        for (const Record& p : *list) by_id.emplace(text_of(member(p, "id")), &p);
+// The records of the store's list now (kept alive by `list`) of the products the lines
+// hold, by product id (views of the list's own ids): one pass over the list.
+std::unordered_map<std::string_view, const Record*> by_id_of(const ProductList& list, const Records& lines) {
+    std::unordered_map<std::string_view, const Record*> by_id;
+    if (!list) return by_id;
+    std::unordered_set<std::string> wanted;
+    for (const Record& ln : lines) wanted.insert(pid_of(ln));
+    for (const Record& p : *list) {
+        const Record& id = member(p, "id");
+        if (id.is_string() && wanted.count(id.get_ref<const std::string&>()))
+            by_id.emplace(id.get_ref<const std::string&>(), &p);
+    }
     return by_id;
 }
 
@@ -51,14 +60,15 @@ void StockDocsScreen::_sd_redraw(const std::string& focus_pid) {
     if (!alive(form_.tree)) return;
     StoreInterface* store = ctx_.shop_store();
     const ProductList list = store ? store->products() : nullptr;
-    const auto by_id = by_id_of(list);
+    const auto by_id = by_id_of(list, state().sd_lines);
     const std::string loc = kind() == "inventory" ? loc_now() : "";
     std::vector<TableRow> rows;
     int n = 0;
     for (Record& ln : state().sd_lines) {
         const auto it = by_id.find(pid_of(ln));
-        if (it != by_id.end()) ln["product"] = *it->second;
-        const StockDocRow row = sd_row(kind(), ++n, ln, loc, it != by_id.end() ? *it->second : Record());
+        const Record* now = it != by_id.end() ? it->second : nullptr;
+        if (now) ln["product"] = *now;
+        const StockDocRow row = sd_row(kind(), ++n, ln, loc, now ? *now : Record());
         rows.push_back(TableRow{pid_of(ln), values_of(row), row.tags});
     }
     TableKit::_tree_fill(*form_.tree, rows);
@@ -88,11 +98,12 @@ void StockDocsScreen::_sd_recalc() {
     // A count at a location measures against the store's records now: looked up once.
     StoreInterface* store = ctx_.shop_store();
     const ProductList list = !loc.empty() && store ? store->products() : nullptr;
-    const auto by_id = by_id_of(list);
+    const auto by_id = by_id_of(list, state().sd_lines);
     std::vector<StockDocRow> rows;
     for (const Record& ln : state().sd_lines) {
         const auto it = by_id.find(pid_of(ln));
-        rows.push_back(sd_row(kind(), 0, ln, loc, it != by_id.end() ? *it->second : Record(), false));
+        const Record* now = it != by_id.end() ? it->second : nullptr;
+        rows.push_back(sd_row(kind(), 0, ln, loc, now ? *now : Record(), false));
     }
     const SdTotals t = sd_totals(kind(), rows);
     form_.total->configure(Record{{"text", t.text}, {"text_color", t.error ? COLOR_RED : ctx_.look()._text()}});

@@ -24,6 +24,7 @@
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/listed_product.h"
 #include "tests/app/table_rows.h"
+#include "tests/app/typed_entry.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -114,11 +115,7 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
     void scan_into_search(const std::string& text) {
         ui::Entry* search = screen().form().search;
         ASSERT_NE(search, nullptr);
-        search->focus_force();
-        search->erase("0", "end");
-        search->insert("0", text);
-        ui::Tk::get().call({"event", "generate", search->entry_path(), "<Return>"});
-        loop::settle();
+        varokan::testing::type_and_enter(*search, text);
     }
     // The table takes the keyboard with the row `iid` under its cursor.
     void focus_row(const std::string& iid) {
