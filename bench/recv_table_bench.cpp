@@ -51,29 +51,22 @@ struct Receiving : RetailBenchWindow {
 Receiving* g_recv = nullptr;
 
 void BM_Refill300(benchmark::State& state) {
-    for (auto _ : state) {
-        g_recv->screen()._recv_redraw();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [] { g_recv->screen()._recv_redraw(); });
 }
 
 void BM_PlainTreeview300(benchmark::State& state) {
     PlainTree plain(".plain_recv_tree", Texts{"n", "name", "bc", "st", "q", "c", "m", "p", "t", "g"}, g_recv->tree());
-    for (auto _ : state) {
-        ui::Tk::get().eval_script(plain.script);
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&plain] { ui::Tk::get().eval_script(plain.script); });
 }
 
 void BM_ScanBurst50(benchmark::State& state) {
-    const std::string path = g_recv->tree().path();
-    for (auto _ : state) fire_codes(path, g_recv->codes);
+    time_bursts(state, g_recv->tree().path(), g_recv->codes);
 }
 
 void BM_PlainScanBurst50(benchmark::State& state) {
     PlainTree plain(".plain_recv_tree", Texts{"n", "name", "bc", "st", "q", "c", "m", "p", "t", "g"}, g_recv->tree());
     plain.bind_burst("q");
-    for (auto _ : state) fire_codes(plain.path, g_recv->codes);
+    time_bursts(state, plain.path, g_recv->codes);
 }
 
 }  // namespace

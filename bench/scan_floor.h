@@ -3,6 +3,9 @@
 // script, whose Tcl binding gathers a burst's keys and writes one row at each Enter.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,19 @@ inline void fire_codes(const std::string& path, const std::vector<std::string>& 
         tk.call({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
     }
     tk.update_idletasks();
+}
+
+// Times `redraw` followed by the drawing it leaves pending.
+inline void time_redraws(benchmark::State& state, const std::function<void()>& redraw) {
+    for (auto _ : state) {
+        redraw();
+        ui::Tk::get().update_idletasks();
+    }
+}
+
+// Times bursts of `codes` fired at the widget `path`.
+inline void time_bursts(benchmark::State& state, const std::string& path, const std::vector<std::string>& codes) {
+    for (auto _ : state) fire_codes(path, codes);
 }
 
 // A plain treeview of `columns` placed in the window at `path`, and the script that fills

@@ -54,18 +54,12 @@ struct Count : RetailBenchWindow {
 Count* g_count = nullptr;
 
 void BM_Refill300(benchmark::State& state) {
-    for (auto _ : state) {
-        g_count->screen()._sd_redraw();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [] { g_count->screen()._sd_redraw(); });
 }
 
 void BM_PlainTreeview300(benchmark::State& state) {
     PlainTree plain(".plain_sd_tree", Texts{"n", "name", "a", "b", "c", "d"}, g_count->tree());
-    for (auto _ : state) {
-        ui::Tk::get().eval_script(plain.script);
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&plain] { ui::Tk::get().eval_script(plain.script); });
 }
 
 // One counted cell stored: the line's row written again and the totals of all 300 lines.
@@ -80,14 +74,13 @@ void BM_CellCommit(benchmark::State& state) {
 }
 
 void BM_ScanBurst50(benchmark::State& state) {
-    const std::string path = g_count->tree().path();
-    for (auto _ : state) fire_codes(path, g_count->codes);
+    time_bursts(state, g_count->tree().path(), g_count->codes);
 }
 
 void BM_PlainScanBurst50(benchmark::State& state) {
     PlainTree plain(".plain_sd_tree", Texts{"n", "name", "a", "b", "c", "d"}, g_count->tree());
     plain.bind_burst("b");
-    for (auto _ : state) fire_codes(plain.path, g_count->codes);
+    time_bursts(state, plain.path, g_count->codes);
 }
 
 // The 50 codes looked up one plain SQL query each, the least a store can do per scan.
