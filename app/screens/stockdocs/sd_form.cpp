@@ -277,14 +277,16 @@ std::string StockDocsScreen::loc_now() const {
     return alive(form_.loc) ? form_.loc->get() : "";
 }
 
+void StockDocsScreen::loc_pick(const std::string& v) {
+    ctx_.till().stock_state().sd_loc_last = v;
+    _sd_redraw();
+}
+
 void StockDocsScreen::build_loc_field(ui::Widget* row) {
-    std::string& last = ctx_.till().stock_state().sd_loc_last;
+    const std::string& last = ctx_.till().stock_state().sd_loc_last;
     form_.loc = header_field(row, "Sayım yeri", 2)
                     ->make<ui::SegmentedButton>(Record{{"values", Texts{"Mağaza", "Anbar"}}, {"height", 36}},
-                                                [this, &last](const std::string& v) {
-                                                    last = v;
-                                                    _sd_redraw();
-                                                });
+                                                [this](const std::string& v) { loc_pick(v); });
     form_.loc->set(last.empty() ? "Mağaza" : last);
     form_.loc->pack(Record{{"fill", "x"}});
     const Record& ed = state()._sd_editing;

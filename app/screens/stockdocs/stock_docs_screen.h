@@ -77,6 +77,8 @@ class StockDocsScreen : public Screen {
     // ----- The form -----
     void _sd_new();
     std::vector<Record> sup_suggest(const std::string& q) const;
+    // The count location chosen ("Mağaza" or "Anbar"): remembered, and the table redrawn.
+    void loc_pick(const std::string& v);
 
     // ----- Lines, kind and the message line -----
     std::string kind() const;

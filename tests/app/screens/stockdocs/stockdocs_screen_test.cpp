@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/list_tables/table_kit.h"
+#include "net/network_config.h"
 #include "tests/app/screens/stockdocs/stockdocs_fixture.h"
 
 namespace varokan::app::stockdocs_test {
@@ -340,6 +341,52 @@ TEST_F(StockDocsScreenTest, LinesAreRemovedAfterAskingAndTheKindChangeEmptiesThe
     scan_into_search("nəsə yoxdur");
     EXPECT_EQ(msg_text(), "✗ Məhsul tapılmadı");
     EXPECT_EQ(screen().form().search->get(), "nəsə yoxdur");
+}
+
+TEST_F(StockDocsScreenTest, AWarehouseCountMeasuresAgainstTheWarehousePartAndIsStoredThere) {
+    store().set_warehouse(true);
+    store().wh_move(Record::array({Record{{"product_id", id(milk)}, {"quantity", 4}}}), "in");
+    ASSERT_DOUBLE_EQ(number_of(listed(id(milk))["wh_stock"]), 4);
+    open_kind("inventory");
+    ASSERT_NE(screen().form().loc, nullptr);
+    EXPECT_EQ(screen().form().loc->get(), "Mağaza");
+    scan_into_search("4760001000011");
+    EXPECT_EQ(rows()[0][2], "6 ədəd");
+    screen().form().loc->set("Anbar");
+    screen().loc_pick("Anbar");
+    loop::settle();
+    EXPECT_EQ(rows()[0][2], "4 ədəd");
+    EXPECT_EQ(window->till().stock_state().sd_loc_last, "Anbar");
+    sd().sd_lines[0]["counted"] = "3";
+    screen()._sd_confirm();
+    loop::settle();
+    const std::optional<Record> doc = newest(docs(), "inventory");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(text_of(store().get_stock_doc((*doc)["id"])["location"]), "wh");
+    EXPECT_DOUBLE_EQ(stock_of(milk), 9);
+    EXPECT_DOUBLE_EQ(number_of(listed(id(milk))["wh_stock"]), 3);
+}
+
+TEST_F(StockDocsScreenTest, ATransferFormNamesBothShopsAndKeepsTheChosenOne) {
+    net::save_config(Record{{"role", "client"},
+                            {"stores", Record::array({Record{{"name", "Nərimanov"}, {"host", "10.0.0.2"}, {"port", 8765}},
+                                                      Record{{"name", "Gənclik"}, {"host", "10.0.0.3"}, {"port", 8765}}})}});
+    sd()._sd_last_target = "Gənclik";
+    open_kind("transfer");
+    const Texts shown = varokan::testing::texts_under(screen().page());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) {
+        return t.rfind("Haradan: ", 0) == 0 && t.size() > 25 && t.substr(t.size() - 15) == "   →   Hara *";
+    }));
+    ASSERT_NE(screen().form().target, nullptr);
+    EXPECT_EQ(screen().form().target->get(), "Gənclik");
+    EXPECT_EQ(screen().form().target->values(), (Texts{"Nərimanov", "Gənclik"}));
+    // The transfer itself waits for the link to the other shop; nothing is written here.
+    Record sent;
+    sd().transfer = [&sent](const Record& items) { sent = items; };
+    scan_into_search("4760001000011");
+    screen()._sd_confirm();
+    EXPECT_EQ(sent, Record::array({Record{{"product_id", id(milk)}, {"quantity", 1.0}}}));
+    EXPECT_DOUBLE_EQ(stock_of(milk), 10);
 }
 
 }  // namespace
