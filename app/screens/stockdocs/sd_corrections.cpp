@@ -5,12 +5,16 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/fixed_tables/tables.h"
+#include "app/kits/list_picker.h"
 #include "app/kits/text_format.h"
+#include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/till_port.h"
+#include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
+#include "ui/widget.h"
 
 namespace varokan::app {
 
@@ -117,6 +121,50 @@ void _supplier_return_start(AppContext& ctx, const std::string& supplier, const 
     if (missing) flash += "  (" + std::to_string(missing) + " mal tapılmadı)";
     st.pending_flash = std::make_pair(flash, COLOR_AMBER);
     open_editor(ctx);
+}
+
+namespace {
+
+constexpr std::size_t PICK_ROWS = 100;
+constexpr double SETTLED = 0.004;
+
+// The active suppliers whose name or phone holds `q`, at most 100; one "Tapılmadı" row when
+// none does.
+PickerRows return_supplier_rows(const Records& suppliers, const std::string& q) {
+    PickerRows rows;
+    for (const Record& s : suppliers) {
+        if (rows.size() >= PICK_ROWS) break;
+        const std::string name = text_of(member(s, "name"));
+        if (!q.empty() && !nmatch(q, name) && text_of(member(s, "phone")).find(q) == std::string::npos) continue;
+        const double debt = number_of(member(s, "debt"));
+        const std::string shown = debt > SETTLED ? name + "   ·   borc " + fmt_money(debt) : name;
+        rows.push_back(PickerRow{text_of(member(s, "id")), Record::array({shown}), {}, s});
+    }
+    if (rows.empty()) rows.push_back(PickerRow{"none", Record::array({"Tapılmadı"}), {}, nullptr});
+    return rows;
+}
+
+}  // namespace
+
+std::shared_ptr<ListPicker> _supplier_return_pick(AppContext& ctx) {
+    StoreInterface* store = ctx.shop_store();
+    const Records suppliers = store ? store->list_suppliers(true) : Records{};
+    if (suppliers.empty()) {
+        ctx.dialogs().info("Firmaya qaytarma", "Əvvəlcə firma əlavə edin.");
+        return nullptr;
+    }
+    ListPickerOptions opt;
+    opt.ok_text = "Firmanı seç";
+    opt.width = 440;
+    return ListPicker::_list_picker(
+        ctx.tables(), ctx.look(), "Firmaya qaytarma", {{"n", "Malı hansı firmaya qaytarırsınız? Adını yazın.", 400, "w", true}},
+        [suppliers](const std::string& q) { return return_supplier_rows(suppliers, q); },
+        [&ctx](const Record& s) {
+            if (!s.is_object()) return;
+            const std::string name = text_of(member(s, "name"));
+            ctx.tables().root().after(50, [&ctx, name] { _supplier_return_start(ctx, name); });
+        },
+        std::move(opt));
 }
 
 void _supplier_return_from_receipt(AppContext& ctx, const std::string& rid) {

@@ -38,6 +38,7 @@ class Widget;
 
 namespace varokan::app {
 
+class ListPicker;
 class ListTable;
 
 // The widgets of one build of the form; null where the build made none.
@@ -199,6 +200,9 @@ void _sd_edit_open(AppContext& ctx, const Record& doc);
 // {product_id, quantity, cost} and a note.
 void _supplier_return_start(AppContext& ctx, const std::string& supplier, const Records& items = {},
                             const std::string& note = "");
+// The picker of the supplier to return goods to (active suppliers by name or phone), then
+// the start above for the one picked; the picker (null without suppliers).
+std::shared_ptr<ListPicker> _supplier_return_pick(AppContext& ctx);
 // A return of the goods of the goods receipt `rid`.
 void _supplier_return_from_receipt(AppContext& ctx, const std::string& rid);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/kits/list_picker.h"
 #include "app/list_tables/table_kit.h"
 #include "net/network_config.h"
 #include "tests/app/screens/stockdocs/stockdocs_fixture.h"
@@ -318,6 +319,25 @@ TEST_F(StockDocsScreenTest, AReturnPreparedElsewhereOpensTheEditorWithItsLines) 
     _supplier_return_start(*window, "Bakı Çörək");
     EXPECT_EQ(last_message(), "info|Firmaya qaytarma|Anbar sənədlərində düzəliş açıqdır — əvvəlcə təsdiqləyin və ya "
                               "imtina edin.");
+}
+
+TEST_F(StockDocsScreenTest, TheSupplierPickerStartsAReturnForThePickedSupplier) {
+    EXPECT_EQ(_supplier_return_pick(*window), nullptr);
+    EXPECT_EQ(last_message(), "info|Firmaya qaytarma|Əvvəlcə firma əlavə edin.");
+    store().add_supplier("Azəri Süd MMC", "0501112233");
+    store().add_supplier("Bakı Çörək", "0557778899");
+    const std::shared_ptr<ListPicker> picker = _supplier_return_pick(*window);
+    ASSERT_NE(picker, nullptr);
+    loop::settle();
+    picker->q->insert("0", "0557");
+    picker->fill();
+    ASSERT_EQ(picker->tree->items().size(), 1u);
+    EXPECT_EQ(picker->tree->values(picker->tree->items()[0])[0], "Bakı Çörək");
+    picker->tree->select_only(picker->tree->items()[0]);
+    picker->pick();
+    loop::wait(120);
+    EXPECT_EQ(window->view_now(), "stockdocs");
+    EXPECT_EQ(screen().form().supplier->get(), "Bakı Çörək");
 }
 
 TEST_F(StockDocsScreenTest, LinesAreRemovedAfterAskingAndTheKindChangeEmptiesThem) {
