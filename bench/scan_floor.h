@@ -20,7 +20,8 @@ inline void fire_codes(const std::string& path, const std::vector<std::string>& 
     ui::Tk& tk = ui::Tk::get();
     for (const std::string& code : codes) {
         tk.call({"focus", "-force", path});
-        for (char c : code) tk.call({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
+        for (char c : code)
+            tk.call({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
         tk.call({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
     }
     tk.update_idletasks();
@@ -35,7 +36,8 @@ inline void time_redraws(benchmark::State& state, const std::function<void()>& r
 }
 
 // Times bursts of `codes` fired at the widget `path`.
-inline void time_bursts(benchmark::State& state, const std::string& path, const std::vector<std::string>& codes) {
+inline void time_bursts(benchmark::State& state, const std::string& path,
+                        const std::vector<std::string>& codes) {
     for (auto _ : state) fire_codes(path, codes);
 }
 
@@ -44,7 +46,8 @@ inline void time_bursts(benchmark::State& state, const std::string& path, const 
 struct PlainTree {
     std::string path;
     std::string script;
-    PlainTree(const std::string& path_, const Texts& columns, const app::ListTable& source) : path(path_) {
+    PlainTree(const std::string& path_, const Texts& columns, const app::ListTable& source)
+        : path(path_) {
         ui::Tk& tk = ui::Tk::get();
         tk.call({"ttk::treeview", path, "-columns", columns, "-show", "headings"});
         tk.call({"place", path, "-x", 0, "-y", 0, "-width", 1000, "-height", 400});
@@ -63,8 +66,9 @@ struct PlainTree {
         ui::Tk& tk = ui::Tk::get();
         tk.eval_script(script);
         const std::string first = ui::split_list(tk.call({path, "children", ""})).front();
-        tk.eval_script("set ::plain_buf {}\nbind " + path + " <KeyPress> {append ::plain_buf %A; break}\nbind " + path +
-                       " <Return> {" + path + " set " + first + " " + column +
+        tk.eval_script("set ::plain_buf {}\nbind " + path +
+                       " <KeyPress> {append ::plain_buf %A; break}\nbind " + path + " <Return> {" +
+                       path + " set " + first + " " + column +
                        " $::plain_buf; set ::plain_buf {}; break}");
     }
 };

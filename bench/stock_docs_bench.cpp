@@ -33,20 +33,26 @@ constexpr int LINES = 300;
 constexpr int BURST = 50;
 
 struct Count : RetailBenchWindow {
-    Count() : RetailBenchWindow("stock_docs_bench", [](DataStore& s) { fill_bench_goods(s, PRODUCTS, 10); }) {
+    Count()
+        : RetailBenchWindow("stock_docs_bench",
+                            [](DataStore& s) { fill_bench_goods(s, PRODUCTS, 10); }) {
         app::SdState& sd = window->till().stock_state().sd;
         sd.sd_kind = "inventory";
         sd.sd_tab = "Yeni sənəd";
         const ProductList list = window->store->products();
         for (int i = 0; i < LINES; ++i) {
             const Record& p = (*list)[static_cast<size_t>(i) * (PRODUCTS / LINES)];
-            sd.sd_lines.push_back(Record{{"product", p}, {"counted", i % 3 ? std::to_string(i % 17) : ""}, {"cost", "1.00"}});
+            sd.sd_lines.push_back(Record{{"product", p},
+                                         {"counted", i % 3 ? std::to_string(i % 17) : ""},
+                                         {"cost", "1.00"}});
             if (i % (LINES / BURST) == 0) codes.push_back(text_of(p["barcode"]));
         }
         window->_navigate("stockdocs");
         ui::Tk::get().update();
     }
-    app::StockDocsScreen& screen() { return dynamic_cast<app::StockDocsScreen&>(*window->current_screen()); }
+    app::StockDocsScreen& screen() {
+        return dynamic_cast<app::StockDocsScreen&>(*window->current_screen());
+    }
     app::ListTable& tree() { return *screen().form().tree; }
     std::vector<std::string> codes;
 };
@@ -99,10 +105,12 @@ int main(int argc, char** argv) {
     if (!bench::ensure_display(xvfb)) return 1;
     g_count = new Count();
     benchmark::RegisterBenchmark("refill_300", BM_Refill300)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_treeview_300", BM_PlainTreeview300)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_treeview_300", BM_PlainTreeview300)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("cell_commit", BM_CellCommit)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("scan_burst_50", BM_ScanBurst50)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_scan_burst_50", BM_PlainScanBurst50)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_scan_burst_50", BM_PlainScanBurst50)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sql_lookup_50", BM_SqlLookup50)->Unit(benchmark::kMillisecond);
     MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,15 +20,23 @@ namespace {
 class RsStockDocsTest : public RsWindowTest {
   protected:
     RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
-    std::string make(const std::string& name, const std::string& kind, const std::string& barcode, double stock) {
-        const std::string id = rs().add_product(Record{{"name", name}, {"barcode", barcode}, {"cost", 2.0}});
+    std::string make(const std::string& name, const std::string& kind, const std::string& barcode,
+                     double stock) {
+        const std::string id =
+            rs().add_product(Record{{"name", name}, {"barcode", barcode}, {"cost", 2.0}});
         auto& db = rs().conn();
-        db.transaction([&] { db.run("UPDATE products SET rs_kind = ?, stock = ? WHERE id = ?", {kind, stock, id}); });
+        db.transaction([&] {
+            db.run("UPDATE products SET rs_kind = ?, stock = ? WHERE id = ?", {kind, stock, id});
+        });
         rs().reload_products();
         return id;
     }
-    double stock_of(const std::string& pid) { return number_of((*rs().product_by_id(pid))["stock"]); }
-    app::StockDocsScreen& screen() { return dynamic_cast<app::StockDocsScreen&>(*window->current_screen()); }
+    double stock_of(const std::string& pid) {
+        return number_of((*rs().product_by_id(pid))["stock"]);
+    }
+    app::StockDocsScreen& screen() {
+        return dynamic_cast<app::StockDocsScreen&>(*window->current_screen());
+    }
     app::SdState& sd() { return window->till().stock_state().sd; }
 };
 

@@ -19,16 +19,21 @@ constexpr std::size_t NEW_NAME_CHARS = 120;
 const std::vector<std::pair<std::string, Texts>>& KEYS() {
     static const std::vector<std::pair<std::string, Texts>> keys = {
         {"barcode", {"barkod", "ştrixkod", "strixkod", "штрихкод", "barcode", "kod"}},
-        {"name", {"ad", "adı", "mal", "malın adı", "məhsul", "mehsul", "наименование", "номенклатура", "name", "товар"}},
-        {"qty", {"sayılan", "sayilan", "faktiki", "fakt", "фактически", "факт", "say", "qalıq", "qaliq", "miqdar",
-                 "количество", "остаток", "stok", "count", "qty"}},
+        {"name",
+         {"ad", "adı", "mal", "malın adı", "məhsul", "mehsul", "наименование", "номенклатура",
+          "name", "товар"}},
+        {"qty",
+         {"sayılan", "sayilan", "faktiki", "fakt", "фактически", "факт", "say", "qalıq", "qaliq",
+          "miqdar", "количество", "остаток", "stok", "count", "qty"}},
         {"price", {"satış qiyməti", "satış", "satis", "qiymət", "qiymet", "цена", "price"}},
         {"cost", {"alış qiyməti", "alış", "alis", "maya", "себестоимость", "закупка", "cost"}},
     };
     return keys;
 }
 
-bool is_number(const CellValue& c) { return c.kind == CellValue::Kind::Integer || c.kind == CellValue::Kind::Decimal; }
+bool is_number(const CellValue& c) {
+    return c.kind == CellValue::Kind::Integer || c.kind == CellValue::Kind::Decimal;
+}
 double number_value(const CellValue& c) {
     return c.kind == CellValue::Kind::Integer ? static_cast<double>(c.integer) : c.number;
 }
@@ -93,9 +98,11 @@ Lookup lookup_of(const Records& products, const Records& lines) {
     for (const Record& p : products)
         for (const std::string& code : alt_codes(p)) l.by_code[code] = &p;
     for (const Record& p : products)
-        if (const std::string code = text_of(member(p, "barcode")); !code.empty()) l.by_code[code] = &p;
+        if (const std::string code = text_of(member(p, "barcode")); !code.empty())
+            l.by_code[code] = &p;
     for (const Record& p : products) l.by_name[pylower(trim(text_of(member(p, "name"))))] = &p;
-    for (std::size_t i = 0; i < lines.size(); ++i) l.lines[text_of(member(member(lines[i], "product"), "id"))] = i;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        l.lines[text_of(member(member(lines[i], "product"), "id"))] = i;
     return l;
 }
 
@@ -119,7 +126,8 @@ void note_missing(std::vector<MissingEntry>& missing, MissingEntry e) {
 }
 
 bool digits_only(const std::string& t) {
-    return !t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+    return !t.empty() &&
+           std::all_of(t.begin(), t.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -135,7 +143,8 @@ std::optional<CountHeader> find_count_header(const std::vector<Sheet>& sheets) {
     return std::nullopt;
 }
 
-CountApplied apply_count_rows(const Sheet& sheet, const CountHeader& h, const Records& products, Records& lines) {
+CountApplied apply_count_rows(const Sheet& sheet, const CountHeader& h, const Records& products,
+                              Records& lines) {
     Lookup l = lookup_of(products, lines);
     CountApplied out;
     for (std::size_t r = h.row + 1; r < sheet.rows.size(); ++r) {
@@ -154,16 +163,20 @@ CountApplied apply_count_rows(const Sheet& sheet, const CountHeader& h, const Re
         if (!code.empty())
             if (const auto it = l.by_code.find(code); it != l.by_code.end()) product = it->second;
         if (!product)
-            if (const auto it = l.by_name.find(pylower(name)); it != l.by_name.end()) product = it->second;
+            if (const auto it = l.by_name.find(pylower(name)); it != l.by_name.end())
+                product = it->second;
         if (!product) {
-            note_missing(out.missing, MissingEntry{name, code, *count, price_of(cell(row, h, "price")),
-                                                   price_of(cell(row, h, "cost"))});
+            note_missing(out.missing,
+                         MissingEntry{name, code, *count, price_of(cell(row, h, "price")),
+                                      price_of(cell(row, h, "cost"))});
             continue;
         }
         const std::string pid = text_of(member(*product, "id"));
         auto at = l.lines.find(pid);
         if (at == l.lines.end()) {
-            lines.push_back(Record{{"product", *product}, {"counted", ""}, {"cost", fmt_cost(member(*product, "cost"))}});
+            lines.push_back(Record{{"product", *product},
+                                   {"counted", ""},
+                                   {"cost", fmt_cost(member(*product, "cost"))}});
             at = l.lines.emplace(pid, lines.size() - 1).first;
         }
         lines[at->second]["counted"] = fmt_qty(*count);
@@ -177,8 +190,10 @@ std::string create_question(const std::vector<MissingEntry>& named) {
     for (std::size_t i = 0; i < std::min<std::size_t>(10, named.size()); ++i)
         t += (i ? "\n• " : "• ") + named[i].name;
     if (named.size() > 10) t += "\n...";
-    return t + "\n\nOnlar Məhsullar bölməsinə əlavə edilsin?\n(kateqoriya \"Sayımdan\"; stoku sənədi təsdiqləyəndə "
-               "sayılan miqdar olacaq)";
+    return t +
+           "\n\nOnlar Məhsullar bölməsinə əlavə edilsin?\n(kateqoriya \"Sayımdan\"; stoku sənədi "
+           "təsdiqləyəndə "
+           "sayılan miqdar olacaq)";
 }
 
 std::string import_summary(int ok, int created, int bad, const std::vector<MissingEntry>& missing) {
@@ -188,7 +203,8 @@ std::string import_summary(int ok, int created, int bad, const std::vector<Missi
     if (!missing.empty()) {
         t += "\n\nProqramda tapılmayan: " + std::to_string(missing.size()) + "\n";
         for (std::size_t i = 0; i < std::min<std::size_t>(12, missing.size()); ++i)
-            t += (i ? "\n• " : "• ") + (missing[i].name.empty() ? missing[i].code : missing[i].name);
+            t +=
+                (i ? "\n• " : "• ") + (missing[i].name.empty() ? missing[i].code : missing[i].name);
         if (missing.size() > 12) t += "\n...";
     }
     return t + "\n\nStok \"Sənədi təsdiqlə\" basılanda dəyişəcək.";

@@ -43,7 +43,8 @@ struct CountApplied {
 
 // Applies the data rows under the header to `lines` (a stocktake's lines, changed in
 // place: counts set, lines appended for products not on the document yet).
-CountApplied apply_count_rows(const Sheet& sheet, const CountHeader& header, const Records& products, Records& lines);
+CountApplied apply_count_rows(const Sheet& sheet, const CountHeader& header,
+                              const Records& products, Records& lines);
 
 // The question that offers to create the missing products that have a name.
 std::string create_question(const std::vector<MissingEntry>& named);

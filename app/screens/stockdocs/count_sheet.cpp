@@ -5,7 +5,8 @@
 
 namespace varokan::app {
 
-A4Request count_sheet_request(const Records& lines, const std::vector<double>& books, const CountSheetHead& head) {
+A4Request count_sheet_request(const Records& lines, const std::vector<double>& books,
+                              const CountSheetHead& head) {
     A4Request req;
     req.title = "SAYIM (İNVENTARİZASİYA) VƏRƏQİ";
     req.meta = {{"Tarix:", head.date},
@@ -17,9 +18,10 @@ A4Request count_sheet_request(const Records& lines, const std::vector<double>& b
         const Record& ln = lines[i];
         const Record& p = member(ln, "product");
         const Record& counted = member(ln, "counted");
-        req.rows.push_back(Records{static_cast<int>(i + 1), text_of(member(p, "name")), text_of(member(p, "barcode")),
-                                   text_of(member(p, "unit")), fmt_qty(i < books.size() ? books[i] : 0.0),
-                                   counted.is_string() ? trim(counted.get<std::string>()) : std::string()});
+        req.rows.push_back(Records{
+            static_cast<int>(i + 1), text_of(member(p, "name")), text_of(member(p, "barcode")),
+            text_of(member(p, "unit")), fmt_qty(i < books.size() ? books[i] : 0.0),
+            counted.is_string() ? trim(counted.get<std::string>()) : std::string()});
     }
     req.signs = {"Saydı:", "Yoxladı:", "Məsul şəxs:"};
     req.fname = "sayim_vereqi";

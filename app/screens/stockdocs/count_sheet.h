@@ -17,6 +17,7 @@ struct CountSheetHead {
 };
 
 // `books` holds, line by line, the quantity the table shows in its book column.
-A4Request count_sheet_request(const Records& lines, const std::vector<double>& books, const CountSheetHead& head);
+A4Request count_sheet_request(const Records& lines, const std::vector<double>& books,
+                              const CountSheetHead& head);
 
 }  // namespace varokan::app

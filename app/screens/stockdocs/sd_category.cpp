@@ -22,7 +22,8 @@ void StockDocsScreen::_sd_load_category() {
         for (const Record& p : *list) {
             if (!all && text_of(member(p, "category")) != cat) continue;
             if (held.count(text_of(member(p, "id"))) || !loads_product(p)) continue;
-            lines.push_back(Record{{"product", p}, {"counted", ""}, {"cost", fmt_cost(member(p, "cost"))}});
+            lines.push_back(
+                Record{{"product", p}, {"counted", ""}, {"cost", fmt_cost(member(p, "cost"))}});
             ++added;
         }
     _sd_redraw();

@@ -34,11 +34,14 @@ std::unordered_map<std::string, Record> catalogue(AppContext& ctx) {
 Record edit_line(const std::string& kind, const Record& item, const Record& product) {
     if (kind == "inventory") {
         const Record& counted = member(item, "counted");
-        return Record{{"product", product},
-                      {"counted", fmt_qty(counted.is_number() ? counted : member(item, "new_stock"))},
-                      {"base", number_of(member(item, "old_stock"))}};
+        return Record{
+            {"product", product},
+            {"counted", fmt_qty(counted.is_number() ? counted : member(item, "new_stock"))},
+            {"base", number_of(member(item, "old_stock"))}};
     }
-    return Record{{"product", product}, {"qty", fmt_qty(member(item, "quantity"))}, {"cost", fmt_cost(member(item, "cost"))}};
+    return Record{{"product", product},
+                  {"qty", fmt_qty(member(item, "quantity"))},
+                  {"cost", fmt_cost(member(item, "cost"))}};
 }
 
 void open_editor(AppContext& ctx) {
@@ -55,7 +58,8 @@ void _sd_edit_open(AppContext& ctx, const Record& doc) {
     }
     SdState& st = sd_state(ctx);
     if (!st.sd_lines.empty() && !st._sd_editing.is_object() &&
-        !ctx.dialogs().ask_yes_no("Sənəd", "\"" + SD_TABS()[0] + "\"dəki doldurulmuş sətirlər silinəcək. Davam edilsin?"))
+        !ctx.dialogs().ask_yes_no(
+            "Sənəd", "\"" + SD_TABS()[0] + "\"dəki doldurulmuş sətirlər silinəcək. Davam edilsin?"))
         return;
     const std::string kind = text_of(member(doc, "kind"));
     const auto by_id = catalogue(ctx);
@@ -67,9 +71,12 @@ void _sd_edit_open(AppContext& ctx, const Record& doc) {
     const std::string location = text_of(member(doc, "location"));
     if (kind == "inventory" && (location == "store" || location == "wh"))
         ctx.till().stock_state().sd_loc_last = location == "wh" ? "Anbar" : "Mağaza";
-    st._sd_editing = Record{{"id", member(doc, "id")},          {"kind", kind},
-                            {"no", text_of(member(doc, "doc_no"))}, {"created_at", text_of(member(doc, "created_at"))},
-                            {"note", text_of(member(doc, "note"))}, {"supplier", text_of(member(doc, "supplier"))},
+    st._sd_editing = Record{{"id", member(doc, "id")},
+                            {"kind", kind},
+                            {"no", text_of(member(doc, "doc_no"))},
+                            {"created_at", text_of(member(doc, "created_at"))},
+                            {"note", text_of(member(doc, "note"))},
+                            {"supplier", text_of(member(doc, "supplier"))},
                             {"location", location}};
     st.sd_kind = kind;
     st.sd_lines = std::move(lines);
@@ -77,13 +84,16 @@ void _sd_edit_open(AppContext& ctx, const Record& doc) {
 }
 
 void StockDocsScreen::_sd_edit_cancel() {
-    if (!ctx_.dialogs().ask_yes_no("Düzəliş", "Düzəlişdən imtina edilsin? Sənəd dəyişmədən qalacaq.")) return;
+    if (!ctx_.dialogs().ask_yes_no("Düzəliş",
+                                   "Düzəlişdən imtina edilsin? Sənəd dəyişmədən qalacaq."))
+        return;
     state()._sd_editing = nullptr;
     state().sd_lines.clear();
     _sd_render_body();
 }
 
-void _supplier_return_start(AppContext& ctx, const std::string& supplier, const Records& items, const std::string& note) {
+void _supplier_return_start(AppContext& ctx, const std::string& supplier, const Records& items,
+                            const std::string& note) {
     const char* title = "Firmaya qaytarma";
     SdState& st = sd_state(ctx);
     if (!ctx._may_open("stockdocs")) {
@@ -91,10 +101,12 @@ void _supplier_return_start(AppContext& ctx, const std::string& supplier, const 
         return;
     }
     if (st._sd_editing.is_object()) {
-        ctx.dialogs().info(title, "Anbar sənədlərində düzəliş açıqdır — əvvəlcə təsdiqləyin və ya imtina edin.");
+        ctx.dialogs().info(
+            title, "Anbar sənədlərində düzəliş açıqdır — əvvəlcə təsdiqləyin və ya imtina edin.");
         return;
     }
-    if (!st.sd_lines.empty() && !ctx.dialogs().ask_yes_no(title, "Anbar sənədlərində yazılmamış sətirlər var — silinsin?"))
+    if (!st.sd_lines.empty() &&
+        !ctx.dialogs().ask_yes_no(title, "Anbar sənədlərində yazılmamış sətirlər var — silinsin?"))
         return;
     st.sd_kind = "supplier_return";
     st.sd_lines.clear();
@@ -112,9 +124,10 @@ void _supplier_return_start(AppContext& ctx, const std::string& supplier, const 
         if (!held.insert(pid).second) continue;
         const Record& q = member(item, "quantity");
         const Record& cost = member(item, "cost");
-        st.sd_lines.push_back(Record{{"product", it->second},
-                                     {"qty", fmt_qty(q.is_null() ? Record(1) : q)},
-                                     {"cost", fmt_cost(cost.is_null() ? member(it->second, "cost") : cost)}});
+        st.sd_lines.push_back(
+            Record{{"product", it->second},
+                   {"qty", fmt_qty(q.is_null() ? Record(1) : q)},
+                   {"cost", fmt_cost(cost.is_null() ? member(it->second, "cost") : cost)}});
     }
     st.pending_note = note;
     std::string flash = "Qaytarılmayan sətirləri Delete ilə silin, sayı düzəldin";
@@ -135,7 +148,9 @@ PickerRows return_supplier_rows(const Records& suppliers, const std::string& q) 
     for (const Record& s : suppliers) {
         if (rows.size() >= PICK_ROWS) break;
         const std::string name = text_of(member(s, "name"));
-        if (!q.empty() && !nmatch(q, name) && text_of(member(s, "phone")).find(q) == std::string::npos) continue;
+        if (!q.empty() && !nmatch(q, name) &&
+            text_of(member(s, "phone")).find(q) == std::string::npos)
+            continue;
         const double debt = number_of(member(s, "debt"));
         const std::string shown = debt > SETTLED ? name + "   ·   borc " + fmt_money(debt) : name;
         rows.push_back(PickerRow{text_of(member(s, "id")), Record::array({shown}), {}, s});
@@ -157,7 +172,8 @@ std::shared_ptr<ListPicker> _supplier_return_pick(AppContext& ctx) {
     opt.ok_text = "Firmanı seç";
     opt.width = 440;
     return ListPicker::_list_picker(
-        ctx.tables(), ctx.look(), "Firmaya qaytarma", {{"n", "Malı hansı firmaya qaytarırsınız? Adını yazın.", 400, "w", true}},
+        ctx.tables(), ctx.look(), "Firmaya qaytarma",
+        {{"n", "Malı hansı firmaya qaytarırsınız? Adını yazın.", 400, "w", true}},
         [suppliers](const std::string& q) { return return_supplier_rows(suppliers, q); },
         [&ctx](const Record& s) {
             if (!s.is_object()) return;
@@ -178,9 +194,11 @@ void _supplier_return_from_receipt(AppContext& ctx, const std::string& rid) {
     const std::string invoice = text_of(member(receipt, "invoice_no"));
     Records items;
     for (const Record& it : member(receipt, "items"))
-        items.push_back(Record{{"product_id", member(it, "product_id")}, {"quantity", member(it, "quantity")},
+        items.push_back(Record{{"product_id", member(it, "product_id")},
+                               {"quantity", member(it, "quantity")},
                                {"cost", member(it, "cost")}});
-    _supplier_return_start(ctx, text_of(member(receipt, "supplier")), items, invoice.empty() ? "" : "Qaimə № " + invoice);
+    _supplier_return_start(ctx, text_of(member(receipt, "supplier")), items,
+                           invoice.empty() ? "" : "Qaimə № " + invoice);
 }
 
 }  // namespace varokan::app

@@ -14,8 +14,10 @@ std::string _stock_doc_text(const Record& doc) {
     const std::string kind = text_of(member(doc, "kind"));
     std::string t = stock_doc_title(kind) + " № " + text_of(member(doc, "doc_no")) + "\n" +
                     text_of(member(doc, "created_at")).substr(0, 16) + "\n";
-    if (const std::string party = text_of(member(doc, "supplier")); !party.empty()) t += party + "\n";
-    if (const std::string note = text_of(member(doc, "note")); !note.empty()) t += "Qeyd: " + note + "\n";
+    if (const std::string party = text_of(member(doc, "supplier")); !party.empty())
+        t += party + "\n";
+    if (const std::string note = text_of(member(doc, "note")); !note.empty())
+        t += "Qeyd: " + note + "\n";
     t += "\n";
     int n = 0;
     for (const Record& it : member(doc, "items")) {

@@ -36,11 +36,16 @@ constexpr int DESCRIPTION_WRAP = 520;
 
 const std::map<std::string, std::string>& DESCRIPTIONS() {
     static const std::map<std::string, std::string> d = {
-        {"supplier_return", "Mal firmaya geri verilir: stok azalır, məbləğ firmanın borcundan çıxılır."},
-        {"writeoff", "Xarab, vaxtı keçmiş və ya itmiş mal: stok azalır, zərər maya ilə hesablanır."},
-        {"inventory", "Faktiki sayılan miqdarı yazın — stok sayılana bərabərləşir. Boş qalan sətirlər dəyişmir."},
-        {"transfer", "Mal bu mağazadan çıxır və seçilən mağazaya daxil olur (maya ilə). O mağazada olmayan "
-                     "mallar avtomatik yaradılır."},
+        {"supplier_return",
+         "Mal firmaya geri verilir: stok azalır, məbləğ firmanın borcundan çıxılır."},
+        {"writeoff",
+         "Xarab, vaxtı keçmiş və ya itmiş mal: stok azalır, zərər maya ilə hesablanır."},
+        {"inventory",
+         "Faktiki sayılan miqdarı yazın — stok sayılana bərabərləşir. Boş qalan sətirlər "
+         "dəyişmir."},
+        {"transfer",
+         "Mal bu mağazadan çıxır və seçilən mağazaya daxil olur (maya ilə). O mağazada olmayan "
+         "mallar avtomatik yaradılır."},
     };
     return d;
 }
@@ -61,28 +66,41 @@ Heads heads_of(const std::string& kind) {
 
 ColumnDefs columns_of(const std::string& kind) {
     const Heads h = heads_of(kind);
-    return {{"n", "№", 50, "w", false},  {"name", "Məhsul", 340, "w", true}, {"a", h.a, 110, "e", false},
-            {"b", h.b, 110, "e", false}, {"c", h.c, 110, "e", false},        {"d", h.d, 120, "e", false}};
+    return {{"n", "№", 50, "w", false},  {"name", "Məhsul", 340, "w", true},
+            {"a", h.a, 110, "e", false}, {"b", h.b, 110, "e", false},
+            {"c", h.c, 110, "e", false}, {"d", h.d, 120, "e", false}};
 }
 
 Record card_look(Look& look) {
-    return Record{{"fg_color", look._card()}, {"corner_radius", 14}, {"border_width", 1},
+    return Record{{"fg_color", look._card()},
+                  {"corner_radius", 14},
+                  {"border_width", 1},
                   {"border_color", look._border()}};
 }
 
 ui::Entry* header_entry(Look& look, ui::Widget* parent, const Record& extra = Record::object()) {
-    Record o{{"height", 36}, {"corner_radius", 10}, {"font", font_spec(13)}, {"fg_color", look._bg()},
-             {"border_color", look._border()}, {"text_color", look._text()}};
+    Record o{{"height", 36},
+             {"corner_radius", 10},
+             {"font", font_spec(13)},
+             {"fg_color", look._bg()},
+             {"border_color", look._border()},
+             {"text_color", look._text()}};
     o.update(extra);
     return parent->make<ui::Entry>(o);
 }
 
 ui::Button* plain_button(Look& look, ui::Widget* parent, const std::string& text, int w, int h,
                          const std::string& text_color, ui::Callback fn) {
-    return parent->make<ui::Button>(Record{{"text", text}, {"width", w}, {"height", h}, {"corner_radius", 10},
-                                           {"font", font_spec(13)}, {"fg_color", look._card()},
-                                           {"hover_color", look._border()}, {"text_color", text_color},
-                                           {"border_width", 1}, {"border_color", look._border()}},
+    return parent->make<ui::Button>(Record{{"text", text},
+                                           {"width", w},
+                                           {"height", h},
+                                           {"corner_radius", 10},
+                                           {"font", font_spec(13)},
+                                           {"fg_color", look._card()},
+                                           {"hover_color", look._border()},
+                                           {"text_color", text_color},
+                                           {"border_width", 1},
+                                           {"border_color", look._border()}},
                                     std::move(fn));
 }
 
@@ -127,15 +145,17 @@ void StockDocsScreen::_sd_new() {
 void StockDocsScreen::build_top_bar(ui::Widget* f) {
     Look& look = ctx_.look();
     auto* bar = f->make<ui::Frame>(TRANSPARENT);
-    bar->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
+    bar->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
     Texts titles;
     for (const SdKind& k : ctx_.edition().SD_KINDS) titles.push_back(k.title);
     form_.kind_btn = bar->make<ui::SegmentedButton>(
-        Record{{"values", titles}, {"height", 34}, {"font", font_spec(13)}, {"selected_color", COLOR_EMERALD},
+        Record{{"values", titles},
+               {"height", 34},
+               {"font", font_spec(13)},
+               {"selected_color", COLOR_EMERALD},
                {"selected_hover_color", COLOR_EMERALD_HOVER}},
-        [this](const std::string& title) {
-            after(0, [this, title] { _sd_set_kind(title); });
-        });
+        [this](const std::string& title) { after(0, [this, title] { _sd_set_kind(title); }); });
     form_.kind_btn->set(sd_kind_title(ctx_.edition().SD_KINDS, kind()));
     form_.kind_btn->pack(Record{{"side", "left"}});
     const auto it = DESCRIPTIONS().find(kind());
@@ -150,7 +170,9 @@ void StockDocsScreen::build_top_bar(ui::Widget* f) {
     ui::SegmentedButton* kinds = form_.kind_btn;
     bar->bind("<Configure>", [bar, kinds, text](const ui::Event&) {
         const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
-        const int room = static_cast<int>((bar->width() - std::max(kinds->width(), kinds->req_width())) / s) - 24;
+        const int room =
+            static_cast<int>((bar->width() - std::max(kinds->width(), kinds->req_width())) / s) -
+            24;
         text->configure(Record{{"wraplength", std::clamp(room, 160, DESCRIPTION_WRAP)}});
         return ui::Flow::Go;
     });
@@ -160,17 +182,23 @@ void StockDocsScreen::build_lock(ui::Widget* f, const std::string& reason) {
     Look& look = ctx_.look();
     auto* card = f->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     card->grid(Record{{"row", 1}, {"column", 0}, {"rowspan", 3}, {"sticky", "nsew"}});
-    card->make<ui::Label>(Record{{"text", "🔒"}, {"font", font_spec(40)}, {"text_color", look._muted()}})
+    card->make<ui::Label>(
+            Record{{"text", "🔒"}, {"font", font_spec(40)}, {"text_color", look._muted()}})
         ->pack(Record{{"pady", Record::array({60, 10})}});
-    card->make<ui::Label>(Record{{"text", reason}, {"font", font_spec(14)}, {"text_color", look._muted()},
+    card->make<ui::Label>(Record{{"text", reason},
+                                 {"font", font_spec(14)},
+                                 {"text_color", look._muted()},
                                  {"justify", "center"}})
         ->pack(Record{{"padx", 20}});
 }
 
 ui::Widget* StockDocsScreen::header_field(ui::Widget* row, const std::string& label, int weight) {
     auto* col = row->make<ui::Frame>(TRANSPARENT);
-    col->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", weight > 1}, {"padx", Record::array({0, 10})}});
-    col->make<ui::Label>(Record{{"text", label}, {"font", font_spec(12)}, {"text_color", ctx_.look()._muted()},
+    col->pack(Record{
+        {"side", "left"}, {"fill", "x"}, {"expand", weight > 1}, {"padx", Record::array({0, 10})}});
+    col->make<ui::Label>(Record{{"text", label},
+                                {"font", font_spec(12)},
+                                {"text_color", ctx_.look()._muted()},
                                 {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({0, 2})}});
     return col;
@@ -193,7 +221,8 @@ void StockDocsScreen::build_header(ui::Widget* f) {
     form_.no->insert("0", form_.proposed_no);
     Record note_opts = Record::object();
     if (k == "writeoff") note_opts["placeholder_text"] = "məs. vaxtı keçib, xarab olub";
-    form_.note = header_entry(look, header_field(row, k == "writeoff" ? "Səbəb *" : "Qeyd", 3), note_opts);
+    form_.note =
+        header_entry(look, header_field(row, k == "writeoff" ? "Səbəb *" : "Qeyd", 3), note_opts);
     form_.note->pack(Record{{"fill", "x"}});
 }
 
@@ -230,13 +259,16 @@ void StockDocsScreen::build_supplier_field(ui::Widget* row) {
             else
                 _sd_suppliers.emplace_back(name, member(s, "id"));
         }
-    form_.supplier = header_entry(look, header_field(row, "Firma *", 2),
-                                  Record{{"width", 240}, {"placeholder_text", "firmanın adını yazın..."}});
+    form_.supplier =
+        header_entry(look, header_field(row, "Firma *", 2),
+                     Record{{"width", 240}, {"placeholder_text", "firmanın adını yazın..."}});
     form_.supplier->pack(Record{{"fill", "x"}});
     const std::string& last = state()._sd_last_supplier;
     const bool known = std::any_of(_sd_suppliers.begin(), _sd_suppliers.end(),
                                    [&last](const auto& e) { return e.first == last; });
-    const std::string preset = known ? last : _sd_suppliers.empty() ? "" : _sd_suppliers.front().first;
+    const std::string preset = known                   ? last
+                               : _sd_suppliers.empty() ? ""
+                                                       : _sd_suppliers.front().first;
     if (!preset.empty()) form_.supplier->insert("0", preset);
     ui::Entry* entry = form_.supplier;
     SuggestKit& kit = ctx_.kits().suggest();
@@ -249,7 +281,10 @@ void StockDocsScreen::build_supplier_field(ui::Widget* row) {
         },
         true);
     entry->bind(
-        "<Return>", [&kit, entry](const ui::Event&) { return kit._suggest_enter(entry) ? ui::Flow::Break : ui::Flow::Go; },
+        "<Return>",
+        [&kit, entry](const ui::Event&) {
+            return kit._suggest_enter(entry) ? ui::Flow::Break : ui::Flow::Go;
+        },
         true);
 }
 
@@ -265,17 +300,16 @@ void StockDocsScreen::build_target_field(ui::Widget* row) {
     }
     const std::string& last = state()._sd_last_target;
     const bool known = std::find(names.begin(), names.end(), last) != names.end();
-    form_.target = header_field(row, "Haradan: " + me + "   →   Hara *", 2)
-                       ->make<ui::OptionMenu>(Record{{"values", names}, {"width", 240}, {"height", 36},
-                                                     {"corner_radius", 10}});
+    form_.target =
+        header_field(row, "Haradan: " + me + "   →   Hara *", 2)
+            ->make<ui::OptionMenu>(
+                Record{{"values", names}, {"width", 240}, {"height", 36}, {"corner_radius", 10}});
     if (!names.empty()) form_.target->set(known ? last : names.front());
     form_.target->pack(Record{{"fill", "x"}});
     (void)look;
 }
 
-std::string StockDocsScreen::loc_now() const {
-    return alive(form_.loc) ? form_.loc->get() : "";
-}
+std::string StockDocsScreen::loc_now() const { return alive(form_.loc) ? form_.loc->get() : ""; }
 
 void StockDocsScreen::loc_pick(const std::string& v) {
     ctx_.till().stock_state().sd_loc_last = v;
@@ -285,8 +319,9 @@ void StockDocsScreen::loc_pick(const std::string& v) {
 void StockDocsScreen::build_loc_field(ui::Widget* row) {
     const std::string& last = ctx_.till().stock_state().sd_loc_last;
     form_.loc = header_field(row, "Sayım yeri", 2)
-                    ->make<ui::SegmentedButton>(Record{{"values", Texts{"Mağaza", "Anbar"}}, {"height", 36}},
-                                                [this](const std::string& v) { loc_pick(v); });
+                    ->make<ui::SegmentedButton>(
+                        Record{{"values", Texts{"Mağaza", "Anbar"}}, {"height", 36}},
+                        [this](const std::string& v) { loc_pick(v); });
     form_.loc->set(last.empty() ? "Mağaza" : last);
     form_.loc->pack(Record{{"fill", "x"}});
     const Record& ed = state()._sd_editing;
@@ -299,8 +334,13 @@ void StockDocsScreen::build_search_row(ui::Widget* f) {
     auto* row = f->make<ui::Frame>(TRANSPARENT);
     row->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"pady", 10}});
     form_.search = row->make<ui::Entry>(
-        Record{{"height", 44}, {"corner_radius", 12}, {"font", font_spec(14)}, {"fg_color", look._card()},
-               {"border_color", COLOR_EMERALD}, {"border_width", 2}, {"text_color", look._text()},
+        Record{{"height", 44},
+               {"corner_radius", 12},
+               {"font", font_spec(14)},
+               {"fg_color", look._card()},
+               {"border_color", COLOR_EMERALD},
+               {"border_width", 2},
+               {"text_color", look._text()},
                {"placeholder_text", "📷  Barkodu oxudun və ya məhsul adını yazın + Enter"}});
     form_.search->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     ctx_.kits().suggest()._attach_suggest(
@@ -318,20 +358,27 @@ void StockDocsScreen::build_search_row(ui::Widget* f) {
                 for (const Record& p : *list) cats.insert(text_of(member(p, "category")));
         Texts values{ALL_GOODS};
         values.insert(values.end(), cats.begin(), cats.end());
-        form_.cat = row->make<ui::OptionMenu>(Record{{"values", values}, {"width", 170}, {"height", 44},
-                                                     {"corner_radius", 10}});
+        form_.cat = row->make<ui::OptionMenu>(
+            Record{{"values", values}, {"width", 170}, {"height", 44}, {"corner_radius", 10}});
         form_.cat->set(ALL_GOODS);
         form_.cat->pack(Record{{"side", "left"}, {"padx", Record::array({10, 0})}});
-        row->make<ui::Button>(Record{{"text", "⤓  Siyahını yüklə"}, {"width", 150}, {"height", 44},
-                                     {"corner_radius", 10}, {"font", font_spec(13, true)}, {"fg_color", COLOR_BLUE}},
+        row->make<ui::Button>(Record{{"text", "⤓  Siyahını yüklə"},
+                                     {"width", 150},
+                                     {"height", 44},
+                                     {"corner_radius", 10},
+                                     {"font", font_spec(13, true)},
+                                     {"fg_color", COLOR_BLUE}},
                               [this] { _sd_load_category(); })
             ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
-        plain_button(look, row, "📥  Excel-dən", 120, 44, look._text(), [this] { _sd_import_excel(); })
-            ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
-        plain_button(look, row, "📄  A4 vərəq", 120, 44, look._text(), [this] { _sd_a4_sheet(); })
-            ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
+        plain_button(look, row, "📥  Excel-dən", 120, 44, look._text(), [this] {
+            _sd_import_excel();
+        })->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
+        plain_button(look, row, "📄  A4 vərəq", 120, 44, look._text(), [this] {
+            _sd_a4_sheet();
+        })->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
     }
-    form_.msg = row->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
+    form_.msg = row->make<ui::Label>(
+        Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
     form_.msg->pack(Record{{"side", "left"}, {"padx", 10}});
 }
 
@@ -342,7 +389,11 @@ void StockDocsScreen::build_table_card(ui::Widget* f) {
     card->columnconfigure(0, Record{{"weight", 1}});
     card->rowconfigure(0, Record{{"weight", 1}});
     auto [frame, tree] = ctx_.tables()._fast_table(card, columns_of(kind()), "extended");
-    frame->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", 12}, {"pady", Record::array({12, 4})}});
+    frame->grid(Record{{"row", 0},
+                       {"column", 0},
+                       {"sticky", "nsew"},
+                       {"padx", 12},
+                       {"pady", Record::array({12, 4})}});
     form_.tree = tree;
     tree->call("tag", {"configure", "empty", "-foreground", look._muted()});
     tree->call("tag", {"configure", "green", "-foreground", COLOR_EMERALD});
@@ -355,15 +406,26 @@ void StockDocsScreen::build_table_card(ui::Widget* f) {
     });
     tree->bind("<KeyPress>", [this](const ui::Event& e) { return _sd_tree_key(e); });
     auto* hint = card->make<ui::Frame>(TRANSPARENT);
-    hint->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"padx", 14}, {"pady", Record::array({4, 10})}});
-    hint->make<ui::Label>(Record{{"text", "Sətri seçib rəqəmi yazın və ya iki dəfə basın  •  Enter — növbəti sətir  •  "
-                                          "Delete — sətri sil"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
+    hint->grid(Record{{"row", 1},
+                      {"column", 0},
+                      {"sticky", "ew"},
+                      {"padx", 14},
+                      {"pady", Record::array({4, 10})}});
+    hint->make<ui::Label>(
+            Record{{"text",
+                    "Sətri seçib rəqəmi yazın və ya iki dəfə basın  •  Enter — növbəti sətir  •  "
+                    "Delete — sətri sil"},
+                   {"font", font_spec(12)},
+                   {"text_color", look._muted()}})
         ->pack(Record{{"side", "left"}});
-    hint->make<ui::Button>(Record{{"text", "🗑  Seçilən sətirləri sil"}, {"width", 170}, {"height", 30},
-                                  {"corner_radius", 8}, {"font", font_spec(12)}, {"fg_color", look._bg()},
-                                  {"hover_color", look._border()}, {"text_color", COLOR_RED}},
+    hint->make<ui::Button>(Record{{"text", "🗑  Seçilən sətirləri sil"},
+                                  {"width", 170},
+                                  {"height", 30},
+                                  {"corner_radius", 8},
+                                  {"font", font_spec(12)},
+                                  {"fg_color", look._bg()},
+                                  {"hover_color", look._border()},
+                                  {"text_color", COLOR_RED}},
                            [this] { _sd_remove_selected(); })
         ->pack(Record{{"side", "right"}});
 }
@@ -371,17 +433,25 @@ void StockDocsScreen::build_table_card(ui::Widget* f) {
 void StockDocsScreen::build_bottom_bar(ui::Widget* f) {
     Look& look = ctx_.look();
     auto* bar = f->make<ui::Frame>(TRANSPARENT);
-    bar->grid(Record{{"row", 4}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({12, 0})}});
-    form_.total = bar->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(18, true)}, {"text_color", look._text()},
+    bar->grid(
+        Record{{"row", 4}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({12, 0})}});
+    form_.total = bar->make<ui::Label>(Record{{"text", ""},
+                                              {"font", font_spec(18, true)},
+                                              {"text_color", look._text()},
                                               {"anchor", "w"}});
     form_.total->pack(Record{{"side", "left"}});
-    form_.confirm = bar->make<ui::Button>(Record{{"text", "✓  Sənədi təsdiqlə"}, {"width", 220}, {"height", 46},
-                                                 {"corner_radius", 12}, {"font", font_spec(15, true)},
-                                                 {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER}},
+    form_.confirm = bar->make<ui::Button>(Record{{"text", "✓  Sənədi təsdiqlə"},
+                                                 {"width", 220},
+                                                 {"height", 46},
+                                                 {"corner_radius", 12},
+                                                 {"font", font_spec(15, true)},
+                                                 {"fg_color", COLOR_EMERALD},
+                                                 {"hover_color", COLOR_EMERALD_HOVER}},
                                           [this] { after(0, [this] { _sd_confirm(); }); });
     form_.confirm->pack(Record{{"side", "right"}});
-    plain_button(look, bar, "Təmizlə", 110, 46, look._muted(), [this] { _sd_clear(); })
-        ->pack(Record{{"side", "right"}, {"padx", Record::array({0, 10})}});
+    plain_button(look, bar, "Təmizlə", 110, 46, look._muted(), [this] {
+        _sd_clear();
+    })->pack(Record{{"side", "right"}, {"padx", Record::array({0, 10})}});
     form_.banner_bar = bar;
 }
 
@@ -400,19 +470,26 @@ void StockDocsScreen::build_correction() {
         form_.supplier->erase("0", "end");
         form_.supplier->insert("0", sup);
     }
-    auto* banner = form_.banner_bar->make<ui::Frame>(Record{{"fg_color", COLOR_AMBER}, {"corner_radius", 10}});
+    auto* banner =
+        form_.banner_bar->make<ui::Frame>(Record{{"fg_color", COLOR_AMBER}, {"corner_radius", 10}});
     banner->pack(Record{{"side", "left"}, {"padx", Record::array({16, 0})}});
-    form_.banner = banner->make<ui::Label>(
-        Record{{"text", "✎  DÜZƏLİŞ: № " + no + "  (" + day_of(text_of(member(ed, "created_at"))) + ")"},
-               {"font", font_spec(13, true)},
-               {"text_color", "white"}});
+    form_.banner = banner->make<ui::Label>(Record{
+        {"text", "✎  DÜZƏLİŞ: № " + no + "  (" + day_of(text_of(member(ed, "created_at"))) + ")"},
+        {"font", font_spec(13, true)},
+        {"text_color", "white"}});
     form_.banner->pack(Record{{"side", "left"}, {"padx", Record::array({12, 8})}, {"pady", 6}});
-    banner->make<ui::Button>(Record{{"text", "İmtina"}, {"width", 70}, {"height", 28}, {"corner_radius", 8},
-                                    {"fg_color", "white"}, {"hover_color", "#fde68a"}, {"text_color", "#92400e"}},
-                             [this] { after(0, [this] { _sd_edit_cancel(); }); })
+    banner
+        ->make<ui::Button>(Record{{"text", "İmtina"},
+                                  {"width", 70},
+                                  {"height", 28},
+                                  {"corner_radius", 8},
+                                  {"fg_color", "white"},
+                                  {"hover_color", "#fde68a"},
+                                  {"text_color", "#92400e"}},
+                           [this] { after(0, [this] { _sd_edit_cancel(); }); })
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}, {"pady", 6}});
-    form_.confirm->configure(
-        Record{{"text", "✓  Düzəlişi təsdiqlə"}, {"fg_color", COLOR_AMBER}, {"hover_color", "#d97706"}});
+    form_.confirm->configure(Record{
+        {"text", "✓  Düzəlişi təsdiqlə"}, {"fg_color", COLOR_AMBER}, {"hover_color", "#d97706"}});
 }
 
 }  // namespace varokan::app

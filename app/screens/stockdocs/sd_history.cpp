@@ -25,10 +25,14 @@ const Record TRANSPARENT{{"fg_color", "transparent"}};
 const char* const ALL_KINDS = "Bütün növlər";
 
 const ColumnDefs& history_columns() {
-    static const ColumnDefs cols = {{"date", "Tarix", 140, "w", false},  {"kind", "Növ", 160, "w", false},
-                                    {"no", "№", 70, "w", false},         {"party", "Firma / mağaza", 220, "w", true},
-                                    {"lines", "Sətir", 60, "e", false},  {"total", "Məbləğ", 120, "e", false},
-                                    {"user", "İstifadəçi", 140, "w", false}, {"status", "Status", 110, "w", false}};
+    static const ColumnDefs cols = {{"date", "Tarix", 140, "w", false},
+                                    {"kind", "Növ", 160, "w", false},
+                                    {"no", "№", 70, "w", false},
+                                    {"party", "Firma / mağaza", 220, "w", true},
+                                    {"lines", "Sətir", 60, "e", false},
+                                    {"total", "Məbləğ", 120, "e", false},
+                                    {"user", "İstifadəçi", 140, "w", false},
+                                    {"status", "Status", 110, "w", false}};
     return cols;
 }
 
@@ -59,11 +63,17 @@ void StockDocsScreen::_sd_history() {
     f->columnconfigure(0, Record{{"weight", 1}});
     f->rowconfigure(1, Record{{"weight", 1}});
     auto* bar = f->make<ui::Frame>(TRANSPARENT);
-    bar->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
-    hist_search_ = bar->make<ui::Entry>(Record{{"height", 40}, {"width", 320}, {"corner_radius", 10},
-                                               {"font", font_spec(13)}, {"fg_color", look._card()},
-                                               {"border_color", look._border()}, {"text_color", look._text()},
-                                               {"placeholder_text", "🔎  Axtar: firma, nömrə, qeyd, mal..."}});
+    bar->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
+    hist_search_ =
+        bar->make<ui::Entry>(Record{{"height", 40},
+                                    {"width", 320},
+                                    {"corner_radius", 10},
+                                    {"font", font_spec(13)},
+                                    {"fg_color", look._card()},
+                                    {"border_color", look._border()},
+                                    {"text_color", look._text()},
+                                    {"placeholder_text", "🔎  Axtar: firma, nömrə, qeyd, mal..."}});
     hist_search_->pack(Record{{"side", "left"}});
     hist_search_->bind("<KeyRelease>", [this](const ui::Event&) {
         ctx_.tables()._debounced("sd_history", while_alive([this] { fill_history(); }));
@@ -71,17 +81,26 @@ void StockDocsScreen::_sd_history() {
     });
     Texts kinds{ALL_KINDS};
     for (const auto& [k, t] : STOCK_DOC_KINDS) kinds.push_back(t);
-    hist_kind_ = bar->make<ui::OptionMenu>(Record{{"values", kinds}, {"width", 200}, {"height", 40}, {"corner_radius", 10}},
-                                           [this](const std::string&) { fill_history(); });
+    hist_kind_ = bar->make<ui::OptionMenu>(
+        Record{{"values", kinds}, {"width", 200}, {"height", 40}, {"corner_radius", 10}},
+        [this](const std::string&) { fill_history(); });
     hist_kind_->set(ALL_KINDS);
     hist_kind_->pack(Record{{"side", "left"}, {"padx", Record::array({10, 0})}});
-    bar->make<ui::Button>(Record{{"text", "👁  Sənədi aç"}, {"width", 140}, {"height", 40}, {"corner_radius", 10},
-                                 {"font", font_spec(13, true)}, {"fg_color", COLOR_BLUE}},
+    bar->make<ui::Button>(Record{{"text", "👁  Sənədi aç"},
+                                 {"width", 140},
+                                 {"height", 40},
+                                 {"corner_radius", 10},
+                                 {"font", font_spec(13, true)},
+                                 {"fg_color", COLOR_BLUE}},
                           [this] { open_history_doc(false); })
         ->pack(Record{{"side", "right"}});
     if (ctx_._is_admin())
-        bar->make<ui::Button>(Record{{"text", "✎  Düzəlt"}, {"width", 120}, {"height", 40}, {"corner_radius", 10},
-                                     {"font", font_spec(13, true)}, {"fg_color", COLOR_AMBER}},
+        bar->make<ui::Button>(Record{{"text", "✎  Düzəlt"},
+                                     {"width", 120},
+                                     {"height", 40},
+                                     {"corner_radius", 10},
+                                     {"font", font_spec(13, true)},
+                                     {"fg_color", COLOR_AMBER}},
                               [this] { open_history_doc(true); })
             ->pack(Record{{"side", "right"}, {"padx", Record::array({0, 10})}});
     auto* card = f->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
@@ -109,10 +128,12 @@ void StockDocsScreen::fill_history() {
     std::vector<TableRow> rows;
     for (const Record& d : docs) {
         const bool done = text_of(member(d, "status")) == "completed";
-        Record values = Record::array({shown_time(text_of(member(d, "created_at"))), stock_doc_title(text_of(member(d, "kind"))),
-                                       text_of(member(d, "doc_no")), text_of(member(d, "supplier")),
-                                       text_of(member(d, "lines")), fmt_money(number_of(member(d, "total"))),
-                                       text_of(member(d, "user")), done ? "təsdiqlənib" : "ləğv edilib"});
+        Record values =
+            Record::array({shown_time(text_of(member(d, "created_at"))),
+                           stock_doc_title(text_of(member(d, "kind"))),
+                           text_of(member(d, "doc_no")), text_of(member(d, "supplier")),
+                           text_of(member(d, "lines")), fmt_money(number_of(member(d, "total"))),
+                           text_of(member(d, "user")), done ? "təsdiqlənib" : "ləğv edilib"});
         rows.push_back(TableRow{text_of(member(d, "id")), values, done ? Texts{} : Texts{"red"}});
     }
     TableKit::_tree_fill(*hist_tree_, rows);
@@ -134,7 +155,8 @@ void StockDocsScreen::open_history_doc(bool edit) {
     const Record doc = store ? store->get_stock_doc(did) : Record();
     if (!doc.is_object()) return;
     if (!correctable(doc)) {
-        ctx_.dialogs().info("Düzəliş", "Yalnız təsdiqlənmiş qaytarma, silinmə aktı və inventarizasiya düzəldilir.");
+        ctx_.dialogs().info(
+            "Düzəliş", "Yalnız təsdiqlənmiş qaytarma, silinmə aktı və inventarizasiya düzəldilir.");
         return;
     }
     // The correction rebuilds this screen: run it once this click is over.

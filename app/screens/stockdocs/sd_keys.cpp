@@ -24,7 +24,10 @@ constexpr double BURST_GAP = 0.07;
 constexpr int FLUSH_MS = 70;
 constexpr std::size_t SCAN_MIN = 4;
 
-bool number_char(const std::string& ch) { return ch.size() == 1 && (std::isdigit(static_cast<unsigned char>(ch[0])) || ch == "." || ch == ","); }
+bool number_char(const std::string& ch) {
+    return ch.size() == 1 &&
+           (std::isdigit(static_cast<unsigned char>(ch[0])) || ch == "." || ch == ",");
+}
 
 // The first UTF-8 character of `text` and the rest.
 std::pair<std::string, std::string> first_char(const std::string& text) {
@@ -58,9 +61,9 @@ ui::Flow StockDocsScreen::_sd_tree_key(const ui::Event& e) {
     }
     if (!_sd_kbuf->job.empty()) root()->after_cancel(_sd_kbuf->job);
     _sd_kbuf->job = root()->after(FLUSH_MS, while_alive([this] {
-        if (_sd_kbuf) _sd_kbuf->job.clear();
-        _sd_kbuf_flush();
-    }));
+                                      if (_sd_kbuf) _sd_kbuf->job.clear();
+                                      _sd_kbuf_flush();
+                                  }));
     return ui::Flow::Break;
 }
 
@@ -113,7 +116,8 @@ ui::Flow StockDocsScreen::_sd_tree_enter() {
 }
 
 ui::Flow StockDocsScreen::_sd_tree_click(const ui::Event& e) {
-    if (!alive(form_.tree) || form_.tree->identify("region", e.x, e.y) != "cell") return ui::Flow::Go;
+    if (!alive(form_.tree) || form_.tree->identify("region", e.x, e.y) != "cell")
+        return ui::Flow::Go;
     const std::string row = form_.tree->identify("item", e.x, e.y);
     const std::string col = form_.tree->identify("column", e.x, e.y);
     if (row.empty() || col.size() < 2) return ui::Flow::Go;
@@ -131,7 +135,9 @@ void StockDocsScreen::_sd_edit(const std::string& pid, std::string col) {
     if (col == "c" && kind() != "supplier_return") col = "b";
     const std::string field = col == "c" ? "cost" : _sd_field();
     const Record& v = member(*ln, field.c_str());
-    const std::string initial = v.is_string() ? v.get<std::string>() : v.is_null() ? "" : text_of(v);
+    const std::string initial = v.is_string() ? v.get<std::string>()
+                                : v.is_null() ? ""
+                                              : text_of(v);
     // A figure beyond what the store takes (a barcode typed into a count) is refused here.
     const double bound = field == "cost" ? MAX_AMOUNT : MAX_QUANTITY;
     auto commit = [this, pid, field, bound](const std::string& text) {

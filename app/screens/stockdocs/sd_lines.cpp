@@ -58,7 +58,8 @@ void StockDocsScreen::_sd_pick(const Record& product, double qty) {
 
 void StockDocsScreen::_sd_remove(const std::string& pid) {
     Records& lines = state().sd_lines;
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [&pid](const Record& ln) { return pid_of(ln) == pid; }),
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&pid](const Record& ln) { return pid_of(ln) == pid; }),
                 lines.end());
     _sd_redraw();
 }
@@ -67,11 +68,13 @@ void StockDocsScreen::_sd_remove_selected() {
     if (!alive(form_.tree)) return;
     const Texts sel = form_.tree->selection();
     if (sel.empty()) return;
-    if (sel.size() > 1 && !ctx_.dialogs().ask_yes_no("Sənəd", std::to_string(sel.size()) + " sətir silinsin?"))
+    if (sel.size() > 1 &&
+        !ctx_.dialogs().ask_yes_no("Sənəd", std::to_string(sel.size()) + " sətir silinsin?"))
         return;
     const std::set<std::string> gone(sel.begin(), sel.end());
     Records& lines = state().sd_lines;
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [&gone](const Record& ln) { return gone.count(pid_of(ln)); }),
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&gone](const Record& ln) { return gone.count(pid_of(ln)); }),
                 lines.end());
     _sd_redraw();
 }
@@ -85,14 +88,16 @@ void StockDocsScreen::_sd_clear() {
 
 void StockDocsScreen::_sd_set_kind(const std::string& title) {
     const std::vector<SdKind>& kinds = ctx_.edition().SD_KINDS;
-    const auto it = std::find_if(kinds.begin(), kinds.end(), [&title](const SdKind& k) { return k.title == title; });
+    const auto it = std::find_if(kinds.begin(), kinds.end(),
+                                 [&title](const SdKind& k) { return k.title == title; });
     if (it == kinds.end() || it->id == kind()) return;
     auto put_back = [this, &kinds] {
         if (alive(form_.kind_btn)) form_.kind_btn->set(sd_kind_title(kinds, kind()));
     };
     SdState& st = state();
     if (st._sd_editing.is_object()) {
-        ctx_.dialogs().info("Düzəliş", "Sənəd düzəlişdədir — əvvəlcə təsdiqləyin və ya imtina edin.");
+        ctx_.dialogs().info("Düzəliş",
+                            "Sənəd düzəlişdədir — əvvəlcə təsdiqləyin və ya imtina edin.");
         put_back();
         return;
     }

@@ -48,7 +48,8 @@ std::optional<Record> StockDocsScreen::posted_items(const std::string& k) {
             }
             item["quantity"] = *q;
             if (k == "supplier_return") {
-                const std::optional<double> cost = _sd_num(member(ln, "cost"), number_of(member(p, "cost")));
+                const std::optional<double> cost =
+                    _sd_num(member(ln, "cost"), number_of(member(p, "cost")));
                 if (!cost) {
                     ctx_.dialogs().warning("Sənəd", name + ": qiyməti düzgün yazın.");
                     return std::nullopt;
@@ -87,7 +88,8 @@ std::optional<Record> StockDocsScreen::chosen_supplier() {
         }
     }
     if (id.is_null()) {
-        ctx_.dialogs().warning("Firmaya qaytarma", "Firmanı siyahıdan seçin (adını yazın — uyğun firmalar çıxacaq).");
+        ctx_.dialogs().warning("Firmaya qaytarma",
+                               "Firmanı siyahıdan seçin (adını yazın — uyğun firmalar çıxacaq).");
         return std::nullopt;
     }
     state()._sd_last_supplier = name;
@@ -113,11 +115,13 @@ void StockDocsScreen::_sd_confirm() {
         if (state().transfer)
             state().transfer(*items);
         else
-            ctx_.dialogs().info("Mağazaya göndərmə", "Mağazaya göndərmə bu kompüterdə hələ qoşulmayıb.");
+            ctx_.dialogs().info("Mağazaya göndərmə",
+                                "Mağazaya göndərmə bu kompüterdə hələ qoşulmayıb.");
         return;
     }
     const std::string title = sd_kind_title(ctx_.edition().SD_KINDS, k);
-    if (!ctx_.dialogs().ask_yes_no(title, title + " təsdiqlənsin?\n\nStok dərhal dəyişəcək.")) return;
+    if (!ctx_.dialogs().ask_yes_no(title, title + " təsdiqlənsin?\n\nStok dərhal dəyişəcək."))
+        return;
     post(k, *items, supplier_id);
 }
 
@@ -133,15 +137,18 @@ void StockDocsScreen::post(const std::string& k, const Record& items, const Reco
     std::string did;
     try {
         if (st._sd_editing.is_object() && text_of(member(st._sd_editing, "kind")) == k) {
-            did = store->edit_stock_doc(member(st._sd_editing, "id"), items, supplier_id, note, full_name, username);
+            did = store->edit_stock_doc(member(st._sd_editing, "id"), items, supplier_id, note,
+                                        full_name, username);
         } else {
             // The proposed number goes as none, so that two tills posting at once each get
             // a number of their own; a number the user typed goes as typed.
             std::string no = alive(form_.no) ? form_.no->get() : "";
             if (trim(no) == form_.proposed_no) no.clear();
             const std::string loc = loc_now();
-            const std::string location = k == "inventory" && !loc.empty() ? (loc == "Anbar" ? "wh" : "store") : "";
-            did = store->add_stock_doc(k, items, supplier_id, no, note, full_name, username, location);
+            const std::string location =
+                k == "inventory" && !loc.empty() ? (loc == "Anbar" ? "wh" : "store") : "";
+            did = store->add_stock_doc(k, items, supplier_id, no, note, full_name, username,
+                                       location);
         }
     } catch (const ValidationError& e) {
         ctx_.dialogs().warning(title, e.what());

@@ -21,7 +21,8 @@ std::string field_text(const Record& ln, const char* key) {
 }
 
 // `stock_text` null: only the figures, no cell texts (the totals need no more).
-StockDocRow count_row(int n, const Record& ln, const Record& p, double book, const std::string* stock_text) {
+StockDocRow count_row(int n, const Record& ln, const Record& p, double book,
+                      const std::string* stock_text) {
     const std::string name = stock_text ? text_of(member(p, "name")) : "";
     const std::string typed = trim(field_text(ln, "counted"));
     StockDocRow row;
@@ -40,8 +41,8 @@ StockDocRow count_row(int n, const Record& ln, const Record& p, double book, con
     const double d = py_round(*counted - book, 3);
     const double m = money(d * number_of(member(p, "cost")));
     if (stock_text)
-        row.values = {std::to_string(n), name, *stock_text, fmt_qty(*counted), sd_signed(d),
-                      d == 0 ? "—" : fmt_money(m)};
+        row.values = {std::to_string(n), name,         *stock_text,
+                      fmt_qty(*counted), sd_signed(d), d == 0 ? "—" : fmt_money(m)};
     if (d > 0) row.tags = {"green"};
     if (d < 0) row.tags = {"red"};
     row.amount = m;
@@ -55,10 +56,13 @@ StockDocRow out_row(const std::string& kind, int n, const Record& ln, const Reco
     const double own_cost = number_of(member(p, "cost"));
     const std::optional<double> q = _sd_num(member(ln, "qty"), 0.0);
     const bool returning = kind == "supplier_return";
-    const std::optional<double> price = returning ? _sd_num(member(ln, "cost"), own_cost) : own_cost;
+    const std::optional<double> price =
+        returning ? _sd_num(member(ln, "cost"), own_cost) : own_cost;
     StockDocRow row;
     if (!q || !price) {
-        if (stock_text) row.values = {std::to_string(n), name, *stock_text, field_text(ln, "qty"), field_text(ln, "cost"), "?"};
+        if (stock_text)
+            row.values = {std::to_string(n),      name, *stock_text, field_text(ln, "qty"),
+                          field_text(ln, "cost"), "?"};
         row.tags = {"red"};
         row.error = true;
         return row;
@@ -66,7 +70,10 @@ StockDocRow out_row(const std::string& kind, int n, const Record& ln, const Reco
     const bool over = *q > number_of(member(p, "stock")) + OVER_STOCK;
     row.amount = money(*q * *price);
     if (stock_text)
-        row.values = {std::to_string(n), name, *stock_text, fmt_qty(*q),
+        row.values = {std::to_string(n),
+                      name,
+                      *stock_text,
+                      fmt_qty(*q),
                       returning ? sd_price_text(*price) : fmt_money(*price),
                       over ? "stok azdır" : fmt_money(row.amount)};
     row.error = over || *q <= 0;
@@ -91,7 +98,8 @@ std::string sd_signed(double d) {
     return (d > 0 ? "+" : "") + fmt_qty(d);
 }
 
-double sd_book_qty(const std::string& kind, const Record& ln, const std::string& loc, const Record& current) {
+double sd_book_qty(const std::string& kind, const Record& ln, const std::string& loc,
+                   const Record& current) {
     const Record& p = member(ln, "product");
     if (kind == "inventory") {
         const Record& base = member(ln, "base");
@@ -104,8 +112,8 @@ double sd_book_qty(const std::string& kind, const Record& ln, const std::string&
     return number_of(member(p, "stock"));
 }
 
-StockDocRow sd_row(const std::string& kind, int n, const Record& ln, const std::string& loc, const Record& current,
-                   bool texts) {
+StockDocRow sd_row(const std::string& kind, int n, const Record& ln, const std::string& loc,
+                   const Record& current, bool texts) {
     const Record& p = member(ln, "product");
     const double book = sd_book_qty(kind, ln, loc, current);
     const std::string stock_text = texts ? fmt_qty(book) + " " + text_of(member(p, "unit")) : "";

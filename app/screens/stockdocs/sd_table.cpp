@@ -28,7 +28,8 @@ Record current_of(StoreInterface* store, const std::string& pid) {
 
 // The records of the store's list now (kept alive by `list`) of the products the lines
 // hold, by product id (views of the list's own ids): one pass over the list.
-std::unordered_map<std::string_view, const Record*> by_id_of(const ProductList& list, const Records& lines) {
+std::unordered_map<std::string_view, const Record*> by_id_of(const ProductList& list,
+                                                             const Records& lines) {
     std::unordered_map<std::string_view, const Record*> by_id;
     if (!list) return by_id;
     std::unordered_set<std::string> wanted;
@@ -72,7 +73,8 @@ void StockDocsScreen::_sd_redraw(const std::string& focus_pid) {
         rows.push_back(TableRow{pid_of(ln), values_of(row), row.tags});
     }
     TableKit::_tree_fill(*form_.tree, rows);
-    if (!focus_pid.empty() && form_.tree->call("exists", {focus_pid}) == "1") form_.tree->select_only(focus_pid);
+    if (!focus_pid.empty() && form_.tree->call("exists", {focus_pid}) == "1")
+        form_.tree->select_only(focus_pid);
     _sd_recalc();
 }
 
@@ -106,7 +108,8 @@ void StockDocsScreen::_sd_recalc() {
         rows.push_back(sd_row(kind(), 0, ln, loc, now ? *now : Record(), false));
     }
     const SdTotals t = sd_totals(kind(), rows);
-    form_.total->configure(Record{{"text", t.text}, {"text_color", t.error ? COLOR_RED : ctx_.look()._text()}});
+    form_.total->configure(
+        Record{{"text", t.text}, {"text_color", t.error ? COLOR_RED : ctx_.look()._text()}});
 }
 
 }  // namespace varokan::app

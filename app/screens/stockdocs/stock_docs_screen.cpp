@@ -50,7 +50,9 @@ std::function<void()> StockDocsScreen::while_alive(std::function<void()> fn) con
 
 ui::Widget* StockDocsScreen::root() const { return &ctx_.tables().root(); }
 
-void StockDocsScreen::after(int ms, std::function<void()> fn) { root()->after(ms, while_alive(std::move(fn))); }
+void StockDocsScreen::after(int ms, std::function<void()> fn) {
+    root()->after(ms, while_alive(std::move(fn)));
+}
 
 bool StockDocsScreen::alive(const ui::Widget* w) const { return w && ui::window_exists(w->path()); }
 
@@ -71,26 +73,36 @@ void StockDocsScreen::show_stockdocs() {
     if (!area_) return;
     Look& look = ctx_.look();
     auto* page = area_->make<ui::Frame>(TRANSPARENT);
-    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", 20},
+    page->grid(Record{{"row", 0},
+                      {"column", 0},
+                      {"sticky", "nsew"},
+                      {"padx", 20},
                       {"pady", Record::array({14, 16})}});
     page->columnconfigure(0, Record{{"weight", 1}});
     page->rowconfigure(1, Record{{"weight", 1}});
     page_ = page;
     auto* head = page->make<ui::Frame>(TRANSPARENT);
-    head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 8})}});
-    head->make<ui::Label>(Record{{"text", "Anbar Sənədləri"}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
+    head->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 8})}});
+    head->make<ui::Label>(Record{{"text", "Anbar Sənədləri"},
+                                 {"font", font_spec(22, true)},
+                                 {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
     head->make<ui::Label>(Record{{"text", "  firmaya qaytarma • silinmə aktı • inventarizasiya"},
                                  {"font", font_spec(12)},
                                  {"text_color", look._muted()}})
         ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
-    auto* tabs = head->make<ui::SegmentedButton>(
-        Record{{"values", SD_TABS()}, {"height", 32}, {"font", font_spec(13)},
-               {"selected_color", COLOR_EMERALD}, {"selected_hover_color", COLOR_EMERALD_HOVER}},
-        [this](const std::string& tab) {
-            // The switch goes with the rebuild: run it once this click is over.
-            after(0, [this, tab] { _sd_switch_tab(tab); });
-        });
+    auto* tabs =
+        head->make<ui::SegmentedButton>(Record{{"values", SD_TABS()},
+                                               {"height", 32},
+                                               {"font", font_spec(13)},
+                                               {"selected_color", COLOR_EMERALD},
+                                               {"selected_hover_color", COLOR_EMERALD_HOVER}},
+                                        [this](const std::string& tab) {
+                                            // The switch goes with the rebuild: run it once this
+                                            // click is over.
+                                            after(0, [this, tab] { _sd_switch_tab(tab); });
+                                        });
     tabs->set(st.sd_tab);
     tabs->pack(Record{{"side", "right"}});
     auto* body = page->make<ui::Frame>(TRANSPARENT);
@@ -124,8 +136,10 @@ std::optional<std::string> StockDocsScreen::_sd_lock_reason(const std::string& k
     if (kind == "transfer") {
         if (!ctx_._is_admin()) return "Mağazalar arası yerdəyişməni yalnız Admin edə bilər.";
         if (KnownServers::_store_peers(ctx_.shop_store()).second.empty())
-            return "Başqa mağaza yoxdur. Yerdəyişmə mağazalar siyahısı olan (admin) kompüterdən edilir:\n"
-                   "Parametrlər → Şəbəkə → Müştəri və başlanğıcda \"Mağaza seçin\" → ＋ Mağaza əlavə et.";
+            return "Başqa mağaza yoxdur. Yerdəyişmə mağazalar siyahısı olan (admin) kompüterdən "
+                   "edilir:\n"
+                   "Parametrlər → Şəbəkə → Müştəri və başlanğıcda \"Mağaza seçin\" → ＋ Mağaza "
+                   "əlavə et.";
         return std::nullopt;
     }
     if (!ctx_._is_admin()) return "Silinmə aktı və inventarizasiyanı yalnız Admin apara bilər.";

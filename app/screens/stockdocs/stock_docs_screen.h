@@ -58,7 +58,7 @@ struct SdForm {
     ui::Button* confirm = nullptr;
     ui::Label* banner = nullptr;
     ui::Widget* banner_bar = nullptr;  // the bottom bar, where a correction banner goes
-    std::string proposed_no;  // the number the form proposed (sent as "" while unchanged)
+    std::string proposed_no;           // the number the form proposed (sent as "" while unchanged)
 };
 
 class StockDocsScreen : public Screen {

@@ -1,10 +1,10 @@
 #include "app/screens/stockdocs/typed_number.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
-
 
 namespace varokan::app {
 
@@ -76,7 +76,8 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 bool digit_run(const std::string& t, std::size_t& i, std::string& out) {
     const std::size_t start = i;
     while (i < t.size() && (digit(t[i]) || t[i] == '_')) {
-        if (t[i] == '_' && (i == start || i + 1 >= t.size() || !digit(t[i - 1]) || !digit(t[i + 1])))
+        if (t[i] == '_' &&
+            (i == start || i + 1 >= t.size() || !digit(t[i - 1]) || !digit(t[i + 1])))
             return false;
         if (t[i] != '_') out.push_back(t[i]);
         ++i;

@@ -22,19 +22,53 @@ TEST(SdTypedNumber, ReadsEveryFormTheUsersType) {
     };
     const std::optional<double> none;
     const Case cases[] = {
-        {nullptr, 0.0, 0.0},      {"", 0.0, 0.0},          {"   ", 7.5, 7.5},      {"", none, none},
-        {"12", 0.0, 12.0},        {" 2.75 ", 0.0, 2.75},   {"1,5", 0.0, 1.5},     {",5", 0.0, 0.5},
-        {".5", 0.0, 0.5},         {"5.", 0.0, 5.0},        {"5,", 0.0, 5.0},      {"+3", 0.0, 3.0},
-        {"-4", 0.0, -4.0},        {"007", 0.0, 7.0},       {"1e3", 0.0, 1000.0},  {"1,5e2", 0.0, 150.0},
-        {"1E-2", 0.0, 0.01},      {"1,000", 0.0, 1.0},     {"1.000,50", 0.0, none}, {"1,000.50", 0.0, none},
-        {"1,2,3", 0.0, none},     {"1.2.3", 0.0, none},    {"1 000", 0.0, none},  {"12 kq", 0.0, none},
-        {"5 ₼", 0.0, none},       {"10%", 0.0, none},      {"abc", 0.0, none},    {"-", 0.0, none},
-        {"+", 0.0, none},         {".", 0.0, none},        {",", 0.0, none},      {"1_000", 0.0, 1000.0},
-        {"1__000", 0.0, none},    {"_1", 0.0, none},       {"1_", 0.0, none},     {"nan", 0.0, none},
-        {"-inf", 0.0, none},      {"Infinity", 0.0, none}, {"1e999", 0.0, none},  {"1e-999", 0.0, 0.0},
-        {5, 0.0, 5.0},            {2.5, 0.0, 2.5},         {"\u00A012\u00A0", 0.0, 12.0},
+        {nullptr, 0.0, 0.0},
+        {"", 0.0, 0.0},
+        {"   ", 7.5, 7.5},
+        {"", none, none},
+        {"12", 0.0, 12.0},
+        {" 2.75 ", 0.0, 2.75},
+        {"1,5", 0.0, 1.5},
+        {",5", 0.0, 0.5},
+        {".5", 0.0, 0.5},
+        {"5.", 0.0, 5.0},
+        {"5,", 0.0, 5.0},
+        {"+3", 0.0, 3.0},
+        {"-4", 0.0, -4.0},
+        {"007", 0.0, 7.0},
+        {"1e3", 0.0, 1000.0},
+        {"1,5e2", 0.0, 150.0},
+        {"1E-2", 0.0, 0.01},
+        {"1,000", 0.0, 1.0},
+        {"1.000,50", 0.0, none},
+        {"1,000.50", 0.0, none},
+        {"1,2,3", 0.0, none},
+        {"1.2.3", 0.0, none},
+        {"1 000", 0.0, none},
+        {"12 kq", 0.0, none},
+        {"5 ₼", 0.0, none},
+        {"10%", 0.0, none},
+        {"abc", 0.0, none},
+        {"-", 0.0, none},
+        {"+", 0.0, none},
+        {".", 0.0, none},
+        {",", 0.0, none},
+        {"1_000", 0.0, 1000.0},
+        {"1__000", 0.0, none},
+        {"_1", 0.0, none},
+        {"1_", 0.0, none},
+        {"nan", 0.0, none},
+        {"-inf", 0.0, none},
+        {"Infinity", 0.0, none},
+        {"1e999", 0.0, none},
+        {"1e-999", 0.0, 0.0},
+        {5, 0.0, 5.0},
+        {2.5, 0.0, 2.5},
+        {"\u00A012\u00A0", 0.0, 12.0},
         {"\u0661\u0662", 0.0, 12.0},  // Arabic-Indic digits
-        {"0x10", 0.0, none},      {"1e", 0.0, none},       {"e5", 0.0, none},
+        {"0x10", 0.0, none},
+        {"1e", 0.0, none},
+        {"e5", 0.0, none},
     };
     for (const Case& c : cases) {
         const std::optional<double> got = _sd_num(c.text, c.default_);
@@ -44,7 +78,8 @@ TEST(SdTypedNumber, ReadsEveryFormTheUsersType) {
 }
 
 Record product(double stock, double cost, const std::string& unit = "ədəd") {
-    return Record{{"id", "p1"}, {"name", "Süd"}, {"stock", stock}, {"cost", cost}, {"unit", unit}, {"wh_stock", 3}};
+    return Record{{"id", "p1"},   {"name", "Süd"}, {"stock", stock},
+                  {"cost", cost}, {"unit", unit},  {"wh_stock", 3}};
 }
 
 TEST(SdRows, StocktakeLinesMeasureTheCountAgainstTheBookQuantity) {
@@ -57,19 +92,69 @@ TEST(SdRows, StocktakeLinesMeasureTheCountAgainstTheBookQuantity) {
         bool error, counted;
     };
     const Case cases[] = {
-        {Record{{"product", product(5, 2)}, {"counted", ""}}, "", {"5 ədəd", "", "—", "—"}, "empty", 0, false, false},
-        {Record{{"product", product(5, 2)}, {"counted", " 7,5 "}}, "", {"5 ədəd", "7.5", "+2.5", "5.00 ₼"}, "green", 5,
-         false, true},
-        {Record{{"product", product(5, 1.2)}, {"counted", "3"}}, "", {"5 ədəd", "3", "-2", "-2.40 ₼"}, "red", -2.4,
-         false, true},
-        {Record{{"product", product(5, 2)}, {"counted", "5"}}, "", {"5 ədəd", "5", "0", "—"}, "", 0, false, true},
-        {Record{{"product", product(5, 2)}, {"counted", " abc "}}, "", {"5 ədəd", "abc", "?", "?"}, "red", 0, true, false},
-        {Record{{"product", product(5, 2)}, {"counted", "-1"}}, "", {"5 ədəd", "-1", "?", "?"}, "red", 0, true, false},
-        {Record{{"product", product(5, 2)}, {"counted", "12"}, {"base", 10}}, "Anbar", {"10 ədəd", "12", "+2", "4.00 ₼"},
-         "green", 4, false, true},
-        {Record{{"product", product(8, 1)}, {"counted", "3"}}, "Anbar", {"3 ədəd", "3", "0", "—"}, "", 0, false, true},
-        {Record{{"product", product(8, 1)}, {"counted", "3"}}, "Mağaza", {"5 ədəd", "3", "-2", "-2.00 ₼"}, "red", -2,
-         false, true},
+        {Record{{"product", product(5, 2)}, {"counted", ""}},
+         "",
+         {"5 ədəd", "", "—", "—"},
+         "empty",
+         0,
+         false,
+         false},
+        {Record{{"product", product(5, 2)}, {"counted", " 7,5 "}},
+         "",
+         {"5 ədəd", "7.5", "+2.5", "5.00 ₼"},
+         "green",
+         5,
+         false,
+         true},
+        {Record{{"product", product(5, 1.2)}, {"counted", "3"}},
+         "",
+         {"5 ədəd", "3", "-2", "-2.40 ₼"},
+         "red",
+         -2.4,
+         false,
+         true},
+        {Record{{"product", product(5, 2)}, {"counted", "5"}},
+         "",
+         {"5 ədəd", "5", "0", "—"},
+         "",
+         0,
+         false,
+         true},
+        {Record{{"product", product(5, 2)}, {"counted", " abc "}},
+         "",
+         {"5 ədəd", "abc", "?", "?"},
+         "red",
+         0,
+         true,
+         false},
+        {Record{{"product", product(5, 2)}, {"counted", "-1"}},
+         "",
+         {"5 ədəd", "-1", "?", "?"},
+         "red",
+         0,
+         true,
+         false},
+        {Record{{"product", product(5, 2)}, {"counted", "12"}, {"base", 10}},
+         "Anbar",
+         {"10 ədəd", "12", "+2", "4.00 ₼"},
+         "green",
+         4,
+         false,
+         true},
+        {Record{{"product", product(8, 1)}, {"counted", "3"}},
+         "Anbar",
+         {"3 ədəd", "3", "0", "—"},
+         "",
+         0,
+         false,
+         true},
+        {Record{{"product", product(8, 1)}, {"counted", "3"}},
+         "Mağaza",
+         {"5 ədəd", "3", "-2", "-2.00 ₼"},
+         "red",
+         -2,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         const StockDocRow row = sd_row("inventory", 1, c.line, c.loc, nullptr);
@@ -90,15 +175,41 @@ TEST(SdRows, OutgoingLinesAreCheckedAgainstStockAndPricedByKind) {
         double amount;
     };
     const Case cases[] = {
-        {"writeoff", Record{{"product", product(4, 2)}, {"qty", "5"}}, {"5", "2.00 ₼", "stok azdır"}, true, 10},
-        {"writeoff", Record{{"product", product(4, 2)}, {"qty", "4"}}, {"4", "2.00 ₼", "8.00 ₼"}, false, 8},
-        {"transfer", Record{{"product", product(-3, 2)}, {"qty", "1"}}, {"1", "2.00 ₼", "stok azdır"}, true, 2},
-        {"writeoff", Record{{"product", product(4, 2)}, {"qty", ""}}, {"0", "2.00 ₼", "0.00 ₼"}, true, 0},
-        {"writeoff", Record{{"product", product(4, 2)}, {"qty", "x"}, {"cost", "2"}}, {"x", "2", "?"}, true, 0},
-        {"supplier_return", Record{{"product", product(9, 2.5)}, {"qty", "3"}, {"cost", ""}}, {"3", "2.5", "7.50 ₼"}, false,
+        {"writeoff",
+         Record{{"product", product(4, 2)}, {"qty", "5"}},
+         {"5", "2.00 ₼", "stok azdır"},
+         true,
+         10},
+        {"writeoff",
+         Record{{"product", product(4, 2)}, {"qty", "4"}},
+         {"4", "2.00 ₼", "8.00 ₼"},
+         false,
+         8},
+        {"transfer",
+         Record{{"product", product(-3, 2)}, {"qty", "1"}},
+         {"1", "2.00 ₼", "stok azdır"},
+         true,
+         2},
+        {"writeoff",
+         Record{{"product", product(4, 2)}, {"qty", ""}},
+         {"0", "2.00 ₼", "0.00 ₼"},
+         true,
+         0},
+        {"writeoff",
+         Record{{"product", product(4, 2)}, {"qty", "x"}, {"cost", "2"}},
+         {"x", "2", "?"},
+         true,
+         0},
+        {"supplier_return",
+         Record{{"product", product(9, 2.5)}, {"qty", "3"}, {"cost", ""}},
+         {"3", "2.5", "7.50 ₼"},
+         false,
          7.5},
-        {"supplier_return", Record{{"product", product(9, 2.5)}, {"qty", "1"}, {"cost", "12345.678"}},
-         {"1", "12345.678", "12,345.68 ₼"}, false, 12345.68},
+        {"supplier_return",
+         Record{{"product", product(9, 2.5)}, {"qty", "1"}, {"cost", "12345.678"}},
+         {"1", "12345.678", "12,345.68 ₼"},
+         false,
+         12345.68},
     };
     for (const Case& c : cases) {
         const StockDocRow row = sd_row(c.kind, 2, c.line, "", nullptr);
@@ -116,22 +227,30 @@ TEST(SdRows, TotalsLineNamesTheKindsSumAndTurnsRedOnAnError) {
         r.counted = counted;
         return r;
     };
-    const std::vector<StockDocRow> count = {row(0, false, true), row(0, false, true), row(5, false, true),
-                                            row(-1, false, true), row(0, false, false)};
+    const std::vector<StockDocRow> count = {row(0, false, true), row(0, false, true),
+                                            row(5, false, true), row(-1, false, true),
+                                            row(0, false, false)};
     EXPECT_EQ(sd_totals("inventory", count).text, "Sayılıb: 4 / 5   •   fərq: +4.00 ₼");
-    EXPECT_EQ(sd_totals("inventory", {row(-2.4, false, true)}).text, "Sayılıb: 1 / 1   •   fərq: -2.40 ₼");
-    EXPECT_EQ(sd_totals("supplier_return", {}).text, "Sənəd boşdur — barkodu oxudun və ya məhsul axtarın");
-    EXPECT_EQ(sd_totals("supplier_return", {row(7.5, false, true)}).text, "Qaytarılan məbləğ:  7.50 ₼");
+    EXPECT_EQ(sd_totals("inventory", {row(-2.4, false, true)}).text,
+              "Sayılıb: 1 / 1   •   fərq: -2.40 ₼");
+    EXPECT_EQ(sd_totals("supplier_return", {}).text,
+              "Sənəd boşdur — barkodu oxudun və ya məhsul axtarın");
+    EXPECT_EQ(sd_totals("supplier_return", {row(7.5, false, true)}).text,
+              "Qaytarılan məbləğ:  7.50 ₼");
     const SdTotals wo = sd_totals("writeoff", {row(1234.5, true, true)});
     EXPECT_EQ(wo.text, "Zərər (maya ilə):  1,234.50 ₼");
     EXPECT_TRUE(wo.error);
-    EXPECT_EQ(sd_totals("transfer", {row(3, false, true)}).text, "Göndərilən (maya ilə):  3.00 ₼");
+    EXPECT_EQ(sd_totals("transfer", {row(3, false, true)}).text,
+              "Göndərilən (maya ilə):  3.00 ₼");
 }
 
 TEST(SdCountSheet, PrintsTheTablesFigureAndTheCountAsHeld) {
     const Records lines = {
-        Record{{"product", Record{{"name", "Süd"}, {"barcode", "111"}, {"unit", "ədəd"}, {"stock", 8}}}, {"counted", " 7,5 "}},
-        Record{{"product", Record{{"name", "Un"}, {"barcode", ""}, {"unit", "kq"}, {"stock", -2}}}, {"counted", ""}},
+        Record{{"product",
+                Record{{"name", "Süd"}, {"barcode", "111"}, {"unit", "ədəd"}, {"stock", 8}}},
+               {"counted", " 7,5 "}},
+        Record{{"product", Record{{"name", "Un"}, {"barcode", ""}, {"unit", "kq"}, {"stock", -2}}},
+               {"counted", ""}},
     };
     const A4Request req = count_sheet_request(lines, {3, -2}, {"05.03.2024", "", "Süd"});
     EXPECT_EQ(req.title, "SAYIM (İNVENTARİZASİYA) VƏRƏQİ");
@@ -189,16 +308,22 @@ TEST(SdCountImport, FindsTheHeaderRowByItsNamesWithinThirtyRows) {
 
 TEST(SdCountImport, MatchesByCodeThenNameAndMergesRowsOfOneMissingProduct) {
     const Records products = {
-        Record{{"id", "a"}, {"name", "Çörək"}, {"barcode", "111"}, {"alt_barcodes", "222"}, {"cost", 0.5}},
+        Record{{"id", "a"},
+               {"name", "Çörək"},
+               {"barcode", "111"},
+               {"alt_barcodes", "222"},
+               {"cost", 0.5}},
         Record{{"id", "b"}, {"name", "Süd"}, {"barcode", "222"}, {"cost", 1.0}},
     };
     Records lines = {Record{{"product", products[1]}, {"counted", "9"}, {"cost", "1.00"}}};
     Sheet sheet{"s", {text_row({"Barkod", "Ad", "Sayılan", "Satış"})}};
     sheet.rows.push_back({num_cell(111), text_cell("Süd"), text_cell("12,5")});  // the code decides
-    sheet.rows.push_back({text_cell("222"), text_cell(""), text_cell("1 234")});  // main code over alt
+    sheet.rows.push_back(
+        {text_cell("222"), text_cell(""), text_cell("1 234")});  // main code over alt
     sheet.rows.push_back({text_cell(""), text_cell("çörək"), text_cell("abc")});
     sheet.rows.push_back({text_cell(""), text_cell("Corek"), text_cell("-3")});
-    sheet.rows.push_back({text_cell("ABC-12"), text_cell("Yeni Mal"), text_cell("2"), text_cell("2,50")});
+    sheet.rows.push_back(
+        {text_cell("ABC-12"), text_cell("Yeni Mal"), text_cell("2"), text_cell("2,50")});
     sheet.rows.push_back({text_cell(""), text_cell("yeni mal"), num_cell(4)});
     sheet.rows.push_back({text_cell("999"), text_cell(""), num_cell(0)});
     sheet.rows.push_back({text_cell("111"), text_cell(""), text_cell("")});  // no count: skipped
@@ -217,15 +342,17 @@ TEST(SdCountImport, MatchesByCodeThenNameAndMergesRowsOfOneMissingProduct) {
     EXPECT_EQ(made["barcode"], "");
     EXPECT_EQ(made["category"], "Sayımdan");
     EXPECT_EQ(import_summary(2, 1, 2, {got.missing[1]}),
-              "Yükləndi: 2 mal.\nYeni mal kimi əlavə edildi: 1.\nSayı oxunmayan sətir: 2.\n\nProqramda tapılmayan: 1\n• "
+              "Yükləndi: 2 mal.\nYeni mal kimi əlavə edildi: 1.\nSayı oxunmayan sətir: "
+              "2.\n\nProqramda tapılmayan: 1\n• "
               "999\n\nStok \"Sənədi təsdiqlə\" basılanda dəyişəcək.");
 }
 
 TEST(SdCountImport, TheListsShownAreCutAtTenAndTwelve) {
     std::vector<MissingEntry> many;
-    for (int i = 1; i <= 13; ++i) many.push_back(MissingEntry{"m" + std::to_string(i), "", 1, 0, 0});
-    const std::vector<MissingEntry> ten(many.begin(), many.begin() + 10), eleven(many.begin(), many.begin() + 11),
-        twelve(many.begin(), many.begin() + 12);
+    for (int i = 1; i <= 13; ++i)
+        many.push_back(MissingEntry{"m" + std::to_string(i), "", 1, 0, 0});
+    const std::vector<MissingEntry> ten(many.begin(), many.begin() + 10),
+        eleven(many.begin(), many.begin() + 11), twelve(many.begin(), many.begin() + 12);
     EXPECT_EQ(create_question(ten).find("\n..."), std::string::npos);
     EXPECT_NE(create_question(eleven).find("• m10\n...\n\n"), std::string::npos);
     EXPECT_EQ(import_summary(0, 0, 0, twelve).find("\n..."), std::string::npos);

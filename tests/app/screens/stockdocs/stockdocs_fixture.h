@@ -60,19 +60,23 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
         bread = product("Çörək Bakı", "4760001000028", 0.45, 0.7, 20);
         sugar = product("Şəkər 1 kq", "4760001000035", 1.6, 2.2, 5);
     }
-    void sign_in(const std::string& username, const std::string& role, const std::string& full_name) {
-        window->current_user = Record{{"username", username}, {"role", role}, {"role_name", role},
-                                      {"full_name", full_name}};
+    void sign_in(const std::string& username, const std::string& role,
+                 const std::string& full_name) {
+        window->current_user = Record{
+            {"username", username}, {"role", role}, {"role_name", role}, {"full_name", full_name}};
         window->allowed = role_default_views(ROLE_VIEWS(), role);
-        if (std::find(window->allowed.begin(), window->allowed.end(), "stockdocs") == window->allowed.end())
+        if (std::find(window->allowed.begin(), window->allowed.end(), "stockdocs") ==
+            window->allowed.end())
             window->allowed.push_back("stockdocs");
         db().set_actor(username, full_name);
     }
     // A product in the catalogue holding `stock`; its record as the store lists it.
-    Record product(const std::string& name, const std::string& barcode, double cost, double price, double stock) {
+    Record product(const std::string& name, const std::string& barcode, double cost, double price,
+                   double stock) {
         Record p = varokan::testing::listed_product(store(), name, barcode, cost, price);
         if (stock != 0) {
-            store().add_stock_doc("inventory", Record::array({Record{{"product_id", p["id"]}, {"counted", stock}}}));
+            store().add_stock_doc(
+                "inventory", Record::array({Record{{"product_id", p["id"]}, {"counted", stock}}}));
             p = listed(text_of(p["id"]));
         }
         return p;
@@ -107,7 +111,9 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
     std::vector<Texts> rows() { return varokan::testing::table_cells(tree()); }
     std::string total_text() { return screen().form().total->cget("text").get<std::string>(); }
     std::string msg_text() { return screen().form().msg->cget("text").get<std::string>(); }
-    bool shows(const std::string& text) { return varokan::testing::shows_text(screen().page(), text); }
+    bool shows(const std::string& text) {
+        return varokan::testing::shows_text(screen().page(), text);
+    }
     ui::Widget* editor() { return tree()->live_editor(); }
     std::string editor_text() { return editor() ? editor()->call("get") : "<no editor>"; }
 
@@ -131,7 +137,8 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
             const std::string keysym = c == '.' ? "period" : c == ',' ? "comma" : std::string(1, c);
             clock->now += gap;
             const std::string target = tk.call({"focus"});
-            tk.call({"event", "generate", target.empty() ? tree()->path() : target, "<KeyPress>", "-keysym", keysym});
+            tk.call({"event", "generate", target.empty() ? tree()->path() : target, "<KeyPress>",
+                     "-keysym", keysym});
             loop::settle();
         }
     }
@@ -144,7 +151,8 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
     void key(const std::string& keysym) {
         ui::Tk& tk = ui::Tk::get();
         const std::string target = tk.call({"focus"});
-        tk.call({"event", "generate", target.empty() ? tree()->path() : target, "<KeyPress>", "-keysym", keysym});
+        tk.call({"event", "generate", target.empty() ? tree()->path() : target, "<KeyPress>",
+                 "-keysym", keysym});
         loop::settle();
     }
     // The stored documents, newest first.

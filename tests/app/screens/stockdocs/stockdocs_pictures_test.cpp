@@ -31,8 +31,9 @@ TEST_F(StockDocsPictures, EachKindAndTheHistory) {
     sd().sd_kind = "transfer";
     open_screen();
     picture("stockdocs_transfer_locked");
-    store().add_stock_doc("writeoff", Record::array({Record{{"product_id", id(milk)}, {"quantity", 1}}}), nullptr, "",
-                          "xarab");
+    store().add_stock_doc("writeoff",
+                          Record::array({Record{{"product_id", id(milk)}, {"quantity", 1}}}),
+                          nullptr, "", "xarab");
     sd().sd_tab = "Tarixçə";
     open_screen();
     picture("stockdocs_history");

@@ -59,8 +59,9 @@ TEST_F(StockDocsScreenTest, AUserWhoIsNoAdministratorWritesOnlyReturns) {
         EXPECT_EQ(screen().form().tree, nullptr) << kind;
     }
     // The store refuses the same kinds whatever the window shows.
-    EXPECT_ANY_THROW(store().add_stock_doc("writeoff", Record::array({Record{{"product_id", id(milk)}, {"quantity", 1}}}),
-                                           nullptr, "", "xarab"));
+    EXPECT_ANY_THROW(store().add_stock_doc(
+        "writeoff", Record::array({Record{{"product_id", id(milk)}, {"quantity", 1}}}), nullptr, "",
+        "xarab"));
     open_kind("supplier_return");
     EXPECT_NE(tree(), nullptr);
     EXPECT_FALSE(shows("🔒"));
@@ -69,8 +70,9 @@ TEST_F(StockDocsScreenTest, AUserWhoIsNoAdministratorWritesOnlyReturns) {
 TEST_F(StockDocsScreenTest, AnAdministratorWithoutOtherShopsIsToldHowToAddOne) {
     sd().sd_kind = "transfer";
     open_screen();
-    EXPECT_TRUE(shows("Başqa mağaza yoxdur. Yerdəyişmə mağazalar siyahısı olan (admin) kompüterdən edilir:\n"
-                      "Parametrlər → Şəbəkə → Müştəri və başlanğıcda \"Mağaza seçin\" → ＋ Mağaza əlavə et."));
+    EXPECT_TRUE(shows(
+        "Başqa mağaza yoxdur. Yerdəyişmə mağazalar siyahısı olan (admin) kompüterdən edilir:\n"
+        "Parametrlər → Şəbəkə → Müştəri və başlanğıcda \"Mağaza seçin\" → ＋ Mağaza əlavə et."));
 }
 
 TEST_F(StockDocsScreenTest, AWriteOffComposedByScanEntryBurstAndKeyboardIsPosted) {
@@ -102,7 +104,8 @@ TEST_F(StockDocsScreenTest, AWriteOffComposedByScanEntryBurstAndKeyboardIsPosted
     EXPECT_EQ(total_text(), "Zərər (maya ilə):  " + std::string("4.15 ₼"));
     screen()._sd_confirm();
     loop::settle();
-    EXPECT_EQ(dialogs->questions.back(), "Silinmə aktı|Silinmə aktı təsdiqlənsin?\n\nStok dərhal dəyişəcək.");
+    EXPECT_EQ(dialogs->questions.back(),
+              "Silinmə aktı|Silinmə aktı təsdiqlənsin?\n\nStok dərhal dəyişəcək.");
     const std::optional<Record> doc = newest(docs(), "writeoff");
     ASSERT_TRUE(doc);
     EXPECT_EQ(text_of((*doc)["note"]), "vaxtı keçib");
@@ -111,7 +114,8 @@ TEST_F(StockDocsScreenTest, AWriteOffComposedByScanEntryBurstAndKeyboardIsPosted
     EXPECT_DOUBLE_EQ(stock_of(bread), 19);
     EXPECT_TRUE(sd().sd_lines.empty());
     EXPECT_EQ(rows().size(), 0u);
-    EXPECT_NE(last_message().find("Silinmə aktı № " + text_of((*doc)["doc_no"])), std::string::npos);
+    EXPECT_NE(last_message().find("Silinmə aktı № " + text_of((*doc)["doc_no"])),
+              std::string::npos);
 }
 
 TEST_F(StockDocsScreenTest, AWriteOffWithoutAReasonIsRefusedAndKeepsItsLines) {
@@ -155,8 +159,9 @@ TEST_F(StockDocsScreenTest, AProposedNumberIsPostedAsNoneSoTwoTillsDoNotShareIt)
     open_kind("writeoff");
     const std::string proposed = screen().form().no->get();
     // Another till posts a write-off meanwhile and takes that number.
-    store().add_stock_doc("writeoff", Record::array({Record{{"product_id", id(bread)}, {"quantity", 1}}}), nullptr, "",
-                          "xarab");
+    store().add_stock_doc("writeoff",
+                          Record::array({Record{{"product_id", id(bread)}, {"quantity", 1}}}),
+                          nullptr, "", "xarab");
     scan_into_search("4760001000011");
     screen().form().note->insert("0", "xarab");
     screen()._sd_confirm();
@@ -224,7 +229,8 @@ TEST_F(StockDocsScreenTest, ABarcodeTypedIntoACountAfterTheBurstTimeIsRefusedByT
 
 TEST_F(StockDocsScreenTest, ACorrectionReplacesTheStoredWriteOff) {
     const std::string did = store().add_stock_doc(
-        "writeoff", Record::array({Record{{"product_id", id(milk)}, {"quantity", 2}}}), nullptr, "15", "xarab");
+        "writeoff", Record::array({Record{{"product_id", id(milk)}, {"quantity", 2}}}), nullptr,
+        "15", "xarab");
     open_screen();
     screen()._sd_switch_tab("Tarixçə");
     loop::settle();
@@ -236,7 +242,8 @@ TEST_F(StockDocsScreenTest, ACorrectionReplacesTheStoredWriteOff) {
     EXPECT_EQ(screen().form().no->get(), "15");
     EXPECT_EQ(screen().form().confirm->cget("text"), "✓  Düzəlişi təsdiqlə");
     screen()._sd_set_kind("İnventarizasiya");
-    EXPECT_EQ(last_message(), "info|Düzəliş|Sənəd düzəlişdədir — əvvəlcə təsdiqləyin və ya imtina edin.");
+    EXPECT_EQ(last_message(),
+              "info|Düzəliş|Sənəd düzəlişdədir — əvvəlcə təsdiqləyin və ya imtina edin.");
     ASSERT_EQ(rows().size(), 1u);
     sd().sd_lines[0]["qty"] = "1";
     screen()._sd_confirm();
@@ -259,7 +266,8 @@ TEST_F(StockDocsScreenTest, TheCountSheetIsWrittenAsAnA4Page) {
     EXPECT_NE(path.find("varokan_sayim_vereqi"), std::string::npos);
     std::ifstream in(path);
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* part : {"SAYIM (İNVENTARİZASİYA) VƏRƏQİ", "Bütün məhsullar", "Çörək Bakı", "7,5", "Saydı:"})
+    for (const char* part :
+         {"SAYIM (İNVENTARİZASİYA) VƏRƏQİ", "Bütün məhsullar", "Çörək Bakı", "7,5", "Saydı:"})
         EXPECT_NE(html.find(part), std::string::npos) << part;
     EXPECT_EQ(std::filesystem::status(std::filesystem::path(path).parent_path()).permissions() &
                   std::filesystem::perms::all,
@@ -281,8 +289,10 @@ TEST_F(StockDocsScreenTest, ACountImportedFromASpreadsheetCreatesTheMissingProdu
     EXPECT_EQ(file_dialogs->opened[0].title, "Sayım faylı");
     EXPECT_EQ(dialogs->questions.back().substr(0, dialogs->questions.back().find('\n')),
               "Excel-dən sayım|Excel-də olan 1 mal proqramda yoxdur:");
-    EXPECT_EQ(last_message(), "warning|Excel-dən sayım|Yükləndi: 1 mal.\nYeni mal kimi əlavə edildi: 1.\nSayı oxunmayan "
-                              "sətir: 1.\n\nStok \"Sənədi təsdiqlə\" basılanda dəyişəcək.");
+    EXPECT_EQ(
+        last_message(),
+        "warning|Excel-dən sayım|Yükləndi: 1 mal.\nYeni mal kimi əlavə edildi: 1.\nSayı oxunmayan "
+        "sətir: 1.\n\nStok \"Sənədi təsdiqlə\" basılanda dəyişəcək.");
     ASSERT_EQ(rows().size(), 2u);
     EXPECT_EQ(rows()[0][3], "12.5");
     EXPECT_EQ(rows()[1][1], "Yeni Mal");
@@ -313,12 +323,15 @@ TEST_F(StockDocsScreenTest, AReturnPreparedElsewhereOpensTheEditorWithItsLines) 
     EXPECT_EQ(rows()[0][4], "0.4");
     EXPECT_EQ(screen().form().supplier->get(), "Bakı Çörək");
     EXPECT_EQ(screen().form().note->get(), "Qaimə № 77");
-    EXPECT_EQ(msg_text(), "Qaytarılmayan sətirləri Delete ilə silin, sayı düzəldin  (1 mal tapılmadı)");
+    EXPECT_EQ(msg_text(),
+              "Qaytarılmayan sətirləri Delete ilə silin, sayı düzəldin  (1 mal tapılmadı)");
     // While a correction is open no other return starts.
     sd()._sd_editing = Record{{"id", "x"}, {"kind", "writeoff"}};
     _supplier_return_start(*window, "Bakı Çörək");
-    EXPECT_EQ(last_message(), "info|Firmaya qaytarma|Anbar sənədlərində düzəliş açıqdır — əvvəlcə təsdiqləyin və ya "
-                              "imtina edin.");
+    EXPECT_EQ(
+        last_message(),
+        "info|Firmaya qaytarma|Anbar sənədlərində düzəliş açıqdır — əvvəlcə təsdiqləyin və ya "
+        "imtina edin.");
 }
 
 TEST_F(StockDocsScreenTest, TheSupplierPickerStartsAReturnForThePickedSupplier) {
@@ -342,7 +355,8 @@ TEST_F(StockDocsScreenTest, TheSupplierPickerStartsAReturnForThePickedSupplier) 
 
 TEST_F(StockDocsScreenTest, LinesAreRemovedAfterAskingAndTheKindChangeEmptiesThem) {
     open_kind("writeoff");
-    for (const char* code : {"4760001000011", "4760001000028", "4760001000035"}) scan_into_search(code);
+    for (const char* code : {"4760001000011", "4760001000028", "4760001000035"})
+        scan_into_search(code);
     tree()->call("selection", {"set", Texts{id(milk), id(bread)}});
     dialogs->answers = {false};
     screen()._sd_remove_selected();
@@ -388,14 +402,17 @@ TEST_F(StockDocsScreenTest, AWarehouseCountMeasuresAgainstTheWarehousePartAndIsS
 }
 
 TEST_F(StockDocsScreenTest, ATransferFormNamesBothShopsAndKeepsTheChosenOne) {
-    net::save_config(Record{{"role", "client"},
-                            {"stores", Record::array({Record{{"name", "Nərimanov"}, {"host", "10.0.0.2"}, {"port", 8765}},
-                                                      Record{{"name", "Gənclik"}, {"host", "10.0.0.3"}, {"port", 8765}}})}});
+    net::save_config(Record{
+        {"role", "client"},
+        {"stores",
+         Record::array({Record{{"name", "Nərimanov"}, {"host", "10.0.0.2"}, {"port", 8765}},
+                        Record{{"name", "Gənclik"}, {"host", "10.0.0.3"}, {"port", 8765}}})}});
     sd()._sd_last_target = "Gənclik";
     open_kind("transfer");
     const Texts shown = varokan::testing::texts_under(screen().page());
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) {
-        return t.rfind("Haradan: ", 0) == 0 && t.size() > 25 && t.substr(t.size() - 15) == "   →   Hara *";
+        return t.rfind("Haradan: ", 0) == 0 && t.size() > 25 &&
+               t.substr(t.size() - 15) == "   →   Hara *";
     }));
     ASSERT_NE(screen().form().target, nullptr);
     EXPECT_EQ(screen().form().target->get(), "Gənclik");
