@@ -334,6 +334,71 @@ TEST_F(StockDocsScreenTest, AReturnPreparedElsewhereOpensTheEditorWithItsLines) 
         "imtina edin.");
 }
 
+TEST_F(StockDocsScreenTest, TheTableTakesNumbersNotLettersAndOpensTheCellUnderTheClick) {
+    store().add_supplier("Abad");
+    open_kind("supplier_return");
+    scan_into_search("4760001000011");
+    scan_into_search("4760001000028");
+    focus_row(id(bread));
+    keys("qa", 0.2);  // letters at a person's speed: no row is searched for, nothing opens
+    loop::wait(150);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(tree()->selection(), Texts{id(bread)});
+    keys(",", 0.2);
+    loop::wait(150);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor_text(), ",");
+    editor_key("Escape");
+    focus_row(id(bread));
+    keys("1a2,5");  // one fast burst: only its figures reach the cell
+    loop::wait(150);
+    EXPECT_EQ(editor_text(), "12,5");
+    editor()->call("delete", {0, "end"});
+    editor()->call("insert", {"end", "abc"});
+    editor_key("Return");
+    ASSERT_NE(editor(), nullptr);  // refused, the frame red
+    EXPECT_EQ(editor()->call("cget", {"-highlightcolor"}), "#ef4444");
+    editor_key("Escape");
+    EXPECT_EQ(rows()[1][3], "1");
+    // A double click on the price column of a return opens the price, elsewhere the count.
+    auto double_click = [this](const std::string& iid, const std::string& col) {
+        const Texts box = ui::split_list(tree()->call("bbox", {iid, col}));
+        ASSERT_EQ(box.size(), 4u);
+        ui::Event e;
+        e.x = std::stoi(box[0]) + 5;
+        e.y = std::stoi(box[1]) + 5;
+        EXPECT_EQ(screen()._sd_tree_click(e), ui::Flow::Break);
+        loop::settle();
+    };
+    double_click(id(milk), "c");
+    EXPECT_EQ(editor_text(), "1.2345");
+    editor_key("Escape");
+    double_click(id(milk), "d");
+    EXPECT_EQ(editor_text(), "1");
+    editor_key("Escape");
+    ui::Event heading;
+    heading.x = 100;
+    heading.y = 5;
+    EXPECT_EQ(screen()._sd_tree_click(heading), ui::Flow::Go);
+    EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(StockDocsScreenTest, TheSupplierEntryOffersNamesThatBeginWithTheTextFirst) {
+    for (const char* name : {"Zabit", "Kabab", "Abad"}) store().add_supplier(name);
+    open_kind("supplier_return");
+    auto names = [this](const std::string& q) {
+        Texts out;
+        for (const Record& r : screen().sup_suggest(q)) out.push_back(text_of(r["name"]));
+        return out;
+    };
+    EXPECT_EQ(names("AB"), (Texts{"Abad", "Kabab", "Zabit"}));
+    EXPECT_EQ(names("z"), Texts{"Zabit"});
+    EXPECT_EQ(names(""), (Texts{"Abad", "Kabab", "Zabit"}));
+    for (int i = 0; i < 32; ++i) store().add_supplier("Firma " + std::to_string(100 + i));
+    open_kind("supplier_return");
+    EXPECT_EQ(names("").size(), 30u);
+}
+
 TEST_F(StockDocsScreenTest, TheSupplierPickerStartsAReturnForThePickedSupplier) {
     EXPECT_EQ(_supplier_return_pick(*window), nullptr);
     EXPECT_EQ(last_message(), "info|Firmaya qaytarma|Əvvəlcə firma əlavə edin.");
