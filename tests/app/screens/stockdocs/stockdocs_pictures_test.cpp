@@ -1,5 +1,6 @@
 // Pictures of the stock documents screen for a person to look at: each kind's form with a
 // few lines, a correction, a locked kind and the history.
+#include "net/network_config.h"
 #include "tests/app/screens/stockdocs/stockdocs_fixture.h"
 
 namespace varokan::app::stockdocs_test {
@@ -41,6 +42,18 @@ TEST_F(StockDocsPictures, EachKindAndTheHistory) {
     _sd_edit_open(*window, store().get_stock_doc(all.front()["id"]));
     loop::settle();
     picture("stockdocs_correction");
+}
+
+TEST_F(StockDocsPictures, TheTransferForm) {
+    net::save_config(Record{
+        {"role", "client"},
+        {"stores",
+         Record::array({Record{{"name", "Nərimanov"}, {"host", "10.0.0.2"}, {"port", 8765}},
+                        Record{{"name", "Gənclik"}, {"host", "10.0.0.3"}, {"port", 8765}}})}});
+    open_kind("transfer");
+    scan_into_search("4760001000011");
+    scan_into_search("4760001000028");
+    picture("stockdocs_transfer");
 }
 
 }  // namespace
