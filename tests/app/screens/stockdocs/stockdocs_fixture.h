@@ -130,17 +130,28 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
         ASSERT_TRUE(loop::give_focus(tree()->path()));
     }
     // Keys to whatever holds the keyboard, each `gap` seconds after the one before on the
-    // window's clock (0: a scanner's burst); the events are handled after each key.
+    // window's clock; the events are handled after each key. With no gap they come as a
+    // scanner's burst: all sent before any event or timer is handled, so that the table's
+    // 70 ms flush cannot fall between them however slow the machine is.
     void keys(const std::string& chars, double gap = 0) {
-        ui::Tk& tk = ui::Tk::get();
         for (char c : chars) {
-            const std::string keysym = c == '.' ? "period" : c == ',' ? "comma" : std::string(1, c);
             clock->now += gap;
-            const std::string target = tk.call({"focus"});
-            tk.call({"event", "generate", target.empty() ? tree()->path() : target, "<KeyPress>",
-                     "-keysym", keysym});
-            loop::settle();
+            send_key(c == '.' ? "period" : c == ',' ? "comma" : std::string(1, c));
+            if (gap > 0) loop::settle();
         }
+        loop::settle();
+    }
+    // A scanner's code and its Enter at the table, as one burst.
+    void scan_into_table(const std::string& code) {
+        for (char c : code) send_key(std::string(1, c));
+        send_key("Return");
+        loop::settle();
+    }
+    void send_key(const std::string& keysym) {
+        ui::Tk& tk = ui::Tk::get();
+        const std::string target = tk.call({"focus"});
+        tk.call({"event", "generate", target.empty() ? tree()->path() : target, "<KeyPress>",
+                 "-keysym", keysym});
     }
     // A key to the open cell editor, once it holds the keyboard.
     void editor_key(const std::string& keysym) {
@@ -149,10 +160,7 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
         key(keysym);
     }
     void key(const std::string& keysym) {
-        ui::Tk& tk = ui::Tk::get();
-        const std::string target = tk.call({"focus"});
-        tk.call({"event", "generate", target.empty() ? tree()->path() : target, "<KeyPress>",
-                 "-keysym", keysym});
+        send_key(keysym);
         loop::settle();
     }
     // The stored documents, newest first.

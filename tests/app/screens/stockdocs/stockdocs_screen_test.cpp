@@ -84,8 +84,7 @@ TEST_F(StockDocsScreenTest, AWriteOffComposedByScanEntryBurstAndKeyboardIsPosted
     EXPECT_EQ(msg_text(), "✓ Süd Atena 1L: 2");
     // A scanner types bread's code into the table: the burst goes to the scan entry.
     focus_row(id(milk));
-    keys("4760001000028");
-    key("Return");
+    scan_into_table("4760001000028");
     ASSERT_EQ(rows().size(), 2u);
     EXPECT_EQ(rows()[1][1], "Çörək Bakı");
     EXPECT_EQ(editor(), nullptr);
@@ -193,8 +192,7 @@ TEST_F(StockDocsScreenTest, ACountLoadedByCategoryIsTypedDownTheColumnScannedAnd
     editor_key("Escape");
     // The scanner counts one more sugar from the table.
     focus_row(id(sugar));
-    keys("4760001000035");
-    key("Return");
+    scan_into_table("4760001000035");
     EXPECT_EQ(rows()[0][3], "12");
     EXPECT_EQ(rows()[1][3], "18.5");
     EXPECT_EQ(rows()[2][3], "1");
