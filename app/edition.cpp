@@ -10,6 +10,7 @@
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
 #include "app/screens/whmove/whmove_screen.h"
@@ -39,7 +40,8 @@ std::vector<ScreenRoute> retail_view_routes() {
          [](AppContext& ctx) { return std::make_unique<DocumentsScreen>(ctx); }},
         {"inventory", false,
          [](AppContext& ctx) { return std::make_unique<InventoryScreen>(ctx); }},
-        {"stockdocs", false, {}},
+        {"stockdocs", false,
+         [](AppContext& ctx) { return std::make_unique<StockDocsScreen>(ctx); }},
         {"whmove", false, [](AppContext& ctx) { return std::make_unique<WhMoveScreen>(ctx); }},
         {"customers", false, {}},
         {"gift_cards", false, {}},

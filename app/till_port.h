@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/screens/receiving/receiving_lines.h"
+#include "app/screens/stockdocs/sd_state.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -31,6 +32,7 @@ struct StockState {
     std::string recv_loc_last = "Anbar";
     std::string sd_loc_last = "Mağaza";
     ReceivingState recv;  // the receipt being entered and the receiving screen's choices
+    SdState sd;           // the stock document being prepared and the editor's choices
     // The stock filter the stock screen opens with, left by another screen's shortcut and
     // consumed by the next build of the stock screen.
     std::optional<std::string> inv_preset;

@@ -18,6 +18,7 @@
 #include "mean_reporter.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
+#include "scan_floor.h"
 #include "ui/tcl.h"
 
 using namespace varokan;
@@ -49,66 +50,23 @@ struct Receiving : RetailBenchWindow {
 
 Receiving* g_recv = nullptr;
 
-// Fires `codes` at the widget `path` as a scanner types them: 13 digits and Enter each.
-void fire_codes(const std::string& path, const std::vector<std::string>& codes) {
-    ui::Tk& tk = ui::Tk::get();
-    for (const std::string& code : codes) {
-        tk.call({"focus", "-force", path});
-        for (char c : code) tk.call({"event", "generate", path, "<KeyPress>", "-keysym", std::string(1, c)});
-        tk.call({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
-    }
-    tk.update_idletasks();
-}
-
 void BM_Refill300(benchmark::State& state) {
-    for (auto _ : state) {
-        g_recv->screen()._recv_redraw();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [] { g_recv->screen()._recv_redraw(); });
 }
-
-// A plain treeview of ten columns beside the window, and one Tcl script of `rows` inserts.
-struct PlainTree {
-    std::string path = ".plain_recv_tree";
-    std::string script;
-    PlainTree() {
-        ui::Tk& tk = ui::Tk::get();
-        tk.call({"ttk::treeview", path, "-columns", Texts{"n", "name", "bc", "st", "q", "c", "m", "p", "t", "g"},
-                 "-show", "headings"});
-        tk.call({"place", path, "-x", 0, "-y", 0, "-width", 1000, "-height", 400});
-        app::ListTable& t = g_recv->tree();
-        script = path + " delete [" + path + " children {}]\n";
-        for (const std::string& iid : t.items()) {
-            Texts values = t.values(iid);
-            script += path + " insert {} end -id " + ui::Tk::get().call({"list", iid}) + " -values " +
-                      ui::Tk::get().call({"list", values}) + "\n";
-        }
-    }
-    ~PlainTree() { ui::Tk::get().call({"destroy", path}); }
-};
 
 void BM_PlainTreeview300(benchmark::State& state) {
-    PlainTree plain;
-    for (auto _ : state) {
-        ui::Tk::get().eval_script(plain.script);
-        ui::Tk::get().update_idletasks();
-    }
+    PlainTree plain(".plain_recv_tree", Texts{"n", "name", "bc", "st", "q", "c", "m", "p", "t", "g"}, g_recv->tree());
+    time_redraws(state, [&plain] { ui::Tk::get().eval_script(plain.script); });
 }
 
 void BM_ScanBurst50(benchmark::State& state) {
-    const std::string path = g_recv->tree().path();
-    for (auto _ : state) fire_codes(path, g_recv->codes);
+    time_bursts(state, g_recv->tree().path(), g_recv->codes);
 }
 
 void BM_PlainScanBurst50(benchmark::State& state) {
-    PlainTree plain;
-    ui::Tk& tk = ui::Tk::get();
-    tk.eval_script(plain.script);
-    // The least a table can do with a code: gather its keys, then write one row again.
-    const std::string first = ui::split_list(tk.call({plain.path, "children", ""})).front();
-    tk.eval_script("set ::plain_buf {}\nbind " + plain.path + " <KeyPress> {append ::plain_buf %A; break}\nbind " +
-            plain.path + " <Return> {" + plain.path + " set " + first + " q $::plain_buf; set ::plain_buf {}; break}");
-    for (auto _ : state) fire_codes(plain.path, g_recv->codes);
+    PlainTree plain(".plain_recv_tree", Texts{"n", "name", "bc", "st", "q", "c", "m", "p", "t", "g"}, g_recv->tree());
+    plain.bind_burst("q");
+    time_bursts(state, plain.path, g_recv->codes);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "restaurant/screens/home/rs_home_screen.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
+#include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
 #include "restaurant/store/restoran_store.h"
 
 namespace varokan::restaurant {
@@ -37,6 +38,8 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = rs_costing_factory();
         else if (route.view == "receiving")
             route.make = rs_receiving_factory();
+        else if (route.view == "stockdocs")
+            route.make = rs_stock_docs_factory();
         else if (route.view == "suppliers")
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::SuppliersScreen>(ctx); };
     return routes;

@@ -22,6 +22,7 @@
 #include "tests/app/fake_net.h"
 #include "tests/app/listed_product.h"
 #include "tests/app/table_rows.h"
+#include "tests/app/typed_entry.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -112,11 +113,7 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
     void type_and_enter(const std::string& text) {
         ui::Entry* search = screen().recv_search();
         ASSERT_NE(search, nullptr);
-        search->focus_force();
-        search->erase("0", "end");
-        search->insert("0", text);
-        ui::Tk::get().call({"event", "generate", search->entry_path(), "<Return>"});
-        loop::settle();
+        varokan::testing::type_and_enter(*search, text);
     }
     // The receipt table's rows: their cells, in display order.
     std::vector<Texts> table_rows() { return varokan::testing::table_cells(screen().recv_tree()); }

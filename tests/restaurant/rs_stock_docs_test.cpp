@@ -1,0 +1,78 @@
+// The restaurant's stock documents on its window: the section opens on a count (the
+// restaurant has no transfers), the category loader takes only goods that hold stock, and
+// a count typed down the column and scanned is posted, checked in the database and then
+// corrected.
+#include <gtest/gtest.h>
+
+#include "app/list_tables/table_tree.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
+#include "app/till_port.h"
+#include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
+#include "restaurant/store/restoran_store.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/restaurant/rs_window_fixture.h"
+#include "ui/entry.h"
+
+namespace varokan::restaurant {
+namespace {
+
+class RsStockDocsTest : public RsWindowTest {
+  protected:
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    std::string make(const std::string& name, const std::string& kind, const std::string& barcode,
+                     double stock) {
+        const std::string id =
+            rs().add_product(Record{{"name", name}, {"barcode", barcode}, {"cost", 2.0}});
+        auto& db = rs().conn();
+        db.transaction([&] {
+            db.run("UPDATE products SET rs_kind = ?, stock = ? WHERE id = ?", {kind, stock, id});
+        });
+        rs().reload_products();
+        return id;
+    }
+    double stock_of(const std::string& pid) {
+        return number_of((*rs().product_by_id(pid))["stock"]);
+    }
+    app::StockDocsScreen& screen() {
+        return dynamic_cast<app::StockDocsScreen&>(*window->current_screen());
+    }
+    app::SdState& sd() { return window->till().stock_state().sd; }
+};
+
+TEST_F(RsStockDocsTest, ACountLoadedByCategoryTypedAndScannedIsPostedAndCorrected) {
+    auto& dialogs = varokan::testing::install_fake_dialogs(*window);
+    const std::string flour = make("Un", "raw", "111", 10);
+    const std::string oil = make("Yağ", "goods", "222", 4);
+    make("Qutab", "dish", "333", 0);
+    sd().sd_kind = "transfer";  // remembered from a retail habit: not a kind here
+    sign_in("Admin", "stockdocs");
+    ASSERT_NE(dynamic_cast<RsStockDocsScreen*>(&screen()), nullptr);
+    EXPECT_EQ(sd().sd_kind, "inventory");
+    screen()._sd_load_category();
+    ASSERT_EQ(sd().sd_lines.size(), 2u);  // the dish holds no stock of its own
+    sd().sd_lines[0]["counted"] = "8,5";
+    screen().form().search->insert("0", "222");
+    screen()._sd_search_enter();
+    app::loop::settle();
+    EXPECT_EQ(sd().sd_lines[1]["counted"], "1");
+    screen()._sd_confirm();
+    app::loop::settle();
+    EXPECT_DOUBLE_EQ(stock_of(flour), 8.5);
+    EXPECT_DOUBLE_EQ(stock_of(oil), 1);
+    const Records docs = rs().list_stock_docs(nullptr, nullptr, "inventory");
+    ASSERT_EQ(docs.size(), 1u);
+    app::_sd_edit_open(*window, rs().get_stock_doc(docs[0]["id"]));
+    app::loop::settle();
+    ASSERT_EQ(sd().sd_lines.size(), 2u);
+    EXPECT_EQ(sd().sd_lines[0]["counted"], "8.5");
+    sd().sd_lines[0]["counted"] = "9";
+    screen()._sd_confirm();
+    app::loop::settle();
+    EXPECT_DOUBLE_EQ(stock_of(flour), 9);
+    EXPECT_EQ(text_of(rs().get_stock_doc(docs[0]["id"])["status"]), "cancelled");
+    EXPECT_TRUE(dialogs.messages.size() >= 2u);
+}
+
+}  // namespace
+}  // namespace varokan::restaurant
