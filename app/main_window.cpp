@@ -6,6 +6,7 @@
 #include "app/screens/product_groups/product_tools.h"
 #include "app/screens/products/product_windows.h"
 #include "app/screens/products/products_screen.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
 #include "store/data_store.h"
 #include "store/store_interface.h"
 
@@ -21,6 +22,7 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
     if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
     install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
+    install_stock_doc_editing();
     // The restaurant edition brings its own product form. Every window fills or clears the
     // hooks as it is made and leaves them at its end: a window that replaces another is made
     // before the other ends, and its hooks must stay.

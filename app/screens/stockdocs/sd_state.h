@@ -17,10 +17,6 @@
 
 namespace varokan::app {
 
-// Opens the stored stock document `did` over the window; `on_change` (may be empty) runs
-// after the document was cancelled or restored there.
-using StockDocViewer = std::function<void(const std::string& did, std::function<void()> on_change)>;
-
 struct SdState {
     // The document's lines in table order, one per product: {product (a copy of the
     // catalogue record), qty or counted (texts as typed), cost (text), base (a corrected
@@ -37,8 +33,6 @@ struct SdState {
     // the form's note entry and a message for the message line, used by the next build.
     std::optional<std::string> pending_note;
     std::optional<std::pair<std::string, std::string>> pending_flash;  // text, colour
-    // Opens a stored document in the document viewer; empty: the plain-text stand-in.
-    StockDocViewer show_stock_doc;
     // Sends a checked transfer's items to another shop; empty: not available here.
     std::function<void(const Record& items)> transfer;
 };

@@ -206,10 +206,10 @@ std::shared_ptr<ListPicker> _supplier_return_pick(AppContext& ctx);
 // A return of the goods of the goods receipt `rid`.
 void _supplier_return_from_receipt(AppContext& ctx, const std::string& rid);
 
-// The stock document viewer of the window state, or the plain-text stand-in while the
-// window has none.
+// The document viewer of the stored stock document `did`, with its edit action.
 void sd_show_doc(AppContext& ctx, const std::string& did, std::function<void()> on_change = {});
-// The plain text of a stored stock document, as the stand-in viewer shows it.
-std::string _stock_doc_text(const Record& doc);
+// Puts this editor in place as the one the document viewer and the journal open a stored
+// return, write-off or stocktake in (the window does it once as it is made).
+void install_stock_doc_editing();
 
 }  // namespace varokan::app

@@ -8,8 +8,10 @@
 
 #include "app/kits/list_picker.h"
 #include "app/list_tables/table_kit.h"
+#include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "net/network_config.h"
 #include "tests/app/screens/stockdocs/stockdocs_fixture.h"
+#include "ui/textbox.h"
 
 namespace varokan::app::stockdocs_test {
 namespace {
@@ -113,8 +115,11 @@ TEST_F(StockDocsScreenTest, AWriteOffComposedByScanEntryBurstAndKeyboardIsPosted
     EXPECT_DOUBLE_EQ(stock_of(bread), 19);
     EXPECT_TRUE(sd().sd_lines.empty());
     EXPECT_EQ(rows().size(), 0u);
-    EXPECT_NE(last_message().find("Silinmə aktı № " + text_of((*doc)["doc_no"])),
-              std::string::npos);
+    // The posted document opens in the viewer.
+    StockDocWindow* viewer = StockDocWindow::open_now();
+    ASSERT_TRUE(viewer);
+    EXPECT_NE(viewer->body->get().find("№ " + text_of((*doc)["doc_no"])), std::string::npos);
+    viewer->close();
 }
 
 TEST_F(StockDocsScreenTest, AWriteOffWithoutAReasonIsRefusedAndKeepsItsLines) {
