@@ -304,6 +304,8 @@ Record ServerLink::ping() {
         std::lock_guard lock(m.mutex);
         const std::string version = text_of(member(*reply, "version"));
         if (!version.empty()) m.server_version = version;
+        const std::string key = text_of(member(*reply, "pkey"));
+        if (!key.empty()) m.pkey = key;
         remember = m.remember_name;
     }
     const std::string name = text_of(member(*reply, "host"));

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "devices/fiscal/http_post.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/file_bytes.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr uintmax_t LOG_BOUND_BYTES = 262144;
 constexpr size_t LINES_KEPT = 800;
-constexpr const char* REPLACEMENT = "\xEF\xBF\xBD";
 
 // One lock around each call, so that a cut on one thread never loses a line appended on
 // another.
@@ -34,39 +34,13 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// The length of the UTF-8 sequence at `i`, or 0 when the bytes there are not one.
-size_t sequence_at(const std::string& s, size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) len = 2;
-    else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return 0;
-    }
-    return len;
-}
-
 // Keeps the last lines of a file over the bound.
 void cut_if_large(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) ||
         std::filesystem::file_size(path, ec) <= LOG_BOUND_BYTES || ec)
         return;
-    const std::vector<std::string> lines = lines_of(repaired_utf8(read_file_bytes(path.string())));
+    const std::vector<std::string> lines = lines_of(fiscal::utf8_repaired(read_file_bytes(path.string())));
     std::string kept;
     for (size_t i = lines.size() > LINES_KEPT ? lines.size() - LINES_KEPT : 0; i < lines.size(); ++i)
         kept += lines[i] + "\n";
@@ -74,22 +48,6 @@ void cut_if_large(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-std::string repaired_utf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const size_t len = sequence_at(text, i);
-        if (len == 0) {
-            out += REPLACEMENT;
-            ++i;
-        } else {
-            out.append(text, i, len);
-            i += len;
-        }
-    }
-    return out;
-}
 
 std::string net_log_path() {
     return (std::filesystem::path(data_dir()) / "net_cache" / "net_log.txt").string();
@@ -114,7 +72,7 @@ void net_log(const std::string& text) {
 std::vector<std::string> net_log_tail(size_t n) {
     try {
         std::lock_guard lock(log_mutex());
-        const std::vector<std::string> lines = lines_of(repaired_utf8(read_file_bytes(net_log_path())));
+        const std::vector<std::string> lines = lines_of(fiscal::utf8_repaired(read_file_bytes(net_log_path())));
         const size_t from = lines.size() > n ? lines.size() - n : 0;
         return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
     } catch (...) {

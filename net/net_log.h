@@ -17,7 +17,4 @@ std::string net_log_path();
 // read as U+FFFD. Empty when there is no file or it cannot be read.
 std::vector<std::string> net_log_tail(size_t n = 40);
 
-// `text` with every byte sequence that is not UTF-8 replaced by U+FFFD.
-std::string repaired_utf8(const std::string& text);
-
 }  // namespace varokan::net

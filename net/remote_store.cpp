@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "net/lan_link.h"
+#include "net/network_config.h"
 #include "net/tagged_json.h"
 #include "store/digest.h"
 #include "store/errors.h"
@@ -52,6 +53,20 @@ std::string call_key_of(Record request) {
     return sha256_hex(encode_tagged(request).dump());
 }
 
+// Keeps the server's computer name under the edition and join code, so that the server can
+// be found by name when its address changes; the file is written only when the name is new.
+void remember_server_name(const std::string& mode, const std::string& code, const std::string& name) {
+    try {
+        Record names = member(load_config(), "server_names");
+        if (!names.is_object()) names = Record::object();
+        const std::string key = mode + ":" + code;
+        if (text_of(member(names, key)) == name) return;
+        names[key] = name;
+        set_config_value("server_names", names);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 std::string wire_name(const char* cpp_name) {
@@ -90,7 +105,13 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     cache_ = std::make_shared<ClientProductCache>([weak_link](const Record& request) {
         auto link = weak_link.lock();
         if (!link) throw ServerUnavailable("Şəbəkə kassası bağlanıb");
-        return link->call(request);
+        Record reply = link->call(request);
+        // The server answers a product-list request with the list as its result; the
+        // cache reads it as the reply's "products".
+        if (text_of(member(request, "kind")) == kinds::PRODUCTS && !reply.contains("products") &&
+            member(reply, "result").is_array())
+            reply["products"] = reply["result"];
+        return reply;
     });
     std::weak_ptr<ClientProductCache> weak_cache = cache_;
     link_->on_product_version([weak_cache](int64_t ver, const std::string& key) {
@@ -102,6 +123,9 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
         if (cache && link) cache->on_reply(version_of_key(link->pkey()), link->pkey());
     });
 
+    link_->on_server_name([mode = target.mode, code = target.token](const std::string& name) {
+        remember_server_name(mode, code, name);
+    });
     const Record ping = link_->ping();
     const std::string server_mode = text_of(member(ping, "mode"));
     if (!server_mode.empty() && server_mode != mode_)

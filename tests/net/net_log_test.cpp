@@ -73,7 +73,8 @@ TEST_F(NetLog, BytesThatAreNotUtf8ReadAsTheReplacementCharacter) {
     fill(0, 1);
     std::ofstream(net_log_path(), std::ios::binary) << "a\xff" "b\xc3\n";
     EXPECT_EQ(net_log_tail(), (std::vector<std::string>{"a\xEF\xBF\xBD" "b\xEF\xBF\xBD"}));
-    EXPECT_EQ(repaired_utf8("Çay \xe2\x82\xbc"), "Çay \xe2\x82\xbc");
+    net_log("Çay ₼");
+    EXPECT_EQ(net_log_tail(1)[0].substr(21), "Çay ₼");
 }
 
 TEST_F(NetLog, ALogThatCannotBeWrittenIsSkippedQuietly) {

@@ -15,6 +15,7 @@
 #include "net/network_config.h"
 #include "net/network_pairings.h"
 #include "net/restoran_remote.h"
+#include "restaurant/store/restoran_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/file_bytes.h"
@@ -83,6 +84,10 @@ TEST_F(RemoteStoreTest, PairsOnceAndNeverSendsTheJoinCodeAgain) {
     EXPECT_EQ(paired->device_token.size(), 64u);
     EXPECT_TRUE(client->db_ok());
     EXPECT_EQ(client->mode(), "market");
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(net::load_config()["server_names"][std::string("market:") + JOIN_CODE], host)
+        << "the server's computer name is remembered for finding it again";
 
     // A wrong join code counted against this address would lock it out after one try; the
     // paired computer opens all the same because the code is not sent again.
@@ -402,6 +407,62 @@ TEST_F(RemoteStoreTest, TheDeviceTokenIsKeptSealedInTheOwnerOnlyNetworkFile) {
     RemoteStore again(net::RemoteTarget{"market", "127.0.0.1", server->port(), "", 5, false},
                       std::make_shared<net::NetworkFilePairings>(), quick_times());
     EXPECT_EQ(again.authenticate("kassa1", "pass11")["username"], "kassa1");
+}
+
+}  // namespace
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+// A restaurant server: its own operations are forwarded from the restaurant's list.
+class RestoranRemoteTest : public RemoteStoreTest {
+  protected:
+    void SetUp() override {
+        LanServerTest::SetUp();
+        on_window([&] {
+            store.reset();
+            store = std::make_unique<restaurant::RestoranStore>("restoran", db_file("restoran"));
+            return Record();
+        });
+        start_server(default_options());
+    }
+};
+
+TEST_F(RestoranRemoteTest, TheRestaurantsOwnOperationsAreForwardedWithTheirArguments) {
+    net::RestoranRemote client(net::RemoteTarget{"restoran", "127.0.0.1", server->port(), JOIN_CODE, 5, false},
+                               book, quick_times());
+    client.authenticate("admin1", "123");
+    client.rs_save_settings(12.5, true);
+    EXPECT_EQ(client.rs_settings(), (Record{{"service_pct", 12.5}, {"allow_negative", true}}));
+    EXPECT_EQ(on_window([&] { return store->get_meta("rs_service_pct"); }), "12.5");
+    // The server's own checks answer in its words.
+    EXPECT_EQ(error_text<ValidationError>([&] { client.rs_save_settings(45, false); }),
+              "Xidmət haqqı 0 ilə 30% arasında olmalıdır");
+    // A named argument off its default reaches the server too.
+    client.rs_save_settings(10, false, 35);
+    EXPECT_EQ(client.rs_target_fc(), 35);
+}
+
+}  // namespace
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+TEST_F(RemoteStoreTest, TheProductListComesWithTheOpeningAndFollowsTheServersVersion) {
+    sale_line();  // the server has tea
+    auto client = open_client();
+    ASSERT_TRUE(client->products());
+    ASSERT_EQ(client->products()->size(), 1u);
+    EXPECT_EQ((*client->products())[0]["name"], "Çay");
+    EXPECT_EQ(client->products_ver(), products_ver());
+    // A product changed on the server: the next reply names the new version.
+    on_window([&] { return Record(store->add_product(product("Qəhvə", 3.0))); });
+    client->authenticate("kassa1", "pass11");
+    client->get_meta("pos_cats");
+    EXPECT_EQ(client->products()->size(), 2u);
+    EXPECT_EQ(client->products_ver(), products_ver());
 }
 
 }  // namespace
