@@ -31,9 +31,10 @@ struct Proof {
     std::string message;  // the reason when not ok
 };
 
-Proof prove_link(const std::string& host, int port, const std::string& token, PairingBook& book) {
+// With `paired`, an attribute request as that pairing; without, a pairing with the code.
+Proof prove_link(const std::string& host, int port, const std::string& token, PairingBook& book,
+                 const std::optional<Pairing>& paired) {
     const std::string server = host + ":" + std::to_string(port);
-    const auto paired = book.find(server);
     const Record body =
         paired ? Record{{"token", paired->device_token}, {"kind", kinds::ATTR}, {"name", "mode"}}
                : Record{{"kind", kinds::PAIR}, {"code", token}, {"machine", machine_id()}};
@@ -41,6 +42,10 @@ Proof prove_link(const std::string& host, int port, const std::string& token, Pa
                                                        TEST_TIMEOUT_S,
                                                        paired ? paired->fingerprint : "", false});
     const std::optional<Record> reply = json_of(res);
+    // The server showing the pinned certificate no longer knows this computer (its data was
+    // set up anew): the join code the user has just typed pairs it again.
+    if (paired && res.outcome == HttpsResult::Outcome::Status && res.status == 403 && !token.empty())
+        return prove_link(host, port, token, book, std::nullopt);
     if (res.outcome == HttpsResult::Outcome::Status && !reply)
         return {false, "Server xətası: HTTP " + std::to_string(res.status)};
     if (res.outcome != HttpsResult::Outcome::Status && res.outcome != HttpsResult::Outcome::Reply)
@@ -77,7 +82,7 @@ std::pair<bool, std::string> test_connection(const std::string& host, int port,
                                     : res.why)};
         const std::optional<Record> ping = json_of(res);
         if (!ping) return {false, "Server tapılmadı: serverin cavabı oxunmadı"};
-        const Proof proof = prove_link(host, port, token, *book);
+        const Proof proof = prove_link(host, port, token, *book, paired);
         if (!proof.ok) return {false, proof.message};
         return {true, "✓ Qoşuldu: " + field(*ping, "name", "Varokan") + " (" +
                           text_of(member(*ping, "mode")) + ", v" +

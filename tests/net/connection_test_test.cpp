@@ -79,6 +79,24 @@ TEST(ConnectionTest, PairsOnceWithTheCodeThenProvesThePairing) {
         << "a paired computer does not send the code again";
 }
 
+TEST(ConnectionTest, APairingTheServerNoLongerKnowsIsMadeAgainWithTheTypedCode) {
+    FakeServer server;
+    auto book = std::make_shared<MemoryPairingBook>();
+    const std::string where = "127.0.0.1:" + std::to_string(server.port);
+    book->keep(where, Pairing{"old-token", server.fingerprint()});
+    server.rpc_status = 403;
+    server.rpc_body = R"({"error": "PermissionError", "msg": "Bu kompüter serverlə cütləşdirilməyib"})";
+    EXPECT_EQ(test_connection("127.0.0.1", server.port, "", book).second,
+              "Bu kompüter serverlə cütləşdirilməyib")
+        << "without a typed code nothing is sent";
+    // The fake answers the new pairing with the same 403 status, its body naming the token.
+    server.rpc_body =
+        Record{{"result", {{"token", "new-token"}, {"fingerprint", server.fingerprint()}}}}.dump();
+    EXPECT_TRUE(test_connection("127.0.0.1", server.port, "482913", book).first);
+    EXPECT_EQ(server.last_call["kind"], "pair");
+    EXPECT_EQ(book->find(where)->device_token, "new-token");
+}
+
 TEST(ConnectionTest, GivesTheServersReasonOrTheFailure) {
     FakeServer server;
     struct Case {
