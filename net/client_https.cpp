@@ -5,7 +5,12 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <chrono>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
 #include <stdexcept>
 
 #include "net/lan_wire.h"
@@ -63,14 +68,63 @@ std::string reason_of(httplib::Error error) {
     }
 }
 
-}  // namespace
+using ClientPtr = std::unique_ptr<httplib::SSLClient>;
 
-HttpsResult https_request(const HttpsRequest& req) {
-    httplib::SSLClient client(req.host, req.port);
-    client.enable_server_certificate_verification(false);
-    SSL_CTX_set_verify(client.ssl_context(), SSL_VERIFY_PEER, check_certificate);
-    client.set_decompress(false);
-    client.set_keep_alive(false);
+ClientPtr new_client(const HttpsRequest& req, bool keep_alive) {
+    auto client = std::make_unique<httplib::SSLClient>(req.host, req.port);
+    client->enable_server_certificate_verification(false);
+    SSL_CTX_set_verify(client->ssl_context(), SSL_VERIFY_PEER, check_certificate);
+    client->set_decompress(false);
+    client->set_keep_alive(keep_alive);
+    client->set_tcp_nodelay(true);
+    return client;
+}
+
+// Open connections to pinned servers, kept between requests so that a call costs no new
+// TLS handshake. Each is used by one request at a time; a connection whose request failed
+// is dropped.
+class ConnectionPool {
+  public:
+    static constexpr size_t KEPT_PER_SERVER = 8;
+    ClientPtr take(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        auto& idle = idle_[key];
+        if (idle.empty()) return nullptr;
+        ClientPtr c = std::move(idle.back());
+        idle.pop_back();
+        return c;
+    }
+    void give_back(const std::string& key, ClientPtr c) {
+        std::lock_guard lock(mutex_);
+        auto& idle = idle_[key];
+        if (idle.size() < KEPT_PER_SERVER) idle.push_back(std::move(c));
+    }
+
+    void forget(const std::string& prefix) {
+        std::vector<ClientPtr> closing;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = idle_.begin(); it != idle_.end();)
+                if (it->first.rfind(prefix, 0) == 0) {
+                    for (auto& c : it->second) closing.push_back(std::move(c));
+                    it = idle_.erase(it);
+                } else {
+                    ++it;
+                }
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, std::vector<ClientPtr>> idle_;
+};
+
+ConnectionPool& pool() {
+    static ConnectionPool p;
+    return p;
+}
+
+HttpsResult exchange(httplib::SSLClient& client, const HttpsRequest& req) {
     set_limits(client, req.timeout_s);
     httplib::Headers headers;
     if (req.accept_gzip) headers.emplace("Accept-Encoding", "gzip");
@@ -102,6 +156,39 @@ HttpsResult https_request(const HttpsRequest& req) {
     out.outcome = res->status >= 200 && res->status < 300 ? HttpsResult::Outcome::Reply
                                                           : HttpsResult::Outcome::Status;
     return out;
+}
+
+bool answered(const HttpsResult& res) {
+    return res.outcome == HttpsResult::Outcome::Reply || res.outcome == HttpsResult::Outcome::Status;
+}
+
+}  // namespace
+
+HttpsResult https_request(const HttpsRequest& req) {
+    // Before pairing, the certificate the server shows is recorded during the handshake of
+    // a connection of the request's own.
+    if (req.pin.empty()) return exchange(*new_client(req, false), req);
+    const std::string key = req.host + ":" + std::to_string(req.port) + ":" + req.pin;
+    ClientPtr client = pool().take(key);
+    const bool reused = client != nullptr;
+    if (!client) client = new_client(req, true);
+    const auto started = std::chrono::steady_clock::now();
+    HttpsResult out = exchange(*client, req);
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // A kept connection the server had just closed fails at once: the request goes once
+    // more on a new connection (a write carries its request id, so it is done once). A
+    // request that ran out of time is not repeated.
+    if (reused && out.outcome == HttpsResult::Outcome::Failed && waited < req.timeout_s / 2) {
+        client = new_client(req, true);
+        out = exchange(*client, req);
+    }
+    if (answered(out)) pool().give_back(key, std::move(client));
+    return out;
+}
+
+void close_kept_connections(const std::string& host, int port) {
+    pool().forget(host + ":" + std::to_string(port) + ":");
 }
 
 std::string reply_text(const HttpsResult& res) {

@@ -1,5 +1,6 @@
-// One HTTPS request of a LAN client to its shop server, on a connection of its own, with one
-// time limit for connecting and for every wait for data. The server's certificate is
+// One HTTPS request of a LAN client to its shop server, with one time limit for connecting
+// and for every wait for data. Connections to a pinned server are kept open between
+// requests; a pairing uses a connection of its own. The server's certificate is
 // checked against the fingerprint pinned at pairing; before pairing the certificate the
 // server shows is only recorded, so that the pairing can pin it.
 #pragma once
@@ -32,6 +33,10 @@ struct HttpsResult {
 // made, so nothing reached the server. Failed: a time-out, a broken connection or a server
 // whose certificate is not the pinned one.
 HttpsResult https_request(const HttpsRequest& req);
+
+// Closes the connections kept open to host:port (a client store that closes leaves the
+// server none to wait for).
+void close_kept_connections(const std::string& host, int port);
 
 // The body of a reply, unpacked when it came compressed. Raises std::runtime_error
 // "cavab xarab gəldi: ..." for broken compressed data.

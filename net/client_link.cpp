@@ -248,7 +248,7 @@ ServerLink::ServerLink(LinkTarget target, std::shared_ptr<PairingBook> book, Lin
     impl_->weak_self = impl_;
 }
 
-ServerLink::~ServerLink() = default;
+ServerLink::~ServerLink() { close_kept_connections(impl_->target.host, impl_->target.port); }
 
 Record ServerLink::call(const Record& payload, bool quick, double timeout_s) {
     Impl& m = *impl_;
