@@ -18,6 +18,7 @@ namespace {
 
 constexpr int PRODUCTS = 50000;
 constexpr int LINES = 5;
+constexpr const char* JOIN_CODE = "135790";
 
 struct RemoteBench {
     testing::WindowThread window;
@@ -28,26 +29,28 @@ struct RemoteBench {
     Record items = Record::array();
 
     RemoteBench() {
-        invoker.call([&] {
-            shop = std::make_unique<bench::ShopCatalogue>("remote_store_bench", PRODUCTS, LINES, 7, 1e9);
-            shop->store->add_user("bench", "bench123", "Admin", "Bench Admin");
-            net::LanServerOptions o;
-            o.bind_address = "127.0.0.1";
-            o.port = 0;
-            o.join_code = "135790";
-            o.data_folder = shop->dir.string();
-            o.discovery_port = -1;
-            server = std::make_unique<net::LanServer>(*shop->store, invoker, o);
-            return Record();
-        });
+        // The shop and its server are made on the window thread, as on the server computer.
+        invoker.call([&] { return open_shop(); });
         server->start();
         client = std::make_unique<net::RemoteStore>(
-            net::RemoteTarget{"market", "127.0.0.1", server->port(), "135790", 15, false},
+            net::RemoteTarget{"market", "127.0.0.1", server->port(), JOIN_CODE, 15, false},
             std::make_shared<net::MemoryPairingBook>());
         client->authenticate("bench", "bench123");
         for (const std::string& id : shop->ids)
             items.push_back({{"product_id", id}, {"name", "Məhsul"}, {"price", 2.5},
                              {"quantity", 1}, {"net", 2.5}});
+    }
+    Record open_shop() {
+        shop = std::make_unique<bench::ShopCatalogue>("remote_store_bench", PRODUCTS, LINES, 7, 1e9);
+        shop->store->add_user("bench", "bench123", "Admin", "Bench Admin");
+        net::LanServerOptions options;
+        options.bind_address = "127.0.0.1";
+        options.port = 0;  // any free port
+        options.discovery_port = -1;
+        options.join_code = JOIN_CODE;
+        options.data_folder = shop->dir.string();
+        server = std::make_unique<net::LanServer>(*shop->store, invoker, std::move(options));
+        return nullptr;
     }
     ~RemoteBench() {
         client.reset();
