@@ -3,6 +3,7 @@
 
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/history/history_screen.h"
+#include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/products/products_screen.h"
 #include "app/screens/receiving/receiving_screen.h"
@@ -33,7 +34,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"expenses", false, {}},
         {"safe", false, {}},
         {"documents", false, {}},
-        {"inventory", false, {}},
+        {"inventory", false,
+         [](AppContext& ctx) { return std::make_unique<InventoryScreen>(ctx); }},
         {"stockdocs", false, {}},
         {"whmove", false, {}},
         {"customers", false, {}},

@@ -40,6 +40,8 @@ class NetServices {
     virtual void _start_mobile(StoreInterface& store) = 0;
     virtual void _start_bridge(StoreInterface& store) = 0;
     virtual void _stop_bridge() = 0;
+    // Ends the LAN server before the store closes.
+    virtual void _stop_server() {}
 
     // ----- The LAN server and client -----
     // Whether this computer serves other tills, and whether one of them sent a request in

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/lifecycle/lan_server_start.h"
 #include "app/look/restaurant_palette.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
@@ -111,6 +112,7 @@ int run_program(const std::string& mode,
         if (created) tell_new_installation(inst, std::cout);
         module_setup();
         std::unique_ptr<MainWindow> window = make_window();
+        window->set_net_services(std::make_unique<LanServerServices>(*window));
         window->start();
         report_reveal();
         ui::Tk::get().mainloop();

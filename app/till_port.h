@@ -31,6 +31,9 @@ struct StockState {
     std::string recv_loc_last = "Anbar";
     std::string sd_loc_last = "Mağaza";
     ReceivingState recv;  // the receipt being entered and the receiving screen's choices
+    // The stock filter the stock screen opens with, left by another screen's shortcut and
+    // consumed by the next build of the stock screen.
+    std::optional<std::string> inv_preset;
 };
 
 class TillPort {

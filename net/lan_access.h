@@ -58,6 +58,8 @@ class DeviceRegistry {
 struct SessionUser {
     Caller caller;
     std::string full_name;
+    // The digest of the device token of the computer the request came from.
+    std::string device;
 };
 
 // Sessions of logged-in users, each bound to the device token it was opened with.

@@ -34,6 +34,16 @@ sockaddr_in ipv4(const std::string& address, int port) {
     return a;
 }
 
+// The reply of a server that has the pinned certificate and the asked mode.
+bool accepted(const std::string& datagram, const std::string& mode, const std::string& fingerprint) {
+    const Record r = Record::parse(datagram, nullptr, false);
+    if (!r.is_object() || text_of(member(r, "app")) != "Varokan" || text_of(member(r, "mode")) != mode)
+        return false;
+    return !fingerprint.empty() && same_secret(text_of(member(r, "fingerprint")), fingerprint);
+}
+
+}  // namespace
+
 std::vector<std::string> local_ips() {
     std::set<std::string> ips;
     ifaddrs* list = nullptr;
@@ -47,16 +57,6 @@ std::vector<std::string> local_ips() {
     ::freeifaddrs(list);
     return {ips.begin(), ips.end()};
 }
-
-// The reply of a server that has the pinned certificate and the asked mode.
-bool accepted(const std::string& datagram, const std::string& mode, const std::string& fingerprint) {
-    const Record r = Record::parse(datagram, nullptr, false);
-    if (!r.is_object() || text_of(member(r, "app")) != "Varokan" || text_of(member(r, "mode")) != mode)
-        return false;
-    return !fingerprint.empty() && same_secret(text_of(member(r, "fingerprint")), fingerprint);
-}
-
-}  // namespace
 
 std::optional<std::vector<std::string>> discovery_words(const std::string& datagram) {
     std::istringstream in(datagram.substr(0, REQUEST_MAX));

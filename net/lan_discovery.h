@@ -46,6 +46,9 @@ class DiscoveryResponder {
 // datagram.
 std::optional<std::vector<std::string>> discovery_words(const std::string& datagram);
 
+// This computer's IPv4 addresses, loopback aside, in ascending text order; may be empty.
+std::vector<std::string> local_ips();
+
 // The addresses a search is broadcast to: 255.255.255.255, then the /24 broadcast address
 // of each IPv4 address of this computer (loopback aside), without repeats.
 std::vector<std::string> broadcast_addrs();

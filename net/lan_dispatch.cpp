@@ -193,8 +193,11 @@ Record LanDispatcher::call(const Record& req, const SessionUser& user) {
     Record kwargs = member(req, "kwargs");
     if (name == "partial_return" && args.is_array() && args.size() >= 2) args[1] = int_keys(args[1]);
     if (args.is_array()) carry_import_file(name, req, args, kwargs);
+    staff_.before_call(store_, name, args, kwargs, user.device);
     ActorScope actor(store_, user);
-    return Record{{"result", call_operation(store_, user.caller, name, args, kwargs)}};
+    Record result = call_operation(store_, user.caller, name, args, kwargs);
+    staff_.after_call(name, args, kwargs, result, user.device);
+    return Record{{"result", std::move(result)}};
 }
 
 }  // namespace varokan::net

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "net/lan_access.h"
+#include "net/staff_sessions.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -61,6 +62,7 @@ class LanDispatcher {
     StoreInterface& store_;
     std::string epoch_;
     TerminalRegistry terminals_;
+    StaffSessions staff_;
     // The product version of the last reply, for heartbeats off the window thread.
     std::atomic<int64_t> last_ver_;
 };

@@ -15,6 +15,7 @@
 #include "net/main_thread_invoker.h"
 #include "net/net_log.h"
 #include "net/repeat_guard.h"
+#include "net/served_connections.h"
 #include "net/stock_queries.h"
 #include "store/clock.h"
 #include "store/digest.h"
@@ -36,8 +37,13 @@ constexpr const char* WRONG_LOGIN = "İstifadəçi adı və ya parol səhvdir";
 constexpr const char* DB_UNREACHABLE = "Serverin bazası əlçatan deyil: ";
 // How long a peer store's stock query may wait for the window thread.
 constexpr double STOCK_QUERY_WAIT_S = 8;
-// How many request threads may serve at once.
-constexpr size_t REQUEST_THREADS = 64;
+// How many request threads may serve at once. Each computer's kept connection holds one
+// while it lasts, so there are more than a shop has computers.
+constexpr size_t REQUEST_THREADS = 128;
+// How long a computer's connection is kept between its requests: longer than the 10 seconds
+// between a till's heartbeats, so an online till keeps one connection and its calls pay no
+// new TCP and TLS handshakes (some 12 ms each even on this computer itself).
+constexpr time_t KEEP_ALIVE_S = 30;
 
 struct Answer {
     int status = 200;
@@ -59,6 +65,15 @@ std::string kind_and_text(const Record& error) {
     const std::string kind = text_of(member(error, "error"));
     const std::string msg = text_of(member(error, "msg"));
     return kind == "RuntimeError" ? msg : kind + ": " + msg;
+}
+
+// The addresses the service is reached at, for the network log: this computer's own when it
+// listens on all of them, "?" when it has none.
+std::string served_addresses(const std::string& bind_address) {
+    if (bind_address != "0.0.0.0") return bind_address;
+    std::string joined;
+    for (const std::string& ip : local_ips()) joined += (joined.empty() ? "" : ", ") + ip;
+    return joined.empty() ? "?" : joined;
 }
 
 }  // namespace
@@ -95,9 +110,14 @@ struct LanServer::Impl {
     std::thread serving;
     int bound_port = 0;
 
-    mutable std::mutex mutex;  // guards `name` and `clients`
+    mutable std::mutex mutex;  // guards `name`, `clients` and the join code in `opt`
     std::string name;
     std::map<std::string, std::string> clients;
+
+    std::string join_code() const {
+        std::lock_guard lock(mutex);
+        return opt.join_code;
+    }
 
     void write(const httplib::Request& req, httplib::Response& res, int status, const Record& obj);
     void on_get(const httplib::Request& req, httplib::Response& res);
@@ -191,7 +211,7 @@ Answer LanServer::Impl::on_post(const httplib::Request& req) {
 
 Answer LanServer::Impl::pair(const Record& r, const std::string& address) {
     try {
-        guard.check(address, text_of(member(r, "code")), opt.join_code);
+        guard.check(address, text_of(member(r, "code")), join_code());
     } catch (const PermissionError& e) {
         return {403, error_body(PermissionError::kind(), e.what())};
     }
@@ -226,6 +246,7 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
             if (!found) return {200, error_body(PermissionError::kind(), SESSION_GONE)};
             user = *found;
         }
+        user.device = sha256_hex(device);
         if (kind == kinds::LOGOUT) {
             sessions.close(session);
             return {200, Record{{"result", true}}};
@@ -242,8 +263,8 @@ Record LanServer::Impl::login(const Record& r, const std::string& device) {
                                      opt.call_wait_s);
     const Caller caller = caller_of_login(user);
     if (!caller.logged_in()) throw PermissionError(WRONG_LOGIN);
-    const std::string session =
-        sessions.open(SessionUser{caller, text_of(member(user, "full_name"))}, device);
+    const SessionUser who{caller, text_of(member(user, "full_name")), sha256_hex(device)};
+    const std::string session = sessions.open(who, device);
     return Record{{"result", user}, {"session", session}};
 }
 
@@ -278,6 +299,7 @@ void LanServer::Impl::install_routes() {
     http->set_tcp_nodelay(true);
     // A till keeps its connection for many requests, so a call costs no new TLS handshake.
     http->set_keep_alive_max_count(1000);
+    http->set_keep_alive_timeout(KEEP_ALIVE_S);
     // A failure nothing else caught still answers in the protocol's form, so the HTTP
     // layer never sends a library's text of its own.
     http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
@@ -331,8 +353,8 @@ void LanServer::start() {
         port = -1;
     if (port <= 0) {
         impl_->http.reset();
-        throw std::runtime_error("Port " + std::to_string(opt.port) +
-                                 " məşğuldur: şəbəkə serveri açılmadı");
+        throw std::runtime_error("Bu port başqa proqram tərəfindən tutulub və ya bu "
+                                 "kompüterdə açıla bilmir.");
     }
     impl_->bound_port = port;
     impl_->serving = std::thread([http = impl_->http.get()] { http->listen_after_bind(); });
@@ -340,15 +362,23 @@ void LanServer::start() {
     while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (opt.discovery_port >= 0)
         impl_->discovery.start(opt.bind_address, opt.discovery_port ? opt.discovery_port : disc_port(port));
-    net_log("Server açıldı: " + opt.bind_address + " : " + std::to_string(port));
+    net_log("Server açıldı: " + served_addresses(opt.bind_address) + " : " + std::to_string(port));
 }
 
 void LanServer::stop() {
     if (!impl_ || !impl_->http) return;
     impl_->discovery.stop();
     impl_->http->stop();
+    // Computers that keep their connection open between calls would hold the stop until
+    // their keep-alive time ran out.
+    end_served_connections(impl_->bound_port);
     if (impl_->serving.joinable()) impl_->serving.join();
     impl_->http.reset();
+}
+
+void LanServer::set_join_code(const std::string& code) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->opt.join_code = code;
 }
 
 int LanServer::port() const { return impl_->bound_port; }

@@ -52,6 +52,9 @@ class LanServer {
     // Ends the service and waits for its serving thread; does nothing when not started.
     void stop();
 
+    // The shop's new join code: pairings from now on need it; computers paired before stay.
+    void set_join_code(const std::string& code);
+
     int port() const;
     // True while discovery requests are answered (the discovery port could be bound).
     bool discovery_running() const;

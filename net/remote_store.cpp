@@ -31,17 +31,6 @@ std::string bytes_of(const Record& v) {
     return std::string(bin.begin(), bin.end());
 }
 
-// The version in a product key "epoch:version"; -1 when it names none.
-int64_t version_of_key(const std::string& key) {
-    const size_t colon = key.rfind(':');
-    if (colon == std::string::npos) return -1;
-    try {
-        return std::stoll(key.substr(colon + 1));
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
 // Reads carry no request id: answering a repeated read again does no harm.
 bool is_known_read(const std::string& name) {
     return OFFLINE_READS.count(name) || OFFLINE_LOCAL.count(name);
@@ -102,25 +91,20 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
                      static_cast<double>(target.timeout_s)},
           std::move(book), times)) {
     std::weak_ptr<ServerLink> weak_link = link_;
-    cache_ = std::make_shared<ClientProductCache>([weak_link](const Record& request) {
-        auto link = weak_link.lock();
-        if (!link) throw ServerUnavailable("Şəbəkə kassası bağlanıb");
-        Record reply = link->call(request);
-        // The server answers a product-list request with the list as its result; the
-        // cache reads it as the reply's "products".
-        if (text_of(member(request, "kind")) == kinds::PRODUCTS && !reply.contains("products") &&
-            member(reply, "result").is_array())
-            reply["products"] = reply["result"];
-        return reply;
-    });
+    cache_ = std::make_shared<ClientProductCache>(
+        [weak_link](const Record& request) {
+            auto link = weak_link.lock();
+            if (!link) throw ServerUnavailable("Şəbəkə kassası bağlanıb");
+            return link->call(request);
+        },
+        ProductCachePlace{target.host, target.port, target.mode});
     std::weak_ptr<ClientProductCache> weak_cache = cache_;
     link_->on_product_version([weak_cache](int64_t ver, const std::string& key) {
         if (auto cache = weak_cache.lock()) cache->on_reply(ver, key);
     });
-    link_->on_back_online([weak_cache, weak_link] {
-        auto cache = weak_cache.lock();
-        auto link = weak_link.lock();
-        if (cache && link) cache->on_reply(version_of_key(link->pkey()), link->pkey());
+    // The link's return reloads the whole list (the catching-up thread swallows a failure).
+    link_->on_back_online([weak_cache] {
+        if (auto cache = weak_cache.lock()) cache->refresh_products();
     });
 
     link_->on_server_name([mode = target.mode, code = target.token](const std::string& name) {
@@ -130,14 +114,38 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     const std::string server_mode = text_of(member(ping, "mode"));
     if (!server_mode.empty() && server_mode != mode_)
         throw ServerUnavailable("Server " + server_mode + " proqramıdır, bu isə " + mode_);
-    const std::string pkey = text_of(member(ping, "pkey"));
+    // The saved list when it is the server's current one, else the whole list.
+    cache_->open(text_of(member(ping, "pkey")));
     db_ok_ = truth_of(member(link_->call(Record{{"kind", kinds::ATTR}, {"name", "db_ok"}}), "result"));
     product_type_ = text_of(
         member(link_->call(Record{{"kind", kinds::ATTR}, {"name", "product_type"}}), "result"));
-    if (!pkey.empty()) cache_->on_reply(version_of_key(pkey), pkey);
+    heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks());
 }
 
-RemoteStore::~RemoteStore() = default;
+// The heartbeat reports this till with the link's quick request; the link itself switches
+// back online when a report gets an answer.
+HeartbeatHooks RemoteStore::heartbeat_hooks() {
+    HeartbeatHooks h;
+    std::weak_ptr<ServerLink> weak_link = link_;
+    h.send = [weak_link](const Record& request) {
+        auto link = weak_link.lock();
+        if (!link) throw ServerUnavailable("Şəbəkə kassası bağlanıb");
+        return link->call(request, true);
+    };
+    h.offline = [this] { return link_->offline(); };
+    h.offline_since = [this] { return link_->offline_since(); };
+    h.terminal = [this] { return terminal(); };
+    h.user = [this] {
+        std::lock_guard lock(mutex_);
+        return user_name_;
+    };
+    return h;
+}
+
+RemoteStore::~RemoteStore() {
+    // The heartbeat reads the fields below: it stops first.
+    heartbeat_.reset();
+}
 
 ProductList RemoteStore::products() const { return cache_->snapshot().products; }
 int64_t RemoteStore::products_ver() const { return cache_->snapshot().version; }

@@ -16,6 +16,7 @@
 #include "net/client_local_settings.h"
 #include "net/client_product_cache.h"
 #include "net/client_store.h"
+#include "net/heartbeat.h"
 #include "net/forwarding_store.h"
 
 namespace varokan::net {
@@ -84,6 +85,7 @@ class RemoteStore : public ForwardingStore, public ClientLink {
 
   private:
     Record with_request_id(const std::string& name, Record request);
+    HeartbeatHooks heartbeat_hooks();
 
     std::string mode_;
     std::shared_ptr<ServerLink> link_;
@@ -95,6 +97,7 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     mutable std::mutex mutex_;  // guards the names below
     std::string terminal_ = "Kassa";
     std::string user_name_;
+    std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
 };
 
 // The client store for `target`'s edition (the restaurant's has its own operations too).

@@ -9,7 +9,9 @@
 
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/errors.h"
 #include "store/pricing.h"
+#include "store/roles.h"
 
 namespace varokan {
 namespace {
@@ -86,6 +88,10 @@ bool DataStore::_product_has_history(const std::string& pid) {
 }
 
 TwoTextLists DataStore::delete_unused_products(const Record& pids) {
+    // The screens offer deleting to holders of the product editing right; the store asks the
+    // same of whoever acts on it, so a till without the right cannot delete over the LAN.
+    if (!actor_may(*this, "product_edit"))
+        throw PermissionError("Məhsulu silməyə hüququnuz yoxdur (Admin icazə verə bilər).");
     TwoTextLists out;
     auto& [deleted, kept] = out;
     if (!pids.is_array() || pids.empty()) return out;

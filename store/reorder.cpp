@@ -43,13 +43,17 @@ std::set<std::string> recently_sold(Database& db) {
     return ids;
 }
 
-// The product's line on its newest completed receipt (the later line on a tie), or null.
-Record last_receipt_line(Database& db, const std::string& pid) {
-    return db.query_one(
-        "SELECT r.supplier, ri.cost FROM receipt_items ri JOIN receipts r ON r.id = "
-        "ri.receipt_id WHERE ri.product_id = ? AND r.status = 'completed' "
-        "ORDER BY r.created_at DESC, ri.id DESC LIMIT 1",
-        {pid});
+// Every product's line on its newest completed receipt (the later line on a tie), by
+// product id: one grouped read, however many products are listed.
+std::map<std::string, Record> last_receipt_lines(Database& db) {
+    std::map<std::string, Record> lines;
+    // Newest first: the first line met of each product is its newest one.
+    for (Record& row : db.query(
+             "SELECT ri.product_id, r.supplier, ri.cost FROM receipt_items ri JOIN receipts r "
+             "ON r.id = ri.receipt_id WHERE r.status = 'completed' "
+             "ORDER BY r.created_at DESC, ri.id DESC"))
+        lines.emplace(text_of(member(row, "product_id")), std::move(row));
+    return lines;
 }
 
 // Enough to reach the greater of twice the minimum and the minimum plus one; at least 1.
@@ -72,12 +76,14 @@ bool kept(const Record& p, const std::string& product_type) {
 
 Record DataStore::reorder_list() {
     const std::set<std::string> sold = recently_sold(conn());
+    const std::map<std::string, Record> lines = last_receipt_lines(conn());
     std::map<std::string, Records> named;
     Records unknown;
     for (const Record& p : *products()) {
         if (!kept(p, product_type())) continue;
         const std::string pid = text_of(member(p, "id"));
-        const Record line = last_receipt_line(conn(), pid);
+        const auto found = lines.find(pid);
+        const Record line = found == lines.end() ? Record() : found->second;
         const std::string supplier = text_of(member(line, "supplier"));
         const double min_stock = number_of(member(p, "min_stock"));
         const std::string unit = text_of(member(p, "unit"));

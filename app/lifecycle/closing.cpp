@@ -87,6 +87,7 @@ void Closing::_on_close() {
     }
     if (!w_._confirm("Proqramı bağla", message)) return;
     net._stop_bridge();
+    net._stop_server();
     std::string failure;
     try {
         w_._finish_store_work();

@@ -67,6 +67,9 @@ class TableKit {
     // Fits the columns into the table's present width (stretching columns first, then
     // the fixed ones in proportion), then asks for _recv_cur_place when idle.
     void _tree_autofit(ListTable& tree, const ColumnDefs& cols);
+    // Whenever the table is resized narrower than its shown columns, fits the columns that
+    // `cols` gives into it rather than leaving the last ones cut off at the right.
+    void _tree_fit_when_narrow(ListTable& tree, std::function<ColumnDefs()> cols);
     // Runs `fn` once, `ms` after the last call under `key`.
     void _debounced(const std::string& key, ui::Callback fn, int ms = 250);
     // Redraws the receiving line table's cell cursor; the receiving screen sets it while

@@ -61,6 +61,18 @@ void TableKit::_tree_autofit(ListTable& tree, const ColumnDefs& cols) {
     });
 }
 
+void TableKit::_tree_fit_when_narrow(ListTable& tree, std::function<ColumnDefs()> cols) {
+    tree.bind(
+        "<Configure>",
+        [this, &tree, cols = std::move(cols)](const ui::Event&) {
+            int total = 0;
+            for (const std::string& id : tree.displayed()) total += tree.column_width(id);
+            if (total > tree.width()) _tree_autofit(tree, cols());
+            return ui::Flow::Go;
+        },
+        true);
+}
+
 void TableKit::_debounced(const std::string& key, ui::Callback fn, int ms) {
     if (auto it = deb_jobs_.find(key); it != deb_jobs_.end() && !it->second.empty()) {
         try {

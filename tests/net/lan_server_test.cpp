@@ -1,6 +1,8 @@
 // The LAN server on 127.0.0.1 with real HTTPS clients: pairing, sessions, rights, limits,
 // repeats, time-outs and the wire form.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -89,6 +91,48 @@ TEST_F(LanServer, AJoinCodeSentAsANumberPairsAndTheTokenServesWithoutTheCode) {
     EXPECT_EQ(r["result"]["fingerprint"], server->fingerprint());
     const Record mode = post(Record{{"token", token}, {"kind", "attr"}, {"name", "mode"}}).json();
     EXPECT_EQ(mode["result"], "market");
+}
+
+TEST_F(LanServer, ANewJoinCodeIsNeededForPairingFromThenOnAndPairedComputersStay) {
+    const std::string paired = pair();
+    server->set_join_code("730164");
+    EXPECT_EQ(post(Record{{"kind", "pair"}, {"code", JOIN_CODE}}).status, 403);
+    EXPECT_EQ(post(Record{{"kind", "pair"}, {"code", "730164"}}).status, 200);
+    const Record mode = post(Record{{"token", paired}, {"kind", "attr"}, {"name", "mode"}}).json();
+    EXPECT_EQ(mode["result"], "market");
+}
+
+// The local port of a client's connection: a new connection has a new one.
+int connection_port(httplib::SSLClient& client) {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (::getsockname(client.socket(), reinterpret_cast<sockaddr*>(&a), &len) != 0) return -1;
+    return ntohs(a.sin_port);
+}
+
+TEST_F(LanServer, ATillsConnectionOutlastsTheTimeBetweenItsHeartbeats) {
+    const std::string paired = pair();
+    httplib::SSLClient kept("127.0.0.1", server->port());
+    net::pin_server_certificate(kept, server->fingerprint());
+    kept.set_keep_alive(true);
+    const std::string hello = Record{{"token", paired}, {"kind", "hello"}}.dump();
+    ASSERT_TRUE(kept.Post("/rpc", hello, "application/json"));
+    const int first = connection_port(kept);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10500));  // a heartbeat's interval
+    ASSERT_TRUE(kept.Post("/rpc", hello, "application/json"));
+    EXPECT_EQ(connection_port(kept), first);
+}
+
+TEST_F(LanServer, StopDoesNotWaitForAnIdleKeptConnection) {
+    const std::string paired = pair();
+    httplib::SSLClient kept("127.0.0.1", server->port());
+    net::pin_server_certificate(kept, server->fingerprint());
+    kept.set_keep_alive(true);
+    const std::string body = Record{{"token", paired}, {"kind", "attr"}, {"name", "mode"}}.dump();
+    ASSERT_TRUE(kept.Post("/rpc", body, "application/json"));
+    const auto t0 = std::chrono::steady_clock::now();
+    server->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
 }
 
 TEST_F(LanServer, WrongCodesLockTheAddressOutEvenForTheRightCode) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <set>
 
+#include "store/errors.h"
 #include "store/clock.h"
 #include "store/data_store_internals.h"
 #include "store/demo_data.h"
@@ -181,6 +182,23 @@ TEST_F(ProductUseTest, DeleteUnusedKeepsProductsWithDocuments) {
     EXPECT_EQ(rows[0]["details"], "Boş 2 • 4760009000017 • stok 2.5");
     EXPECT_EQ(rows[1]["details"], "Boş 1 • stok 0");
     EXPECT_TRUE(audit_rows("Məhsul silindi").empty());
+}
+
+// Deleting goods needs the product editing right of whoever acts on the store: a cashier
+// without it is refused and nothing is deleted; with it, or as an administrator, it goes.
+TEST_F(ProductUseTest, DeleteUnusedAsksTheActorForTheProductEditingRight) {
+    ASSERT_TRUE(store->add_user("boss", "pass11", "Admin", "Aysel").is_null());
+    ASSERT_TRUE(store->add_user("kassa", "pass11", "Kassir", "Leyla").is_null());
+    ASSERT_TRUE(store->add_user("editor", "pass11", "Kassir", "Rauf").is_null());
+    store->set_user_perms("editor", Record::array({"product_edit"}));
+    const std::string a = store->add_product(product("Bir")), b = store->add_product(product("İki"));
+    store->set_actor("kassa", "Leyla");
+    EXPECT_THROW(store->delete_unused_products(Record::array({a})), PermissionError);
+    EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM products"), 2);
+    store->set_actor("editor", "Rauf");
+    EXPECT_EQ(store->delete_unused_products(Record::array({a})).first, Texts{"Bir"});
+    store->set_actor("boss", "Aysel");
+    EXPECT_EQ(store->delete_unused_products(Record::array({b})).first, Texts{"İki"});
 }
 
 TEST_F(ProductUseTest, DeleteUnusedWithNothingToDelete) {

@@ -95,6 +95,22 @@ TEST_F(ReorderTest, RowCarriesTheProductAndItsLastCompletedReceipt) {
         "cost": 1.5, "relevant": true}]})"));
 }
 
+// Each product takes its own newest receipt, and of two lines on that receipt the later one,
+// whatever other products' receipts lie between.
+TEST_F(ReorderTest, EachProductTakesTheLaterLineOfItsOwnNewestReceipt) {
+    const std::string ayran = add("Ayran", 0, 1), kefir = add("Kefir", 0, 1);
+    receipt("r1", "2026-11-01T10:00:00", "Alfa", ayran, 1.0);
+    sql("INSERT INTO receipt_items(receipt_id, product_id, name, quantity, cost) "
+        "VALUES ('r1', ?, 'x', 1, 1.75)",
+        {ayran});
+    receipt("r2", "2026-12-01T10:00:00", "Beta", kefir, 2.5);
+    receipt("r3", "2026-10-01T10:00:00", "Qamma", kefir, 9);
+    const Record list = store->reorder_list();
+    EXPECT_EQ(row_of(list, ayran)["cost"], 1.75);
+    EXPECT_EQ(row_of(list, kefir)["cost"], 2.5);
+    EXPECT_EQ(group_names(list), (Texts{"Alfa", "Beta"}));
+}
+
 TEST_F(ReorderTest, RelevantWhenAMinimumIsSetOrSoldWithinThirtyDays) {
     const std::string never = add("never", 0, 0), recent = add("recent", 0, 0);
     const std::string edge = add("edge", 0, 0), old = add("old", 0, 0);

@@ -10,8 +10,6 @@
 #include "app/screens/products/product_windows.h"
 #include "app/screens/products/products_screen.h"
 #include "store/store_interface.h"
-#include "ui/fonts.h"
-#include "ui/window_exists.h"
 
 namespace varokan::app {
 
@@ -102,32 +100,8 @@ void ProductsScreen::product_menu(const std::string& iid) {
 }
 
 void ProductsScreen::post_menu(int x_root, int y_root) {
-    if (!menu || !ui::window_exists(menu->path())) {
-        menu = pr_tree->make<ui::TkWidget>(
-            "menu", ui::Words{"-tearoff", 0, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, false}, 1.0)});
-    }
-    menu->call("delete", {0, "end"});
-    // Entry n runs menu_entries[n]; the labels reach Tk as words of their own.
-    if (menu_cmd_.empty())
-        menu_cmd_ = pr_tree->table_proc([this](const std::vector<std::string>& args) {
-            if (args.empty()) return std::string();
-            const size_t n = std::stoul(args[0]);
-            if (n < menu_entries.size() && menu_entries[n].second) {
-                const auto fn = menu_entries[n].second;
-                fn();
-            }
-            return std::string();
-        });
-    const std::string& run_entry = menu_cmd_;
-    for (size_t i = 0; i < menu_entries.size(); ++i) {
-        if (menu_entries[i].first.empty()) {
-            menu->call("add", {"separator"});
-            continue;
-        }
-        menu->call("add", {"command", "-label", menu_entries[i].first, "-command",
-                           run_entry + " " + std::to_string(i)});
-    }
-    ctx_.tables().dialogs()._table_popup(menu, x_root, y_root);
+    post_row_menu(*pr_tree, ctx_.tables(), row_menu_,
+                  [this]() -> const RowMenuEntries& { return menu_entries; }, x_root, y_root);
 }
 
 }  // namespace varokan::app

@@ -88,8 +88,7 @@ void ProductsScreen::show_products(ui::Widget* parent) {
     container->rowconfigure(2, Record{{"weight", 1}});
     hbtns.clear();
     buttons.clear();
-    menu = nullptr;
-    menu_cmd_.clear();
+    row_menu_ = RowMenuState{};
     _pr_view = VIEW_LIST;
     _pr_open.clear();
     _pr_job.reset();
@@ -251,16 +250,9 @@ void ProductsScreen::build_table(ui::Widget* container) {
     bind_table();
     // In a window narrower than the columns, the columns are fitted into it rather than
     // cut off at the right (the firm and PLU would be out of sight).
-    pr_tree->bind(
-        "<Configure>",
-        [this](const ui::Event&) {
-            int total = 0;
-            for (const std::string& id : pr_tree->displayed()) total += pr_tree->column_width(id);
-            if (total > pr_tree->width())
-                ctx_.tables()._tree_autofit(*pr_tree, product_columns(ctx_._wh_on(), ctx_.pct_labels()._pct_head()));
-            return ui::Flow::Go;
-        },
-        true);
+    ctx_.tables()._tree_fit_when_narrow(*pr_tree, [this] {
+        return product_columns(ctx_._wh_on(), ctx_.pct_labels()._pct_head());
+    });
     build_footer(card);
 }
 

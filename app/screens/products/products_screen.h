@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/kits/row_menu.h"
 #include "app/screen.h"
 #include "app/screens/products/product_keys.h"
 #include "app/screens/products/product_rows.h"
@@ -107,7 +108,6 @@ class ProductsScreen : public Screen, public ProductKeys {
     };
     std::vector<HeadButton> hbtns;
     ui::Frame* head = nullptr;
-    ui::Widget* menu = nullptr;  // the row menu's Tk menu
     // The row menu built last: its labels, and what each runs ("" is a separator).
     std::vector<std::pair<std::string, std::function<void()>>> menu_entries;
     // The toolbar and bottom buttons by their full label, for the tests.
@@ -139,7 +139,7 @@ class ProductsScreen : public Screen, public ProductKeys {
 
     std::shared_ptr<ProductsScreen*> self_ = std::make_shared<ProductsScreen*>(this);
     std::string fit_job_, notice_job_;
-    std::string menu_cmd_;  // the Tcl command that runs a menu entry by its number
+    RowMenuState row_menu_;
 };
 
 }  // namespace varokan::app

@@ -61,7 +61,7 @@ void LineTable::_recv_blank_open(const std::string& iid) {
     for (const ReceivingLine& ln : lines()) pending.keys.insert(_recv_key(ln));
     st()._recv_blank_pending = std::move(pending);
     // The goods list; what is chosen there joins the receipt and takes this row's place.
-    screen_.pickers()._recv_products_list();
+    screen_.pickers()._recv_products_list(true);
 }
 
 std::optional<std::string> LineTable::_recv_blank_place() {

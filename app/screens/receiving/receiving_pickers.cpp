@@ -96,17 +96,25 @@ std::shared_ptr<ListPicker> ReceivingPickers::picker() const {
     return p && p->alive() ? p : nullptr;
 }
 
-void ReceivingPickers::_recv_products_list() {
+void ReceivingPickers::_recv_products_list(bool blank) {
     StoreInterface* store = ctx_.shop_store();
     if (!store) return;
     ListPickerOptions opt;
-    opt.multi = true;
-    opt.keep_open = true;
-    opt.no_ok = true;
     opt.width = PICKER_WIDTH;
     opt.group_fn = [](const Record& p) { return text_of(member(p, "category")); };
     opt.group_col = "c";
-    opt.groups_open = true;
+    if (blank) {
+        opt.ok_text = "Bu sətrə əlavə et";
+        opt.extra_btn = {"＋  Yeni mal", [this](ui::Toplevel*) {
+                             if (auto open = picker()) open->close();
+                             screen_._recv_new_product();
+                         }};
+    } else {
+        opt.multi = true;
+        opt.keep_open = true;
+        opt.no_ok = true;
+        opt.groups_open = true;
+    }
     // The rows read the store's list at every search, so goods saved meanwhile show up.
     auto rows = [this](const std::string& q) {
         StoreInterface* s = ctx_.shop_store();
@@ -114,9 +122,12 @@ void ReceivingPickers::_recv_products_list() {
         const FoldedGoods goods = fold_goods(*s);
         return goods_rows(goods.items, q);
     };
-    picker_ = ListPicker::_list_picker(
-        ctx_.tables(), ctx_.look(), "Mallar", goods_columns(), rows,
-        [this](const Record& picked) { screen_._recv_add_many(picked_products(picked)); }, std::move(opt));
+    ListPicker::OnPick on_pick = [this](const Record& picked) {
+        screen_._recv_add_many(picked_products(picked));
+    };
+    if (blank) on_pick = [this](const Record& picked) { screen_._recv_add_many_blank(picked); };
+    picker_ = ListPicker::_list_picker(ctx_.tables(), ctx_.look(), blank ? "Boş sətrə mal" : "Mallar",
+                                       goods_columns(), rows, std::move(on_pick), std::move(opt));
 }
 
 void ReceivingPickers::_recv_supplier_products() {

@@ -38,8 +38,10 @@ class ReceivingPickers {
     // malları" unless the setting `hide_sup_btn` is "1", then "📋 Mallar".
     void add_buttons(ui::Widget* row);
 
-    // Opens the all-goods list; returns once the window is set up.
-    void _recv_products_list();
+    // Opens the all-goods list; returns once the window is set up. With `blank` it is the
+    // blank row's form instead: one product is chosen ("Bu sətrə əlavə et") and the window
+    // closes, or "＋  Yeni mal" closes it and opens the new-product form.
+    void _recv_products_list(bool blank = false);
     // Opens the chosen supplier's goods list. Without a supplier only the supplier box
     // takes the focus; a supplier without goods opens nothing.
     void _recv_supplier_products();

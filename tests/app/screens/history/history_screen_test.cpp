@@ -441,7 +441,7 @@ TEST_F(HistoryScreenTest, TheLimitCutsTheListButNotTheFigures) {
 TEST_F(HistoryScreenTest, AReturnWithoutAReceiptShowsAndCountsAsAReturn) {
     // A loaf brought back at the till without its receipt, as F9 stores it.
     write("ffff00000006", "2025-03-05T11:45:00", "admin1", "Nəğd", -0.8,
-          Record::array({line("Çörək", -1, 0.8)}),
+          Record::array({sold_line("Çörək", -1, 0.8)}),
           Record{{"cash_part", -0.8}, {"card_part", 0}, {"subtotal", -0.8}});
     HistoryScreen& s = open();
     EXPECT_EQ(rows(s), (Texts{"ffff00000006", "ret::bbbb00000002", "cccc00000003",

@@ -391,6 +391,53 @@ TEST_F(LineTableTest, BlankRowsHoldAPlaceForTheNextProduct) {
     EXPECT_TRUE(dialogs().questions.empty());
 }
 
+// A blank row's own goods list takes one product and puts it in the blank row's place;
+// its "＋  Yeni mal" closes the list and opens an empty product card instead.
+TEST_F(LineTableTest, ABlankRowsOwnListTakesOneProductIntoItsPlace) {
+    three_lines();
+    tree()->select_only(id(milk));
+    table()._recv_blank_add();
+    click("blank::1", "name");
+    loop::wait(60);
+    std::shared_ptr<ListPicker> p = screen().pickers().picker();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(ui::Tk::get().call({"wm", "title", p->win->path()}), "Boş sətrə mal");
+    ASSERT_NE(p->ok_btn, nullptr);
+    EXPECT_EQ(text_of(p->ok_btn->cget("text")), "✓  Bu sətrə əlavə et");
+    ASSERT_NE(p->extra, nullptr);
+    EXPECT_EQ(text_of(p->extra->cget("text")), "＋  Yeni mal");
+    loop::screenshot("receiving_blank_row_list", p->win->path());
+
+    const Record oil = product("Yağ Gilan 1L", "4760001000059", 4.1, 5.5);
+    p->q->insert("0", "Yağ");
+    p->fill();
+    p->tree->call("selection", {"set", Texts{id(oil)}});
+    p->pick();
+    loop::settle();
+    EXPECT_FALSE(p->alive());
+    EXPECT_EQ(row_ids(), (Texts{id(milk), id(oil), id(bread), id(sugar)}));
+    EXPECT_FALSE(recv().table._recv_blank_pending);
+
+    // The new-product button: the list closes, an empty card is asked for, and the product
+    // saved there takes the next blank row's place.
+    std::vector<ProductFormRequest> asked;
+    const Record tea = product("Çay Azərçay 100q", "4760001000066", 2.0, 3.2);
+    CardSave save = [&](const ProductFormRequest&) { return id(tea); };
+    recv().product_form = stand_in_card(asked, save);
+    tree()->select_only(id(bread));
+    table()._recv_blank_add();
+    click("blank::1", "name");
+    loop::wait(60);
+    p = screen().pickers().picker();
+    ASSERT_NE(p, nullptr);
+    p->extra->invoke();
+    loop::settle();
+    EXPECT_FALSE(p->alive());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].barcode, "");
+    EXPECT_EQ(row_ids(), (Texts{id(milk), id(oil), id(bread), id(tea), id(sugar)}));
+}
+
 TEST_F(LineTableTest, MovingLinesCarriesTheirBlankRows) {
     three_lines();
     tree()->select_only(id(milk));

@@ -1,0 +1,54 @@
+// The LAN server of the shop's server computer, started by the window once its own
+// database is open and stopped when the window closes. Its request threads hand store work
+// to the window thread through the window's work queue.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/lifecycle/window_work_queue.h"
+#include "app/net_services.h"
+#include "net/main_thread_invoker.h"
+
+namespace varokan::net {
+class LanServer;
+}
+
+namespace varokan::app {
+
+class MainWindow;
+
+// The network services of a computer that may be the shop's server: the LAN server and its
+// answers; every other service does nothing yet.
+class LanServerServices : public NullNetServices {
+  public:
+    explicit LanServerServices(MainWindow& window);
+    ~LanServerServices() override;
+
+    // Starts the server on `store` at the network file's port, with the shop's join code
+    // (made first when the shop has none). A port that cannot be opened is told to the user
+    // as a warning, and the program goes on without a server.
+    void _start_server(StoreInterface& store, const Record& cfg) override;
+    // Ends the server, running the store work its requests still wait for meanwhile.
+    void _stop_server() override;
+    bool _is_server() const override;
+    bool _recent_clients() const override;
+
+    // The running server, or null.
+    net::LanServer* server() const { return server_.get(); }
+
+  private:
+    MainWindow& w_;
+    WindowWorkQueue queue_;
+    net::MainThreadInvoker invoker_;
+    std::unique_ptr<net::LanServer> server_;
+};
+
+// The shop's join code: the store's `net_token`, six random decimal digits stored there
+// first when it is empty.
+std::string ensure_join_code(StoreInterface& store);
+
+// The warning shown when the server could not start on `port`.
+std::string server_start_failed_text(int port, const std::string& error);
+
+}  // namespace varokan::app
