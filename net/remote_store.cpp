@@ -84,7 +84,7 @@ void RequestIds::answered(const std::string& call_key) {
 }
 
 RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
-                         LinkTimes times)
+                         LinkTimes times, HeartbeatTimes beat)
     : mode_(target.mode),
       link_(std::make_shared<ServerLink>(
           LinkTarget{target.mode, target.host, target.port, target.token,
@@ -119,7 +119,7 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     db_ok_ = truth_of(member(link_->call(Record{{"kind", kinds::ATTR}, {"name", "db_ok"}}), "result"));
     product_type_ = text_of(
         member(link_->call(Record{{"kind", kinds::ATTR}, {"name", "product_type"}}), "result"));
-    heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks());
+    heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks(), beat);
 }
 
 // The heartbeat reports this till with the link's quick request; the link itself switches

@@ -41,7 +41,7 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     // pairs when this computer has no pairing with it yet, loads the product list and
     // reads the server store's attributes. Raises ServerUnavailable.
     RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
-                LinkTimes times = {});
+                LinkTimes times = {}, HeartbeatTimes beat = {});
     ~RemoteStore() override;
 
     std::string mode() const override { return mode_; }

@@ -467,3 +467,35 @@ TEST_F(RemoteStoreTest, TheProductListComesWithTheOpeningAndFollowsTheServersVer
 
 }  // namespace
 }  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+TEST_F(RemoteStoreTest, TheHeartbeatReportsTheTillAndBringsItBackOnlineWhenTheServerReturns) {
+    net::HeartbeatTimes beat;
+    beat.online_wait = 200ms;
+    beat.offline_wait = 200ms;
+    RemoteStore client(target(), book, quick_times(), beat);
+    client.set_terminal("Kassa 2");
+    client.set_user_name("Leyla Kassir");
+    const auto wait_for = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) std::this_thread::sleep_for(50ms);
+        return done();
+    };
+    ASSERT_TRUE(wait_for([&] { return !server->terminals().empty(); }));
+    const Record till = server->terminals().begin()->second;
+    EXPECT_EQ(till["name"], "Kassa 2");
+    EXPECT_EQ(till["user"], "Leyla Kassir");
+
+    const int port = server->port();
+    server->stop();
+    ASSERT_TRUE(wait_for([&] { return client.offline(); })) << "two failed reports in a row";
+    auto o = default_options();
+    o.port = port;
+    start_server(o);
+    ASSERT_TRUE(wait_for([&] { return !client.offline(); }));
+    EXPECT_NE(log_text().find("Əlaqə bərpa olundu (127.0.0.1) — "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varokan::testing
