@@ -65,9 +65,8 @@ struct RemoteTarget {
     bool allow_offline = false;
 };
 
-// Opens the LAN client store of `target`. The forwarding client store is not part of
-// this build yet: the server's /ping is asked so that the message tells a server that
-// does not answer from one that does, and ServerUnavailable is raised either way.
+// Opens the LAN client store of `target` (net/remote_store.h), with this computer's
+// pairings kept in its network file. Raises ServerUnavailable.
 std::unique_ptr<StoreInterface> open_remote_store(const RemoteTarget& target);
 
 }  // namespace varokan::net

@@ -1,15 +1,22 @@
 // The connection test of the network settings and the shop chooser.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace varokan::net {
 
-// Asks the server at host:port for /ping, then posts the attribute call "mode" with the
-// join code to /rpc, each with a 4-second time-out. Gives (true, "✓ Qoşuldu: ...") or
+class PairingBook;
+
+// Asks the server at host:port for /ping over HTTPS, then proves the link: with this
+// computer's pairing for that server (the pinned certificate and its device token) an
+// attribute request, and without one a pairing with the join code, which is kept in
+// `book` (this computer's network file when none is given), so that the code is sent
+// once. Each request has a 4-second time limit. Gives (true, "✓ Qoşuldu: ...") or
 // (false, the reason for the user); never raises.
 std::pair<bool, std::string> test_connection(const std::string& host, int port,
-                                             const std::string& token);
+                                             const std::string& token,
+                                             std::shared_ptr<PairingBook> book = nullptr);
 
 }  // namespace varokan::net

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 
+#include "net/net_log.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "store/file_bytes.h"
 
@@ -11,16 +15,76 @@ namespace varokan::net {
 
 std::string config_path() { return (std::filesystem::path(data_dir()) / "network.json").string(); }
 
-Record load_config() {
-    try {
-        Record cfg = Record::parse(read_file_bytes(config_path()), nullptr, false);
-        return cfg.is_object() ? cfg : Record::object();
-    } catch (const std::exception&) {
-        return Record::object();
+namespace {
+
+std::mutex damage_mutex;
+std::optional<std::string> damage_notice;
+
+// Keeps the bytes of a damaged network file beside it, once for the same bytes, so that
+// the server address and shops in it are not lost when the file is written anew.
+void keep_damaged_aside(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path original(path);
+    std::error_code ec;
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator(original.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(original.filename().string() + ".zedeli_", 0) != 0) continue;
+        try {
+            if (read_file_bytes(entry.path().string()) == bytes) aside = entry.path().string();
+        } catch (const std::exception&) {
+        }
     }
+    if (aside.empty()) {
+        aside = path + ".zedeli_" + format_local(now(), "%Y%m%d_%H%M%S");
+        try {
+            write_file_atomic(aside, bytes);
+            fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::replace, ec);
+            net_log("Şəbəkə faylı xarab idi — surəti saxlanıldı: " + fs::path(aside).filename().string());
+        } catch (const std::exception&) {
+            aside.clear();
+        }
+    }
+    std::lock_guard lock(damage_mutex);
+    damage_notice = "Bu kompüterin şəbəkə faylı (" + original.filename().string() +
+                    ") xarab idi və oxunmadı" +
+                    (aside.empty() ? std::string(".")
+                                   : ": surəti saxlanıldı — " + fs::path(aside).filename().string() + ".") +
+                    " Şəbəkə ayarlarını yoxlayıb yenidən yadda saxlayın.";
 }
 
-void save_config(const Record& cfg) { write_file_atomic(config_path(), cfg.dump(2) + "\n"); }
+}  // namespace
+
+Record load_config() {
+    const std::string path = config_path();
+    std::string text;
+    try {
+        text = read_file_bytes(path);
+    } catch (const std::exception&) {
+        return Record::object();  // no file yet, or one that cannot be read
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return Record::object();
+    Record cfg = Record::parse(text, nullptr, false);
+    if (cfg.is_object()) return cfg;
+    keep_damaged_aside(path, text);
+    return Record::object();
+}
+
+std::optional<std::string> network_file_damage() {
+    std::lock_guard lock(damage_mutex);
+    return damage_notice;
+}
+
+// Owner-only: the file holds this computer's sealed device tokens and join codes.
+void save_config(const Record& cfg) {
+    const std::string path = config_path();
+    write_file_atomic(path, cfg.dump(2) + "\n");
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+}
 
 bool set_config_value(const std::string& key, const Record& value) {
     try {

@@ -2,6 +2,7 @@
 // network, the server it works with, its shops and the servers it opened before.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/record.h"
@@ -14,8 +15,12 @@ constexpr int DEFAULT_PORT = 8765;
 std::string config_path();
 
 // The file's top-level object; an empty object when the file is missing or unreadable,
-// is not JSON or does not hold an object. Never raises.
+// is not JSON or does not hold an object. A damaged file's bytes are first kept beside it
+// ("network.json.zedeli_<time>", once for the same bytes) and the damage is noted for the
+// window to report (network_file_damage). Never raises.
 Record load_config();
+// What the window tells the user about a damaged network file read in this run.
+std::optional<std::string> network_file_damage();
 
 // Writes the record whole (UTF-8 JSON, indented by 2, letters written as they are),
 // replacing the file in one step. File-system errors reach the caller.

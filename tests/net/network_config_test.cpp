@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "store/editions.h"
 
@@ -53,6 +54,27 @@ TEST_F(NetworkFileKey, AFileThatIsNoSettingsIsLeftAsItIs) {
     std::filesystem::create_directory(config_path());
     EXPECT_FALSE(set_config_value("alert_sound", "3")) << "a folder in the file's place";
     EXPECT_TRUE(std::filesystem::is_directory(config_path()));
+}
+
+TEST_F(NetworkFileKey, ADamagedFileIsKeptAsideOnceAndReported) {
+    const std::string damaged = "{\"role\": \"client\", \"host\": \"192.168.1.10\", ";
+    write(damaged);
+    EXPECT_EQ(load_config(), Record::object());
+    EXPECT_EQ(load_config(), Record::object());
+    std::vector<std::filesystem::path> aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("network.json.zedeli_", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u) << "the same damaged bytes are kept once";
+    std::ifstream in(aside[0]);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), damaged);
+    const auto notice = network_file_damage();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(aside[0].filename().string()), std::string::npos) << *notice;
+    // Writing the file anew leaves the kept copy, and the new file is the owner's alone.
+    save_config(Record{{"role", "client"}});
+    EXPECT_TRUE(std::filesystem::exists(aside[0]));
+    EXPECT_EQ(std::filesystem::status(config_path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// Store calls made through the LAN client store, as a till makes them, against the real
+// server on the loopback among 50,000 goods: a product lookup and a 5-line `add_sale`. Each
+// call is one HTTPS request on a connection of its own, with the pinned certificate, the
+// device token, the session and (for the sale) a request id.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "net/lan_server.h"
+#include "net/main_thread_invoker.h"
+#include "net/remote_store.h"
+#include "shop_catalogue.h"
+#include "tests/net/window_thread.h"
+
+using namespace varokan;
+
+namespace {
+
+constexpr int PRODUCTS = 50000;
+constexpr int LINES = 5;
+constexpr const char* JOIN_CODE = "135790";
+
+struct RemoteBench {
+    testing::WindowThread window;
+    net::MainThreadInvoker invoker{[this](std::function<void()> fn) { window.post(std::move(fn)); }};
+    std::unique_ptr<bench::ShopCatalogue> shop;
+    std::unique_ptr<net::LanServer> server;
+    std::unique_ptr<net::RemoteStore> client;
+    Record items = Record::array();
+
+    RemoteBench() {
+        // The shop and its server are made on the window thread, as on the server computer.
+        invoker.call([&] { return open_shop(); });
+        server->start();
+        client = std::make_unique<net::RemoteStore>(
+            net::RemoteTarget{"market", "127.0.0.1", server->port(), JOIN_CODE, 15, false},
+            std::make_shared<net::MemoryPairingBook>());
+        client->authenticate("bench", "bench123");
+        for (const std::string& id : shop->ids)
+            items.push_back({{"product_id", id}, {"name", "Məhsul"}, {"price", 2.5},
+                             {"quantity", 1}, {"net", 2.5}});
+    }
+    Record open_shop() {
+        shop = std::make_unique<bench::ShopCatalogue>("remote_store_bench", PRODUCTS, LINES, 7, 1e9);
+        shop->store->add_user("bench", "bench123", "Admin", "Bench Admin");
+        net::LanServerOptions options;
+        options.bind_address = "127.0.0.1";
+        options.port = 0;  // any free port
+        options.discovery_port = -1;
+        options.join_code = JOIN_CODE;
+        options.data_folder = shop->dir.string();
+        server = std::make_unique<net::LanServer>(*shop->store, invoker, std::move(options));
+        return nullptr;
+    }
+    ~RemoteBench() {
+        client.reset();
+        server->stop();
+        invoker.call([&] {
+            server.reset();
+            shop.reset();
+            return Record();
+        });
+    }
+};
+
+RemoteBench& remote() {
+    static RemoteBench b;
+    return b;
+}
+
+void BM_RemoteStoreLookup(benchmark::State& state) {
+    auto& r = remote();
+    for (auto _ : state) benchmark::DoNotOptimize(r.client->find_by_barcode("4760000025007"));
+}
+BENCHMARK(BM_RemoteStoreLookup)->Unit(benchmark::kMicrosecond);
+
+void BM_RemoteStoreAddSale(benchmark::State& state) {
+    auto& r = remote();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.client->add_sale(r.items, 12.5, "Nəğd", "Bench Admin", "bench"));
+}
+BENCHMARK(BM_RemoteStoreAddSale)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,108 @@
+// The store of a LAN client computer: no database of its own, every store operation of the
+// operation list forwarded to the shop server through the client's link. Operations that
+// never run for another computer are refused before anything is sent; imports send the
+// bytes of the file they name and exports write the bytes the server sends back, so no
+// path of this computer ever reaches the server.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/client_link.h"
+#include "net/client_local_settings.h"
+#include "net/client_product_cache.h"
+#include "net/client_store.h"
+#include "net/heartbeat.h"
+#include "net/forwarding_store.h"
+
+namespace varokan::net {
+
+// Request ids of calls whose answer never arrived: the same call made again carries the
+// same id, so the server answers it with the first answer instead of doing it twice.
+class RequestIds {
+  public:
+    std::string id_for(const std::string& call_key);
+    void answered(const std::string& call_key);
+
+  private:
+    static constexpr size_t KEPT = 64;
+    std::mutex mutex_;
+    std::map<std::string, std::string> ids_;
+    std::deque<std::string> order_;
+};
+
+class RemoteStore : public ForwardingStore, public ClientLink {
+  public:
+    // Opens the client store: checks the server (its edition must be this computer's),
+    // pairs when this computer has no pairing with it yet, loads the product list and
+    // reads the server store's attributes. Raises ServerUnavailable.
+    RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
+                LinkTimes times = {}, HeartbeatTimes beat = {});
+    ~RemoteStore() override;
+
+    std::string mode() const override { return mode_; }
+    std::string product_type() const override { return product_type_; }
+    bool db_ok() const override { return db_ok_; }
+    Record import_report() const override { return nullptr; }
+    ProductList products() const override;
+    int64_t products_ver() const override;
+
+    // The client's own forms of a few operations.
+    Record authenticate(const Record& username, const Record& password) override;
+    void set_actor(const std::string& username, const std::string& full_name) override;
+    void close() override {}
+    // This computer's own meta keys and settings fields stay here (client_local_settings.h).
+    Record get_meta(const std::string& key, const Record& default_ = nullptr) override;
+    void set_meta(const std::string& key, const Record& value) override;
+    Record get_settings() override;
+    std::optional<std::string> save_settings(const Record& data) override;
+    std::string extra_backup_dir() override { return ""; }
+
+    // ClientLink.
+    std::string host() const override;
+    int port() const override;
+    std::string token() const override;
+    bool offline() const override;
+    std::optional<std::chrono::system_clock::time_point> offline_since() const override;
+    std::string terminal() const override;
+    void set_terminal(const std::string& name) override;
+    void set_user_name(const std::string& name) override;
+    std::pair<int64_t, int64_t> pending_counts() const override { return {0, 0}; }
+
+    ServerLink& link() { return *link_; }
+    // Calls operation `name` on the server with positional and named arguments as given,
+    // for operations of the server's edition that this computer's lists do not hold.
+    Record call_by_name(const std::string& name, const Record& args, const Record& kwargs);
+
+  protected:
+    Record forward(const std::string& name, std::vector<CallArg> args) override;
+    // Sends the request record of operation `name`; `path` is an export's target file.
+    virtual Record send_call(const std::string& name, Record request, const std::string& path);
+
+  private:
+    Record with_request_id(const std::string& name, Record request);
+    HeartbeatHooks heartbeat_hooks();
+
+    std::string mode_;
+    std::shared_ptr<ServerLink> link_;
+    std::shared_ptr<ClientProductCache> cache_;
+    RequestIds rids_;
+    ClientLocalSettings local_;
+    std::string product_type_;
+    bool db_ok_ = false;
+    mutable std::mutex mutex_;  // guards the names below
+    std::string terminal_ = "Kassa";
+    std::string user_name_;
+    std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
+};
+
+// The client store for `target`'s edition (the restaurant's has its own operations too).
+std::unique_ptr<StoreInterface> open_remote_store(const RemoteTarget& target,
+                                                  std::shared_ptr<PairingBook> book,
+                                                  LinkTimes times = {});
+
+}  // namespace varokan::net
