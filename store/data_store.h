@@ -102,6 +102,13 @@ class DataStore : public StoreInterface {
     // shifts and cash
     // The shifts as `list_shifts(limit=100000)` gives them, read anew (not a LAN operation).
     Records shifts();
+    // goods from another shop
+    // The id of the active product a snapshot names (by main barcode, then by name in any
+    // letter case), made from the snapshot when none matches (product_match.h).
+    std::string _match_product(const Record& snap);
+    // The id of the completed transfer-in document booked under the reference `ref`, or
+    // null; null without a query for an empty reference.
+    Record _transfer_exists(const Record& ref);
     // suppliers
     // The id of the supplier of that name (the same name after lower-casing, active or not),
     // made with add_supplier when there is none; null when add_supplier refuses the name.

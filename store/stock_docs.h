@@ -52,6 +52,19 @@ inline constexpr double STOCK_TOLERANCE = 1e-9;
 // ": sənəddə iki dəfə var"); it goes into `seen`.
 const Record& line_product(const ProductsById& by_id, const Record& item, Texts& seen);
 
+// A figure of `name`'s line that the caller gave: a number or a text holding one, finite;
+// refused with "<name>: <what> rəqəmlə yazılmalıdır" otherwise.
+double line_number(const Record& v, const std::string& name, const char* what);
+
+// A unit cost of `name`'s line, to 4 decimals, not below 0 and within the store's bound;
+// `fallback` when the caller gave none (nothing or blank text).
+double line_cost(const Record& given, const std::string& name, double fallback);
+
+// The line of goods leaving stock `s` of `product` (a return, a write-off, goods sent to
+// another shop): the item's quantity, above 0 and within the stock (refused with the
+// product's name otherwise), at the item's unit cost when it gives one, else the product's.
+Record out_line(const Record& item, const Record& product, double s);
+
 // A quantity of `name`'s line, to 3 decimals: a number or a text holding one, finite and
 // within the store's bound, so that a barcode typed into a quantity is refused. `what` names
 // the figure in the refusal.

@@ -27,13 +27,6 @@ bool is_blank(const Record& v) {
     return v.is_null() || (v.is_string() && trim(v.get_ref<const std::string&>()).empty());
 }
 
-// A figure of `name`'s line that the caller gave: a number or a text holding one, finite.
-double line_number(const Record& v, const std::string& name, const char* what) {
-    const double d = v.is_number() || v.is_string() ? number_of(v, NAN) : NAN;
-    if (!std::isfinite(d)) throw ValidationError(name + ": " + what + " rəqəmlə yazılmalıdır");
-    return d;
-}
-
 Record count_line(const Record& item, const Record& product, double s) {
     const std::string name = text_of(product["name"]);
     const double counted = line_quantity(member(item, "counted"), name, "sayılan miqdar");
@@ -52,6 +45,21 @@ Record count_line(const Record& item, const Record& product, double s) {
                   {"total", money(d * cost)}};
 }
 
+}  // namespace
+
+double line_number(const Record& v, const std::string& name, const char* what) {
+    const double d = v.is_number() || v.is_string() ? number_of(v, NAN) : NAN;
+    if (!std::isfinite(d)) throw ValidationError(name + ": " + what + " rəqəmlə yazılmalıdır");
+    return d;
+}
+
+double line_cost(const Record& given, const std::string& name, double fallback) {
+    if (is_blank(given)) return fallback;
+    const double cost = py_round(line_number(given, name, "qiymət"), 4);
+    if (cost < 0) throw ValidationError(name + ": qiymət mənfi ola bilməz");
+    return checked_amount(cost);
+}
+
 Record out_line(const Record& item, const Record& product, double s) {
     const std::string name = text_of(product["name"]);
     const double q = line_quantity(member(item, "quantity"), name, "say");
@@ -59,13 +67,7 @@ Record out_line(const Record& item, const Record& product, double s) {
     if (q > s + STOCK_TOLERANCE)
         throw ValidationError(name + ": stokda cəmi " + num_txt(s) + " " +
                               text_of(member(product, "unit")) + " var");
-    const Record& given = member(item, "cost");
-    double cost = number_of(member(product, "cost"));
-    if (!is_blank(given)) {
-        cost = py_round(line_number(given, name, "qiymət"), 4);
-        if (cost < 0) throw ValidationError(name + ": qiymət mənfi ola bilməz");
-        checked_amount(cost);
-    }
+    const double cost = line_cost(member(item, "cost"), name, number_of(member(product, "cost")));
     return Record{{"product_id", product["id"]},
                   {"name", name},
                   {"quantity", q},
@@ -76,8 +78,6 @@ Record out_line(const Record& item, const Record& product, double s) {
                   {"counted", nullptr},
                   {"total", money(q * cost)}};
 }
-
-}  // namespace
 
 const Record& line_product(const ProductsById& by_id, const Record& item, Texts& seen) {
     const std::string pid = text_of(member(item, "product_id"));
