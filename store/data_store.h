@@ -109,6 +109,9 @@ class DataStore : public StoreInterface {
     // The id of the completed transfer-in document booked under the reference `ref`, or
     // null; null without a query for an empty reference.
     Record _transfer_exists(const Record& ref);
+    // Refreshes these products in the list a few at a time after this store changed them
+    // (the whole list is read where the refresh cannot tell, as after a warehouse repair).
+    void refresh_products(const Texts& ids);
     // suppliers
     // The id of the supplier of that name (the same name after lower-casing, active or not),
     // made with add_supplier when there is none; null when add_supplier refuses the name.

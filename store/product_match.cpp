@@ -59,14 +59,25 @@ BulkProducts::BulkProducts(DataStore& store) : store_(store), was_(store._bulk) 
 
 BulkProducts::~BulkProducts() { store_._bulk = was_; }
 
-ProductMatcher::ProductMatcher(const Records& active) {
-    for (const Record& p : active) {
-        const std::string id = text_of(member(p, "id"));
-        if (const std::string code = barcode_key(p); !code.empty()) by_barcode_.emplace(code, id);
-        by_name_.emplace(name_key(trim(text_of(member(p, "name")))), id);
+ProductMatcher::ProductMatcher(ProductList active)
+    : active_(active ? std::move(active) : std::make_shared<const Records>()) {
+    for (const Record& p : *active_) {
+        if (const std::string code = barcode_key(p); !code.empty())
+            by_barcode_.emplace(code, text_of(member(p, "id")));
         const Record& plu = member(p, "plu");
         if (!plu.is_null() && !trim(text_of(plu)).empty()) plus_.insert(plu_key(plu));
     }
+}
+
+// Lower-casing every name costs more than all the rest, and lines found by their barcode
+// never need it.
+const std::unordered_map<std::string, std::string>& ProductMatcher::names() {
+    if (names_built_) return by_name_;
+    names_built_ = true;
+    // Built before the first product to be made is noted, so the active ones come first.
+    for (const Record& p : *active_)
+        by_name_.emplace(name_key(trim(text_of(member(p, "name")))), text_of(member(p, "id")));
+    return by_name_;
 }
 
 std::string ProductMatcher::find(const Record& snap) {
@@ -74,7 +85,8 @@ std::string ProductMatcher::find(const Record& snap) {
     if (!code.empty())
         if (const auto it = by_barcode_.find(code); it != by_barcode_.end()) return it->second;
     const std::string name = trim(text_of(member(snap, "name")));
-    if (const auto it = by_name_.find(name_key(name)); it != by_name_.end()) return it->second;
+    const auto& by_name = names();
+    if (const auto it = by_name.find(name_key(name)); it != by_name.end()) return it->second;
     if (name.empty()) throw ValidationError("Malın adı yoxdur");
     return pending(snap, name);
 }
@@ -110,6 +122,8 @@ const Record& ProductMatcher::product(const DataStore& store, const std::string&
 }
 
 size_t ProductMatcher::create(DataStore& store) {
+    active_ = std::make_shared<const Records>();
+    names_built_ = true;
     BulkProducts bulk(store);
     const size_t first = made_.size();
     for (size_t i = first; i < to_make_.size(); ++i)
@@ -131,8 +145,7 @@ Record DataStore::product_snapshot(const Record& p) {
 }
 
 std::string DataStore::_match_product(const Record& snap) {
-    const ProductList list = products();
-    ProductMatcher matcher(list ? *list : Records{});
+    ProductMatcher matcher(products());
     const std::string found = matcher.find(snap);
     if (matcher.create(*this) > 0) reload_products();
     return matcher.id_of(found);

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "store/product_cache.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -40,8 +41,9 @@ class BulkProducts {
 class ProductMatcher {
   public:
     // Indexes `active` (the active products in table order) once: the first product of each
-    // trimmed main barcode, of each trimmed lower-cased name, and every PLU held.
-    explicit ProductMatcher(const Records& active);
+    // trimmed main barcode and every PLU held; the first of each trimmed lower-cased name
+    // when a snapshot first needs it. Holds the list until it is destroyed.
+    explicit ProductMatcher(ProductList active);
 
     // The product of `snap` (a snapshot or a goods line; a missing key counts as null): the
     // id of the active product found, or the placeholder of a product to be made. Refuses
@@ -57,7 +59,8 @@ class ProductMatcher {
 
     // Makes the products still to be made, in the order they were first found, in bulk mode
     // inside the caller's transaction if there is one, and gives how many it made; the
-    // caller reloads the product list. Afterwards `id_of` answers their ids.
+    // caller reloads the product list. Afterwards `id_of` answers their ids; the matcher
+    // lets go of the list (so that the store can refresh it in place) and finds no more.
     size_t create(DataStore& store);
 
     // The product id of what `find` gave: itself for a found product, the made id else.
@@ -65,7 +68,10 @@ class ProductMatcher {
 
   private:
     std::string pending(const Record& snap, const std::string& name);
+    const std::unordered_map<std::string, std::string>& names();
 
+    ProductList active_;
+    bool names_built_ = false;
     std::unordered_map<std::string, std::string> by_barcode_, by_name_;
     std::unordered_set<std::string> plus_;
     std::vector<Record> to_make_;

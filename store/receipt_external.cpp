@@ -63,8 +63,7 @@ Record DataStore::receipt_external(const Record& lines, const Record& supplier_n
     if (!lines.is_array() || lines.empty()) throw ValidationError("Qaimə boşdur");
 
     // Every line is matched and its figures checked before anything is made.
-    const ProductList list = products();
-    ProductMatcher matcher(list ? *list : Records{});
+    ProductMatcher matcher(products());
     Texts found;
     Record planned = Record::array();
     GoodsById goods;
@@ -98,7 +97,7 @@ Record DataStore::receipt_external(const Record& lines, const Record& supplier_n
         reload_products();  // products made inside the rolled-back transaction are gone
         throw;
     }
-    reload_products();
+    // The receipt has refreshed its goods in the list; new ones were read in above.
     audit("Başqa mağazadan qaimə yazıldı",
           "Qaimə № " + text_of(written["invoice_no"]) + " — " + supplier + " " +
               fixed2(money(number_of(written["total"]))) + " ₼, " +

@@ -101,6 +101,9 @@ std::string next_stock_doc_no(Database& db, const std::string& kind);
 std::string insert_stock_doc(Database& db, const StockDocHead& head, const Records& rows,
                              double total);
 
+// The products of a document's lines, in line order.
+Texts line_product_ids(const Records& rows);
+
 // Marks the stocktake `id` as taken at `location` ("store" or "wh"; empty: nothing) and, in
 // the warehouse, adds each line's `delta` to the warehouse part too; inside the caller's
 // transaction.

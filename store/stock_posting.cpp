@@ -206,7 +206,7 @@ std::string DataStore::add_stock_doc(const Record& kind_, const Record& items,
         id = insert_stock_doc(conn(), head, rows, total);
         place_count(conn(), id, location, rows);
     });
-    reload_products();
+    refresh_products(line_product_ids(rows));
     return id;
 }
 

@@ -134,7 +134,7 @@ Record DataStore::transfer_out(const Record& items, const Record& to_store, cons
     conn().transaction([&] { id = insert_stock_doc(conn(), head, rows, total); });
     // In warehouse mode the reload cuts a warehouse part above the new stock down to it:
     // the goods leave the shop floor first.
-    reload_products();
+    refresh_products(line_product_ids(rows));
     const Record doc = conn().query_one("SELECT doc_no, total FROM stock_docs WHERE id = ?", {id});
     return Record{{"id", id}, {"doc_no", doc["doc_no"]}, {"lines", lines}, {"total", doc["total"]}};
 }
@@ -147,37 +147,50 @@ std::string DataStore::transfer_in(const Record& lines, const Record& from_store
     if (const Record booked = _transfer_exists(reference); !booked.is_null()) return text_of(booked);
     if (!lines.is_array() || lines.empty()) throw ValidationError("Sənəd boşdur");
 
-    // Every line is matched and checked before any product is made.
-    const ProductList list = products();
-    ProductMatcher matcher(list ? *list : Records{});
-    Texts found;
-    for (const Record& line : lines) found.push_back(matcher.find(line));
-    auto [rows, total] = received_rows(*this, matcher, lines, found);
-
     const auto [who, login] = acting_user(user, username);
     const StockDocHead head{"transfer_in", nullptr, "← " + trim(text_of(from_store)), doc_no,
                             note_with_ref(note, reference), who, login, nullptr};
     std::string id;
-    try {
-        conn().transaction([&] {
-            // Another computer on the same database may have booked it meanwhile.
-            if (const Record booked = _transfer_exists(reference); !booked.is_null()) {
-                id = text_of(booked);
-                return;
-            }
-            matcher.create(*this);
-            for (Record& row : rows) row["product_id"] = matcher.id_of(text_of(row["product_id"]));
-            id = insert_stock_doc(conn(), head, rows, total);
-            for (const Record& row : rows)
-                conn().run("UPDATE products SET cost = ? WHERE id = ?",
-                           {row["new_cost"], row["product_id"]});
-        });
-    } catch (...) {
-        reload_products();  // products made inside the rolled-back transaction are gone
-        throw;
+    size_t made = 0;
+    Texts changed;
+    {
+        // Every line is matched and checked before any product is made.
+        ProductMatcher matcher(products());
+        Texts found;
+        for (const Record& line : lines) found.push_back(matcher.find(line));
+        auto [rows, total] = received_rows(*this, matcher, lines, found);
+        try {
+            conn().transaction([&] {
+                // Another computer on the same database may have booked it meanwhile.
+                if (const Record booked = _transfer_exists(reference); !booked.is_null()) {
+                    id = text_of(booked);
+                    return;
+                }
+                made = matcher.create(*this);
+                for (Record& row : rows) row["product_id"] = matcher.id_of(text_of(row["product_id"]));
+                changed = line_product_ids(rows);
+                id = insert_stock_doc(conn(), head, rows, total);
+                for (const Record& row : rows)
+                    conn().run("UPDATE products SET cost = ? WHERE id = ?",
+                               {row["new_cost"], row["product_id"]});
+            });
+        } catch (...) {
+            reload_products();  // products made inside the rolled-back transaction are gone
+            throw;
+        }
     }
-    reload_products();
+    if (made > 0)
+        reload_products();
+    else
+        refresh_products(changed);
     return id;
+}
+
+void DataStore::refresh_products(const Texts& ids) {
+    constexpr size_t AT_ONCE = 200;  // what the product list refreshes in place at once
+    for (size_t i = 0; i < ids.size(); i += AT_ONCE)
+        reload_products_of(Texts(ids.begin() + static_cast<std::ptrdiff_t>(i),
+                                 ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), i + AT_ONCE))));
 }
 
 Record DataStore::transfer_booked(const Record& ref) {

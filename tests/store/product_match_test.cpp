@@ -120,8 +120,7 @@ TEST_F(ProductMatchTest, BadSnapshotsAreRefusedBeforeAnythingIsMade) {
 
 TEST_F(ProductMatchTest, OneDocumentMakesOneProductForTwoLinesOfIt) {
     coded("Alma", "111", {{"plu", "5"}});
-    const ProductList list = store->products();
-    ProductMatcher matcher(*list);
+    ProductMatcher matcher(store->products());
     const std::string first = matcher.find(Record{{"name", "Çay"}, {"barcode", "901"}, {"plu", "9"}});
     const std::string by_code = matcher.find(Record{{"name", "Çay 2"}, {"barcode", "901"}});
     const std::string by_name = matcher.find(Record{{"name", "ÇAY"}});
