@@ -73,6 +73,10 @@ double line_quantity(const Record& v, const std::string& name, const char* what)
 // The refusal that lists goods: `head`, the first 8 of `lines` one to a line, `tail`.
 std::string goods_refusal(const std::string& head, const Texts& lines, const std::string& tail);
 
+// The active products the items name, measured at `location` ("wh": the warehouse part,
+// "store": the shop floor, empty: the whole stock). Ids the product list lacks are left out.
+ProductsById products_of(const DataStore& store, const Record& items, const std::string& location = "");
+
 // Every product by id as stored, archived ones included, read at the call.
 ProductsById all_products(Database& db);
 

@@ -138,8 +138,16 @@ namespace {
 
 const Texts POSTED_KINDS = {"supplier_return", "writeoff", "inventory"};
 
-// The products the items name, measured at `location` ("wh": the warehouse part, "store":
-// the shop floor, empty: the whole stock). Ids the product list lacks are left out.
+// Returns belong to the stock documents screen; write-offs and stocktakes to administrators.
+void check_kind_right(DataStore& store, const std::string& kind) {
+    if (kind == "supplier_return")
+        check_view_actor(store, STOCK_DOCS_VIEW);
+    else
+        check_admin_actor(store);
+}
+
+}  // namespace
+
 ProductsById products_of(const DataStore& store, const Record& items, const std::string& location) {
     ProductsById by_id;
     for (const Record& item : items) {
@@ -153,16 +161,6 @@ ProductsById products_of(const DataStore& store, const Record& items, const std:
     }
     return by_id;
 }
-
-// Returns belong to the stock documents screen; write-offs and stocktakes to administrators.
-void check_kind_right(DataStore& store, const std::string& kind) {
-    if (kind == "supplier_return")
-        check_view_actor(store, STOCK_DOCS_VIEW);
-    else
-        check_admin_actor(store);
-}
-
-}  // namespace
 
 void place_count(Database& db, const std::string& id, const std::string& location,
                  const Records& rows) {

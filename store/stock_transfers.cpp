@@ -42,15 +42,8 @@ namespace {
 
 // The active products the items name, each with its cost as a transfer carries it.
 ProductsById sent_products(const DataStore& store, const Record& items) {
-    ProductsById by_id;
-    for (const Record& item : items) {
-        const std::string pid = text_of(member(item, "product_id"));
-        const Record* product = store.product_by_id(pid);
-        if (!product) continue;
-        Record copy = *product;
-        copy["cost"] = py_round(number_of(member(*product, "cost")), 4);
-        by_id.insert_or_assign(pid, std::move(copy));
-    }
+    ProductsById by_id = products_of(store, items);
+    for (auto& [pid, product] : by_id) product["cost"] = py_round(number_of(member(product, "cost")), 4);
     return by_id;
 }
 
