@@ -6,9 +6,11 @@
 #include <stdexcept>
 
 #include "store/data_store.h"
+#include "store/dispatch.h"
 #include "store/money.h"
 #include "store/stock_transfers.h"
 #include "store/transfer_delivery.h"
+#include "tests/store/callers.h"
 #include "tests/store/stock_fixture.h"
 
 namespace varokan::testing {
@@ -196,6 +198,27 @@ TEST_F(TransferTest, OnlyAnAdministratorMovesGoodsBetweenShops) {
     const Record doc = store->get_stock_doc(sent["id"]);
     EXPECT_EQ(doc["user"], "Kamran") << "the session's user, not a name the caller passes";
     EXPECT_EQ(doc["username"], "mudir");
+}
+
+TEST_F(TransferTest, OverTheLanOnlyAnAdministratorCallsThem) {
+    for (const char* op : {"transfer_out", "transfer_in", "transfer_booked"}) {
+        ASSERT_NE(find_operation(op), nullptr) << op;
+        EXPECT_EQ(find_operation(op)->access, Access::Admin) << op;
+    }
+    EXPECT_EQ(find_operation("_transfer_exists"), nullptr);
+    const std::string milk = goods("Süd", 10, 2);
+    const Record kwargs{{"lines", Record::array({received_line("Süd", 2, 3)})},
+                        {"from_store", "Mərkəz"},
+                        {"ref", "lan1"}};
+    EXPECT_THROW(call_operation(*store, Caller{"kassir1", false}, "transfer_in", nullptr, kwargs),
+                 PermissionError);
+    EXPECT_THROW(call_operation(*store, ADMIN, "_transfer_exists", Record::array({"lan1"}), nullptr),
+                 PermissionError);
+    store->set_actor("admin1", "Admin");
+    const Record first = call_operation(*store, ADMIN, "transfer_in", nullptr, kwargs);
+    EXPECT_EQ(call_operation(*store, ADMIN, "transfer_in", nullptr, kwargs), first);
+    EXPECT_EQ(call_operation(*store, ADMIN, "transfer_booked", nullptr, Record{{"ref", "lan1"}}), first);
+    EXPECT_DOUBLE_EQ(column(milk), 12);
 }
 
 // ---- a whole transfer between two shops ----
