@@ -59,6 +59,7 @@ const std::string ADMIN_ONLY[] = {
     "archive_products",  "restore_products", "set_cat_rule",
     "set_receipt_paid",  "import_supplier_debts", "get_supplier_payment", "add_supplier_opening_debt",
     "set_warehouse",     "edit_wh_move",    "cancel_stock_doc",  "restore_stock_doc", "edit_stock_doc",
+    "transfer_out",      "transfer_in",     "transfer_booked",
 };
 
 }  // namespace
