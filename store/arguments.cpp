@@ -29,6 +29,7 @@ const Kinds& name_kinds() {
           "pay_id", "payment", "phone", "pid", "product_id", "pw", "q", "reason", "receipt_id", "rid", "role",
           "sale_id", "shift_id", "sid", "since", "since_iso", "start", "status", "supplier", "supplier_id",
           "supplier_name",
+          "ref", "to_store", "from_store",
           "target", "terminal", "text", "unit", "until", "user", "username", "who"}},
         {ArgKind::Number,
          {"amount", "bonus", "cashier_pct", "count", "counted_cash", "customer_min", "customer_pct",

@@ -102,6 +102,16 @@ class DataStore : public StoreInterface {
     // shifts and cash
     // The shifts as `list_shifts(limit=100000)` gives them, read anew (not a LAN operation).
     Records shifts();
+    // goods from another shop
+    // The id of the active product a snapshot names (by main barcode, then by name in any
+    // letter case), made from the snapshot when none matches (product_match.h).
+    std::string _match_product(const Record& snap);
+    // The id of the completed transfer-in document booked under the reference `ref`, or
+    // null; null without a query for an empty reference.
+    Record _transfer_exists(const Record& ref);
+    // Refreshes these products in the list a few at a time after this store changed them
+    // (the whole list is read where the refresh cannot tell, as after a warehouse repair).
+    void refresh_products(const Texts& ids);
     // suppliers
     // The id of the supplier of that name (the same name after lower-casing, active or not),
     // made with add_supplier when there is none; null when add_supplier refuses the name.

@@ -71,11 +71,16 @@ Record document_row(const std::string& kind, const Record& id, const char* ref, 
 
 // ---- sources read from their tables ----
 
-// Goods receipts, leaving out those an edit replaced (their new version is listed).
+// Receipts other than those an edit replaced (their new version is listed).
+const char* const NOT_REPLACED =
+    "NOT (status = 'cancelled' AND substr(COALESCE(cancelled_by, ''), -?) = ?)";
+Params not_replaced() { return {static_cast<int64_t>(char_count(EDIT_MARK)), EDIT_MARK}; }
+
+// Goods receipts, leaving out those an edit replaced.
 Where receipts_where(const Query& query) {
     Where where = period(query, "created_at");
-    where.add("NOT (status = 'cancelled' AND substr(COALESCE(cancelled_by, ''), -?) = ?)",
-              {static_cast<int64_t>(char_count(EDIT_MARK)), EDIT_MARK});
+    const Params replaced = not_replaced();
+    where.add(NOT_REPLACED, {replaced[0], replaced[1]});
     if (!query.q.empty())
         where.add(
             "(instr(pylower(supplier), ?) > 0 OR instr(pylower(invoice_no), ?) > 0 OR "
@@ -313,6 +318,27 @@ Record DataStore::document_totals(const Record& start, const Record& end, const 
     sums["in_total"] = money(number_of(sums["in_total"]));
     sums["out_total"] = money(number_of(sums["out_total"]));
     return sums;
+}
+
+Records DataStore::list_supplier_documents(const Record& sid) {
+    const std::string id = text_of(sid);
+    Records rows;
+    if (id.empty()) return rows;
+    Params params = not_replaced();
+    params.insert(params.begin(), id);
+    for (const Record& r : conn().query(
+             std::string("SELECT * FROM receipts WHERE supplier_id = ? AND ") + NOT_REPLACED, params))
+        rows.push_back(receipt_row(r));
+    for (const Record& p : conn().query("SELECT p.*, s.name AS supplier FROM supplier_payments p "
+                                        "JOIN suppliers s ON s.id = p.supplier_id WHERE p.supplier_id = ?",
+                                        {id}))
+        rows.push_back(payment_row(p));
+    for (const Record& d : conn().query("SELECT * FROM stock_docs WHERE supplier_id = ?", {id}))
+        rows.push_back(stock_doc_row(d));
+    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+        return text_of(a["date"]) > text_of(b["date"]);
+    });
+    return rows;
 }
 
 }  // namespace varokan

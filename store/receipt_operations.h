@@ -33,7 +33,8 @@
     OP(Record, receipt_external, ACC_SECTION("receiving"), (R, const Record&, lines),              \
        (D, const Record&, supplier_name, ""), (D, const Record&, invoice_no, ""),                  \
        (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
-       (D, const Record&, username, ""), (D, const Record&, paid, 0))                              \
+       (D, const Record&, username, ""), (D, const Record&, paid, 0),                              \
+       (D, const Record&, ref, ""))                                                                \
     SOP(Record, product_snapshot, ACC_ANY, (R, const Record&, p))                                  \
     SOP(double, weighted_cost, ACC_ANY, (R, const Record&, old_stock),                             \
         (R, const Record&, old_cost), (R, double, qty), (R, double, cost))                         \

@@ -1,5 +1,8 @@
 // Stock documents: returns to suppliers, write-offs and stocktakes, their numbers, one
 // document and the filtered list, and the shop-wide warehouse switch.
+// Goods sent to and received from another shop, and whether a transfer's reference is
+// booked here (asked by a sender before it cancels its own document). One supplier's
+// receipts, payments and returns, newest first, every one of them.
 // Each entry is written as operations.h explains; the list is joined there.
 #pragma once
 
@@ -26,4 +29,13 @@
        (D, const Record&, by_user, ""))                                                            \
     OP(std::string, edit_stock_doc, ACC_ADMIN, (R, const Record&, did), (R, const Record&, items), \
        (D, const Record&, supplier_id, nullptr), (D, const Record&, note, ""),                     \
-       (D, const Record&, user, ""), (D, const Record&, username, ""))
+       (D, const Record&, user, ""), (D, const Record&, username, ""))                             \
+    OP(Record, transfer_out, ACC_ADMIN, (R, const Record&, items), (R, const Record&, to_store),   \
+       (R, const Record&, ref), (D, const Record&, doc_no, ""), (D, const Record&, note, ""),      \
+       (D, const Record&, user, ""), (D, const Record&, username, ""))                             \
+    OP(std::string, transfer_in, ACC_ADMIN, (R, const Record&, lines),                             \
+       (R, const Record&, from_store), (R, const Record&, ref), (D, const Record&, doc_no, ""),    \
+       (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
+       (D, const Record&, username, ""))                                                           \
+    OP(Record, transfer_booked, ACC_ADMIN, (R, const Record&, ref))                                \
+    OP(Records, list_supplier_documents, ACC_ANY, (R, const Record&, sid))

@@ -70,6 +70,12 @@ std::string insert_stock_doc(Database& db, const StockDocHead& head, const Recor
     return id;
 }
 
+Texts line_product_ids(const Records& rows) {
+    Texts ids;
+    for (const Record& r : rows) ids.push_back(text_of(r.at("product_id")));
+    return ids;
+}
+
 std::string DataStore::next_stock_doc_no(const Record& kind) {
     return varokan::next_stock_doc_no(conn(), text_of(kind));
 }

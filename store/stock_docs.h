@@ -52,6 +52,19 @@ inline constexpr double STOCK_TOLERANCE = 1e-9;
 // ": sənəddə iki dəfə var"); it goes into `seen`.
 const Record& line_product(const ProductsById& by_id, const Record& item, Texts& seen);
 
+// A figure of `name`'s line that the caller gave: a number or a text holding one, finite;
+// refused with "<name>: <what> rəqəmlə yazılmalıdır" otherwise.
+double line_number(const Record& v, const std::string& name, const char* what);
+
+// A unit cost of `name`'s line, to 4 decimals, not below 0 and within the store's bound;
+// `fallback` when the caller gave none (nothing or blank text).
+double line_cost(const Record& given, const std::string& name, double fallback);
+
+// The line of goods leaving stock `s` of `product` (a return, a write-off, goods sent to
+// another shop): the item's quantity, above 0 and within the stock (refused with the
+// product's name otherwise), at the item's unit cost when it gives one, else the product's.
+Record out_line(const Record& item, const Record& product, double s);
+
 // A quantity of `name`'s line, to 3 decimals: a number or a text holding one, finite and
 // within the store's bound, so that a barcode typed into a quantity is refused. `what` names
 // the figure in the refusal.
@@ -59,6 +72,10 @@ double line_quantity(const Record& v, const std::string& name, const char* what)
 
 // The refusal that lists goods: `head`, the first 8 of `lines` one to a line, `tail`.
 std::string goods_refusal(const std::string& head, const Texts& lines, const std::string& tail);
+
+// The active products the items name, measured at `location` ("wh": the warehouse part,
+// "store": the shop floor, empty: the whole stock). Ids the product list lacks are left out.
+ProductsById products_of(const DataStore& store, const Record& items, const std::string& location = "");
 
 // Every product by id as stored, archived ones included, read at the call.
 ProductsById all_products(Database& db);
@@ -87,6 +104,9 @@ std::string next_stock_doc_no(Database& db, const std::string& kind);
 // products); gives the new id.
 std::string insert_stock_doc(Database& db, const StockDocHead& head, const Records& rows,
                              double total);
+
+// The products of a document's lines, in line order.
+Texts line_product_ids(const Records& rows);
 
 // Marks the stocktake `id` as taken at `location` ("store" or "wh"; empty: nothing) and, in
 // the warehouse, adds each line's `delta` to the warehouse part too; inside the caller's

@@ -27,13 +27,6 @@ bool is_blank(const Record& v) {
     return v.is_null() || (v.is_string() && trim(v.get_ref<const std::string&>()).empty());
 }
 
-// A figure of `name`'s line that the caller gave: a number or a text holding one, finite.
-double line_number(const Record& v, const std::string& name, const char* what) {
-    const double d = v.is_number() || v.is_string() ? number_of(v, NAN) : NAN;
-    if (!std::isfinite(d)) throw ValidationError(name + ": " + what + " rəqəmlə yazılmalıdır");
-    return d;
-}
-
 Record count_line(const Record& item, const Record& product, double s) {
     const std::string name = text_of(product["name"]);
     const double counted = line_quantity(member(item, "counted"), name, "sayılan miqdar");
@@ -52,6 +45,21 @@ Record count_line(const Record& item, const Record& product, double s) {
                   {"total", money(d * cost)}};
 }
 
+}  // namespace
+
+double line_number(const Record& v, const std::string& name, const char* what) {
+    const double d = v.is_number() || v.is_string() ? number_of(v, NAN) : NAN;
+    if (!std::isfinite(d)) throw ValidationError(name + ": " + what + " rəqəmlə yazılmalıdır");
+    return d;
+}
+
+double line_cost(const Record& given, const std::string& name, double fallback) {
+    if (is_blank(given)) return fallback;
+    const double cost = py_round(line_number(given, name, "qiymət"), 4);
+    if (cost < 0) throw ValidationError(name + ": qiymət mənfi ola bilməz");
+    return checked_amount(cost);
+}
+
 Record out_line(const Record& item, const Record& product, double s) {
     const std::string name = text_of(product["name"]);
     const double q = line_quantity(member(item, "quantity"), name, "say");
@@ -59,13 +67,7 @@ Record out_line(const Record& item, const Record& product, double s) {
     if (q > s + STOCK_TOLERANCE)
         throw ValidationError(name + ": stokda cəmi " + num_txt(s) + " " +
                               text_of(member(product, "unit")) + " var");
-    const Record& given = member(item, "cost");
-    double cost = number_of(member(product, "cost"));
-    if (!is_blank(given)) {
-        cost = py_round(line_number(given, name, "qiymət"), 4);
-        if (cost < 0) throw ValidationError(name + ": qiymət mənfi ola bilməz");
-        checked_amount(cost);
-    }
+    const double cost = line_cost(member(item, "cost"), name, number_of(member(product, "cost")));
     return Record{{"product_id", product["id"]},
                   {"name", name},
                   {"quantity", q},
@@ -76,8 +78,6 @@ Record out_line(const Record& item, const Record& product, double s) {
                   {"counted", nullptr},
                   {"total", money(q * cost)}};
 }
-
-}  // namespace
 
 const Record& line_product(const ProductsById& by_id, const Record& item, Texts& seen) {
     const std::string pid = text_of(member(item, "product_id"));
@@ -138,8 +138,16 @@ namespace {
 
 const Texts POSTED_KINDS = {"supplier_return", "writeoff", "inventory"};
 
-// The products the items name, measured at `location` ("wh": the warehouse part, "store":
-// the shop floor, empty: the whole stock). Ids the product list lacks are left out.
+// Returns belong to the stock documents screen; write-offs and stocktakes to administrators.
+void check_kind_right(DataStore& store, const std::string& kind) {
+    if (kind == "supplier_return")
+        check_view_actor(store, STOCK_DOCS_VIEW);
+    else
+        check_admin_actor(store);
+}
+
+}  // namespace
+
 ProductsById products_of(const DataStore& store, const Record& items, const std::string& location) {
     ProductsById by_id;
     for (const Record& item : items) {
@@ -153,16 +161,6 @@ ProductsById products_of(const DataStore& store, const Record& items, const std:
     }
     return by_id;
 }
-
-// Returns belong to the stock documents screen; write-offs and stocktakes to administrators.
-void check_kind_right(DataStore& store, const std::string& kind) {
-    if (kind == "supplier_return")
-        check_view_actor(store, STOCK_DOCS_VIEW);
-    else
-        check_admin_actor(store);
-}
-
-}  // namespace
 
 void place_count(Database& db, const std::string& id, const std::string& location,
                  const Records& rows) {
@@ -206,7 +204,7 @@ std::string DataStore::add_stock_doc(const Record& kind_, const Record& items,
         id = insert_stock_doc(conn(), head, rows, total);
         place_count(conn(), id, location, rows);
     });
-    reload_products();
+    refresh_products(line_product_ids(rows));
     return id;
 }
 

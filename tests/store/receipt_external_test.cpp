@@ -118,5 +118,84 @@ TEST_F(ReceiptExternalTest, ChangingASalePriceThroughAReceiptNeedsThePriceRight)
     EXPECT_DOUBLE_EQ(number_of(stored(pid)["price"]), 6.0);
 }
 
+TEST_F(ReceiptExternalTest, AReferenceWritesTheReceiptOnceAndTheJournalKeepsIt) {
+    const std::string milk = goods("Süd", 4, 1);
+    const Record lines = Record::array({posted("Süd", "", {{"quantity", 10}, {"cost", 1.5}}),
+                                        posted("Qatıq", "", {{"quantity", 2}, {"cost", 1}}),
+                                        posted(" qatıq ", "", {{"quantity", 3}, {"cost", 1}})});
+    const Record first = store->receipt_external(lines, "Şərq", "QA-1", "Təcili", "", "", 0, "9f8e7d6c5b4a");
+    EXPECT_EQ(text_of(first["note"]), "Təcili [#9f8e7d6c5b4a]");
+    const Record again = store->receipt_external(lines, "Şərq", "QA-1", "Təcili", "", "", 0, "9f8e7d6c5b4a");
+    EXPECT_EQ(again["id"], first["id"]) << "a repeated delivery is answered with the first receipt";
+    EXPECT_EQ(count("receipts"), 1);
+    EXPECT_DOUBLE_EQ(stock_of(milk), 14);
+    EXPECT_EQ(count("products WHERE name = 'Qatıq'"), 1) << "two lines of one new product";
+    EXPECT_DOUBLE_EQ(stock_of(text_of(first["items"][1]["product_id"])), 5);
+    EXPECT_EQ(first["items"][1]["product_id"], first["items"][2]["product_id"]);
+    EXPECT_EQ(audit_details("Başqa mağazadan qaimə yazıldı"),
+              (Texts{"Qaimə № QA-1 — Şərq 20.00 ₼, 3 sətir"}));
+
+    // Without a reference every delivery is a receipt of its own.
+    store->receipt_external(lines, "Şərq");
+    store->receipt_external(lines, "Şərq");
+    EXPECT_EQ(count("receipts"), 3);
+    // A cancelled receipt no longer answers for its reference.
+    ASSERT_TRUE(store->cancel_receipt(first["id"]).is_null());
+    const Record booked = store->receipt_external(lines, "Şərq", "QA-1", "", "", "", 0, "9f8e7d6c5b4a");
+    EXPECT_NE(booked["id"], first["id"]);
+}
+
+TEST_F(ReceiptExternalTest, TheSupplierIsFoundInAnyLetterCaseOrMadeOrLeftOut) {
+    store->add_supplier("Şərq");
+    const Record lines = Record::array({posted("Su", "", {{"quantity", 1}, {"cost", 1}})});
+    const Record found = store->receipt_external(lines, "  ŞƏRQ ");
+    EXPECT_EQ(count("suppliers"), 1);
+    EXPECT_EQ(text_of(found["supplier"]), "Şərq");
+    const Record none = store->receipt_external(lines, "   ");
+    EXPECT_TRUE(none["supplier_id"].is_null());
+    const Record made = store->receipt_external(lines, "Yeni Firma");
+    EXPECT_EQ(count("suppliers"), 2);
+    EXPECT_EQ(text_of(store->get_supplier(made["supplier_id"])["name"]), "Yeni Firma");
+}
+
+TEST_F(ReceiptExternalTest, EveryLineIsCheckedBeforeAnythingIsMade) {
+    const int64_t products = count("products");
+    const Record fine = posted("Yeni mal", "111", {{"quantity", 1}, {"cost", 1}});
+    struct Case {
+        Record bad;
+        std::string supplier;
+        Record paid;
+        Record ref;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {posted("Pis", "2", {{"quantity", 0}, {"cost", 1}}), "Yeni Firma", 0, "", "Pis: say 0-dan böyük olmalıdır"},
+        {posted("Pis", "2", {{"quantity", 1}, {"cost", -1}}), "Yeni Firma", 0, "",
+         "Pis: alış qiyməti mənfi ola bilməz"},
+        {posted("Pis", "2", {{"quantity", 2}, {"cost", 1}, {"gift", 3}}), "Yeni Firma", 0, "",
+         "Pis: hədiyyə sayı 0 ilə 2 arasında olmalıdır"},
+        {posted("Pis", "2", {{"quantity", "4760001000011"}, {"cost", 1}}), "Yeni Firma", 0, "",
+         "Say düzgün deyil: ən çoxu 1000000000 ola bilər"},
+        {posted("Pis", "2", {{"quantity", 1}, {"cost", nullptr}}), "Yeni Firma", 0, "", "Pis: alış qiyməti rəqəmlə yazılmalıdır"},
+        {posted("", "", {{"quantity", 1}, {"cost", 1}}), "Yeni Firma", 0, "", "Malın adı yoxdur"},
+        {fine, "Y", 0, "", "Firmanın adı ən azı 2 simvol olmalıdır"},
+        {fine, "Yeni Firma", "çox", "", "Ödənildi: Məbləğ düzgün deyil"},
+        {fine, "Yeni Firma", 0, "a b",
+         "Köçürmənin istinad kodu yanlışdır: yalnız hərf, rəqəm, «-» və «_» ola bilər"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const Record lines = Record::array({fine, c.bad});
+        EXPECT_EQ(refusal([&] { store->receipt_external(lines, c.supplier, "", "", "", "", c.paid, c.ref); }),
+                  c.refusal);
+        EXPECT_EQ(count("products"), products);
+        EXPECT_EQ(count("suppliers"), 0);
+        EXPECT_EQ(count("receipts"), 0);
+        EXPECT_EQ(store->products()->size(), static_cast<size_t>(products));
+        EXPECT_FALSE(store->_bulk);
+    }
+    EXPECT_TRUE(audit_details("Başqa mağazadan qaimə yazıldı").empty());
+}
+
 }  // namespace
 }  // namespace varokan::testing

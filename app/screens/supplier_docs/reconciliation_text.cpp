@@ -1,0 +1,126 @@
+#include "app/screens/supplier_docs/reconciliation_text.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "store/money.h"
+#include "store/text_fold.h"
+
+namespace varokan::app {
+namespace {
+
+std::string spaces(size_t n) { return std::string(n, ' '); }
+
+std::string left_in(const std::string& s, size_t n) {
+    const size_t c = char_count(s);
+    return c >= n ? s : s + spaces(n - c);
+}
+
+std::string right_in(const std::string& s, size_t n) {
+    const size_t c = char_count(s);
+    return c >= n ? s : spaces(n - c) + s;
+}
+
+// Two decimals, a point, a minus when negative, no grouping; never through a format that
+// cuts significant digits.
+std::string amount(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v + 0.0);
+    std::string s = buf;
+    if (s == "-0.00") s = "0.00";
+    return right_in(s, 10);
+}
+
+std::string amount_of(const Record& v) { return amount(number_of(v)); }
+
+// A ledger date as a stored time to compare with day starts: a date alone is 00:00.
+std::string comparable(const Record& date) {
+    std::string s = text_of(date);
+    if (s.size() > 10 && s[10] == ' ') s[10] = 'T';
+    if (s.size() == 10) s += "T00:00:00";
+    return s;
+}
+
+// "dd.mm.yyyy" of a ledger date.
+std::string shown_date(const Record& date) {
+    const std::string s = text_of(date);
+    if (s.size() < 10) return s;
+    return s.substr(8, 2) + "." + s.substr(5, 2) + "." + s.substr(0, 4);
+}
+
+std::string centred(const std::string& s) {
+    const size_t c = char_count(s);
+    if (c >= STATEMENT_WIDTH) return s;
+    const size_t pad = STATEMENT_WIDTH - c;
+    return spaces(pad / 2) + s + spaces(pad - pad / 2);
+}
+
+std::string move_line(const Record& row) {
+    const std::string doc = text_of(member(row, "kind")) + " " + text_of(member(row, "no"));
+    return left_in(shown_date(member(row, "date")), 12) + left_in(cut_chars(doc, 21), 22) +
+           amount_of(member(row, "debit")) + amount_of(member(row, "credit")) +
+           amount_of(member(row, "balance"));
+}
+
+}  // namespace
+
+std::string reconciliation_text(const StatementInput& in) {
+    const std::string start = day_start_iso(in.from);
+    const std::string end = day_start_iso(add_days(in.to, 1));
+    double opening = 0, debit = 0, credit = 0;
+    Texts moves;
+    for (const Record& row : in.ledger) {
+        const std::string at = comparable(member(row, "date"));
+        if (at < start) {
+            opening = number_of(member(row, "balance"));
+        } else if (at < end) {
+            moves.push_back(move_line(row));
+            debit += number_of(member(row, "debit"));
+            credit += number_of(member(row, "credit"));
+        }
+    }
+    const double closing = money(opening + debit - credit);
+    const std::string buyer = trim(in.buyer).empty() ? "Varokan" : in.buyer;
+    const std::string name = text_of(member(in.supplier, "name"));
+    const std::string phone = text_of(member(in.supplier, "phone"));
+    const std::string rule(STATEMENT_WIDTH, '-');
+
+    std::vector<std::string> lines = {
+        spaces(26) + "ÜZLƏŞMƏ AKTI" + spaces(26),
+        centred(day_text(in.from) + " — " + day_text(in.to)),
+        "",
+        "Alıcı    : " + buyer,
+        "Firma    : " + name};
+    if (!phone.empty()) lines.push_back("Telefon  : " + phone);
+    lines.push_back(rule);
+    lines.push_back(left_in("Tarix", 12) + left_in("Sənəd", 22) + right_in("Borc", 10) +
+                    right_in("Ödə/qayt", 10) + right_in("Qalıq", 10));
+    lines.push_back(rule);
+    lines.push_back(left_in("Dövrün əvvəlinə qalıq", 54) + amount(opening));
+    if (moves.empty()) lines.push_back("   (bu dövrdə hərəkət yoxdur)");
+    lines.insert(lines.end(), moves.begin(), moves.end());
+    lines.push_back(rule);
+    lines.push_back(left_in("Dövr ərzində dövriyyə", 34) + amount(debit) + amount(credit));
+    lines.push_back(left_in("Dövrün sonuna qalıq (borc)", 54) + amount(closing));
+    lines.push_back(rule);
+    lines.push_back("");
+    lines.push_back("Qalıq müsbətdirsə — firmaya borcumuz, mənfidirsə — firmanın bizə borcu.");
+    lines.push_back("");
+    lines.push_back(buyer + ": ________________        " + cut_chars(name, 20) + ": ________________");
+
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+    return out;
+}
+
+std::string statement_file_name(const std::string& supplier_name) {
+    std::string out = "uzlesme_";
+    for (const char c : cut_chars(supplier_name, 20)) {
+        const bool bad = c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+                         c == '<' || c == '>' || c == '|' || (static_cast<unsigned char>(c) < 32);
+        out += bad ? '_' : c;
+    }
+    return out;
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,78 @@
+// One supplier's documents ("Sənədlər — <name>"): every goods receipt, payment and return to
+// the supplier, newest first, with the running debt after each and the supplier's debt in
+// the header; from it the reconciliation statement, a payment, a new goods receipt and the
+// export of the list. The documents are read by the supplier itself, every one of them, so
+// an old document of a busy supplier is never left out.
+//
+// The window is modal over the main window until the statement or the payment dialog is
+// opened from it. It reads the store when it opens and whenever it gets the focus back
+// (after a payment, for example), then refreshes the suppliers screen too. It writes
+// nothing itself.
+//
+// Window thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "store/record.h"
+#include "ui/widget.h"
+
+namespace varokan::ui {
+class Button;
+class Frame;
+class Label;
+class Toplevel;
+}  // namespace varokan::ui
+
+namespace varokan::app {
+
+class AppContext;
+class ListTable;
+
+class SupplierDocsWindow {
+  public:
+    static constexpr int WIDTH = 980, HEIGHT = 620;
+
+    // Opens the window for the supplier `sid` and returns at once; nothing for an id of no
+    // supplier. The window keeps itself while it is open; the handle is for tests.
+    static std::shared_ptr<SupplierDocsWindow> open(AppContext& ctx, const Record& sid);
+    static std::shared_ptr<SupplierDocsWindow> open_now() {
+        std::shared_ptr<SupplierDocsWindow> w = last_.lock();
+        return w && w->win ? w : nullptr;
+    }
+
+    // Reads the documents, the ledger and the debt, and refills the table and the header.
+    void fill();
+    // `fill`, then the suppliers screen.
+    void on_change();
+    void statement();
+    void pay();
+    void new_receipt();
+    void close();
+
+    ui::Toplevel* win = nullptr;
+    ListTable* tree = nullptr;
+    ui::Label* debt = nullptr;
+    ui::Button* statement_btn = nullptr;
+    ui::Button* receipt_btn = nullptr;  // only for a user who may open the receiving screen
+    ui::Button* pay_btn = nullptr;
+    ui::Button* export_btn = nullptr;
+
+  private:
+    SupplierDocsWindow(AppContext& ctx, Record sup);
+    void build();
+    void build_bottom(ui::Frame* card);
+    ui::Button* side_button(ui::Frame* row, const std::string& text, bool pay_colours,
+                            ui::Callback command);
+
+    AppContext& ctx_;
+    Record sup_;
+    std::shared_ptr<SupplierDocsWindow> self_;  // held while the window is open
+    static inline std::weak_ptr<SupplierDocsWindow> last_;
+};
+
+// Opens the documents window of the supplier `sid` (the suppliers screen's row action).
+void _supplier_docs_window(AppContext& ctx, const Record& sid);
+
+}  // namespace varokan::app
