@@ -30,7 +30,7 @@
        (D, const Record&, username, ""), (D, const Record&, supplier_id, nullptr),                 \
        (D, const Record&, paid, 0), (D, const Record&, location, nullptr))                         \
     OP(Texts, receipt_diff, ACC_ANY, (R, const Record&, rid), (R, const Record&, items))           \
-    OP(Record, receipt_external, ACC_SECTION("receiving"), (R, const Record&, lines),              \
+    OP(Record, receipt_external, ACC_ADMIN, (R, const Record&, lines),              \
        (D, const Record&, supplier_name, ""), (D, const Record&, invoice_no, ""),                  \
        (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
        (D, const Record&, username, ""), (D, const Record&, paid, 0),                              \

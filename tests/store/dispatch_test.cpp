@@ -61,7 +61,7 @@ const std::string ADMIN_ONLY[] = {
     "set_warehouse",     "edit_wh_move",    "cancel_stock_doc",  "restore_stock_doc", "edit_stock_doc",
     "apply_scale_format", "set_vat_eligible", "set_discount_eligible", "save_promo",
     "save_bonus_settings", "save_sellers",   "safe_delete",      "backup",
-    "transfer_out",      "transfer_in",     "transfer_booked",
+    "transfer_out",      "transfer_in",     "transfer_booked",   "receipt_external",
 };
 
 }  // namespace
