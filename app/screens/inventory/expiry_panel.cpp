@@ -38,7 +38,6 @@ Record transparent() { return Record{{"fg_color", "transparent"}}; }
 std::shared_ptr<ExpiryPanel> ExpiryPanel::_expiry_panel(AppContext& ctx, std::optional<int> preset_days) {
     if (!ctx.shop_store()) return nullptr;
     std::shared_ptr<ExpiryPanel> p(new ExpiryPanel(ctx));
-    p->self_ = p;
     last_ = p;
     const int days = preset_days ? *preset_days : _exp_days(ctx);
     p->preset_var = std::make_unique<ui::Variable>(expiry_preset_label(days));
@@ -49,16 +48,9 @@ std::shared_ptr<ExpiryPanel> ExpiryPanel::_expiry_panel(AppContext& ctx, std::op
 
 void ExpiryPanel::build() {
     Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(TITLE);
-    win->transient(main);
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) {
-            win = nullptr;
-            self_.reset();
-        }
-        return ui::Flow::Go;
+    win = held_.open(ctx_, TITLE, shared_from_this(), [this] {
+        win = nullptr;
+        tree = nullptr;
     });
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
@@ -164,7 +156,7 @@ void ExpiryPanel::open_sel() {
     const Record* item = focused();
     const auto& form = product_windows().product_form;
     if (!item || !form) return;
-    std::weak_ptr<ExpiryPanel> weak = self_;
+    std::weak_ptr<ExpiryPanel> weak = weak_from_this();
     form(text_of(member(*item, "id")), [weak](const std::string&) {
         if (auto p = weak.lock()) p->fill();
     });
@@ -176,7 +168,7 @@ void ExpiryPanel::clear_sel() {
     if (!item || !store) return;
     // The entry is copied: the refill below replaces the row map.
     const std::string pid = text_of(member(*item, "id")), name = text_of(member(*item, "name"));
-    std::shared_ptr<ExpiryPanel> keep = self_;
+    std::shared_ptr<ExpiryPanel> keep = shared_from_this();
     if (!ctx_.dialogs().ask_yes_no("Son tarix", "\"" + name + "\" — son tarix silinsin (izlənməsin)?")) return;
     store->update_product(pid, Record{{"expiry", ""}});
     store->audit("Son tarix silindi", name);
@@ -188,13 +180,6 @@ void ExpiryPanel::writeoff_jump() {
     ctx_._navigate("inventory");
 }
 
-void ExpiryPanel::close() {
-    ui::Toplevel* w = win;
-    if (!w) return;
-    win = nullptr;
-    tree = nullptr;
-    std::shared_ptr<ExpiryPanel> keep = std::move(self_);
-    w->release_and_destroy();
-}
+void ExpiryPanel::close() { held_.close(); }
 
 }  // namespace varokan::app

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "app/kits/held_window.h"
 #include "store/record.h"
 #include "ui/variable.h"
 
@@ -30,7 +31,7 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ExpiryPanel {
+class ExpiryPanel : public std::enable_shared_from_this<ExpiryPanel> {
   public:
     static constexpr const char* TITLE = "Son istifadə tarixi";
 
@@ -70,7 +71,7 @@ class ExpiryPanel {
 
     AppContext& ctx_;
     bool one_shot_ = false;
-    std::shared_ptr<ExpiryPanel> self_;
+    HeldWindow held_;
     static inline std::weak_ptr<ExpiryPanel> last_;
 };
 

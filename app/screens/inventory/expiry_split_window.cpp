@@ -37,7 +37,6 @@ std::shared_ptr<ExpirySplitWindow> ExpirySplitWindow::_expiry_split_window(AppCo
         return nullptr;
     }
     std::shared_ptr<ExpirySplitWindow> w(new ExpirySplitWindow(ctx));
-    w->self_ = w;
     last_ = w;
     w->build(days, items);
     return w;
@@ -45,18 +44,11 @@ std::shared_ptr<ExpirySplitWindow> ExpirySplitWindow::_expiry_split_window(AppCo
 
 void ExpirySplitWindow::build(int days, const Records& items) {
     Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(TITLE);
-    win->geometry("940x660");
-    win->transient(main);
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) {
-            win = nullptr;
-            self_.reset();
-        }
-        return ui::Flow::Go;
+    win = held_.open(ctx_, TITLE, shared_from_this(), [this] {
+        win = nullptr;
+        tables[0] = tables[1] = nullptr;
     });
+    win->geometry("940x660");
     win->columnconfigure(0, Record{{"weight", 1}});
     const auto [soon, past] = expiry_split(items);
     const Records* sections[2] = {&soon, &past};
@@ -94,14 +86,7 @@ void ExpirySplitWindow::build(int days, const Records& items) {
     grab_later(win, GRAB_MS);
 }
 
-void ExpirySplitWindow::close() {
-    ui::Toplevel* w = win;
-    if (!w) return;
-    win = nullptr;
-    tables[0] = tables[1] = nullptr;
-    std::shared_ptr<ExpirySplitWindow> keep = std::move(self_);
-    w->release_and_destroy();
-}
+void ExpirySplitWindow::close() { held_.close(); }
 
 void ExpirySplitWindow::open_it(ListTable* tree) {
     const std::string pid = tree->focus_item();

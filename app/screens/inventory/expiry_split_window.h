@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/kits/held_window.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -23,7 +24,7 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ExpirySplitWindow {
+class ExpirySplitWindow : public std::enable_shared_from_this<ExpirySplitWindow> {
   public:
     static constexpr const char* TITLE = "Son tarixlər";
 
@@ -46,7 +47,7 @@ class ExpirySplitWindow {
     void open_it(ListTable* tree);
 
     AppContext& ctx_;
-    std::shared_ptr<ExpirySplitWindow> self_;
+    HeldWindow held_;
     static inline std::weak_ptr<ExpirySplitWindow> last_;
 };
 

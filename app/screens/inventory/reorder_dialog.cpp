@@ -37,7 +37,6 @@ std::shared_ptr<ReorderDialog> ReorderDialog::_reorder_dialog(AppContext& ctx) {
     if (!store) return nullptr;
     const Record grouped = store->reorder_list();
     std::shared_ptr<ReorderDialog> d(new ReorderDialog(ctx));
-    d->self_ = d;
     last_ = d;
     d->items = reorder_lines(grouped);
     for (ReorderLine& line : d->items) d->by_id[line.pid()] = &line;
@@ -49,17 +48,10 @@ bool ReorderDialog::alive() const { return win && tree && ui::window_exists(tree
 
 void ReorderDialog::build() {
     Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(TITLE);
-    win->transient(main);
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) {
-            win = nullptr;
-            tree = nullptr;
-            self_.reset();
-        }
-        return ui::Flow::Go;
+    win = held_.open(ctx_, TITLE, shared_from_this(), [this] {
+        if (job) win->after_cancel(*job);
+        win = nullptr;
+        tree = nullptr;
     });
     grab_later(win, GRAB_MS);
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
@@ -288,14 +280,6 @@ void ReorderDialog::say(const std::string& text, const std::string& color) {
     if (msg) msg->configure(Record{{"text", text}, {"text_color", color}});
 }
 
-void ReorderDialog::close() {
-    ui::Toplevel* w = win;
-    if (!w) return;
-    if (job) w->after_cancel(*job);
-    win = nullptr;
-    tree = nullptr;
-    std::shared_ptr<ReorderDialog> keep = std::move(self_);
-    w->release_and_destroy();
-}
+void ReorderDialog::close() { held_.close(); }
 
 }  // namespace varokan::app

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kits/held_window.h"
 #include "app/screens/inventory/reorder_lines.h"
 #include "ui/variable.h"
 
@@ -33,7 +34,7 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ReorderDialog {
+class ReorderDialog : public std::enable_shared_from_this<ReorderDialog> {
   public:
     static constexpr const char* TITLE = "Sifariş siyahısı";
 
@@ -89,7 +90,7 @@ class ReorderDialog {
     bool alive() const;
 
     AppContext& ctx_;
-    std::shared_ptr<ReorderDialog> self_;
+    HeldWindow held_;
     static inline std::weak_ptr<ReorderDialog> last_;
 };
 

@@ -42,7 +42,6 @@ std::shared_ptr<ProductLedgerWindow> ProductLedgerWindow::_product_ledger_window
         return nullptr;
     }
     std::shared_ptr<ProductLedgerWindow> w(new ProductLedgerWindow(ctx));
-    w->self_ = w;
     last_ = w;
     w->build(name, ledger);
     return w;
@@ -50,16 +49,9 @@ std::shared_ptr<ProductLedgerWindow> ProductLedgerWindow::_product_ledger_window
 
 void ProductLedgerWindow::build(const std::string& name, const Record& ledger) {
     Look& look = ctx_.look();
-    ui::Widget& main = ctx_.tables().root();
-    win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(name + " — malın hərəkəti");
-    win->transient(main);
-    win->bind("<Destroy>", [this, path = win->path()](const ui::Event& e) {
-        if (e.widget == path) {
-            win = nullptr;
-            self_.reset();
-        }
-        return ui::Flow::Go;
+    win = held_.open(ctx_, name + " — malın hərəkəti", shared_from_this(), [this] {
+        win = nullptr;
+        tree = nullptr;
     });
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
@@ -112,13 +104,6 @@ void ProductLedgerWindow::build(const std::string& name, const Record& ledger) {
     grab_later(win, GRAB_MS);
 }
 
-void ProductLedgerWindow::close() {
-    ui::Toplevel* w = win;
-    if (!w) return;
-    win = nullptr;
-    tree = nullptr;
-    std::shared_ptr<ProductLedgerWindow> keep = std::move(self_);
-    w->release_and_destroy();
-}
+void ProductLedgerWindow::close() { held_.close(); }
 
 }  // namespace varokan::app

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kits/held_window.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -23,7 +24,7 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ProductLedgerWindow {
+class ProductLedgerWindow : public std::enable_shared_from_this<ProductLedgerWindow> {
   public:
     static constexpr const char* ERROR_TITLE = "Malın hərəkəti";
 
@@ -47,7 +48,7 @@ class ProductLedgerWindow {
     void build(const std::string& name, const Record& ledger);
 
     AppContext& ctx_;
-    std::shared_ptr<ProductLedgerWindow> self_;
+    HeldWindow held_;
     static inline std::weak_ptr<ProductLedgerWindow> last_;
 };
 
