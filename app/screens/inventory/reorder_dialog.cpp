@@ -166,10 +166,8 @@ void ReorderDialog::bind_table() {
     });
 }
 
-bool ReorderDialog::all() const { return all_var && all_var->get() == "1"; }
-
-bool ReorderDialog::visible(const ReorderLine& line) const {
-    return reorder_visible(line, reorder_query(q_e ? q_e->get() : ""), all());
+std::pair<std::string, bool> ReorderDialog::shown_by() const {
+    return {reorder_query(q_e ? q_e->get() : ""), all_var && all_var->get() == "1"};
 }
 
 Texts ReorderDialog::row_tags(const ReorderLine& line, std::optional<size_t> position) const {
@@ -183,8 +181,9 @@ void ReorderDialog::fill() {
     job.reset();
     if (!alive()) return;
     std::vector<TableRow> rows;
+    const auto [query, every] = shown_by();
     for (const ReorderLine& line : items)
-        if (visible(line)) rows.push_back(TableRow{line.pid(), reorder_row_vals(line), row_tags(line, std::nullopt)});
+        if (reorder_visible(line, query, every)) rows.push_back(TableRow{line.pid(), reorder_row_vals(line), row_tags(line, std::nullopt)});
     TableKit::_tree_fill(*tree, rows);
     upd_info();
     if (rows.empty())
@@ -193,15 +192,14 @@ void ReorderDialog::fill() {
 
 void ReorderDialog::refresh(const Texts& pids) {
     if (!alive()) return;
-    const Texts shown = tree->items();
     for (const std::string& pid : pids) {
         const auto line = by_id.find(pid);
-        const auto at = std::find(shown.begin(), shown.end(), pid);
-        if (line == by_id.end() || at == shown.end()) continue;
+        // Asked of the table row by row: a tick costs the same in a long list as in a short one.
+        if (line == by_id.end() || tree->call("exists", {pid}) != "1") continue;
+        const size_t position = std::stoul(tree->call("index", {pid}));
         Texts values;
         for (const Record& v : reorder_row_vals(*line->second)) values.push_back(text_of(v));
-        tree->call("item", {pid, "-values", values, "-tags",
-                            row_tags(*line->second, static_cast<size_t>(at - shown.begin()))});
+        tree->call("item", {pid, "-values", values, "-tags", row_tags(*line->second, position)});
     }
     upd_info();
 }
@@ -209,14 +207,14 @@ void ReorderDialog::refresh(const Texts& pids) {
 void ReorderDialog::upd_info() {
     if (!info) return;
     size_t vis = 0, on = 0, hidden = 0;
-    const std::string query = reorder_query(q_e ? q_e->get() : "");
+    const auto [query, every] = shown_by();
     for (const ReorderLine& line : items) {
         hidden += !line.relevant();
-        if (!reorder_visible(line, query, all())) continue;
+        if (!reorder_visible(line, query, every)) continue;
         ++vis;
         on += line.on;
     }
-    info->configure(Record{{"text", reorder_info(vis, on, hidden, all())}});
+    info->configure(Record{{"text", reorder_info(vis, on, hidden, every)}});
 }
 
 void ReorderDialog::toggle(const Texts& pids) {
@@ -271,8 +269,9 @@ void ReorderDialog::on_key() {
 
 ReorderLines ReorderDialog::chosen() const {
     ReorderLines out;
+    const auto [query, every] = shown_by();
     for (const ReorderLine& line : items)
-        if (line.on && visible(line)) out.push_back(line);
+        if (line.on && reorder_visible(line, query, every)) out.push_back(line);
     return out;
 }
 

@@ -83,8 +83,8 @@ class ReorderDialog : public std::enable_shared_from_this<ReorderDialog> {
     void build_search(ui::Widget* card);
     void build_buttons(ui::Widget* card);
     void bind_table();
-    bool visible(const ReorderLine& line) const;
-    bool all() const;
+    // The search as compared and whether the check box shows every line.
+    std::pair<std::string, bool> shown_by() const;
     Texts row_tags(const ReorderLine& line, std::optional<size_t> position) const;
     void say(const std::string& text, const std::string& color);
     bool alive() const;
