@@ -1,6 +1,7 @@
 #include "app/screens/inventory/expiry_panel.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "app/app_context.h"
@@ -42,7 +43,14 @@ std::shared_ptr<ExpiryPanel> ExpiryPanel::_expiry_panel(AppContext& ctx, std::op
     const int days = preset_days ? *preset_days : _exp_days(ctx);
     p->preset_var = std::make_unique<ui::Variable>(expiry_preset_label(days));
     p->one_shot_ = preset_days.has_value();
-    p->build();
+    try {
+        p->build();
+    } catch (const std::exception& e) {
+        // No half-built panel stays open: the reason is shown instead.
+        p->close();
+        ctx.dialogs().error(TITLE, std::string("Siyahını oxumaq alınmadı:\n") + e.what());
+        return nullptr;
+    }
     return p;
 }
 

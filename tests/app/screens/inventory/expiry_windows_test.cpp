@@ -174,10 +174,17 @@ TEST_F(ExpiryWindowsTest, AFailingStoreIsShownAndOpensNoWindow) {
     const std::string path = db().db_path();
     window->store.reset();
     window->store = std::make_unique<ExpiryFailingStore>("market", path);
+    const size_t children = window->children().size();
     EXPECT_EQ(ExpirySplitWindow::_expiry_split_window(*window, 30), nullptr);
     EXPECT_EQ(dialogs->messages, Texts{"error|Son tarixlər|Son tarixləri oxumaq alınmadı:\ndisk I/O error"});
     loop::settle();
     EXPECT_EQ(ExpirySplitWindow::open_now(), nullptr);
+    // The panel neither: no half-built window stays behind.
+    EXPECT_EQ(ExpiryPanel::_expiry_panel(*window, 7), nullptr);
+    EXPECT_EQ(dialogs->messages.back(), "error|Son istifadə tarixi|Siyahını oxumaq alınmadı:\ndisk I/O error");
+    loop::settle();
+    EXPECT_EQ(ExpiryPanel::open_now(), nullptr);
+    EXPECT_EQ(window->children().size(), children);
 }
 
 class ExpiryPictures : public ExpiryWindowsTest {};
