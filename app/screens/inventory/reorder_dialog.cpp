@@ -118,25 +118,25 @@ void ReorderDialog::build_buttons(ui::Widget* card) {
     Look& look = ctx_.look();
     auto* bar = card->make<ui::Frame>(transparent());
     bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 18})}});
-    struct Spec {
+    struct ButtonDef {
         const char* text;
         std::string color, hover, text_color;
         ui::Callback cmd;
     };
-    const std::vector<Spec> specs = {
+    const std::vector<ButtonDef> defs = {
         {"📋  Kopyala", COLOR_EMERALD, COLOR_EMERALD_HOVER, "", [this] { copy(); }},
         {"📄  A4", COLOR_AMBER, "#d97706", "", [this] { a4(); }},
         {"🖨  Çek", COLOR_BLUE, "", "", [this] { print(); }},
         {"💾  TXT", COLOR_BLUE, "", "", [this] { save_txt(); }},
         {"Bağla", look._bg(), look._border(), look._text(), [this] { close(); }},
     };
-    for (size_t c = 0; c < specs.size(); ++c) {
-        const Spec& s = specs[c];
+    for (size_t c = 0; c < defs.size(); ++c) {
+        const ButtonDef& s = defs[c];
         Record options{{"text", s.text}, {"height", 40}, {"corner_radius", 12}, {"fg_color", s.color}};
         if (!s.hover.empty()) options["hover_color"] = s.hover;
         if (!s.text_color.empty()) options["text_color"] = s.text_color;
         auto* b = bar->make<ui::Button>(options, s.cmd);
-        const int left = c == 0 ? 0 : 4, right = c + 1 == specs.size() ? 0 : 4;
+        const int left = c == 0 ? 0 : 4, right = c + 1 == defs.size() ? 0 : 4;
         b->grid(Record{{"row", 0}, {"column", static_cast<int>(c)}, {"sticky", "ew"}, {"padx", Record::array({left, right})}});
         bar->columnconfigure(static_cast<int>(c), Record{{"weight", 1}, {"uniform", "reorder"}});
         buttons.emplace_back(s.text, b);
