@@ -46,4 +46,7 @@
     /* the smallest PLU no product uses, archived ones included */                           \
     OP(std::string, next_plu, ACC_ANY)                                                           \
     OP(Record, find_by_scale_code, ACC_ANY, (R, const Record&, code))                            \
-    OP(Record, resolve_barcode, ACC_ANY, (R, const Record&, code))
+    OP(Record, resolve_barcode, ACC_ANY, (R, const Record&, code))                              \
+    /* one product's receipts, sales, returns and stock documents with the running balance */ \
+    OP(Record, product_ledger, ACC_BACK_OFFICE, (R, const std::string&, pid),                   \
+       (D, const Record&, limit, 2000))

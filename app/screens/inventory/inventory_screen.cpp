@@ -12,6 +12,9 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/eligibility/eligibility_list.h"
+#include "app/screens/inventory/expiry_split_window.h"
+#include "app/screens/inventory/reorder_dialog.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/products/product_import.h"
 #include "app/screens/products/product_rows.h"
@@ -39,6 +42,15 @@ Record transparent() { return Record{{"fg_color", "transparent"}}; }
 UsedIds used_ids(StoreInterface& store) {
     const Texts ids = store.used_product_ids();
     return UsedIds(ids.begin(), ids.end());
+}
+
+// The reorder list, or the reason the store could not give it.
+void open_reorder_list(AppContext& ctx) {
+    try {
+        ReorderDialog::_reorder_dialog(ctx);
+    } catch (const std::exception& e) {
+        ctx.dialogs().error(ReorderDialog::TITLE, std::string("Siyahını oxumaq alınmadı:\n") + e.what());
+    }
 }
 
 }  // namespace
@@ -129,6 +141,8 @@ void InventoryScreen::build_header(ui::Widget* page) {
         head_button(head, "🧾  ƏDV", [this, owner] { open_vat_list(ctx_, *owner); }, COLOR_TEAL, 90, 13, gap);
         gap = 10;
     }
+    head_button(head, "📋  Sifariş", [&ctx = ctx_] { open_reorder_list(ctx); }, COLOR_TEAL, 100, 13, gap);
+    gap = 10;
     const auto rebuild = [&ctx = ctx_] {
         if (ctx.view_now() == "inventory") ctx._navigate("inventory");
     };
@@ -160,11 +174,10 @@ void InventoryScreen::build_figures(ui::Widget* page) {
     _mini_stat(look, row, 2, "⛔  Tükənmiş", figures.out, COLOR_RED, filter(INV_OUT_OF_STOCK));
     _mini_stat(look, row, 3, "💰  Anbar dəyəri", fmt_money(figures.value));
     if (!figures.expiring) return;
-    // The expired and soon-expiring window is not part of the program yet: the card only
-    // shows its figures until it is.
     _mini_stat(look, row, 4, "⏰  Son tarix (30 gün)",
                Record::array({figures.soon, "vaxtı keçib: " + std::to_string(figures.expired)}),
-               figures.expired > 0 ? COLOR_RED : COLOR_AMBER);
+               figures.expired > 0 ? COLOR_RED : COLOR_AMBER,
+               [&ctx = ctx_] { ExpirySplitWindow::_expiry_split_window(ctx, EXPIRY_CARD_DAYS); });
 }
 
 void InventoryScreen::build_filters(ui::Widget* page) {
