@@ -1,0 +1,108 @@
+// The stock screen with a shop-sized catalogue (50,000 products, 10,000 of them at or below
+// their minimum) in the real window: opening it (the figures, the build and the first
+// fill) and one search refill, each beside its floor measured in the same run: the same
+// rows, made beforehand, put into a plain tree view by the table kit's `_tree_fill`.
+//
+// Runs on a private virtual X server when DISPLAY is not set.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/list_tables/list_tables.h"
+#include "app/list_tables/table_tree.h"
+#include "app/screens/inventory/inventory_rows.h"
+#include "app/screens/inventory/inventory_screen.h"
+#include "bench_display.h"
+#include "mean_reporter.h"
+#include "platform/virtual_display.h"
+#include "retail_bench_window.h"
+#include "store/data_store.h"
+#include "ui/entry.h"
+#include "ui/tcl.h"
+
+using namespace varokan;
+using namespace varokan::bench;
+
+namespace {
+
+constexpr int PRODUCTS = 50000;
+const char* const QUERY = "məhsul 12";  // 1,111 of the 50,000 names
+
+RetailBenchWindow* g_shop = nullptr;
+
+app::InventoryScreen& open_inventory() {
+    g_shop->window->_navigate("inventory");
+    ui::Tk::get().update();
+    return dynamic_cast<app::InventoryScreen&>(*g_shop->window->current_screen());
+}
+
+void BM_Open(benchmark::State& state) {
+    size_t rows = 0;
+    for (auto _ : state) rows = open_inventory().inv_tree->items().size();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_Search(benchmark::State& state) {
+    app::InventoryScreen& s = open_inventory();
+    s.inv_search->insert("0", QUERY);
+    s._refresh_inventory_table();  // the 50,000 rows of the opening go before the timing
+    ui::Tk::get().update();
+    for (auto _ : state) {
+        s._refresh_inventory_table();
+        ui::Tk::get().update_idletasks();
+    }
+    state.counters["rows"] = static_cast<double>(s.inv_tree->items().size());
+}
+
+// The floor: the rows the screen shows for `q`, made once, into a plain tree view of the
+// same columns in a window of its own.
+void BM_PlainFill(benchmark::State& state, const std::string& q) {
+    DataStore& db = g_shop->db();
+    const ProductList list = db.products();
+    const auto rows = app::inventory_rows(*list, db.product_folds().get(),
+                                          app::InvFilters{q, "", app::INV_ALL_STOCK}, {}, false);
+    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
+    auto* tree = top->make<app::ListTable>(app::inventory_columns(false), "extended");
+    ui::Tk::get().call({"pack", tree->path(), "-fill", "both", "-expand", "1"});
+    for (auto _ : state) {
+        app::TableKit::_tree_fill(*tree, rows);
+        ui::Tk::get().update_idletasks();
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+    top->destroy();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    platform::VirtualDisplay xvfb;
+    if (!ensure_display(xvfb)) return 1;
+    g_shop = new RetailBenchWindow("inventory_bench", [](DataStore& db) {
+        fill_bench_goods(db, PRODUCTS, 5);
+        // Every fifth product at or below its minimum.
+        db.conn().run("UPDATE products SET stock = 20, min_stock = 5");
+        db.conn().run("UPDATE products SET stock = 3 WHERE rowid % 5 = 0");
+        db.reload_products();
+    });
+    benchmark::RegisterBenchmark("screen_open", BM_Open)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_fill_all", BM_PlainFill, std::string())->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("screen_search", BM_Search)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("plain_fill_search", BM_PlainFill, std::string(QUERY))
+        ->Unit(benchmark::kMillisecond);
+    MeanReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::pair<const char*, const char*> pairs[] = {{"screen_open", "plain_fill_all"},
+                                                         {"screen_search", "plain_fill_search"}};
+    for (const auto& [screen, plain] : pairs) {
+        const double a = reporter.ms(screen), b = reporter.ms(plain);
+        if (a > 0 && b > 0)
+            std::printf("%-14s %8.2f ms; floor (the same rows by _tree_fill) %8.2f ms: %.2fx\n", screen, a,
+                        b, a / b);
+    }
+    delete g_shop;
+    benchmark::Shutdown();
+    return 0;
+}
