@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/list_tables/table_tree.h"
+#include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/till_port.h"
 #include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
@@ -41,7 +42,7 @@ class RsStockDocsTest : public RsWindowTest {
 };
 
 TEST_F(RsStockDocsTest, ACountLoadedByCategoryTypedAndScannedIsPostedAndCorrected) {
-    auto& dialogs = varokan::testing::install_fake_dialogs(*window);
+    varokan::testing::install_fake_dialogs(*window);
     const std::string flour = make("Un", "raw", "111", 10);
     const std::string oil = make("Yağ", "goods", "222", 4);
     make("Qutab", "dish", "333", 0);
@@ -71,7 +72,10 @@ TEST_F(RsStockDocsTest, ACountLoadedByCategoryTypedAndScannedIsPostedAndCorrecte
     app::loop::settle();
     EXPECT_DOUBLE_EQ(stock_of(flour), 9);
     EXPECT_EQ(text_of(rs().get_stock_doc(docs[0]["id"])["status"]), "cancelled");
-    EXPECT_TRUE(dialogs.messages.size() >= 2u);
+    // The posted correction is shown in the document viewer.
+    app::StockDocWindow* viewer = app::StockDocWindow::open_now();
+    ASSERT_TRUE(viewer);
+    viewer->close();
 }
 
 }  // namespace
