@@ -13,9 +13,11 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/periods/calendar_kit.h"
+#include "app/screens/documents/receipt_doc.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/receipt_cancel.h"
 #include "app/screens/receiving/receipts_summary.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -206,26 +208,41 @@ void ReceiptsHistory::attach_actions(ListTable& tree, ui::Widget* bar) {
         _recv_restore(ctx_, i, refresher());
     };
     const auto is_live = [this](const std::string& i) { return live(i); };
+    const auto view = [this](const std::string& i) { view_doc(i); };
+    const auto ret = [this](const std::string& i) { _supplier_return_from_receipt(ctx_, i); };
+    // A receipt in force opens for editing where the user may edit it; any other shows its
+    // document.
+    const auto open_doc = [this](const std::string& i) {
+        if (edit_open && live(i))
+            edit_open(i);
+        else
+            view_doc(i);
+    };
     TableKit& kit = ctx_.tables();
-    std::vector<TableKit::RowAction> actions;
+    std::vector<TableKit::RowAction> actions{{"📂  Aç", open_doc, {}},
+                                             {"👁  Qaiməyə bax", view, {}},
+                                             {"↩  Firmaya qaytar", ret, [this](const std::string& i) { return completed(i); }}};
     if (edit_open) actions.push_back({"✎  Düzəlt", edit_open, is_live});
     actions.push_back({"✖  Ləğv et", cancel, is_live});
     actions.push_back({"↺  Yenidən aktiv et", restore, [this](const std::string& i) { return is_admin_ && cancelled(i); }});
-    // A receipt in force opens for editing; the document view the others open is not here.
-    TableKit::RowDefault open_doc;
-    if (edit_open)
-        open_doc = [this](const std::string& i) {
-            if (live(i)) edit_open(i);
-            return ui::Flow::Break;
-        };
-    kit._tree_actions(tree, actions, open_doc);
-    std::vector<TableKit::RowButton> buttons;
+    kit._tree_actions(tree, actions, [open_doc](const std::string& i) {
+        open_doc(i);
+        return ui::Flow::Break;
+    });
+    std::vector<TableKit::RowButton> buttons{
+        {"📂  Aç", open_doc, ""}, {"👁  Çap görünüşü", view, ""}, {"↩  Qaytar", ret, ""}};
     if (adm_ && edit_open) buttons.push_back({"✎  Düzəlt", edit_open, COLOR_AMBER});
     if (adm_) buttons.push_back({"✖  Ləğv et", [this](const std::string& i) { cancel_button(i); }, COLOR_RED});
     if (is_admin_)
         buttons.push_back({"↺  Aktiv et", [this](const std::string& i) { restore_button(i); }, COLOR_EMERALD});
-    // The hint tells of opening by a double click, offered only with editing.
-    kit._tree_buttons(bar, tree, buttons, adm_ && static_cast<bool>(edit_open));
+    kit._tree_buttons(bar, tree, buttons, true);
+}
+
+void ReceiptsHistory::view_doc(const std::string& i) {
+    StoreInterface* store = ctx_.shop_store();
+    if (!store) return;
+    const Record receipt = store->get_receipt(i);
+    if (receipt.is_object() && !receipt.empty()) _show_receipt_doc(ctx_, receipt);
 }
 
 void ReceiptsHistory::cancel_button(const std::string& i) {

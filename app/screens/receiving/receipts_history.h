@@ -57,6 +57,8 @@ class ReceiptsHistory {
     // The buttons' actions: cancel or re-activate, else the notice why not.
     void cancel_button(const std::string& i);
     void restore_button(const std::string& i);
+    // The receipt's document window.
+    void view_doc(const std::string& i);
 
     // Opens the receipt `rid` for editing in the form; empty: the list offers no editing.
     // A double click and Enter open a receipt in force this way for a user who may edit.

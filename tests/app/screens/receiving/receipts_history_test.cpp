@@ -90,6 +90,30 @@ class ReceiptsHistoryTest : public ReceivingTest {
     Texts menu_of(const std::string& iid) {
         return varokan::testing::row_menu_labels(*history().recv_hist_tree(), *table_dialogs, iid);
     }
+    // The receipt document window open over the main window ("" none).
+    static std::string receipt_window() {
+        ui::Tk& tk = ui::Tk::get();
+        for (const std::string& w : ui::split_list(tk.call({"winfo", "children", "."})))
+            if (tk.call({"winfo", "toplevel", w}) == w && tk.call({"wm", "title", w}) == "Qaimə") return w;
+        return "";
+    }
+    // Escape on the receipt document window, which must be open, closes it.
+    static void close_receipt_window() {
+        const std::string doc = receipt_window();
+        ASSERT_FALSE(doc.empty());
+        ASSERT_TRUE(loop::give_focus(doc));
+        ui::Tk::get().call({"event", "generate", doc, "<KeyPress>", "-keysym", "Escape"});
+        loop::settle();
+        EXPECT_EQ(receipt_window(), "");
+    }
+    // The row menu without the entries every row has (opening, the document, and for a
+    // receipt in force the supplier return).
+    Texts own_menu_of(const std::string& iid) {
+        Texts own;
+        for (const std::string& l : menu_of(iid))
+            if (l != "📂  Aç" && l != "👁  Qaiməyə bax" && l != "↩  Firmaya qaytar") own.push_back(l);
+        return own;
+    }
     void pick_in_menu(const std::string& label) {
         history().recv_hist_tree()->row_menu->call("invoke", {label});
         loop::settle();
@@ -248,7 +272,7 @@ TEST_F(ReceiptsHistoryTest, CancelAsksThenTakesTheGoodsAndTheDebtBack) {
     ReceiptsHistory& h = open_tab();
     EXPECT_DOUBLE_EQ(stock_of(sugar), 5);
     EXPECT_DOUBLE_EQ(debt_of(azersu), 8);
-    EXPECT_EQ(menu_of(phone), (Texts{"✎  Düzəlt", "✖  Ləğv et"}));
+    EXPECT_EQ(own_menu_of(phone), (Texts{"✎  Düzəlt", "✖  Ləğv et"}));
     dialogs->answers = {false};
     pick_in_menu("✖  Ləğv et");
     ASSERT_EQ(dialogs->questions.size(), 1u);
@@ -265,7 +289,7 @@ TEST_F(ReceiptsHistoryTest, CancelAsksThenTakesTheGoodsAndTheDebtBack) {
     EXPECT_EQ(cells()[1][5], "Ləğv edilib");
     EXPECT_EQ(cells()[1][4], "—");
     EXPECT_EQ(cards(), (Texts{"📥  Qaimə sayı", "0", "💰  Ümumi məbləğ", "0.00 ₼", "✖  Ləğv edilib", "2"}));
-    EXPECT_EQ(menu_of(phone), (Texts{"↺  Yenidən aktiv et"}));
+    EXPECT_EQ(own_menu_of(phone), (Texts{"↺  Yenidən aktiv et"}));
     EXPECT_EQ(db().conn().scalar("SELECT cancelled_by FROM receipts WHERE id = ?", {phone}), "Administrator");
 
     // Pressed again on the now cancelled row: a notice, no question.
@@ -302,7 +326,7 @@ TEST_F(ReceiptsHistoryTest, ReactivateAsksThenPutsTheGoodsAndTheDebtBack) {
     open_tab();
     EXPECT_DOUBLE_EQ(stock_of(sugar), 5);
     EXPECT_DOUBLE_EQ(debt_of(bakery), 5);
-    EXPECT_EQ(menu_of(gone), (Texts{"↺  Yenidən aktiv et"}));
+    EXPECT_EQ(own_menu_of(gone), (Texts{"↺  Yenidən aktiv et"}));
     pick_in_menu("↺  Yenidən aktiv et");
     EXPECT_EQ(dialogs->questions.back(),
               "Yenidən aktiv et|Qaimə № Q-104 — 15.00 ₼\n\nYenidən aktiv edilsin? Mallar yenə stoka "
@@ -327,8 +351,8 @@ TEST_F(ReceiptsHistoryTest, RightsDecideTheActionsAndTheStoreChecksThemAgain) {
     EXPECT_EQ(bar_button("✖  Ləğv et"), nullptr);
     EXPECT_EQ(bar_button("↺  Aktiv et"), nullptr);
     EXPECT_EQ(bar_button("✎  Düzəlt"), nullptr);
-    EXPECT_TRUE(menu_of(phone).empty());
-    EXPECT_TRUE(menu_of(gone).empty());
+    EXPECT_TRUE(own_menu_of(phone).empty());
+    EXPECT_TRUE(own_menu_of(gone).empty());
     _recv_cancel(*window, phone, {});
     EXPECT_EQ(dialogs->messages.back().rfind("warning|Qaimə|Qaiməni ləğv etməyə hüququnuz yoxdur", 0), 0u)
         << dialogs->messages.back();
@@ -340,9 +364,9 @@ TEST_F(ReceiptsHistoryTest, RightsDecideTheActionsAndTheStoreChecksThemAgain) {
     open_tab();
     EXPECT_NE(bar_button("✖  Ləğv et"), nullptr);
     EXPECT_EQ(bar_button("↺  Aktiv et"), nullptr);
-    EXPECT_EQ(menu_of(phone), (Texts{"✎  Düzəlt", "✖  Ləğv et"}));
+    EXPECT_EQ(own_menu_of(phone), (Texts{"✎  Düzəlt", "✖  Ləğv et"}));
     EXPECT_NE(bar_button("✎  Düzəlt"), nullptr);
-    EXPECT_TRUE(menu_of(gone).empty());
+    EXPECT_TRUE(own_menu_of(gone).empty());
     press_on(phone, "✖  Ləğv et");
     EXPECT_EQ(status_of(phone), "cancelled");
     EXPECT_EQ(db().conn().scalar("SELECT cancelled_by FROM receipts WHERE id = ?", {phone}), "Leyla Məmmədova");
@@ -367,9 +391,11 @@ TEST_F(ReceiptsHistoryTest, EnterOnAReceiptInForceOpensItForEditing) {
         loop::wait(50);
         loop::settle();
     };
+    // A cancelled receipt shows its document instead, which Escape closes.
     enter_on(gone);
     EXPECT_EQ(screen().recv_tab, "Qaimələr");
     EXPECT_EQ(history().recv_hist_tree(), tree);
+    close_receipt_window();
     enter_on(phone);
     EXPECT_EQ(screen().recv_tab, "Yeni qəbul");
     ASSERT_EQ(recv().recv_lines.size(), 1u);
@@ -389,6 +415,19 @@ TEST_F(ReceiptsHistoryTest, ALateRefreshAfterLeavingDoesNothing) {
     window->_navigate("dashboard");
     loop::wait(320);
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+}
+
+// "👁  Çap görünüşü" shows the receipt as a document; "↩  Qaytar" starts a supplier return of
+// its goods in the stock documents screen.
+TEST_F(ReceiptsHistoryTest, TheDocumentAndTheSupplierReturnStartFromTheTab) {
+    window->allowed.push_back("stockdocs");
+    open_tab();
+    press_on(phone, "👁  Çap görünüşü");
+    close_receipt_window();
+    press_on(phone, "↩  Qaytar");
+    EXPECT_EQ(window->view_now(), "stockdocs");
+    ASSERT_EQ(window->till().stock_state().sd.sd_lines.size(), 1u);
+    EXPECT_EQ(text_of(window->till().stock_state().sd.sd_lines[0]["product"]["id"]), id_of(sugar));
 }
 
 class ReceiptsHistoryPictures : public ReceiptsHistoryTest {};
