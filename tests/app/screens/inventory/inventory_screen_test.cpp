@@ -217,6 +217,15 @@ TEST_F(InventoryScreenTest, RowMenuEditAndLabelsWorkOnTheChosenRows) {
     EXPECT_EQ(s.inv_tree->selection(), Texts{tea});
     varokan::testing::choose(s.menu_entries, "☑  Hamısını seç (Ctrl+A)");
     EXPECT_EQ(s.inv_tree->selection().size(), 5u);
+    // Ctrl+A on the table, with Caps Lock too.
+    for (const char* keysym : {"a", "A"}) {
+        s.inv_tree->select_only(tea);
+        ASSERT_TRUE(loop::give_focus(s.inv_tree->path()));
+        ui::Tk::get().call({"event", "generate", s.inv_tree->path(), "<Control-KeyPress>", "-keysym", keysym});
+        loop::settle();
+        EXPECT_EQ(s.inv_tree->selection().size(), 5u) << keysym;
+        EXPECT_EQ(info(s), "5 mal  •  seçilib: 5");
+    }
 
     s.inv_tree->call("selection", {"set", Texts{}});
     s._inv_edit_selected();
@@ -280,6 +289,12 @@ TEST_F(InventoryPictures, TheScreenWithTheWarehouseSplit) {
     s.inv_tree->call("selection", {"set", Texts{milk, bread}});
     loop::wait(300);
     loop::screenshot("inventory_screen");
+    window->_toggle_theme();
+    loop::settle();
+    auto& dark = dynamic_cast<InventoryScreen&>(*window->current_screen());
+    dark.set_stock("Aşağı stok");
+    loop::wait(300);
+    loop::screenshot("inventory_screen_dark");
 }
 
 }  // namespace
