@@ -16,6 +16,7 @@
 #include "app/screens/inventory/inventory_screen.h"
 #include "bench_display.h"
 #include "mean_reporter.h"
+#include "plain_tree_fill.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
@@ -56,22 +57,13 @@ void BM_Search(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(s.inv_tree->items().size());
 }
 
-// The floor: the rows the screen shows for `q`, made once, into a plain tree view of the
-// same columns in a window of its own.
+// The floor: the rows the screen shows for `q`, made once, into a plain tree view.
 void BM_PlainFill(benchmark::State& state, const std::string& q) {
     DataStore& db = g_shop->db();
     const ProductList list = db.products();
     const auto rows = app::inventory_rows(*list, db.product_folds().get(),
                                           app::InvFilters{q, "", app::INV_ALL_STOCK}, {}, false);
-    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    auto* tree = top->make<app::ListTable>(app::inventory_columns(false), "extended");
-    ui::Tk::get().call({"pack", tree->path(), "-fill", "both", "-expand", "1"});
-    for (auto _ : state) {
-        app::TableKit::_tree_fill(*tree, rows);
-        ui::Tk::get().update_idletasks();
-    }
-    state.counters["rows"] = static_cast<double>(rows.size());
-    top->destroy();
+    fill_plain_tree(state, *g_shop->window, app::inventory_columns(false), rows);
 }
 
 }  // namespace

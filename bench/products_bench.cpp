@@ -24,6 +24,7 @@
 #include "app/screens/products/products_screen.h"
 #include "bench_display.h"
 #include "mean_reporter.h"
+#include "plain_tree_fill.h"
 #include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
@@ -109,24 +110,10 @@ std::vector<app::TableRow> screen_rows(const std::string& q, bool folders) {
     return rows;
 }
 
-// `rows` into a plain tree view of `columns` in a window of its own, once per iteration.
-void fill_plain(benchmark::State& state, const app::ColumnDefs& columns,
-                const std::vector<app::TableRow>& rows) {
-    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    auto* tree = top->make<app::ListTable>(columns, "extended");
-    ui::Tk::get().call({"pack", tree->path(), "-fill", "both", "-expand", "1"});
-    for (auto _ : state) {
-        app::TableKit::_tree_fill(*tree, rows);
-        ui::Tk::get().update_idletasks();
-    }
-    state.counters["rows"] = static_cast<double>(rows.size());
-    top->destroy();
-}
-
 // The floor: the same rows into a plain tree view of the same columns.
 void BM_PlainFill(benchmark::State& state, const std::string& q, bool folders) {
     const std::vector<app::TableRow> rows = screen_rows(q, folders);
-    fill_plain(state, open_products().pr_tree->columns(), rows);
+    fill_plain_tree(state, *g_shop->window, open_products().pr_tree->columns(), rows);
 }
 
 // ----- The list picker and the suggestions -----
@@ -177,7 +164,7 @@ void BM_PickerPlain(benchmark::State& state) {
         for (const Record* p : ps)
             rows.push_back({text_of((*p)["id"]), Record::array({(*p)["name"], cat, fmt_money((*p)["price"])}), {}});
     }
-    fill_plain(state, picker_columns(), rows);
+    fill_plain_tree(state, *g_shop->window, picker_columns(), rows);
 }
 
 const char* const SUGGESTED = "hsu";  // inside every "Məhsul N"

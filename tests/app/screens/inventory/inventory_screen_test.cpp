@@ -20,6 +20,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/screens/products/noted_product_windows.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -50,15 +51,7 @@ class InventoryScreenTest : public varokan::testing::ScriptedShellFixture<Invent
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     void fake_windows() {
-        ProductWindows& w = product_windows();
-        w.product_form = [this](const std::string& pid, std::function<void(const std::string&)> saved) {
-            opened.push_back("form:" + pid);
-            on_saved = std::move(saved);
-        };
-        w.label_dialog = [this](const Records& items) {
-            for (const Record& it : items)
-                opened.push_back("label:" + text_of(it["product"]["id"]) + "x" + text_of(it["qty"]));
-        };
+        varokan::testing::note_product_windows(opened, on_saved);
     }
     std::string add(const std::string& name, double stock, double min_stock, Record more = Record::object()) {
         Record p{{"name", name}, {"price", 2.5}, {"cost", 1.5}, {"min_stock", min_stock}};

@@ -24,6 +24,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/screens/products/noted_product_windows.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/screens/products/zip_entries.h"
 #include "tests/app/window_fixture.h"
@@ -61,15 +62,8 @@ class ProductsScreenTest : public varokan::testing::ScriptedShellFixture<Product
 
     // Every window the screen may start, noted by name.
     void fake_windows() {
+        varokan::testing::note_product_windows(opened, on_saved);
         ProductWindows& w = product_windows();
-        w.product_form = [this](const std::string& pid, std::function<void(const std::string&)> saved) {
-            opened.push_back("form:" + pid);
-            on_saved = std::move(saved);
-        };
-        w.label_dialog = [this](const Records& items) {
-            for (const Record& it : items)
-                opened.push_back("label:" + text_of(it["product"]["id"]) + "x" + text_of(it["qty"]));
-        };
         const auto note = [this](const std::string& what) { return [this, what] { opened.push_back(what); }; };
         w.a4_list = note("a4");
         w.new_category = note("new_category");
