@@ -65,11 +65,7 @@ ui::Callback InventoryScreen::while_alive(std::function<void(InventoryScreen&)> 
 
 bool InventoryScreen::table_alive() const { return inv_tree && ui::window_exists(inv_tree->path()); }
 
-Texts InventoryScreen::_inv_cat_values() const {
-    Texts values{PR_ALL_CATEGORIES};
-    for (const std::string& c : ctx_.shop_store()->product_categories()) values.push_back(c);
-    return values;
-}
+Texts InventoryScreen::_inv_cat_values() const { return category_choices(*ctx_.shop_store()); }
 
 // ----- Building -----
 

@@ -81,9 +81,7 @@ void finish_move(AppContext& ctx, const MovedScreen& screen, const std::string& 
 void _products_set_category(AppContext& ctx, ProductsScreen& screen) {
     const MovedScreen moved = product_screen_moved(screen, [&ctx](ProductsScreen& s) {
         if (!s.pr_cat_menu || !ui::window_exists(s.pr_cat_menu->path())) return;
-        Texts cats{PR_ALL_CATEGORIES};
-        for (const std::string& c : ctx.shop_store()->product_categories()) cats.push_back(c);
-        s.pr_cat_menu->configure(Record{{"values", cats}});
+        s.pr_cat_menu->configure(Record{{"values", category_choices(*ctx.shop_store())}});
     });
     CategoryMoveDialog::_cat_move_dialog(ctx, screen._products_selected(),
                                          [&ctx, moved](int64_t n, const std::string& cat) {

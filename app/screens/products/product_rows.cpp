@@ -10,11 +10,18 @@
 #include "app/kits/text_format.h"
 #include "store/editions.h"
 #include "store/product_fields.h"
+#include "store/store_interface.h"
 #include "store/scale_barcodes.h"
 #include "store/text_fold.h"
 #include "store/warehouse_stock.h"
 
 namespace varokan::app {
+
+Texts category_choices(StoreInterface& store) {
+    Texts values{PR_ALL_CATEGORIES};
+    for (const std::string& c : store.product_categories()) values.push_back(c);
+    return values;
+}
 
 namespace {
 

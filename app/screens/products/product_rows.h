@@ -18,12 +18,19 @@
 #include "store/product_folds.h"
 #include "store/record.h"
 
+namespace varokan {
+class StoreInterface;
+}
+
 namespace varokan::app {
 
 inline constexpr const char* PR_ALL_CATEGORIES = "Bütün kateqoriyalar";
 inline constexpr const char* PR_ALL_SUPPLIERS = "Bütün firmalar";
 inline constexpr const char* PR_NO_SUPPLIER = "Firmasız";
 inline constexpr const char* PR_OTHER_CATEGORY = "Digər";
+
+// The values of a category filter: every category first, then the store's categories.
+Texts category_choices(StoreInterface& store);
 
 // The view ids of the table.
 inline constexpr const char* VIEW_LIST = "list";

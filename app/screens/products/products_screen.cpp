@@ -203,8 +203,7 @@ void ProductsScreen::build_search() {
 void ProductsScreen::build_filters() {
     Look& look = ctx_.look();
     StoreInterface& store = *ctx_.shop_store();
-    Texts cats{PR_ALL_CATEGORIES};
-    for (const std::string& c : store.product_categories()) cats.push_back(c);
+    const Texts cats = category_choices(store);
     pr_cat = std::make_unique<ui::Variable>(PR_ALL_CATEGORIES);
     const auto refill = [this](const std::string&) { _products_refresh(); };
     pr_cat_menu = head->make<SearchMenu>(look, pr_cat->name(), cats, refill, 170);
