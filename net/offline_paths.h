@@ -1,0 +1,59 @@
+// What a LAN client does with a store operation while its server cannot be reached, and what
+// it keeps of the server's answers while it can. The client store sends every operation to
+// the server first; only when the server is unreachable (ServerUnavailable) does the
+// operation's offline path run, with the same arguments and giving a result of the same
+// shape. After every answer the server gave, the operation's answer hook may keep what the
+// till will need offline (a read in the read cache, a sale in the journal, a login's
+// verifier). An operation without an offline path stays unavailable while offline.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "net/offline_box.h"
+#include "store/record.h"
+#include "store/store_interface.h"
+
+namespace varokan::net {
+
+// One operation as the server would receive it.
+struct OfflineCall {
+    std::string name;
+    Record args;    // positional arguments, a list
+    Record kwargs;  // named arguments, a record
+};
+
+// What the client store gives its offline paths.
+class OfflineSide {
+  public:
+    virtual ~OfflineSide() = default;
+    virtual OfflineBox& box() = 0;
+    // The product list in use, and its replacement after a local change (the lowered stock
+    // of an offline sale); the replacement is swapped in whole.
+    virtual ProductList products() const = 0;
+    virtual void replace_products(ProductList list) = 0;
+    // The server's last answer to that read, kept by the read cache; null when never read.
+    virtual Record cached_read(const std::string& name, const Record& args, const Record& kwargs) = 0;
+    // The user logged in on this computer (login name; empty before a login).
+    virtual std::string user_name() const = 0;
+};
+
+using OfflinePath = std::function<Record(OfflineSide&, const OfflineCall&)>;
+using AnswerHook = std::function<void(OfflineSide&, const OfflineCall&, const Record& result)>;
+
+struct OfflinePaths {
+    std::map<std::string, OfflinePath> offline;  // operation name -> its offline form
+    std::map<std::string, AnswerHook> answered;  // operation name -> what to keep of an answer
+};
+
+// Each subject adds its operations' forms.
+void add_offline_sale_paths(OfflinePaths& paths);    // the sale, its journal, the read cache
+void add_offline_shift_paths(OfflinePaths& paths);   // the local shift and its X/Z figures
+void add_offline_login_paths(OfflinePaths& paths);   // logging in with kept verifiers
+void add_offline_return_paths(OfflinePaths& paths);  // refunds and partial returns
+
+// Every offline form of the client store.
+const OfflinePaths& offline_paths();
+
+}  // namespace varokan::net
