@@ -1,7 +1,163 @@
+#include "net/offline_login.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+#include "net/offline_call.h"
 #include "net/offline_paths.h"
+#include "store/digest.h"
+#include "store/errors.h"
+#include "store/refund_rights.h"
+#include "store/text_fold.h"
+#include "store/users_audit.h"
 
 namespace varokan::net {
+namespace {
 
-void add_offline_login_paths(OfflinePaths&) {}
+const char* const LOGIN_LOCK_ACTION = "Giriş bloklandı";
+
+std::string pbkdf2_hex(const std::string& password, const std::string& salt) {
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()),
+                          static_cast<int>(salt.size()), OFFLINE_LOGIN_ITERATIONS, EVP_sha256(),
+                          sizeof out, out) != 1)
+        throw std::runtime_error("Şifrənin yoxlanması alınmadı");
+    return hex_of(std::string(reinterpret_cast<const char*>(out), sizeof out));
+}
+
+// Wrong passwords of one login name on this till: the fifth in a row locks the name.
+CodeLock login_lock(BoxLockBook& book, const std::string& username) {
+    return CodeLock(book, "login:" + pylower(username),
+                    {LOGIN_LOCK_ACTION, "şifrə", username + ": "}, MAX_WRONG_TRIES,
+                    OFFLINE_LOGIN_LOCK_MINUTES);
+}
+
+Record kept_entry(OfflineBox& box, const std::string& username) {
+    Record entry = box.kv_get(login_key(username));
+    return entry.is_object() && member(entry, "user").is_object() ? entry : Record(nullptr);
+}
+
+Record offline_authenticate(OfflineSide& side, const OfflineCall& call) {
+    const std::string name = text_of(call_arg(call, 0, "username"));
+    const std::string password = text_of(call_arg(call, 1, "password"));
+    if (is_service_name(name)) return nullptr;
+    const Record entry = kept_entry(side.box(), name);
+    // Only names known here are counted, so the box cannot be filled with made-up names.
+    if (entry.is_null()) return nullptr;
+    BoxLockBook book(side.box());
+    CodeLock lock = login_lock(book, name);
+    if (double left = lock.seconds_left(); left > 0)
+        throw ValidationError(too_many_tries_message(lock_minutes_shown(left)));
+    if (!verifier_matches(entry, password)) {
+        lock.failed();
+        return nullptr;
+    }
+    lock.reset();
+    return entry["user"];
+}
+
+// The server's answer to a login decides what the till keeps: a user record is kept with a
+// new verifier of that password; a refusal removes what was kept for the name, so a user
+// deactivated, or whose password changed, no longer logs in here offline.
+void login_answered(OfflineSide& side, const OfflineCall& call, const Record& result) {
+    const std::string name = text_of(call_arg(call, 0, "username"));
+    if (!result.is_object() || result.empty()) {
+        forget_login(side.box(), name);
+        return;
+    }
+    if (truth_of(member(result, "service"))) return;
+    Record entry = login_verifier(text_of(call_arg(call, 1, "password")));
+    entry["user"] = result;
+    side.box().kv_set(login_key(name), entry);
+    BoxLockBook book(side.box());
+    login_lock(book, name).reset();
+}
+
+bool inactive(const Record& user) {
+    return user.is_object() && user.contains("active") && !truth_of(user["active"]);
+}
+
+void users_listed(OfflineSide& side, const OfflineCall&, const Record& result) {
+    if (!result.is_array()) return;
+    for (const Record& user : result)
+        if (inactive(user)) forget_login(side.box(), text_of(member(user, "username")));
+}
+
+void user_read(OfflineSide& side, const OfflineCall& call, const Record& result) {
+    if (result.is_null() || inactive(result))
+        forget_login(side.box(), text_of(call_arg(call, 0, "username")));
+}
+
+void active_set(OfflineSide& side, const OfflineCall& call, const Record& result) {
+    if (!truth_of(call_arg(call, 1, "active")) && !result.is_string())
+        forget_login(side.box(), text_of(call_arg(call, 0, "username")));
+}
+
+// A password changed from this till: the kept verifier follows the new password.
+void password_changed(OfflineSide& side, const OfflineCall& call, const Record& result) {
+    if (!truth_of(result)) return;
+    const std::string name = text_of(call_arg(call, 0, "username"));
+    Record entry = kept_entry(side.box(), name);
+    if (entry.is_null()) return;
+    Record fresh = login_verifier(text_of(call_arg(call, 1, "new_password")));
+    fresh["user"] = entry["user"];
+    side.box().kv_set(login_key(name), fresh);
+}
+
+}  // namespace
+
+std::string login_key(const std::string& username) { return "auth:" + pylower(username); }
+
+Record login_verifier(const std::string& password) {
+    const std::string salt = random_bytes(16);
+    return {{"salt", hex_of(salt)}, {"hash", pbkdf2_hex(password, salt)}};
+}
+
+bool verifier_matches(const Record& verifier, const std::string& password) {
+    const std::string hash = text_of(member(verifier, "hash"));
+    const auto salt = bytes_of_hex(text_of(member(verifier, "salt")));
+    if (!salt || salt->empty() || hash.empty()) return false;
+    const std::string computed = pbkdf2_hex(password, *salt);
+    return computed.size() == hash.size() &&
+           CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) == 0;
+}
+
+Record kept_user(OfflineBox& box, const std::string& username) {
+    const Record entry = kept_entry(box, username);
+    return entry.is_null() ? entry : entry["user"];
+}
+
+void forget_login(OfflineBox& box, const std::string& username) {
+    if (!box.kv_get(login_key(username)).is_null()) box.kv_set(login_key(username), nullptr);
+}
+
+bool kept_admin(OfflineBox& box, const std::string& username) {
+    const std::string role = text_of(member(kept_user(box, username), "role"));
+    return std::find(REFUND_ROLES.begin(), REFUND_ROLES.end(), role) != REFUND_ROLES.end();
+}
+
+std::string BoxLockBook::text(const std::string& key) {
+    return text_of(box_.kv_get("lock:" + key, ""));
+}
+
+void BoxLockBook::set(const std::string& key, const std::string& value) {
+    box_.kv_set("lock:" + key, value);
+}
+
+void BoxLockBook::audit(const std::string& action, const std::string& details) {
+    box_.put("audit", Record::array({action}), {{"details", details}});
+}
+
+void add_offline_login_paths(OfflinePaths& paths) {
+    paths.offline["authenticate"] = offline_authenticate;
+    paths.answered["authenticate"] = login_answered;
+    paths.answered["list_users"] = users_listed;
+    paths.answered["get_user"] = user_read;
+    paths.answered["set_active"] = active_set;
+    paths.answered["change_password"] = password_changed;
+}
 
 }  // namespace varokan::net

@@ -1,0 +1,45 @@
+#include "net/offline_call.h"
+
+#include <map>
+
+#include "store/clock.h"
+#include "store/money.h"
+
+namespace varokan::net {
+
+Record call_arg(const OfflineCall& call, size_t index, const std::string& name,
+                const Record& fallback) {
+    if (call.args.is_array() && index < call.args.size()) return call.args[index];
+    if (call.kwargs.is_object() && call.kwargs.contains(name)) return call.kwargs[name];
+    return fallback;
+}
+
+std::string till_time(const Record& given) { return time_or_now(given); }
+
+Record given_only(Record named) {
+    Record out = Record::object();
+    for (auto it = named.begin(); it != named.end(); ++it)
+        if (!it.value().is_null()) out[it.key()] = it.value();
+    return out;
+}
+
+void move_stock(OfflineSide& side, const Record& lines, double sign) {
+    if (!lines.is_array() || lines.empty()) return;
+    ProductList current = side.products();
+    Records list = current ? *current : Records{};
+    // When two products share an id the later one is the one found.
+    std::map<std::string, size_t> by_id;
+    for (size_t i = 0; i < list.size(); ++i) by_id[text_of(member(list[i], "id"))] = i;
+    bool changed = false;
+    for (const Record& line : lines) {
+        auto it = by_id.find(text_of(member(line, "product_id")));
+        if (it == by_id.end()) continue;
+        Record& product = list[it->second];
+        const double qty = number_of(member(line, "quantity"));
+        product["stock"] = round_places(number_of(member(product, "stock")) + sign * qty, 3);
+        changed = true;
+    }
+    if (changed) side.replace_products(std::make_shared<const Records>(std::move(list)));
+}
+
+}  // namespace varokan::net

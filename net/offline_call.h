@@ -1,0 +1,30 @@
+// Reading one store call as the offline forms receive it, and what they share: an argument
+// by its position or by its name, a time made on the till, and the products of the till's
+// list moved by a quantity.
+#pragma once
+
+#include <string>
+
+#include "net/offline_paths.h"
+#include "store/record.h"
+
+namespace varokan::net {
+
+// The argument at `index` of the positional list, else the named one, else `fallback`.
+// Required parameters travel by position, optional ones by name (and only when given).
+Record call_arg(const OfflineCall& call, size_t index, const std::string& name,
+                const Record& fallback = nullptr);
+
+// The time a caller gave (in the store's own form), or the till's local time now.
+std::string till_time(const Record& given);
+
+// A record without the null members: a call queued for the server carries only the
+// named arguments the caller gave, as an online call would.
+Record given_only(Record named);
+
+// Each line's product in the till's product list gains `sign` × the line's quantity, to
+// three decimals; lines whose product is not in the list change nothing. The list is
+// replaced whole, as the client store's other readers expect.
+void move_stock(OfflineSide& side, const Record& lines, double sign);
+
+}  // namespace varokan::net
