@@ -1,0 +1,129 @@
+// Logging in on a till while its server is away: only users who logged in here online, with
+// the password of their last online login, checked against a salted slow hash; what the
+// server says later wins at the next contact; wrong passwords are counted and locked here.
+#include <regex>
+
+#include "net/offline_login.h"
+#include "store/errors.h"
+#include "tests/net/offline_side_fake.h"
+
+namespace varokan::testing {
+namespace {
+
+const Record AYNUR{{"username", "aynur"}, {"role", "Kassir"}, {"role_name", "Kassir"},
+                   {"full_name", "Aynur Əliyeva"}, {"must_change", false}};
+
+class OfflineLoginTest : public OfflineSideTest {
+  protected:
+    // The server accepted (or, with null, refused) this login.
+    void online(const std::string& name, const std::string& password, const Record& answer) {
+        side->answered("authenticate", Record::array({name, password}), answer);
+    }
+    Record offline(const Record& name, const Record& password) {
+        return side->offline("authenticate", Record::array({name, password}));
+    }
+};
+
+TEST_F(OfflineLoginTest, OnlyTheLastOnlinePasswordOfAKnownUserLogsInOffline) {
+    EXPECT_TRUE(offline("aynur", "Şifrə-1").is_null());  // never logged in here
+    online("Aynur", "Şifrə-1", AYNUR);
+    const Record entry = side->box().kv_get("auth:aynur");
+    EXPECT_TRUE(std::regex_match(entry["salt"].get<std::string>(), std::regex("[0-9a-f]{32}")));
+    EXPECT_TRUE(std::regex_match(entry["hash"].get<std::string>(), std::regex("[0-9a-f]{64}")));
+    EXPECT_EQ(entry.dump().find("Şifrə-1"), std::string::npos);
+
+    // The user record comes back as the server gave it, whatever the letter case typed.
+    EXPECT_EQ(offline("AYNUR", "Şifrə-1"), AYNUR);
+    EXPECT_EQ(offline("aynur", "Şifrə-1"), AYNUR);
+    for (const Record& wrong : {Record("şifrə-1"), Record(""), Record(nullptr)})
+        EXPECT_TRUE(offline("aynur", wrong).is_null()) << wrong;
+    EXPECT_TRUE(offline(nullptr, "Şifrə-1").is_null());
+
+    // Each online login salts anew; the old password stands until then.
+    online("aynur", "Yeni-2", AYNUR);
+    EXPECT_NE(side->box().kv_get("auth:aynur")["salt"], entry["salt"]);
+    EXPECT_TRUE(offline("aynur", "Şifrə-1").is_null());
+    EXPECT_EQ(offline("aynur", "Yeni-2"), AYNUR);
+}
+
+TEST_F(OfflineLoginTest, TheVerifierIsPbkdf2Sha256With120000Rounds) {
+    // Worked out apart from this program for the salt 00112233..eeff.
+    const Record verifier{
+        {"salt", "00112233445566778899aabbccddeeff"},
+        {"hash", "74c3688f5a08b08f81ab9d882e4e39852939e2113017bf9d782f43f2ff7f54ba"}};
+    EXPECT_TRUE(net::verifier_matches(verifier, "Şifrə-1"));
+    EXPECT_FALSE(net::verifier_matches(verifier, "Şifrə-2"));
+    for (const Record& damaged : {Record{{"salt", "zz"}, {"hash", verifier["hash"]}},
+                                  Record{{"salt", verifier["salt"]}}, Record(nullptr)})
+        EXPECT_FALSE(net::verifier_matches(damaged, "Şifrə-1")) << damaged;
+}
+
+TEST_F(OfflineLoginTest, WhatTheServerSaysLaterWinsAtTheNextContact) {
+    struct Case {
+        const char* what;
+        std::function<void()> contact;
+    };
+    const std::vector<Case> cases = {
+        {"a login the server refused", [&] { online("aynur", "köhnə", nullptr); }},
+        {"the user listed inactive",
+         [&] {
+             side->answered("list_users", Record::array(),
+                            Record::array({{{"username", "aynur"}, {"active", 0}}}));
+         }},
+        {"the user read as gone", [&] { side->answered("get_user", Record::array({"aynur"}), nullptr); }},
+        {"the user deactivated here",
+         [&] { side->answered("set_active", Record::array({"aynur", false}), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        online("aynur", "Şifrə-1", AYNUR);
+        ASSERT_EQ(offline("aynur", "Şifrə-1"), AYNUR);
+        c.contact();
+        EXPECT_TRUE(offline("aynur", "Şifrə-1").is_null()) << c.what;
+    }
+    // An active user listed, or a deactivation the server refused, keeps the login.
+    online("aynur", "Şifrə-1", AYNUR);
+    side->answered("list_users", Record::array(), Record::array({{{"username", "aynur"}, {"active", 1}}}));
+    side->answered("set_active", Record::array({"aynur", false}), "Son administratoru söndürmək olmaz");
+    EXPECT_EQ(offline("aynur", "Şifrə-1"), AYNUR);
+
+    // A password changed from this till is the one that logs in offline.
+    side->answered("change_password", Record::array({"aynur", "Yeni-3"}), true);
+    EXPECT_TRUE(offline("aynur", "Şifrə-1").is_null());
+    EXPECT_EQ(offline("aynur", "Yeni-3"), AYNUR);
+}
+
+TEST_F(OfflineLoginTest, TheServiceLoginIsNeverKept) {
+    online("sv", "12345678", {{"username", "SV"}, {"role", "Super"}, {"service", true}});
+    EXPECT_TRUE(side->box().kv_get("auth:sv").is_null());
+    EXPECT_TRUE(offline("SV", "12345678").is_null());
+}
+
+TEST_F(OfflineLoginTest, WrongPasswordsAreCountedAndLockTheNameOnTheTill) {
+    set_fake_now(local_time(2026, 3, 5, 9, 0, 0));
+    online("aynur", "Şifrə-1", AYNUR);
+    // A right password in between starts the count again.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(offline("aynur", "səhv").is_null());
+    EXPECT_EQ(offline("aynur", "Şifrə-1"), AYNUR);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(offline("Aynur", "səhv").is_null());
+    try {
+        offline("aynur", "Şifrə-1");
+        ADD_FAILURE() << "a locked name logged in";
+    } catch (const ValidationError& e) {
+        EXPECT_STREQ(e.what(), too_many_tries_message(6).c_str());
+    }
+    // The lock is written to the server's audit at the next contact.
+    const auto rows = side->box().pending();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "audit");
+    EXPECT_EQ(rows[0].payload["args"], Record::array({"Giriş bloklandı"}));
+    EXPECT_EQ(rows[0].payload["kwargs"]["details"], "Aynur: 5 səhv şifrə cəhdi — 5 dəqiqə");
+
+    set_fake_now(local_time(2026, 3, 5, 9, 5, 1));
+    EXPECT_EQ(offline("aynur", "Şifrə-1"), AYNUR);
+    // Names never kept are not counted at all.
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(offline("naməlum", "x").is_null());
+    EXPECT_EQ(side->box().pending().size(), 1u);
+}
+
+}  // namespace
+}  // namespace varokan::testing
