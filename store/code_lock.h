@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "store/record.h"
 #include "store/users_audit.h"
 
 namespace varokan {
@@ -68,6 +69,11 @@ class CodeLock {
 // at the try that locks it; the same texts on the server and on a till counting alone.
 std::string return_locked_message(int minutes);
 std::string return_locked_now_message();
+// Does `code` open returns: the return code or the Admin card, against their stored digests
+// (an empty digest is a code not set)? Both are compared, in constant time. A till without
+// its server checks a code with it against the digests it keeps.
+bool return_code_matches(const std::string& code_digest, const std::string& card_digest,
+                         const Record& code);
 // The audit action of a new lock of the return code.
 inline constexpr const char* RETURN_LOCK_ACTION = "Qaytarma bloklandı";
 

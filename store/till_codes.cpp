@@ -116,6 +116,14 @@ const char* switched(const std::string& trimmed_code) {
 
 }  // namespace
 
+bool return_code_matches(const std::string& code_digest, const std::string& card_digest,
+                         const Record& code) {
+    const std::string computed = return_hash(code);
+    bool own = digest_matches(code_digest, computed);
+    bool card = digest_matches(card_digest, computed);
+    return own || card;
+}
+
 Record DataStore::set_return_code(const Record& code) {
     const std::string c = trim(text_of(code));
     set_meta(code_hash_key(RETURN_KIND), c.empty() ? "" : return_hash(c));
