@@ -42,4 +42,17 @@ void move_stock(OfflineSide& side, const Record& lines, double sign) {
     if (changed) side.replace_products(std::make_shared<const Records>(std::move(list)));
 }
 
+void also_answered(OfflinePaths& paths, const std::string& name, AnswerHook hook) {
+    AnswerHook& slot = paths.answered[name];
+    if (!slot) {
+        slot = std::move(hook);
+        return;
+    }
+    slot = [first = std::move(slot), then = std::move(hook)](
+               OfflineSide& side, const OfflineCall& call, const Record& result) {
+        first(side, call, result);
+        then(side, call, result);
+    };
+}
+
 }  // namespace varokan::net

@@ -27,4 +27,7 @@ Record given_only(Record named);
 // replaced whole, as the client store's other readers expect.
 void move_stock(OfflineSide& side, const Record& lines, double sign);
 
+// Adds `hook` to what is kept of the answers to `name`, after any hook already there.
+void also_answered(OfflinePaths& paths, const std::string& name, AnswerHook hook);
+
 }  // namespace varokan::net

@@ -153,11 +153,11 @@ void BoxLockBook::audit(const std::string& action, const std::string& details) {
 
 void add_offline_login_paths(OfflinePaths& paths) {
     paths.offline["authenticate"] = offline_authenticate;
-    paths.answered["authenticate"] = login_answered;
-    paths.answered["list_users"] = users_listed;
-    paths.answered["get_user"] = user_read;
-    paths.answered["set_active"] = active_set;
-    paths.answered["change_password"] = password_changed;
+    also_answered(paths, "authenticate", login_answered);
+    also_answered(paths, "list_users", users_listed);
+    also_answered(paths, "get_user", user_read);
+    also_answered(paths, "set_active", active_set);
+    also_answered(paths, "change_password", password_changed);
 }
 
 }  // namespace varokan::net

@@ -1,6 +1,7 @@
 #include "net/offline_returns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -60,6 +61,8 @@ ReturnRight return_right(OfflineSide& side) {
     const auto until = parse_iso_local(text_of(member(grant, "until")));
     if (text_of(member(grant, "username")) == user && until && now() < *until)
         return {text_of(member(grant, "code"))};
+    // A grant that ran out, or was another user's, keeps no code in the box.
+    if (!grant.is_null()) side.box().kv_set(GRANT_KEY, nullptr);
     throw PermissionError(NO_RETURN_RIGHT);
 }
 
@@ -161,6 +164,7 @@ Asked asked_back(const Record& return_qty, const Record& lines) {
     for (auto it = return_qty.begin(); it != return_qty.end(); ++it) {
         const long index = line_index(it.key());
         const double qty = number_of(it.value());
+        if (!std::isfinite(qty)) throw ValidationError("Miqdar düzgün yazılmayıb");
         if (qty <= 0) continue;
         if (index < 0 || static_cast<size_t>(index) >= lines.size()) {
             asked.refusal = "Səhv sətir";
@@ -338,8 +342,8 @@ void add_offline_return_paths(OfflinePaths& paths) {
     paths.offline["check_return_attempt"] = offline_check_return;
     paths.offline["refund_sale"] = offline_refund_sale;
     paths.offline["partial_return"] = offline_partial_return;
-    paths.answered["refund_sale"] = refund_answered;
-    paths.answered["partial_return"] = return_answered;
+    also_answered(paths, "refund_sale", refund_answered);
+    also_answered(paths, "partial_return", return_answered);
 }
 
 }  // namespace varokan::net

@@ -12,8 +12,17 @@ namespace varokan::net {
 namespace {
 
 const char* const OPEN_SHIFTS_KEY = "open_shifts";
-const char* const NOT_YOURS =
-    "Başqa istifadəçinin növbəsini yalnız administrator aça bilər";
+// The server's own refusals, so the shifts screen shows the same words either way.
+const char* const OPEN_FOR_OTHER = "İcazə yoxdur: başqa istifadəçinin adına növbə açmaq olmaz";
+const char* const CLOSE_FOR_OTHER =
+    "İcazə yoxdur: başqa kassirin növbəsini yalnız administrator bağlaya bilər";
+
+// A shift is opened and closed by its own user, or by an administrator, logged in here.
+void check_hand(OfflineSide& side, const std::string& shift_user, const char* refusal) {
+    const std::string acting = side.user_name();
+    if (acting.empty() || (acting != shift_user && !kept_admin(side.box(), acting)))
+        throw PermissionError(refusal);
+}
 
 Record open_shifts(OfflineBox& box) {
     Record all = box.kv_get(OPEN_SHIFTS_KEY, Record::object());
@@ -64,9 +73,7 @@ struct ShiftSums {
 
 Record offline_open_shift(OfflineSide& side, const OfflineCall& call) {
     const std::string username = text_of(call_arg(call, 0, "username"));
-    const std::string acting = side.user_name();
-    if (acting.empty() || (acting != username && !kept_admin(side.box(), acting)))
-        throw PermissionError(NOT_YOURS);
+    check_hand(side, username, OPEN_FOR_OTHER);
     // A user whose shift is open here keeps it, as the server gives back an open shift.
     if (auto open = kept_open_shift(side.box(), username); open && open->is_object()) return *open;
     const double opening_cash = read_money(call_arg(call, 2, "opening_cash"));
@@ -102,10 +109,10 @@ std::pair<std::string, Record> held_shift(OfflineBox& box, const std::string& sh
 }
 
 Record offline_close_shift(OfflineSide& side, const OfflineCall& call) {
-    if (side.user_name().empty()) throw PermissionError("Əvvəlcə sistemə daxil olun");
     const std::string shift_id = text_of(call_arg(call, 0, "shift_id"));
     auto [username, shift] = held_shift(side.box(), shift_id);
     if (shift.is_null()) throw ServerUnavailable(SHIFT_NOT_HERE);
+    check_hand(side, text_of(member(shift, "username")), CLOSE_FOR_OTHER);
     const double counted = read_money(call_arg(call, 1, "counted_cash"));
     const std::string closed_at = till_time(call_arg(call, 2, "closed_at"));
     Record summary = local_summary(side.box(), shift);
@@ -184,9 +191,9 @@ void add_offline_shift_paths(OfflinePaths& paths) {
     paths.offline["close_shift"] = offline_close_shift;
     paths.offline["shift_summary"] = offline_shift_summary;
     paths.offline["open_shift_for"] = offline_open_shift_for;
-    paths.answered["open_shift"] = shift_opened;
-    paths.answered["open_shift_for"] = open_shift_read;
-    paths.answered["close_shift"] = shift_closed;
+    also_answered(paths, "open_shift", shift_opened);
+    also_answered(paths, "open_shift_for", open_shift_read);
+    also_answered(paths, "close_shift", shift_closed);
 }
 
 }  // namespace varokan::net

@@ -135,6 +135,7 @@ TEST_F(OfflineReturnsTest, RefusalsChangeNothing) {
     };
     for (const Case& c : cases) EXPECT_EQ(partial(c.sale_id, c.qty), c.refusal) << c.qty;
     EXPECT_THROW(partial("sale1", {{"bir", 1}}), ValidationError);
+    EXPECT_THROW(partial("sale1", {{"0", "nan"}}), ValidationError);
     EXPECT_FALSE(refund("elsewhere").get<bool>());
 
     EXPECT_TRUE(side->box().pending().empty());

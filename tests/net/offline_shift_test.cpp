@@ -142,6 +142,16 @@ TEST_F(OfflineShiftTest, AShiftTheTillDoesNotHoldIsNotClosedOffline) {
     EXPECT_EQ(queued_names(), Texts({"open_shift", "close_shift"}));
 }
 
+TEST_F(OfflineShiftTest, AnotherCashiersShiftIsClosedOnlyByAnAdministrator) {
+    side->box().kv_set("auth:admin", {{"user", {{"username", "admin"}, {"role", "Admin"}}}});
+    const Record shift = open_here(20);
+    side->log_in("rauf");
+    EXPECT_THROW(side->offline("close_shift", Record::array({shift["id"], 20})), PermissionError);
+    EXPECT_EQ(open_shift_for("aynur"), shift);
+    side->log_in("admin");
+    EXPECT_EQ(side->offline("close_shift", Record::array({shift["id"], 20}))["status"], "closed");
+}
+
 TEST_F(OfflineShiftTest, TheServersShiftAnswersAreKeptForLaterOfflineUse) {
     const Record server_shift{{"id", "srv1"}, {"username", "aynur"}, {"opening_cash", 15},
                               {"status", "open"}};
