@@ -55,4 +55,11 @@ void also_answered(OfflinePaths& paths, const std::string& name, AnswerHook hook
     };
 }
 
+void add_forms(OfflinePaths& paths,
+               std::initializer_list<std::pair<const char*, OfflinePath>> offline,
+               std::initializer_list<std::pair<const char*, AnswerHook>> answered) {
+    for (const auto& [name, path] : offline) paths.offline[name] = path;
+    for (const auto& [name, hook] : answered) also_answered(paths, name, hook);
+}
+
 }  // namespace varokan::net

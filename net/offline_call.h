@@ -3,7 +3,9 @@
 // list moved by a quantity.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "net/offline_paths.h"
 #include "store/record.h"
@@ -29,5 +31,10 @@ void move_stock(OfflineSide& side, const Record& lines, double sign);
 
 // Adds `hook` to what is kept of the answers to `name`, after any hook already there.
 void also_answered(OfflinePaths& paths, const std::string& name, AnswerHook hook);
+
+// Adds one subject's offline forms (replacing a form of the same name) and answer hooks.
+void add_forms(OfflinePaths& paths,
+               std::initializer_list<std::pair<const char*, OfflinePath>> offline,
+               std::initializer_list<std::pair<const char*, AnswerHook>> answered);
 
 }  // namespace varokan::net

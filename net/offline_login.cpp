@@ -152,12 +152,13 @@ void BoxLockBook::audit(const std::string& action, const std::string& details) {
 }
 
 void add_offline_login_paths(OfflinePaths& paths) {
-    paths.offline["authenticate"] = offline_authenticate;
-    also_answered(paths, "authenticate", login_answered);
-    also_answered(paths, "list_users", users_listed);
-    also_answered(paths, "get_user", user_read);
-    also_answered(paths, "set_active", active_set);
-    also_answered(paths, "change_password", password_changed);
+    add_forms(paths,
+              {{"authenticate", offline_authenticate}},
+              {{"authenticate", login_answered},
+               {"list_users", users_listed},
+               {"get_user", user_read},
+               {"set_active", active_set},
+               {"change_password", password_changed}});
 }
 
 }  // namespace varokan::net

@@ -1,6 +1,7 @@
 #include "net/offline_returns.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -141,14 +142,10 @@ Record offline_refund_sale(OfflineSide& side, const OfflineCall& call) {
 
 // A line index given as a whole number or its text; anything else is refused.
 long line_index(const std::string& key) {
-    size_t used = 0;
     long index = 0;
-    try {
-        index = std::stol(key, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != key.size()) throw ValidationError("Səhv sətir");
+    const char* end = key.data() + key.size();
+    const auto [stop, error] = std::from_chars(key.data(), end, index);
+    if (key.empty() || error != std::errc() || stop != end) throw ValidationError("Səhv sətir");
     return index;
 }
 
@@ -338,12 +335,13 @@ std::string quantity_text(double quantity) {
 }
 
 void add_offline_return_paths(OfflinePaths& paths) {
-    paths.offline["get_sale"] = offline_get_sale;
-    paths.offline["check_return_attempt"] = offline_check_return;
-    paths.offline["refund_sale"] = offline_refund_sale;
-    paths.offline["partial_return"] = offline_partial_return;
-    also_answered(paths, "refund_sale", refund_answered);
-    also_answered(paths, "partial_return", return_answered);
+    add_forms(paths,
+              {{"get_sale", offline_get_sale},
+               {"check_return_attempt", offline_check_return},
+               {"refund_sale", offline_refund_sale},
+               {"partial_return", offline_partial_return}},
+              {{"refund_sale", refund_answered},
+               {"partial_return", return_answered}});
 }
 
 }  // namespace varokan::net

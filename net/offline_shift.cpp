@@ -187,13 +187,14 @@ std::optional<Record> kept_open_shift(OfflineBox& box, const std::string& userna
 }
 
 void add_offline_shift_paths(OfflinePaths& paths) {
-    paths.offline["open_shift"] = offline_open_shift;
-    paths.offline["close_shift"] = offline_close_shift;
-    paths.offline["shift_summary"] = offline_shift_summary;
-    paths.offline["open_shift_for"] = offline_open_shift_for;
-    also_answered(paths, "open_shift", shift_opened);
-    also_answered(paths, "open_shift_for", open_shift_read);
-    also_answered(paths, "close_shift", shift_closed);
+    add_forms(paths,
+              {{"open_shift", offline_open_shift},
+               {"close_shift", offline_close_shift},
+               {"shift_summary", offline_shift_summary},
+               {"open_shift_for", offline_open_shift_for}},
+              {{"open_shift", shift_opened},
+               {"open_shift_for", open_shift_read},
+               {"close_shift", shift_closed}});
 }
 
 }  // namespace varokan::net
