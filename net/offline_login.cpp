@@ -4,9 +4,11 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "net/offline_call.h"
 #include "net/offline_paths.h"
+#include "store/clock.h"
 #include "store/digest.h"
 #include "store/errors.h"
 #include "store/refund_rights.h"
@@ -28,12 +30,47 @@ std::string pbkdf2_hex(const std::string& password, const std::string& salt) {
     return hex_of(std::string(reinterpret_cast<const char*>(out), sizeof out));
 }
 
-// Wrong passwords of one login name on this till: the fifth in a row locks the name.
-CodeLock login_lock(BoxLockBook& book, const std::string& username) {
-    return CodeLock(book, "login:" + pylower(username),
-                    {LOGIN_LOCK_ACTION, "şifrə", username + ": "}, MAX_WRONG_TRIES,
-                    OFFLINE_LOGIN_LOCK_MINUTES);
-}
+// Wrong passwords of one login name on this till, counted as the server counts them: the
+// fifth in a row locks the name for 5 minutes, each further lock twice as long up to 30,
+// until a right password. Kept in the box as {fails, locks, until} per lower-cased name.
+class LoginLock {
+  public:
+    LoginLock(OfflineBox& box, const std::string& username)
+        : box_(box), name_(username), key_("login_lock:" + pylower(username)),
+          entry_(box.kv_get(key_, Record::object())) {
+        if (!entry_.is_object()) entry_ = Record::object();
+    }
+
+    double seconds_left() const { return lock_seconds_left(text_of(member(entry_, "until"))); }
+
+    void failed() {
+        int fails = static_cast<int>(number_of(member(entry_, "fails"))) + 1;
+        int locks = static_cast<int>(number_of(member(entry_, "locks")));
+        if (fails >= MAX_WRONG_TRIES) {
+            const int minutes = std::min(OFFLINE_LOGIN_LOCK_MINUTES << std::min(locks, 8),
+                                         OFFLINE_LOGIN_LOCK_MAX_MINUTES);
+            entry_["until"] = iso_micro(now() + std::chrono::minutes(minutes));
+            ++locks;
+            fails = 0;
+            BoxLockBook(box_).audit(LOGIN_LOCK_ACTION,
+                                    name_ + ": " + std::to_string(MAX_WRONG_TRIES) +
+                                        " səhv şifrə cəhdi — " + std::to_string(minutes) +
+                                        " dəqiqə");
+        }
+        entry_["fails"] = fails;
+        entry_["locks"] = locks;
+        box_.kv_set(key_, entry_);
+    }
+
+    void succeeded() {
+        if (!entry_.empty()) box_.kv_set(key_, Record::object());
+    }
+
+  private:
+    OfflineBox& box_;
+    std::string name_, key_;
+    Record entry_;
+};
 
 Record kept_entry(OfflineBox& box, const std::string& username) {
     Record entry = box.kv_get(login_key(username));
@@ -47,15 +84,14 @@ Record offline_authenticate(OfflineSide& side, const OfflineCall& call) {
     const Record entry = kept_entry(side.box(), name);
     // Only names known here are counted, so the box cannot be filled with made-up names.
     if (entry.is_null()) return nullptr;
-    BoxLockBook book(side.box());
-    CodeLock lock = login_lock(book, name);
+    LoginLock lock(side.box(), name);
     if (double left = lock.seconds_left(); left > 0)
         throw ValidationError(too_many_tries_message(lock_minutes_shown(left)));
     if (!verifier_matches(entry, password)) {
         lock.failed();
         return nullptr;
     }
-    lock.reset();
+    lock.succeeded();
     return entry["user"];
 }
 
@@ -72,8 +108,7 @@ void login_answered(OfflineSide& side, const OfflineCall& call, const Record& re
     Record entry = login_verifier(text_of(call_arg(call, 1, "password")));
     entry["user"] = result;
     side.box().kv_set(login_key(name), entry);
-    BoxLockBook book(side.box());
-    login_lock(book, name).reset();
+    LoginLock(side.box(), name).succeeded();
 }
 
 bool inactive(const Record& user) {

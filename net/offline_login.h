@@ -6,7 +6,7 @@
 // login here. What the server says later wins at the till's next contact: a refused login
 // or a user the server no longer lists as active removes the verifier, a password changed
 // from this till replaces it. Wrong passwords offline are counted and locked on the till
-// like the server counts them.
+// with the server's limits.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ namespace varokan::net {
 
 inline constexpr int OFFLINE_LOGIN_ITERATIONS = 120000;
 inline constexpr int OFFLINE_LOGIN_LOCK_MINUTES = 5;
+inline constexpr int OFFLINE_LOGIN_LOCK_MAX_MINUTES = 30;
 
 // The box key of a login name's verifier.
 std::string login_key(const std::string& username);

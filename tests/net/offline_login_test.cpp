@@ -118,11 +118,18 @@ TEST_F(OfflineLoginTest, WrongPasswordsAreCountedAndLockTheNameOnTheTill) {
     EXPECT_EQ(rows[0].payload["args"], Record::array({"Giriş bloklandı"}));
     EXPECT_EQ(rows[0].payload["kwargs"]["details"], "Aynur: 5 səhv şifrə cəhdi — 5 dəqiqə");
 
+    // The next lock lasts twice as long; a right password ends the doubling.
     set_fake_now(local_time(2026, 3, 5, 9, 5, 1));
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(offline("aynur", "səhv").is_null());
+    set_fake_now(local_time(2026, 3, 5, 9, 14, 0));
+    EXPECT_THROW(offline("aynur", "Şifrə-1"), ValidationError);
+    set_fake_now(local_time(2026, 3, 5, 9, 15, 2));
     EXPECT_EQ(offline("aynur", "Şifrə-1"), AYNUR);
+    EXPECT_EQ(side->box().pending()[1].payload["kwargs"]["details"],
+              "aynur: 5 səhv şifrə cəhdi — 10 dəqiqə");
     // Names never kept are not counted at all.
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(offline("naməlum", "x").is_null());
-    EXPECT_EQ(side->box().pending().size(), 1u);
+    EXPECT_EQ(side->box().pending().size(), 2u);
 }
 
 }  // namespace
