@@ -1,0 +1,207 @@
+#include "pdf/order_table.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "pdf/order_numbers.h"
+#include "pdf/size_labels.h"
+#include "pdf/text_units.h"
+
+namespace varokan::pdf {
+
+namespace {
+
+// A word this close to a header phrase (a share of the line's height) belongs to it:
+// "Price USD", "Qty (pcs)". Columns stand much further apart.
+constexpr double PHRASE_GAP = 0.7;
+
+struct Token {
+    std::string word;
+    size_t owner;  // index of the line's word
+};
+
+struct HeaderCell {
+    ColumnRole role;
+    size_t first, last;  // words of the line
+    bool known;
+    std::string size;
+};
+
+// The word without the punctuation around it ("XL:" → "XL", "(S)" → "S").
+std::string trimmed(const std::string& text) {
+    const std::u32string p = utf8_points(text);
+    size_t a = 0, b = p.size();
+    auto edge = [](char32_t c) { return !is_letter(c) && !is_digit(c); };
+    while (a < b && edge(p[a])) ++a;
+    while (b > a && edge(p[b - 1])) --b;
+    return utf8_of(p.substr(a, b - a));
+}
+
+std::optional<size_t> phrase_at(const std::vector<Token>& tokens, size_t pos, ColumnRole& role) {
+    for (const HeaderPhrase& ph : header_phrases()) {
+        if (pos + ph.words.size() > tokens.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < ph.words.size() && same; ++k) same = tokens[pos + k].word == ph.words[k];
+        if (same) {
+            role = ph.role;
+            return ph.words.size();
+        }
+    }
+    return std::nullopt;
+}
+
+// Known phrases and size labels, each a cell of its own.
+std::vector<HeaderCell> known_cells(const Line& line, std::vector<bool>& covered) {
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < line.words.size(); ++i)
+        for (std::string& w : folded_words(line.words[i].text)) tokens.push_back({std::move(w), i});
+    std::vector<HeaderCell> cells;
+    for (size_t pos = 0; pos < tokens.size();) {
+        const size_t owner = tokens[pos].owner;
+        const std::string bare = trimmed(line.words[owner].text);
+        if (!covered[owner] && is_size_label(bare)) {
+            cells.push_back({ColumnRole::Size, owner, owner, true, size_key(bare)});
+            covered[owner] = true;
+            while (pos < tokens.size() && tokens[pos].owner == owner) ++pos;
+            continue;
+        }
+        ColumnRole role;
+        if (auto n = phrase_at(tokens, pos, role)) {
+            const size_t last = tokens[pos + *n - 1].owner;
+            cells.push_back({role, owner, last, true, {}});
+            for (size_t w = owner; w <= last; ++w) covered[w] = true;
+            pos += *n;
+            while (pos < tokens.size() && tokens[pos].owner == last) ++pos;
+            continue;
+        }
+        ++pos;
+    }
+    return cells;
+}
+
+// Words no phrase took join the cell just before them when they stand as close as words of
+// one phrase; the others form columns of unknown content.
+void add_unknown_words(const Line& line, const std::vector<bool>& covered, std::vector<HeaderCell>& cells) {
+    const double h = line.box.height();
+    for (size_t i = 0; i < line.words.size(); ++i) {
+        if (covered[i]) continue;
+        HeaderCell* before = nullptr;
+        for (HeaderCell& c : cells)
+            if (c.last + 1 == i) before = &c;
+        const bool close = before && line.words[i].box.x0 - line.words[before->last].box.x1 < PHRASE_GAP * h;
+        if (close && before->role != ColumnRole::Size) {
+            before->last = i;
+        } else {
+            cells.push_back({ColumnRole::Other, i, i, false, {}});
+        }
+    }
+}
+
+// Sizes printed on the line under a "Size" heading.
+std::vector<Column> size_row(const Line& line, const Line* next) {
+    std::vector<Column> out;
+    if (!next || next->words.size() < 2 || next->box.y0 - line.box.y1 > 2 * line.box.height()) return out;
+    for (const Word& w : next->words) {
+        const std::string bare = trimmed(w.text);
+        if (!is_size_label(bare)) return {};
+        out.push_back({ColumnRole::Size, size_key(bare), w.box.x0, w.box.x1, 0, 0});
+    }
+    return out;
+}
+
+bool acceptable(const std::vector<Column>& cols, size_t known_words, size_t all_words) {
+    std::set<ColumnRole> roles;
+    size_t sizes = 0;
+    for (const Column& c : cols) {
+        if (c.role != ColumnRole::Other) roles.insert(c.role);
+        if (c.role == ColumnRole::Size) ++sizes;
+    }
+    const bool names_goods = roles.count(ColumnRole::Model) || roles.count(ColumnRole::Description);
+    const bool counts = roles.count(ColumnRole::Quantity) || sizes >= 2;
+    const bool enough = roles.size() >= 3 || (roles.size() >= 2 && sizes >= 2);
+    return names_goods && counts && enough && known_words * 2 >= all_words;
+}
+
+void set_ranges(std::vector<Column>& cols) {
+    std::sort(cols.begin(), cols.end(), [](const Column& a, const Column& b) { return a.x0 < b.x0; });
+    const double inf = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        cols[i].left = i == 0 ? -inf : (cols[i - 1].x1 + cols[i].x0) / 2;
+        cols[i].right = i + 1 == cols.size() ? inf : (cols[i].x1 + cols[i + 1].x0) / 2;
+    }
+}
+
+void append_text(std::string& to, const std::string& text) {
+    if (!to.empty()) to += ' ';
+    to += text;
+}
+
+}  // namespace
+
+bool TableHeader::has(ColumnRole role) const {
+    return std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.role == role; });
+}
+
+std::optional<TableHeader> read_header(const Line& line, const Line* next) {
+    if (line.words.size() < 2) return std::nullopt;
+    std::vector<bool> covered(line.words.size(), false);
+    std::vector<HeaderCell> cells = known_cells(line, covered);
+    const auto known_words = static_cast<size_t>(std::count(covered.begin(), covered.end(), true));
+    add_unknown_words(line, covered, cells);
+    TableHeader header;
+    for (const HeaderCell& c : cells)
+        header.columns.push_back({c.role, c.size, line.words[c.first].box.x0, line.words[c.last].box.x1, 0, 0});
+    if (header.has(ColumnRole::SizeGroup)) {
+        std::vector<Column> sizes = size_row(line, next);
+        if (!sizes.empty()) {
+            std::erase_if(header.columns, [](const Column& c) { return c.role == ColumnRole::SizeGroup; });
+            header.columns.insert(header.columns.end(), sizes.begin(), sizes.end());
+            header.lines = 2;
+        }
+    }
+    if (!acceptable(header.columns, known_words, line.words.size())) return std::nullopt;
+    set_ranges(header.columns);
+    return header;
+}
+
+TableLine read_table_line(const TableHeader& header, const Line& line, size_t page) {
+    TableLine out;
+    out.page = page;
+    out.box = line.box;
+    std::vector<std::string> cells(header.columns.size());
+    for (const Word& w : line.words) {
+        const double mid = (w.box.x0 + w.box.x1) / 2;
+        for (size_t c = 0; c < header.columns.size(); ++c)
+            if (mid >= header.columns[c].left && mid < header.columns[c].right) append_text(cells[c], w.text);
+        for (std::string& f : folded_words(w.text)) out.words.push_back(std::move(f));
+    }
+    std::string one_size;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const Column& col = header.columns[c];
+        const std::string& text = cells[c];
+        if (text.empty()) continue;
+        const std::optional<double> n = cell_number(text);
+        switch (col.role) {
+            case ColumnRole::Model: if (out.model.empty()) out.model = text; break;
+            case ColumnRole::Description: append_text(out.description, text); break;
+            case ColumnRole::Color: append_text(out.color, text); break;
+            case ColumnRole::SizeGroup: one_size = trimmed(text); break;
+            case ColumnRole::Size:
+                if (n && *n > 0) out.sizes[col.size] += *n;
+                break;
+            case ColumnRole::Quantity: if (n) out.qty = n; break;
+            case ColumnRole::Price: if (n) out.price = n; break;
+            case ColumnRole::Amount: if (n) out.amount = n; break;
+            case ColumnRole::Other: break;
+        }
+        const bool numeric = col.role == ColumnRole::Size || col.role == ColumnRole::Quantity ||
+                             col.role == ColumnRole::Price || col.role == ColumnRole::Amount;
+        if (numeric && n) out.has_number = true;
+    }
+    // A single "Size" column names the one size the line's whole quantity is of.
+    if (out.sizes.empty() && out.qty && *out.qty > 0 && is_size_label(one_size)) out.sizes[size_key(one_size)] = *out.qty;
+    return out;
+}
+
+}  // namespace varokan::pdf
