@@ -61,7 +61,8 @@ std::optional<std::string> decimal_text(std::string core) {
         decimal = dot > comma ? '.' : ',';
     } else if (comma != std::string::npos) {
         const bool one = core.find(',') == comma;
-        const bool grouping = !one || (core.size() - comma - 1 == 3 && comma > 0 && comma <= 3);
+        // "0,375" cannot group thousands.
+        const bool grouping = !one || (core.size() - comma - 1 == 3 && comma > 0 && comma <= 3 && core[0] != '0');
         decimal = grouping ? 0 : ',';
     } else if (dot != std::string::npos) {
         decimal = core.find('.') == dot ? '.' : 0;
