@@ -22,9 +22,10 @@ namespace varokan::pdf {
 
 namespace {
 
-// Pixels per point of a rendered page: a hairline through the text still darkens a full
-// pixel row.
-constexpr double RENDER_SCALE = 2.0;
+// Pixels per point of a rendered page. Without antialiasing the renderer draws every line,
+// a hairline too, at least one full pixel wide, so the page's own resolution suffices; the
+// time of a read is mostly this rendering, and it grows with the square of the scale.
+constexpr double RENDER_SCALE = 1.0;
 
 void ignore_message(const std::string&, void*) {}
 
@@ -116,7 +117,7 @@ InkPage ink_band(const poppler::page& page, const std::vector<Box>& lines) {
         bottom = std::max(bottom, b.y1);
     }
     poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+    renderer.set_render_hints(0);
     renderer.set_image_format(poppler::image::format_argb32);
     const double dpi = 72.0 * RENDER_SCALE;
     const poppler::rectf size = page.page_rect();

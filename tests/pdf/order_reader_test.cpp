@@ -224,7 +224,7 @@ TEST_F(OrderReader, SizesUnderTheirHeadingAndLinesUnderAMergedArticle) {
         pdf.row(150, {{40, "AB-2"}, {120, "Siyah"}, {470, "9"}});
         pdf.strike(40, 500, 150);
         pdf.row(165, {{40, "AB-3"}, {320, "2"}, {400, "2"}, {470, "8"}});
-        pdf.strike(40, 500, 165);
+        pdf.strike(40, 500, 165, Rgb{0, 0, 0.8}, 0.25);  // a blue hairline
     }
     const PdfOrder o = read_order(path("two_row.pdf"));
     EXPECT_EQ(o.doc_no, "INV/2024/15");

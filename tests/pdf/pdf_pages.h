@@ -58,8 +58,8 @@ class PdfPages {
         cairo_stroke(cr_);
     }
     // A pen line through the middle of the text whose baseline is y.
-    void strike(double x0, double x1, double baseline, Rgb ink = {}) {
-        line(x0, baseline - 0.32 * size_, x1, baseline - 0.32 * size_, 0.8, ink);
+    void strike(double x0, double x1, double baseline, Rgb ink = {}, double width = 0.8) {
+        line(x0, baseline - 0.32 * size_, x1, baseline - 0.32 * size_, width, ink);
     }
     void fill(double x, double y, double w, double h, Rgb ink) {
         cairo_set_source_rgb(cr_, ink.r, ink.g, ink.b);
