@@ -18,6 +18,16 @@ using varokan::pdf::testing::Rgb;
 
 namespace {
 
+#ifdef VAROKAN_NO_PDF_EXTRACTOR
+
+// Built without the extractor: every read fails at once with its own error kind.
+TEST(OrderReaderMissing, EveryReadSaysTheExtractorIsMissing) {
+    EXPECT_THROW(read_order("/nowhere/order.pdf"), PdfExtractorMissing);
+    EXPECT_THROW(read_order_bytes("%PDF-1.4", "order.pdf"), PdfExtractorMissing);
+}
+
+#else
+
 class OrderReader : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -289,6 +299,10 @@ TEST_F(OrderReader, PasswordLockedFileSaysSo) {
     } catch (const PdfReadError& e) {
         EXPECT_EQ(std::string(e.what()), "PDF faylı parolla qorunur, oxunmur: locked.pdf");
     }
+    // Encrypted with an owner's password only: anyone may open it, and its order is read.
+    const std::string owner = "qpdf --encrypt '' sahib 256 -- '" + path("open.pdf") + "' '" + path("owner.pdf") + "'";
+    ASSERT_EQ(std::system(owner.c_str()), 0);
+    EXPECT_EQ(read_order(path("owner.pdf")).rows.size(), 3u);
 }
 
 // Reading holds nothing between calls: the same orders read on four threads at once agree.
@@ -307,5 +321,7 @@ TEST_F(OrderReader, ReadsOnSeveralThreadsAtOnce) {
         EXPECT_EQ(o.struck, want.struck);
     }
 }
+
+#endif
 
 }  // namespace
