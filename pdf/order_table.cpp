@@ -15,6 +15,8 @@ namespace {
 // A word this close to a header phrase (a share of the line's height) belongs to it:
 // "Price USD", "Qty (pcs)". Columns stand much further apart.
 constexpr double PHRASE_GAP = 0.7;
+// Words of one cell of a goods line stand closer than this share of the line's height.
+constexpr double PIECE_GAP = 0.5;
 
 struct Token {
     std::string word;
@@ -137,6 +139,61 @@ void append_text(std::string& to, const std::string& text) {
     to += text;
 }
 
+// A run of a line's words that stand as close as the words of one phrase, and the column
+// it falls in.
+struct Piece {
+    std::string text;
+    double x0, x1;
+    bool number;
+    size_t column;
+};
+
+size_t column_at(const TableHeader& header, double x) {
+    for (size_t c = 0; c < header.columns.size(); ++c)
+        if (x >= header.columns[c].left && x < header.columns[c].right) return c;
+    return header.columns.size() - 1;
+}
+
+// The column holding most of [x0, x1]. Headings are often centred over their cells while
+// the cells' text starts at the left, so a description may begin left of the middle between
+// two headings; most of the phrase still lies under its own.
+size_t column_over(const TableHeader& header, double x0, double x1) {
+    size_t best = column_at(header, (x0 + x1) / 2);
+    double most = 0;
+    for (size_t c = 0; c < header.columns.size(); ++c) {
+        const double o = std::min(x1, header.columns[c].right) - std::max(x0, header.columns[c].left);
+        if (o > most) {
+            most = o;
+            best = c;
+        }
+    }
+    return best;
+}
+
+// Words join a phrase across a column's edge only when neither is a number: a colour
+// printed close to the first size column keeps its quantity out of the colour.
+std::vector<Piece> line_pieces(const TableHeader& header, const Line& line) {
+    std::vector<Piece> pieces;
+    const double gap = PIECE_GAP * line.box.height();
+    for (const Word& w : line.words) {
+        const bool number = cell_number(w.text).has_value();
+        const size_t col = column_at(header, (w.box.x0 + w.box.x1) / 2);
+        if (!pieces.empty()) {
+            Piece& p = pieces.back();
+            const bool across = p.column != col && (number || p.number);
+            if (w.box.x0 - p.x1 < gap && !across) {
+                p.text += ' ' + w.text;
+                p.x1 = w.box.x1;
+                p.number = p.number && number;
+                continue;
+            }
+        }
+        pieces.push_back({w.text, w.box.x0, w.box.x1, number, col});
+    }
+    for (Piece& p : pieces) p.column = column_over(header, p.x0, p.x1);
+    return pieces;
+}
+
 }  // namespace
 
 bool TableHeader::has(ColumnRole role) const {
@@ -170,12 +227,9 @@ TableLine read_table_line(const TableHeader& header, const Line& line, size_t pa
     out.page = page;
     out.box = line.box;
     std::vector<std::string> cells(header.columns.size());
-    for (const Word& w : line.words) {
-        const double mid = (w.box.x0 + w.box.x1) / 2;
-        for (size_t c = 0; c < header.columns.size(); ++c)
-            if (mid >= header.columns[c].left && mid < header.columns[c].right) append_text(cells[c], w.text);
+    for (const Piece& p : line_pieces(header, line)) append_text(cells[p.column], p.text);
+    for (const Word& w : line.words)
         for (std::string& f : folded_words(w.text)) out.words.push_back(std::move(f));
-    }
     std::string one_size;
     for (size_t c = 0; c < cells.size(); ++c) {
         const Column& col = header.columns[c];

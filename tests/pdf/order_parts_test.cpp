@@ -158,6 +158,28 @@ TEST(HeaderLines, ProseAndGoodsLinesAreNoHeaders) {
     for (const Line& l : lines) EXPECT_FALSE(read_header(l, nullptr).has_value()) << l.text();
 }
 
+// Headings centred over their cells, as spreadsheets print them, over text that starts at
+// each cell's left edge; a colour close to the first size column.
+TEST(TableLines, CellsUnderCentredHeadings) {
+    const auto header = read_header(line_of({{55, "Model"}, {160, "Description"}, {270, "Colour"}, {335, "S"},
+                                             {355, "M"}, {380, "Qty"}, {420, "Price"}}),
+                                    nullptr);
+    ASSERT_TRUE(header.has_value());
+    const TableLine t = read_table_line(
+        *header,
+        line_of({{42, "KT-1"}, {102, "Cotton"}, {135, "shirt"}, {163, "long"}, {252, "Dark"}, {275, "navy"},
+                 {302, "blue"}, {325, "10"}, {355, "2"}, {382, "12"}, {420, "8,50"}}),
+        3);
+    EXPECT_EQ(t.model, "KT-1");
+    EXPECT_EQ(t.description, "Cotton shirt long");
+    EXPECT_EQ(t.color, "Dark navy blue");
+    EXPECT_EQ(t.sizes, (std::map<std::string, double>{{"S", 10}, {"M", 2}}));
+    EXPECT_EQ(t.qty, 12);
+    EXPECT_EQ(t.price, 8.5);
+    EXPECT_EQ(t.page, 3u);
+    EXPECT_TRUE(t.has_number);
+}
+
 TEST(PageLayout, CharactersBecomeLinesAndWordsByTheirPlaces) {
     // Two lines given out of order; "Qty" and "12" stand a column apart; "Shirt" is kerned.
     auto glyphs_of = [](const std::string& s, double x, double y, double advance) {
