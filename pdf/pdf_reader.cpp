@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,10 @@ namespace {
 // a hairline too, at least one full pixel wide, so the page's own resolution suffices; the
 // time of a read is mostly this rendering, and it grows with the square of the scale.
 constexpr double RENDER_SCALE = 1.0;
+// A page of a hostile or odd file may be huge (a PDF page may measure 200 inches a side):
+// a rendered band never holds more pixels than this (32 MB in each of the renderer's copies,
+// sixteen A4 pages' worth), the scale shrinks to fit.
+constexpr double MAX_PIXELS = 8e6;
 
 void ignore_message(const std::string&, void*) {}
 
@@ -119,18 +124,20 @@ InkPage ink_band(const poppler::page& page, const std::vector<Box>& lines) {
     poppler::page_renderer renderer;
     renderer.set_render_hints(0);
     renderer.set_image_format(poppler::image::format_argb32);
-    const double dpi = 72.0 * RENDER_SCALE;
     const poppler::rectf size = page.page_rect();
-    const int y = std::max(0, static_cast<int>(top * RENDER_SCALE) - 2);
-    const int w = static_cast<int>(size.width() * RENDER_SCALE) + 1;
-    const int h = static_cast<int>((bottom - top) * RENDER_SCALE) + 5;
+    const double area = std::max(1.0, size.width() * (bottom - top));
+    const double scale = std::min(RENDER_SCALE, std::sqrt(MAX_PIXELS / area));
+    const double dpi = 72.0 * scale;
+    const int y = std::max(0, static_cast<int>(top * scale) - 2);
+    const int w = static_cast<int>(size.width() * scale) + 1;
+    const int h = static_cast<int>((bottom - top) * scale) + 5;
     const poppler::image img = renderer.render_page(&page, dpi, dpi, 0, y, w, h);
     InkPage ink;
     if (!img.is_valid() || img.format() != poppler::image::format_argb32) return ink;
     ink.width = img.width();
     ink.height = img.height();
     ink.top = y;
-    ink.scale = RENDER_SCALE;
+    ink.scale = scale;
     ink.ink.resize(static_cast<size_t>(ink.width) * static_cast<size_t>(ink.height));
     for (int r = 0; r < ink.height; ++r) {
         const char* row = img.const_data() + static_cast<size_t>(r) * static_cast<size_t>(img.bytes_per_row());

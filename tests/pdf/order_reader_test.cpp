@@ -249,6 +249,50 @@ TEST_F(OrderReader, SizesUnderTheirHeadingAndLinesUnderAMergedArticle) {
     EXPECT_EQ(o.struck, (std::vector<std::string>{"AB-2 Siyah", "AB-3 — 2 əd."}));
 }
 
+// A factory's order in Chinese with English beside it, prices in yuan, a colour whose name
+// runs on to a second line, and a discount line.
+TEST_F(OrderReader, ChineseOrderWithAColourOnTwoLines) {
+    {
+        PdfPages pdf(path("cn.pdf"));
+        pdf.family("WenQuanYi Micro Hei");
+        pdf.text(40, 50, "订单号: GZ-8812");
+        pdf.row(90, {{40, "款号/Style"}, {120, "颜色/Color"}, {220, "S"}, {250, "M"}, {280, "L"}, {330, "数量"},
+                     {400, "单价"}, {480, "金额"}});
+        pdf.row(110, {{40, "A-77"}, {120, "深蓝色"}, {220, "10"}, {250, "10"}, {280, "10"}, {330, "30"},
+                      {400, "¥45.00"}, {480, "¥1350.00"}});
+        pdf.row(124, {{120, "(navy)"}});
+        pdf.row(140, {{40, "A-78"}, {120, "白色"}, {250, "6"}, {330, "6"}, {400, "¥52.00"}, {480, "¥312.00"}});
+        pdf.row(160, {{40, "折扣"}, {330, "1"}, {480, "¥100.00"}});
+    }
+    const PdfOrder o = read_order(path("cn.pdf"));
+    EXPECT_EQ(o.doc_no, "GZ-8812");
+    EXPECT_EQ(o.currency, "CNY");
+    ASSERT_EQ(o.rows.size(), 2u) << o.text;
+    EXPECT_EQ(o.rows[0].model, "A-77");
+    EXPECT_EQ(o.rows[0].color, "深蓝色 (navy)");
+    EXPECT_DOUBLE_EQ(o.rows[0].price, 45);
+    EXPECT_EQ(o.rows[1].sizes, (std::map<std::string, double>{{"M", 6}}));
+    EXPECT_EQ(o.sizes, (std::vector<std::string>{"S", "M", "L"}));
+}
+
+// A page of 14,000 points a side (about five metres) is looked at for crossed-out lines at
+// a scale that keeps its picture small, and still finds them.
+TEST_F(OrderReader, HugePageIsRenderedSmaller) {
+    {
+        PdfPages pdf(path("huge.pdf"), 14000, 14000);
+        pdf.font(120);
+        pdf.row(500, {{200, "Article"}, {2000, "Colour"}, {5000, "Qty"}, {8000, "Price"}});
+        pdf.row(2000, {{200, "HG-1"}, {2000, "Red"}, {5000, "4"}, {8000, "9.50"}});
+        pdf.row(8000, {{200, "HG-2"}, {2000, "Blue"}, {5000, "3"}, {8000, "9.50"}});
+        pdf.line(200, 8000 - 38, 8400, 8000 - 38, 12);
+        pdf.row(13000, {{200, "HG-3"}, {2000, "Green"}, {5000, "2"}, {8000, "9.50"}});
+    }
+    const PdfOrder o = read_order(path("huge.pdf"));
+    ASSERT_EQ(o.rows.size(), 2u) << o.text;
+    EXPECT_EQ(o.rows[1].model, "HG-3");
+    EXPECT_EQ(o.struck, (std::vector<std::string>{"HG-2 Blue — 3 əd."}));
+}
+
 TEST_F(OrderReader, FilesThatAreNoReadableOrderGiveReadableErrors) {
     { std::ofstream(path("note.pdf")) << "Bu PDF deyil, sadəcə mətndir.\n"; }
     { std::ofstream(path("broken.pdf"), std::ios::binary) << "%PDF-1.7\n1 0 obj << /Type /Catalog >>\n\x01\x02garbage"; }

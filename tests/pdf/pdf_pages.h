@@ -22,13 +22,17 @@ class PdfPages {
     explicit PdfPages(const std::string& path, double width = 595, double height = 842) {
         surface_ = cairo_pdf_surface_create(path.c_str(), width, height);
         cr_ = cairo_create(surface_);
-        cairo_select_font_face(cr_, "Noto Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        font(9);
+        family("Noto Sans");
     }
     ~PdfPages() { close(); }
     PdfPages(const PdfPages&) = delete;
     PdfPages& operator=(const PdfPages&) = delete;
 
+    // The font family of the text that follows ("WenQuanYi Micro Hei" for Chinese).
+    void family(const std::string& name) {
+        cairo_select_font_face(cr_, name.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        font(size_);
+    }
     void font(double size) {
         size_ = size;
         cairo_set_font_size(cr_, size);
