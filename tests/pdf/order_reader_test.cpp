@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <random>
 
 #include "pdf/pdf_order.h"
 #include "pdf_pages.h"
@@ -330,6 +331,34 @@ TEST_F(OrderReader, FilesThatAreNoReadableOrderGiveReadableErrors) {
         fs::permissions(path("whole.pdf"), fs::perms::none);
         EXPECT_THROW(read_order(path("whole.pdf")), PdfReadError);
     }
+}
+
+// Files spoilt in transfer: bytes changed all over a real order, or the file cut short. Each
+// read gives an order or a readable error, never another failure.
+TEST_F(OrderReader, SpoiltCopiesGiveAnOrderOrAReadableError) {
+    write_proforma(path("good.pdf"));
+    std::ifstream in(path("good.pdf"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    std::mt19937 rnd(20240312);
+    int errors = 0;
+    for (int i = 0; i < 120; ++i) {
+        std::string bytes = good;
+        if (i % 3 == 0) {
+            bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size())(rnd));
+        } else {
+            for (int k = 0; k < 1 + i % 20; ++k)
+                bytes[std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(rnd)] =
+                    static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rnd));
+        }
+        try {
+            const PdfOrder o = read_order_bytes(bytes, "spoilt.pdf");
+            EXPECT_LE(o.rows.size(), 4u);  // a spoilt drawing may lose the pen line through the coat
+        } catch (const PdfReadError& e) {
+            ++errors;
+            EXPECT_NE(std::string(e.what()).find("spoilt.pdf"), std::string::npos);
+        }
+    }
+    EXPECT_GT(errors, 0);
 }
 
 TEST_F(OrderReader, PasswordLockedFileSaysSo) {
