@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <vector>
 
 #include "pdf/text_units.h"
@@ -83,15 +82,18 @@ std::optional<double> cell_number(std::string_view cell) {
     if (std::none_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
     const auto text = decimal_text(std::move(core));
     if (!text) return std::nullopt;
-    const double v = std::strtod(text->c_str(), nullptr);
-    if (!std::isfinite(v) || v > LARGEST) return std::nullopt;
+    // from_chars reads "." whatever locale the program runs in.
+    double v = 0;
+    const auto [end, err] = std::from_chars(text->data(), text->data() + text->size(), v);
+    if (err != std::errc() || end != text->data() + text->size() || !std::isfinite(v) || v > LARGEST)
+        return std::nullopt;
     return v;
 }
 
 std::string plain_number(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    std::string s(buf, res.ptr);
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;

@@ -34,6 +34,12 @@ TEST(CellNumbers, SeparatorsMarksAndUnitsAsOrdersPrintThem) {
     for (const Case& c : cases) EXPECT_EQ(cell_number(c.cell), c.want) << c.cell;
 }
 
+TEST(CellNumbers, CountsInShortTexts) {
+    const std::pair<double, const char*> cases[] = {
+        {12, "12"}, {12.5, "12.5"}, {0.375, "0.375"}, {-0.0, "0"}, {1e6, "1000000"}, {2.25, "2.25"}};
+    for (const auto& [v, text] : cases) EXPECT_EQ(plain_number(v), text);
+}
+
 TEST(SizeLabels, WhatNamesASizeColumn) {
     for (const char* yes : {"XXS", "xs", "M", "XL", "2XL", "8XL", "36", "104", "4Y", "18M", "110CM", "S/M", "44-46", "3-4Y"})
         EXPECT_TRUE(is_size_label(yes)) << yes;
