@@ -18,10 +18,19 @@ constexpr std::array<std::pair<std::u32string_view, std::string_view>, 14> CODES
     {U"KZT", "KZT"}, {U"GEL", "GEL"},
 }};
 
-constexpr std::array<std::pair<std::u32string_view, std::string_view>, 11> SIGNS = {{
+constexpr std::array<std::pair<std::u32string_view, std::string_view>, 10> SIGNS = {{
     {U"US$", "USD"}, {U"$", "USD"}, {U"€", "EUR"}, {U"¥", "CNY"}, {U"￥", "CNY"}, {U"元", "CNY"},
-    {U"₺", "TRY"}, {U"₽", "RUB"}, {U"₼", "AZN"}, {U"£", "GBP"}, {U"руб", "RUB"},
+    {U"₺", "TRY"}, {U"₽", "RUB"}, {U"₼", "AZN"}, {U"£", "GBP"},
 }};
+
+// "руб.", "руб", "рублей", "рубля" in any case, but not "рубашка" (a shirt).
+bool roubles_at(const std::u32string& t, size_t i) {
+    static const std::u32string stem = U"руб";
+    if (t.size() < i + 3) return false;
+    for (size_t k = 0; k < 3; ++k)
+        if (fold_point(t[i + k]) != stem[k]) return false;
+    return i + 3 >= t.size() || !is_letter(t[i + 3]) || fold_point(t[i + 3]) == U'л';
+}
 
 bool word_edge(const std::u32string& t, size_t at) {
     return at >= t.size() || !(is_letter(t[at]) || is_digit(t[at]));
@@ -114,6 +123,7 @@ std::string first_currency(std::string_view text) {
         for (const auto& [sign, code] : SIGNS)
             if (t.compare(i, sign.size(), sign) == 0) return std::string(code);
         if (i > 0 && !word_edge(t, i - 1)) continue;
+        if (roubles_at(t, i)) return "RUB";
         for (const auto& [mark, code] : CODES)
             if (t.compare(i, mark.size(), mark) == 0 && word_edge(t, i + mark.size())) return std::string(code);
     }

@@ -11,7 +11,7 @@ namespace varokan::pdf {
 
 // The ISO code of the first currency mark in the text: a code written in capitals as a word
 // of its own (USD, EUR, CNY, TRY, RUB, AZN, GBP ...; RMB as CNY, TL as TRY, RUR as RUB), or a
-// sign ($, US$, €, ¥, ￥, 元, ₺, ₽, ₼, £, "руб."). Empty text when there is none.
+// sign ($, US$, €, ¥, ￥, 元, ₺, ₽, ₼, £) or the rouble's "руб.". Empty text when none.
 std::string first_currency(std::string_view text);
 
 // The document's number: the first word holding a digit that follows, on the same line, a

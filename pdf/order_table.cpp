@@ -26,7 +26,6 @@ struct Token {
 struct HeaderCell {
     ColumnRole role;
     size_t first, last;  // words of the line
-    bool known;
     std::string size;
 };
 
@@ -40,11 +39,18 @@ std::string trimmed(const std::string& text) {
     return utf8_of(p.substr(a, b - a));
 }
 
-std::optional<size_t> phrase_at(const std::vector<Token>& tokens, size_t pos, ColumnRole& role) {
+// The phrase whose words start at token `pos`, its words standing as close as one heading's:
+// "Total" over one column and "Qty" over the next are two headings, not "Total qty".
+std::optional<size_t> phrase_at(const Line& line, const std::vector<Token>& tokens, size_t pos, ColumnRole& role) {
+    const double gap = PHRASE_GAP * line.box.height();
+    auto close = [&](size_t a, size_t b) {
+        return a == b || line.words[b].box.x0 - line.words[a].box.x1 < gap;
+    };
     for (const HeaderPhrase& ph : header_phrases()) {
         if (pos + ph.words.size() > tokens.size()) continue;
         bool same = true;
-        for (size_t k = 0; k < ph.words.size() && same; ++k) same = tokens[pos + k].word == ph.words[k];
+        for (size_t k = 0; k < ph.words.size() && same; ++k)
+            same = tokens[pos + k].word == ph.words[k] && (k == 0 || close(tokens[pos + k - 1].owner, tokens[pos + k].owner));
         if (same) {
             role = ph.role;
             return ph.words.size();
@@ -63,15 +69,15 @@ std::vector<HeaderCell> known_cells(const Line& line, std::vector<bool>& covered
         const size_t owner = tokens[pos].owner;
         const std::string bare = trimmed(line.words[owner].text);
         if (!covered[owner] && is_size_label(bare)) {
-            cells.push_back({ColumnRole::Size, owner, owner, true, size_key(bare)});
+            cells.push_back({ColumnRole::Size, owner, owner, size_key(bare)});
             covered[owner] = true;
             while (pos < tokens.size() && tokens[pos].owner == owner) ++pos;
             continue;
         }
         ColumnRole role;
-        if (auto n = phrase_at(tokens, pos, role)) {
+        if (auto n = phrase_at(line, tokens, pos, role)) {
             const size_t last = tokens[pos + *n - 1].owner;
-            cells.push_back({role, owner, last, true, {}});
+            cells.push_back({role, owner, last, {}});
             for (size_t w = owner; w <= last; ++w) covered[w] = true;
             pos += *n;
             while (pos < tokens.size() && tokens[pos].owner == last) ++pos;
@@ -95,7 +101,7 @@ void add_unknown_words(const Line& line, const std::vector<bool>& covered, std::
         if (close && before->role != ColumnRole::Size) {
             before->last = i;
         } else {
-            cells.push_back({ColumnRole::Other, i, i, false, {}});
+            cells.push_back({ColumnRole::Other, i, i, {}});
         }
     }
 }

@@ -139,12 +139,20 @@ InkPage ink_band(const poppler::page& page, const std::vector<Box>& lines) {
     ink.top = y;
     ink.scale = scale;
     ink.ink.resize(static_cast<size_t>(ink.width) * static_cast<size_t>(ink.height));
-    for (int r = 0; r < ink.height; ++r) {
-        const char* row = img.const_data() + static_cast<size_t>(r) * static_cast<size_t>(img.bytes_per_row());
-        for (int c = 0; c < ink.width; ++c) {
-            uint32_t px;
-            std::memcpy(&px, row + 4 * static_cast<size_t>(c), 4);
-            ink.ink[static_cast<size_t>(r) * static_cast<size_t>(ink.width) + static_cast<size_t>(c)] = ink_of(px);
+    // Only the rows looked at get their ink; the rest stays paper.
+    std::vector<bool> done(static_cast<size_t>(ink.height), false);
+    for (const Box& b : lines) {
+        const auto [first, last] = looked_at_rows(ink, b);
+        for (int r = first - y; r <= last - y; ++r) {
+            if (r < 0 || r >= ink.height || done[static_cast<size_t>(r)]) continue;
+            done[static_cast<size_t>(r)] = true;
+            const char* row = img.const_data() + static_cast<size_t>(r) * static_cast<size_t>(img.bytes_per_row());
+            uint8_t* out = ink.ink.data() + static_cast<size_t>(r) * static_cast<size_t>(ink.width);
+            for (int c = 0; c < ink.width; ++c) {
+                uint32_t px;
+                std::memcpy(&px, row + 4 * static_cast<size_t>(c), 4);
+                out[c] = ink_of(px);
+            }
         }
     }
     return ink;

@@ -25,12 +25,18 @@ int longest_run(const InkPage& page, int y, int x0, int x1) {
 
 }  // namespace
 
+std::pair<int, int> looked_at_rows(const InkPage& page, const Box& line) {
+    const int last_row = page.top + page.height - 1;
+    auto px = [&](double v) { return static_cast<int>(std::lround(v * page.scale)); };
+    return {std::max(page.top, px(line.y0 + BAND_TOP * line.height())),
+            std::min(last_row, px(line.y0 + BAND_BOTTOM * line.height()))};
+}
+
 bool crossed_out(const InkPage& page, const Box& line) {
     if (page.width <= 0 || page.height <= 0) return false;
-    auto px = [&](double v, int limit) { return std::clamp(static_cast<int>(std::lround(v * page.scale)), 0, limit); };
-    const int x0 = px(line.x0, page.width), x1 = px(line.x1, page.width);
-    const int y0 = std::max(page.top, px(line.y0 + BAND_TOP * line.height(), page.top + page.height - 1));
-    const int y1 = std::min(page.top + page.height - 1, px(line.y0 + BAND_BOTTOM * line.height(), page.top + page.height - 1));
+    auto px = [&](double v) { return std::clamp(static_cast<int>(std::lround(v * page.scale)), 0, page.width); };
+    const int x0 = px(line.x0), x1 = px(line.x1);
+    const auto [y0, y1] = looked_at_rows(page, line);
     const int height_px = std::max(1, static_cast<int>(std::lround(line.height() * page.scale)));
     const int need = std::max((x1 - x0) / 2, 4 * height_px);
     if (x1 - x0 < need) return false;

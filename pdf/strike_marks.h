@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "pdf/page_layout.h"
@@ -35,5 +36,9 @@ inline uint8_t ink_of(uint32_t argb) {
 // least half the line's width and four times its height, and the ink is thin there (a
 // shaded or highlighted line is inked from top to bottom and is not crossed out).
 bool crossed_out(const InkPage& page, const Box& line);
+
+// The first and last pixel rows of the page that crossed_out looks at for `line` (first >
+// last when none lies in the band): only these need their ink.
+std::pair<int, int> looked_at_rows(const InkPage& page, const Box& line);
 
 }  // namespace varokan::pdf

@@ -64,6 +64,8 @@ TEST(CurrencyMarks, FirstMarkOfTheText) {
         {"COUNTRY OF ORIGIN: CHINA\nPrices in USD", "USD"},
         {"try it, it is free", ""},
         {"Цена, руб.", "RUB"},
+        {"Рубашка мужская, 1200 рублей", "RUB"},
+        {"Рубашка мужская", ""},
         {"Cəmi 12 ₼", "AZN"},
         {"EUROPE LTD, prices EUR", "EUR"},
         {"€5 then $6", "EUR"},
@@ -131,9 +133,9 @@ TEST(HeaderLines, ColumnsInTheSuppliersLanguages) {
     };
     const std::vector<Case> cases = {
         {{{40, "Art."}, {62, "No"}, {120, "Description"}, {220, "Colour"}, {300, "S"}, {330, "M"}, {360, "Qty"},
-          {420, "Unit"}, {447, "price"}, {520, "Amount"}},
+          {420, "Unit"}, {443, "price"}, {520, "Amount"}},
          {R::Model, R::Description, R::Color, R::Size, R::Size, R::Quantity, R::Price, R::Amount}},
-        {{{40, "Malın"}, {72, "adı"}, {150, "Rəng"}, {250, "Say"}, {320, "Qiymət"}, {420, "Məbləğ"}},
+        {{{40, "Malın"}, {68, "adı"}, {150, "Rəng"}, {250, "Say"}, {320, "Qiymət"}, {420, "Məbləğ"}},
          {R::Description, R::Color, R::Quantity, R::Price, R::Amount}},
         {{{40, "№"}, {70, "Артикул"}, {150, "Цвет"}, {250, "Кол-во"}, {320, "Цена"}, {420, "Сумма"}},
          {R::Other, R::Model, R::Color, R::Quantity, R::Price, R::Amount}},
@@ -144,6 +146,8 @@ TEST(HeaderLines, ColumnsInTheSuppliersLanguages) {
         // The price heading's currency stays in its column; a photo column is a column of its own.
         {{{40, "Photo"}, {100, "Style"}, {200, "Qty"}, {280, "Price"}, {309, "USD"}, {400, "Total"}, {425, "qty"}},
          {R::Other, R::Model, R::Quantity, R::Price, R::Quantity}},
+        // Headings of two columns are not read as one phrase across the gap between them.
+        {{{40, "Item"}, {120, "Price"}, {200, "Total"}, {280, "Qty"}}, {R::Model, R::Price, R::Amount, R::Quantity}},
     };
     for (const Case& c : cases) {
         const auto h = read_header(line_of(c.words), nullptr);
