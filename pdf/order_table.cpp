@@ -113,7 +113,7 @@ std::vector<Column> size_row(const Line& line, const Line* next) {
     for (const Word& w : next->words) {
         const std::string bare = trimmed(w.text);
         if (!is_size_label(bare)) return {};
-        out.push_back({ColumnRole::Size, size_key(bare), w.box.x0, w.box.x1, 0, 0});
+        out.push_back({ColumnRole::Size, size_key(bare), w.text, w.box.x0, w.box.x1, 0, 0});
     }
     return out;
 }
@@ -200,6 +200,39 @@ std::vector<Piece> line_pieces(const TableHeader& header, const Line& line) {
     return pieces;
 }
 
+// The column a heading names, read from all its words: "Unit Price" is a price even where
+// "Unit" alone is no column of ours.
+ColumnRole heading_role(const std::string& heading, ColumnRole before) {
+    const std::vector<std::string> tokens = folded_words(heading);
+    for (const HeaderPhrase& ph : header_phrases())
+        if (tokens.size() >= ph.words.size() && std::equal(ph.words.begin(), ph.words.end(), tokens.begin()))
+            return ph.role;
+    return before;
+}
+
+// Headings printed on two lines: the line right under the header, without a digit, whose
+// words continue the headings above them and name at least one known column. Their words
+// join the heading they stand under, which is then read again.
+bool stacked_headings(TableHeader& header, const Line& line, const Line* next) {
+    if (!next || next->box.y0 - line.box.y1 > line.box.height()) return false;
+    bool names_column = false;
+    for (const Word& w : next->words) {
+        if (std::any_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+        for (const HeaderPhrase& ph : header_phrases())
+            if (ph.words.size() == 1 && folded_words(w.text) == ph.words) names_column = true;
+    }
+    if (!names_column) return false;
+    for (const Word& w : next->words) {
+        const double mid = (w.box.x0 + w.box.x1) / 2;
+        for (Column& c : header.columns) {
+            if (mid < c.left || mid >= c.right || c.role == ColumnRole::Size) continue;
+            append_text(c.heading, w.text);
+            c.role = heading_role(c.heading, c.role);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TableHeader::has(ColumnRole role) const {
@@ -213,8 +246,12 @@ std::optional<TableHeader> read_header(const Line& line, const Line* next) {
     const auto known_words = static_cast<size_t>(std::count(covered.begin(), covered.end(), true));
     add_unknown_words(line, covered, cells);
     TableHeader header;
-    for (const HeaderCell& c : cells)
-        header.columns.push_back({c.role, c.size, line.words[c.first].box.x0, line.words[c.last].box.x1, 0, 0});
+    for (const HeaderCell& c : cells) {
+        std::string heading;
+        for (size_t w = c.first; w <= c.last; ++w) append_text(heading, line.words[w].text);
+        header.columns.push_back(
+            {c.role, c.size, heading, line.words[c.first].box.x0, line.words[c.last].box.x1, 0, 0});
+    }
     if (header.has(ColumnRole::SizeGroup)) {
         std::vector<Column> sizes = size_row(line, next);
         if (!sizes.empty()) {
@@ -223,8 +260,9 @@ std::optional<TableHeader> read_header(const Line& line, const Line* next) {
             header.lines = 2;
         }
     }
-    if (!acceptable(header.columns, known_words, line.words.size())) return std::nullopt;
     set_ranges(header.columns);
+    if (header.lines == 1 && stacked_headings(header, line, next)) header.lines = 2;
+    if (!acceptable(header.columns, known_words, line.words.size())) return std::nullopt;
     return header;
 }
 

@@ -16,18 +16,19 @@ namespace varokan::pdf {
 struct Column {
     ColumnRole role = ColumnRole::Other;
     std::string size;             // the size label of a Size column
+    std::string heading;          // the heading's words as printed
     double x0 = 0, x1 = 0;        // the header words' extent
     double left = 0, right = 0;   // the column's range: halfway to its neighbours' headers
 };
 
 struct TableHeader {
     std::vector<Column> columns;  // left to right
-    int lines = 1;                // 2 when the sizes stand on the line under the header words
+    int lines = 1;                // 2 when sizes or the rest of the headings stand on the next line
     bool has(ColumnRole role) const;
 };
 
-// The header a line (and, for sizes printed under a "Size" heading, the line after it)
-// forms, or nothing. A header names the article or description and the quantity or the
+// The header a line forms, or nothing; the line after it may hold the sizes under a "Size"
+// heading, or the second lines of headings printed on two ("Unit" over "Price"). A header names the article or description and the quantity or the
 // sizes, with at least three kinds of column (or two with two sizes), and its known words
 // make at least half of the line.
 std::optional<TableHeader> read_header(const Line& line, const Line* next);

@@ -158,6 +158,24 @@ TEST(HeaderLines, ColumnsInTheSuppliersLanguages) {
     }
 }
 
+TEST(HeaderLines, HeadingsPrintedOnTwoLines) {
+    using R = ColumnRole;
+    const Line top = line_of({{40, "Art."}, {120, "Description"}, {250, "Qty"}, {320, "Unit"}, {420, "Total"}}, 100);
+    const Line under = line_of({{40, "No."}, {320, "Price"}, {420, "Amount"}}, 111);
+    const auto h = read_header(top, &under);
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->lines, 2);
+    std::vector<R> roles;
+    for (const Column& c : h->columns) roles.push_back(c.role);
+    EXPECT_EQ(roles, (std::vector<R>{R::Model, R::Description, R::Quantity, R::Price, R::Amount}));
+    // The first goods line under a one-line header stays a goods line.
+    const Line goods = line_of({{40, "KT-1"}, {120, "Shirt"}, {250, "12"}, {320, "8.50"}, {420, "102.00"}}, 111);
+    const auto one = read_header(top, &goods);
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(one->lines, 1);
+    EXPECT_EQ(one->columns[3].role, R::Other);
+}
+
 TEST(HeaderLines, ProseAndGoodsLinesAreNoHeaders) {
     const Line lines[] = {
         spaced_line("Please check the description and quantity of the goods before you pay the price"),
