@@ -79,7 +79,12 @@ std::string Line::text() const {
 }
 
 std::vector<Line> build_lines(std::vector<Glyph> glyphs) {
-    std::erase_if(glyphs, [](const Glyph& g) { return !(g.box.height() > 0) || g.cp == 0; });
+    // Characters of no size, or placed nowhere (an odd file's matrix may give infinities).
+    std::erase_if(glyphs, [](const Glyph& g) {
+        const Box& b = g.box;
+        const bool placed = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+        return !placed || !(b.height() > 0) || g.cp == 0;
+    });
     std::vector<Line> lines;
     for (PendingLine& row : group_rows(glyphs)) {
         Line line = words_of(row);

@@ -33,7 +33,7 @@ struct Line {
 };
 
 // The lines of one page, top to bottom. Blank characters only separate words; characters
-// of no size are dropped.
+// of no size or of no finite place are dropped.
 std::vector<Line> build_lines(std::vector<Glyph> glyphs);
 
 }  // namespace varokan::pdf

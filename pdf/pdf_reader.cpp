@@ -31,6 +31,8 @@ constexpr double RENDER_SCALE = 1.0;
 // a rendered band never holds more pixels than this (32 MB in each of the renderer's copies,
 // sixteen A4 pages' worth), the scale shrinks to fit.
 constexpr double MAX_PIXELS = 8e6;
+// Nor is a band wider than this (a page a kilometre wide and a line high).
+constexpr int MAX_WIDTH = 20000;
 
 void ignore_message(const std::string&, void*) {}
 
@@ -125,14 +127,15 @@ InkPage ink_band(const poppler::page& page, const std::vector<Box>& lines) {
     renderer.set_render_hints(0);
     renderer.set_image_format(poppler::image::format_argb32);
     const poppler::rectf size = page.page_rect();
-    const double area = std::max(1.0, size.width() * (bottom - top));
+    InkPage ink;
+    if (!(size.width() > 0 && size.width() < 1e9 && top >= 0 && bottom < 1e9)) return ink;
+    const double area = std::max(1.0, size.width() * (bottom - top + 5));
     const double scale = std::min(RENDER_SCALE, std::sqrt(MAX_PIXELS / area));
     const double dpi = 72.0 * scale;
     const int y = std::max(0, static_cast<int>(top * scale) - 2);
-    const int w = static_cast<int>(size.width() * scale) + 1;
+    const int w = std::min(MAX_WIDTH, static_cast<int>(size.width() * scale) + 1);
     const int h = static_cast<int>((bottom - top) * scale) + 5;
     const poppler::image img = renderer.render_page(&page, dpi, dpi, 0, y, w, h);
-    InkPage ink;
     if (!img.is_valid() || img.format() != poppler::image::format_argb32) return ink;
     ink.width = img.width();
     ink.height = img.height();

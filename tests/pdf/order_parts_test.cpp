@@ -224,6 +224,7 @@ TEST(PageLayout, CharactersBecomeLinesAndWordsByTheirPlaces) {
         g.insert(g.end(), part.begin(), part.end());
     g.push_back({U' ', {70, 30, 73, 40}});
     g.push_back({U'x', {0, 0, 0, 0}});  // no size: dropped
+    g.push_back({U'y', {1e308 * 10, 30, 1e308 * 10, 40}});  // nowhere: dropped
     const std::vector<Line> lines = build_lines(g);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text(), "Model Qty");
