@@ -250,6 +250,35 @@ TEST_F(OrderReader, SizesUnderTheirHeadingAndLinesUnderAMergedArticle) {
     EXPECT_EQ(o.struck, (std::vector<std::string>{"AB-2 Siyah", "AB-3 — 2 əd."}));
 }
 
+// A local wholesaler's invoice in Azerbaijani in manat: goods named without articles, a
+// delivery charge, a sample, and the total line.
+TEST_F(OrderReader, AzerbaijaniInvoiceInManat) {
+    {
+        PdfPages pdf(path("az.pdf"));
+        pdf.text(40, 50, "Qaimə № Q-15");
+        pdf.row(90, {{40, "Malın adı"}, {170, "Rəng"}, {260, "Say"}, {330, "Qiymət"}, {430, "Məbləğ"}});
+        pdf.row(110, {{40, "Köynək uzunqol"}, {170, "Ağ"}, {260, "12"}, {330, "15,50 ₼"}, {430, "186,00 ₼"}});
+        pdf.row(125, {{40, "Köynək uzunqol"}, {170, "Qara"}, {260, "8"}, {430, "124,00 ₼"}});
+        pdf.row(140, {{40, "Şalvar"}, {170, "Göy"}, {260, "5"}, {330, "30"}, {430, "150"}});
+        pdf.row(155, {{40, "Çatdırılma haqqı"}, {260, "1"}, {330, "10"}, {430, "10"}});
+        pdf.row(170, {{40, "Nümunə"}, {170, "Qırmızı"}, {260, "1"}});
+        pdf.row(190, {{40, "Cəmi:"}, {260, "27"}, {430, "470,00 ₼"}});
+    }
+    const PdfOrder o = read_order(path("az.pdf"));
+    EXPECT_EQ(o.doc_no, "Q-15");
+    EXPECT_EQ(o.currency, "AZN");
+    ASSERT_EQ(o.rows.size(), 3u) << o.text;
+    EXPECT_EQ(o.rows[0].model, "Q-15-1");
+    EXPECT_EQ(o.rows[1].model, "Q-15-1");  // the same goods in another colour
+    EXPECT_EQ(o.rows[2].model, "Q-15-2");
+    EXPECT_TRUE(o.rows[2].auto_model);
+    EXPECT_EQ(o.rows[0].description, "Köynək uzunqol");
+    EXPECT_DOUBLE_EQ(o.rows[1].price, 15.5);  // 124 / 8
+    EXPECT_TRUE(o.rows[0].sizes.empty());
+    EXPECT_DOUBLE_EQ(o.rows[2].sum_sizes, 5);
+    EXPECT_TRUE(o.sizes.empty());
+}
+
 // A factory's order in Chinese with English beside it, prices in yuan, a colour whose name
 // runs on to a second line, and a discount line.
 TEST_F(OrderReader, ChineseOrderWithAColourOnTwoLines) {
