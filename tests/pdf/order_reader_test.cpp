@@ -48,6 +48,14 @@ const PdfOrderRow* find_row(const PdfOrder& o, const std::string& model, const s
     return nullptr;
 }
 
+// The order's number, currency and count of rows, with its text when they differ.
+::testing::AssertionResult has_facts(const PdfOrder& o, const std::string& doc_no, const std::string& currency,
+                                     size_t rows) {
+    if (o.doc_no == doc_no && o.currency == currency && o.rows.size() == rows) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "number " << o.doc_no << ", currency " << o.currency << ", "
+                                         << o.rows.size() << " rows in:\n" << o.text;
+}
+
 // Columns of the English proforma: article, description, colour, four sizes, qty, price, amount.
 constexpr double ART = 40, DESC = 110, COL = 190, S = 265, M = 290, L = 315, XL = 340, QTY = 375, PRICE = 440,
                  AMOUNT = 540;
@@ -98,11 +106,9 @@ void write_proforma(const std::string& file) {
 TEST_F(OrderReader, ProformaRowsSizesPricesAndFacts) {
     write_proforma(path("proforma.pdf"));
     const PdfOrder o = read_order(path("proforma.pdf"));
-    EXPECT_EQ(o.doc_no, "SO-2024-117");
-    EXPECT_EQ(o.currency, "USD");
     EXPECT_NE(o.text.find("PROFORMA INVOICE"), std::string::npos);
     EXPECT_NE(o.text.find("Order No: SO-2024-117"), std::string::npos);
-    ASSERT_EQ(o.rows.size(), 3u) << o.text;
+    ASSERT_TRUE(has_facts(o, "SO-2024-117", "USD", 3));
 
     const PdfOrderRow* navy = find_row(o, "KT-2041/B", "Navy blue");
     ASSERT_NE(navy, nullptr);
@@ -172,9 +178,7 @@ void write_kids_order(const std::string& file) {
 TEST_F(OrderReader, PagesWithoutArticlesGetModelsFromTheDocumentNumber) {
     write_kids_order(path("kids.pdf"));
     const PdfOrder o = read_order(path("kids.pdf"));
-    EXPECT_EQ(o.doc_no, "45");
-    EXPECT_EQ(o.currency, "EUR");
-    ASSERT_EQ(o.rows.size(), 5u) << o.text;
+    ASSERT_TRUE(has_facts(o, "45", "EUR", 5));
     struct Expect {
         const char* model;
         const char* color;
@@ -238,9 +242,7 @@ TEST_F(OrderReader, SizesUnderTheirHeadingAndLinesUnderAMergedArticle) {
         pdf.strike(40, 500, 165, Rgb{0, 0, 0.8}, 0.25);  // a blue hairline
     }
     const PdfOrder o = read_order(path("two_row.pdf"));
-    EXPECT_EQ(o.doc_no, "INV/2024/15");
-    EXPECT_EQ(o.currency, "TRY");
-    ASSERT_EQ(o.rows.size(), 2u) << o.text;
+    ASSERT_TRUE(has_facts(o, "INV/2024/15", "TRY", 2));
     EXPECT_EQ(o.rows[0].sizes, (std::map<std::string, double>{{"XS", 1}, {"S", 2}, {"M", 2}, {"3XL", 1}}));
     EXPECT_EQ(o.rows[1].model, "AB-1");
     EXPECT_FALSE(o.rows[1].auto_model);
@@ -265,9 +267,7 @@ TEST_F(OrderReader, AzerbaijaniInvoiceInManat) {
         pdf.row(190, {{40, "Cəmi:"}, {260, "27"}, {430, "470,00 ₼"}});
     }
     const PdfOrder o = read_order(path("az.pdf"));
-    EXPECT_EQ(o.doc_no, "Q-15");
-    EXPECT_EQ(o.currency, "AZN");
-    ASSERT_EQ(o.rows.size(), 3u) << o.text;
+    ASSERT_TRUE(has_facts(o, "Q-15", "AZN", 3));
     EXPECT_EQ(o.rows[0].model, "Q-15-1");
     EXPECT_EQ(o.rows[1].model, "Q-15-1");  // the same goods in another colour
     EXPECT_EQ(o.rows[2].model, "Q-15-2");
@@ -295,9 +295,7 @@ TEST_F(OrderReader, ChineseOrderWithAColourOnTwoLines) {
         pdf.row(160, {{40, "折扣"}, {330, "1"}, {480, "¥100.00"}});
     }
     const PdfOrder o = read_order(path("cn.pdf"));
-    EXPECT_EQ(o.doc_no, "GZ-8812");
-    EXPECT_EQ(o.currency, "CNY");
-    ASSERT_EQ(o.rows.size(), 2u) << o.text;
+    ASSERT_TRUE(has_facts(o, "GZ-8812", "CNY", 2));
     EXPECT_EQ(o.rows[0].model, "A-77");
     EXPECT_EQ(o.rows[0].color, "深蓝色 (navy)");
     EXPECT_DOUBLE_EQ(o.rows[0].price, 45);
