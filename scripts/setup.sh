@@ -12,6 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth fonts-noto-core fonts-noto-mono fonts-symbola fonts-wqy-microhei
   libasound2-dev libcups2-dev cups-daemon cups-client libpango1.0-dev libcairo2-dev poppler-utils
+  libpoppler-cpp-dev qpdf
   xdg-utils
 )
 

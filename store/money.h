@@ -2,23 +2,11 @@
 #pragma once
 
 #include "store/record.h"
+#include "store/rounding/money_rounding.h"
 
 namespace varokan {
 
-// Rounds to `places` decimals, half away from zero, on the decimal value the number
-// stands for: the binary error of sums and products (0.35 × 3 = 1.0499999999999998,
-// 2.675 held as 2.67499999...) is removed first, so 1.05 and 2.68 come out.
-double round_places(double v, int places);
-
-// Money: two decimals.
-inline double round2(double v) { return round_places(v, 2); }
-
-// The till's money rounding: the amount is first taken to 6 decimals (which drops the
-// noise of binary arithmetic), then that decimal is taken half away from zero to 0.01:
-// 9.625 → 9.63, 2.675 → 2.68, 1.995 → 2.0, -2.675 → -2.68. Worked on the decimal text,
-// so no binary error comes back in. Never gives -0.0; an infinite or NaN amount gives 0.0.
-double money(double v);
-// The same for a stored value: a number or a numeric text; anything else gives 0.0.
+// `money` for a stored value: a number or a numeric text; anything else gives 0.0.
 double money(const Record& v);
 
 // Plain rounding of the binary value to `places` decimals (0 to 30), ties to the even
