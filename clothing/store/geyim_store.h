@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -61,6 +62,11 @@ Texts _split_list(const Record& v);
 double _money(const Record& v, const std::string& what = "Qiymət");
 // Every `from` in `text` replaced by `to`.
 void replace_all(std::string& text, const std::string& from, const std::string& to);
+// The products of a list by id (pointers into the list, which must outlive the index).
+using ProductIndex = std::unordered_map<std::string, const Record*>;
+ProductIndex index_products(const Records& products);
+// The main barcode of every product, archived ones included.
+std::set<std::string> barcodes_in_use(Database& db);
 // A field of `data` as text: absent or null gives "".
 std::string field_text(const Record& data, const char* key);
 // Is a value given: neither absent, null nor the empty text?
@@ -145,6 +151,12 @@ class GeyimStore : public DataStore, public GeyimInterface {
     // Active models other than `except` with exactly this code / this name in any case.
     bool code_taken(const std::string& code, const std::string& except = "");
     bool name_taken(const std::string& name, const std::string& except = "");
+    // The barcodes in use, read once for a whole import while it runs; each model it writes
+    // adds its own. Outside an import every call reads them afresh.
+    std::optional<std::set<std::string>> import_barcodes_;
+    friend class ImportBarcodes;
+    // The model card of `mid` (null when there is none) from the products of `index`.
+    Record model_card(const std::string& mid, const ProductIndex& index);
     // The model import once the file's rows are read.
     Record import_rows(const std::vector<SheetRow>& rows, const Record& user,
                        const Record& username, bool dry_run);

@@ -204,6 +204,24 @@ class HeldReloads {
     DataStore& store_;
 };
 
+}  // namespace
+
+// The barcodes in use read once for the whole import, and forgotten after it.
+class ImportBarcodes {
+  public:
+    explicit ImportBarcodes(GeyimStore& store) : store_(store) {
+        store_.import_barcodes_ = barcodes_in_use(store_.conn());
+    }
+    ~ImportBarcodes() { store_.import_barcodes_.reset(); }
+    ImportBarcodes(const ImportBarcodes&) = delete;
+    ImportBarcodes& operator=(const ImportBarcodes&) = delete;
+
+  private:
+    GeyimStore& store_;
+};
+
+namespace {
+
 // The bytes a LAN client sent, in a private temporary file while they are read.
 std::vector<SheetRow> sent_rows(const Bytes& data, const std::string& filename) {
     if (data.empty()) throw ValidationError("Fayl göndərilməyib");
@@ -253,6 +271,7 @@ Record GeyimStore::import_rows(const std::vector<SheetRow>& rows, const Record& 
     std::vector<std::pair<const ModelGroup*, std::string>> written;
     {
         HeldReloads held(*this);
+        const ImportBarcodes barcodes(*this);
         for (const ModelGroup& g : groups) {
             const std::string grid = _gy_guess_grid(Record(g.sizes));
             const Record found = conn().scalar(
@@ -292,8 +311,10 @@ Record GeyimStore::import_rows(const std::vector<SheetRow>& rows, const Record& 
 
     Record lines = Record::array();
     double stock_qty = 0;
+    const ProductList products = this->products();
+    const ProductIndex index = index_products(*products);
     for (const auto& [g, mid] : written) {
-        const Record card = gy_model(mid);
+        const Record card = model_card(mid, index);
         for (const Record& v : card["variants"]) {
             const std::string color = text_of(v["color"]);
             auto total = g->qty.find({color, text_of(v["size"])});

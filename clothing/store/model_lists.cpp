@@ -13,15 +13,6 @@ namespace varokan::clothing {
 
 namespace {
 
-using ProductIndex = std::unordered_map<std::string, const Record*>;
-
-ProductIndex index_products(const Records& products) {
-    ProductIndex index;
-    index.reserve(products.size());
-    for (const Record& p : products) index.emplace(text_of(p["id"]), &p);
-    return index;
-}
-
 double product_number(const Record& p, const char* key) { return number_of(member(p, key)); }
 
 // One active variant of a model in the list: its colour, size and product.
@@ -57,6 +48,13 @@ class GridOrders {
 };
 
 }  // namespace
+
+ProductIndex index_products(const Records& products) {
+    ProductIndex index;
+    index.reserve(products.size());
+    for (const Record& p : products) index.emplace(text_of(p["id"]), &p);
+    return index;
+}
 
 Records GeyimStore::gy_models(const Record& q, const Record& category) {
     const ProductList products = this->products();
@@ -99,10 +97,14 @@ Records GeyimStore::gy_models(const Record& q, const Record& category) {
 }
 
 Record GeyimStore::gy_model(const std::string& mid) {
+    if (_model_row(mid).is_null()) return nullptr;
+    const ProductList products = this->products();
+    return model_card(mid, index_products(*products));
+}
+
+Record GeyimStore::model_card(const std::string& mid, const ProductIndex& index) {
     Record card = _model_row(mid);
     if (card.is_null()) return nullptr;
-    const ProductList products = this->products();
-    const ProductIndex index = index_products(*products);
     Record entries = Record::array(), colors = Record::array(), sizes = Record::array();
     double stock = 0;
     for (const Record& row : conn().query("SELECT * FROM gy_variants WHERE model_id = ?", {mid})) {

@@ -19,6 +19,14 @@ const char* const NO_PRICE = "Satış qiymətini yazın";
 
 }  // namespace
 
+std::set<std::string> barcodes_in_use(Database& db) {
+    std::set<std::string> codes;
+    db.each_row("SELECT barcode FROM products WHERE barcode <> ''", {}, [&](sqlite3_stmt* st) {
+        codes.insert(text_of(Database::value_at(st, 0)));
+    });
+    return codes;
+}
+
 Record GeyimStore::_model_row(const std::string& mid) {
     return conn().query_one("SELECT * FROM gy_models WHERE id = ?", {mid});
 }
@@ -88,9 +96,9 @@ std::string GeyimStore::gy_create_model(const Record& data) {
 int64_t GeyimStore::_insert_variants(const std::string& mid, const std::string& name,
                                      const std::string& cat, double price, double cost,
                                      const Texts& colors, const Texts& sizes, double min_stock) {
-    std::set<std::string> barcodes;
-    for (const Record& b : conn().column("SELECT barcode FROM products WHERE barcode <> ''"))
-        barcodes.insert(text_of(b));
+    std::set<std::string> own;
+    std::set<std::string>& barcodes = import_barcodes_ ? *import_barcodes_ : own;
+    if (!import_barcodes_) own = barcodes_in_use(conn());
     std::set<std::pair<std::string, std::string>> have;
     for (const Record& row :
          conn().query("SELECT v.color, v.size FROM gy_variants v JOIN products p ON p.id = "
