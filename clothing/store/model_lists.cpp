@@ -152,12 +152,19 @@ Record GeyimStore::gy_variant_map() {
         active.insert(mid);
         models.emplace_back(mid, std::move(entry));
     }
-    for (const Record& row : conn().query("SELECT * FROM gy_variants")) {
-        std::string mid = text_of(row["model_id"]);
-        if (!active.count(mid)) continue;
-        variants.emplace_back(text_of(row["product_id"]),
-                              Record{{"m", std::move(mid)}, {"c", row["color"]}, {"s", row["size"]}});
-    }
+    variants.reserve(active.size() * 8);
+    conn().each_row("SELECT product_id, model_id, color, size FROM gy_variants", {},
+                    [&](sqlite3_stmt* st) {
+                        std::string mid = text_of(Database::value_at(st, 1));
+                        if (!active.count(mid)) return;
+                        Record entry = Record::object();
+                        auto& members = entry.get_ref<Record::object_t&>();
+                        members.reserve(3);
+                        members.emplace_back("m", std::move(mid));
+                        members.emplace_back("c", Database::value_at(st, 2));
+                        members.emplace_back("s", Database::value_at(st, 3));
+                        variants.emplace_back(text_of(Database::value_at(st, 0)), std::move(entry));
+                    });
     return {{"v", Record(std::move(variants))}, {"m", Record(std::move(models))}};
 }
 
