@@ -155,6 +155,8 @@ class GeyimStore : public DataStore, public GeyimInterface {
     // adds its own. Outside an import every call reads them afresh.
     std::optional<std::set<std::string>> import_barcodes_;
     friend class ImportBarcodes;
+    // The active variants of a model, in stored order, as {color, size, product_id}.
+    Records active_cells(const std::string& mid);
     // The model card of `mid` (null when there is none) from the products of `index`.
     Record model_card(const std::string& mid, const ProductIndex& index);
     // The model import once the file's rows are read.

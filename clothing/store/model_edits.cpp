@@ -87,16 +87,20 @@ void GeyimStore::gy_archive_model(const std::string& mid) {
 int64_t GeyimStore::gy_add_variants(const std::string& mid, const Record& colors,
                                     const Record& sizes) {
     const Record row = existing_model(mid);
-    const Record card = gy_model(mid);
-    Record all_colors = card["colors"];
+    // The colours and sizes of the model's active variants, as its card lists them.
+    Record all_colors = Record::array(), have_sizes = Record::array();
+    for (const Record& cell : active_cells(mid)) {
+        all_colors.push_back(cell["color"]);
+        have_sizes.push_back(cell["size"]);
+    }
     for (const std::string& c : _split_list(colors)) all_colors.push_back(c);
     Texts color_list = _split_list(all_colors);
     if (color_list.empty()) color_list = {""};
     Texts size_list = {GY_ONE};
     if (text_of(row["grid"]) != "tek") {
-        Record all_sizes = card["sizes"];
+        Texts all_sizes = _size_key(text_of(row["grid"])).sorted(_split_list(have_sizes));
         for (const std::string& s : _split_list(sizes)) all_sizes.push_back(s);
-        size_list = _split_list(all_sizes);
+        size_list = _split_list(Record(all_sizes));
     }
     if (size_list.empty()) throw ValidationError("Ölçü seçin");
     int64_t made = 0;
@@ -134,13 +138,13 @@ Records GeyimStore::gy_ensure_variants(const std::string& mid, const Record& pai
     if (made > 0)
         audit("Modelə variant əlavə edildi",
               text_of(row["name"]) + ": +" + std::to_string(made) + " (mal qəbulunda)");
-    Records out;
-    for (const Record& v : conn().query(
-             "SELECT v.color, v.size, v.product_id FROM gy_variants v JOIN products p ON p.id = "
-             "v.product_id WHERE v.model_id = ? AND p.archived = 0 ORDER BY v.rowid",
-             {mid}))
-        out.push_back({{"color", v["color"]}, {"size", v["size"]}, {"product_id", v["product_id"]}});
-    return out;
+    return active_cells(mid);
+}
+
+Records GeyimStore::active_cells(const std::string& mid) {
+    return conn().query("SELECT v.color, v.size, v.product_id FROM gy_variants v JOIN products p ON "
+                        "p.id = v.product_id WHERE v.model_id = ? AND p.archived = 0 ORDER BY v.rowid",
+                        {mid});
 }
 
 }  // namespace varokan::clothing
