@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "store/sheet_reader.h"
+#include "store/zip_archive.h"
 #include "tests/clothing/geyim_fixture.h"
 #include "tests/clothing/workbook_maker.h"
 
@@ -167,6 +168,26 @@ TEST_F(ModelImportTest, TheTemplateReadsBackAndImportsItsExamples) {
     EXPECT_DOUBLE_EQ(number_of(result["stock_qty"]), 22);
     EXPECT_DOUBLE_EQ(stock_of("Şərf ipək · Bej"), 10);
     EXPECT_ANY_THROW(gy().gy_xlsx_template(dir.file("yoxdur/nümunə.xlsx")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("yoxdur")));
+}
+
+TEST_F(ModelImportTest, TheTemplatesHeaderIsStyledWithItsWidthsAndFrozenRow) {
+    const std::string path = dir.file("nümunə.xlsx");
+    gy().gy_xlsx_template(path);
+    const ZipReader zip(path);
+    const std::string sheet = zip.read(zip.find("xl/worksheets/sheet1.xml"));
+    const std::string styles = zip.read(zip.find("xl/styles.xml"));
+    EXPECT_NE(sheet.find("topLeftCell=\"A2\""), std::string::npos);
+    EXPECT_NE(sheet.find("state=\"frozen\""), std::string::npos);
+    // Widths as the writer stores them: the characters asked for and its cell padding.
+    for (const char* width : {"28.7109375", "16.7109375", "12.7109375", "14.7109375", "22.7109375",
+                              "10.7109375", "8.7109375", "13.7109375"})
+        EXPECT_NE(sheet.find(std::string("width=\"") + width + "\""), std::string::npos) << width;
+    EXPECT_NE(styles.find("<b/>"), std::string::npos);
+    EXPECT_NE(styles.find("<color rgb=\"FFFFFFFF\"/>"), std::string::npos);
+    EXPECT_NE(styles.find("patternType=\"solid\""), std::string::npos);
+    EXPECT_NE(styles.find("<fgColor rgb=\"FF10B981\"/>"), std::string::npos);
+    EXPECT_NE(styles.find("horizontal=\"center\""), std::string::npos);
 }
 
 }  // namespace
