@@ -115,59 +115,55 @@ struct ClothingShop {
 
 ClothingShop* g_shop = nullptr;
 
-void BM_Models(benchmark::State& state) {
+// Runs `read` for every iteration and shows the size of its last answer as `counter`.
+template <class Read>
+void timed_reads(benchmark::State& state, const char* counter, Read read) {
     size_t n = 0;
-    for (auto _ : state) n = g_shop->gy().gy_models("", "").size();
-    state.counters["models"] = double(n);
+    for (auto _ : state) n = read();
+    state.counters[counter] = double(n);
+}
+
+Database& db() { return g_shop->store->conn(); }
+
+void BM_Models(benchmark::State& state) {
+    timed_reads(state, "models", [] { return g_shop->gy().gy_models("", "").size(); });
 }
 
 void BM_SqlModels(benchmark::State& state) {
-    size_t n = 0;
-    for (auto _ : state)
-        n = g_shop->store->conn()
-                .query("SELECT m.*, v.color, v.size, p.stock, p.cost, p.barcode FROM gy_models m "
-                       "JOIN gy_variants v ON v.model_id = m.id JOIN products p ON p.id = v.product_id "
-                       "WHERE m.archived = 0 AND p.archived = 0 ORDER BY m.name")
-                .size();
-    state.counters["rows"] = double(n);
+    timed_reads(state, "rows", [] {
+        return db().query("SELECT m.*, v.color, v.size, p.stock, p.cost, p.barcode FROM gy_models m "
+                          "JOIN gy_variants v ON v.model_id = m.id JOIN products p ON p.id = v.product_id "
+                          "WHERE m.archived = 0 AND p.archived = 0 ORDER BY m.name")
+            .size();
+    });
 }
 
 void BM_VariantMap(benchmark::State& state) {
-    size_t n = 0;
-    for (auto _ : state) n = g_shop->gy().gy_variant_map()["v"].size();
-    state.counters["variants"] = double(n);
+    timed_reads(state, "variants", [] { return g_shop->gy().gy_variant_map()["v"].size(); });
 }
 
 void BM_SqlVariantMap(benchmark::State& state) {
-    size_t n = 0;
-    for (auto _ : state) {
-        n = g_shop->store->conn().query("SELECT * FROM gy_models WHERE archived = 0").size();
-        n += g_shop->store->conn().query("SELECT * FROM gy_variants").size();
-    }
-    state.counters["rows"] = double(n);
+    timed_reads(state, "rows", [] {
+        return db().query("SELECT * FROM gy_models WHERE archived = 0").size() +
+               db().query("SELECT * FROM gy_variants").size();
+    });
 }
 
 void BM_ModelReport(benchmark::State& state) {
-    size_t n = 0;
-    for (auto _ : state) n = g_shop->gy().gy_model_report("2026-01-01", "2027-01-01").size();
-    state.counters["models"] = double(n);
+    timed_reads(state, "models", [] { return g_shop->gy().gy_model_report("2026-01-01", "2027-01-01").size(); });
 }
 
 void BM_SqlModelReport(benchmark::State& state) {
-    size_t n = 0;
-    for (auto _ : state) {
-        n = g_shop->store->conn()
-                .query("SELECT i.product_id, SUM(i.quantity), SUM(i.net) FROM sale_items i JOIN sales s "
-                       "ON s.id = i.sale_id WHERE s.status = 'completed' AND s.created_at >= ? AND "
-                       "s.created_at < ? GROUP BY i.product_id",
-                       {"2026-01-01", "2027-01-01"})
-                .size();
-        n += g_shop->store->conn()
-                 .query("SELECT v.product_id, v.size, m.id, m.name, m.code, m.grid, m.category FROM "
-                        "gy_variants v JOIN gy_models m ON m.id = v.model_id WHERE m.archived = 0")
-                 .size();
-    }
-    state.counters["rows"] = double(n);
+    timed_reads(state, "rows", [] {
+        return db().query("SELECT i.product_id, SUM(i.quantity), SUM(i.net) FROM sale_items i JOIN sales s "
+                          "ON s.id = i.sale_id WHERE s.status = 'completed' AND s.created_at >= ? AND "
+                          "s.created_at < ? GROUP BY i.product_id",
+                          {"2026-01-01", "2027-01-01"})
+                   .size() +
+               db().query("SELECT v.product_id, v.size, m.id, m.name, m.code, m.grid, m.category FROM "
+                          "gy_variants v JOIN gy_models m ON m.id = v.model_id WHERE m.archived = 0")
+                   .size();
+    });
 }
 
 void BM_Import(benchmark::State& state) {

@@ -36,29 +36,22 @@ TEST_F(ClothingLan, EachOperationIsCheckedForTheSessionsUser) {
         return gy_error("PermissionError", "Bu əməliyyat şəbəkədən icra olunmur: " + name);
     };
     const Record promo = {{"name", "Yay"}, {"pct", 10}, {"start_day", "1.6.2026"}, {"end_day", "1.7.2026"}};
-    const struct {
-        const char* name;
-        Record args;
-        const std::string& who;
-        Record error;  // null: allowed
-    } cases[] = {
-        {"gy_models", Record::array(), cashier, nullptr},
-        {"gy_variant_map", Record::array(), cashier, nullptr},
-        {"gy_save_promo", {promo}, cashier, denied},
-        {"gy_save_promo", {promo}, admin, nullptr},
-        {"gy_save_grid", {"kisi", true}, cashier, denied},
-        {"gy_create_model", {model}, cashier, denied},
-        {"gy_xlsx_template", {"/tmp/x.xlsx"}, admin, refused("gy_xlsx_template")},
-        {"wipe", {"products"}, admin, refused("wipe")},
-        {"_gy_guess_grid", {Record::array({"M"})}, admin, refused("_gy_guess_grid")},
-    };
-    for (const auto& c : cases) {
-        const Record reply = call(c.who, c.name, c.args);
-        if (c.error.is_null())
-            EXPECT_TRUE(member(reply, "error").is_null()) << c.name << ": " << reply.dump();
+    // Null: allowed; else the error the call must give.
+    const auto expect = [&](const std::string& who, const char* name, const Record& args, const Record& error) {
+        const Record reply = call(who, name, args);
+        if (error.is_null())
+            EXPECT_TRUE(member(reply, "error").is_null()) << name << ": " << reply.dump();
         else
-            EXPECT_EQ(reply, c.error) << c.name;
-    }
+            EXPECT_EQ(reply, error) << name;
+    };
+    expect(cashier, "gy_models", Record::array(), nullptr);
+    expect(cashier, "gy_variant_map", Record::array(), nullptr);
+    expect(cashier, "gy_save_promo", Record::array({promo}), denied);
+    expect(admin, "gy_save_promo", Record::array({promo}), nullptr);
+    expect(cashier, "gy_save_grid", {"kisi", true}, denied);
+    expect(cashier, "gy_create_model", Record::array({model}), denied);
+    for (const char* server_only : {"gy_xlsx_template", "wipe", "_gy_guess_grid"})
+        expect(admin, server_only, Record::array({"products"}), refused(server_only));
     const Record path = call(admin, "gy_import_xlsx", Record::array({"/etc/passwd"}));
     EXPECT_EQ(path["error"], "PermissionError") << path.dump();
     // A refusal of the store travels back with its own text.
