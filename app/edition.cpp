@@ -14,6 +14,7 @@
 #include "app/screens/shifts/shifts_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
 #include "app/screens/whmove/whmove_screen.h"
+#include "clothing/store/geyim_store.h"
 
 namespace varokan::app {
 
@@ -57,6 +58,9 @@ std::vector<ScreenRoute> retail_view_routes() {
 }
 
 Edition retail_edition() {
+    // The clothing edition's database is opened as the clothing store wherever a store of
+    // this computer is opened for the mode "geyim".
+    clothing::register_geyim_store();
     Edition edition;
     edition.SETUP_NAME_HINT = "məs. Bərəkət Market";
     edition.VIEW_LABELS = VIEW_LABELS();
