@@ -1,5 +1,6 @@
 // The facts printed around an invoice's table: the document title with its number and
 // date, the labelled facts and the company's name on top.
+#include <algorithm>
 #include <regex>
 
 #include "store/invoice_reader.h"
@@ -58,10 +59,11 @@ std::optional<std::string> date_in(const std::string& text) {
     return std::nullopt;
 }
 
-// The number after "№", "#", "No" or "N" in a title, as written.
+// The number after "№", "#", "No" or "N" in a title, as written: the first word with a
+// digit in it ("AZ-1234", "ГТ-0042", "15/2026").
 std::optional<std::string> number_in(const std::string& text) {
-    static const std::regex marked(
-        R"((?:\xE2\x84\x96|#|(?:^|[^A-Za-z])[Nn][Oo]?\.?)\s*([A-Za-z]{0,4}-?[0-9][A-Za-z0-9/_-]*))");
+    static const std::regex marked(std::string("(?:\xE2\x84\x96|#|(?:^|[^A-Za-z])[Nn][Oo]?\\.?)") +
+                                   R"(\s*:?\s*([^\s,;:]*[0-9][^\s,;]*))");
     std::smatch m;
     if (!std::regex_search(text, m, marked)) return std::nullopt;
     return m[1].str();
@@ -74,8 +76,10 @@ class MetaReader {
     InvoiceHeader read() {
         for (size_t r = 0; r < rows_.size() && r < TITLE_ROWS; ++r) title_row(rows_[r]);
         for (const SheetRow& row : rows_) label_row(row);
-        for (size_t r = 0; r < rows_.size() && r < COMPANY_ROWS && !h_.company; ++r)
-            company_row(rows_[r]);
+        // The company is printed above the table, never one of its lines.
+        const std::optional<size_t> table = guess_invoice_columns(rows_).header;
+        const size_t above = std::min(COMPANY_ROWS, table.value_or(COMPANY_ROWS));
+        for (size_t r = 0; r < rows_.size() && r < above && !h_.company; ++r) company_row(rows_[r]);
         return h_;
     }
 

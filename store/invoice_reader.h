@@ -80,7 +80,7 @@ struct InvoiceHeader {
 // The number and date from a document title in the first 15 rows; the labelled facts
 // (supplier, previous debt, amount to pay, date) from the first non-empty cell right of
 // their label (or after the colon of "Label: value") anywhere; the company from the first
-// 3 rows. Each fact is taken where it is first found.
+// 3 rows that lie above the table's title row. Each fact is taken where it is first found.
 InvoiceHeader invoice_meta(const std::vector<SheetRow>& rows);
 
 // The record forms of the two, with only the keys that are found.

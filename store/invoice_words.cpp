@@ -63,8 +63,8 @@ const std::vector<std::string> INVOICE_TITLE_WORDS = {
     "qaimə",   "qaime",   "faktura",   "накладная", "счет-фактура", "счёт-фактура", "счет",
     "счёт",    "fatura",  "irsaliye",  "invoice",   "waybill"};
 
-const std::vector<std::string> INVOICE_TOTAL_STARTS = {"cəmi", "cemi",  "итого",
-                                                       "всего", "yekun", "total"};
+const std::vector<std::string> INVOICE_TOTAL_STARTS = {"cəmi",  "cemi",  "итого", "всего",
+                                                       "yekun", "total", "toplam", "genel toplam"};
 
 const std::vector<std::string> SERIES_LABELS = {"seriya", "partiya", "серия", "партия", "seri",
                                                 "lot",    "batch",   "series", "son tarix",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <xlsxwriter.h>
 
 #include "store/sheet_reader.h"
@@ -47,6 +48,20 @@ inline std::string write_xls(const std::string& script, const std::string& path,
                           << body << "\nwb.save(" << '"' << path << '"' << ")\n";
     EXPECT_EQ(std::system((python + " " + script).c_str()), 0);
     return path;
+}
+
+// `utf8` in the code page `to` ("CP1251", "CP1254"), as older programs write text tables.
+inline std::string code_page_bytes(const std::string& utf8, const char* to) {
+    iconv_t cd = iconv_open(to, "UTF-8");
+    std::string out(utf8.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t in_left = utf8.size(), out_left = out.size();
+    char* o = out.data();
+    const size_t r = iconv(cd, &in, &in_left, &o, &out_left);
+    iconv_close(cd);
+    EXPECT_NE(r, static_cast<size_t>(-1)) << utf8;
+    out.resize(out.size() - out_left);
+    return out;
 }
 
 // The rows of `rows` as the sheet reader gives them: a text cell each, "" an empty one.

@@ -3,7 +3,6 @@
 #include "store/table_file.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <xlsxwriter.h>
 
 #include <fstream>
@@ -15,24 +14,11 @@
 #include "tests/store/store_fixture.h"
 
 using namespace varokan;
+using varokan::testing::code_page_bytes;
 using varokan::testing::TempDir;
 using varokan::testing::TextSheet;
 
 namespace table_file_test {
-
-// `utf8` in the code page `to` (for files as older programs write them).
-std::string encoded(const std::string& utf8, const char* to) {
-    iconv_t cd = iconv_open(to, "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t in_left = utf8.size(), out_left = out.size();
-    char* o = out.data();
-    const size_t r = iconv(cd, &in, &in_left, &o, &out_left);
-    iconv_close(cd);
-    EXPECT_NE(r, static_cast<size_t>(-1)) << utf8;
-    out.resize(out.size() - out_left);
-    return out;
-}
 
 // The rows as texts, an empty cell as "".
 TextSheet texts(const std::vector<SheetRow>& rows) {
@@ -73,11 +59,11 @@ TEST(TableFile, TextTablesInThreeCodePagesAndThreeDelimiters) {
         {"utf8.csv", "\xEF\xBB\xBF" "Malın adı;Say;Qiymət\nŞəkər tozu;2;1,85\nÇay \"Azərçay\";1;4\n",
          {{"Malın adı", "Say", "Qiymət"}, {"Şəkər tozu", "2", "1,85"}, {"Çay \"Azərçay\"", "1", "4"}}},
         {"russian.CSV",
-         encoded("Наименование,Кол-во,Цена\r\n\"Молоко, 1 л\",12,\"1,15\"\r\nХлеб белый,3,0.6\r\n",
+         code_page_bytes("Наименование,Кол-во,Цена\r\n\"Молоко, 1 л\",12,\"1,15\"\r\nХлеб белый,3,0.6\r\n",
                  "CP1251"),
          {{"Наименование", "Кол-во", "Цена"}, {"Молоко, 1 л", "12", "1,15"}, {"Хлеб белый", "3", "0.6"}}},
         {"turkish.txt",
-         encoded("Ürün adı\tMiktar\tFiyat\nŞeker\t5\t2,10\nSüt\t10\t1,05\nÇikolata ığdır\t1\t3\n",
+         code_page_bytes("Ürün adı\tMiktar\tFiyat\nŞeker\t5\t2,10\nSüt\t10\t1,05\nÇikolata ığdır\t1\t3\n",
                  "CP1254"),
          {{"Ürün adı", "Miktar", "Fiyat"}, {"Şeker", "5", "2,10"}, {"Süt", "10", "1,05"},
           {"Çikolata ığdır", "1", "3"}}},
@@ -115,8 +101,8 @@ TEST(TableFile, TheDelimiterIsTheOneThatSplitsLinesEvenly) {
 TEST(TableFile, TurkishLettersAreNotReadAsCyrillicNorRussianAsLatin) {
     const std::string turkish = "Şişe su, Çiğ köfte, Gözlük; İğne ğüş\n";
     const std::string russian = "Съешь же ещё этих мягких французских булок\n";
-    EXPECT_EQ(table_text_utf8(encoded(turkish, "CP1254")), turkish);
-    EXPECT_EQ(table_text_utf8(encoded(russian, "CP1251")), russian);
+    EXPECT_EQ(table_text_utf8(code_page_bytes(turkish, "CP1254")), turkish);
+    EXPECT_EQ(table_text_utf8(code_page_bytes(russian, "CP1251")), russian);
     // A byte no code page of the three gives a meaning to: 0x98 in Windows-1251, 0x81 in
     // Windows-1254, and neither is UTF-8.
     EXPECT_THROW(table_text_utf8("ad;say\n\x98\x81;1\n"), ValidationError);
