@@ -1,5 +1,4 @@
 // The column titles of an invoice table and the goods lines under them.
-#include <cctype>
 #include <regex>
 
 #include "store/invoice_reader.h"
@@ -15,20 +14,6 @@ namespace {
 constexpr size_t TITLE_ROWS = 40;
 constexpr size_t NAME_MAX_CHARS = 200;
 constexpr int NAME_BONUS = 2;
-
-bool boundary(const std::string& text, size_t at) {
-    if (at >= text.size()) return true;
-    const auto c = static_cast<unsigned char>(text[at]);
-    return c < 0x80 && !std::isalnum(c);
-}
-
-// Only the place before a match decides where a UTF-8 character ends: step back to its lead.
-bool boundary_before(const std::string& text, size_t at) {
-    if (at == 0) return true;
-    size_t lead = at - 1;
-    while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
-    return boundary(text, lead);
-}
 
 std::optional<size_t> column_of(const InvoiceColumnMap& cols, const char* key) {
     const auto it = cols.find(key);
@@ -51,18 +36,14 @@ std::string text_at(const SheetRow& row, std::optional<size_t> col) {
 
 bool has_value(const CellValue* c) { return c && !trim(c->as_text()).empty(); }
 
-int field_index(const std::string& key) {
-    for (size_t f = 0; f < INVOICE_FIELDS.size(); ++f)
-        if (INVOICE_FIELDS[f].key == key) return static_cast<int>(f);
-    return -1;
-}
-
 // The columns one row's titles name, each field the best of its columns.
 struct RowTitles {
     std::map<int, std::pair<size_t, FieldMatch>> best;  // field -> column, match
     int score() const {
-        static const int name = field_index("name"), qty = field_index("qty"),
-                         cost = field_index("cost"), sum = field_index("sum");
+        static const int name = field_index(INVOICE_FIELDS, "name"),
+                         qty = field_index(INVOICE_FIELDS, "qty"),
+                         cost = field_index(INVOICE_FIELDS, "cost"),
+                         sum = field_index(INVOICE_FIELDS, "sum");
         if (!best.count(name)) return 0;
         const bool amounts = best.count(qty) || best.count(cost) || best.count(sum);
         return amounts ? static_cast<int>(best.size()) + NAME_BONUS : 0;
@@ -72,7 +53,7 @@ struct RowTitles {
 RowTitles titles_of(const SheetRow& row) {
     RowTitles t;
     for (size_t col = 0; col < row.size(); ++col) {
-        const FieldMatch m = field_named(_inv_norm(row[col]));
+        const FieldMatch m = invoice_field_named(_inv_norm(row[col]));
         if (m.field < 0) continue;
         auto it = t.best.find(m.field);
         if (it == t.best.end() || m.better_than(it->second.second)) t.best[m.field] = {col, m};
@@ -117,29 +98,7 @@ std::string series_rest(std::string rest) {
 
 }  // namespace
 
-bool has_word(const std::string& text, const std::string& word) {
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        if (boundary_before(text, at) && boundary(text, at + word.size())) return true;
-    return false;
-}
-
-FieldMatch field_named(const std::string& norm) {
-    FieldMatch best;
-    if (norm.empty()) return best;
-    for (size_t f = 0; f < INVOICE_FIELDS.size(); ++f)
-        for (const std::string& w : INVOICE_FIELDS[f].words) {
-            const int how = norm == w ? 2 : has_word(norm, w) ? 1 : 0;
-            const FieldMatch m{static_cast<int>(f), how, w.size()};
-            if (how && m.better_than(best)) best = m;
-        }
-    return best;
-}
-
-std::string _inv_norm(const CellValue& v) {
-    std::string s = collapse_spaces(supplier_name_key(v.as_text()));
-    while (!s.empty() && (s.back() == ':' || s.back() == '.')) s.pop_back();
-    return trim(s);
-}
+FieldMatch invoice_field_named(const std::string& norm) { return field_named(norm, INVOICE_FIELDS); }
 
 std::optional<double> _inv_num(const CellValue& v) { return read_sheet_number(v).value; }
 

@@ -142,7 +142,7 @@ class MetaReader {
         const bool letters = text.find_first_not_of(" 0123456789.,;:!?-_/\\()[]{}#№%\"'") != std::string::npos;
         if (head.find_first_of("0123456789") != std::string::npos || text.find(':') != std::string::npos ||
             char_count(text) > COMPANY_MAX_CHARS || !letters || names_title(norm) ||
-            label_of(norm, text).label || field_named(norm).field >= 0)
+            label_of(norm, text).label || invoice_field_named(norm).field >= 0)
             return;
         h_.company = text;
     }

@@ -13,16 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "store/column_titles.h"
 #include "store/record.h"
 #include "store/sheet_reader.h"
 
 namespace varokan {
 
-// An invoice field and the title words of its column, lower case.
-struct InvoiceField {
-    std::string key;
-    std::vector<std::string> words;
-};
+// An invoice field and the title words of its column.
+using InvoiceField = ColumnWords;
 
 // The fields in order: name, barcode, qty, cost, series, expiry, sum, sale, char (expiry and
 // series in one cell), disc (discount).
@@ -87,9 +85,8 @@ InvoiceHeader invoice_meta(const std::vector<SheetRow>& rows);
 Record to_record(const InvoiceRow& row);
 Record to_record(const InvoiceHeader& header);
 
-// A cell as titles and labels are compared: its text trimmed, lower-cased (the dot of "İ"
-// dropped), white space runs as one space, a trailing ":" or "." dropped.
-std::string _inv_norm(const CellValue& v);
+// A cell as titles and labels are compared (title_norm, store/column_titles.h).
+inline std::string _inv_norm(const CellValue& v) { return title_norm(v); }
 
 // The number a cell gives (store/sheet_numbers.h), nothing when it gives none.
 std::optional<double> _inv_num(const CellValue& v);

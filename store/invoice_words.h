@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/column_titles.h"
+
 namespace varokan {
 
 struct InvoiceLabel {
@@ -23,20 +25,7 @@ extern const std::vector<std::string> SERIES_LABELS;
 
 namespace varokan {
 
-// Whether `word` stands in `text` as a whole word: at its start or after a character that
-// is no letter or digit, and at its end or before one.
-bool has_word(const std::string& text, const std::string& word);
-
-// The first index of INVOICE_FIELDS whose words `norm` (a normalised cell) names, with how
-// well: 2 for a whole title, 1 for a word inside it; then the word's length.
-struct FieldMatch {
-    int field = -1;
-    int how = 0;
-    size_t length = 0;
-    bool better_than(const FieldMatch& o) const {
-        return how != o.how ? how > o.how : length > o.length;
-    }
-};
-FieldMatch field_named(const std::string& norm);
+// The invoice field that a normalised title names (field_named over INVOICE_FIELDS).
+FieldMatch invoice_field_named(const std::string& norm);
 
 }  // namespace varokan

@@ -63,12 +63,6 @@ std::string unreadable_amount(const SheetRow& row, std::optional<size_t> col) {
     return "Borc oxunmadı: \"" + cell_text(row, col) + "\"";
 }
 
-// The rows of a document under a counterparty of a report ("Malların alınması 12 / 05.03"...).
-bool is_document_row(const std::string& text) {
-    const bool has_digit = text.find_first_of("0123456789") != std::string::npos;
-    if (has_digit && text.find(" / ") != std::string::npos) return true;
-    return starts_with_any(supplier_name_key(text), DOCUMENT_STARTS);
-}
 
 struct Columns {
     std::optional<size_t> name, our_debt, their_debt;
@@ -121,7 +115,7 @@ std::vector<bool> documents_follow(const std::vector<SheetRow>& rows, const Colu
 }
 
 bool is_supplier_name(const std::string& name) {
-    return !name.empty() && !TOTAL_WORDS.count(supplier_name_key(name)) && !is_document_row(name);
+    return !name.empty() && !is_total_name(name) && !is_document_row(name);
 }
 
 // Collects the rows to write and the refusals; names only keeps each name once.
@@ -157,6 +151,14 @@ class PlanBuilder {
 };
 
 }  // namespace
+
+bool is_document_row(const std::string& text) {
+    const bool has_digit = text.find_first_of("0123456789") != std::string::npos;
+    if (has_digit && text.find(" / ") != std::string::npos) return true;
+    return starts_with_any(supplier_name_key(text), DOCUMENT_STARTS);
+}
+
+bool is_total_name(const std::string& name) { return TOTAL_WORDS.count(supplier_name_key(name)) > 0; }
 
 DebtImportPlan plan_supplier_debt_import(const std::vector<SheetRow>& rows, bool with_debts) {
     const Columns c = find_columns(rows, with_debts);

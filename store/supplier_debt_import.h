@@ -50,6 +50,14 @@ struct DebtImportPlan {
 // DEBT_COLUMNS_MISSING when the columns are not found.
 DebtImportPlan plan_supplier_debt_import(const std::vector<SheetRow>& rows, bool with_debts);
 
+// A document row under a counterparty of a settlement report: a text with " / " and a
+// digit ("Malların alınması 00012 / 05.03.2026"), or one that starts with the name of a
+// purchase, payment or return.
+bool is_document_row(const std::string& text);
+
+// A total line's name: "Cəmi", "Итого"... in any letter case.
+bool is_total_name(const std::string& name);
+
 // The result of an import as the store returns it: {"loaded": [[name, amount], ...],
 // "skipped": n, "refused": [[name, reason], ...]}.
 Record debt_import_result(const DebtImportPlan& plan);

@@ -1,42 +1,23 @@
 // Writing a supplier debt import: the file read (from this computer, or from the bytes a LAN
-// client sent, kept in a private temporary folder only while it is read), the plan made, and the whole
-// plan written in one transaction, so that a failure leaves nothing written.
+// client sent, store/import_sheet.h), the plan made, and the whole plan written in one
+// transaction, so that a failure leaves nothing written.
 #include <map>
 
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
-#include "store/sent_file.h"
-#include "store/sheet_reader.h"
+#include "store/import_sheet.h"
 #include "store/supplier_debt_import.h"
 #include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 
 namespace varokan {
-namespace {
-
-
-const char* const NOT_A_SHEET = "Yalnız Excel faylı (.xlsx və ya .xls) yüklənə bilər";
-const std::vector<std::string> SHEET_ENDINGS = {".xlsx", ".xls"};
-
-std::vector<SheetRow> first_sheet_rows(const std::string& path) {
-    std::vector<Sheet> sheets = _read_sheets(path);
-    return sheets.empty() ? std::vector<SheetRow>{} : std::move(sheets.front().rows);
-}
-
-std::vector<SheetRow> import_rows(const std::string& path, const Bytes& data,
-                                  const std::string& filename) {
-    if (!path.empty()) return first_sheet_rows(path);
-    const SentFile sent(data.data, filename, SHEET_ENDINGS, NOT_A_SHEET);
-    return first_sheet_rows(sent.path());
-}
-
-}  // namespace
 
 Record DataStore::import_supplier_debts(const std::string& path, const Record& user,
                                         const Record& username, bool with_debts,
                                         const Bytes& data, const std::string& filename) {
-    return _import_supplier_rows(import_rows(path, data, filename), user, username, with_debts);
+    return _import_supplier_rows(import_sheet_rows(path, data.data, filename, SheetPick::First),
+                                 user, username, with_debts);
 }
 
 Record DataStore::_import_supplier_rows(const std::vector<SheetRow>& rows, const Record& user,
