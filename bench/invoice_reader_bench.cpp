@@ -2,7 +2,8 @@
 // over the table) read into its goods lines, beside the floor of unzipping its sheet and
 // shared strings and parsing both XML parts with pugixml; and the same invoice as a
 // 20,000-line CSV, beside the floor of reading its bytes and splitting them into lines and
-// cells. Each figure is printed beside its floor at the end.
+// cells; and for each the table alone, before its lines are read. Each figure is printed
+// beside its floor at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -115,6 +116,12 @@ void BM_FloorXlsxUnzipAndParse(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorXlsxUnzipAndParse)->Unit(benchmark::kMillisecond);
 
+void BM_XlsxTable(benchmark::State& state) {
+    const std::string& path = files().xlsx;
+    for (auto _ : state) benchmark::DoNotOptimize(read_table_file(path));
+}
+BENCHMARK(BM_XlsxTable)->Unit(benchmark::kMillisecond);
+
 void BM_CsvInvoice(benchmark::State& state) {
     const std::string& path = files().csv;
     for (auto _ : state)
@@ -123,6 +130,13 @@ void BM_CsvInvoice(benchmark::State& state) {
 BENCHMARK(BM_CsvInvoice)->Unit(benchmark::kMillisecond);
 
 // The floor: the file's bytes split at line breaks and semicolons, nothing more.
+// The table alone, before any invoice reading.
+void BM_CsvTable(benchmark::State& state) {
+    const std::string& path = files().csv;
+    for (auto _ : state) benchmark::DoNotOptimize(read_table_file(path));
+}
+BENCHMARK(BM_CsvTable)->Unit(benchmark::kMillisecond);
+
 void BM_FloorCsvSplit(benchmark::State& state) {
     const std::string& path = files().csv;
     for (auto _ : state) {
@@ -149,6 +163,8 @@ int main(int argc, char** argv) {
     bench::MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::print_against_floors(reporter, {{"BM_XlsxInvoice", "BM_FloorXlsxUnzipAndParse"},
-                                           {"BM_CsvInvoice", "BM_FloorCsvSplit"}});
+                                           {"BM_XlsxTable", "BM_FloorXlsxUnzipAndParse"},
+                                           {"BM_CsvInvoice", "BM_FloorCsvSplit"},
+                                           {"BM_CsvTable", "BM_FloorCsvSplit"}});
     benchmark::Shutdown();
 }

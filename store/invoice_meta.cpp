@@ -1,6 +1,7 @@
 // The facts printed around an invoice's table: the document title with its number and
 // date, the labelled facts and the company's name on top.
 #include <algorithm>
+#include <array>
 #include <regex>
 
 #include "store/invoice_reader.h"
@@ -30,14 +31,26 @@ struct LabelHit {
     std::string inline_value;
 };
 
+// The first bytes labels begin with, so that most cells are passed over at one look.
+const std::array<bool, 256>& label_starts() {
+    static const std::array<bool, 256> starts = [] {
+        std::array<bool, 256> s{};
+        for (const InvoiceLabel& l : INVOICE_LABELS)
+            for (const std::string& w : l.words) s[static_cast<unsigned char>(w[0])] = true;
+        return s;
+    }();
+    return starts;
+}
+
 LabelHit label_of(const std::string& norm, const std::string& text) {
+    if (norm.empty() || !label_starts()[static_cast<unsigned char>(norm[0])]) return {};
     for (const InvoiceLabel& l : INVOICE_LABELS)
         for (const std::string& w : l.words) {
-            if (norm == w) return {&l, ""};
-            if (norm.starts_with(w + ":")) {
-                const size_t colon = text.find(':');
-                return {&l, colon == std::string::npos ? "" : trim(text.substr(colon + 1))};
-            }
+            if (norm.size() < w.size() || norm.compare(0, w.size(), w) != 0) continue;
+            if (norm.size() == w.size()) return {&l, ""};
+            if (norm[w.size()] != ':') continue;
+            const size_t colon = text.find(':');
+            return {&l, colon == std::string::npos ? "" : trim(text.substr(colon + 1))};
         }
     return {};
 }
@@ -104,7 +117,8 @@ class MetaReader {
 
     void label_row(const SheetRow& row) {
         for (size_t j = 0; j < row.size(); ++j) {
-            const LabelHit hit = label_of(_inv_norm(row[j]), row[j].as_text());
+            if (row[j].kind != CellValue::Kind::Text) continue;  // a label is a text
+            const LabelHit hit = label_of(_inv_norm(row[j]), row[j].text);
             if (!hit.label) continue;
             const CellValue* next = next_value(row, j);
             if (!hit.inline_value.empty()) {
