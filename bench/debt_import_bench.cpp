@@ -10,11 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "bench_store.h"
 #include "mean_reporter.h"
 #include "store/clock.h"
 #include "store/data_store.h"
-#include "store/editions.h"
-#include "store/installation.h"
 
 namespace fs = std::filesystem;
 using namespace varokan;
@@ -43,12 +42,7 @@ struct Shop {
     std::unique_ptr<DataStore> store;
     Shop() {
         dir = fs::temp_directory_path() / ("varokan_debt_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        Installation inst = new_installation();
-        store_module_init(inst);
-        store = open_store("market", (dir / "varokan_market.db").string());
+        store = bench::open_fresh_store(dir);
         store->set_actor("admin1", "Aysel Quliyeva");
         sheet = (dir / "borclar.xlsx").string();
         lxw_workbook* wb = workbook_new(sheet.c_str());

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,8 +24,8 @@ fs::filesystem_error failure(const char* what, const fs::path& p, int err) {
 // A new folder of the temporary folder, readable by this user alone.
 fs::path private_folder() {
     std::string pattern = (fs::temp_directory_path() / "varokan_net_XXXXXX").string();
+    // mkdtemp makes the folder with mode 0700 whatever the umask.
     if (!::mkdtemp(pattern.data())) throw failure("Müvəqqəti qovluq yaradılmadı", pattern, errno);
-    ::chmod(pattern.c_str(), S_IRWXU);  // mkdtemp gives 0700 already; said here once more
     return pattern;
 }
 

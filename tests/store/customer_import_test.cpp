@@ -75,6 +75,11 @@ TEST(CustomerImportPlan, ListsAndReportsArePlannedRowByRow) {
     EXPECT_EQ(planned(report), (Lines{"3 Aysel  200.00", "5 Rauf  -30.00"}));
     EXPECT_EQ(report.errors, (Lines{"Sətir 7: \"Nərmin\" — borc oxunmadı (on), yazılmadı"}));
 
+    // A legacy workbook gives phones and debts as decimal numbers.
+    const CustomerImportPlan numbers = plan_customer_import(varokan::testing::value_rows(
+        {{"Müştəri", "Telefon", "Qalıq"}, {"Leyla", 994551234567.0, 12.5}, {"Orxan", 501234567.0, 0.0}}));
+    EXPECT_EQ(planned(numbers), (Lines{"2 Leyla 0551234567 12.50", "3 Orxan 0501234567 0.00"}));
+
     try {
         plan_customer_import(text_sheet_rows({{"Telefon", "Borc"}, {"0501234567", "5"}}));
         ADD_FAILURE() << "planned without a name column";

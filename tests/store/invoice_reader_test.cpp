@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "tests/store/sheet_files.h"
 
 using namespace varokan;
 
@@ -13,31 +16,7 @@ namespace invoice_reader_test {
 
 using Cells = std::vector<Record>;
 
-// A cell from a test value: a text, a whole number, a decimal or nothing.
-CellValue cell_of(const Record& v) {
-    CellValue c;
-    if (v.is_string()) {
-        c.kind = CellValue::Kind::Text;
-        c.text = v.get<std::string>();
-    } else if (v.is_number_integer()) {
-        c.kind = CellValue::Kind::Integer;
-        c.integer = v.get<int64_t>();
-    } else if (v.is_number()) {
-        c.kind = CellValue::Kind::Decimal;
-        c.number = v.get<double>();
-    }
-    return c;
-}
-
-std::vector<SheetRow> table(const std::vector<Cells>& rows) {
-    std::vector<SheetRow> out;
-    for (const Cells& row : rows) {
-        SheetRow r;
-        for (const Record& v : row) r.push_back(cell_of(v));
-        out.push_back(r);
-    }
-    return out;
-}
+std::vector<SheetRow> table(const std::vector<Cells>& rows) { return varokan::testing::value_rows(rows); }
 
 // "name qty cost sum [series] [expiry] [sale]" of each line.
 std::vector<std::string> lines(const std::vector<InvoiceRow>& rows) {
@@ -209,4 +188,17 @@ TEST(InvoiceMeta, TitleLabelsAndCompany) {
         {"nothing to find", {}, "{}"},
     };
     for (const Case& c : cases) EXPECT_EQ(to_record(invoice_meta(table(c.rows))).dump(), c.want) << c.what;
+}
+
+TEST(InvoiceRows, FiguresThatAreNoNumbersCountAsMissing) {
+    const InvoiceColumnMap cols = {{"name", 0}, {"qty", 1}, {"cost", 2}, {"sum", 3}};
+    const auto rows = table({
+        {"Ad", "Say", "Qiymət", "Məbləğ"},
+        {"Ədədsiz", "1e308", "nan", "--5"},
+        {"Sonsuz", std::numeric_limits<double>::infinity(), _, "1,2,3"},
+        {"Ərəb rəqəmləri", "\u0661\u0662", _, _},
+        {"Boşluqlu", " 2 ", "\u00a01,5\u00a0", _},
+    });
+    EXPECT_EQ(lines(invoice_rows(rows, 0, cols)),
+              (std::vector<std::string>{R"({"name":"Boşluqlu","barcode":"","qty":2.0,"cost":1.5,"sum":3.0})"}));
 }

@@ -7,6 +7,7 @@
 #include <iconv.h>
 #include <xlsxwriter.h>
 
+#include "store/record.h"
 #include "store/sheet_reader.h"
 
 #include <cstdlib>
@@ -71,6 +72,33 @@ inline std::vector<SheetRow> text_sheet_rows(const TextSheet& rows) {
         SheetRow r;
         for (const std::string& t : row)
             r.push_back(t.empty() ? CellValue{} : CellValue{CellValue::Kind::Text, t});
+        out.push_back(r);
+    }
+    return out;
+}
+
+// A cell from a test value: a text, a whole number, a decimal or nothing.
+inline CellValue value_cell(const Record& v) {
+    CellValue c;
+    if (v.is_string()) {
+        c.kind = CellValue::Kind::Text;
+        c.text = v.get<std::string>();
+    } else if (v.is_number_integer()) {
+        c.kind = CellValue::Kind::Integer;
+        c.integer = v.get<int64_t>();
+    } else if (v.is_number()) {
+        c.kind = CellValue::Kind::Decimal;
+        c.number = v.get<double>();
+    }
+    return c;
+}
+
+// Rows of such cells.
+inline std::vector<SheetRow> value_rows(const std::vector<std::vector<Record>>& rows) {
+    std::vector<SheetRow> out;
+    for (const auto& row : rows) {
+        SheetRow r;
+        for (const Record& v : row) r.push_back(value_cell(v));
         out.push_back(r);
     }
     return out;

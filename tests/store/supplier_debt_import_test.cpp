@@ -9,36 +9,16 @@
 
 #include "store/errors.h"
 #include "store/sheet_numbers.h"
+#include "tests/store/sheet_files.h"
 
 using namespace varokan;
 
 namespace {
 
-// A cell from a test value: a text, a whole number, a decimal or nothing.
-CellValue cell(const Record& v) {
-    CellValue c;
-    if (v.is_string()) {
-        c.kind = CellValue::Kind::Text;
-        c.text = v.get<std::string>();
-    } else if (v.is_number_integer()) {
-        c.kind = CellValue::Kind::Integer;
-        c.integer = v.get<int64_t>();
-        c.text = std::to_string(c.integer);
-    } else if (v.is_number()) {
-        c.kind = CellValue::Kind::Decimal;
-        c.number = v.get<double>();
-    }
-    return c;
-}
+CellValue cell(const Record& v) { return varokan::testing::value_cell(v); }
 
 std::vector<SheetRow> sheet(const std::vector<std::vector<Record>>& rows) {
-    std::vector<SheetRow> out;
-    for (const auto& row : rows) {
-        SheetRow r;
-        for (const Record& v : row) r.push_back(cell(v));
-        out.push_back(r);
-    }
-    return out;
+    return varokan::testing::value_rows(rows);
 }
 
 // "name=amount" for each row of the plan, in order.

@@ -139,3 +139,28 @@ TEST(TableFile, FilesThatCannotBeReadSayWhy) {
     write_bytes(dir.file("bos.xlsx"), "bu zip deyil");
     EXPECT_ANY_THROW(read_table_file(dir.file("bos.xlsx")));
 }
+
+TEST(TableFile, HostileTextsAreReadOrRefusedCleanly) {
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t rows;  // SIZE_MAX: refused
+    };
+    const Case cases[] = {
+        {"an unclosed quote runs to the end", "ad;say\n\"açıq;1\nson;2\n", 2},
+        {"NUL bytes stay in their cell", std::string("a;b\n\0;1\n", 8), 2},
+        {"only line breaks", "\r\n\r\n\n", 0},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", 0},
+        {"one line of a megabyte", "a;" + std::string(1 << 20, 'x') + "\n", 1},
+        {"quotes inside an unquoted cell", "ad;qeyd\nSu \"Sirab\";1\n", 2},
+        {"a lone carriage return ends lines", "ad;say\rSu;1\r", 2},
+    };
+    for (const Case& c : cases) {
+        size_t got = SIZE_MAX;
+        try {
+            got = split_table_text(table_text_utf8(c.text)).size();
+        } catch (const ValidationError&) {
+        }
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
+}
