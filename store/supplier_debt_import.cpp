@@ -63,7 +63,6 @@ std::string unreadable_amount(const SheetRow& row, std::optional<size_t> col) {
     return "Borc oxunmadı: \"" + cell_text(row, col) + "\"";
 }
 
-
 struct Columns {
     std::optional<size_t> name, our_debt, their_debt;
     size_t data_start = 0;
