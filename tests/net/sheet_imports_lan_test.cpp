@@ -55,9 +55,6 @@ class SheetImportsOverLan : public LanServerTest {
     std::shared_ptr<net::MemoryPairingBook> book = std::make_shared<net::MemoryPairingBook>();
 };
 
-}  // namespace sheet_imports_lan_test
-
-using namespace sheet_imports_lan_test;
 
 TEST_F(SheetImportsOverLan, TheClientsFileIsReadOnTheServerAndLeavesNothingThere) {
     const std::string debts = dir.file("Borclar.XLSX"), people = dir.file("Müştərilər.xlsx");
@@ -94,5 +91,7 @@ TEST_F(SheetImportsOverLan, APathSentByAClientNamesNoFileOfTheServer) {
     EXPECT_TRUE(column("SELECT name FROM customers").empty());
     EXPECT_TRUE(column("SELECT name FROM suppliers").empty());
 }
+
+}  // namespace sheet_imports_lan_test
 
 }  // namespace varokan::testing

@@ -51,9 +51,6 @@ const TextSheet CUSTOMER_LIST = {
     {"Uzun nömrə", "", "0501234567890123", ""},
 };
 
-}  // namespace customer_import_test
-
-using namespace customer_import_test;
 
 TEST(CustomerImportPlan, ListsAndReportsArePlannedRowByRow) {
     const CustomerImportPlan list = plan_customer_import(text_sheet_rows(CUSTOMER_LIST));
@@ -88,8 +85,6 @@ TEST(CustomerImportPlan, ListsAndReportsArePlannedRowByRow) {
     }
 }
 
-namespace customer_import_test {
-
 class CustomerImport : public StoreTest {
   protected:
     void SetUp() override {
@@ -108,8 +103,6 @@ class CustomerImport : public StoreTest {
         return out;
     }
 };
-
-}  // namespace customer_import_test
 
 TEST_F(CustomerImport, AListAddsAndUpdatesCustomersWithOpeningDebtsAndListsItsErrors) {
     const std::string existing = text_of(store->add_customer("əli məmmədov", "0501234567"));
@@ -181,3 +174,5 @@ TEST_F(CustomerImport, ARemoteCallerSendsTheFileAndNeverNamesAPath) {
     EXPECT_EQ(r["created"], 3);
     EXPECT_EQ(count("customers"), 3);
 }
+
+}  // namespace customer_import_test

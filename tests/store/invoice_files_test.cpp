@@ -100,9 +100,6 @@ const std::string CSV_LINES_RU = "Накладная № 12 от 03.02.2026\r\n�
 const std::string CSV_LINES_TR = "Fatura No: TR-5\nÜrün adı\tMiktar\tBirim fiyat\tTutar\n"
                                  "Şeker\t5\t2,10\t10,50\nToplam\t\t\t10,50\n";
 
-}  // namespace invoice_files_test
-
-using namespace invoice_files_test;
 
 TEST(InvoiceFiles, RealFilesGiveTheirLinesAndHeaderFacts) {
     TempDir dir;
@@ -165,3 +162,5 @@ TEST(InvoiceFiles, APackageWithoutItsWorkbookPartSaysSo) {
     for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_NE(e.path().filename().string().rfind("vr_xlsx_", 0), 0u) << e.path();
 }
+
+}  // namespace invoice_files_test

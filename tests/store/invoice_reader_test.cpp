@@ -27,9 +27,6 @@ std::vector<std::string> lines(const std::vector<InvoiceRow>& rows) {
 
 const Record _ = nullptr;
 
-}  // namespace invoice_reader_test
-
-using namespace invoice_reader_test;
 
 TEST(InvoiceColumns, TitlesInFourLanguagesAreFound) {
     struct Case {
@@ -202,3 +199,5 @@ TEST(InvoiceRows, FiguresThatAreNoNumbersCountAsMissing) {
     EXPECT_EQ(lines(invoice_rows(rows, 0, cols)),
               (std::vector<std::string>{R"({"name":"Boşluqlu","barcode":"","qty":2.0,"cost":1.5,"sum":3.0})"}));
 }
+
+}  // namespace invoice_reader_test

@@ -33,9 +33,6 @@ void with_tmpdir(const fs::path& dir, Fn fn) {
         unsetenv("TMPDIR");
 }
 
-}  // namespace sent_file_test
-
-using namespace sent_file_test;
 
 TEST(SentFile, LivesInAPrivateFolderUnderItsOwnNameAndGoesAfterwards) {
     varokan::testing::TempDir dir;
@@ -97,3 +94,5 @@ TEST(SentFile, RefusesBeforeWritingAnything) {
         EXPECT_TRUE(fs::is_empty(dir.path()));
     });
 }
+
+}  // namespace sent_file_test

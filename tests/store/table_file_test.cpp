@@ -44,9 +44,6 @@ std::string refusal(const std::string& path) {
     return "read";
 }
 
-}  // namespace table_file_test
-
-using namespace table_file_test;
 
 TEST(TableFile, TextTablesInThreeCodePagesAndThreeDelimiters) {
     TempDir dir;
@@ -164,3 +161,5 @@ TEST(TableFile, HostileTextsAreReadOrRefusedCleanly) {
         EXPECT_EQ(got, c.rows) << c.what;
     }
 }
+
+}  // namespace table_file_test
