@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -33,12 +34,7 @@ struct Shop {
     std::vector<std::string> mains, alts, weights, unknown;
     Shop() {
         dir = fs::temp_directory_path() / ("varokan_codes_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        Installation inst = new_installation();
-        store_module_init(inst);
-        store = open_store("market", (dir / "varokan_market.db").string());
+        store = bench::open_fresh_store(dir);
         set_scale_format("22", 5);
         store->conn().transaction([&] {
             for (int i = 0; i < PRODUCTS; ++i) {

@@ -89,17 +89,7 @@ BENCHMARK(BM_ReadSheetsAfterOneRepair)->Unit(benchmark::kMillisecond);
 // The floor: the two parts unzipped and parsed, nothing more.
 void BM_FloorUnzipAndParse(benchmark::State& state) {
     const std::string& path = files().sound;
-    for (auto _ : state) {
-        int err = 0;
-        zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
-        std::string strings = bench::inflated(z, "xl/sharedStrings.xml");
-        std::string sheet = bench::inflated(z, "xl/worksheets/sheet1.xml");
-        zip_discard(z);
-        pugi::xml_document a, b;
-        a.load_buffer_inplace(strings.data(), strings.size());
-        b.load_buffer_inplace(sheet.data(), sheet.size());
-        benchmark::DoNotOptimize(b.first_child());
-    }
+    for (auto _ : state) bench::unzip_and_parse_sheet(path);
 }
 BENCHMARK(BM_FloorUnzipAndParse)->Unit(benchmark::kMillisecond);
 

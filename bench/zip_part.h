@@ -2,8 +2,10 @@
 // reading benchmarks.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <pugixml.hpp>
 #include <string>
 
 namespace varokan::bench {
@@ -20,6 +22,20 @@ inline std::string inflated(zip_t* z, const char* name) {
     }
     zip_fclose(f);
     return out;
+}
+
+// The floor of reading a package's first sheet: its shared strings and the sheet unzipped
+// and both parsed, without a look at any value.
+inline void unzip_and_parse_sheet(const std::string& path) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    std::string strings = inflated(z, "xl/sharedStrings.xml");
+    std::string sheet = inflated(z, "xl/worksheets/sheet1.xml");
+    zip_discard(z);
+    pugi::xml_document a, b;
+    a.load_buffer_inplace(strings.data(), strings.size());
+    b.load_buffer_inplace(sheet.data(), sheet.size());
+    benchmark::DoNotOptimize(b.first_child());
 }
 
 }  // namespace varokan::bench

@@ -114,4 +114,8 @@
     OP(Record, customer_ledger, ACC_ANY, (R, const Record&, cid))                                  \
     OP(Record, set_customer_bonus, ACC_SECTION("customers"),                                       \
        (R, const Record&, cid), (R, const Record&, value))                                         \
-    OP(Record, deactivate_customer, ACC_SECTION("customers"), (R, const Record&, cid))
+    OP(Record, deactivate_customer, ACC_SECTION("customers"), (R, const Record&, cid))          \
+    /* customers and their opening debts from a spreadsheet: a file of this computer at     */ \
+    /* `path`, or the bytes a LAN client sends with the name of its file (for its kind)       */ \
+    OP(Record, import_customers_xlsx, ACC_SECTION("customers"), (R, const std::string&, path),     \
+       (D, const Bytes&, data, Bytes{}), (D, const std::string&, filename, ""))

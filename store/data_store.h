@@ -120,6 +120,11 @@ class DataStore : public StoreInterface {
     // the whole import is one transaction.
     Record _import_supplier_rows(const std::vector<SheetRow>& rows, const Record& user,
                                  const Record& username, bool with_debts);
+    // customers
+    // import_customers_xlsx once the file is read: `rows` are its fullest sheet's rows.
+    Record _import_customer_rows(const std::vector<SheetRow>& rows);
+    // The note of an opening debt carried over from the program used before.
+    static constexpr const char* OPENING_NOTE = "Keçmiş proqramdan köçürülən borc";
     // Throws the refusal of writes when the file failed its integrity check; for the writes
     // that do not go through the database (files beside it, copies of it).
     void refuse_if_damaged() const;

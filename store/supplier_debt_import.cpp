@@ -2,7 +2,6 @@
 // what each one owes.
 #include "store/supplier_debt_import.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -10,6 +9,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/sheet_numbers.h"
 #include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 
@@ -52,16 +52,15 @@ std::string cell_text(const SheetRow& row, std::optional<size_t> col) {
     return trim(row[*col].as_text());
 }
 
-double cell_amount(const SheetRow& row, std::optional<size_t> col) {
-    if (!col || *col >= row.size()) return 0;
-    return sheet_amount(row[*col]);
+// The number of a row's cell; nothing beyond the row's end.
+SheetNumber cell_amount(const SheetRow& row, std::optional<size_t> col) {
+    if (!col || *col >= row.size()) return {};
+    return read_sheet_number(row[*col]);
 }
 
-// The rows of a document under a counterparty of a report ("Malların alınması 12 / 05.03"...).
-bool is_document_row(const std::string& text) {
-    const bool has_digit = text.find_first_of("0123456789") != std::string::npos;
-    if (has_digit && text.find(" / ") != std::string::npos) return true;
-    return starts_with_any(supplier_name_key(text), DOCUMENT_STARTS);
+// The text of an amount cell that is no number, for the refusal.
+std::string unreadable_amount(const SheetRow& row, std::optional<size_t> col) {
+    return "Borc oxunmadı: \"" + cell_text(row, col) + "\"";
 }
 
 struct Columns {
@@ -115,7 +114,7 @@ std::vector<bool> documents_follow(const std::vector<SheetRow>& rows, const Colu
 }
 
 bool is_supplier_name(const std::string& name) {
-    return !name.empty() && !TOTAL_WORDS.count(supplier_name_key(name)) && !is_document_row(name);
+    return !name.empty() && !is_total_name(name) && !is_document_row(name);
 }
 
 // Collects the rows to write and the refusals; names only keeps each name once.
@@ -126,17 +125,20 @@ class PlanBuilder {
     void add(const std::string& name, double amount) {
         if (!with_debts_ && !seen_.insert(supplier_name_key(name)).second) return;
         if (char_count(name) < NAME_MIN_CHARS) {
-            plan_.refused.push_back({name, NAME_TOO_SHORT});
+            refuse(name, NAME_TOO_SHORT);
             return;
         }
         if (with_debts_) {
             const Record refusal = DataStore::check_pay_amount(std::fabs(amount), true);
             if (!refusal.is_null()) {
-                plan_.refused.push_back({name, text_of(refusal)});
+                refuse(name, text_of(refusal));
                 return;
             }
         }
         plan_.rows.push_back({name, money(amount)});
+    }
+    void refuse(const std::string& name, const std::string& reason) {
+        plan_.refused.push_back({name, reason});
     }
     void skip() { ++plan_.skipped; }
     DebtImportPlan take() { return std::move(plan_); }
@@ -149,26 +151,13 @@ class PlanBuilder {
 
 }  // namespace
 
-double sheet_amount(const CellValue& cell) {
-    switch (cell.kind) {
-        case CellValue::Kind::Integer:
-            return static_cast<double>(cell.integer);
-        case CellValue::Kind::Decimal:
-            return std::isfinite(cell.number) ? cell.number : 0;
-        case CellValue::Kind::Text:
-            break;
-        default:
-            return 0;
-    }
-    std::string text;
-    for (char ch : collapse_spaces(cell.text))
-        if (ch != ' ') text += ch == ',' ? '.' : ch;
-    if (!text.empty() && text[0] == '+') text.erase(0, 1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return 0;
-    return v;
+bool is_document_row(const std::string& text) {
+    const bool has_digit = text.find_first_of("0123456789") != std::string::npos;
+    if (has_digit && text.find(" / ") != std::string::npos) return true;
+    return starts_with_any(supplier_name_key(text), DOCUMENT_STARTS);
 }
+
+bool is_total_name(const std::string& name) { return TOTAL_WORDS.count(supplier_name_key(name)) > 0; }
 
 DebtImportPlan plan_supplier_debt_import(const std::vector<SheetRow>& rows, bool with_debts) {
     const Columns c = find_columns(rows, with_debts);
@@ -186,8 +175,13 @@ DebtImportPlan plan_supplier_debt_import(const std::vector<SheetRow>& rows, bool
             plan.add(name, 0);
             continue;
         }
-        double amount = cell_amount(row, c.our_debt);
-        if (c.report()) amount -= cell_amount(row, c.their_debt);
+        const SheetNumber ours = cell_amount(row, c.our_debt);
+        const SheetNumber theirs = c.report() ? cell_amount(row, c.their_debt) : SheetNumber{};
+        if (ours.unreadable || theirs.unreadable) {
+            plan.refuse(name, unreadable_amount(row, ours.unreadable ? c.our_debt : c.their_debt));
+            continue;
+        }
+        const double amount = ours.value.value_or(0) - theirs.value.value_or(0);
         if (std::fabs(amount) < LEAST_DEBT) continue;
         plan.add(name, amount);
     }

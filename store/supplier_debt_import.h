@@ -4,8 +4,9 @@
 // "their debt" columns), a table of two columns Firma | Borc, or for names only a column of
 // supplier names.
 //
-// The plan checks every row first: a name the supplier store would refuse, or a debt it
-// would refuse, is listed as refused and never stops the import half way. The store then
+// The plan checks every row first: a name the supplier store would refuse, a debt it would
+// refuse, or a debt cell that holds no number (amounts are read in both separator styles,
+// store/sheet_numbers.h), is listed as refused and never stops the import half way. The store then
 // writes the whole plan in one transaction (DataStore::import_supplier_debts).
 //
 // Uses no store and no database.
@@ -16,12 +17,10 @@
 #include <vector>
 
 #include "store/record.h"
+#include "store/sent_file.h"
 #include "store/sheet_reader.h"
 
 namespace varokan {
-
-// The largest spreadsheet a LAN client may send with an import call.
-inline constexpr std::size_t IMPORT_FILE_MAX_BYTES = 20u * 1024 * 1024;
 
 // Raised when the sheet has no name column, or with debts no debt column.
 inline constexpr const char* DEBT_COLUMNS_MISSING =
@@ -51,9 +50,13 @@ struct DebtImportPlan {
 // DEBT_COLUMNS_MISSING when the columns are not found.
 DebtImportPlan plan_supplier_debt_import(const std::vector<SheetRow>& rows, bool with_debts);
 
-// The number a cell holds, a text read with its spaces removed and a comma as the decimal
-// point ("1 250,50" is 1250.5); 0 for an empty or unreadable cell.
-double sheet_amount(const CellValue& cell);
+// A document row under a counterparty of a settlement report: a text with " / " and a
+// digit ("Malların alınması 00012 / 05.03.2026"), or one that starts with the name of a
+// purchase, payment or return.
+bool is_document_row(const std::string& text);
+
+// A total line's name: "Cəmi", "Итого"... in any letter case.
+bool is_total_name(const std::string& name);
 
 // The result of an import as the store returns it: {"loaded": [[name, amount], ...],
 // "skipped": n, "refused": [[name, reason], ...]}.

@@ -6,7 +6,7 @@
 #include "tests/store/sheet_files.h"
 
 namespace varokan {
-namespace {
+namespace product_sheet_test {  // named: its helpers share a batch with other tests
 
 using testing::text_sheet_rows;
 
@@ -154,5 +154,5 @@ TEST(ProductSheet, GenericSheetTitles) {
         EXPECT_FALSE(generic_title(t)) << t;
 }
 
-}  // namespace
+}  // namespace product_sheet_test
 }  // namespace varokan

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <xlsxwriter.h>
 
+#include "store/record.h"
 #include "store/sheet_reader.h"
 
 #include <cstdlib>
@@ -49,6 +51,20 @@ inline std::string write_xls(const std::string& script, const std::string& path,
     return path;
 }
 
+// `utf8` in the code page `to` ("CP1251", "CP1254"), as older programs write text tables.
+inline std::string code_page_bytes(const std::string& utf8, const char* to) {
+    iconv_t cd = iconv_open(to, "UTF-8");
+    std::string out(utf8.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t in_left = utf8.size(), out_left = out.size();
+    char* o = out.data();
+    const size_t r = iconv(cd, &in, &in_left, &o, &out_left);
+    iconv_close(cd);
+    EXPECT_NE(r, static_cast<size_t>(-1)) << utf8;
+    out.resize(out.size() - out_left);
+    return out;
+}
+
 // The rows of `rows` as the sheet reader gives them: a text cell each, "" an empty one.
 inline std::vector<SheetRow> text_sheet_rows(const TextSheet& rows) {
     std::vector<SheetRow> out;
@@ -56,6 +72,33 @@ inline std::vector<SheetRow> text_sheet_rows(const TextSheet& rows) {
         SheetRow r;
         for (const std::string& t : row)
             r.push_back(t.empty() ? CellValue{} : CellValue{CellValue::Kind::Text, t});
+        out.push_back(r);
+    }
+    return out;
+}
+
+// A cell from a test value: a text, a whole number, a decimal or nothing.
+inline CellValue value_cell(const Record& v) {
+    CellValue c;
+    if (v.is_string()) {
+        c.kind = CellValue::Kind::Text;
+        c.text = v.get<std::string>();
+    } else if (v.is_number_integer()) {
+        c.kind = CellValue::Kind::Integer;
+        c.integer = v.get<int64_t>();
+    } else if (v.is_number()) {
+        c.kind = CellValue::Kind::Decimal;
+        c.number = v.get<double>();
+    }
+    return c;
+}
+
+// Rows of such cells.
+inline std::vector<SheetRow> value_rows(const std::vector<std::vector<Record>>& rows) {
+    std::vector<SheetRow> out;
+    for (const auto& row : rows) {
+        SheetRow r;
+        for (const Record& v : row) r.push_back(value_cell(v));
         out.push_back(r);
     }
     return out;

@@ -8,36 +8,17 @@
 #include <vector>
 
 #include "store/errors.h"
+#include "store/sheet_numbers.h"
+#include "tests/store/sheet_files.h"
 
 using namespace varokan;
 
 namespace {
 
-// A cell from a test value: a text, a whole number, a decimal or nothing.
-CellValue cell(const Record& v) {
-    CellValue c;
-    if (v.is_string()) {
-        c.kind = CellValue::Kind::Text;
-        c.text = v.get<std::string>();
-    } else if (v.is_number_integer()) {
-        c.kind = CellValue::Kind::Integer;
-        c.integer = v.get<int64_t>();
-        c.text = std::to_string(c.integer);
-    } else if (v.is_number()) {
-        c.kind = CellValue::Kind::Decimal;
-        c.number = v.get<double>();
-    }
-    return c;
-}
+CellValue cell(const Record& v) { return varokan::testing::value_cell(v); }
 
 std::vector<SheetRow> sheet(const std::vector<std::vector<Record>>& rows) {
-    std::vector<SheetRow> out;
-    for (const auto& row : rows) {
-        SheetRow r;
-        for (const Record& v : row) r.push_back(cell(v));
-        out.push_back(r);
-    }
-    return out;
+    return varokan::testing::value_rows(rows);
 }
 
 // "name=amount" for each row of the plan, in order.
@@ -128,18 +109,46 @@ TEST(SupplierDebtPlan, AReportTakesCounterpartiesWithDocumentsAndTheirBalance) {
 }
 
 TEST(SupplierDebtPlan, AmountsAreReadFromTextsAndNumbers) {
+    // The number read; "?" for a cell that holds no number, null for an empty one.
     struct Case {
         Record value;
-        double want;
+        Record want;
     };
     const Case cases[] = {
-        {"1 250,50", 1250.5}, {"1\u00a0250,50", 1250.5}, {" 1250.50 ", 1250.5},
-        {"-30", -30},         {"+5", 5},                 {"1,250.50", 0},
-        {"abc", 0},           {"", 0},                   {"12 ₼", 0},
-        {"inf", 0},           {7, 7},                    {2.25, 2.25},
-        {nullptr, 0},
+        {"1 250,50", 1250.5},  {"1\u00a0250,50", 1250.5}, {" 1250.50 ", 1250.5},
+        {"-30", -30},          {"+5", 5},                  {"1,250.50", 1250.5},
+        {"1.250,50", 1250.5},  {"1.234.567", 1234567},     {"12 ₼", 12},
+        {"abc", "?"},          {"", nullptr},              {"   ", nullptr},
+        {"inf", "?"},          {"1,2,3", "?"},             {"1.250.5", "?"},
+        {7, 7},                {2.25, 2.25},               {nullptr, nullptr},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(sheet_amount(cell(c.value)), c.want) << c.value;
+    for (const Case& c : cases) {
+        const SheetNumber n = read_sheet_number(cell(c.value));
+        const Record got = n.unreadable ? Record("?") : n.value ? Record(*n.value) : Record();
+        EXPECT_EQ(got, c.want) << c.value;
+    }
+}
+
+TEST(SupplierDebtPlan, AnUnreadableDebtIsRefusedNeverTakenAsZero) {
+    const auto refusals = [](const DebtImportPlan& plan) {
+        Names out;
+        for (const auto& r : plan.refused) out.push_back(r.name + ": " + r.reason);
+        return out;
+    };
+    const DebtImportPlan list = plan_supplier_debt_import(
+        sheet({{"Firma", "Borc"}, {"Alfa", "1,234.50"}, {"Beta", "on manat"}, {"Dəlta", "1.234,50"}}),
+        true);
+    EXPECT_EQ(loaded(list), (Names{"Alfa=1234.50", "Dəlta=1234.50"}));
+    EXPECT_EQ(refusals(list), (Names{"Beta: Borc oxunmadı: \"on manat\""}));
+
+    const DebtImportPlan report = plan_supplier_debt_import(
+        sheet({{"Kontragent", "Bizim borc", "Firmanın borcu"},
+               {"Qamma", 10, "beş"},
+               {"Ödəniş 4 / 01.03.2026", _, 5},
+               {"Omeqa", "2 000,00", "1.000,00"}}),
+        true);
+    EXPECT_EQ(loaded(report), (Names{"Omeqa=1000.00"}));
+    EXPECT_EQ(refusals(report), (Names{"Qamma: Borc oxunmadı: \"beş\""}));
 }
 
 TEST(SupplierDebtPlan, DebtsBelowHalfACentAreSkippedUncounted) {

@@ -209,3 +209,29 @@ TEST_F(SupplierDebtImport, SentBytesAreReadFromATemporaryFileThatIsRemoved) {
     else
         unsetenv("TMPDIR");
 }
+
+TEST_F(SupplierDebtImport, ASettlementReportFileLoadsEachCounterpartysBalance) {
+    const std::string report = dir.file("hesablasma.xlsx");
+    write_xlsx(report, {
+        {"Kontragentlərlə qarşılıqlı hesablaşmalar"},
+        {"Dövr: 01.01.2026 - 31.03.2026"},
+        {},
+        {"Kontragent", "Sənəd", "Bizim borc", "Firmanın borcu"},
+        {"Azersun Holding MMC", "", "1.234,50", "34,50"},
+        {"Malların alınması 00012 / 05.03.2026", "", "1.234,50", ""},
+        {"Ödəniş 00007 / 10.03.2026", "", "", "34,50"},
+        {"Gilan Qida", "", "2,500.00", ""},  // no documents under it: counted as skipped
+        {"Nar Sərinləşdirici", "", "", "75"},
+        {"Qaytarma 3 / 12.03.2026", "", "", "75"},
+        {"Bərk Yanlış", "", "on iki", ""},
+        {"Malların alınması 5 / 14.03.2026", "", "12", ""},
+        {"Cəmi", "", "3734,50", "109,50"},
+    });
+    const Record r = store->import_supplier_debts(report, "", "", true);
+    EXPECT_EQ(r["loaded"], Record::parse(R"([["Azersun Holding MMC", 1200.0], ["Nar Sərinləşdirici", -75.0]])"));
+    EXPECT_EQ(r["skipped"], 1);
+    EXPECT_EQ(r["refused"], Record::parse(R"([["Bərk Yanlış", "Borc oxunmadı: \"on iki\""]])"));
+    EXPECT_EQ(supplier_names(), (Texts{"Azersun Holding MMC", "Nar Sərinləşdirici"}));
+    EXPECT_EQ(debts(), (std::vector<std::string>{"Azersun Holding MMC=1200.00 by Aysel Quliyeva/admin1",
+                                                 "Nar Sərinləşdirici=-75.00 by Aysel Quliyeva/admin1"}));
+}
