@@ -17,6 +17,7 @@
 #include "app/periods/period_bar.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
+#include "app/screens/supplier_docs/movement_window.h"
 #include "app/screens/supplier_docs/reconciliation_window.h"
 #include "app/screens/supplier_docs/supplier_docs_window.h"
 #include "app/screens/suppliers/supplier_card.h"
@@ -98,6 +99,7 @@ std::vector<SuppliersScreen::Task> SuppliersScreen::toolbar_tasks() const {
     std::vector<Task> tasks{
         {"＋  Yeni firma", [&ctx] { SupplierCard::_supplier_form(ctx, nullptr, {}); }},
         {"💵  Firmaya ödəniş", [&ctx] { _supplier_payment_dialog(ctx); }},
+        {"📊  Hərəkət cədvəli", [&ctx] { _supplier_movement_dialog(ctx); }},
         {"↩  Firmaya qaytarma", [&ctx] { _supplier_return_pick(ctx); }},
     };
     if (ctx_._is_admin()) tasks.push_back({"📥  Firmaları yüklə", [&ctx] { _import_supplier_debts(ctx); }});
@@ -162,12 +164,6 @@ void SuppliersScreen::header(ui::Widget* outer) {
     Look& look = ctx_.look();
     auto* head = outer->make<ui::Frame>(TRANSPARENT);
     head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 12})}});
-    head->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"side", "left"}});
-    head->make<ui::Label>(Record{{"text", "  təchizatçılar, ödənişlər və borclar"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"side", "left"}});
     // How each toolbar button looks, by its text; laid from the right edge leftwards.
     const std::map<std::string, Record> looks{
         {"＋  Yeni firma",
@@ -189,6 +185,14 @@ void SuppliersScreen::header(ui::Widget* outer) {
         head->make<ui::Button>(options, std::move(task.run))
             ->pack(Record{{"side", "right"}, {"padx", Record::array({8, 0})}});
     }
+    // The title takes what the buttons leave: on a narrow screen its subtitle is cut, never
+    // a button.
+    head->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"side", "left"}});
+    head->make<ui::Label>(Record{{"text", "  təchizatçılar, ödənişlər və borclar"},
+                                 {"font", font_spec(12)},
+                                 {"text_color", look._muted()}})
+        ->pack(Record{{"side", "left"}});
 }
 
 void SuppliersScreen::search_row(ui::Widget* card) {

@@ -120,9 +120,9 @@ TEST_F(SuppliersScreenTest, TheToolbarFollowsTheRole) {
         std::vector<std::string> reads;
     };
     const std::vector<Case> cases = {
-        {"Admin", false, {"📥  Firmaları yüklə", "↩  Firmaya qaytarma", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
-        {"Super", true, {"📥  Firmaları yüklə", "↩  Firmaya qaytarma", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
-        {"Operator", false, {"↩  Firmaya qaytarma", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
+        {"Admin", false, {"📥  Firmaları yüklə", "↩  Firmaya qaytarma", "📊  Hərəkət cədvəli", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
+        {"Super", true, {"📥  Firmaları yüklə", "↩  Firmaya qaytarma", "📊  Hərəkət cədvəli", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
+        {"Operator", false, {"↩  Firmaya qaytarma", "📊  Hərəkət cədvəli", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
