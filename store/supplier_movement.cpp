@@ -117,29 +117,28 @@ Records DataStore::supplier_movement(const Record& start, const Record& end, con
         return &m;
     };
     const Params period{text_of(start), text_of(end)};
-    for (const Record& r : conn().query(
-             std::string("SELECT ") + DOC_SUPPLIER +
-                 " AS sup, i.product_id AS pid, MAX(i.name) AS name, SUM(i.quantity) AS qty, SUM(i.total) AS sum, "
-                 "MAX(d.created_at) AS last FROM receipt_items i JOIN receipts d ON d.id = i.receipt_id "
-                 "LEFT JOIN suppliers s ON s.id = d.supplier_id WHERE d.status = 'completed' AND d.created_at >= ? "
-                 "AND d.created_at < ? GROUP BY sup, i.product_id ORDER BY MIN(d.created_at)",
-             period))
-        if (Movement* m = row_for(label_of(text_of(r["sup"])), text_of(r["pid"]), text_of(r["name"]))) {
-            m->in_qty += number_of(r["qty"]);
-            m->in_sum += number_of(r["sum"]);
-            m->last_in = std::max(m->last_in, text_of(r["last"]));
-        }
-    for (const Record& r : conn().query(
-             std::string("SELECT ") + DOC_SUPPLIER +
-                 " AS sup, i.product_id AS pid, MAX(i.name) AS name, SUM(ABS(i.delta)) AS qty, SUM(ABS(i.total)) AS sum "
-                 "FROM stock_doc_items i JOIN stock_docs d ON d.id = i.doc_id LEFT JOIN suppliers s ON s.id = "
-                 "d.supplier_id WHERE d.kind = 'supplier_return' AND d.status = 'completed' AND d.created_at >= ? "
-                 "AND d.created_at < ? GROUP BY sup, i.product_id ORDER BY MIN(d.created_at)",
-             period))
-        if (Movement* m = row_for(label_of(text_of(r["sup"])), text_of(r["pid"]), text_of(r["name"]))) {
-            m->ret_qty += number_of(r["qty"]);
-            m->ret_sum += number_of(r["sum"]);
-        }
+    // Lines of the period's documents grouped by the supplier named on them and product.
+    auto each_doc_line = [&](const std::string& sql, auto add) {
+        for (const Record& r : conn().query(std::string("SELECT ") + DOC_SUPPLIER + sql, period))
+            if (Movement* m = row_for(label_of(text_of(r["sup"])), text_of(r["pid"]), text_of(r["name"]))) add(*m, r);
+    };
+    each_doc_line(" AS sup, i.product_id AS pid, MAX(i.name) AS name, SUM(i.quantity) AS qty, SUM(i.total) AS sum, "
+                  "MAX(d.created_at) AS last FROM receipt_items i JOIN receipts d ON d.id = i.receipt_id "
+                  "LEFT JOIN suppliers s ON s.id = d.supplier_id WHERE d.status = 'completed' AND d.created_at >= ? "
+                  "AND d.created_at < ? GROUP BY sup, i.product_id ORDER BY MIN(d.created_at)",
+                  [](Movement& m, const Record& r) {
+                      m.in_qty += number_of(r["qty"]);
+                      m.in_sum += number_of(r["sum"]);
+                      m.last_in = std::max(m.last_in, text_of(r["last"]));
+                  });
+    each_doc_line(" AS sup, i.product_id AS pid, MAX(i.name) AS name, SUM(ABS(i.delta)) AS qty, SUM(ABS(i.total)) AS "
+                  "sum FROM stock_doc_items i JOIN stock_docs d ON d.id = i.doc_id LEFT JOIN suppliers s ON s.id = "
+                  "d.supplier_id WHERE d.kind = 'supplier_return' AND d.status = 'completed' AND d.created_at >= ? "
+                  "AND d.created_at < ? GROUP BY sup, i.product_id ORDER BY MIN(d.created_at)",
+                  [](Movement& m, const Record& r) {
+                      m.ret_qty += number_of(r["qty"]);
+                      m.ret_sum += number_of(r["sum"]);
+                  });
     for (const Record& r : conn().query(
              "SELECT i.product_id AS pid, MAX(i.name) AS name, SUM(i.quantity) AS qty, "
              "SUM(COALESCE(i.net, i.price * i.quantity)) AS sum, SUM(COALESCE(i.cost, p.cost, 0) * i.quantity) AS cost "

@@ -3,7 +3,6 @@
 // device writes the job into a file, where every line of the statement arrives. Skipped
 // where no print server can run (cupsd missing, or not root).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -11,41 +10,26 @@
 #include "app/screens/supplier_docs/reconciliation_text.h"
 #include "app/screens/supplier_docs/reconciliation_window.h"
 #include "devices/charsets.h"
-#include "platform/printing.h"
+#include "tests/app/cups_receipt_queue.h"
 #include "tests/app/screens/suppliers/suppliers_fixture.h"
-#include "tests/platform/private_cups.h"
 
 namespace varokan::app::suppliers_test {
 namespace {
-
-using varokan::testing::find_program;
-using varokan::testing::PrivateCups;
 
 class StatementOnCups : public SuppliersTest {
   protected:
     void SetUp() override {
         SuppliersTest::SetUp();
-        if (find_program("cupsd").empty() || find_program("lpadmin").empty())
-            GTEST_SKIP() << "cupsd or lpadmin is not installed (cups-daemon, cups-client)";
-        if (geteuid() != 0) GTEST_SKIP() << "the private print server needs root";
-        cups_ = std::make_unique<PrivateCups>();
-        spooler_ = platform::make_system_spooler(3000, cups_->socket());
-        if (!cups_->wait_ready(*spooler_)) GTEST_SKIP() << "cupsd did not start: " << cups_->log();
-        ASSERT_EQ(cups_->lpadmin({"-p", "Cek", "-v", "capture:" + cups_->file("cek.bin").string(), "-E"}), 0)
-            << cups_->log();
-        platform::Platform os = platform::system_platform();
-        os.spooler = spooler_.get();
-        window->set_os(os);
-        window->settings["receipt_print_mode"] = "escpos";
-        window->settings["receipt_printer"] = "Cek";
+        queue = std::make_unique<varokan::testing::CupsReceiptQueue>(*window);
+        if (!queue->skip.empty()) GTEST_SKIP() << queue->skip;
+        ASSERT_TRUE(queue->added) << queue->cups->log();
     }
     void TearDown() override {
         if (auto r = ReconciliationWindow::open_now()) r->close();
         loop::settle();
         SuppliersTest::TearDown();
     }
-    std::unique_ptr<PrivateCups> cups_;
-    std::unique_ptr<platform::Spooler> spooler_;
+    std::unique_ptr<varokan::testing::CupsReceiptQueue> queue;
 };
 
 TEST_F(StatementOnCups, TheStatementReachesThePrinterLineByLine) {
@@ -59,8 +43,8 @@ TEST_F(StatementOnCups, TheStatementReachesThePrinterLineByLine) {
     const std::string text = w->text();
     ASSERT_NE(text.find("QA-77"), std::string::npos) << text;
     w->print_btn->invoke();
-    const std::string got = varokan::testing::wait_for_file(cups_->file("cek.bin"));
-    ASSERT_FALSE(got.empty()) << cups_->log();
+    const std::string got = queue->printed();
+    ASSERT_FALSE(got.empty()) << queue->cups->log();
     // Laid out for the shop's 40-column receipt: every figure of every row arrives whole.
     const std::string printed = fit_to_width(text, 40);
     for (size_t at = 0, end; at < printed.size(); at = end + 1) {
