@@ -2,7 +2,8 @@
 // document and the filtered list, and the shop-wide warehouse switch.
 // Goods sent to and received from another shop, and whether a transfer's reference is
 // booked here (asked by a sender before it cancels its own document). One supplier's
-// receipts, payments and returns, newest first, every one of them.
+// receipts, payments and returns, newest first, every one of them. The supplier movement
+// table of a period (supplier_movement.h).
 // Each entry is written as operations.h explains; the list is joined there.
 #pragma once
 
@@ -38,4 +39,6 @@
        (D, const Record&, note, ""), (D, const Record&, user, ""),                                 \
        (D, const Record&, username, ""))                                                           \
     OP(Record, transfer_booked, ACC_ADMIN, (R, const Record&, ref))                                \
-    OP(Records, list_supplier_documents, ACC_ANY, (R, const Record&, sid))
+    OP(Records, list_supplier_documents, ACC_ANY, (R, const Record&, sid))                         \
+    OP(Records, supplier_movement, ACC_SECTION("suppliers"), (R, const Record&, start),            \
+       (R, const Record&, end), (D, const Record&, supplier, nullptr))

@@ -30,6 +30,7 @@ using ReceivingLines = std::vector<ReceivingLine>;
 // What the receiving screen keeps for the window's life.
 struct ReceivingState {
     std::string recv_tab;       // "" until the screen was first shown
+    bool recv_new_next = false;  // the next entry to the screen opens on "Yeni qəbul"
     std::string recv_target;    // the entry last chosen in the target-store menu
     ReceivingLines recv_lines;  // the open receipt, in display order
     std::string _recv_last_key;  // the line added or raised last

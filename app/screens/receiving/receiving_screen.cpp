@@ -106,7 +106,8 @@ bool ReceivingScreen::receipt_in_progress() const {
 }
 
 void ReceivingScreen::_recv_enter() {
-    set_tab(receipt_in_progress() ? NEW_TAB : LIST_TAB);
+    const bool start_new = std::exchange(state().recv_new_next, false);
+    set_tab(start_new || receipt_in_progress() ? NEW_TAB : LIST_TAB);
     show_receiving();
 }
 

@@ -9,6 +9,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/stock_doc_view/stock_doc_text.h"
+#include "app/screens/stock_doc_view/transfer_sending.h"
 #include "app/screens/whmove/whmove_editing.h"
 #include "store/stock_docs.h"
 #include "store/store_interface.h"
@@ -19,11 +20,8 @@ namespace {
 const char* const CANCEL_ASK = "Sənəd ləğv edilsin? Onun stok dəyişiklikləri geri qaytarılacaq.";
 const char* const RESTORE_ASK =
     "Sənəd yenidən aktiv edilsin? Stok dəyişiklikləri yenidən tətbiq olunacaq.";
-// Said before a sent transfer is cancelled: the other shop cannot be asked from here yet.
-const char* const TRANSFER_WARNING =
-    "Bu sənədin malları başqa mağazaya göndərilib və o mağazadan sənədin qəbul edilib-edilmədiyini "
-    "soruşmaq mümkün olmadı.\n\nLəğv etsəniz, mallar bu mağazanın stokuna qayıdacaq, o mağazada "
-    "isə qalacaq — orada «Mağazadan qəbul» sənədini də ləğv edin.";
+// Said when the shop a transfer went to still holds it.
+const char* const BOOKED_THERE = "O mağazada əvvəlcə «Mağazadan qəbul» sənədini ləğv edin.";
 
 bool is_move(const std::string& kind) { return kind == "wh_out" || kind == "wh_in"; }
 
@@ -70,6 +68,7 @@ void StockDocWindow::show_actions() {
     if (may_cancel()) actions.push_back({CANCEL, COLOR_RED, [this] { cancel_doc(); }});
     if (may_restore()) actions.push_back({RESTORE, COLOR_BLUE, [this] { restore_doc(); }});
     if (may_edit()) actions.push_back({EDIT, COLOR_AMBER, [this] { edit(); }});
+    if (may_resend()) actions.push_back({RESEND, COLOR_BLUE, [this] { resend(); }});
     set_actions(actions);
 }
 
@@ -88,14 +87,39 @@ bool StockDocWindow::may_edit() const {
            (is_move(kind) || (is_editor_kind(kind) && edit_));
 }
 
+bool StockDocWindow::may_resend() const {
+    return ctx_._is_admin() && text_of(member(doc_, "kind")) == "transfer_out" &&
+           text_of(member(doc_, "status")) == "completed";
+}
+
 void StockDocWindow::print() {
     ctx_.desk()._print_text(_stock_doc_text(doc_), "sened_" + text_of(member(doc_, "id")), this);
 }
 
 void StockDocWindow::cancel_doc() {
     if (!may_cancel()) return;
-    if (text_of(doc_["kind"]) == "transfer_out") ctx_.dialogs().warning(TITLE, TRANSFER_WARNING);
+    if (text_of(doc_["kind"]) == "transfer_out") return cancel_transfer();
     change(CANCEL_ASK, &StoreInterface::cancel_stock_doc);
+}
+
+void StockDocWindow::cancel_transfer() {
+    AppContext& ctx = ctx_;
+    ask_transfer_booked(ctx_, doc_, [this, &ctx, life = std::weak_ptr<int>(life_)](DeliveryState state,
+                                                                                const std::string& why) {
+        if (life.expired()) return;
+        if (state == DeliveryState::Booked) return ctx.dialogs().warning(TITLE, BOOKED_THERE);
+        if (state == DeliveryState::Unknown)
+            return ctx.dialogs().warning(
+                TITLE, "\"" + transfer_target(doc_) + "\" mağazasından malın qəbul edilib-edilmədiyi soruşula " +
+                           "bilmədi: " + why + "\n\nSənəd ləğv edilmədi: ləğv etsəniz, mal o mağazada qəbul " +
+                           "edilmişsə iki mağazada birdən sayılar. Mağaza əlçatan olanda yenidən cəhd edin.");
+        change(CANCEL_ASK, &StoreInterface::cancel_stock_doc);
+    });
+}
+
+void StockDocWindow::resend(std::function<void(DeliveryState)> on_end) {
+    if (!may_resend()) return;
+    send_transfer_again(ctx_, doc_, std::move(on_end));
 }
 
 void StockDocWindow::restore_doc() {

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/screens/stock_doc_view/doc_text_window.h"
 #include "store/record.h"
+#include "store/transfer_delivery.h"
 
 namespace varokan {
 class StoreInterface;
@@ -41,6 +43,7 @@ class StockDocWindow : public DocTextWindow {
     static constexpr const char* CANCEL = "✕  Ləğv et";
     static constexpr const char* RESTORE = "↺  Bərpa et";
     static constexpr const char* EDIT = "✎  Düzəlt";
+    static constexpr const char* RESEND = "⇄  Yenidən göndər";
 
     // Made by `_show_stock_doc`; `owner` is the main window, `doc` as get_stock_doc gives it.
     StockDocWindow(ui::Widget* owner, AppContext& ctx, Record doc, std::function<void()> on_change,
@@ -52,6 +55,9 @@ class StockDocWindow : public DocTextWindow {
     void cancel_doc();
     void restore_doc();
     void edit();
+    // A transfer-out sent again to its shop under its own reference; `on_end` (may be
+    // empty) gets the state reached.
+    void resend(std::function<void(DeliveryState)> on_end = {});
 
     const Record& doc() const { return doc_; }
     // The viewer open now, if any (for tests and for closing before an edit).
@@ -69,11 +75,15 @@ class StockDocWindow : public DocTextWindow {
     bool may_cancel() const;
     bool may_restore() const;
     bool may_edit() const;
+    bool may_resend() const;
+    // A transfer-out is cancelled only once the shop it went to said it holds nothing of it.
+    void cancel_transfer();
 
     AppContext& ctx_;
     Record doc_;
     std::function<void()> on_change_;
     StockDocEdit edit_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // ends with the window
     static inline StockDocWindow* open_ = nullptr;
 };
 

@@ -115,8 +115,7 @@ void StockDocsScreen::_sd_confirm() {
         if (state().transfer)
             state().transfer(*items);
         else
-            ctx_.dialogs().info("Mağazaya göndərmə",
-                                "Mağazaya göndərmə bu kompüterdə hələ qoşulmayıb.");
+            _sd_transfer(*items);
         return;
     }
     const std::string title = sd_kind_title(ctx_.edition().SD_KINDS, k);

@@ -33,8 +33,10 @@ struct SdState {
     // the form's note entry and a message for the message line, used by the next build.
     std::optional<std::string> pending_note;
     std::optional<std::pair<std::string, std::string>> pending_flash;  // text, colour
-    // Sends a checked transfer's items to another shop; empty: not available here.
+    // Sends a checked transfer's items to another shop in place of the editor's own
+    // sending (a test's or an edition's); empty: the editor sends them itself.
     std::function<void(const Record& items)> transfer;
+    bool transfer_running = false;  // a transfer waits for the other shop's answer
 };
 
 }  // namespace varokan::app

@@ -8,7 +8,7 @@
 // Each subject has its own file: the screen and its tabs (stock_docs_screen.cpp), the form
 // (sd_form.cpp), the lines and the message line (sd_lines.cpp), the table and totals
 // (sd_table.cpp), the scan entry (sd_search.cpp), the table's keys and cell editing
-// (sd_keys.cpp), posting (sd_posting.cpp), the category loader (sd_category.cpp), the A4
+// (sd_keys.cpp), posting (sd_posting.cpp), the transfer to another shop (sd_transfer.cpp), the category loader (sd_category.cpp), the A4
 // count sheet (sd_count_sheet.cpp), the count import (sd_count_import.cpp) and the history
 // with the opening of a stored document for correction (sd_history.cpp).
 //
@@ -114,6 +114,8 @@ class StockDocsScreen : public Screen {
 
     // ----- Posting -----
     void _sd_confirm();
+    // Sends the checked `items` to the shop chosen in the form (sd_transfer.cpp).
+    void _sd_transfer(const Record& items);
 
     // ----- The stocktake's tools -----
     // Every active product of the chosen category not in the document yet; an edition with

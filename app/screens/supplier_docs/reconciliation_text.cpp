@@ -123,4 +123,76 @@ std::string statement_file_name(const std::string& supplier_name) {
     return out;
 }
 
+namespace {
+
+std::string right_trimmed(const std::string& s) {
+    const size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? "" : s.substr(0, end + 1);
+}
+
+bool is_rule(const std::string& s) {
+    return s.size() > 1 && s.find_first_not_of(s[0]) == std::string::npos && s[0] != ' ';
+}
+
+// `s` in lines of at most `cols` characters, broken at the last blank that fits (a word
+// longer than a line is cut).
+void wrap(const std::string& s, size_t cols, std::string& out) {
+    std::string rest = s;
+    while (char_count(rest) > cols) {
+        std::string piece = cut_chars(rest, cols);
+        size_t next = piece.size();
+        if (const size_t blank = piece.rfind(' '); blank != std::string::npos && blank > 0) {
+            next = blank + 1;
+            piece = right_trimmed(piece.substr(0, blank));
+        }
+        out += piece + "\n";
+        rest = rest.substr(next);
+    }
+    out += rest + "\n";
+}
+
+// Where the figures at the end of `s` begin: after the first run of two or more blanks
+// whose remainder fits in `cols`; npos when there is none.
+std::pair<size_t, size_t> figures_break(const std::string& s, size_t cols) {
+    for (size_t at = s.find("  "); at != std::string::npos; at = s.find("  ", at)) {
+        const size_t rest = s.find_first_not_of(' ', at);
+        if (rest == std::string::npos) break;
+        if (at > 0 && char_count(s.substr(rest)) <= cols) return {at, rest};
+        at = rest;
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+void fit_line(const std::string& line, size_t cols, std::string& out) {
+    const std::string t = right_trimmed(line);
+    const size_t lead = t.find_first_not_of(' ');
+    if (lead != std::string::npos && lead >= 2 && t.find("  ", lead) == std::string::npos) {
+        const std::string title = t.substr(lead);
+        const size_t n = char_count(title);
+        if (n <= cols) return void(out += std::string((cols - n) / 2, ' ') + title + "\n");
+    }
+    if (char_count(t) <= cols) return void(out += t + "\n");
+    if (is_rule(t)) return void(out += std::string(cols, t[0]) + "\n");
+    const auto [head_end, figures] = figures_break(t, cols);
+    if (figures == std::string::npos) return wrap(t, cols, out);
+    wrap(right_trimmed(t.substr(0, head_end)), cols, out);
+    const std::string tail = t.substr(figures);
+    out += std::string(cols - char_count(tail), ' ') + tail + "\n";
+}
+
+}  // namespace
+
+std::string fit_to_width(const std::string& text, size_t cols) {
+    if (cols == 0) return text;
+    std::string out;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        fit_line(text.substr(at, end - at), cols, out);
+        at = end + 1;
+    }
+    if (!out.empty()) out.pop_back();  // no line feed after the last line, as given
+    return out;
+}
+
 }  // namespace varokan::app

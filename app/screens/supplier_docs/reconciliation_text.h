@@ -31,6 +31,12 @@ struct StatementInput {
 // balance is the opening balance plus the debits less the credits, rounded as money.
 std::string reconciliation_text(const StatementInput& in);
 
+// `text` laid out for a printer of `cols` characters a line, so that no figure is cut off:
+// a line that is too long breaks before the run of figures at its end, which goes right-
+// aligned onto the next line (a line without such a break is wrapped); a rule of one
+// repeated character is shortened to the width, and a centred title is centred again.
+std::string fit_to_width(const std::string& text, size_t cols);
+
 // "uzlesme_" and the first 20 characters of the supplier's name, every character a file
 // name cannot hold (path separators among them) replaced by "_": always a file name, never
 // a path.

@@ -16,6 +16,7 @@
 #include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/window_parts.h"
 #include "app/screens/supplier_docs/reconciliation_text.h"
+#include "store/shop_settings.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -132,7 +133,17 @@ void ReconciliationWindow::build_statement() {
 }
 
 void ReconciliationWindow::print() {
-    if (win) ctx_.desk()._print_text(text_, output_name_, win);
+    if (!win) return;
+    // The receipt printer holds fewer columns than the statement: laid out again so that
+    // no figure is cut off at the paper's edge.
+    StoreInterface* store = ctx_.shop_store();
+    size_t cols = 0;
+    try {
+        cols = receipt_template_of(store ? store->receipt_template() : "").line_chars;
+    } catch (const std::exception&) {
+        cols = receipt_template_of("").line_chars;
+    }
+    ctx_.desk()._print_text(fit_to_width(text_, cols), output_name_, win);
 }
 
 void ReconciliationWindow::save() {

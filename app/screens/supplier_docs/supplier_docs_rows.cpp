@@ -23,6 +23,17 @@ bool doc_off(const Record& doc) {
     return text_of(member(doc, "kind")) == "Qaimə ləğvi" || text_of(member(doc, "note")).starts_with("LƏĞV");
 }
 
+bool doc_editable(const Record& doc) {
+    if (doc_off(doc)) return false;
+    if (text_of(member(doc, "ref")) != "stockdoc") return true;
+    static const char* const kinds[] = {"Firmaya qaytarma", "Silinmə aktı", "İnventarizasiya",
+                                        "Anbardan mağazaya", "Mağazadan anbara"};
+    const std::string kind = text_of(member(doc, "kind"));
+    for (const char* k : kinds)
+        if (kind == k) return true;
+    return false;
+}
+
 std::vector<TableRow> supplier_doc_rows(const Records& docs, const Records& ledger) {
     std::unordered_map<std::string, Record> balance;
     for (const Record& entry : ledger) balance[doc_key(entry)] = member(entry, "balance");

@@ -24,6 +24,10 @@ std::string doc_key(const Record& doc);
 // Whether the document is cancelled: a cancelled receipt, or a note marked cancelled.
 bool doc_off(const Record& doc);
 
+// Whether an administrator may open the document for editing from this window: it is in
+// force (not cancelled) and, for a stock document, of a kind its editor corrects.
+bool doc_editable(const Record& doc);
+
 // The rows of `docs` (newest first, as the store lists them), each with the balance of the
 // ledger entry of the same key (empty when the ledger has none).
 std::vector<TableRow> supplier_doc_rows(const Records& docs, const Records& ledger);

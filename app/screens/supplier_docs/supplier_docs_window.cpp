@@ -10,7 +10,9 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/supplier_docs/reconciliation_window.h"
+#include "app/till_port.h"
 #include "app/screens/supplier_docs/supplier_docs_rows.h"
 #include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/supplier_windows.h"
@@ -34,6 +36,7 @@ std::shared_ptr<SupplierDocsWindow> SupplierDocsWindow::open(AppContext& ctx, co
     std::shared_ptr<SupplierDocsWindow> w(new SupplierDocsWindow(ctx, std::move(sup)));
     w->self_ = w;
     last_ = w;
+    w->admin_ = ctx._is_admin();
     w->build();
     return w;
 }
@@ -66,6 +69,7 @@ void SupplierDocsWindow::build() {
     tree = table;
     table_frame->pack(Record{{"fill", "both"}, {"expand", true}});
     tree->call("tag", {"configure", OFF_TAG, "-foreground", look._muted()});
+    build_actions(actions_bar_);
     // Back from a dialog opened here (a payment): what it changed shows at once.
     win->bind("<FocusIn>", [this, path = win->path()](const ui::Event& e) {
         if (e.widget == path) on_change();
@@ -84,20 +88,21 @@ void SupplierDocsWindow::build() {
 void SupplierDocsWindow::build_bottom(ui::Frame* card) {
     auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 14}, {"pady", Record::array({6, 12})}});
-    // Placed from the right edge leftwards. (The hint of opening a document by two clicks
-    // comes with the documents journal, whose viewers open them.)
+    row->make<ui::Label>(Record{{"text", "İki klik — sənəd açılır (qaimə tam ekranda, düzəliş üçün)"},
+                                {"font", font_spec(12)},
+                                {"text_color", ctx_.look()._muted()}})
+        ->pack(Record{{"side", "left"}});
+    // Placed from the right edge leftwards.
     statement_btn = side_button(row, "🧾  Üzləşmə aktı", false, [this] { statement(); });
     const std::vector<std::string> views = ctx_._allowed_views();
     if (std::find(views.begin(), views.end(), "receiving") != views.end())
         receipt_btn = side_button(row, "📥  Yeni mal qəbulu", false, [this] { new_receipt(); });
     pay_btn = side_button(row, "💵  Ödəniş et", true, [this] { pay(); });
-    // The table's own bar, just under it.
-    auto* bar = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 14}, {"pady", Record::array({6, 4})}});
-    export_btn = side_button(bar, "📥  Excel", false, [this] {
-        if (tree) ctx_.tables()._tree_excel(*tree, "", win);
-    });
-    export_btn->pack(Record{{"side", "left"}});
+    // The table's own bar, just under it: the row actions and the export (built with the
+    // table).
+    actions_bar_ = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    actions_bar_->pack(
+        Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 14}, {"pady", Record::array({6, 4})}});
 }
 
 ui::Button* SupplierDocsWindow::side_button(ui::Frame* row, const std::string& text, bool pay_colours,
@@ -120,18 +125,25 @@ void SupplierDocsWindow::fill() {
     StoreInterface* store = ctx_.shop_store();
     if (!store || !tree || !ui::window_exists(tree->path())) return;
     const Record& sid = member(sup_, "id");
-    TableKit::_tree_fill(*tree, supplier_doc_rows(store->list_supplier_documents(sid), store->supplier_ledger(sid)));
+    const Records docs = store->list_supplier_documents(sid);
+    docs_.clear();
+    for (const Record& doc : docs) docs_[doc_key(doc)] = doc;
+    TableKit::_tree_fill(*tree, supplier_doc_rows(docs, store->supplier_ledger(sid)));
     const DebtLine line = debt_line(number_of(member(store->supplier_balance(sid), "debt")));
     debt->configure(Record{{"text", line.text}, {"text_color", line.owed ? COLOR_RED : COLOR_EMERALD}});
 }
 
+void suppliers_refresh_quietly(AppContext& ctx) {
+    try {
+        _suppliers_refresh(ctx);
+    } catch (const std::exception&) {
+        // The window that asked is up to date; the screen catches up on its next refresh.
+    }
+}
+
 void SupplierDocsWindow::on_change() {
     fill();
-    try {
-        _suppliers_refresh(ctx_);
-    } catch (const std::exception&) {
-        // This window is up to date; the screen behind it catches up on its next refresh.
-    }
+    suppliers_refresh_quietly(ctx_);
 }
 
 void SupplierDocsWindow::statement() {
@@ -148,6 +160,12 @@ void SupplierDocsWindow::pay() {
 
 void SupplierDocsWindow::new_receipt() {
     close();
+    // A receipt already begun (or a receipt being corrected) keeps its supplier; an empty
+    // one is started for this supplier.
+    ReceivingState& recv = ctx_.till().stock_state().recv;
+    if (!recv.edit.open() && recv.recv_lines.empty())
+        recv._recv_last_supplier = text_of(member(sup_, "name"));
+    recv.recv_new_next = true;
     ctx_._navigate("receiving");
 }
 
@@ -158,6 +176,7 @@ void SupplierDocsWindow::close() {
     tree = nullptr;
     debt = nullptr;
     statement_btn = receipt_btn = pay_btn = export_btn = nullptr;
+    actions_bar_ = nullptr;
     std::shared_ptr<SupplierDocsWindow> keep = std::move(self_);
     w->release_and_destroy();
 }

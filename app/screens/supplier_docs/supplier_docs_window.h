@@ -12,6 +12,8 @@
 // Window thread only.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,9 +30,10 @@ class Toplevel;
 namespace varokan::app {
 
 class AppContext;
+class DocsRefreshOverride;
 class ListTable;
 
-class SupplierDocsWindow {
+class SupplierDocsWindow : public std::enable_shared_from_this<SupplierDocsWindow> {
   public:
     static constexpr int WIDTH = 980, HEIGHT = 620;
 
@@ -51,13 +54,24 @@ class SupplierDocsWindow {
     void new_receipt();
     void close();
 
+    // The row actions on the document of row `key` (supplier_docs_actions.cpp): opening it
+    // (a receipt the user may correct goes to the receipt editor), editing, re-activating a
+    // cancelled receipt and deleting a receipt or payment. A key no longer listed does
+    // nothing.
+    void open_doc(const std::string& key);
+    void edit_doc(const std::string& key);
+    void restore_doc(const std::string& key);
+    void delete_doc(const std::string& key);
+    // The document listed under `key`; null when none.
+    Record doc_of(const std::string& key) const;
+
     ui::Toplevel* win = nullptr;
     ListTable* tree = nullptr;
     ui::Label* debt = nullptr;
     ui::Button* statement_btn = nullptr;
     ui::Button* receipt_btn = nullptr;  // only for a user who may open the receiving screen
     ui::Button* pay_btn = nullptr;
-    ui::Button* export_btn = nullptr;
+    ui::Button* export_btn = nullptr;  // the table bar's "📥  Excel"
 
   private:
     SupplierDocsWindow(AppContext& ctx, Record sup);
@@ -65,12 +79,26 @@ class SupplierDocsWindow {
     void build_bottom(ui::Frame* card);
     ui::Button* side_button(ui::Frame* row, const std::string& text, bool pay_colours,
                             ui::Callback command);
+    void build_actions(ui::Frame* bar);
+    // Runs `op` on the document of `key` with the documents journal's refresh pointed at
+    // this window until 800 ms after it returns, so what it changes shows here.
+    void act(const std::string& key, const std::function<void(AppContext&, const Record&)>& op);
+    bool ok_edit(const std::string& key) const;
 
     AppContext& ctx_;
     Record sup_;
+    ui::Frame* actions_bar_ = nullptr;
+    bool admin_ = false;
+    std::map<std::string, Record> docs_;  // row key -> the document listed in that row
+    // The journal's refresh pointed here while an action runs, and the latest action's turn.
+    std::shared_ptr<DocsRefreshOverride> redirect_;
+    int redirect_turn_ = 0;
     std::shared_ptr<SupplierDocsWindow> self_;  // held while the window is open
     static inline std::weak_ptr<SupplierDocsWindow> last_;
 };
+
+// The suppliers screen refreshed; a failure there waits for its next refresh.
+void suppliers_refresh_quietly(AppContext& ctx);
 
 // Opens the documents window of the supplier `sid` (the suppliers screen's row action).
 void _supplier_docs_window(AppContext& ctx, const Record& sid);

@@ -16,6 +16,10 @@
 #include "app/periods/calendar_kit.h"
 #include "app/periods/period_bar.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
+#include "app/screens/supplier_docs/movement_window.h"
+#include "app/screens/supplier_docs/reconciliation_window.h"
+#include "app/screens/supplier_docs/supplier_docs_window.h"
 #include "app/screens/suppliers/supplier_card.h"
 #include "app/screens/suppliers/supplier_windows.h"
 #include "app/screens/suppliers/suppliers_rows.h"
@@ -95,6 +99,8 @@ std::vector<SuppliersScreen::Task> SuppliersScreen::toolbar_tasks() const {
     std::vector<Task> tasks{
         {"＋  Yeni firma", [&ctx] { SupplierCard::_supplier_form(ctx, nullptr, {}); }},
         {"💵  Firmaya ödəniş", [&ctx] { _supplier_payment_dialog(ctx); }},
+        {"📊  Hərəkət cədvəli", [&ctx] { _supplier_movement_dialog(ctx); }},
+        {"↩  Firmaya qaytarma", [&ctx] { _supplier_return_pick(ctx); }},
     };
     if (ctx_._is_admin()) tasks.push_back({"📥  Firmaları yüklə", [&ctx] { _import_supplier_debts(ctx); }});
     return tasks;
@@ -102,15 +108,19 @@ std::vector<SuppliersScreen::Task> SuppliersScreen::toolbar_tasks() const {
 
 std::vector<SuppliersScreen::RowTask> SuppliersScreen::row_tasks() const {
     AppContext& ctx = ctx_;
+    auto name_of = [&ctx](const std::string& sid) {
+        const SuppliersScreen* screen = live(ctx);
+        return screen ? screen->name_of(sid) : std::string();
+    };
     return {
+        {"📄  Sənədlər", [&ctx](const std::string& sid) { _supplier_docs_window(ctx, sid); }},
         {"💵  Ödəniş", [&ctx](const std::string& sid) { _supplier_payment_dialog(ctx, sid); }},
         {"🧾  Ödənişlər (düzəlt)", [&ctx](const std::string& sid) { _supplier_payments_window(ctx, sid); }},
+        {"👁  Üzləşmə aktı", [&ctx](const std::string& sid) { _supplier_ledger_window(ctx, sid); }},
+        {"↩  Qaytar", [&ctx, name_of](const std::string& sid) { _supplier_return_start(ctx, name_of(sid)); }},
         {"✏️  Düzəlt", [&ctx](const std::string& sid) { SupplierCard::_supplier_form(ctx, sid, {}); }},
         {"🗑  Sil",
-         [&ctx](const std::string& sid) {
-             const SuppliersScreen* screen = live(ctx);
-             _supplier_delete(ctx, sid, screen ? screen->name_of(sid) : std::string());
-         }},
+         [&ctx, name_of](const std::string& sid) { _supplier_delete(ctx, sid, name_of(sid)); }},
     };
 }
 
@@ -154,12 +164,6 @@ void SuppliersScreen::header(ui::Widget* outer) {
     Look& look = ctx_.look();
     auto* head = outer->make<ui::Frame>(TRANSPARENT);
     head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 12})}});
-    head->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"side", "left"}});
-    head->make<ui::Label>(Record{{"text", "  təchizatçılar, ödənişlər və borclar"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"side", "left"}});
     // How each toolbar button looks, by its text; laid from the right edge leftwards.
     const std::map<std::string, Record> looks{
         {"＋  Yeni firma",
@@ -181,6 +185,14 @@ void SuppliersScreen::header(ui::Widget* outer) {
         head->make<ui::Button>(options, std::move(task.run))
             ->pack(Record{{"side", "right"}, {"padx", Record::array({8, 0})}});
     }
+    // The title takes what the buttons leave: on a narrow screen its subtitle is cut, never
+    // a button.
+    head->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"side", "left"}});
+    head->make<ui::Label>(Record{{"text", "  təchizatçılar, ödənişlər və borclar"},
+                                 {"font", font_spec(12)},
+                                 {"text_color", look._muted()}})
+        ->pack(Record{{"side", "left"}});
 }
 
 void SuppliersScreen::search_row(ui::Widget* card) {
@@ -236,10 +248,9 @@ void SuppliersScreen::table(ui::Widget* card) {
         actions.push_back({task.text, task.run, {}});
         buttons.push_back({task.text, task.run, task_color(task.text)});
     }
-    // Until the supplier's documents window exists, opening a row opens its card.
     AppContext& ctx = ctx_;
     kit._tree_actions(*tree, actions, [&ctx](const std::string& sid) {
-        SupplierCard::_supplier_form(ctx, sid, {});
+        _supplier_docs_window(ctx, sid);
         return ui::Flow::Break;
     });
     auto* bar = card->make<ui::Frame>(TRANSPARENT);

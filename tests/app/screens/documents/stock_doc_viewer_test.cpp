@@ -68,7 +68,7 @@ TEST_F(StockDocViewerTest, ACashierOnlyReadsAndPrints) {
     EXPECT_FALSE(_show_stock_doc(*window, "yoxdur"));
 }
 
-TEST_F(StockDocViewerTest, ASentTransferIsCancelledAfterAWarning) {
+TEST_F(StockDocViewerTest, ASentTransferStaysWhileItsShopCannotBeAsked) {
     const std::string did = db().conn().query_one("SELECT lower(hex(randomblob(8))) AS id")["id"];
     varokan::testing::insert_row(db(), "stock_docs",
                                  {{"id", did},
@@ -87,14 +87,15 @@ TEST_F(StockDocViewerTest, ASentTransferIsCancelledAfterAWarning) {
                                   {"total", 2.5}});
     StockDocWindow* viewer = _show_stock_doc(*window, did);
     ASSERT_TRUE(viewer);
-    dialogs->answers = {false};
+    // "Filial 2" is in no shop list of this computer: nobody can tell whether it booked the
+    // goods, so cancelling here could count them in both shops.
     viewer->cancel_doc();
+    loop::settle();
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_NE(dialogs->messages[0].find("«Mağazadan qəbul»"), std::string::npos);
+    EXPECT_NE(dialogs->messages[0].find("Sənəd ləğv edilmədi"), std::string::npos) << dialogs->messages[0];
+    EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_EQ(text_of(store().get_stock_doc(did)["status"]), "completed");
-    viewer->cancel_doc();
-    EXPECT_EQ(text_of(store().get_stock_doc(did)["status"]), "cancelled");
-    EXPECT_DOUBLE_EQ(stock("stock"), 52);
+    EXPECT_EQ(viewer->buttons.count(StockDocWindow::RESEND), 1u) << "it can be sent again";
     viewer->close();
 }
 

@@ -108,5 +108,28 @@ TEST(ReconciliationText, TheOutputNameIsAlwaysAFileName) {
     EXPECT_EQ(statement_file_name("Azərsun Holdinq MMC filialı"), "uzlesme_Azərsun Holdinq MMC ");
 }
 
+// Laid out for a narrow receipt printer, no figure is cut off.
+TEST(ReconciliationText, ANarrowPrinterGetsEveryFigureWhole) {
+    struct Case {
+        std::string line;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"01.12.2026  Mal qəbulu QA-77           12.50      5.00      7.50",
+         "01.12.2026  Mal qəbulu QA-77\n       12.50      5.00      7.50"},
+        {"Dövrün sonuna qalıq (borc)                                  3.00",
+         "Dövrün sonuna qalıq (borc)\n                            3.00"},
+        {"----------------------------------------------------------------", std::string(32, '-')},
+        {"                          ÜZLƏŞMƏ AKTI                          ", "          ÜZLƏŞMƏ AKTI"},
+        {"Qısa sətir   1.00", "Qısa sətir   1.00"},
+        {"Qalıq müsbətdirsə firmaya borcumuz, mənfidirsə firmanın bizə borcu",
+         "Qalıq müsbətdirsə firmaya\nborcumuz, mənfidirsə firmanın\nbizə borcu"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fit_to_width(c.line, 32), c.printed) << c.line;
+    const std::string whole = "a\n" + cases[0].line + "\nb";
+    EXPECT_EQ(fit_to_width(whole, 32), "a\n" + cases[0].printed + "\nb");
+    EXPECT_EQ(fit_to_width(whole, 64), whole) << "a wide printer gets the statement as it is";
+}
+
 }  // namespace
 }  // namespace varokan::app

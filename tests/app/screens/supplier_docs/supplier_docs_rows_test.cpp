@@ -35,6 +35,25 @@ TEST(SupplierDocRows, EachDocumentWithItsRunningDebt) {
     EXPECT_EQ(supplier_doc_columns().size(), rows[0].values.size());
 }
 
+TEST(SupplierDocRows, WhichDocumentsMayBeCorrected) {
+    struct Case {
+        Record doc;
+        bool editable;
+    };
+    const Case cases[] = {
+        {document("receipt", "r1", "Mal qəbulu", "2026-03-03"), true},
+        {document("payment", "p1", "Firmaya ödəniş", "2026-03-03"), true},
+        {document("receipt", "r2", "Qaimə ləğvi", "2026-03-03"), false},
+        {document("stockdoc", "s1", "Firmaya qaytarma", "2026-03-03"), true},
+        {document("stockdoc", "s2", "Firmaya qaytarma", "2026-03-03", "LƏĞV EDİLİB • səhv"), false},
+        {document("stockdoc", "s3", "İnventarizasiya", "2026-03-03"), true},
+        {document("stockdoc", "s4", "Mağazadan anbara", "2026-03-03"), true},
+        {document("stockdoc", "s5", "Mağazaya göndərmə", "2026-03-03"), false},
+        {document("stockdoc", "s6", "Mağazadan qəbul", "2026-03-03"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(doc_editable(c.doc), c.editable) << doc_key(c.doc);
+}
+
 TEST(SupplierDocRows, TheDebtLine) {
     struct Case {
         double debt;

@@ -8,7 +8,9 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/periods/period_bar.h"
+#include "app/screens/supplier_docs/reconciliation_window.h"
 #include "app/screens/suppliers/supplier_windows.h"
+#include "app/till_port.h"
 #include "app/screens/suppliers/suppliers_screen.h"
 #include "net/client_store.h"
 #include "store/clock.h"
@@ -118,9 +120,9 @@ TEST_F(SuppliersScreenTest, TheToolbarFollowsTheRole) {
         std::vector<std::string> reads;
     };
     const std::vector<Case> cases = {
-        {"Admin", false, {"📥  Firmaları yüklə", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
-        {"Super", true, {"📥  Firmaları yüklə", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
-        {"Operator", false, {"💵  Firmaya ödəniş", "＋  Yeni firma"}},
+        {"Admin", false, {"📥  Firmaları yüklə", "↩  Firmaya qaytarma", "📊  Hərəkət cədvəli", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
+        {"Super", true, {"📥  Firmaları yüklə", "↩  Firmaya qaytarma", "📊  Hərəkət cədvəli", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
+        {"Operator", false, {"↩  Firmaya qaytarma", "📊  Hərəkət cədvəli", "💵  Firmaya ödəniş", "＋  Yeni firma"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
@@ -297,7 +299,8 @@ TEST_F(SuppliersScreenTest, RowMenuAndBarOfferTheSameTasks) {
     const std::string sid = supplier("Alfa MMC");
     supplier("Bravo");
     SuppliersScreen& s = open();
-    const std::vector<std::string> tasks{"💵  Ödəniş", "🧾  Ödənişlər (düzəlt)", "✏️  Düzəlt", "🗑  Sil"};
+    const std::vector<std::string> tasks{"📄  Sənədlər", "💵  Ödəniş",   "🧾  Ödənişlər (düzəlt)", "👁  Üzləşmə aktı",
+                                         "↩  Qaytar",    "✏️  Düzəlt", "🗑  Sil"};
     EXPECT_EQ(varokan::testing::row_menu_labels(*s.sup_tree, *popups, sid), tasks);
     EXPECT_EQ(s.sup_tree->selection(), Texts{sid});
     ui::Widget* bar = nullptr;
@@ -320,16 +323,34 @@ TEST_F(SuppliersScreenTest, RowMenuAndBarOfferTheSameTasks) {
     ASSERT_NE(card, "");
     ui::Tk::get().call({"destroy", card});
     loop::settle();
+    // The statement of the focused row, and a return to it in the stock documents editor.
+    button_under(window->content_parent(), "👁  Üzləşmə aktı")->invoke();
+    loop::settle();
+    auto statement = ReconciliationWindow::open_now();
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(statement->output_name(), "uzlesme_Alfa MMC");
+    statement->close();
+    loop::settle();
+    window->allowed.push_back("stockdocs");
+    button_under(window->content_parent(), "↩  Qaytar")->invoke();
+    loop::settle();
+    EXPECT_EQ(window->view_now(), "stockdocs");
+    EXPECT_EQ(window->till().stock_state().sd._sd_last_supplier, "Alfa MMC");
+    EXPECT_EQ(window->till().stock_state().sd.sd_kind.value_or(""), "supplier_return");
+    window->_navigate("suppliers");
+    loop::settle();
+    SuppliersScreen& again = *SuppliersScreen::live(*window);
+    again.sup_tree->select_only(sid);
     // With no row chosen the bar says so.
-    ui::Tk::get().call({s.sup_tree->path(), "selection", "set", ""});
-    ui::Tk::get().call({s.sup_tree->path(), "focus", ""});
+    ui::Tk::get().call({again.sup_tree->path(), "selection", "set", ""});
+    ui::Tk::get().call({again.sup_tree->path(), "focus", ""});
     button_under(window->content_parent(), "🗑  Sil")->invoke();
     loop::settle();
     ASSERT_FALSE(popups->boxes.empty());
     EXPECT_EQ(std::get<1>(popups->boxes.back()), "Seçim");
 }
 
-TEST_F(SuppliersScreenTest, NewSupplierOpensAnEmptyCardAndADoubleClickTheRowsCard) {
+TEST_F(SuppliersScreenTest, NewSupplierOpensAnEmptyCardAndADoubleClickTheRowsDocuments) {
     const std::string sid = supplier("Alfa MMC");
     SuppliersScreen& s = open();
     button_under(window->content_parent(), "＋  Yeni firma")->invoke();
@@ -347,9 +368,9 @@ TEST_F(SuppliersScreenTest, NewSupplierOpensAnEmptyCardAndADoubleClickTheRowsCar
         for (const char* event : {"<ButtonPress-1>", "<ButtonRelease-1>"})
             ui::Tk::get().call({"event", "generate", t.path(), event, "-x", x + 40, "-y", y + h / 2, "-button", 1});
     loop::settle();
-    const std::string card = toplevel_titled("Firmanı redaktə et");
-    ASSERT_NE(card, "");
-    ui::Tk::get().call({"destroy", card});
+    const std::string docs = toplevel_titled("Sənədlər — Alfa MMC");
+    ASSERT_NE(docs, "");
+    ui::Tk::get().call({"destroy", docs});
     loop::settle();
 }
 
