@@ -41,10 +41,15 @@ class OfflineSide {
 
 using OfflinePath = std::function<Record(OfflineSide&, const OfflineCall&)>;
 using AnswerHook = std::function<void(OfflineSide&, const OfflineCall&, const Record& result)>;
+// Fills in, before the first send, what the till makes itself (a sale's id and time), so that
+// the server and the offline path see the same call and a repeat of it is harmless.
+using CallPrep = std::function<void(OfflineCall&)>;
 
 struct OfflinePaths {
     std::map<std::string, OfflinePath> offline;  // operation name -> its offline form
     std::map<std::string, AnswerHook> answered;  // operation name -> what to keep of an answer
+    std::map<std::string, CallPrep> prepare;     // operation name -> ids and times made here
+    std::map<std::string, double> time_limit;    // operation name -> seconds of its online try
 };
 
 // Each subject adds its operations' forms.
