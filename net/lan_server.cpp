@@ -246,8 +246,11 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
         const std::string session = truth_of(member(r, "session")) ? text_of(r["session"]) : "";
         if (!session.empty()) {
             auto found = sessions.find(session, device);
-            if (!found) return {200, error_body(PermissionError::kind(), SESSION_GONE)};
-            user = *found;
+            // A queued row names its own user, checked on its own (replay_user.h): a
+            // session lost with a restart of this server does not hold it back.
+            if (!found && !member(r, "by").is_object())
+                return {200, error_body(PermissionError::kind(), SESSION_GONE)};
+            if (found) user = *found;
         }
         user.device = sha256_hex(device);
         if (kind == kinds::LOGOUT) {
