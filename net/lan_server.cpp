@@ -246,9 +246,12 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
         const std::string session = truth_of(member(r, "session")) ? text_of(r["session"]) : "";
         if (!session.empty()) {
             auto found = sessions.find(session, device);
-            // A queued row names its own user, checked on its own (replay_user.h): a
-            // session lost with a restart of this server does not hold it back.
-            if (!found && !member(r, "by").is_object())
+            // A queued row names its own user, checked on its own (replay_user.h), and the
+            // product list is any paired computer's: a session lost with a restart of this
+            // server holds back neither.
+            const bool sessionless = member(r, "by").is_object() || kind == kinds::PRODUCTS ||
+                                     kind == kinds::PDELTA;
+            if (!found && !sessionless)
                 return {200, error_body(PermissionError::kind(), SESSION_GONE)};
             if (found) user = *found;
         }

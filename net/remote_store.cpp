@@ -1,5 +1,6 @@
 #include "net/remote_store.h"
 
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
@@ -109,9 +110,20 @@ bool offline_available(const std::string& host, int port, const std::string& mod
            fs::is_regular_file(folder / (name + ".json.gz"), ec);
 }
 
+namespace {
+
+// A server that dies in the middle of a request leaves a connection that a write then finds
+// closed: that must fail as an error of the call, not end the till's program by its signal.
+bool ignore_broken_connections() {
+    static const bool ignored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    return ignored;
+}
+
+}  // namespace
+
 RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
                          LinkTimes times, HeartbeatTimes beat)
-    : mode_(target.mode),
+    : mode_((ignore_broken_connections(), target.mode)),
       link_(std::make_shared<ServerLink>(
           LinkTarget{target.mode, target.host, target.port, target.token,
                      static_cast<double>(target.timeout_s)},

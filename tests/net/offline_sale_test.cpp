@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using net::RemoteStore;
 
-net::LinkTimes quick_times() { return net::LinkTimes{1, 2, 0.6}; }
+net::LinkTimes sale_link_times() { return net::LinkTimes{1, 2, 0.6}; }
 
 class OfflineSaleTest : public LanServerTest {
   protected:
@@ -40,7 +40,7 @@ class OfflineSaleTest : public LanServerTest {
                                              const std::string& password = "pass11") {
         auto client = std::make_unique<RemoteStore>(
             net::RemoteTarget{"market", "127.0.0.1", server->port(), JOIN_CODE, 5, true}, book,
-            quick_times());
+            sale_link_times());
         client->authenticate(user, password);
         return client;
     }
