@@ -15,11 +15,9 @@
 #include <sstream>
 #include <thread>
 
-#include "net/lan_server.h"
-#include "net/main_thread_invoker.h"
 #include "net/remote_store.h"
 #include "store/editions.h"
-#include "tests/net/window_thread.h"
+#include "tests/net/served_store.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -44,22 +42,8 @@ TEST(OfflineOutageServer, Serve) {
     if (!folder) GTEST_SKIP() << "runs only as the server process of the outage tests";
     init_store_module(true);
     set_data_dir(folder);
-    WindowThread window;
-    net::MainThreadInvoker invoker([&](std::function<void()> fn) { window.post(std::move(fn)); });
-    std::unique_ptr<DataStore> store;
-    std::unique_ptr<net::LanServer> server;
-    net::LanServerOptions options;
-    options.bind_address = "127.0.0.1";
-    options.port = std::atoi(std::getenv(SERVE_PORT));
-    options.join_code = CODE;
-    options.data_folder = folder;
-    invoker.call([&] {
-        store = open_store("market", server_db(folder));
-        server = std::make_unique<net::LanServer>(*store, invoker, options);
-        return Record();
-    });
-    server->start();
-    const std::string line = std::to_string(server->port()) + "\n";
+    ServedStore served(folder, std::atoi(std::getenv(SERVE_PORT)), CODE);
+    const std::string line = std::to_string(served.port()) + "\n";
     const int fd = std::atoi(std::getenv(REPORT_FD));
     if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
     for (;;) ::pause();

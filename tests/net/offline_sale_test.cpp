@@ -133,13 +133,10 @@ TEST_F(OfflineSaleTest, AnOfflineSaleIsQueuedUnderItsIdTakesItsStockAndIsJournal
                                          "shift-7", Record{{"subtotal", 11.5}, {"customer_id", ""}});
     const std::string id = text_of(sale["id"]);
     ASSERT_EQ(id.size(), 12u);
-    EXPECT_EQ(sale["status"], "completed");
-    EXPECT_EQ(sale["offline"], 1);
-    EXPECT_EQ(sale["total"], 11.5);
-    EXPECT_EQ(sale["subtotal"], 11.5);
-    EXPECT_EQ(sale["shift_id"], "shift-7");
-    EXPECT_EQ(sale["cashier_username"], "kassa1");
-    EXPECT_EQ(sale["items"], items);
+    const Record fields{{"status", "completed"}, {"offline", 1},           {"total", 11.5},
+                        {"subtotal", 11.5},      {"shift_id", "shift-7"}, {"cashier_username", "kassa1"},
+                        {"items", items}};
+    for (const auto& [field, value] : fields.items()) EXPECT_EQ(sale[field], value) << field;
     EXPECT_FALSE(sale.contains("customer_name"));
     EXPECT_EQ(client->box().j_get(id), sale);
     EXPECT_EQ(client->box().j_shift("shift-7"), Records{sale});

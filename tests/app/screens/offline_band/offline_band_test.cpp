@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/colors.h"
-#include "tests/app/event_loop.h"
-#include "tests/store/store_fixture.h"
+#include "tests/app/table_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -17,23 +16,19 @@
 namespace varokan::app {
 namespace {
 
-class OfflineBandTest : public ::testing::Test {
+// On the list-table kit's bare window, laid out with the grid as the main window is.
+class OfflineBandTest : public kit_testing::TableTest {
   protected:
     void SetUp() override {
-        set_data_dir(dir.path().string());
-        apply_design("");
-        ui::set_appearance_mode("light");
-        window = std::make_unique<ui::RootWindow>();
+        TableTest::SetUp();
         window->geometry("1200x400+0+0");
-        page = window->make<ui::Frame>(Record{{"fg_color", "#f4f4f5"}, {"corner_radius", 0}});
-        // The main window lays its parts out with the grid.
+        page->pack_forget();
         page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
         window->rowconfigure(0, Record{{"weight", 1}});
         window->columnconfigure(0, Record{{"weight", 1}});
         page->make<ui::Label>(Record{{"text", "Satış ekranı"}})->pack(Record{{"pady", 40}});
         loop::settle();
     }
-    void TearDown() override { window.reset(); }
     void open_band() {
         OfflineBandSource source;
         source.offline = [this] { return offline; };
@@ -46,9 +41,6 @@ class OfflineBandTest : public ::testing::Test {
     }
     static std::string text_of_label(ui::Label* label) { return text_of(label->cget("text")); }
 
-    varokan::testing::TempDir dir;
-    std::unique_ptr<ui::RootWindow> window;
-    ui::Frame* page = nullptr;
     OfflineBand* band = nullptr;
     bool offline = true;
     std::vector<net::FailedCall> failed = {
