@@ -35,6 +35,11 @@ class OfflineSide {
     virtual void replace_products(ProductList list) = 0;
     // The server's last answer to that read, kept by the read cache; null when never read.
     virtual Record cached_read(const std::string& name, const Record& args, const Record& kwargs) = 0;
+    // Replaces the kept answer of that read (no named arguments), so that later reads see a
+    // change made offline (a shift opened or closed here); kept only where there is a cache.
+    virtual void set_cached_read(const std::string& name, const Record& args, const Record& value) {
+        (void)name, (void)args, (void)value;
+    }
     // The user logged in on this computer (login name; empty before a login).
     virtual std::string user_name() const = 0;
 };

@@ -401,6 +401,10 @@ Record RemoteStore::cached_read(const std::string& name, const Record& args, con
     return reads_.find(read_key(name, args, kwargs)).value_or(nullptr);
 }
 
+void RemoteStore::set_cached_read(const std::string& name, const Record& args, const Record& value) {
+    reads_.keep(read_key(name, args, Record::object()), value);
+}
+
 std::string RemoteStore::user_name() const { return link_->actor().first; }
 
 int RemoteStore::flush() { return flusher_->flush(); }

@@ -88,6 +88,7 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     OfflineBox& box() override { return *box_; }
     void replace_products(ProductList list) override;
     Record cached_read(const std::string& name, const Record& args, const Record& kwargs) override;
+    void set_cached_read(const std::string& name, const Record& args, const Record& value) override;
     std::string user_name() const override;
 
     // Sends the queued operations in order (see outbox_flush.h); never on the window thread.

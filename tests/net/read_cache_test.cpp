@@ -124,6 +124,10 @@ TEST_F(OfflineOpeningTest, AReadMadeOnlineIsAnsweredOfflineAndOneNeverMadeIsRefu
     } catch (const net::ServerUnavailable& e) {
         EXPECT_STREQ(e.what(), net::NO_OFFLINE_COPY);
     }
+    // A shift opened here offline is what later reads of the user's open shift see.
+    const Record opened{{"id", "yerli-1"}, {"username", "kassa1"}};
+    client->set_cached_read("open_shift_for", Record::array({"kassa1"}), opened);
+    EXPECT_EQ(client->open_shift_for("kassa1"), opened);
 }
 
 TEST_F(OfflineOpeningTest, ATillOpensOfflineFromItsBoxAndSavedListAfterAnOnlineStart) {
