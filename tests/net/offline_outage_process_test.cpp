@@ -235,9 +235,16 @@ TEST_F(OfflineOutageTest, TwoTillsSellingTheSameGoodsOfflineAreBothCountedOnce) 
     other.join();
     EXPECT_EQ(first->pending_counts(), (std::pair<int64_t, int64_t>{0, 0}));
     EXPECT_EQ(second->pending_counts(), (std::pair<int64_t, int64_t>{0, 0}));
-    // Both lists follow the server's stock, which went below zero.
-    for (int i = 0; i < 200 && (till_tea(*first) != -3 || till_tea(*second) != -3); ++i)
+    // Both lists follow the server's stock, which went below zero: a till whose reload ran
+    // while the other's sales still arrived catches up with its next request's reply (the
+    // users log in again: the restarted server knows no session of before).
+    first->authenticate("kassa1", "pass11");
+    second->authenticate("admin1", "123");
+    for (int i = 0; i < 200 && (till_tea(*first) != -3 || till_tea(*second) != -3); ++i) {
+        (void)first->get_meta("business_name");
+        (void)second->get_meta("business_name");
         std::this_thread::sleep_for(20ms);
+    }
     EXPECT_DOUBLE_EQ(till_tea(*first), -3);
     EXPECT_DOUBLE_EQ(till_tea(*second), -3);
 
