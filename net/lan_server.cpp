@@ -15,6 +15,7 @@
 #include "net/main_thread_invoker.h"
 #include "net/net_log.h"
 #include "net/repeat_guard.h"
+#include "net/replay_user.h"
 #include "net/served_connections.h"
 #include "net/stock_queries.h"
 #include "store/clock.h"
@@ -87,6 +88,7 @@ struct LanServer::Impl {
           dispatcher(s, new_epoch()),
           guard(opt.pairing),
           devices((std::filesystem::path(opt.data_folder) / "lan_devices.json").string()),
+          device_users((std::filesystem::path(opt.data_folder) / "lan_device_users.json").string()),
           mode(s.mode()) {
         try {
             name = text_of(s.get_meta("business_name", ""));
@@ -101,6 +103,7 @@ struct LanServer::Impl {
     LanDispatcher dispatcher;
     JoinCodeGuard guard;
     DeviceRegistry devices;
+    DeviceUsers device_users;
     SessionTable sessions;
     RepeatGuard repeats;
     const std::string mode;
@@ -243,8 +246,14 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
         const std::string session = truth_of(member(r, "session")) ? text_of(r["session"]) : "";
         if (!session.empty()) {
             auto found = sessions.find(session, device);
-            if (!found) return {200, error_body(PermissionError::kind(), SESSION_GONE)};
-            user = *found;
+            // A queued row names its own user, checked on its own (replay_user.h), and the
+            // product list is any paired computer's: a session lost with a restart of this
+            // server holds back neither.
+            const bool sessionless = member(r, "by").is_object() || kind == kinds::PRODUCTS ||
+                                     kind == kinds::PDELTA;
+            if (!found && !sessionless)
+                return {200, error_body(PermissionError::kind(), SESSION_GONE)};
+            if (found) user = *found;
         }
         user.device = sha256_hex(device);
         if (kind == kinds::LOGOUT) {
@@ -265,6 +274,11 @@ Record LanServer::Impl::login(const Record& r, const std::string& device) {
     if (!caller.logged_in()) throw PermissionError(WRONG_LOGIN);
     const SessionUser who{caller, text_of(member(user, "full_name")), sha256_hex(device)};
     const std::string session = sessions.open(who, device);
+    try {
+        device_users.logged_in(who.device, caller.username);
+    } catch (const std::exception&) {
+        // Only this computer's later replays of that user's queued work are refused.
+    }
     return Record{{"result", user}, {"session", session}};
 }
 
@@ -272,7 +286,12 @@ Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
                                    const SessionUser& user) {
     const RepeatGuard::Work work = [&]() -> std::pair<Record, bool> {
         try {
-            return {invoker.call([&] { return dispatcher.dispatch(r, user); }, opt.call_wait_s),
+            return {invoker.call(
+                        [&] {
+                            return dispatcher.dispatch(
+                                r, replay_user(store, device_users, user, member(r, "by")));
+                        },
+                        opt.call_wait_s),
                     true};
         } catch (const InvokerTimeout&) {
             // Withdrawn before it ran: a repeat of this request id may run it.

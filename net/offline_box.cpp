@@ -105,11 +105,12 @@ void OfflineBox::open_tables() {
 }
 
 std::string OfflineBox::put(const std::string& name, const Record& args, const Record& kwargs,
-                            const std::string& oid) {
+                            const std::string& oid, const Record& by) {
     const std::string id = oid.empty() ? uid() : oid;
     Record payload = Record::object();
     payload["args"] = args.is_null() ? Record::array() : args;
     payload["kwargs"] = kwargs.is_null() ? Record::object() : kwargs;
+    if (by.is_object()) payload["by"] = by;
     const std::string text = stored_text(payload);
     with_db([&](Database& db) {
         const auto seq = static_cast<long long>(
@@ -123,9 +124,9 @@ std::string OfflineBox::put(const std::string& name, const Record& args, const R
 std::vector<QueuedCall> OfflineBox::pending() {
     return with_db([](Database& db) {
         std::vector<QueuedCall> calls;
-        for (const Record& row : db.query("SELECT id, name, payload, error FROM outbox ORDER BY seq"))
+        for (const Record& row : db.query("SELECT id, name, payload, error, tries FROM outbox ORDER BY seq"))
             calls.push_back({text_of(row["id"]), text_of(row["name"]), read_stored(row["payload"]),
-                             text_of(row["error"])});
+                             text_of(row["error"]), static_cast<int>(number_of(row["tries"]))});
         return calls;
     });
 }

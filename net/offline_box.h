@@ -26,12 +26,14 @@ namespace varokan::net {
 // net_cache/offline_<server key>.db in the data folder (the folder is made when missing).
 std::string offline_box_path(const std::string& host, int port, const std::string& mode);
 
-// One queued operation as `pending` gives it: the payload is {"args": [...], "kwargs": {...}}.
+// One queued operation as `pending` gives it: the payload is {"args": [...], "kwargs": {...}},
+// with "by" (the user who queued it) when the queuing named one.
 struct QueuedCall {
     std::string id;
     std::string name;
     Record payload;
     std::string error;  // empty while it has not failed
+    int tries = 0;      // refusals so far
 };
 
 // One queued operation whose last delivery failed, for the user's list of failed rows.
@@ -74,9 +76,10 @@ class OfflineBox {
     auto with_db(Fn&& fn) -> decltype(fn(std::declval<Database&>()));
 
     // Queues `name(args, kwargs)` under `oid` (a new 12-digit id when empty); a row already
-    // queued under that id stays as it was. Returns the id.
+    // queued under that id stays as it was. `by` is the user it was made by ({"username":
+    // ...}, with the grants it was made under), sent along when it is replayed. Returns the id.
     std::string put(const std::string& name, const Record& args, const Record& kwargs,
-                    const std::string& oid = "");
+                    const std::string& oid = "", const Record& by = nullptr);
     // Every queued operation, oldest first, failed ones included.
     std::vector<QueuedCall> pending();
     // The server took it: the row leaves the outbox (an unknown id changes nothing).

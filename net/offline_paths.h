@@ -35,16 +35,26 @@ class OfflineSide {
     virtual void replace_products(ProductList list) = 0;
     // The server's last answer to that read, kept by the read cache; null when never read.
     virtual Record cached_read(const std::string& name, const Record& args, const Record& kwargs) = 0;
+    // Replaces the kept answer of that read (no named arguments), so that later reads see a
+    // change made offline (a shift opened or closed here); kept only where there is a cache.
+    virtual void set_cached_read(const std::string& name, const Record& args, const Record& value) {
+        (void)name, (void)args, (void)value;
+    }
     // The user logged in on this computer (login name; empty before a login).
     virtual std::string user_name() const = 0;
 };
 
 using OfflinePath = std::function<Record(OfflineSide&, const OfflineCall&)>;
 using AnswerHook = std::function<void(OfflineSide&, const OfflineCall&, const Record& result)>;
+// Fills in, before the first send, what the till makes itself (a sale's id and time), so that
+// the server and the offline path see the same call and a repeat of it is harmless.
+using CallPrep = std::function<void(OfflineCall&)>;
 
 struct OfflinePaths {
     std::map<std::string, OfflinePath> offline;  // operation name -> its offline form
     std::map<std::string, AnswerHook> answered;  // operation name -> what to keep of an answer
+    std::map<std::string, CallPrep> prepare;     // operation name -> ids and times made here
+    std::map<std::string, double> time_limit;    // operation name -> seconds of its online try
 };
 
 // Each subject adds its operations' forms.

@@ -1,18 +1,28 @@
 #include "net/remote_store.h"
 
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
 #include "net/lan_link.h"
+#include "net/net_log.h"
 #include "net/network_config.h"
+#include "net/product_cache_file.h"
 #include "net/tagged_json.h"
 #include "store/digest.h"
+#include "store/editions.h"
 #include "store/errors.h"
 #include "store/file_bytes.h"
 
 namespace varokan::net {
 
 namespace {
+
+// The reads without arguments that warm the read cache, in this order.
+const char* const PREFETCH_READS[] = {
+    "get_settings",   "list_users",       "allow_negative_stock",  "bonus_settings",
+    "return_enabled", "receipt_template", "show_vendor_on_receipt", "promo_settings",
+    "service_toggles", "sellers"};
 
 constexpr const char* SERVER_ONLY_TEXT = "Bu əməliyyat yalnız server (kassa) kompüterində edilir.";
 
@@ -29,6 +39,14 @@ std::string bytes_of(const Record& v) {
     if (!v.is_binary()) return v.is_string() ? v.get<std::string>() : "";
     const auto& bin = v.get_binary();
     return std::string(bin.begin(), bin.end());
+}
+
+// The reads whose last answers the till keeps for working offline.
+bool is_cached_read(const std::string& name) {
+    if (OFFLINE_READS.count(name) || name == "get_settings") return true;
+    for (const char* read : PREFETCH_READS)
+        if (name == read) return true;
+    return false;
 }
 
 // Reads carry no request id: answering a repeated read again does no harm.
@@ -83,13 +101,38 @@ void RequestIds::answered(const std::string& call_key) {
     ids_.erase(call_key);
 }
 
+bool offline_available(const std::string& host, int port, const std::string& mode) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(data_dir()) / "net_cache";
+    const std::string name = product_cache_name(host, port, mode);
+    std::error_code ec;
+    return fs::is_regular_file(folder / ("offline_" + name + ".db"), ec) &&
+           fs::is_regular_file(folder / (name + ".json.gz"), ec);
+}
+
+namespace {
+
+// A server that dies in the middle of a request leaves a connection that a write then finds
+// closed: that must fail as an error of the call, not end the till's program by its signal.
+bool ignore_broken_connections() {
+    static const bool ignored = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    return ignored;
+}
+
+}  // namespace
+
 RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
                          LinkTimes times, HeartbeatTimes beat)
-    : mode_(target.mode),
+    : mode_((ignore_broken_connections(), target.mode)),
       link_(std::make_shared<ServerLink>(
           LinkTarget{target.mode, target.host, target.port, target.token,
                      static_cast<double>(target.timeout_s)},
           std::move(book), times)) {
+    // Asked before the box below is made, so a first start never counts as a kept copy.
+    const bool can_open_offline =
+        target.allow_offline && offline_available(target.host, target.port, target.mode);
+    box_ = std::make_shared<OfflineBox>(target.host, target.port, target.mode);
+    reads_.load(*box_);
     std::weak_ptr<ServerLink> weak_link = link_;
     cache_ = std::make_shared<ClientProductCache>(
         [weak_link](const Record& request) {
@@ -102,15 +145,44 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     link_->on_product_version([weak_cache](int64_t ver, const std::string& key) {
         if (auto cache = weak_cache.lock()) cache->on_reply(ver, key);
     });
-    // The link's return reloads the whole list (the catching-up thread swallows a failure).
-    link_->on_back_online([weak_cache] {
+    OutboxLink outbox;
+    outbox.call = [weak_link](const Record& request) {
+        auto link = weak_link.lock();
+        if (!link) throw ServerUnavailable("Şəbəkə kassası bağlanıb");
+        return link->call(request);
+    };
+    outbox.offline = [weak_link] {
+        auto link = weak_link.lock();
+        return !link || link->offline();
+    };
+    outbox.reload_products = [weak_cache] {
         if (auto cache = weak_cache.lock()) cache->refresh_products();
+    };
+    flusher_ = std::make_shared<OutboxFlush>(box_, std::move(outbox));
+    // The link's return reloads the whole list, then sends what was queued meanwhile (the
+    // catching-up thread swallows a failure).
+    std::weak_ptr<OutboxFlush> weak_flusher = flusher_;
+    link_->on_back_online([weak_cache, weak_flusher] {
+        if (auto cache = weak_cache.lock()) cache->refresh_products();
+        if (auto flusher = weak_flusher.lock()) flusher->flush();
     });
 
     link_->on_server_name([mode = target.mode, code = target.token](const std::string& name) {
         remember_server_name(mode, code, name);
     });
-    const Record ping = link_->ping();
+    open(can_open_offline);
+    heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks(), beat);
+}
+
+void RemoteStore::open(bool can_open_offline) {
+    Record ping;
+    try {
+        ping = link_->ping();
+    } catch (const ServerUnavailable&) {
+        if (!can_open_offline) throw;
+        start_offline();
+        return;
+    }
     const std::string server_mode = text_of(member(ping, "mode"));
     if (!server_mode.empty() && server_mode != mode_)
         throw ServerUnavailable("Server " + server_mode + " proqramıdır, bu isə " + mode_);
@@ -119,7 +191,35 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     db_ok_ = truth_of(member(link_->call(Record{{"kind", kinds::ATTR}, {"name", "db_ok"}}), "result"));
     product_type_ = text_of(
         member(link_->call(Record{{"kind", kinds::ATTR}, {"name", "product_type"}}), "result"));
-    heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks(), beat);
+    keep_attrs();
+}
+
+// The two attributes the screens read, for an opening without the server.
+void RemoteStore::keep_attrs() {
+    try {
+        box_->kv_set("attrs", Record{{"db_ok", db_ok_}, {"product_type", product_type_}});
+    } catch (const std::exception&) {
+        // The next online start writes them again.
+    }
+}
+
+// Opens from the saved product list and the box's attributes; the heartbeat's first answer
+// brings the store back online, which reloads the list and sends the queued operations.
+void RemoteStore::start_offline() {
+    net_log("Server cavab vermir — kassa oflayn açılır (" + link_->target().host + ")");
+    if (!cache_->load_offline()) cache_->replace(ProductSnapshot{});
+    Record attrs = Record::object();
+    try {
+        attrs = box_->kv_get("attrs", Record::object());
+    } catch (const std::exception&) {
+    }
+    db_ok_ = !attrs.is_object() || !attrs.contains("db_ok") || truth_of(attrs["db_ok"]);
+    product_type_ = text_of(member(attrs, "product_type"));
+    if (product_type_.empty()) {
+        auto it = PRODUCT_TYPE.find(mode_);
+        product_type_ = it == PRODUCT_TYPE.end() ? "market" : it->second;
+    }
+    link_->set_offline(true, "açılışda server cavab vermədi");
 }
 
 // The heartbeat reports this till with the link's quick request; the link itself switches
@@ -139,6 +239,17 @@ HeartbeatHooks RemoteStore::heartbeat_hooks() {
         std::lock_guard lock(mutex_);
         return user_name_;
     };
+    h.counts = [this] { return pending_counts(); };
+    h.failed = [this] {
+        Records rows;
+        for (const FailedCall& f : box_->failed())
+            rows.push_back(Record{{"id", f.id}, {"name", f.name}, {"at", f.created_at},
+                                  {"error", f.error}, {"tries", f.tries}, {"total", f.total}});
+        return rows;
+    };
+    h.flush = [this] { flush(); };
+    h.warm = [this] { prefetch(); };
+    h.save_reads = [this] { save_reads(); };
     return h;
 }
 
@@ -201,17 +312,16 @@ Record RemoteStore::forward(const std::string& name, std::vector<CallArg> args) 
             throw std::runtime_error("Fayl oxunmadı: " + path);
         }
     }
-    return send_call(name, with_request_id(name, std::move(request)),
-                     EXPORT_METHODS.count(name) ? path : "");
+    return run(name, std::move(request), EXPORT_METHODS.count(name) ? path : "");
 }
 
 Record RemoteStore::call_by_name(const std::string& name, const Record& args, const Record& kwargs) {
     if (is_server_only(name)) throw ValidationError(SERVER_ONLY_TEXT);
-    return send_call(name,
-                     with_request_id(name, Record{{"name", name},
-                                                  {"args", args.is_array() ? args : Record::array()},
-                                                  {"kwargs", kwargs.is_object() ? kwargs : Record::object()}}),
-                     "");
+    return run(name,
+               Record{{"name", name},
+                      {"args", args.is_array() ? args : Record::array()},
+                      {"kwargs", kwargs.is_object() ? kwargs : Record::object()}},
+               "");
 }
 
 // A write carries a request id that stays the same until an answer arrives, so a call
@@ -221,11 +331,46 @@ Record RemoteStore::with_request_id(const std::string& name, Record request) {
     return request;
 }
 
-Record RemoteStore::send_call(const std::string&, Record request, const std::string& path) {
+Record RemoteStore::run(const std::string& name, Record request, const std::string& path) {
+    const OfflinePaths& paths = offline_paths();
+    OfflineCall call{name, request["args"], request["kwargs"]};
+    if (auto prep = paths.prepare.find(name); prep != paths.prepare.end()) {
+        prep->second(call);
+        request["args"] = call.args;
+        request["kwargs"] = call.kwargs;
+    }
+    const bool cached = is_cached_read(name);
+    const std::string key = cached ? read_key(name, call.args, call.kwargs) : "";
+    const bool was_offline = offline();
+    Record result;
+    try {
+        result = send_call(name, with_request_id(name, std::move(request)), path);
+    } catch (const ServerUnavailable&) {
+        if (cached)
+            if (std::optional<Record> kept = reads_.find(key)) return *kept;
+        if (auto own = paths.offline.find(name); own != paths.offline.end())
+            return own->second(*this, call);
+        if (cached && was_offline) throw ServerUnavailable(NO_OFFLINE_COPY);
+        throw;
+    }
+    if (cached) reads_.keep(key, result);
+    if (auto hook = paths.answered.find(name); hook != paths.answered.end()) {
+        try {
+            hook->second(*this, call, result);
+        } catch (const std::exception&) {
+            // What the till keeps of an answer never undoes the answer.
+        }
+    }
+    return result;
+}
+
+Record RemoteStore::send_call(const std::string& name, Record request, const std::string& path) {
     const std::string key = request.contains("rid") ? call_key_of(request) : "";
+    const auto& limits = offline_paths().time_limit;
+    const auto limit = limits.find(name);
     Record reply;
     try {
-        reply = link_->call(request);
+        reply = link_->call(request, false, limit == limits.end() ? 0 : limit->second);
     } catch (const ServerUnavailable&) {
         throw;  // no answer: the id stays for the call made again
     } catch (...) {
@@ -236,6 +381,50 @@ Record RemoteStore::send_call(const std::string&, Record request, const std::str
     if (!path.empty() && reply.contains("file")) write_file_atomic(path, bytes_of(reply["file"]));
     return member(reply, "result");
 }
+
+std::pair<int64_t, int64_t> RemoteStore::pending_counts() const {
+    try {
+        const auto [pending, failed] = box_->counts();
+        return {pending, failed};
+    } catch (const std::exception&) {
+        return {0, 0};
+    }
+}
+
+void RemoteStore::replace_products(ProductList list) {
+    ProductSnapshot snap = cache_->snapshot();
+    snap.products = std::move(list);
+    cache_->replace(std::move(snap));
+}
+
+Record RemoteStore::cached_read(const std::string& name, const Record& args, const Record& kwargs) {
+    return reads_.find(read_key(name, args, kwargs)).value_or(nullptr);
+}
+
+void RemoteStore::set_cached_read(const std::string& name, const Record& args, const Record& value) {
+    reads_.keep(read_key(name, args, Record::object()), value);
+}
+
+std::string RemoteStore::user_name() const { return link_->actor().first; }
+
+int RemoteStore::flush() { return flusher_->flush(); }
+
+void RemoteStore::prefetch() {
+    for (const char* key : PREFETCH_META) {
+        try {
+            (void)get_meta(key);
+        } catch (const std::exception&) {
+        }
+    }
+    for (const char* read : PREFETCH_READS) {
+        try {
+            (void)call_by_name(read, Record::array(), Record::object());
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void RemoteStore::save_reads() { reads_.save(*box_); }
 
 std::string RemoteStore::host() const { return link_->target().host; }
 int RemoteStore::port() const { return link_->target().port; }

@@ -18,6 +18,10 @@
 #include "net/client_store.h"
 #include "net/heartbeat.h"
 #include "net/forwarding_store.h"
+#include "net/offline_box.h"
+#include "net/offline_paths.h"
+#include "net/outbox_flush.h"
+#include "net/read_cache.h"
 
 namespace varokan::net {
 
@@ -35,11 +39,17 @@ class RequestIds {
     std::deque<std::string> order_;
 };
 
-class RemoteStore : public ForwardingStore, public ClientLink {
+// True when this computer can open its client store of that server without it: both the
+// offline box and the saved product list of that server are in the data folder.
+bool offline_available(const std::string& host, int port, const std::string& mode);
+
+class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSide {
   public:
     // Opens the client store: checks the server (its edition must be this computer's),
     // pairs when this computer has no pairing with it yet, loads the product list and
-    // reads the server store's attributes. Raises ServerUnavailable.
+    // reads the server store's attributes. A server that does not answer opens the store
+    // offline from the saved list and the offline box when the target allows it and this
+    // computer has both; otherwise raises ServerUnavailable.
     RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
                 LinkTimes times = {}, HeartbeatTimes beat = {});
     ~RemoteStore() override;
@@ -71,7 +81,22 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     std::string terminal() const override;
     void set_terminal(const std::string& name) override;
     void set_user_name(const std::string& name) override;
-    std::pair<int64_t, int64_t> pending_counts() const override { return {0, 0}; }
+    // Queued sales and how many of them the server refused; (0, 0) when the box is unreadable.
+    std::pair<int64_t, int64_t> pending_counts() const override;
+
+    // OfflineSide.
+    OfflineBox& box() override { return *box_; }
+    void replace_products(ProductList list) override;
+    Record cached_read(const std::string& name, const Record& args, const Record& kwargs) override;
+    void set_cached_read(const std::string& name, const Record& args, const Record& value) override;
+    std::string user_name() const override;
+
+    // Sends the queued operations in order (see outbox_flush.h); never on the window thread.
+    int flush();
+    // Refreshes the reads an offline till needs; a failing read is passed over.
+    void prefetch();
+    // Saves the read cache when it changed.
+    void save_reads();
 
     ServerLink& link() { return *link_; }
     // Calls operation `name` on the server with positional and named arguments as given,
@@ -85,9 +110,18 @@ class RemoteStore : public ForwardingStore, public ClientLink {
 
   private:
     Record with_request_id(const std::string& name, Record request);
+    // Sends the request, or answers it here while the server cannot be reached: from the
+    // read cache, else by the operation's offline path.
+    Record run(const std::string& name, Record request, const std::string& path);
     HeartbeatHooks heartbeat_hooks();
+    // Opens online, or offline when the server does not answer and `can_open_offline`.
+    void open(bool can_open_offline);
+    void start_offline();
+    void keep_attrs();
 
     std::string mode_;
+    std::shared_ptr<OfflineBox> box_;
+    ReadCache reads_;
     std::shared_ptr<ServerLink> link_;
     std::shared_ptr<ClientProductCache> cache_;
     RequestIds rids_;
@@ -97,6 +131,7 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     mutable std::mutex mutex_;  // guards the names below
     std::string terminal_ = "Kassa";
     std::string user_name_;
+    std::shared_ptr<OutboxFlush> flusher_;
     std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
 };
 

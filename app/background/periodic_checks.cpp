@@ -78,7 +78,8 @@ void PeriodicChecks::_offline_watch() {
             w_._net_lbl->configure(Record{{"text", w_._offline_text()}});
         }
         const auto [pending, failed] = w_._store_pending_counts();
-        (void)failed;
+        // Sales the server refused stay listed on the band, online too.
+        if (!offline && failed != 0) w_.net_services()._net_lost("failed");
         const int64_t prev = _off_pend;
         if (!offline && prev != 0 && pending < prev) {
             try {

@@ -17,6 +17,7 @@ class LanServer;
 namespace varokan::app {
 
 class MainWindow;
+class OfflineBand;
 
 // The network services of a computer that may be the shop's server: the LAN server and its
 // answers; every other service does nothing yet.
@@ -33,6 +34,9 @@ class LanServerServices : public NullNetServices {
     void _stop_server() override;
     bool _is_server() const override;
     bool _recent_clients() const override;
+    // A LAN till's offline band (lan_client_band.cpp), made the first time and then kept up
+    // to date by itself.
+    void _net_lost(const std::string& why) override;
 
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }
@@ -42,6 +46,7 @@ class LanServerServices : public NullNetServices {
     WindowWorkQueue queue_;
     net::MainThreadInvoker invoker_;
     std::unique_ptr<net::LanServer> server_;
+    OfflineBand* band_ = nullptr;  // a child of the window, which owns it
 };
 
 // The shop's join code: the store's `net_token`, six random decimal digits stored there

@@ -12,7 +12,7 @@
 #include "net/lan_tls.h"
 #include "net/main_thread_invoker.h"
 #include "store/editions.h"
-#include "tests/net/window_thread.h"
+#include "tests/net/served_store.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::testing {
@@ -24,32 +24,12 @@ namespace {
     try {
         init_store_module(true);
         set_data_dir(folder);
-        WindowThread window;
-        net::MainThreadInvoker invoker([&](std::function<void()> fn) { window.post(std::move(fn)); });
-        std::unique_ptr<DataStore> store;
-        std::unique_ptr<net::LanServer> server;
-        net::LanServerOptions options;
-        options.bind_address = "127.0.0.1";
-        options.port = 0;
-        options.join_code = "246810";
-        options.data_folder = folder;
-        invoker.call([&] {
-            store = open_store("market", folder + "/varokan_market.db");
-            server = std::make_unique<net::LanServer>(*store, invoker, options);
-            return Record();
-        });
-        server->start();
-        const std::string line = std::to_string(server->port()) + " " + server->fingerprint() + "\n";
+        ServedStore served(folder, 0, "246810");
+        const std::string line = std::to_string(served.port()) + " " + served.fingerprint() + "\n";
         if (::write(report_fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
         char c;
         while (::read(hold_fd, &c, 1) > 0) {
         }
-        server->stop();
-        invoker.call([&] {
-            server.reset();
-            store.reset();
-            return Record();
-        });
     } catch (...) {
         _exit(2);
     }

@@ -16,6 +16,7 @@
 #include "net/network_pairings.h"
 #include "net/restoran_remote.h"
 #include "restaurant/store/restoran_store.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/file_bytes.h"
@@ -176,24 +177,24 @@ TEST_F(RemoteStoreTest, OperationsOfTheServerOnlyAreRefusedHereAndCloseDoesNothi
 }
 
 TEST_F(RemoteStoreTest, AWriteSentAgainAfterItsAnswerWasLostIsDoneOnce) {
+    // A write without an offline form of its own: a sale's lost answer is the offline
+    // sale's case (offline_sale_test.cpp).
     auto client = open_client(JOIN_CODE, 1);
     client->authenticate("kassa1", "pass11");
-    const Record items = Record::array({sale_line()});
-    const int64_t before = rows("sales");
-    // The server's window thread is busy past the client's time limit: the sale is done
+    const std::string written = "audit_log WHERE action = 'lan_repeat'";
+    // The server's window thread is busy past the client's time limit: the write is done
     // there later, but its answer never reaches the client.
     window.block_for(2500ms);
-    EXPECT_THROW(client->add_sale(items, 2.0, "Nəğd", "Leyla Kassir", "kassa1"), ServerUnavailable);
+    EXPECT_THROW(client->audit("lan_repeat", "bir"), ServerUnavailable);
     EXPECT_TRUE(client->offline());
     std::this_thread::sleep_for(2000ms);
     client->link().ping();
     EXPECT_FALSE(client->offline());
-    const Record again = client->add_sale(items, 2.0, "Nəğd", "Leyla Kassir", "kassa1");
-    EXPECT_EQ(rows("sales"), before + 1);
-    EXPECT_EQ(rows("sales WHERE id='" + text_of(again["id"]) + "'"), 1);
-    // Answered now: the same sale made once more is a new sale.
-    client->add_sale(items, 2.0, "Nəğd", "Leyla Kassir", "kassa1");
-    EXPECT_EQ(rows("sales"), before + 2);
+    client->audit("lan_repeat", "bir");
+    EXPECT_EQ(rows(written), 1);
+    // Answered now: the same write made once more is done again.
+    client->audit("lan_repeat", "bir");
+    EXPECT_EQ(rows(written), 2);
 }
 
 TEST_F(RemoteStoreTest, AnOlderServerIsToldFromOtherRefusals) {
@@ -219,15 +220,16 @@ TEST_F(RemoteStoreTest, AStoppedServerSwitchesTheClientOfflineAtOnceAndAPingBrin
     const int port = server->port();
     server->stop();
 
+    // A read the till does not keep for offline work.
     auto start = std::chrono::steady_clock::now();
-    const std::string lost = error_text<ServerUnavailable>([&] { client->list_users(); });
+    const std::string lost = error_text<ServerUnavailable>([&] { client->completed_sales(); });
     // A refused connection is tried once more after 0.6 seconds, and not again.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
     EXPECT_EQ(lost.rfind("Serverlə əlaqə kəsildi (127.0.0.1): ", 0), 0u) << lost;
     EXPECT_TRUE(client->offline());
     EXPECT_TRUE(client->offline_since());
     start = std::chrono::steady_clock::now();
-    EXPECT_EQ(error_text<ServerUnavailable>([&] { client->list_users(); }),
+    EXPECT_EQ(error_text<ServerUnavailable>([&] { client->completed_sales(); }),
               "Oflayn rejim — serverlə əlaqə yoxdur (127.0.0.1)");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
     EXPECT_NE(log_text().find("ƏLAQƏ KƏSİLDİ (127.0.0.1): "), std::string::npos);
@@ -238,7 +240,7 @@ TEST_F(RemoteStoreTest, AStoppedServerSwitchesTheClientOfflineAtOnceAndAPingBrin
     client->link().ping();
     EXPECT_FALSE(client->offline());
     EXPECT_NE(log_text().find("Əlaqə bərpa olundu (127.0.0.1) — "), std::string::npos);
-    EXPECT_EQ(error_text<PermissionError>([&] { client->list_users(); }),
+    EXPECT_EQ(error_text<PermissionError>([&] { client->completed_sales(); }),
               "Sessiya bitib: yenidən daxil olun");
     client->authenticate("admin1", "123");
     EXPECT_EQ(client->list_users().size(), users());
@@ -287,6 +289,8 @@ namespace varokan::testing {
 namespace {
 
 // A client store that keeps the request records it sends.
+// Records the calls made on the test's thread (the heartbeat's warming of the read cache
+// runs on its own).
 class RecordingRemote : public RemoteStore {
   public:
     using RemoteStore::RemoteStore;
@@ -294,6 +298,8 @@ class RecordingRemote : public RemoteStore {
 
   protected:
     Record send_call(const std::string& name, Record request, const std::string& path) override {
+        if (std::this_thread::get_id() != made_on_)
+            return RemoteStore::send_call(name, std::move(request), path);
         Record seen = request;
         const Record reply = RemoteStore::send_call(name, std::move(request), path);
         seen["rid_sent"] = seen.contains("rid");
@@ -301,6 +307,9 @@ class RecordingRemote : public RemoteStore {
         sent.push_back(seen);
         return reply;
     }
+
+  private:
+    std::thread::id made_on_ = std::this_thread::get_id();
 };
 
 TEST_F(RemoteStoreTest, ForwardedCallsSendRequiredArgumentsByPositionAndChangedDefaultsByName) {
@@ -327,7 +336,15 @@ TEST_F(RemoteStoreTest, ForwardedCallsSendRequiredArgumentsByPositionAndChangedD
         ASSERT_EQ(client.sent.size(), i + 1);
         const Record& r = client.sent.back();
         EXPECT_EQ(r["args"], cases[i].args) << i;
-        EXPECT_EQ(r["kwargs"], cases[i].kwargs) << i;
+        Record kwargs = r["kwargs"];
+        if (r["name"] == "add_sale") {
+            // A sale's id and time are made on the till before it is sent.
+            EXPECT_EQ(text_of(kwargs["sale_id"]).size(), 12u) << i;
+            EXPECT_TRUE(is_iso_datetime(text_of(kwargs["created_at"]))) << i;
+            kwargs.erase("sale_id");
+            kwargs.erase("created_at");
+        }
+        EXPECT_EQ(kwargs, cases[i].kwargs) << i;
         EXPECT_EQ(r["rid_sent"], cases[i].rid) << i;
     }
     EXPECT_EQ(rows("sales"), 3);
@@ -461,6 +478,10 @@ TEST_F(RemoteStoreTest, TheProductListComesWithTheOpeningAndFollowsTheServersVer
     on_window([&] { return Record(store->add_product(product("Qəhvə", 3.0))); });
     client->authenticate("kassa1", "pass11");
     client->get_meta("pos_cats");
+    // The heartbeat's warming of the read cache may be bringing the list up to date at that
+    // moment: then the change arrives through it a moment later.
+    for (int i = 0; i < 100 && client->products_ver() != products_ver(); ++i)
+        std::this_thread::sleep_for(20ms);
     EXPECT_EQ(client->products()->size(), 2u);
     EXPECT_EQ(client->products_ver(), products_ver());
 }
