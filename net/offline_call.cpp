@@ -62,4 +62,10 @@ void add_forms(OfflinePaths& paths,
     for (const auto& [name, hook] : answered) also_answered(paths, name, hook);
 }
 
+std::string queue(OfflineSide& side, const std::string& name, const Record& args,
+                  const Record& kwargs, const std::string& oid) {
+    const std::string user = side.user_name();
+    return side.box().put(name, args, kwargs, oid, user.empty() ? Record() : Record{{"username", user}});
+}
+
 }  // namespace varokan::net

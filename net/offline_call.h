@@ -24,6 +24,11 @@ std::string till_time(const Record& given);
 // named arguments the caller gave, as an online call would.
 Record given_only(Record named);
 
+// Queues an operation in the box under the logged-in user, who the server runs it as when it
+// is replayed. Returns the row's id.
+std::string queue(OfflineSide& side, const std::string& name, const Record& args,
+                  const Record& kwargs, const std::string& oid = "");
+
 // Each line's product in the till's product list gains `sign` × the line's quantity, to
 // three decimals; lines whose product is not in the list change nothing. The list is
 // replaced whole, as the client store's other readers expect.

@@ -71,7 +71,7 @@ ReturnRight return_right(OfflineSide& side) {
 // return so the server grants the same user the same return when the rows arrive.
 void use_right(OfflineSide& side, const ReturnRight& right) {
     if (right.code.empty()) return;
-    side.box().put("check_return_attempt", Record::array({right.code}), Record::object());
+    queue(side, "check_return_attempt", Record::array({right.code}), Record::object());
     side.box().kv_set(GRANT_KEY, nullptr);
 }
 
@@ -132,7 +132,7 @@ Record offline_refund_sale(OfflineSide& side, const OfflineCall& call) {
     if (!completed(sale)) return false;
     const std::string at = till_time(call_arg(call, 4, "at"));
     use_right(side, right);
-    side.box().put("refund_sale", Record::array({sale_id, call_arg(call, 1, "by_user"), reason}),
+    queue(side, "refund_sale", Record::array({sale_id, call_arg(call, 1, "by_user"), reason}),
                    given_only({{"shift_id", shift_id}, {"at", at}}));
     local_refund(side, std::move(sale), at, shift_id, reason);
     return true;
@@ -283,7 +283,7 @@ Record offline_partial_return(OfflineSide& side, const OfflineCall& call) {
     const Record new_id = left.empty() ? Record(nullptr)
                                        : Record(given_or(c.new_sale_id, uid()));
     use_right(side, right);
-    side.box().put("partial_return",
+    queue(side, "partial_return",
                    Record::array({c.sale_id, queued_quantities(c.return_qty), c.by_user, c.reason}),
                    given_only({{"cashier", c.cashier},
                                {"cashier_username", c.cashier_username},

@@ -7,6 +7,7 @@
 // returns read.
 #include <map>
 
+#include "net/offline_call.h"
 #include "net/offline_paths.h"
 #include "store/clock.h"
 #include "store/editions.h"
@@ -132,9 +133,7 @@ Record offline_sale(OfflineSide& side, const OfflineCall& given) {
     if (const char* refusal = offline_refusal(text_of(arg(call, 2)), ex)) throw ValidationError(refusal);
     Record kw = call.kwargs;
     kw["offline"] = true;
-    const std::string user = side.user_name();
-    side.box().put("add_sale", call.args, kw, text_of(kw["sale_id"]),
-                   user.empty() ? Record() : Record{{"username", user}});
+    queue(side, "add_sale", call.args, kw, text_of(kw["sale_id"]));
     side.replace_products(lowered_stock(side.products(), arg(call, 0)));
     Record rec = journal_record(side, call, ex);
     side.box().j_put(rec);

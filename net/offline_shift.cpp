@@ -4,6 +4,7 @@
 #include "net/offline_call.h"
 #include "net/offline_login.h"
 #include "net/offline_paths.h"
+#include "net/read_cache.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
@@ -88,7 +89,7 @@ Record offline_open_shift(OfflineSide& side, const OfflineCall& call) {
                  {"counted_cash", nullptr},
                  {"summary", nullptr},
                  {"offline", 1}};
-    side.box().put("open_shift", Record::array({username, shift["full_name"], opening_cash}),
+    queue(side, "open_shift", Record::array({username, shift["full_name"], opening_cash}),
                    {{"shift_id", shift["id"]}, {"opened_at", shift["opened_at"]}});
     keep_open_shift(side.box(), username, shift);
     return shift;
@@ -118,7 +119,7 @@ Record offline_close_shift(OfflineSide& side, const OfflineCall& call) {
     Record summary = local_summary(side.box(), shift);
     summary["counted_cash"] = counted;
     summary["difference"] = money(counted - number_of(summary["expected_cash"]));
-    side.box().put("close_shift", Record::array({shift_id, counted}), {{"closed_at", closed_at}});
+    queue(side, "close_shift", Record::array({shift_id, counted}), {{"closed_at", closed_at}});
     keep_open_shift(side.box(), username, nullptr);
     shift["status"] = "closed";
     shift["closed_at"] = closed_at;
@@ -131,7 +132,10 @@ Record offline_close_shift(OfflineSide& side, const OfflineCall& call) {
 Record offline_open_shift_for(OfflineSide& side, const OfflineCall& call) {
     const std::string username = text_of(call_arg(call, 0, "username"));
     if (auto kept = kept_open_shift(side.box(), username)) return *kept;
-    return side.cached_read(call.name, call.args, call.kwargs);
+    // A user whose shift this till never saw: whether one is open is the server's to say.
+    const Record cached = side.cached_read(call.name, call.args, call.kwargs);
+    if (cached.is_null()) throw ServerUnavailable(NO_OFFLINE_COPY);
+    return cached;
 }
 
 void shift_opened(OfflineSide& side, const OfflineCall&, const Record& result) {
