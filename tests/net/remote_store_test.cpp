@@ -114,7 +114,7 @@ TEST_F(RemoteStoreTest, AServerShowingAnotherCertificateIsRefusedBeforeAnythingI
 TEST_F(RemoteStoreTest, TheServersLoginGivesTheSessionAndTheActor) {
     auto client = open_client();
     // Nobody logged in: the server refuses an operation that needs a user.
-    EXPECT_THROW(client->list_users(), PermissionError);
+    EXPECT_THROW(client->user_perms("kassa1"), PermissionError);
     EXPECT_EQ(client->authenticate("kassa1", "wrong"), nullptr);
     const Record user = client->authenticate("kassa1", "pass11");
     EXPECT_EQ(user["username"], "kassa1");
@@ -127,7 +127,7 @@ TEST_F(RemoteStoreTest, TheServersLoginGivesTheSessionAndTheActor) {
     client->audit("Kassa açıldı", "növbə 1");
     EXPECT_EQ(rows("audit_log WHERE action='Kassa açıldı' AND username='kassa1' AND details='növbə 1'"), 1);
     client->set_actor("", "");
-    EXPECT_THROW(client->list_users(), PermissionError);
+    EXPECT_THROW(client->user_perms("kassa1"), PermissionError);
 }
 
 TEST_F(RemoteStoreTest, PositionalAndNamedArgumentsReachTheServer) {

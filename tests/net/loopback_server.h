@@ -1,0 +1,104 @@
+// A shop server on 127.0.0.1 over a store in a folder of its own, with the store on a
+// window thread of its own, for client tills made in the same test: it can be stopped,
+// restarted as the server computer's program would be (the store and the server made anew
+// over the same folder), and moved to another port.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/lan_server.h"
+#include "net/main_thread_invoker.h"
+#include "net/client_store.h"
+#include "store/data_store.h"
+#include "tests/net/window_thread.h"
+#include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
+
+namespace varokan::testing {
+
+inline constexpr const char* LOOPBACK_JOIN_CODE = "739251";
+
+class LoopbackServer {
+  public:
+    explicit LoopbackServer(std::string mode = "market") : mode_(std::move(mode)) { open_store_here(); }
+    ~LoopbackServer() {
+        stop();
+        on_store([&](DataStore&) {
+            store_.reset();
+            return Record();
+        });
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // Serves on `port` (0: a free one); `discovery_port` as the server's options take it.
+    void start(int port = 0, int discovery_port = -1) {
+        net::LanServerOptions o;
+        o.bind_address = "127.0.0.1";
+        o.port = port;
+        o.join_code = LOOPBACK_JOIN_CODE;
+        o.data_folder = dir_.path().string();
+        o.discovery_port = discovery_port;
+        on_store([&](DataStore& s) {
+            server_ = std::make_unique<net::LanServer>(s, invoker_, o);
+            return Record();
+        });
+        server_->start();
+    }
+    void stop() {
+        if (server_) server_->stop();
+        on_store([&](DataStore&) {
+            server_.reset();
+            return Record();
+        });
+    }
+    // The server computer's program closed and started again: a new store and a new
+    // server over the same folder.
+    void restart(int port = 0, int discovery_port = -1) {
+        stop();
+        on_store([&](DataStore&) {
+            store_.reset();
+            return Record();
+        });
+        open_store_here();
+        start(port, discovery_port);
+    }
+
+    // Runs `fn` on the store's own thread.
+    Record on_store(const std::function<Record(DataStore&)>& fn) {
+        return invoker_.call([&] { return fn(*store_); });
+    }
+    int64_t count(const std::string& table_and_condition) {
+        return on_store([&](DataStore& s) {
+                   return Record(count_rows(s, table_and_condition));
+               })
+            .get<int64_t>();
+    }
+
+    net::LanServer& server() { return *server_; }
+    int port() const { return server_ ? server_->port() : 0; }
+    const std::string& mode() const { return mode_; }
+    std::string folder() const { return dir_.path().string(); }
+    net::RemoteTarget target(int timeout_s = 5) const {
+        return net::RemoteTarget{mode_, "127.0.0.1", port(), LOOPBACK_JOIN_CODE, timeout_s, false};
+    }
+
+  private:
+    void open_store_here() {
+        invoker_.call([&] {
+            store_ = open_store(mode_, dir_.file("varokan_" + mode_ + ".db"));
+            return Record();
+        });
+    }
+
+    std::string mode_;
+    TempDir dir_;
+    WindowThread window_;
+    net::MainThreadInvoker invoker_{[this](std::function<void()> fn) { window_.post(std::move(fn)); }};
+    std::unique_ptr<DataStore> store_;
+    std::unique_ptr<net::LanServer> server_;
+};
+
+}  // namespace varokan::testing
