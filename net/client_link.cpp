@@ -25,6 +25,9 @@ using Clock = std::chrono::system_clock;
 
 constexpr const char* WRONG_LOGIN = "İstifadəçi adı və ya parol səhvdir";
 constexpr const char* UNREADABLE = "serverin cavabı oxunmadı";
+// The start of a reply's message when the server's window thread did not take the request
+// up in time.
+constexpr const char* BUSY_MARK = "TimeoutError: ";
 constexpr const char* OUTDATED_MARKS[] = {"unexpected keyword argument", "has no attribute"};
 
 // The reply record of a body, or nothing when it does not read as one. Broken compressed
@@ -149,6 +152,8 @@ void ServerLink::Impl::raise_error(const Record& reply) const {
     const std::string msg = text_of(member(reply, "msg"));
     if (kind == ValidationError::kind()) throw ValidationError(msg);
     if (kind == PermissionError::kind()) throw PermissionError(msg);
+    if (msg.rfind(BUSY_MARK, 0) == 0)
+        throw ServerBusy("Server məşğuldur (" + host() + "): bir az sonra yenidən cəhd edin");
     if (names_outdated_program(msg)) {
         std::string server;
         {

@@ -26,6 +26,14 @@ class ServerUnavailable : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The server answered that it was too busy to take the request up in its time limit; the
+// request was withdrawn there before it ran, so nothing of it was done and it may be sent
+// again. For the client it is as if the server could not be reached this time.
+class ServerBusy : public ServerUnavailable {
+  public:
+    using ServerUnavailable::ServerUnavailable;
+};
+
 // A client whose server runs an older program that does not know an operation's newer
 // arguments. The text names both versions and asks for the server to be updated.
 class ServerOutdated : public std::runtime_error {

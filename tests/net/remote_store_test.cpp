@@ -271,6 +271,33 @@ TEST_F(RemoteStoreTest, ASilentServerCostsOneTimeLimit) {
     std::this_thread::sleep_for(2500ms);
 }
 
+// A server whose window thread is too busy to take a request up answers "busy": for the
+// product list that is a server not reached this time, never a refused delta, so the next
+// synchronisation asks for a delta again; the till stays online.
+TEST_F(RemoteStoreTest, ABusyServersAnswerLeavesProductDeltasOn) {
+    auto o = default_options();
+    o.port = server->port();
+    o.call_wait_s = 0.4;
+    start_server(o);
+    auto client = open_client();
+    net::ClientProductCache cache([&](const Record& r) { return client->link().call(r); });
+    cache.sync();
+    const net::ProductSnapshot before = cache.snapshot();
+    sale_line();  // a new product on the server
+
+    window.block_for(1500ms);
+    const std::string busy = error_text<net::ServerBusy>([&] { cache.sync(); });
+    EXPECT_EQ(busy, "Server məşğuldur (127.0.0.1): bir az sonra yenidən cəhd edin");
+    EXPECT_FALSE(cache.deltas_off());
+    EXPECT_EQ(cache.snapshot().products, before.products) << "the old list stays in use";
+    EXPECT_FALSE(client->offline()) << "the server did answer";
+
+    std::this_thread::sleep_for(1500ms);
+    cache.sync();
+    EXPECT_FALSE(cache.deltas_off());
+    EXPECT_EQ(cache.snapshot().products->size(), before.products->size() + 1);
+}
+
 TEST_F(RemoteStoreTest, AClientOfAnotherEditionDoesNotOpen) {
     auto t = target();
     t.mode = "restoran";
