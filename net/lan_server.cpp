@@ -87,6 +87,7 @@ struct LanServer::Impl {
           dispatcher(s, new_epoch()),
           guard(opt.pairing),
           devices((std::filesystem::path(opt.data_folder) / "lan_devices.json").string()),
+          sessions((std::filesystem::path(opt.data_folder) / "lan_sessions.json").string()),
           mode(s.mode()) {
         try {
             name = text_of(s.get_meta("business_name", ""));

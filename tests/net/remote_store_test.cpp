@@ -238,9 +238,7 @@ TEST_F(RemoteStoreTest, AStoppedServerSwitchesTheClientOfflineAtOnceAndAPingBrin
     client->link().ping();
     EXPECT_FALSE(client->offline());
     EXPECT_NE(log_text().find("Əlaqə bərpa olundu (127.0.0.1) — "), std::string::npos);
-    EXPECT_EQ(error_text<PermissionError>([&] { client->list_users(); }),
-              "Sessiya bitib: yenidən daxil olun");
-    client->authenticate("admin1", "123");
+    // The server started again keeps the administrator's session.
     EXPECT_EQ(client->list_users().size(), users());
 }
 
