@@ -99,8 +99,13 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
         },
         ProductCachePlace{target.host, target.port, target.mode});
     std::weak_ptr<ClientProductCache> weak_cache = cache_;
-    link_->on_product_version([weak_cache](int64_t ver, const std::string& key) {
+    // The list follows a new version in the background: the call that named it returns.
+    syncer_ = std::make_shared<ProductSyncWorker>([weak_cache](int64_t ver, const std::string& key) {
         if (auto cache = weak_cache.lock()) cache->on_reply(ver, key);
+    });
+    std::weak_ptr<ProductSyncWorker> weak_syncer = syncer_;
+    link_->on_product_version([weak_syncer](int64_t ver, const std::string& key) {
+        if (auto syncer = weak_syncer.lock()) syncer->notify(ver, key);
     });
     // The link's return reloads the whole list (the catching-up thread swallows a failure).
     link_->on_back_online([weak_cache] {

@@ -17,6 +17,7 @@
 #include "net/client_product_cache.h"
 #include "net/client_store.h"
 #include "net/heartbeat.h"
+#include "net/product_sync_worker.h"
 #include "net/forwarding_store.h"
 
 namespace varokan::net {
@@ -74,6 +75,8 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     std::pair<int64_t, int64_t> pending_counts() const override { return {0, 0}; }
 
     ServerLink& link() { return *link_; }
+    // Waits until the product list has caught up with every version a reply named so far.
+    void wait_products_synced() { syncer_->wait_idle(); }
     // Calls operation `name` on the server with positional and named arguments as given,
     // for operations of the server's edition that this computer's lists do not hold.
     Record call_by_name(const std::string& name, const Record& args, const Record& kwargs);
@@ -90,6 +93,8 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     std::string mode_;
     std::shared_ptr<ServerLink> link_;
     std::shared_ptr<ClientProductCache> cache_;
+    // Replies that name a new product version hand it here and return at once.
+    std::shared_ptr<ProductSyncWorker> syncer_;
     RequestIds rids_;
     ClientLocalSettings local_;
     std::string product_type_;

@@ -486,6 +486,8 @@ TEST_F(RemoteStoreTest, TheProductListComesWithTheOpeningAndFollowsTheServersVer
     on_window([&] { return Record(store->add_product(product("Qəhvə", 3.0))); });
     client->authenticate("kassa1", "pass11");
     client->get_meta("pos_cats");
+    // The list follows in the background; the call did not wait for it.
+    client->wait_products_synced();
     EXPECT_EQ(client->products()->size(), 2u);
     EXPECT_EQ(client->products_ver(), products_ver());
 }
