@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "net/network_config.h"
 
@@ -71,6 +72,9 @@ struct RemoteTarget {
     std::string token;
     int timeout_s = 15;
     bool allow_offline = false;
+    // Where a server that stopped answering is looked for: the LAN's broadcast addresses
+    // when empty.
+    std::vector<std::string> discovery_targets = {};
 };
 
 // Opens the LAN client store of `target` (net/remote_store.h), with this computer's

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "net/lan_discovery.h"
 #include "net/lan_link.h"
+#include "net/net_log.h"
 #include "net/network_config.h"
 #include "net/tagged_json.h"
 #include "store/digest.h"
@@ -115,7 +117,8 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     link_->on_server_name([mode = target.mode, code = target.token](const std::string& name) {
         remember_server_name(mode, code, name);
     });
-    const Record ping = link_->ping();
+    discovery_targets_ = target.discovery_targets;
+    const Record ping = first_ping();
     const std::string server_mode = text_of(member(ping, "mode"));
     if (!server_mode.empty() && server_mode != mode_)
         throw ServerUnavailable("Server " + server_mode + " proqramıdır, bu isə " + mode_);
@@ -125,6 +128,44 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     product_type_ = text_of(
         member(link_->call(Record{{"kind", kinds::ATTR}, {"name", "product_type"}}), "result"));
     heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks(), beat);
+}
+
+Record RemoteStore::first_ping() {
+    try {
+        return link_->ping();
+    } catch (const ServerUnavailable& e) {
+        if (!_rediscover(std::string("açılışda server cavab vermədi: ") + e.what())) throw;
+    }
+    return link_->ping();
+}
+
+std::optional<std::string> RemoteStore::_rediscover(const std::string& why) {
+    {
+        std::lock_guard lock(mutex_);
+        last_search_ = std::chrono::system_clock::now();
+    }
+    // Only a paired server can be recognised: its reply must name the pinned certificate.
+    const std::string pinned = link_->pinned_fingerprint();
+    if (pinned.empty()) return std::nullopt;
+    const LinkTarget now = link_->target();
+    const ServerAddress from{now.host, now.port};
+    const auto found = discover_server(mode_, now.port, pinned, 1.6, discovery_targets_);
+    if (!found) return std::nullopt;
+    const ServerAddress to{found->address, found->port};
+    if (to == from || !link_->move_to(to.host, to.port)) return std::nullopt;
+    move_local_files(from, to);
+    config_replace_host(from, to);
+    net_log(moved_server_line(from, to, why));
+    return to.host;
+}
+
+std::optional<std::chrono::system_clock::time_point> RemoteStore::last_search() const {
+    std::lock_guard lock(mutex_);
+    return last_search_;
+}
+
+void RemoteStore::move_local_files(const ServerAddress&, const ServerAddress& to) {
+    cache_->move_to(ProductCachePlace{to.host, to.port, mode_});
 }
 
 // The heartbeat reports this till with the link's quick request; the link itself switches
@@ -138,6 +179,8 @@ HeartbeatHooks RemoteStore::heartbeat_hooks() {
         return link->call(request, true);
     };
     h.offline = [this] { return link_->offline(); };
+    h.search = [this] { _rediscover("oflayn"); };
+    h.last_search = [this] { return last_search(); };
     h.offline_since = [this] { return link_->offline_since(); };
     h.terminal = [this] { return terminal(); };
     h.user = [this] {

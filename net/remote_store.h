@@ -19,6 +19,7 @@
 #include "net/heartbeat.h"
 #include "net/product_sync_worker.h"
 #include "net/forwarding_store.h"
+#include "net/server_move.h"
 
 namespace varokan::net {
 
@@ -74,6 +75,14 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     void set_user_name(const std::string& name) override;
     std::pair<int64_t, int64_t> pending_counts() const override { return {0, 0}; }
 
+    // One search for the server on the LAN when it stopped answering here: a server found
+    // at another address or port that proves it holds the pinned certificate becomes this
+    // store's server (link, local files and network file), and the move is logged with
+    // `why`. The new address, or nothing when the server was not found elsewhere.
+    std::optional<std::string> _rediscover(const std::string& why = "");
+    // The start of the last search, if any.
+    std::optional<std::chrono::system_clock::time_point> last_search() const;
+
     ServerLink& link() { return *link_; }
     // Waits until the product list has caught up with every version a reply named so far.
     void wait_products_synced() { syncer_->wait_idle(); }
@@ -83,12 +92,16 @@ class RemoteStore : public ForwardingStore, public ClientLink {
 
   protected:
     Record forward(const std::string& name, std::vector<CallArg> args) override;
+    // This computer's files of the server, named after its address, follow it to `to`.
+    virtual void move_local_files(const ServerAddress& from, const ServerAddress& to);
     // Sends the request record of operation `name`; `path` is an export's target file.
     virtual Record send_call(const std::string& name, Record request, const std::string& path);
 
   private:
     Record with_request_id(const std::string& name, Record request);
     HeartbeatHooks heartbeat_hooks();
+    // The server check of the opening; a server that does not answer is looked for once.
+    Record first_ping();
 
     std::string mode_;
     std::shared_ptr<ServerLink> link_;
@@ -102,6 +115,8 @@ class RemoteStore : public ForwardingStore, public ClientLink {
     mutable std::mutex mutex_;  // guards the names below
     std::string terminal_ = "Kassa";
     std::string user_name_;
+    std::optional<std::chrono::system_clock::time_point> last_search_;
+    std::vector<std::string> discovery_targets_;
     std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
 };
 
