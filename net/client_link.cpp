@@ -395,10 +395,11 @@ bool ServerLink::move_to(const std::string& host, int port) {
     const auto known = m.book->find(m.server_key());
     if (!known || host.empty()) return false;
     // A ping over TLS pinned to the paired certificate: only the paired server can finish
-    // the handshake, and nothing of this computer's secrets travels with it.
+    // the handshake (a connection kept from an earlier request was made with the same pin),
+    // and nothing of this computer's secrets travels with it.
     const HttpsResult res =
         https_request(HttpsRequest{host, port, "GET", "/ping", "", m.times.ping_s, known->fingerprint, true});
-    if (res.outcome != Outcome::Reply || res.fingerprint != known->fingerprint) return false;
+    if (res.outcome != Outcome::Reply) return false;
     try {
         const std::optional<Record> reply = reply_record(res);
         const std::string mode = reply ? text_of(member(*reply, "mode")) : "";

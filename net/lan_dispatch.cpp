@@ -158,7 +158,11 @@ Record LanDispatcher::stamped(Record reply, int64_t ver) const {
 
 Record LanDispatcher::hello(const Record& req) {
     terminals_.hello(req);
-    return stamped(Record{{"result", true}}, last_ver_.load());
+    // The store's own version, which it keeps readable from any thread: a product changed
+    // on the server's window reaches an idle till with its next heartbeat.
+    const int64_t ver = store_.products_ver();
+    last_ver_.store(ver);
+    return stamped(Record{{"result", true}}, ver);
 }
 
 Record LanDispatcher::dispatch(const Record& req, const SessionUser& user) {
