@@ -4,13 +4,22 @@
 // over the same folder), and moved to another port.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "net/lan_server.h"
 #include "net/main_thread_invoker.h"
 #include "net/client_store.h"
+#include "net/net_log.h"
+#include "store/file_bytes.h"
 #include "store/data_store.h"
 #include "tests/net/window_thread.h"
 #include "tests/store/store_fixture.h"
@@ -19,6 +28,47 @@
 namespace varokan::testing {
 
 inline constexpr const char* LOOPBACK_JOIN_CODE = "739251";
+
+// A TCP port of 127.0.0.1 whose next port is free for UDP just now: a server's LAN port and
+// its discovery port. 0 when none was found.
+inline int free_port_with_next() {
+    for (int tries = 0; tries < 50; ++tries) {
+        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(tcp, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(tcp, reinterpret_cast<sockaddr*>(&a), &len);
+        const int port = ntohs(a.sin_port);
+        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in b = a;
+        b.sin_port = htons(static_cast<uint16_t>(port + 1));
+        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&b), sizeof b) == 0;
+        ::close(udp);
+        ::close(tcp);
+        if (free && port < 65535) return port;
+    }
+    return 0;
+}
+
+// Waits until `done` holds, at most `limit`; `done` then.
+inline bool eventually(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return done();
+}
+
+// This computer's network log as it stands, "" when there is none.
+inline std::string net_log_text() {
+    try {
+        return read_file_bytes(net::net_log_path());
+    } catch (const std::exception&) {
+        return "";
+    }
+}
 
 class LoopbackServer {
   public:

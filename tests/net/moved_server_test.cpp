@@ -3,11 +3,7 @@
 // saved product list and the network file follow, and the cashier sells on. A stranger
 // that merely names the pinned certificate in its discovery answer gets nothing but a
 // refused handshake.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -29,48 +25,14 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A TCP port of 127.0.0.1 whose next port is free for UDP just now: the server's LAN port
-// and its discovery port.
-int free_port_pair() {
-    for (int tries = 0; tries < 50; ++tries) {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(tcp, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(tcp, reinterpret_cast<sockaddr*>(&a), &len);
-        const int port = ntohs(a.sin_port);
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in b = a;
-        b.sin_port = htons(static_cast<uint16_t>(port + 1));
-        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&b), sizeof b) == 0;
-        ::close(udp);
-        ::close(tcp);
-        if (free && port < 65535) return port;
-    }
-    return 0;
-}
 
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-    return done();
-}
 
-std::string log_text() {
-    try {
-        return read_file_bytes(net::net_log_path());
-    } catch (const std::exception&) {
-        return "";
-    }
-}
 
 class MovedServer : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
-        first_port = free_port_pair();
+        first_port = free_port_with_next();
         ASSERT_GT(first_port, 0);
         server = std::make_unique<LoopbackServer>();
         tea = text_of(server->on_store([](DataStore& s) {
@@ -125,7 +87,7 @@ TEST_F(MovedServer, TheHeartbeatFindsTheServerOnItsNewPortAndTheTillSellsOn) {
     EXPECT_THROW(sell(), net::ServerUnavailable);
     ASSERT_TRUE(client->offline());
 
-    const int second_port = free_port_pair();
+    const int second_port = free_port_with_next();
     server->restart(second_port, net::disc_port(first_port));
     ASSERT_TRUE(eventually([&] { return client->port() == second_port && !client->offline(); }))
         << "port " << client->port() << (client->offline() ? " offline" : " online");
@@ -141,10 +103,10 @@ TEST_F(MovedServer, TheHeartbeatFindsTheServerOnItsNewPortAndTheTillSellsOn) {
     // The saved product list went with it.
     EXPECT_FALSE(fs::exists(old_cache));
     EXPECT_TRUE(fs::exists(net::product_cache_path("127.0.0.1", second_port, "market")));
-    EXPECT_NE(log_text().find("Server yeni ünvanda tapıldı: 127.0.0.1:" + std::to_string(first_port) +
+    EXPECT_NE(net_log_text().find("Server yeni ünvanda tapıldı: 127.0.0.1:" + std::to_string(first_port) +
                               " → 127.0.0.1:" + std::to_string(second_port) + " (oflayn)"),
               std::string::npos)
-        << log_text();
+        << net_log_text();
     // The pairing holds under the new address: nothing was paired again.
     ASSERT_TRUE(book->find("127.0.0.1:" + std::to_string(second_port)));
     EXPECT_EQ(book->find("127.0.0.1:" + std::to_string(second_port))->device_token,
@@ -154,7 +116,7 @@ TEST_F(MovedServer, TheHeartbeatFindsTheServerOnItsNewPortAndTheTillSellsOn) {
 TEST_F(MovedServer, AnOpeningWhoseServerMovedFindsItThere) {
     open_client();
     client.reset();
-    const int second_port = free_port_pair();
+    const int second_port = free_port_with_next();
     server->restart(second_port, net::disc_port(first_port));
     net::RemoteTarget t = server->target();
     t.port = first_port;  // what the network file of the last run said
@@ -162,7 +124,7 @@ TEST_F(MovedServer, AnOpeningWhoseServerMovedFindsItThere) {
     client = std::make_unique<net::RemoteStore>(t, book, net::LinkTimes{1, 2, 0.2});
     EXPECT_EQ(client->port(), second_port);
     EXPECT_FALSE(client->offline());
-    EXPECT_NE(log_text().find("(açılışda server cavab vermədi: "), std::string::npos) << log_text();
+    EXPECT_NE(net_log_text().find("(açılışda server cavab vermədi: "), std::string::npos) << net_log_text();
     EXPECT_EQ(net::load_config()["port"], second_port);
 }
 
@@ -188,7 +150,7 @@ TEST_F(MovedServer, AStrangerNamingThePinnedCertificateIsNeverTrusted) {
     EXPECT_EQ(net::load_config(), before) << "the network file is not touched";
     EXPECT_TRUE(stranger.server().clients().empty()) << "no request with a token reached it";
     EXPECT_FALSE(book->find("127.0.0.1:" + std::to_string(stranger_port)));
-    EXPECT_EQ(log_text().find("Server yeni ünvanda tapıldı"), std::string::npos);
+    EXPECT_EQ(net_log_text().find("Server yeni ünvanda tapıldı"), std::string::npos);
     liar.stop();
 }
 

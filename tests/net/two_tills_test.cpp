@@ -3,11 +3,7 @@
 // reaches both tills' lists with their heartbeats, the server stopped puts both offline and
 // they say so in the network log, and the server started again on another port is found by
 // both, which sell on there.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -23,33 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A TCP port of 127.0.0.1 whose next port is free for UDP just now.
-int free_port_with_next() {
-    for (int tries = 0; tries < 50; ++tries) {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(tcp, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(tcp, reinterpret_cast<sockaddr*>(&a), &len);
-        const int port = ntohs(a.sin_port);
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in b = a;
-        b.sin_port = htons(static_cast<uint16_t>(port + 1));
-        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&b), sizeof b) == 0;
-        ::close(udp);
-        ::close(tcp);
-        if (free && port < 65535) return port;
-    }
-    return 0;
-}
 
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-    return done();
-}
 
 size_t count_of(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -105,13 +75,6 @@ class TwoTills : public StoreTest {
     bool both(const std::function<bool(net::RemoteStore&)>& test) {
         return test(*till[0]) && test(*till[1]);
     }
-    std::string log_text() {
-        try {
-            return read_file_bytes(net::net_log_path());
-        } catch (const std::exception&) {
-            return "";
-        }
-    }
 
     int port = 0;
     std::unique_ptr<LoopbackServer> server;
@@ -135,7 +98,7 @@ TEST_F(TwoTills, PairSellFollowTheListGoOfflineAndFindTheMovedServer) {
     server->stop();
     ASSERT_TRUE(eventually([&] { return both([](net::RemoteStore& t) { return t.offline(); }); }));
     EXPECT_TRUE(both([](net::RemoteStore& t) { return t.offline_since().has_value(); }));
-    EXPECT_EQ(count_of(log_text(), "ƏLAQƏ KƏSİLDİ (127.0.0.1)"), 2u) << log_text();
+    EXPECT_EQ(count_of(net_log_text(), "ƏLAQƏ KƏSİLDİ (127.0.0.1)"), 2u) << net_log_text();
 
     const int moved = free_port_with_next();
     server->restart(moved, net::disc_port(port));
@@ -143,8 +106,8 @@ TEST_F(TwoTills, PairSellFollowTheListGoOfflineAndFindTheMovedServer) {
     ASSERT_TRUE(eventually([&] {
         return both([&](net::RemoteStore& t) { return t.port() == moved && !t.offline(); });
     })) << moved << ": " << till[0]->port() << till[0]->offline() << " " << till[1]->port()
-        << till[1]->offline() << "\n" << log_text();
-    EXPECT_EQ(count_of(log_text(), "Əlaqə bərpa olundu (127.0.0.1)"), 2u);
+        << till[1]->offline() << "\n" << net_log_text();
+    EXPECT_EQ(count_of(net_log_text(), "Əlaqə bərpa olundu (127.0.0.1)"), 2u);
     sell(0, "kassa1", "Leyla Kassir");
     sell(1, "kassa2", "Orxan Kassir");
     EXPECT_EQ(server->count("sales"), 4);

@@ -12,6 +12,7 @@
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/screens/login/login_typing.h"
 #include "tests/app/window_fixture.h"
 #include "tests/net/loopback_server.h"
 #include "tests/ui/screenshot_folder.h"
@@ -55,15 +56,8 @@ class ClientTillLogin : public testing::WindowFixture<MainWindow> {
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
     }
     void log_in(const std::string& user, const std::string& password) {
-        const std::string u = panel().username_entry->entry_path();
-        const std::string p = panel().password_entry->entry_path();
-        tk({u, "delete", "0", "end"});
-        tk({u, "insert", "0", user});
-        tk({p, "delete", "0", "end"});
-        loop::give_focus(p);
-        tk({p, "insert", "0", password});
-        tk({"update"});
-        tk({"event", "generate", p, "<KeyPress-Return>", "-when", "now"});
+        testing::type_login(panel(), user, password);
+        testing::press_login_enter(panel());
     }
     void TearDown() override {
         window->store.reset();
