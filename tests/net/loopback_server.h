@@ -18,6 +18,7 @@
 #include "net/lan_server.h"
 #include "net/main_thread_invoker.h"
 #include "net/client_store.h"
+#include "net/heartbeat.h"
 #include "net/net_log.h"
 #include "store/file_bytes.h"
 #include "store/data_store.h"
@@ -68,6 +69,18 @@ inline std::string net_log_text() {
     } catch (const std::exception&) {
         return "";
     }
+}
+
+// Heartbeats a few hundred milliseconds apart, so that a test sees a lost server noticed
+// and a moved one looked for at once.
+inline net::HeartbeatTimes quick_beats() {
+    using std::chrono::milliseconds;
+    net::HeartbeatTimes beat;
+    beat.online_wait = milliseconds(200);
+    beat.offline_wait = milliseconds(100);
+    beat.search_after = milliseconds(300);
+    beat.search_every = milliseconds(600);
+    return beat;
 }
 
 class LoopbackServer {
@@ -133,6 +146,12 @@ class LoopbackServer {
     std::string folder() const { return dir_.path().string(); }
     net::RemoteTarget target(int timeout_s = 5) const {
         return net::RemoteTarget{mode_, "127.0.0.1", port(), LOOPBACK_JOIN_CODE, timeout_s, false};
+    }
+    // The target of a till that looks for a moved server on the loopback.
+    net::RemoteTarget findable_target() const {
+        net::RemoteTarget t = target();
+        t.discovery_targets = {"127.0.0.1"};
+        return t;
     }
 
   private:

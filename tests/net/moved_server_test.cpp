@@ -56,14 +56,8 @@ class MovedServer : public StoreTest {
         StoreTest::TearDown();
     }
     void open_client() {
-        net::RemoteTarget t = server->target();
-        t.discovery_targets = {"127.0.0.1"};
-        net::HeartbeatTimes beat;
-        beat.online_wait = 200ms;
-        beat.offline_wait = 100ms;
-        beat.search_after = 300ms;
-        beat.search_every = 600ms;
-        client = std::make_unique<net::RemoteStore>(t, book, net::LinkTimes{1, 2, 0.2}, beat);
+        client = std::make_unique<net::RemoteStore>(server->findable_target(), book,
+                                                    net::LinkTimes{1, 2, 0.2}, quick_beats());
         ASSERT_EQ(client->authenticate("kassa1", "pass11")["username"], "kassa1");
     }
     std::string sell() {

@@ -51,16 +51,10 @@ class TwoTills : public StoreTest {
     }
     std::unique_ptr<net::RemoteStore> open_till(const std::string& user, const std::string& pw,
                                                 const std::string& name) {
-        net::RemoteTarget t = server->target();
-        t.discovery_targets = {"127.0.0.1"};
-        net::HeartbeatTimes beat;
-        beat.online_wait = 200ms;
-        beat.offline_wait = 100ms;
-        beat.search_after = 300ms;
-        beat.search_every = 600ms;
         // Each till is a computer of its own, with its own pairing.
-        auto store = std::make_unique<net::RemoteStore>(t, std::make_shared<net::MemoryPairingBook>(),
-                                                        net::LinkTimes{1, 2, 0.2}, beat);
+        auto store = std::make_unique<net::RemoteStore>(
+            server->findable_target(), std::make_shared<net::MemoryPairingBook>(),
+            net::LinkTimes{1, 2, 0.2}, quick_beats());
         store->set_terminal(name);
         EXPECT_EQ(store->authenticate(user, pw)["username"], user);
         return store;
