@@ -43,6 +43,10 @@ MainWindow::~MainWindow() {
     fiscal_.reset();
 }
 
+uint64_t MainWindow::store_generation() const {
+    return shop_store() ? shop_store()->generation() : 0;
+}
+
 std::unique_ptr<DataStore> MainWindow::open_local_store(const std::string& mode) const {
     return open_store(mode);
 }

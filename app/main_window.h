@@ -232,6 +232,8 @@ class MainWindow : public ui::RootWindow,
     // Seconds of a clock that never goes back: the window's clock (app/monotonic_clock.h),
     // the system's steady one unless another was put in place.
     double monotonic_seconds() const { return clock_->seconds(); }
+    // The generation of the store in use (0 for none), which short-lived caches compare.
+    uint64_t store_generation() const;
     void set_clock(std::unique_ptr<MonotonicClock> clock);
     // Shows the error dialog over the window.
     virtual void _show_error(const std::string& title, const std::string& message);
@@ -576,7 +578,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<Closing> closing_ = std::make_unique<Closing>(*this);
     AccessRules access_{*this};
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
-    PctLabels pct_labels_{[this] { return static_cast<const void*>(shop_store()); },
+    PctLabels pct_labels_{[this] { return store_generation(); },
                           [this](const std::string& key, const Record& default_) {
                               return _get_meta(key, default_);
                           },

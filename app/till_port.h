@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/screens/receiving/receiving_lines.h"
+#include "app/screens/products/supplier_map_cache.h"
 #include "app/screens/stockdocs/sd_state.h"
 #include "store/record.h"
 
@@ -36,6 +37,8 @@ struct StockState {
     // The stock filter the stock screen opens with, left by another screen's shortcut and
     // consumed by the next build of the stock screen.
     std::optional<std::string> inv_preset;
+    // The goods screen's product-to-supplier map, kept briefly on a LAN client.
+    SupplierMapCache supplier_map;
 };
 
 class TillPort {

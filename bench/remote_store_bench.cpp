@@ -1,7 +1,9 @@
 // Store calls made through the LAN client store, as a till makes them, against the real
 // server on the loopback among 50,000 goods: a product lookup and a 5-line `add_sale`. Each
-// call is one HTTPS request on a connection of its own, with the pinned certificate, the
-// device token, the session and (for the sale) a request id.
+// call is one HTTPS request on the till's kept connection, with the pinned certificate, the
+// device token, the session and (for the sale) a request id. The product list follows the
+// stock a sale changed in the background, so the sale's figure holds the call alone; its
+// floor is the same sale made by the server's store in its own process.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -80,6 +82,17 @@ void BM_RemoteStoreAddSale(benchmark::State& state) {
         benchmark::DoNotOptimize(r.client->add_sale(r.items, 12.5, "Nəğd", "Bench Admin", "bench"));
 }
 BENCHMARK(BM_RemoteStoreAddSale)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor: the same sale made by the server's own store in its process, on its window
+// thread, with nothing of the network.
+void BM_InProcessAddSale(benchmark::State& state) {
+    auto& r = remote();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.invoker.call([&] {
+            return r.shop->store->add_sale(r.items, 12.5, "Nəğd", "Bench Admin", "bench");
+        }));
+}
+BENCHMARK(BM_InProcessAddSale)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -25,6 +25,9 @@ using Clock = std::chrono::system_clock;
 
 constexpr const char* WRONG_LOGIN = "İstifadəçi adı və ya parol səhvdir";
 constexpr const char* UNREADABLE = "serverin cavabı oxunmadı";
+// The start of a reply's message when the server's window thread did not take the request
+// up in time.
+constexpr const char* BUSY_MARK = "TimeoutError: ";
 constexpr const char* OUTDATED_MARKS[] = {"unexpected keyword argument", "has no attribute"};
 
 // The reply record of a body, or nothing when it does not read as one. Broken compressed
@@ -96,8 +99,16 @@ struct ServerLink::Impl {
 
     std::mutex pairing_mutex;  // one pairing at a time
 
-    std::string host() const { return target.host; }
-    std::string server_key() const { return target.host + ":" + std::to_string(target.port); }
+    // The server's address, which a move to a found server changes (under `mutex`).
+    std::pair<std::string, int> address() const {
+        std::lock_guard lock(mutex);
+        return {target.host, target.port};
+    }
+    std::string host() const { return address().first; }
+    std::string server_key() const {
+        const auto [h, p] = address();
+        return h + ":" + std::to_string(p);
+    }
     bool is_offline() const {
         std::lock_guard lock(mutex);
         return offline;
@@ -149,6 +160,8 @@ void ServerLink::Impl::raise_error(const Record& reply) const {
     const std::string msg = text_of(member(reply, "msg"));
     if (kind == ValidationError::kind()) throw ValidationError(msg);
     if (kind == PermissionError::kind()) throw PermissionError(msg);
+    if (msg.rfind(BUSY_MARK, 0) == 0)
+        throw ServerBusy("Server məşğuldur (" + host() + "): bir az sonra yenidən cəhd edin");
     if (names_outdated_program(msg)) {
         std::string server;
         {
@@ -219,8 +232,9 @@ Pairing ServerLink::Impl::pairing(double timeout_s, bool quick) {
     if (auto known = book->find(server_key())) return *known;
     std::lock_guard lock(pairing_mutex);
     if (auto known = book->find(server_key())) return *known;
-    HttpsRequest req{target.host,
-                     target.port,
+    const auto [host_now, port_now] = address();
+    HttpsRequest req{host_now,
+                     port_now,
                      "POST",
                      "/rpc",
                      Record{{"kind", kinds::PAIR}, {"code", target.join_code}, {"machine", machine}}
@@ -248,7 +262,10 @@ ServerLink::ServerLink(LinkTarget target, std::shared_ptr<PairingBook> book, Lin
     impl_->weak_self = impl_;
 }
 
-ServerLink::~ServerLink() { close_kept_connections(impl_->target.host, impl_->target.port); }
+ServerLink::~ServerLink() {
+    const auto [host, port] = impl_->address();
+    close_kept_connections(host, port);
+}
 
 Record ServerLink::call(const Record& payload, bool quick, double timeout_s) {
     Impl& m = *impl_;
@@ -265,8 +282,9 @@ Record ServerLink::call(const Record& payload, bool quick, double timeout_s) {
     }
     rec["machine"] = m.machine;
     rec["dv"] = 1;
-    const HttpsRequest req{m.target.host,  m.target.port, "POST", "/rpc",
-                           encode_tagged(rec).dump(), limit, pairing.fingerprint, true};
+    const auto [host, port] = m.address();
+    const HttpsRequest req{host, port, "POST", "/rpc", encode_tagged(rec).dump(),
+                           limit, pairing.fingerprint, true};
     Record reply = m.send(req, quick).first;
     m.fails = 0;
     if (quick && m.is_offline()) m.switch_mode(false, "");
@@ -278,7 +296,8 @@ Record ServerLink::call(const Record& payload, bool quick, double timeout_s) {
 Record ServerLink::ping() {
     Impl& m = *impl_;
     const auto known = m.book->find(m.server_key());
-    const HttpsRequest req{m.target.host, m.target.port, "GET", "/ping", "", m.times.ping_s,
+    const auto [host, port] = m.address();
+    const HttpsRequest req{host, port, "GET", "/ping", "", m.times.ping_s,
                            known ? known->fingerprint : "", true};
     const HttpsResult res = https_request(req);
     const std::string where = "Server (" + m.host() + ")";
@@ -361,7 +380,45 @@ std::optional<std::chrono::system_clock::time_point> ServerLink::offline_since()
 }
 
 int ServerLink::fails() const { return impl_->fails.load(); }
-const LinkTarget& ServerLink::target() const { return impl_->target; }
+LinkTarget ServerLink::target() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->target;
+}
+
+std::string ServerLink::pinned_fingerprint() const {
+    const auto known = impl_->book->find(impl_->server_key());
+    return known ? known->fingerprint : "";
+}
+
+bool ServerLink::move_to(const std::string& host, int port) {
+    Impl& m = *impl_;
+    const auto known = m.book->find(m.server_key());
+    if (!known || host.empty()) return false;
+    // A ping over TLS pinned to the paired certificate: only the paired server can finish
+    // the handshake (a connection kept from an earlier request was made with the same pin),
+    // and nothing of this computer's secrets travels with it.
+    const HttpsResult res =
+        https_request(HttpsRequest{host, port, "GET", "/ping", "", m.times.ping_s, known->fingerprint, true});
+    if (res.outcome != Outcome::Reply) return false;
+    try {
+        const std::optional<Record> reply = reply_record(res);
+        const std::string mode = reply ? text_of(member(*reply, "mode")) : "";
+        if (!reply || (!mode.empty() && mode != m.target.mode)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    // The pairing first: a request made meanwhile finds it under the new address and never
+    // pairs again with the join code.
+    m.book->keep(host + ":" + std::to_string(port), *known);
+    const auto [old_host, old_port] = m.address();
+    {
+        std::lock_guard lock(m.mutex);
+        m.target.host = host;
+        m.target.port = port;
+    }
+    close_kept_connections(old_host, old_port);
+    return true;
+}
 std::string ServerLink::server_key() const { return impl_->server_key(); }
 
 std::string ServerLink::server_version() const {

@@ -100,7 +100,14 @@ class ServerLink {
     // Quick requests that failed in a row while online.
     int fails() const;
 
-    const LinkTarget& target() const;
+    LinkTarget target() const;
+    // The fingerprint pinned for the server of the current address, "" when not paired.
+    std::string pinned_fingerprint() const;
+    // Moves the link to `host`:`port` when the server there proves, in the TLS handshake of
+    // a ping, that it holds the certificate pinned at pairing: nothing else is sent to it
+    // before, neither the join code nor a token, a session or data. The pairing is then
+    // kept under the new address too. False, with nothing changed, when it does not prove it.
+    bool move_to(const std::string& host, int port);
     std::string server_key() const;  // "host:port"
     std::string server_version() const;
     std::string pkey() const;

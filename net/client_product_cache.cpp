@@ -1,6 +1,7 @@
 #include "net/client_product_cache.h"
 
 #include <charconv>
+#include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -305,13 +306,41 @@ std::optional<ProductSnapshot> ClientProductCache::read_saved(const std::optiona
 }
 
 std::optional<std::string> ClientProductCache::cache_path() const {
-    if (!place_) return std::nullopt;
-    return product_cache_path(place_->host, place_->port, place_->mode);
+    std::optional<ProductCachePlace> place;
+    {
+        std::lock_guard lock(place_mutex_);
+        place = place_;
+    }
+    if (!place) return std::nullopt;
+    return product_cache_path(place->host, place->port, place->mode);
+}
+
+void ClientProductCache::move_to(ProductCachePlace to) {
+    namespace fs = std::filesystem;
+    wait_saved();
+    std::optional<std::string> from, next;
+    try {
+        from = cache_path();
+        {
+            std::lock_guard lock(place_mutex_);
+            place_ = std::move(to);
+        }
+        next = cache_path();
+    } catch (const std::exception&) {
+        return;  // no folder for the copy: the next save makes it
+    }
+    if (!from || !next || *from == *next) return;
+    std::error_code ec;
+    if (fs::is_regular_file(*from, ec) && !fs::exists(*next, ec)) fs::rename(*from, *next, ec);
 }
 
 void ClientProductCache::save(bool force) {
     const ProductSnapshot snap = snapshot();
-    if (snap.key.empty() || !place_) return;
+    if (snap.key.empty()) return;
+    {
+        std::lock_guard lock(place_mutex_);
+        if (!place_) return;
+    }
     std::unique_lock lock(save_mutex_);
     const auto now = clock_();
     if (!force && last_save_ && now - *last_save_ < SAVE_EVERY) return;

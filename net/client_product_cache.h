@@ -95,6 +95,10 @@ class ClientProductCache {
     bool deltas_off() const { return delta_off_.load(); }
     // The saved file's path (its folder is made), or nothing without a place.
     std::optional<std::string> cache_path() const;
+    // The server is now at `to`: the saved file is renamed to the new address's name unless
+    // a file stands there already (then both stay as they are), and later saves go there. A
+    // file-system error leaves the old file; the next save writes the new one.
+    void move_to(ProductCachePlace to);
     // Waits until every save started so far is written (or has failed).
     void wait_saved();
 
@@ -128,6 +132,7 @@ class ClientProductCache {
     std::mutex fetch_mutex_;  // one download or delta at a time
     std::atomic<bool> delta_off_{false};
 
+    mutable std::mutex place_mutex_;  // guards `place_`, which a moved server changes
     std::optional<ProductCachePlace> place_;
     SteadyNow clock_;
     std::optional<std::chrono::steady_clock::time_point> last_save_;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "net/network_config.h"
 
@@ -24,6 +25,14 @@ namespace varokan::net {
 class ServerUnavailable : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// The server answered that it was too busy to take the request up in its time limit; the
+// request was withdrawn there before it ran, so nothing of it was done and it may be sent
+// again. For the client it is as if the server could not be reached this time.
+class ServerBusy : public ServerUnavailable {
+  public:
+    using ServerUnavailable::ServerUnavailable;
 };
 
 // A client whose server runs an older program that does not know an operation's newer
@@ -63,6 +72,9 @@ struct RemoteTarget {
     std::string token;
     int timeout_s = 15;
     bool allow_offline = false;
+    // Where a server that stopped answering is looked for: the LAN's broadcast addresses
+    // when empty.
+    std::vector<std::string> discovery_targets = {};
 };
 
 // Opens the LAN client store of `target` (net/remote_store.h), with this computer's

@@ -3,6 +3,8 @@
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "store/clock.h"
 #include "store/digest.h"
 #include "store/errors.h"
@@ -71,10 +73,65 @@ void DeviceRegistry::save() const {
     ::chmod(path_.c_str(), 0600);
 }
 
+SessionTable::SessionTable(std::string path) : path_(std::move(path)) { load(); }
+
+// A damaged or missing file gives no sessions: their users log in again.
+void SessionTable::load() {
+    if (path_.empty()) return;
+    Record stored;
+    try {
+        stored = Record::parse(read_file_bytes(path_), nullptr, false);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!stored.is_object()) return;
+    for (const auto& [digest, e] : stored.items()) {
+        if (!e.is_object() || text_of(member(e, "username")).empty()) continue;
+        Entry entry;
+        entry.user.caller.username = text_of(e["username"]);
+        entry.user.caller.admin = truth_of(member(e, "admin"));
+        entry.user.full_name = text_of(member(e, "full_name"));
+        entry.device = text_of(member(e, "device"));
+        entry.user.device = entry.device;
+        const Record& order = member(e, "opened");
+        entry.opened = order.is_number_unsigned() ? order.get<uint64_t>() : 0;
+        opened_ = std::max(opened_, entry.opened);
+        sessions_[digest] = std::move(entry);
+    }
+}
+
+void SessionTable::save() const {
+    if (path_.empty()) return;
+    Record out = Record::object();
+    for (const auto& [digest, e] : sessions_)
+        out[digest] = Record{{"username", e.user.caller.username},
+                             {"admin", e.user.caller.admin},
+                             {"full_name", e.user.full_name},
+                             {"device", e.device},
+                             {"opened", e.opened}};
+    try {
+        write_file_atomic(path_, out.dump(2) + "\n");
+        ::chmod(path_.c_str(), 0600);
+    } catch (const std::exception&) {
+        // The sessions hold for this run; the next login writes the file again.
+    }
+}
+
+void SessionTable::drop_oldest() {
+    while (sessions_.size() > MAX_KEPT) {
+        auto oldest = sessions_.begin();
+        for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
+            if (it->second.opened < oldest->second.opened) oldest = it;
+        sessions_.erase(oldest);
+    }
+}
+
 std::string SessionTable::open(const SessionUser& user, const std::string& device_token) {
     const std::string token = new_token();
     std::lock_guard lock(mutex_);
-    sessions_[sha256_hex(token)] = Entry{user, sha256_hex(device_token)};
+    sessions_[sha256_hex(token)] = Entry{user, sha256_hex(device_token), ++opened_};
+    drop_oldest();
+    save();
     return token;
 }
 
@@ -89,7 +146,7 @@ std::optional<SessionUser> SessionTable::find(const std::string& token,
 
 void SessionTable::close(const std::string& token) {
     std::lock_guard lock(mutex_);
-    sessions_.erase(sha256_hex(token));
+    if (sessions_.erase(sha256_hex(token))) save();
 }
 
 }  // namespace varokan::net

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -62,9 +63,15 @@ struct SessionUser {
     std::string device;
 };
 
-// Sessions of logged-in users, each bound to the device token it was opened with.
+// Sessions of logged-in users, each bound to the device token it was opened with. With a
+// file they are kept there (owner-only, digests of the tokens only), so that a till's
+// cashier stays logged in when the server's program starts again; the oldest sessions go
+// once there are more than MAX_KEPT.
 class SessionTable {
   public:
+    static constexpr size_t MAX_KEPT = 1000;
+    // Without a path the sessions last for this run only.
+    explicit SessionTable(std::string path = "");
     std::string open(const SessionUser& user, const std::string& device_token);
     // The session's user; nothing for an unknown token or one opened on another device.
     std::optional<SessionUser> find(const std::string& token, const std::string& device_token) const;
@@ -74,9 +81,15 @@ class SessionTable {
     struct Entry {
         SessionUser user;
         std::string device;  // digest of the device token
+        uint64_t opened = 0;  // order of opening
     };
+    void load();
+    void save() const;
+    void drop_oldest();
+    std::string path_;
     mutable std::mutex mutex_;
     std::map<std::string, Entry> sessions_;  // digest of the session token -> entry
+    uint64_t opened_ = 0;
 };
 
 // A new random token: 32 bytes from the system's random source as hexadecimal.

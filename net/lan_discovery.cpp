@@ -35,11 +35,19 @@ sockaddr_in ipv4(const std::string& address, int port) {
 }
 
 // The reply of a server that has the pinned certificate and the asked mode.
-bool accepted(const std::string& datagram, const std::string& mode, const std::string& fingerprint) {
+// The LAN port a reply names when it is the server of `mode` with the certificate
+// `fingerprint`; `asked` when it names none or no usable one.
+std::optional<int> accepted(const std::string& datagram, const std::string& mode,
+                            const std::string& fingerprint, int asked) {
     const Record r = Record::parse(datagram, nullptr, false);
     if (!r.is_object() || text_of(member(r, "app")) != "Varokan" || text_of(member(r, "mode")) != mode)
-        return false;
-    return !fingerprint.empty() && same_secret(text_of(member(r, "fingerprint")), fingerprint);
+        return std::nullopt;
+    if (fingerprint.empty() || !same_secret(text_of(member(r, "fingerprint")), fingerprint))
+        return std::nullopt;
+    const Record& port = member(r, "port");
+    if (port.is_number_integer() && port.get<int64_t>() >= 1 && port.get<int64_t>() <= 65535)
+        return static_cast<int>(port.get<int64_t>());
+    return asked;
 }
 
 }  // namespace
@@ -130,6 +138,14 @@ std::vector<std::string> broadcast_addrs() {
 
 std::optional<std::string> discover(const std::string& mode, int port, const std::string& fingerprint,
                                     double timeout_s, std::vector<std::string> targets) {
+    const auto found = discover_server(mode, port, fingerprint, timeout_s, std::move(targets));
+    if (!found) return std::nullopt;
+    return found->address;
+}
+
+std::optional<FoundServer> discover_server(const std::string& mode, int port,
+                                           const std::string& fingerprint, double timeout_s,
+                                           std::vector<std::string> targets) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) return std::nullopt;
     const int on = 1;
@@ -137,7 +153,7 @@ std::optional<std::string> discover(const std::string& mode, int port, const std
     const std::string request =
         std::string(DISC_MAGIC) + " " + mode + " " + hex_of(random_bytes(6));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
-    std::optional<std::string> found;
+    std::optional<FoundServer> found;
     char buf[REPLY_MAX];
     for (int pass = 0; !found && std::chrono::steady_clock::now() < deadline; ++pass) {
         if (pass < SEND_PASSES)
@@ -151,10 +167,12 @@ std::optional<std::string> discover(const std::string& mode, int port, const std
         sockaddr_in from{};
         socklen_t len = sizeof from;
         const ssize_t n = ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-        if (n <= 0 || !accepted(std::string(buf, static_cast<size_t>(n)), mode, fingerprint)) continue;
+        if (n <= 0) continue;
+        const auto lan_port = accepted(std::string(buf, static_cast<size_t>(n)), mode, fingerprint, port);
+        if (!lan_port) continue;
         char addr[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &from.sin_addr, addr, sizeof addr);
-        found = addr;
+        found = FoundServer{addr, *lan_port};
     }
     ::close(fd);
     return found;

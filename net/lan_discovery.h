@@ -59,4 +59,17 @@ std::vector<std::string> broadcast_addrs();
 std::optional<std::string> discover(const std::string& mode, int port, const std::string& fingerprint,
                                     double timeout_s = 1.6, std::vector<std::string> targets = {});
 
+// A server a search found: the address its reply came from and the LAN port it names.
+struct FoundServer {
+    std::string address;
+    int port = 0;
+};
+
+// The same search, giving the LAN port the server's reply names as well (`port` when it
+// names none): a server started on another port is found too when it answers at the
+// discovery port searched.
+std::optional<FoundServer> discover_server(const std::string& mode, int port,
+                                           const std::string& fingerprint, double timeout_s = 1.6,
+                                           std::vector<std::string> targets = {});
+
 }  // namespace varokan::net

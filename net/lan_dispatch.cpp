@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "net/lan_link.h"
+#include "net/login_panel_reads.h"
 #include "net/tagged_json.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -157,7 +158,11 @@ Record LanDispatcher::stamped(Record reply, int64_t ver) const {
 
 Record LanDispatcher::hello(const Record& req) {
     terminals_.hello(req);
-    return stamped(Record{{"result", true}}, last_ver_.load());
+    // The store's own version, which it keeps readable from any thread: a product changed
+    // on the server's window reaches an idle till with its next heartbeat.
+    const int64_t ver = store_.products_ver();
+    last_ver_.store(ver);
+    return stamped(Record{{"result", true}}, ver);
 }
 
 Record LanDispatcher::dispatch(const Record& req, const SessionUser& user) {
@@ -191,6 +196,9 @@ Record LanDispatcher::call(const Record& req, const SessionUser& user) {
     Record args = member(req, "args");
     if (args.is_null()) args = Record::array();
     Record kwargs = member(req, "kwargs");
+    // A till's login panel lists its users before anyone has logged in on it.
+    if (!user.caller.logged_in() && is_login_panel_read(name))
+        return Record{{"result", login_panel_read(store_, name, args, kwargs)}};
     if (name == "partial_return" && args.is_array() && args.size() >= 2) args[1] = int_keys(args[1]);
     if (args.is_array()) carry_import_file(name, req, args, kwargs);
     staff_.before_call(store_, name, args, kwargs, user.device);

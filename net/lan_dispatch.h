@@ -48,7 +48,8 @@ class LanDispatcher {
     // user. Raises the operation's or the refusal's error.
     Record dispatch(const Record& req, const SessionUser& user);
 
-    // The reply of a heartbeat, on a request thread: no store work at all.
+    // The reply of a heartbeat, on a request thread: no store work but reading the product
+    // version, which the store keeps readable from any thread.
     Record hello(const Record& req);
 
     // The product version of the latest reply (readable on any thread).

@@ -89,6 +89,7 @@ struct LanServer::Impl {
           guard(opt.pairing),
           devices((std::filesystem::path(opt.data_folder) / "lan_devices.json").string()),
           device_users((std::filesystem::path(opt.data_folder) / "lan_device_users.json").string()),
+          sessions((std::filesystem::path(opt.data_folder) / "lan_sessions.json").string()),
           mode(s.mode()) {
         try {
             name = text_of(s.get_meta("business_name", ""));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "net/lan_discovery.h"
 #include "net/lan_link.h"
 #include "net/net_log.h"
 #include "net/network_config.h"
@@ -142,8 +143,13 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
         },
         ProductCachePlace{target.host, target.port, target.mode});
     std::weak_ptr<ClientProductCache> weak_cache = cache_;
-    link_->on_product_version([weak_cache](int64_t ver, const std::string& key) {
+    // The list follows a new version in the background: the call that named it returns.
+    syncer_ = std::make_shared<ProductSyncWorker>([weak_cache](int64_t ver, const std::string& key) {
         if (auto cache = weak_cache.lock()) cache->on_reply(ver, key);
+    });
+    std::weak_ptr<ProductSyncWorker> weak_syncer = syncer_;
+    link_->on_product_version([weak_syncer](int64_t ver, const std::string& key) {
+        if (auto syncer = weak_syncer.lock()) syncer->notify(ver, key);
     });
     OutboxLink outbox;
     outbox.call = [weak_link](const Record& request) {
@@ -170,6 +176,7 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     link_->on_server_name([mode = target.mode, code = target.token](const std::string& name) {
         remember_server_name(mode, code, name);
     });
+    discovery_targets_ = target.discovery_targets;
     open(can_open_offline);
     heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks(), beat);
 }
@@ -177,7 +184,7 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
 void RemoteStore::open(bool can_open_offline) {
     Record ping;
     try {
-        ping = link_->ping();
+        ping = first_ping();
     } catch (const ServerUnavailable&) {
         if (!can_open_offline) throw;
         start_offline();
@@ -222,6 +229,44 @@ void RemoteStore::start_offline() {
     link_->set_offline(true, "açılışda server cavab vermədi");
 }
 
+Record RemoteStore::first_ping() {
+    try {
+        return link_->ping();
+    } catch (const ServerUnavailable& e) {
+        if (!_rediscover(std::string("açılışda server cavab vermədi: ") + e.what())) throw;
+    }
+    return link_->ping();
+}
+
+std::optional<std::string> RemoteStore::_rediscover(const std::string& why) {
+    {
+        std::lock_guard lock(mutex_);
+        last_search_ = std::chrono::system_clock::now();
+    }
+    // Only a paired server can be recognised: its reply must name the pinned certificate.
+    const std::string pinned = link_->pinned_fingerprint();
+    if (pinned.empty()) return std::nullopt;
+    const LinkTarget now = link_->target();
+    const ServerAddress from{now.host, now.port};
+    const auto found = discover_server(mode_, now.port, pinned, 1.6, discovery_targets_);
+    if (!found) return std::nullopt;
+    const ServerAddress to{found->address, found->port};
+    if (to == from || !link_->move_to(to.host, to.port)) return std::nullopt;
+    move_local_files(from, to);
+    config_replace_host(from, to);
+    net_log(moved_server_line(from, to, why));
+    return to.host;
+}
+
+std::optional<std::chrono::system_clock::time_point> RemoteStore::last_search() const {
+    std::lock_guard lock(mutex_);
+    return last_search_;
+}
+
+void RemoteStore::move_local_files(const ServerAddress&, const ServerAddress& to) {
+    cache_->move_to(ProductCachePlace{to.host, to.port, mode_});
+}
+
 // The heartbeat reports this till with the link's quick request; the link itself switches
 // back online when a report gets an answer.
 HeartbeatHooks RemoteStore::heartbeat_hooks() {
@@ -233,6 +278,8 @@ HeartbeatHooks RemoteStore::heartbeat_hooks() {
         return link->call(request, true);
     };
     h.offline = [this] { return link_->offline(); };
+    h.search = [this] { _rediscover("oflayn"); };
+    h.last_search = [this] { return last_search(); };
     h.offline_since = [this] { return link_->offline_since(); };
     h.terminal = [this] { return terminal(); };
     h.user = [this] {

@@ -17,11 +17,13 @@
 #include "net/client_product_cache.h"
 #include "net/client_store.h"
 #include "net/heartbeat.h"
+#include "net/product_sync_worker.h"
 #include "net/forwarding_store.h"
 #include "net/offline_box.h"
 #include "net/offline_paths.h"
 #include "net/outbox_flush.h"
 #include "net/read_cache.h"
+#include "net/server_move.h"
 
 namespace varokan::net {
 
@@ -98,13 +100,25 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     // Saves the read cache when it changed.
     void save_reads();
 
+    // One search for the server on the LAN when it stopped answering here: a server found
+    // at another address or port that proves it holds the pinned certificate becomes this
+    // store's server (link, local files and network file), and the move is logged with
+    // `why`. The new address, or nothing when the server was not found elsewhere.
+    std::optional<std::string> _rediscover(const std::string& why = "");
+    // The start of the last search, if any.
+    std::optional<std::chrono::system_clock::time_point> last_search() const;
+
     ServerLink& link() { return *link_; }
+    // Waits until the product list has caught up with every version a reply named so far.
+    void wait_products_synced() { syncer_->wait_idle(); }
     // Calls operation `name` on the server with positional and named arguments as given,
     // for operations of the server's edition that this computer's lists do not hold.
     Record call_by_name(const std::string& name, const Record& args, const Record& kwargs);
 
   protected:
     Record forward(const std::string& name, std::vector<CallArg> args) override;
+    // This computer's files of the server, named after its address, follow it to `to`.
+    virtual void move_local_files(const ServerAddress& from, const ServerAddress& to);
     // Sends the request record of operation `name`; `path` is an export's target file.
     virtual Record send_call(const std::string& name, Record request, const std::string& path);
 
@@ -118,12 +132,16 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     void open(bool can_open_offline);
     void start_offline();
     void keep_attrs();
+    // The server check of the opening; a server that does not answer is looked for once.
+    Record first_ping();
 
     std::string mode_;
     std::shared_ptr<OfflineBox> box_;
     ReadCache reads_;
     std::shared_ptr<ServerLink> link_;
     std::shared_ptr<ClientProductCache> cache_;
+    // Replies that name a new product version hand it here and return at once.
+    std::shared_ptr<ProductSyncWorker> syncer_;
     RequestIds rids_;
     ClientLocalSettings local_;
     std::string product_type_;
@@ -132,6 +150,8 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     std::string terminal_ = "Kassa";
     std::string user_name_;
     std::shared_ptr<OutboxFlush> flusher_;
+    std::optional<std::chrono::system_clock::time_point> last_search_;
+    std::vector<std::string> discovery_targets_;
     std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
 };
 

@@ -6,6 +6,7 @@
 // the thread of that connection.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,7 +75,8 @@ class ProductCache {
     ProductList list_;
     std::shared_ptr<ProductFolds> folds_;
     std::shared_ptr<const Index> index_;
-    int64_t version_ = 0;
+    // Read by the LAN server's heartbeat answers off the window thread, so atomic.
+    std::atomic<int64_t> version_{0};
     // Fingerprint of every product row the last reload read.
     std::optional<Fingerprints> fingerprints_;
     std::map<int64_t, DeltaEntry> history_;

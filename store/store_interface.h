@@ -3,6 +3,7 @@
 // proxies implement it by forwarding.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,11 +58,22 @@ class StoreInterface {
     // list (ProductFolds::fit tells); null when the store keeps none.
     virtual ProductFoldList product_folds() const { return nullptr; }
 
+    // A number no other store object of this run has had, not even one made later at the
+    // same address: what a cache kept "for the same store" compares.
+    uint64_t generation() const { return generation_; }
+
 #define VR_IFACE_OP(ret, name, acc, ...) virtual ret name(VR_PARAM_DECLS(__VA_ARGS__)) = 0;
 #define VR_IFACE_SOP(...)
     VAROKAN_STORE_OPERATIONS(VR_IFACE_OP, VR_IFACE_SOP)
 #undef VR_IFACE_OP
 #undef VR_IFACE_SOP
+
+  private:
+    static uint64_t next_generation() {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
+    uint64_t generation_ = next_generation();
 };
 
 }  // namespace varokan

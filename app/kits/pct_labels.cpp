@@ -44,7 +44,7 @@ std::pair<bool, bool> PctLabels::read_flags() {
 
 std::pair<bool, bool> PctLabels::_pct_flags() {
     const double now = clock_();
-    const void* store = store_();
+    const uint64_t store = store_();
     if (_pct_cache && _pct_cache->store == store && now - _pct_cache->read_at < CACHE_SECONDS)
         return _pct_cache->flags;
     _pct_cache = Cache{now, store, read_flags()};

@@ -2,12 +2,13 @@
 // price: whether it shows the margin (profit / sale price), the markup (profit / cost) or
 // both, its heading and its cells. The two switches are shop settings (`recv_show_margin`,
 // default off; `show_markup`, default on); a table asks for them on every row, so the
-// answer is kept for CACHE_SECONDS for the same store object (on a LAN client each read
-// is a request to the server).
+// answer is kept for CACHE_SECONDS for the same store object, told by its generation (on a
+// LAN client each read is a request to the server).
 //
 // Window thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,8 +20,9 @@ namespace varokan::app {
 
 class PctLabels {
   public:
-    // The store object the window holds now (compared by identity only).
-    using StoreNow = std::function<const void*()>;
+    // The generation of the store object the window holds now (StoreInterface::generation,
+    // 0 for none): a new store is another store even when it stands where the last one did.
+    using StoreNow = std::function<uint64_t()>;
     // Reads a settings value of that store, with a default; may throw.
     using MetaRead = std::function<Record(const std::string& key, const Record& default_)>;
     // Seconds of a clock that never goes back.
@@ -41,7 +43,7 @@ class PctLabels {
   private:
     struct Cache {
         double read_at = 0;
-        const void* store = nullptr;
+        uint64_t store = 0;
         std::pair<bool, bool> flags{false, true};
     };
     std::pair<bool, bool> read_flags();

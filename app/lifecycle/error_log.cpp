@@ -60,7 +60,9 @@ std::string error_dialog_text(const ui::CallbackError& error) {
 }
 
 void MainWindow::report_callback_exception(const ui::CallbackError& error) {
-    if (error.kind == "ServerUnavailable" || error.kind == "varokan::ServerUnavailable") {
+    // The class's own name as a callback's failure carries it, and its short forms.
+    if (error.kind == "ServerUnavailable" || error.kind == "varokan::ServerUnavailable" ||
+        error.kind == "varokan::net::ServerUnavailable") {
         net_->_net_lost(error.what);
         return;
     }

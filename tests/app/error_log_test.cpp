@@ -108,6 +108,23 @@ TEST_F(ErrorLog, LostServerShowsOnlyTheBanner) {
     EXPECT_FALSE(fs::exists(error_log_path()));
 }
 
+// The class's full name, as a failure thrown in a window callback names it: a lost server
+// shows the banner; a busy one that did answer is told in the dialog.
+TEST_F(ErrorLog, TheLinksOwnClassNamesAreKnown) {
+    const struct {
+        const char* kind;
+        bool banner;
+    } cases[] = {{"varokan::net::ServerUnavailable", true}, {"varokan::net::ServerBusy", false}};
+    for (const auto& c : cases) {
+        net->lost.clear();
+        dialogs->clear();
+        window->_err_shown_at = 0;
+        window->report_callback_exception({"cb", c.kind, "Server"});
+        EXPECT_EQ(net->lost.size(), c.banner ? 1u : 0u) << c.kind;
+        EXPECT_EQ(dialogs->empty(), c.banner) << c.kind;
+    }
+}
+
 TEST_F(ErrorLog, LongMessagesAreCutInTheDialogOnly) {
     auto letters = [](int n) {
         std::string s;

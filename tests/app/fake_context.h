@@ -34,7 +34,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     std::vector<std::string> navigated;
     app::NullTill null_till;
     double clock_now = 1000;  // the percentage switches' clock
-    app::PctLabels pct{[this] { return static_cast<const void*>(store); },
+    app::PctLabels pct{[this] { return store ? store->generation() : uint64_t{0}; },
                        [this](const std::string& key, const Record& default_) {
                            return _get_meta(key, default_);
                        },

@@ -30,8 +30,7 @@ class PctLabelsTest : public ::testing::Test {
     }
 
     varokan::testing::FakeClock clock;
-    int first_store = 0, second_store = 0;
-    const void* store = &first_store;
+    uint64_t store = 7;  // the generation of the store in use
     std::map<std::string, std::string> meta;
     std::map<std::string, bool> failing;
     int reads = 0;
@@ -93,7 +92,7 @@ TEST_F(PctLabelsTest, FailedReadGivesMarkupOnlyAndIsKept) {
 }
 
 // Within 5 seconds on the same store the switches are read once; later, or on another store
-// object, they are read again at once.
+// object (another generation, wherever it stands), they are read again at once.
 TEST_F(PctLabelsTest, SwitchesAreReadOncePerFiveSecondsAndStore) {
     both_on();
     for (int row = 0; row < 4000; ++row) labels._pct_txt(10, 12.5);
@@ -106,7 +105,7 @@ TEST_F(PctLabelsTest, SwitchesAreReadOncePerFiveSecondsAndStore) {
     EXPECT_EQ(labels._pct_head(), "Natsenka");
     EXPECT_EQ(reads, 4);
     meta["recv_show_margin"] = "1";
-    store = &second_store;
+    store = 8;
     EXPECT_EQ(labels._pct_head(), "Marja / Nats.");
     EXPECT_EQ(reads, 6);
 }

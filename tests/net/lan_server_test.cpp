@@ -234,6 +234,54 @@ TEST_F(LanServer, SessionsComeFromTheServersOwnLogin) {
     EXPECT_EQ(text_of(again["session"]).size(), 64u) << again.dump();
 }
 
+// Before anyone has logged in on a till its login panel lists the users: the server answers
+// with active users' names and roles only, never the fields of a logged-in user's read.
+TEST_F(LanServer, TheLoginPanelsReadsBeforeASessionGiveThePublicFormOnly) {
+    on_window([&] {
+        store->add_user("kohne", "pass22", "Kassir", "Köhnə İşçi");
+        store->set_active("kohne", false);
+        return Record();
+    });
+    const std::string cashier = login("kassa1", "pass11");
+    const Record listed = call("", "list_users")["result"];
+    ASSERT_TRUE(listed.is_array()) << listed.dump();
+    Texts names;
+    for (const Record& u : listed) {
+        names.push_back(text_of(u["username"]));
+        Texts keys;
+        for (const auto& [k, v] : u.items()) keys.push_back(k);
+        EXPECT_EQ(keys, (Texts{"username", "full_name", "role", "active", "last_login"}));
+        EXPECT_LE(text_of(u["last_login"]).size(), 10u) << "the date of the last login, no time";
+    }
+    EXPECT_EQ(names, (Texts{"admin1", "kassa1"})) << "the inactive user is left out";
+    EXPECT_EQ(text_of(listed[1]["last_login"]).size(), 10u) << "kassa1 has logged in";
+
+    const struct {
+        Record args;
+        Record kwargs;
+        const char* username;  // null: no entry
+    } cases[] = {
+        {{"kassa1"}, Record::object(), "kassa1"},
+        {Record::array(), {{"username", "admin1"}}, "admin1"},
+        {{"kohne"}, Record::object(), nullptr},
+        {{"heç kim"}, Record::object(), nullptr},
+    };
+    for (const auto& c : cases) {
+        const Record got = call("", "get_user", c.args, Record{{"kwargs", c.kwargs}});
+        ASSERT_FALSE(got.contains("error")) << got.dump();
+        if (!c.username) {
+            EXPECT_TRUE(got["result"].is_null()) << got.dump();
+            continue;
+        }
+        EXPECT_EQ(text_of(got["result"]["username"]), c.username);
+        EXPECT_FALSE(got["result"].contains("must_change")) << got.dump();
+    }
+    // A logged-in user's read is the store's own, inactive users and all.
+    const Record full = call(cashier, "list_users")["result"];
+    EXPECT_EQ(full.size(), 3u);
+    EXPECT_TRUE(full[0].contains("must_change"));
+}
+
 TEST_F(LanServer, EveryCallIsCheckedForTheSessionsUser) {
     const std::string admin = login("admin1", "123");
     const std::string cashier = login("kassa1", "pass11");
@@ -252,7 +300,9 @@ TEST_F(LanServer, EveryCallIsCheckedForTheSessionsUser) {
         {"list_audit", Record::array(), cashier, denied},
         {"list_audit", Record::array(), nobody, denied},
         {"list_users", Record::array(), cashier, nullptr},
-        {"list_users", Record::array(), nobody, denied},
+        // the login panel's list, in its public form before a session
+        {"list_users", Record::array(), nobody, nullptr},
+        {"user_perms", {"kassa1"}, nobody, denied},
         {"add_user", {"x1", "pass11", "Kassir", "X"}, cashier, denied},
         {"add_user", {"x1", "pass11", "Kassir", "X"}, admin, nullptr},
         {"change_password", {"kassa1", "yeni456"}, cashier, nullptr},

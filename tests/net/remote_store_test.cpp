@@ -115,7 +115,7 @@ TEST_F(RemoteStoreTest, AServerShowingAnotherCertificateIsRefusedBeforeAnythingI
 TEST_F(RemoteStoreTest, TheServersLoginGivesTheSessionAndTheActor) {
     auto client = open_client();
     // Nobody logged in: the server refuses an operation that needs a user.
-    EXPECT_THROW(client->list_users(), PermissionError);
+    EXPECT_THROW(client->user_perms("kassa1"), PermissionError);
     EXPECT_EQ(client->authenticate("kassa1", "wrong"), nullptr);
     const Record user = client->authenticate("kassa1", "pass11");
     EXPECT_EQ(user["username"], "kassa1");
@@ -128,7 +128,7 @@ TEST_F(RemoteStoreTest, TheServersLoginGivesTheSessionAndTheActor) {
     client->audit("Kassa açıldı", "növbə 1");
     EXPECT_EQ(rows("audit_log WHERE action='Kassa açıldı' AND username='kassa1' AND details='növbə 1'"), 1);
     client->set_actor("", "");
-    EXPECT_THROW(client->list_users(), PermissionError);
+    EXPECT_THROW(client->user_perms("kassa1"), PermissionError);
 }
 
 TEST_F(RemoteStoreTest, PositionalAndNamedArgumentsReachTheServer) {
@@ -240,9 +240,7 @@ TEST_F(RemoteStoreTest, AStoppedServerSwitchesTheClientOfflineAtOnceAndAPingBrin
     client->link().ping();
     EXPECT_FALSE(client->offline());
     EXPECT_NE(log_text().find("Əlaqə bərpa olundu (127.0.0.1) — "), std::string::npos);
-    EXPECT_EQ(error_text<PermissionError>([&] { client->completed_sales(); }),
-              "Sessiya bitib: yenidən daxil olun");
-    client->authenticate("admin1", "123");
+    // The server started again keeps the administrator's session.
     EXPECT_EQ(client->list_users().size(), users());
 }
 
@@ -271,6 +269,33 @@ TEST_F(RemoteStoreTest, ASilentServerCostsOneTimeLimit) {
     EXPECT_GE(waited, 900ms);
     EXPECT_LT(waited, 1900ms);
     std::this_thread::sleep_for(2500ms);
+}
+
+// A server whose window thread is too busy to take a request up answers "busy": for the
+// product list that is a server not reached this time, never a refused delta, so the next
+// synchronisation asks for a delta again; the till stays online.
+TEST_F(RemoteStoreTest, ABusyServersAnswerLeavesProductDeltasOn) {
+    auto o = default_options();
+    o.port = server->port();
+    o.call_wait_s = 0.4;
+    start_server(o);
+    auto client = open_client();
+    net::ClientProductCache cache([&](const Record& r) { return client->link().call(r); });
+    cache.sync();
+    const net::ProductSnapshot before = cache.snapshot();
+    sale_line();  // a new product on the server
+
+    window.block_for(1500ms);
+    const std::string busy = error_text<net::ServerBusy>([&] { cache.sync(); });
+    EXPECT_EQ(busy, "Server məşğuldur (127.0.0.1): bir az sonra yenidən cəhd edin");
+    EXPECT_FALSE(cache.deltas_off());
+    EXPECT_EQ(cache.snapshot().products, before.products) << "the old list stays in use";
+    EXPECT_FALSE(client->offline()) << "the server did answer";
+
+    std::this_thread::sleep_for(1500ms);
+    cache.sync();
+    EXPECT_FALSE(cache.deltas_off());
+    EXPECT_EQ(cache.snapshot().products->size(), before.products->size() + 1);
 }
 
 TEST_F(RemoteStoreTest, AClientOfAnotherEditionDoesNotOpen) {
@@ -478,6 +503,8 @@ TEST_F(RemoteStoreTest, TheProductListComesWithTheOpeningAndFollowsTheServersVer
     on_window([&] { return Record(store->add_product(product("Qəhvə", 3.0))); });
     client->authenticate("kassa1", "pass11");
     client->get_meta("pos_cats");
+    // The list follows in the background; the call did not wait for it.
+    client->wait_products_synced();
     // The heartbeat's warming of the read cache may be bringing the list up to date at that
     // moment: then the change arrives through it a moment later.
     for (int i = 0; i < 100 && client->products_ver() != products_ver(); ++i)

@@ -16,6 +16,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/products/product_windows.h"
+#include "app/till_port.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -320,9 +321,8 @@ void ProductsScreen::build_footer(ui::Widget* card) {
 }
 
 void ProductsScreen::load_suppliers() {
-    // Asked at every build: a map kept between builds could belong to another store.
-    _pr_suppliers = ctx_.shop_store()->product_suppliers();
-    if (!_pr_suppliers.is_object()) _pr_suppliers = Record::object();
+    // A LAN client reuses the map it fetched from the same store a moment ago.
+    _pr_suppliers = ctx_.till().stock_state().supplier_map.map_of(*ctx_.shop_store());
     sup_index_ = supplier_index(_pr_suppliers);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/tcl.h"
 #include "ui/window.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/screens/login/login_typing.h"
 #include "tests/ui/screenshot_folder.h"
 
 namespace varokan::app {
@@ -61,21 +62,10 @@ class LoginAttempt : public testing::WindowFixture<MainWindow> {
     std::string tk(const ui::Words& w) { return Tk::get().call(w); }
     // Fills the form as typed: the user field's text and the password.
     void type(const std::string& user, const std::string& password) {
-        const std::string u = panel().username_entry->entry_path();
-        const std::string p = panel().password_entry->entry_path();
-        tk({u, "delete", "0", "end"});
-        tk({u, "insert", "0", user});
-        tk({p, "delete", "0", "end"});
-        loop::give_focus(p);
-        tk({p, "insert", "0", password});
+        testing::type_login(panel(), user, password);
     }
     // Enter in the password field.
-    void press_enter() {
-        const std::string p = panel().password_entry->entry_path();
-        loop::give_focus(p);
-        tk({"update"});
-        tk({"event", "generate", p, "<KeyPress-Return>", "-when", "now"});
-    }
+    void press_enter() { testing::press_login_enter(panel()); }
     // A click on the login button: press and release over it.
     void click_login() {
         ui::Widget* button = nullptr;
