@@ -78,7 +78,7 @@ TEST_F(MovedServer, TheHeartbeatFindsTheServerOnItsNewPortAndTheTillSellsOn) {
     const std::string old_cache = net::product_cache_path("127.0.0.1", first_port, "market");
     ASSERT_TRUE(eventually([&] { return fs::exists(old_cache); }));
     server->stop();
-    EXPECT_THROW(sell(), net::ServerUnavailable);
+    const std::string queued = sell();  // recorded offline and queued
     ASSERT_TRUE(client->offline());
 
     const int second_port = free_port_with_next();
@@ -89,6 +89,8 @@ TEST_F(MovedServer, TheHeartbeatFindsTheServerOnItsNewPortAndTheTillSellsOn) {
     EXPECT_EQ(client->host(), "127.0.0.1");
     const std::string sid = sell();
     EXPECT_EQ(server->count("sales WHERE id='" + sid + "' AND cashier_username='kassa1'"), 1);
+    // The sale queued while the server was away reaches it at its new place.
+    EXPECT_TRUE(eventually([&] { return server->count("sales WHERE id='" + queued + "'") == 1; }));
     // The network file names the new port for this server and keeps the other shop's.
     const Record cfg = net::load_config();
     EXPECT_EQ(cfg["port"], second_port);

@@ -35,11 +35,15 @@ class ServerRestart : public StoreTest {
     // A sale as the sale screen makes it, and a journal line whose user the server takes
     // from the session alone.
     std::string sell() {
-        const Record line{{"product_id", tea}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
-        const std::string id = text_of(
-            client->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir", "kassa1")["id"]);
+        const std::string id = sale_only();
         client->audit("Satış yoxlanışı", id);
         return id;
+    }
+    // The sale alone: what a till can record while its server is away.
+    std::string sale_only() {
+        const Record line{{"product_id", tea}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
+        return text_of(
+            client->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir", "kassa1")["id"]);
     }
     int64_t journal_of(const std::string& who) {
         return server->count("audit_log WHERE action='Satış yoxlanışı' AND username='" + who + "'");
@@ -69,20 +73,21 @@ TEST_F(ServerRestart, ASaleAfterTheServerStartedAgainIsTheLoggedInCashiers) {
 TEST_F(ServerRestart, ATillThatWentOfflineMeanwhileSellsUnderTheSameCashierWhenBack) {
     const int port = server->port();
     server->stop();
-    EXPECT_THROW(sell(), net::ServerUnavailable);
+    sale_only();  // recorded offline and queued
     EXPECT_TRUE(client->offline());
     server->restart(port);
     client->link().ping();
     ASSERT_FALSE(client->offline());
     sell();
-    EXPECT_EQ(sales_of("kassa1"), 1);
+    // The queued sale reaches the server once the till is back, under the same cashier.
+    ASSERT_TRUE(eventually([&] { return sales_of("kassa1") == 2; }));
     EXPECT_EQ(journal_of("kassa1"), 1);
     // Logging out still ends the session for good, across restarts too.
     client->set_actor("", "");
     server->restart(port);
     client->link().ping();
     EXPECT_THROW(sell(), PermissionError);
-    EXPECT_EQ(sales_of("kassa1"), 1);
+    EXPECT_EQ(sales_of("kassa1"), 2);
 }
 
 TEST_F(ServerRestart, TheKeptSessionsHoldDigestsOnlyInAnOwnerOnlyFile) {
