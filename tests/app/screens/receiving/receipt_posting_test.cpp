@@ -70,6 +70,7 @@ class ReceiptPostingTest : public ReceiptLifeTest {
         choose_supplier("Azərsun MMC");
         set_text(form().paid, "100");
         dialogs().answers = {true};
+        dialogs().values = {"123"};  // the user's password in the other store
         screen()._recv_confirm();
     }
     bool sent() {
