@@ -4,60 +4,30 @@
 // it. The other store's database is read afterwards; this store keeps only an audit line.
 #include "tests/app/screens/receiving/receipt_life_fixture.h"
 
-#include "net/lan_server.h"
-#include "net/main_thread_invoker.h"
-#include "tests/net/window_thread.h"
+#include "tests/app/loopback_shop.h"
 
 namespace varokan::app::receiving_test {
 namespace {
-
-constexpr const char* FILIAL_CODE = "482913";
 
 class ReceiptPeerTest : public ReceiptLifeTest {
   protected:
     void SetUp() override {
         ReceiptLifeTest::SetUp();
         window->servers.set_links(std::make_unique<ServerLinks>());  // real connections
-        const std::string folder = (dir.path() / "filial").string();
-        std::filesystem::create_directories(folder);
-        on_filial([&] {
-            filial = std::make_unique<DataStore>("market", folder + "/filial.db");
-            return Record();
-        });
-        net::LanServerOptions o;
-        o.bind_address = "127.0.0.1";
-        o.port = 0;
-        o.join_code = FILIAL_CODE;
-        o.data_folder = folder;
-        on_filial([&] {
-            server = std::make_unique<net::LanServer>(*filial, invoker, o);
-            return Record();
-        });
-        server->start();
+        filial = std::make_unique<varokan::testing::LoopbackShop>(dir.path() / "filial");
         Record stores = Record::array(
             {Record{{"name", "Bərəkət Market"}, {"host", "10.0.0.1"}, {"port", 8765}, {"token", "t"}},
-             Record{{"name", "Filial Sumqayıt"}, {"host", "127.0.0.1"}, {"port", server->port()},
-                    {"token", FILIAL_CODE}}});
+             Record{{"name", "Filial Sumqayıt"}, {"host", "127.0.0.1"}, {"port", filial->port()},
+                    {"token", varokan::testing::LoopbackShop::JOIN}}});
         net::save_config(Record{{"role", "client"}, {"stores", stores}});
     }
     void TearDown() override {
-        server->stop();
-        on_filial([&] {
-            server.reset();
-            filial.reset();
-            return Record();
-        });
+        filial.reset();
         ReceiptLifeTest::TearDown();
     }
-    Record on_filial(const std::function<Record()>& fn) { return invoker.call(fn); }
-    Records filial_rows(const std::string& sql) {
-        return on_filial([&] {
-            Record out = Record::array();
-            for (const Record& r : filial->conn().query(sql)) out.push_back(r);
-            return out;
-        });
-    }
-    void send(const std::optional<std::string>& password) {
+    Records filial_rows(const std::string& sql) { return filial->rows(sql); }
+    // `picture`: the name of a screenshot of the form just before it is confirmed.
+    void send(const std::optional<std::string>& password, const std::string& picture = "") {
         open_form();
         screen().set_target("Filial Sumqayıt");
         type_and_enter("4760001000011");
@@ -68,20 +38,21 @@ class ReceiptPeerTest : public ReceiptLifeTest {
         set_text(form().paid, "100");
         dialogs().answers = {true};
         dialogs().values = {password};
+        if (!picture.empty()) {
+            loop::wait(200);
+            loop::screenshot(picture, window->path());
+        }
         screen()._recv_confirm();
         ASSERT_TRUE(run_until([&] { return !recv().posting.running; }, 20000));
         loop::settle();
     }
     bool nothing_there() { return filial_rows("SELECT id FROM receipts").empty(); }
 
-    varokan::testing::WindowThread filial_thread;
-    net::MainThreadInvoker invoker{[this](std::function<void()> fn) { filial_thread.post(std::move(fn)); }};
-    std::unique_ptr<DataStore> filial;
-    std::unique_ptr<net::LanServer> server;
+    std::unique_ptr<varokan::testing::LoopbackShop> filial;
 };
 
 TEST_F(ReceiptPeerTest, TheReceiptIsWrittenInTheOtherShopsDatabaseByItsOwnLogin) {
-    send("123");
+    send("123", "receipt_to_other_shop_form");
     ASSERT_EQ(dialogs().prompts.size(), 1u);
     EXPECT_EQ(dialogs().prompts[0], "Mal qəbulu|\"Filial Sumqayıt\" mağazasında admin1 istifadəçisinin parolu:|");
     ASSERT_EQ(dialogs().messages.size(), 1u);
