@@ -76,33 +76,37 @@ ProductImportPlan plan_of_record(const Record& r) {
     return plan;
 }
 
+namespace {
+
+// The result's counters under their keys: those every import fills, then those it may
+// leave out.
+const std::pair<const char*, int ProductImportResult::*> RESULT_COUNTS[] = {
+    {"created", &ProductImportResult::created},
+    {"updated", &ProductImportResult::updated},
+    {"skipped", &ProductImportResult::skipped},
+    {"receipt_lines", &ProductImportResult::receipt_lines},
+    {"inventory_lines", &ProductImportResult::inventory_lines}};
+const std::pair<const char*, std::optional<int> ProductImportResult::*> RESULT_MAYBE[] = {
+    {"deleted", &ProductImportResult::deleted},
+    {"archived", &ProductImportResult::archived},
+    {"plu", &ProductImportResult::plu},
+    {"debts", &ProductImportResult::debts}};
+
+}  // namespace
+
 Record result_record(const ProductImportResult& result) {
-    Record r{{"created", result.created},
-             {"updated", result.updated},
-             {"skipped", result.skipped},
-             {"errors", result.errors},
-             {"receipt_lines", result.receipt_lines},
-             {"inventory_lines", result.inventory_lines}};
-    const std::pair<const char*, const std::optional<int>*> optional[] = {
-        {"deleted", &result.deleted}, {"archived", &result.archived},
-        {"plu", &result.plu}, {"debts", &result.debts}};
-    for (const auto& [key, value] : optional)
-        if (*value) r[key] = **value;
+    Record r{{"errors", result.errors}};
+    for (const auto& [key, field] : RESULT_COUNTS) r[key] = result.*field;
+    for (const auto& [key, field] : RESULT_MAYBE)
+        if (result.*field) r[key] = *(result.*field);
     return r;
 }
 
 ProductImportResult result_of_record(const Record& r) {
     ProductImportResult result;
-    result.created = count_in(r, "created");
-    result.updated = count_in(r, "updated");
-    result.skipped = count_in(r, "skipped");
     result.errors = texts_in(r, "errors");
-    result.receipt_lines = count_in(r, "receipt_lines");
-    result.inventory_lines = count_in(r, "inventory_lines");
-    result.deleted = maybe_count(r, "deleted");
-    result.archived = maybe_count(r, "archived");
-    result.plu = maybe_count(r, "plu");
-    result.debts = maybe_count(r, "debts");
+    for (const auto& [key, field] : RESULT_COUNTS) result.*field = count_in(r, key);
+    for (const auto& [key, field] : RESULT_MAYBE) result.*field = maybe_count(r, key);
     return result;
 }
 

@@ -28,14 +28,7 @@ class ReceiptPeerTest : public ReceiptLifeTest {
     Records filial_rows(const std::string& sql) { return filial->rows(sql); }
     // `picture`: the name of a screenshot of the form just before it is confirmed.
     void send(const std::optional<std::string>& password, const std::string& picture = "") {
-        open_form();
-        screen().set_target("Filial Sumqayıt");
-        type_and_enter("4760001000011");
-        type_and_enter("4760001000028");
-        set_line(0, "3", "12345.678");
-        set_line(1, "10", "0.45", "2");
-        choose_supplier("Azərsun MMC");
-        set_text(form().paid, "100");
+        type_receipt_for("Filial Sumqayıt");
         dialogs().answers = {true};
         dialogs().values = {password};
         if (!picture.empty()) {
