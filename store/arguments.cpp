@@ -66,6 +66,7 @@ const Kinds& op_kinds() {
         {"set_discount_eligible.value", ArgKind::Flag},
         {"set_seller_bonus_item.value", ArgKind::Number},
         {"set_customer_bonus.value", ArgKind::Number},
+        {"import_products_xlsx.stock_mode", ArgKind::Text},
     };
     return kinds;
 }

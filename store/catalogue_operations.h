@@ -40,6 +40,13 @@
     OP(std::optional<Bytes>, product_image_get, ACC_ANY, (R, const Record&, pid))                \
     OP(void, product_image_set, ACC_CATALOGUE,                                                  \
        (R, const std::string&, pid), (R, const Bytes&, data))                                   \
+    /* the product spreadsheet import: a file of this computer at `path`, or the bytes a LAN  */ \
+    /* client sends with the name of its file; replacing the catalogue is for administrators */ \
+    OP(Record, import_products_xlsx, ACC_SECTION("products"), (R, const std::string&, path),      \
+       (D, bool, stock_as_receipt, false), (D, const Record&, user, ""),                          \
+       (D, const Record&, username, ""), (D, const Record&, stock_mode, nullptr),                 \
+       (D, bool, replace, false), (D, bool, dry_run, false), (D, const Bytes&, data, Bytes{}),    \
+       (D, const std::string&, filename, ""))                                                     \
     /* codes: the product of a barcode, PLU or scale code; resolve gives [product, qty] */     \
     OP(Record, find_by_barcode, ACC_ANY, (R, const Record&, code))                               \
     OP(Record, find_by_plu, ACC_ANY, (R, const Record&, plu))                                    \

@@ -156,7 +156,7 @@ void check_meta_key(const OpSpec& entry, const Caller& caller, const Records& bo
 // computer may name one; a remote caller sends the file's bytes instead.
 const std::vector<std::pair<std::string, std::string>> LOCAL_PATHS = {
     {"set_logo", "path"}, {"import_supplier_debts", "path"}, {"gy_import_xlsx", "path"},
-    {"import_customers_xlsx", "path"}};
+    {"import_customers_xlsx", "path"}, {"import_products_xlsx", "path"}};
 
 void check_local_paths(const OpSpec& entry, const Caller& caller, const Records& bound) {
     if (!caller.remote) return;

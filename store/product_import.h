@@ -17,6 +17,10 @@
 #include "store/record.h"
 
 namespace varokan {
+class StoreInterface;
+}
+
+namespace varokan {
 
 // The two ways to import. "replace": only the file's goods remain, stock becomes the
 // file's ("set"). "merge": goods and stock stay, the file's quantities are added through
@@ -50,6 +54,14 @@ struct ProductImportResult {
     Texts errors;  // one Azerbaijani text per problem row; such rows do not stop the import
 };
 
+// The plan and the result as the import operation returns them, and back: a plan's keys
+// "in_file", "delete", "archive", "delete_names", "archive_names"; a result's counters
+// under their field names (the optional ones only when given) and "errors".
+Record plan_record(const ProductImportPlan& plan);
+ProductImportPlan plan_of_record(const Record& r);
+Record result_record(const ProductImportResult& result);
+ProductImportResult result_of_record(const Record& r);
+
 // The component that reads the file's kind of spreadsheet is missing; the text names it.
 class ImportComponentError : public std::runtime_error {
   public:
@@ -82,6 +94,21 @@ class ProductImporter {
     virtual ProductImportResult _import_file(const std::string& path,
                                              const ProductImportChoice& choice,
                                              const Record& author) = 0;
+};
+
+// The importer of a store reached through its operations (a LAN client store): the file's
+// bytes travel with the call, and the server checks the rights for its session's user.
+class StoreProductImporter final : public ProductImporter {
+  public:
+    explicit StoreProductImporter(StoreInterface& store) : store_(store) {}
+
+  protected:
+    ProductImportPlan _plan_replace(const std::string& path) override;
+    ProductImportResult _import_file(const std::string& path, const ProductImportChoice& choice,
+                                     const Record& author) override;
+
+  private:
+    StoreInterface& store_;
 };
 
 // The text of the refusal to replace the catalogue for a user who is no administrator.

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "store/barcode_rules.h"
 #include "store/cash_tables.h"
@@ -120,7 +121,8 @@ class ImportRun {
             s_.reload_products();  // the list must not keep what was rolled back
             throw;
         }
-        s_.reload_products();
+        // The list was read when the row pass ended; the documents written after it read
+        // in their own changes.
         return r_;
     }
 
@@ -235,14 +237,22 @@ class ImportRun {
         const Texts codes = claim_codes(row, name, prefix(i, name), messages);
         const auto existing = match(codes, name);
         std::optional<std::string> saved;
+        Record data;
+        const auto write = [&] {
+            if (existing && is_archived(prods_.at(*existing)))
+                s_.conn().run("UPDATE products SET archived = 0 WHERE id = ?", {*existing});
+            data = row_data(row, name, codes, existing, prefix(i, name), messages);
+            saved = save(existing, data);
+            stock_line(row, *saved, name, prefix(i, name), messages);
+        };
         try {
-            s_.conn().transaction([&] {
-                if (existing && is_archived(prods_.at(*existing)))
-                    s_.conn().run("UPDATE products SET archived = 0 WHERE id = ?", {*existing});
-                Record data = row_data(row, name, codes, existing, prefix(i, name), messages);
-                saved = save(existing, data);
-                stock_line(row, *saved, name, prefix(i, name), messages);
-            });
+            // A row writes nothing before its checks have passed (they run before the
+            // product's insert or update), so only a row that first brings its product
+            // back from the archive needs a savepoint to undo that.
+            if (existing && is_archived(prods_.at(*existing)))
+                s_.conn().transaction(write);
+            else
+                write();
         } catch (const RowRefused&) {
             saved.reset();
         } catch (const ValidationError& e) {
@@ -250,7 +260,7 @@ class ImportRun {
             saved.reset();
         }
         r_.errors.insert(r_.errors.end(), messages.begin(), messages.end());
-        if (saved) commit_row(*saved, existing.has_value());
+        if (saved) commit_row(*saved, existing.has_value(), data);
     }
 
     Texts claim_codes(const SheetRow& row, const std::string& name, const std::string& pre,
@@ -422,14 +432,14 @@ class ImportRun {
     }
 
     // What a row that got through its savepoint leaves for later rows.
-    void commit_row(const std::string& id, bool existed) {
+    void commit_row(const std::string& id, bool existed, const Record& written) {
         (existed ? r_.updated : r_.created)++;
         if (pending_plu_) r_.plu = r_.plu.value_or(0) + 1;
-        if (!existed) {
-            order_.push_back(id);
-            created_.insert(id);
-        }
-        prods_[id] = s_.conn().query_one("SELECT * FROM products WHERE id = ?", {id});
+        if (!existed) order_.push_back(id);
+        // A new product is what the row wrote; a matched one is read back, since the
+        // update leaves its other fields as they were.
+        prods_[id] = existed ? s_.conn().query_one("SELECT * FROM products WHERE id = ?", {id})
+                             : made_record(id, written);
         index_plu(id);
         in_file_.insert(id);
         index_product(id);
@@ -439,6 +449,15 @@ class ImportRun {
             counted_[id] = *pending_count_;
         }
         reset_pending();
+    }
+
+    // The catalogue fields the import's indexes read, of a product the import made from
+    // `written`.
+    static Record made_record(const std::string& id, const Record& written) {
+        Record p = written;
+        p["id"] = id;
+        p["archived"] = 0;
+        return p;
     }
 
     void reset_pending() {
@@ -560,7 +579,7 @@ class ImportRun {
     Texts order_;
     std::unordered_map<std::string, Record> prods_;
     std::unordered_map<std::string, std::string> by_code_, by_name_;
-    std::set<std::string> in_file_, created_;
+    std::unordered_set<std::string> in_file_;
     std::unordered_map<std::string, std::string> file_plu_;
     std::unordered_map<std::string, size_t> place_;  // id -> place in order_, before the import
     std::unordered_map<std::string, std::string> plu_of_;

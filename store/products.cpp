@@ -165,7 +165,7 @@ std::string DataStore::add_product(const Record& p) {
     row["id"] = id;
     row["type"] = product_type_;
     row["stock"] = 0;
-    conn().transaction([&] { write_product_row(conn(), row); });
+    write_product_row(conn(), row);  // one statement: whole or not at all by itself
     reload_products();
     return id;
 }
@@ -206,8 +206,8 @@ void DataStore::update_product(const std::string& pid, const Record& patch) {
     }
     if (values.empty()) return;
     values.push_back(pid);
-    conn().transaction(
-        [&] { conn().run("UPDATE products SET " + assignments + " WHERE id = ?", values); });
+    // One statement: whole or not at all by itself.
+    conn().run("UPDATE products SET " + assignments + " WHERE id = ?", values);
     reload_products();
 }
 

@@ -48,12 +48,14 @@ bool& importer_put_in() {
 }
 
 // A store of this computer imports through a connection of its own to the same file; a
-// LAN client's import waits for the server to take the file.
+// LAN client's import sends the file's bytes to its server through the client store.
 void choose_importer(AppContext& ctx) {
     if (importer_put_in()) return;
     StoreInterface* store = ctx.shop_store();
     if (store && store->is_local() && !store->reader_path().empty())
         importer_slot() = std::make_shared<LocalProductImporter>(store->mode(), store->reader_path());
+    else if (store && !store->is_local())
+        importer_slot() = std::make_shared<StoreProductImporter>(*store);
     else
         importer_slot() = std::make_shared<NotReadyImporter>();
 }

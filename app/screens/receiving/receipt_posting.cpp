@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -27,12 +28,17 @@ const char* const TITLE = "Mal qəbulu";
 const char* const LIST_TAB = "Qaimələr";
 const char* const ITEM_FIELDS[] = {"quantity", "cost", "sale_price", "gift"};
 
+const char* const PEER_LOGIN_REFUSED = "istifadəçi adı və ya parol o mağazada səhvdir";
+
 std::string quoted(const Record& peer) { return "\"" + text_of(member(peer, "name")) + "\""; }
 
 // The sending itself, off the window thread: its outcome is one of `row` (the receipt
 // written there), `refused` (the other store's own refusal), `unreachable` (no
-// connection) or `failed` (anything else), each with its text.
-Record send(const PeerConnector& connect, const Record& lines, const PostedHeader& h, const Record& user) {
+// connection) or `failed` (anything else), each with its text. The other store checks its
+// own login: the user signs in there with the password typed for it, and the receipt names
+// the user that store knows.
+Record send(const PeerConnector& connect, const Record& lines, const PostedHeader& h, const Record& user,
+            const std::string& password) {
     std::unique_ptr<StoreInterface> there;
     try {
         there = connect();
@@ -41,10 +47,15 @@ Record send(const PeerConnector& connect, const Record& lines, const PostedHeade
     }
     try {
         const std::string username = text_of(member(user, "username"));
+        const Record signed_in = there->authenticate(username, password);
+        if (!signed_in.is_object() || signed_in.empty()) return Record{{"refused", PEER_LOGIN_REFUSED}};
         if (net::ClientLink* link = net::client_link(there.get())) link->set_user_name(username);
         return Record{{"row", there->receipt_external(lines, h.supplier, h.invoice_no, h.note,
-                                                      member(user, "full_name"), username, h.paid)}};
+                                                      member(signed_in, "full_name"),
+                                                      member(signed_in, "username"), h.paid)}};
     } catch (const ValidationError& e) {
+        return Record{{"refused", e.what()}};
+    } catch (const PermissionError& e) {
         return Record{{"refused", e.what()}};
     } catch (const std::exception& e) {
         return Record{{"failed", e.what()}};
@@ -89,10 +100,15 @@ void ReceiptPosting::_recv_confirm_external(const Record& peer, const Record& it
         return;
     }
     const Record user = ctx_.signed_in_user();
+    const std::optional<std::string> password =
+        ask.ask_secret(TITLE, quoted(peer) + " mağazasında " + text_of(member(user, "username")) +
+                                  " istifadəçisinin parolu:");
+    if (!password) return;  // nothing is sent
     // The worker holds nothing of the window: the window may close while it waits.
-    auto job = std::make_shared<BackgroundJob>([connect = ctx_._peer_connector(peer), lines, header, user] {
-        return send(connect, lines, header, user);
-    });
+    auto job = std::make_shared<BackgroundJob>(
+        [connect = ctx_._peer_connector(peer), lines, header, user, password = *password] {
+            return send(connect, lines, header, user, password);
+        });
     state_.posting.running = true;
     busy(ctx_, true);
     // The poll outlives this screen: it holds the window's context and receiving state,

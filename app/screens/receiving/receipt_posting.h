@@ -1,9 +1,10 @@
 // Sending the receipt being entered into another shop's store: each line carries its
 // product's own fields (so that the other store finds the product by barcode or name, or
 // makes it), its quantity, cost, sale price and free part; the supplier goes by name. The
-// connection and the call run off the window thread with a time limit, on a connection of
-// their own that names the signed-in user; the window waits with the busy cursor and takes
-// the outcome when it comes. Only an audit line is written here. A refusal, a failure or
+// other store checks its own login: the signed-in user types their password for it, and the
+// receipt there names the user that store signed in. The connection, the login and the call
+// run off the window thread with a time limit, on a connection of their own; the window
+// waits with the busy cursor and takes the outcome when it comes. Only an audit line is written here. A refusal, a failure or
 // no answer in time leaves the form, its lines and its draft as they were.
 //
 // Window thread only (the work it starts touches neither widgets nor this store).

@@ -21,6 +21,8 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/product_importer.h"
+#include "net/remote_store.h"
+#include "tests/app/loopback_shop.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
@@ -504,6 +506,38 @@ TEST_F(ProductImportTest, ReplacingForRealKeepsOnlyTheFilesGoodsAfterItsPlan) {
     for (const auto& e : std::filesystem::directory_iterator(own->backup_dir()))
         copy |= e.path().filename().string().rfind("idxaldan_evvel_market_", 0) == 0;
     EXPECT_TRUE(copy);
+}
+
+// A LAN client till: the workbook chosen here goes to the server, whose own database gets
+// the goods; the till's path never reaches it.
+TEST_F(ProductImportTest, OnALanClientTheWorkbookGoesIntoTheServersStore) {
+    set_product_importer(nullptr);
+    varokan::testing::LoopbackShop server(dir.path() / "server");
+    std::unique_ptr<StoreInterface> own = std::move(window->store);
+    window->store = net::open_remote_store(
+        net::RemoteTarget{"market", "127.0.0.1", server.port(), varokan::testing::LoopbackShop::JOIN, 10, false},
+        std::make_shared<net::MemoryPairingBook>());
+    ASSERT_TRUE(window->store->authenticate("admin1", "123").is_object());
+    window->current_user = ADMIN;
+    write_goods(file(), {{"Barkod", "Ad", "Satış qiyməti", "Stok"},
+                         {"4760001", "Ayran", "1,20", "6"},
+                         {"4760002", "Kefir", "1,50", "3"}});
+    import_with(1);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].rfind("info|İdxal tamamlandı|Yeni: 2\n", 0), 0u) << dialogs->messages[0];
+    const Records there = server.rows("SELECT name, stock, price FROM products ORDER BY name");
+    ASSERT_EQ(there.size(), 2u);
+    EXPECT_EQ(there[0]["name"], "Ayran");
+    EXPECT_DOUBLE_EQ(number_of(there[0]["stock"]), 6);
+    EXPECT_DOUBLE_EQ(number_of(there[0]["price"]), 1.2);
+    EXPECT_EQ(server.rows("SELECT id FROM receipts WHERE username = 'admin1'").size(), 1u);
+    EXPECT_EQ(window->store->products()->size(), 2u) << "the till's list follows the server's";
+    window->_navigate("products");
+    loop::wait(500);
+    loop::screenshot("product_import_lan_client_done", "");
+    window->_navigate("dashboard");
+    loop::settle();
+    window->store = std::move(own);
 }
 
 TEST_F(ProductImportTest, PictureOfTheDialogForACashier) {

@@ -59,6 +59,18 @@ class ReceiptLifeTest : public ReceivingTest {
         loop::settle();
         return store().get_receipt(store().list_receipts()[0]["id"]);
     }
+    // The receipt of milk and bread (with a free part) typed for the other store `shop`,
+    // its supplier and paid amount filled in, not yet confirmed.
+    void type_receipt_for(const std::string& shop) {
+        open_form();
+        screen().set_target(shop);
+        type_and_enter("4760001000011");
+        type_and_enter("4760001000028");
+        set_line(0, "3", "12345.678");
+        set_line(1, "10", "0.45", "2");
+        choose_supplier("Azərsun MMC");
+        set_text(form().paid, "100");
+    }
     double product_field(const Record& p, const std::string& field) {
         for (const Record& q : *store().products())
             if (q["id"] == p["id"]) return number_of(q[field]);

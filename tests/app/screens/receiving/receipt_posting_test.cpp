@@ -61,15 +61,9 @@ class ReceiptPostingTest : public ReceiptLifeTest {
     }
     // The receipt typed for the chosen other store, confirmed and answered Yes.
     void send_to(const std::string& shop) {
-        open_form();
-        screen().set_target(shop);
-        type_and_enter("4760001000011");
-        type_and_enter("4760001000028");
-        set_line(0, "3", "12345.678");
-        set_line(1, "10", "0.45", "2");
-        choose_supplier("Azərsun MMC");
-        set_text(form().paid, "100");
+        type_receipt_for(shop);
         dialogs().answers = {true};
+        dialogs().values = {"123"};  // the user's password in the other store
         screen()._recv_confirm();
     }
     bool sent() {

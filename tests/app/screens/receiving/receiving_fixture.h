@@ -61,6 +61,14 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
     ReceivingTest() : ShellFixture("1366x768") {}
     void SetUp() override {
         ShellFixture::SetUp();
+        prepare_window();
+        milk = product("Süd Atena 1L", "4760001000011", 1.2345, 1.9);
+        bread = product("Çörək Bakı", "4760001000028", 0.45, 0.7);
+        sugar = product("Şəkər 1 kq", "4760001000035", 1.6, 2.2);
+    }
+    // The window on this computer's own store, with the fakes, the shop's name and an
+    // administrator signed in, its layout built.
+    void prepare_window() {
         varokan::testing::install_fake_dialogs(*window);
         varokan::testing::install_fake_net(*window);
         open_own_store();
@@ -71,9 +79,6 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
         sign_in("admin1", "Admin", "Administrator");
         window->_build_layout();
         loop::settle();
-        milk = product("Süd Atena 1L", "4760001000011", 1.2345, 1.9);
-        bread = product("Çörək Bakı", "4760001000028", 0.45, 0.7);
-        sugar = product("Şəkər 1 kq", "4760001000035", 1.6, 2.2);
     }
     void sign_in(const std::string& username, const std::string& role, const std::string& full_name) {
         window->current_user = Record{{"username", username}, {"role", role}, {"role_name", role},
