@@ -6,9 +6,6 @@
 namespace varokan {
 namespace {
 
-const char* const NOT_A_SHEET = "Yalnız Excel faylı (.xlsx və ya .xls) yüklənə bilər";
-const std::vector<std::string> SHEET_ENDINGS = {".xlsx", ".xls"};
-
 std::vector<SheetRow> rows_of(const std::string& path, SheetPick pick) {
     std::vector<Sheet> sheets = _read_sheets(path);
     if (pick == SheetPick::Fullest) return fullest_sheet(std::move(sheets));
@@ -20,7 +17,7 @@ std::vector<SheetRow> rows_of(const std::string& path, SheetPick pick) {
 std::vector<SheetRow> import_sheet_rows(const std::string& path, const std::string& sent,
                                         const std::string& filename, SheetPick pick) {
     if (!path.empty()) return rows_of(path, pick);
-    const SentFile file(sent, filename, SHEET_ENDINGS, NOT_A_SHEET);
+    const SentFile file(sent, filename, SHEET_ENDINGS, NOT_A_SHEET_FILE);
     return rows_of(file.path(), pick);
 }
 

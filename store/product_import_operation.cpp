@@ -7,7 +7,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/product_importer.h"
-#include "store/received_file.h"
+#include "store/sent_file.h"
 #include "store/sale_discount_check.h"
 #include "store/supplier_debt_import.h"
 #include "store/text_fold.h"
@@ -38,9 +38,9 @@ Record DataStore::import_products_xlsx(const std::string& path, bool stock_as_re
                                        const Bytes& data, const std::string& filename) {
     if (replace && !trim(actor_username()).empty() && !actor_is_admin(*this))
         throw PermissionError(IMPORT_REPLACE_REFUSED);
-    std::optional<ReceivedFile> sent;
+    std::optional<SentFile> sent;
     if (path.empty())
-        sent.emplace(data.data, filename, SHEET_ENDINGS, NOT_A_SHEET_FILE, IMPORT_FILE_MAX_BYTES);
+        sent.emplace(data.data, filename, SHEET_ENDINGS, NOT_A_SHEET_FILE);
     const std::string file = sent ? sent->path() : path;
     if (replace && dry_run) return plan_record(plan_products_replace(*this, file));
     return result_record(import_products(*this, file, settled_stock_mode(stock_as_receipt, stock_mode),

@@ -58,11 +58,12 @@ std::string allowed_ending(const std::string& name, const std::vector<std::strin
 }
 
 SentFile::SentFile(const std::string& bytes, const std::string& client_name,
-                   const std::vector<std::string>& endings, const std::string& refusal) {
+                   const std::vector<std::string>& endings, const std::string& refusal,
+                   std::size_t max_bytes) {
     if (bytes.empty()) throw ValidationError(NO_FILE);
-    if (bytes.size() > IMPORT_FILE_MAX_BYTES)
-        throw ValidationError("Fayl çox böyükdür (ən çoxu " +
-                              std::to_string(IMPORT_FILE_MAX_BYTES / (1024 * 1024)) + " MB)");
+    if (bytes.size() > max_bytes)
+        throw ValidationError("Fayl çox böyükdür (ən çoxu " + std::to_string(max_bytes / (1024 * 1024)) +
+                              " MB)");
     const std::string ending = allowed_ending(client_name, endings);
     if (ending.empty()) throw ValidationError(refusal);
     dir_ = private_folder();

@@ -23,7 +23,8 @@ class SentFile {
     // `refusal` is the text for the last case. A failed write raises
     // std::filesystem::filesystem_error and leaves nothing behind.
     SentFile(const std::string& bytes, const std::string& client_name,
-             const std::vector<std::string>& endings, const std::string& refusal);
+             const std::vector<std::string>& endings, const std::string& refusal,
+             std::size_t max_bytes = IMPORT_FILE_MAX_BYTES);
     ~SentFile();
     SentFile(const SentFile&) = delete;
     SentFile& operator=(const SentFile&) = delete;
@@ -34,6 +35,10 @@ class SentFile {
     void remove() noexcept;
     std::filesystem::path dir_, path_;
 };
+
+// The spreadsheet endings the imports read, and the refusal of any other file.
+inline const std::vector<std::string> SHEET_ENDINGS = {".xlsx", ".xlsm", ".xls"};
+inline constexpr const char* NOT_A_SHEET_FILE = "Yalnız Excel faylı (.xlsx və ya .xls) yüklənə bilər";
 
 // The ending of `name` out of `endings` ("" when none fits), in lower case.
 std::string allowed_ending(const std::string& name, const std::vector<std::string>& endings);

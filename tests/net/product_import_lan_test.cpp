@@ -12,7 +12,7 @@
 #include "store/errors.h"
 #include "store/file_bytes.h"
 #include "store/product_import.h"
-#include "store/received_file.h"
+#include "store/sent_file.h"
 #include "tests/net/lan_server_fixture.h"
 #include "tests/store/sheet_files.h"
 
@@ -94,7 +94,8 @@ TEST_F(ProductImportLanTest, AClientsImportWritesTheGoodsIntoTheServersDatabase)
     EXPECT_EQ(receipt["username"], "operator1");
     EXPECT_EQ(receipt["user"], "Operator Bir");
     EXPECT_TRUE(tmp_empty()) << "the server keeps no copy of the sent file";
-    // The client's product list follows the server's.
+    // The client's product list follows the server's, in the background.
+    client->wait_products_synced();
     EXPECT_EQ(client->products()->size(), 2u);
 
     // The client's file may be moved or gone: only its bytes ever mattered.

@@ -531,6 +531,8 @@ TEST_F(ProductImportTest, OnALanClientTheWorkbookGoesIntoTheServersStore) {
     EXPECT_DOUBLE_EQ(number_of(there[0]["stock"]), 6);
     EXPECT_DOUBLE_EQ(number_of(there[0]["price"]), 1.2);
     EXPECT_EQ(server.rows("SELECT id FROM receipts WHERE username = 'admin1'").size(), 1u);
+    // The till's list follows the server's in the background.
+    if (auto* remote = dynamic_cast<net::RemoteStore*>(window->store.get())) remote->wait_products_synced();
     EXPECT_EQ(window->store->products()->size(), 2u) << "the till's list follows the server's";
     window->_navigate("products");
     loop::wait(500);

@@ -1,6 +1,6 @@
 // A file sent as bytes by another computer: kept in a private folder under a name of this
 // computer's choosing, with an ending from the fixed list, and gone with its folder after.
-#include "store/received_file.h"
+#include "store/sent_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,20 +19,20 @@ mode_t mode_of(const fs::path& p) {
     return st.st_mode & 07777;
 }
 
-TEST(ReceivedFileTest, TheBytesLiveInAPrivateFolderUnderANameOfItsOwnUntilTheObjectGoes) {
+TEST(SentSheetFileTest, TheBytesLiveInAPrivateFolderUnderANameOfItsOwnUntilTheObjectGoes) {
     const struct {
         const char* sent_name;
         const char* file_name;
     } cases[] = {
-        {"mallar.xlsx", "received.xlsx"},
-        {"../../../etc/MALLAR.XLS", "received.xls"},
-        {"C:\\Sənədlər\\kitab.xlsm", "received.xlsm"},
-        {" qalıq.xlsx ", "received.xlsx"},
+        {"mallar.xlsx", "fayl.xlsx"},
+        {"../../../etc/MALLAR.XLS", "fayl.xls"},
+        {"C:\\Sənədlər\\kitab.xlsm", "fayl.xlsm"},
+        {" qalıq.xlsx ", "fayl.xlsx"},
     };
     for (const auto& c : cases) {
         fs::path folder;
         {
-            const ReceivedFile file("PK\x03\x04 bytes", c.sent_name, SHEET_ENDINGS, NOT_A_SHEET_FILE, 1024);
+            const SentFile file("PK\x03\x04 bytes", c.sent_name, SHEET_ENDINGS, NOT_A_SHEET_FILE, 1024);
             const fs::path path = file.path();
             folder = path.parent_path();
             EXPECT_EQ(path.filename(), c.file_name) << c.sent_name;
@@ -45,11 +45,11 @@ TEST(ReceivedFileTest, TheBytesLiveInAPrivateFolderUnderANameOfItsOwnUntilTheObj
     }
 }
 
-TEST(ReceivedFileTest, NoBytesTooManyOrAnotherKindAreRefusedWithNothingLeft) {
+TEST(SentSheetFileTest, NoBytesTooManyOrAnotherKindAreRefusedWithNothingLeft) {
     const auto before = [] {
         size_t n = 0;
         for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-            n += e.path().filename().string().rfind("varokan_recv_", 0) == 0;
+            n += e.path().filename().string().rfind("varokan_net_", 0) == 0;
         return n;
     };
     const size_t folders = before();
@@ -65,7 +65,7 @@ TEST(ReceivedFileTest, NoBytesTooManyOrAnotherKindAreRefusedWithNothingLeft) {
     };
     for (const auto& c : cases) {
         try {
-            ReceivedFile file(c.bytes, c.name, SHEET_ENDINGS, NOT_A_SHEET_FILE, 2 * 1024 * 1024);
+            SentFile file(c.bytes, c.name, SHEET_ENDINGS, NOT_A_SHEET_FILE, 2 * 1024 * 1024);
             ADD_FAILURE() << c.name << " was taken";
         } catch (const ValidationError& e) {
             EXPECT_EQ(e.what(), c.error) << c.name;
