@@ -8,6 +8,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receiving/invoice_import/invoice_import.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "store/editions.h"
@@ -260,6 +261,7 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     tbtn("📈 Natsenka", [&screen = screen_] { screen.tools().markup._recv_markup(); }, "", 100);
     if (screen_.state().label_print)  // the labels go to the window's label printing
         tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
+    tbtn("📥 Fayl", [&ctx = ctx_, &screen = screen_] { _recv_import_invoice(ctx, screen); }, "", 90);
     tbtn("💾  Qeyd et  (Ctrl+S)", [&screen = screen_] { screen._recv_save(true); }, "", 150);
     build_margin_legend(toolbar_);
 }
