@@ -145,6 +145,7 @@ void InvoiceImportWindow::build() {
     auto [frame, table] = ctx_.tables()._fast_table(card, preview_columns());
     tree = table;
     frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", Record::array({0, 6})}});
+    ctx_.tables()._tree_fit_when_narrow(*tree, [] { return preview_columns(); });
     tree->call("tag", {"configure", "new", "-foreground", COLOR_AMBER});
     tree->call("tag", {"configure", "ok", "-foreground", COLOR_EMERALD});
     refill();
