@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "app/app_context.h"
@@ -15,10 +16,12 @@
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/till_port.h"
+#include "store/data_store.h"
 #include "store/dispatch.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/product_match.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -71,6 +74,23 @@ ui::CheckBox* check_box(ui::Widget* parent, const std::string& text, bool on) {
     return c;
 }
 
+// The code tables and the name index of the product list, shared by every import window
+// and made again only for another list (a list never changes, a new version is a new one).
+ProductCodesCache& shared_codes() {
+    static ProductCodesCache codes;
+    return codes;
+}
+
+std::shared_ptr<const NameIndex> name_index(const ProductList& list) {
+    static ProductList indexed;
+    static std::shared_ptr<const NameIndex> index;
+    if (!index || indexed != list) {
+        index = std::make_shared<const NameIndex>(list);
+        indexed = list;
+    }
+    return index;
+}
+
 bool holds(const Texts& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
 }
@@ -114,7 +134,7 @@ InvoiceImportWindow::InvoiceImportWindow(AppContext& ctx, ReceivingScreen& scree
       rows_(std::move(rows)),
       choice_(rows_, guess_invoice_columns(rows_)),
       meta_(invoice_meta(rows_)),
-      by_name_(store_of(ctx).products()) {
+      by_name_(name_index(store_of(ctx).products())) {
     Record cur_sid;
     if (screen_.supplier().box()) cur_sid = screen_.supplier()._recv_supplier_id();
     proposal_ = propose_supplier(meta_, store_of(ctx).list_suppliers(true), cur_sid);
@@ -240,7 +260,7 @@ InvoiceColumnMap InvoiceImportWindow::cur_cols() const {
 void InvoiceImportWindow::refill() {
     if (!win) return;
     const ProductList list = store_of(ctx_).products();
-    state_ = build_preview(rows_, choice_.header(), cur_cols(), codes_.of(list), by_name_);
+    state_ = build_preview(rows_, choice_.header(), cur_cols(), shared_codes().of(list), *by_name_);
     std::vector<TableRow> table;
     for (std::size_t i = 0; i < state_.items.size(); ++i) table.push_back(preview_row(i + 1, state_.items[i]));
     TableKit::_tree_fill(*tree, table);
@@ -261,35 +281,52 @@ void InvoiceImportWindow::close() {
     w->release_and_destroy();
 }
 
-void InvoiceImportWindow::add_lines(std::vector<ImportProblem>& problems, int& added, int& created) {
+std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<ImportProblem>& problems) {
     StoreInterface& store = store_of(ctx_);
-    ReceivingLines& lines = screen_.state().recv_lines;
-    std::map<std::string, Record> made;  // normalised name -> the product made for it now
-    const bool make_new = new_var->get();
-    for (const InvoiceItem& item : state_.items) {
-        Record product = item.product;
-        if (product.is_null()) {
-            if (!make_new) continue;
+    std::map<std::string, std::string> ids;  // normalised name -> the id of the product made
+    {
+        // A store of this computer writes the goods without reloading its product list
+        // after each one; the list is read once below.
+        auto* own = dynamic_cast<DataStore*>(&store);
+        std::optional<BulkProducts> bulk;
+        if (own) bulk.emplace(*own);
+        for (const InvoiceItem& item : state_.items) {
             const std::string nk = inv_norm(item.it.name);
-            if (const auto at = made.find(nk); at != made.end()) product = at->second;
-            if (product.is_null()) {
-                try {
-                    const std::string id = store.add_product(product_from_invoice(item.it));
-                    for (const Record& p : *store.products())
-                        if (text_of(member(p, "id")) == id) product = p;
-                } catch (const std::exception& e) {
-                    problems.push_back({item.it.name, e.what()});
-                    continue;
-                }
-                if (product.is_null()) {
-                    problems.push_back({item.it.name, "yeni mal mallar siyahısında tapılmadı"});
-                    continue;
-                }
-                made[nk] = product;
-                ++created;
+            if (item.matched() || ids.count(nk)) continue;
+            try {
+                ids[nk] = store.add_product(product_from_invoice(item.it));
+            } catch (const std::exception& e) {
+                problems.push_back({item.it.name, e.what()});
             }
         }
-        add_invoice_line(lines, product, item.it);
+        bulk.reset();
+        if (own && !ids.empty()) own->reload_products();
+    }
+    std::map<std::string, std::string> names;  // id -> normalised name
+    for (const auto& [nk, id] : ids) names[id] = nk;
+    std::map<std::string, Record> made;
+    for (const Record& p : *store.products())
+        if (const auto at = names.find(text_of(member(p, "id"))); at != names.end()) made[at->second] = p;
+    for (const auto& [nk, id] : ids)
+        if (!made.count(nk)) problems.push_back({nk, "yeni mal mallar siyahısında tapılmadı"});
+    return made;
+}
+
+void InvoiceImportWindow::add_lines(std::vector<ImportProblem>& problems, int& added, int& created) {
+    ReceivingLines& lines = screen_.state().recv_lines;
+    std::map<std::string, Record> made;  // normalised name -> the product made for it now
+    if (new_var->get()) {
+        made = make_goods(problems);
+        created = static_cast<int>(made.size());
+    }
+    for (const InvoiceItem& item : state_.items) {
+        const Record* product = &item.product;
+        if (!item.matched()) {
+            const auto at = made.find(inv_norm(item.it.name));
+            if (at == made.end()) continue;
+            product = &at->second;
+        }
+        add_invoice_line(lines, *product, item.it);
         ++added;
     }
 }

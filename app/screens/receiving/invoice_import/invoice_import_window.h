@@ -73,6 +73,8 @@ class InvoiceImportWindow {
     // The steps of `apply`: the lines (and the goods made for them), the supplier, the
     // note; the previous debt after the window has closed.
     void add_lines(std::vector<ImportProblem>& problems, int& added, int& created);
+    // The goods made for the unmatched lines, one for each normalised name, by that name.
+    std::map<std::string, Record> make_goods(std::vector<ImportProblem>& problems);
     Record write_supplier(std::vector<ImportProblem>& problems);
     void write_note();
     void move_debt(const Record& sid);
@@ -85,8 +87,7 @@ class InvoiceImportWindow {
     std::vector<SheetRow> rows_;
     ColumnChoice choice_;
     InvoiceHeader meta_;
-    NameIndex by_name_;
-    ProductCodesCache codes_;
+    std::shared_ptr<const NameIndex> by_name_;  // of the list when the window opened
     SupplierProposal proposal_;
     InvoicePreview state_;
     std::shared_ptr<InvoiceImportWindow> self_;
