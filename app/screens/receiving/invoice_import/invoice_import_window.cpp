@@ -283,7 +283,8 @@ void InvoiceImportWindow::close() {
 
 std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<ImportProblem>& problems) {
     StoreInterface& store = store_of(ctx_);
-    std::map<std::string, std::string> ids;  // normalised name -> the id of the product made
+    std::map<std::string, std::string> ids;   // normalised name -> the id of the product made
+    std::map<std::string, std::string> shown;  // normalised name -> the name as the line writes it
     {
         // A store of this computer writes the goods without reloading its product list
         // after each one; the list is read once below.
@@ -295,6 +296,7 @@ std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<Import
             if (item.matched() || ids.count(nk)) continue;
             try {
                 ids[nk] = store.add_product(product_from_invoice(item.it));
+                shown[nk] = item.it.name;
             } catch (const std::exception& e) {
                 problems.push_back({item.it.name, e.what()});
             }
@@ -308,7 +310,7 @@ std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<Import
     for (const Record& p : *store.products())
         if (const auto at = names.find(text_of(member(p, "id"))); at != names.end()) made[at->second] = p;
     for (const auto& [nk, id] : ids)
-        if (!made.count(nk)) problems.push_back({nk, "yeni mal mallar siyahısında tapılmadı"});
+        if (!made.count(nk)) problems.push_back({shown[nk], "yeni mal mallar siyahısında tapılmadı"});
     return made;
 }
 

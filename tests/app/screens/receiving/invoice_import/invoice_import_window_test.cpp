@@ -277,6 +277,48 @@ TEST_F(InvoiceImportTest, OnlyAnAdministratorIsOfferedTheDebtMove) {
     EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(atena["id"])["debt"]), 0);
 }
 
+TEST_F(InvoiceImportTest, AClothingShopsPdfGoesToThePdfOrderImport) {
+    window->mode_for_test = "geyim";
+    std::vector<std::string> handed;
+    set_pdf_order_import([&handed](AppContext&, ReceivingScreen&, const std::string& path) { handed.push_back(path); });
+    open_form();
+    const std::string pdf = file("SİFARİŞ.PDF");
+    EXPECT_EQ(import(pdf), nullptr);
+    set_pdf_order_import({});
+    EXPECT_EQ(handed, std::vector<std::string>{pdf});
+    EXPECT_EQ(files->opened.back().title, "Firmanın qaiməsi (Excel / CSV / PDF)");
+    EXPECT_EQ(files->opened.back().filetypes[0].patterns,
+              (std::vector<std::string>{".xlsx", ".xls", ".csv", ".pdf"}));
+    EXPECT_TRUE(dialogs().messages.empty());
+}
+
+TEST_F(InvoiceImportTest, AnEmptyPreviewAddsNothingAndUnmatchedLinesWaitForTheSwitch) {
+    const std::string path = file("qaimə.xlsx");
+    write_invoice_xlsx(path);
+    open_form();
+    InvoiceImportWindow* w = import(path);
+    ASSERT_NE(w, nullptr);
+    choose(*w, "name", "—");
+    EXPECT_TRUE(preview_cells(*w).empty());
+    EXPECT_EQ(w->info->cget("text").get<std::string>(), NO_LINES_TEXT);
+    w->apply();
+    EXPECT_NE(InvoiceImportWindow::last(), nullptr);  // still open, nothing written
+    EXPECT_TRUE(audit_of("Mal qəbulu: qaimə faylı").empty());
+
+    choose(*w, "name", "B: Malın adı");
+    w->new_var->deselect();
+    w->sup_var->deselect();
+    w->apply();
+    loop::settle();
+    EXPECT_EQ(InvoiceImportWindow::last(), nullptr);
+    ASSERT_EQ(recv().recv_lines.size(), 1u);  // milk by name; the rest wait for new goods
+    EXPECT_TRUE(product_named("Kərə yağı 200q").is_null());
+    EXPECT_TRUE(supplier_named("Atena Qida MMC").is_null());
+    const Records audit = audit_of("Mal qəbulu: qaimə faylı");
+    ASSERT_EQ(audit.size(), 1u);
+    EXPECT_NE(audit[0].dump().find("• 1 sətir • yeni mal 0"), std::string::npos) << audit[0].dump();
+}
+
 TEST_F(InvoiceImportTest, EscapeAndCloseLeaveTheReceiptUntouched) {
     const std::string path = file("qaimə.xlsx");
     write_invoice_xlsx(path);
