@@ -1,7 +1,5 @@
 #include "app/screens/receiving/invoice_import/invoice_lines.h"
 
-#include <set>
-
 #include "app/kits/form_keys.h"
 #include "app/screens/receiving/line_values.h"
 #include "store/money.h"
@@ -19,16 +17,6 @@ bool digits_only(const std::string& s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return true;
-}
-
-std::string own_key(const ReceivingLines& lines, const std::string& pid) {
-    std::set<std::string> keys;
-    for (const ReceivingLine& ln : lines) keys.insert(_recv_key(ln));
-    if (!keys.count(pid)) return "";
-    for (int n = 2;; ++n) {
-        std::string key = pid + "#" + std::to_string(n);
-        if (!keys.count(key)) return key;
-    }
 }
 
 bool has_sale(const InvoiceRow& it) { return it.sale && *it.sale != 0; }
@@ -52,7 +40,7 @@ void add_invoice_line(ReceivingLines& lines, const Record& product, const Invoic
     ln.qty = qty_text(it.qty);
     ln.cost = exact_num(it.cost);
     if (has_sale(it)) ln.price = exact_num(*it.sale);
-    ln.key = own_key(lines, pid);
+    ln.key = _recv_free_key(lines, pid);
     lines.push_back(std::move(ln));
 }
 
