@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <utility>
 
 #include "app/app_context.h"
@@ -285,12 +284,7 @@ std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<Import
     StoreInterface& store = store_of(ctx_);
     std::map<std::string, std::string> ids;   // normalised name -> the id of the product made
     std::map<std::string, std::string> shown;  // normalised name -> the name as the line writes it
-    {
-        // A store of this computer writes the goods without reloading its product list
-        // after each one; the list is read once below.
-        auto* own = dynamic_cast<DataStore*>(&store);
-        std::optional<BulkProducts> bulk;
-        if (own) bulk.emplace(*own);
+    const auto make_all = [&] {
         for (const InvoiceItem& item : state_.items) {
             const std::string nk = inv_norm(item.it.name);
             if (item.matched() || ids.count(nk)) continue;
@@ -301,8 +295,18 @@ std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<Import
                 problems.push_back({item.it.name, e.what()});
             }
         }
-        bulk.reset();
-        if (own && !ids.empty()) own->reload_products();
+    };
+    // A store of this computer writes the goods in one transaction (each product in a
+    // savepoint of its own, so a refused one leaves the others) and reads its product list
+    // once afterwards rather than after each product.
+    if (auto* own = dynamic_cast<DataStore*>(&store)) {
+        {
+            const BulkProducts bulk(*own);
+            own->conn().transaction(make_all);
+        }
+        if (!ids.empty()) own->reload_products();
+    } else {
+        make_all();
     }
     std::map<std::string, std::string> names;  // id -> normalised name
     for (const auto& [nk, id] : ids) names[id] = nk;

@@ -190,6 +190,7 @@ TEST_F(InvoiceImportTest, ACsvInvoiceNamesTheLinesAndTheSupplierItCouldNotWrite)
                            "Malın adı;Barkod;Miqdar;Qiymət\n"
                            "şəkər 1 KQ;;3;1,70\n"
                            "Qızıl saat;;1;2000000000\n"
+                           "Duz 1 kq;;4;0,50\n"
                            "Şəkər 1 kq;;2;1,70\n";
     open_form();
     InvoiceImportWindow* w = import(path);
@@ -197,17 +198,19 @@ TEST_F(InvoiceImportTest, ACsvInvoiceNamesTheLinesAndTheSupplierItCouldNotWrite)
     EXPECT_EQ(w->debt_var, nullptr);  // no previous debt in the file
     EXPECT_EQ(w->sup_e->get(), "KÖHNƏ   FIRMA");
     const std::vector<Texts> rows = preview_cells(*w);
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][7], "✓ Şəkər 1 kq  (ad)");
     EXPECT_EQ(rows[0][3], "5");
     loop::screenshot("invoice_import_csv", w->win->path());
     w->apply();
     loop::settle();
 
-    ASSERT_EQ(recv().recv_lines.size(), 1u);
+    // The refused product leaves the one made beside it.
+    ASSERT_EQ(recv().recv_lines.size(), 2u);
     EXPECT_EQ(recv().recv_lines[0].qty, "5");
     EXPECT_EQ(recv().recv_lines[0].cost, "1.7");
     EXPECT_TRUE(product_named("Qızıl saat").is_null());
+    EXPECT_FALSE(product_named("Duz 1 kq").is_null());
     EXPECT_EQ(form().supplier_e->get(), "");  // the inactive namesake is not written
     EXPECT_EQ(store().list_suppliers(false).size(), 2u);
     ASSERT_FALSE(dialogs().messages.empty());
@@ -220,9 +223,9 @@ TEST_F(InvoiceImportTest, ACsvInvoiceNamesTheLinesAndTheSupplierItCouldNotWrite)
     screen()._recv_confirm();
     loop::settle();
     const Record r = goods_receipt();
-    ASSERT_EQ(r["items"].size(), 1u);
+    ASSERT_EQ(r["items"].size(), 2u);
     EXPECT_DOUBLE_EQ(number_of(r["items"][0]["cost"]), 1.7);
-    EXPECT_DOUBLE_EQ(number_of(r["total"]), 8.5);
+    EXPECT_DOUBLE_EQ(number_of(r["total"]), 8.5 + 2);
 }
 
 TEST_F(InvoiceImportTest, FilesThatOpenNoWindowStillRememberTheirFolder) {
