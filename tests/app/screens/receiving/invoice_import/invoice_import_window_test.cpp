@@ -23,10 +23,11 @@ namespace fs = std::filesystem;
 // An invoice with a company line, a titled number and date, a barcode column under a title
 // nobody guesses, a repeated line, one product two times at two costs, a total line and a
 // previous debt under the table.
-void write_invoice_xlsx(const std::string& path) {
+void write_invoice_xlsx(const std::string& path, const std::string& company = "Atena Qida MMC",
+                        double prev_debt = 150) {
     lxw_workbook* book = workbook_new(path.c_str());
     lxw_worksheet* s = workbook_add_worksheet(book, "Qaimə");
-    worksheet_write_string(s, 0, 0, "Atena Qida MMC", nullptr);
+    worksheet_write_string(s, 0, 0, company.c_str(), nullptr);
     worksheet_write_string(s, 1, 0, "Qaimə-faktura № AT-77 tarix 15.03.2026", nullptr);
     const char* titles[] = {"№", "Malın adı", "Sahə 7", "Miqdar", "Qiymət", "Məbləğ"};
     for (int c = 0; c < 6; ++c) worksheet_write_string(s, 3, static_cast<lxw_col_t>(c), titles[c], nullptr);
@@ -52,7 +53,7 @@ void write_invoice_xlsx(const std::string& path) {
     }
     worksheet_write_string(s, r, 1, "Cəmi", nullptr);
     worksheet_write_string(s, r + 2, 0, "Əvvəlki borc", nullptr);
-    worksheet_write_number(s, r + 2, 2, 150, nullptr);
+    worksheet_write_number(s, r + 2, 2, prev_debt, nullptr);
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 }
 
@@ -261,6 +262,36 @@ TEST_F(InvoiceImportTest, FilesThatOpenNoWindowStillRememberTheirFolder) {
     store().set_meta("inv_import_dir", invoices.path().string());
     import("");
     EXPECT_EQ(files->opened.back().initialdir, invoices.path().string());
+}
+
+TEST_F(InvoiceImportTest, AKnownSupplierInAnotherSpellingGetsOnlyTheDifferenceOfItsDebt) {
+    store().add_supplier_opening_debt(azersun, 100, "Administrator", "admin1", "köhnə borc");
+    const std::string path = file("qaimə.xlsx");
+    write_invoice_xlsx(path, "AZƏRSUN   mmc", 150);
+    open_form();
+    InvoiceImportWindow* w = import(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->sup_e->get(), "Azərsun MMC");  // the stored name
+    ASSERT_NE(w->debt_var, nullptr);
+    w->debt_var->select();
+    w->apply();
+    loop::settle();
+    EXPECT_EQ(form().supplier_e->get(), "Azərsun MMC");
+    EXPECT_EQ(store().list_suppliers(false).size(), 1u);
+    EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(azersun)["debt"]), 150);
+    std::size_t opening = 0;
+    for (const Record& listed : store().list_receipts())
+        if (store().get_receipt(listed["id"])["items"].empty()) ++opening;
+    EXPECT_EQ(opening, 2u);  // the old debt and the difference of 50
+
+    // The same invoice again: the debts agree, nothing more is written.
+    InvoiceImportWindow* again = import(path);
+    ASSERT_NE(again, nullptr);
+    again->debt_var->select();
+    again->apply();
+    loop::settle();
+    EXPECT_EQ(store().list_receipts().size(), 2u);
+    EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(azersun)["debt"]), 150);
 }
 
 TEST_F(InvoiceImportTest, OnlyAnAdministratorIsOfferedTheDebtMove) {
