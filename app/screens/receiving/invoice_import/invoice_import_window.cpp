@@ -14,13 +14,8 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/suppliers/supplier_dialog_frame.h"
-#include "app/till_port.h"
-#include "store/data_store.h"
-#include "store/dispatch.h"
 #include "store/editions.h"
 #include "store/errors.h"
-#include "store/money.h"
-#include "store/product_match.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -38,16 +33,7 @@ std::weak_ptr<InvoiceImportWindow> InvoiceImportWindow::last_;
 
 namespace {
 
-constexpr const char* BOX_TITLE = "Qaimə faylı";
-constexpr const char* DEBT_TITLE = "Əvvəlki borc";
-constexpr const char* AUDIT_ACTION = "Mal qəbulu: qaimə faylı";
 constexpr int WIDTH = 960;
-
-StoreInterface& store_of(AppContext& ctx) {
-    StoreInterface* store = ctx.shop_store();
-    if (!store) throw ValidationError("Baza açıq deyil");
-    return *store;
-}
 
 // The window's height: the screen's less 80, within 600 and 780.
 int window_height() {
@@ -58,8 +44,6 @@ int window_height() {
     }
     return std::clamp(screen - 80, 600, 780);
 }
-
-std::string file_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 ui::Frame* panel(AppContext& ctx, ui::Frame* card) {
     auto* f = card->make<ui::Frame>(Record{{"fg_color", ctx.look()._bg()}, {"corner_radius", 12}});
@@ -90,29 +74,15 @@ std::shared_ptr<const NameIndex> name_index(const ProductList& list) {
     return index;
 }
 
-bool holds(const Texts& list, const std::string& key) {
-    return std::find(list.begin(), list.end(), key) != list.end();
-}
-
 }  // namespace
 
-bool may_move_debt(AppContext& ctx) {
-    const ops::OpSpec* op = find_operation("add_supplier_opening_debt");
-    if (!op || ctx.signed_in_user().is_null()) return false;
-    switch (op->access.kind) {
-        case AccessKind::Public:
-        case AccessKind::Any:
-            return true;
-        case AccessKind::Right:
-            return ctx._perm(op->access.keys[0]);
-        case AccessKind::Section:
-            for (const std::string& key : op->access.key_list())
-                if (holds(ctx._allowed_views(), key)) return true;
-            return ctx._is_admin();
-        default:
-            return ctx._is_admin();
-    }
+StoreInterface& InvoiceImportWindow::store() const {
+    StoreInterface* store = ctx_.shop_store();
+    if (!store) throw ValidationError("Baza açıq deyil");
+    return *store;
 }
+
+std::string InvoiceImportWindow::file_name() const { return std::filesystem::path(path_).filename().string(); }
 
 std::shared_ptr<InvoiceImportWindow> InvoiceImportWindow::open(AppContext& ctx, ReceivingScreen& screen,
                                                                const std::string& path,
@@ -133,10 +103,10 @@ InvoiceImportWindow::InvoiceImportWindow(AppContext& ctx, ReceivingScreen& scree
       rows_(std::move(rows)),
       choice_(rows_, guess_invoice_columns(rows_)),
       meta_(invoice_meta(rows_)),
-      by_name_(name_index(store_of(ctx).products())) {
+      by_name_(name_index(store().products())) {
     Record cur_sid;
     if (screen_.supplier().box()) cur_sid = screen_.supplier()._recv_supplier_id();
-    proposal_ = propose_supplier(meta_, store_of(ctx).list_suppliers(true), cur_sid);
+    proposal_ = propose_supplier(meta_, store().list_suppliers(true), cur_sid);
 }
 
 void InvoiceImportWindow::build() {
@@ -153,7 +123,7 @@ void InvoiceImportWindow::build() {
                                  {"text_color", look._text()},
                                  {"anchor", "w"}})
         ->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({14, 0})}});
-    card->make<ui::Label>(Record{{"text", file_name(path_)},
+    card->make<ui::Label>(Record{{"text", file_name()},
                                  {"font", font_spec(12)},
                                  {"text_color", look._muted()},
                                  {"anchor", "w"}})
@@ -258,7 +228,7 @@ InvoiceColumnMap InvoiceImportWindow::cur_cols() const {
 
 void InvoiceImportWindow::refill() {
     if (!win) return;
-    const ProductList list = store_of(ctx_).products();
+    const ProductList list = store().products();
     state_ = build_preview(rows_, choice_.header(), cur_cols(), shared_codes().of(list), *by_name_);
     std::vector<TableRow> table;
     for (std::size_t i = 0; i < state_.items.size(); ++i) table.push_back(preview_row(i + 1, state_.items[i]));
@@ -278,148 +248,6 @@ void InvoiceImportWindow::close() {
     info = summary = nullptr;
     std::shared_ptr<InvoiceImportWindow> keep = std::move(self_);
     w->release_and_destroy();
-}
-
-std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<ImportProblem>& problems) {
-    StoreInterface& store = store_of(ctx_);
-    std::map<std::string, std::string> ids;   // normalised name -> the id of the product made
-    std::map<std::string, std::string> shown;  // normalised name -> the name as the line writes it
-    const auto make_all = [&] {
-        for (const InvoiceItem& item : state_.items) {
-            const std::string nk = inv_norm(item.it.name);
-            if (item.matched() || ids.count(nk)) continue;
-            try {
-                ids[nk] = store.add_product(product_from_invoice(item.it));
-                shown[nk] = item.it.name;
-            } catch (const std::exception& e) {
-                problems.push_back({item.it.name, e.what()});
-            }
-        }
-    };
-    // A store of this computer writes the goods in one transaction (each product in a
-    // savepoint of its own, so a refused one leaves the others) and reads its product list
-    // once afterwards rather than after each product.
-    if (auto* own = dynamic_cast<DataStore*>(&store)) {
-        {
-            const BulkProducts bulk(*own);
-            own->conn().transaction(make_all);
-        }
-        if (!ids.empty()) own->reload_products();
-    } else {
-        make_all();
-    }
-    std::map<std::string, std::string> names;  // id -> normalised name
-    for (const auto& [nk, id] : ids) names[id] = nk;
-    std::map<std::string, Record> made;
-    for (const Record& p : *store.products())
-        if (const auto at = names.find(text_of(member(p, "id"))); at != names.end()) made[at->second] = p;
-    for (const auto& [nk, id] : ids)
-        if (!made.count(nk)) problems.push_back({shown[nk], "yeni mal mallar siyahısında tapılmadı"});
-    return made;
-}
-
-void InvoiceImportWindow::add_lines(std::vector<ImportProblem>& problems, int& added, int& created) {
-    ReceivingLines& lines = screen_.state().recv_lines;
-    std::map<std::string, Record> made;  // normalised name -> the product made for it now
-    if (new_var->get()) {
-        made = make_goods(problems);
-        created = static_cast<int>(made.size());
-    }
-    for (const InvoiceItem& item : state_.items) {
-        const Record* product = &item.product;
-        if (!item.matched()) {
-            const auto at = made.find(inv_norm(item.it.name));
-            if (at == made.end()) continue;
-            product = &at->second;
-        }
-        add_invoice_line(lines, *product, item.it);
-        ++added;
-    }
-}
-
-Record InvoiceImportWindow::write_supplier(std::vector<ImportProblem>& problems) {
-    const std::string sname = trim(sup_e->get());
-    if (!sup_var->get() || sname.empty() || !screen_.supplier().box()) return nullptr;
-    StoreInterface& store = store_of(ctx_);
-    const std::string wanted = inv_norm(sname);
-    Record sid;
-    for (const Record& s : store.list_suppliers(false)) {
-        if (inv_norm(member(s, "name")) != wanted) continue;
-        // An inactive supplier is not written on a receipt: the form could not resolve it,
-        // and a debt moved to it would go where nobody sees it.
-        if (!truth_of(member(s, "active"))) {
-            problems.push_back({text_of(member(s, "name")), "firma aktiv deyil — qəbula yazılmadı"});
-            return nullptr;
-        }
-        sid = member(s, "id");
-        break;
-    }
-    if (sid.is_null()) {
-        const Record made = store.add_supplier(sname);
-        if (!made.is_array() || made.size() < 2 || !made[1].is_null()) {
-            problems.push_back({sname, made.is_array() && made.size() > 1 ? text_of(made[1]) : "firma yaradılmadı"});
-            return nullptr;
-        }
-        sid = made[0];
-    }
-    SupplierChoice& choice = screen_.supplier();
-    choice.recv_suppliers = store.list_suppliers(true);
-    const Record sup = store.get_supplier(sid);
-    if (sup.is_object() && !sup.empty()) choice._recv_pick_supplier(sup);
-    return sid;
-}
-
-void InvoiceImportWindow::write_note() {
-    ui::Entry* note = screen_.form().note;
-    const std::string text = invoice_note(meta_);
-    if (note && !text.empty() && trim(note->get()).empty()) note->insert("0", text);
-}
-
-void InvoiceImportWindow::apply() {
-    if (!win || state_.items.empty()) return;
-    const std::shared_ptr<InvoiceImportWindow> keep = self_;  // closing lets the window go
-    if (!screen_alive() || !screen_.supplier().box()) {
-        ctx_.dialogs().warning(BOX_TITLE, "Mal qəbulu ekranı bağlanıb — qaiməni yenidən açın.");
-        return;
-    }
-    std::vector<ImportProblem> problems;
-    int added = 0, created = 0;
-    add_lines(problems, added, created);
-    screen_._recv_redraw();
-    store_of(ctx_).audit(AUDIT_ACTION, file_name(path_) + " • " + std::to_string(added) + " sətir • yeni mal " +
-                                           std::to_string(created));
-    Record sid = write_supplier(problems);
-    write_note();
-    const bool debt = debt_var && debt_var->get();
-    close();
-    if (!problems.empty()) ctx_.dialogs().warning(BOX_TITLE, problems_text(problems));
-    if (!debt) return;
-    if (sid.is_null()) sid = screen_.supplier()._recv_supplier_id();
-    move_debt(sid);
-}
-
-void InvoiceImportWindow::move_debt(const Record& sid) {
-    if (sid.is_null()) {
-        ctx_.dialogs().warning(DEBT_TITLE, "Borcu köçürmək üçün firma seçilməlidir — borc yazılmadı.");
-        return;
-    }
-    if (!meta_.prev_debt || screen_.state().edit.open()) return;
-    if (!may_move_debt(ctx_)) {
-        ctx_.dialogs().warning(DEBT_TITLE, "Əvvəlki borcu yalnız Admin köçürə bilər — borc yazılmadı.");
-        return;
-    }
-    try {
-        StoreInterface& store = store_of(ctx_);
-        const double ours = money(number_of(member(store.supplier_balance(sid), "debt")));
-        const std::optional<double> diff = debt_difference(*meta_.prev_debt, ours);
-        if (!diff) return;
-        const Record& user = ctx_.signed_in_user();
-        store.add_supplier_opening_debt(sid, *diff, member(user, "full_name"), member(user, "username"),
-                                        debt_note(meta_));
-        screen_.supplier()._recv_supplier_changed();
-    } catch (const std::exception& e) {
-        ctx_.dialogs().error(DEBT_TITLE, e.what());
-    }
 }
 
 }  // namespace varokan::app

@@ -3,7 +3,8 @@
 // of the merged and matched lines with the line under it, and the add button, which puts
 // the lines into the open receipt, makes the goods and the supplier that were missing and
 // moves the invoice's previous debt (for administrators). It takes no grab: the
-// receiving screen stays usable behind it. Each opening is a window of its own.
+// receiving screen stays usable behind it. Each opening is a window of its own. The window
+// is built in invoice_import_window.cpp, the adding is invoice_import_apply.cpp.
 //
 // Window thread only.
 #pragma once
@@ -27,6 +28,10 @@ class Label;
 class OptionMenu;
 class Toplevel;
 }  // namespace varokan::ui
+
+namespace varokan {
+class StoreInterface;
+}  // namespace varokan
 
 namespace varokan::app {
 
@@ -79,6 +84,8 @@ class InvoiceImportWindow {
     void write_note();
     void move_debt(const Record& sid);
     bool screen_alive() const { return !life_.expired(); }
+    StoreInterface& store() const;  // the window's store; refused when none is open
+    std::string file_name() const;  // the file's name without its folder
 
     AppContext& ctx_;
     ReceivingScreen& screen_;
