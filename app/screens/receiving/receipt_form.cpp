@@ -230,6 +230,7 @@ void ReceiptForm::side_buttons() {
     // the labels and the scale join after them with `sb`, in that order, as they come.
     screen_.pickers().add_buttons(w_.search_row);
     screen_.products().add_button(w_.search_row);
+    sb("📥 Fayl", [&ctx = ctx_, &screen = screen_] { _recv_import_invoice(ctx, screen); });
 }
 
 void ReceiptForm::build_table_card(ui::Widget* body) {
@@ -261,7 +262,6 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     tbtn("📈 Natsenka", [&screen = screen_] { screen.tools().markup._recv_markup(); }, "", 100);
     if (screen_.state().label_print)  // the labels go to the window's label printing
         tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
-    tbtn("📥 Fayl", [&ctx = ctx_, &screen = screen_] { _recv_import_invoice(ctx, screen); }, "", 90);
     tbtn("💾  Qeyd et  (Ctrl+S)", [&screen = screen_] { screen._recv_save(true); }, "", 150);
     build_margin_legend(toolbar_);
 }
