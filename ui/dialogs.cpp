@@ -245,8 +245,24 @@ std::vector<std::string> file_dialog_words(const std::string& command, const Fil
     return words;
 }
 
+FileDialog with_capital_patterns(FileDialog dialog) {
+    for (FileType& type : dialog.filetypes) {
+        std::vector<std::string> patterns;
+        for (const std::string& p : type.patterns) {
+            patterns.push_back(p);
+            std::string upper = p;
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (upper != p && std::find(type.patterns.begin(), type.patterns.end(), upper) == type.patterns.end())
+                patterns.push_back(upper);
+        }
+        type.patterns = std::move(patterns);
+    }
+    return dialog;
+}
+
 std::string ask_open_file(const FileDialog& dialog) {
-    return run_file_dialog("tk_getOpenFile", dialog);
+    return run_file_dialog("tk_getOpenFile", with_capital_patterns(dialog));
 }
 std::string ask_save_file(const FileDialog& dialog) {
     return run_file_dialog("tk_getSaveFile", dialog);

@@ -70,8 +70,12 @@ struct FileDialog {
     std::string initialdir;  // one that does not exist starts in the working folder
 };
 
-// The chosen path, or "" when the dialog was cancelled.
+// The chosen path, or "" when the dialog was cancelled. Tk matches patterns letter case
+// and all on Linux, so each pattern's capital form is offered beside it ("QAIME.XLSX"
+// shows under ".xlsx").
 std::string ask_open_file(const FileDialog& dialog);
+// `dialog` with the capital form of each pattern that has lower-case letters added after it.
+FileDialog with_capital_patterns(FileDialog dialog);
 // The path to write; Tk asks before an existing file is chosen. "" when cancelled.
 std::string ask_save_file(const FileDialog& dialog);
 // A folder (title, initialdir and parent are read; it must exist). "" when cancelled.

@@ -8,6 +8,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receiving/invoice_import/invoice_import.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "store/editions.h"
@@ -229,6 +230,7 @@ void ReceiptForm::side_buttons() {
     // the labels and the scale join after them with `sb`, in that order, as they come.
     screen_.pickers().add_buttons(w_.search_row);
     screen_.products().add_button(w_.search_row);
+    sb("📥 Fayl", [&ctx = ctx_, &screen = screen_] { _recv_import_invoice(ctx, screen); });
 }
 
 void ReceiptForm::build_table_card(ui::Widget* body) {

@@ -33,11 +33,7 @@ ReceivingLine _recv_new_line(const Record& product) {
     return ln;
 }
 
-namespace {
-
-// The key of a new line of `pid`: the id itself while no line uses it, else the id, "#"
-// and the smallest free number from 2 up.
-std::string free_key(const ReceivingLines& lines, const std::string& pid) {
+std::string _recv_free_key(const ReceivingLines& lines, const std::string& pid) {
     std::set<std::string> keys;
     for (const ReceivingLine& ln : lines) keys.insert(_recv_key(ln));
     if (!keys.count(pid)) return "";
@@ -46,8 +42,6 @@ std::string free_key(const ReceivingLines& lines, const std::string& pid) {
         if (!keys.count(key)) return key;
     }
 }
-
-}  // namespace
 
 AddedLine add_product_line(ReceivingLines& lines, const Record& product) {
     const std::string pid = text_of(member(product, "id"));
@@ -59,7 +53,7 @@ AddedLine add_product_line(ReceivingLines& lines, const Record& product) {
         return {_recv_key(*ln), true};
     }
     ReceivingLine ln = _recv_new_line(product);
-    ln.key = free_key(lines, pid);
+    ln.key = _recv_free_key(lines, pid);
     lines.push_back(std::move(ln));
     return {_recv_key(lines.back()), false};
 }

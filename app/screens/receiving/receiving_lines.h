@@ -57,6 +57,9 @@ std::string _recv_key(const ReceivingLine& ln);
 ReceivingLine* _recv_find_line(ReceivingLines& lines, const std::string& pid);
 // The first line whose key is `key`; null when none.
 ReceivingLine* _recv_line(ReceivingLines& lines, const std::string& key);
+// The own key of a new line of `pid`: "" while no line's key is the id itself, else the id,
+// "#" and the smallest free number from 2 up.
+std::string _recv_free_key(const ReceivingLines& lines, const std::string& pid);
 // A new line for `product`: quantity "1", purchase and sale price from the product (at
 // most four decimals, trailing zeros dropped); no gift, no own key. Not added to a list.
 ReceivingLine _recv_new_line(const Record& product);
