@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/screens/receiving/invoice_import/invoice_cells.h"
+
 namespace varokan::app {
 namespace {
 
-CellValue text(const std::string& t) { return {CellValue::Kind::Text, t}; }
-CellValue integer(int64_t v) { return {CellValue::Kind::Integer, "", v}; }
-CellValue decimal(double v) { return {CellValue::Kind::Decimal, "", 0, v}; }
+using namespace invoice_cells;
 
 SheetRow cells(std::size_t n) { return SheetRow(n, text("x")); }
 

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/screens/receiving/invoice_import/invoice_cells.h"
+
 #include <memory>
 
 namespace varokan::app {
 namespace {
 
-CellValue text(const std::string& t) { return {CellValue::Kind::Text, t}; }
-CellValue decimal(double v) { return {CellValue::Kind::Decimal, "", 0, v}; }
+using namespace invoice_cells;
 
 InvoiceRow line(const std::string& name, double qty, double cost, double sum, const std::string& barcode = "") {
     InvoiceRow r;
