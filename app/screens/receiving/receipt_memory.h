@@ -67,6 +67,11 @@ struct PostingMemory {
     WindowTimer poll;       // the check for the sending's end
     bool running = false;   // a sending has not ended yet
     int limit_ms = 60000;   // how long the window waits for the other store's answer
+    // The reference the other store books the receipt under, kept with what was sent until
+    // that store is known to have written it: the same receipt sent again after an answer
+    // that never came is answered with the first one, never written twice.
+    std::string ref;
+    std::string ref_of;
 };
 
 }  // namespace varokan::app

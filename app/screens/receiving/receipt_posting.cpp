@@ -16,6 +16,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
+#include "store/json_text.h"
 #include "store/store_interface.h"
 #include "ui/tcl.h"
 #include "ui/widget.h"
@@ -38,7 +39,7 @@ std::string quoted(const Record& peer) { return "\"" + text_of(member(peer, "nam
 // own login: the user signs in there with the password typed for it, and the receipt names
 // the user that store knows.
 Record send(const PeerConnector& connect, const Record& lines, const PostedHeader& h, const Record& user,
-            const std::string& password) {
+            const std::string& password, const std::string& ref) {
     std::unique_ptr<StoreInterface> there;
     try {
         there = connect();
@@ -52,7 +53,7 @@ Record send(const PeerConnector& connect, const Record& lines, const PostedHeade
         if (net::ClientLink* link = net::client_link(there.get())) link->set_user_name(username);
         return Record{{"row", there->receipt_external(lines, h.supplier, h.invoice_no, h.note,
                                                       member(signed_in, "full_name"),
-                                                      member(signed_in, "username"), h.paid)}};
+                                                      member(signed_in, "username"), h.paid, ref)}};
     } catch (const ValidationError& e) {
         return Record{{"refused", e.what()}};
     } catch (const PermissionError& e) {
@@ -104,10 +105,11 @@ void ReceiptPosting::_recv_confirm_external(const Record& peer, const Record& it
         ask.ask_secret(TITLE, quoted(peer) + " mağazasında " + text_of(member(user, "username")) +
                                   " istifadəçisinin parolu:");
     if (!password) return;  // nothing is sent
+    const std::string ref = reference_for(peer, lines, header);
     // The worker holds nothing of the window: the window may close while it waits.
     auto job = std::make_shared<BackgroundJob>(
-        [connect = ctx_._peer_connector(peer), lines, header, user, password = *password] {
-            return send(connect, lines, header, user, password);
+        [connect = ctx_._peer_connector(peer), lines, header, user, password = *password, ref] {
+            return send(connect, lines, header, user, password, ref);
         });
     state_.posting.running = true;
     busy(ctx_, true);
@@ -124,6 +126,19 @@ void ReceiptPosting::_recv_confirm_external(const Record& peer, const Record& it
         finish(done, outcome);
     };
     state_.posting.poll.start(POLL_MS, *poll);
+}
+
+// A new reference for a receipt not sent before; the kept one for the same receipt sent
+// again to the same store.
+std::string ReceiptPosting::reference_for(const Record& peer, const Record& lines, const PostedHeader& h) {
+    const std::string sent = json_line(Record{{"peer", member(peer, "name")}, {"lines", lines},
+                                              {"supplier", h.supplier}, {"invoice_no", h.invoice_no},
+                                              {"note", h.note}, {"paid", h.paid}});
+    if (state_.posting.ref.empty() || state_.posting.ref_of != sent) {
+        state_.posting.ref = uid();
+        state_.posting.ref_of = sent;
+    }
+    return state_.posting.ref;
 }
 
 void ReceiptPosting::finish(const Done& done, const Record& outcome) {
@@ -143,6 +158,7 @@ void ReceiptPosting::finish(const Done& done, const Record& outcome) {
         return ask.error(TITLE, quoted(peer) + " mağazasına yazılmadı:\n" +
                                     text_of(member(outcome, outcome.contains("failed") ? "failed" : "err")) +
                                     "\n\nQaimə yazılmayıb — yenidən cəhd edin.");
+    st.posting.ref.clear();  // written there: the next receipt is a new one
     const Record& row = outcome["row"];
     const std::string no = text_of(member(row, "invoice_no"));
     const std::string total = fmt_money(member(row, "total").is_null() ? Record(0) : member(row, "total"));

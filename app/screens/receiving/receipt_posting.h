@@ -57,6 +57,7 @@ class ReceiptPosting {
     };
     static void finish(const Done& done, const Record& outcome);
     static void busy(AppContext& ctx, bool on);
+    std::string reference_for(const Record& peer, const Record& lines, const PostedHeader& h);
 
     AppContext& ctx_;
     ReceivingState& state_;

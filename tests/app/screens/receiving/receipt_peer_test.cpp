@@ -80,6 +80,33 @@ TEST_F(ReceiptPeerTest, TheReceiptIsWrittenInTheOtherShopsDatabaseByItsOwnLogin)
     EXPECT_EQ(recv().recv_tab, "Qaimələr");
 }
 
+// The window stops waiting before the other store's answer comes, though the receipt is
+// written there: sent again, it is answered with that receipt, never written twice; the
+// next receipt is a new one.
+TEST_F(ReceiptPeerTest, AReceiptSentAgainAfterAnAnswerThatNeverCameIsWrittenOnce) {
+    recv().posting.limit_ms = 0;
+    send("123");
+    ASSERT_EQ(dialogs().messages.size(), 1u);
+    EXPECT_EQ(dialogs().messages[0].rfind("error|Mal qəbulu|\"Filial Sumqayıt\" mağazasından vaxtında cavab gəlmədi", 0), 0u)
+        << dialogs().messages[0];
+    ASSERT_TRUE(run_until([&] { return !nothing_there(); }, 20000));
+    EXPECT_EQ(recv().recv_lines.size(), 2u) << "the form keeps its lines";
+
+    recv().posting.limit_ms = 60000;
+    dialogs().messages.clear();
+    dialogs().answers = {true};
+    dialogs().values = {std::optional<std::string>("123")};
+    screen()._recv_confirm();
+    ASSERT_TRUE(run_until([&] { return !recv().posting.running; }, 20000));
+    loop::settle();
+    ASSERT_EQ(dialogs().messages.size(), 1u);
+    EXPECT_EQ(dialogs().messages[0].rfind("info|Mal qəbulu|✓ Qaimə", 0), 0u) << dialogs().messages[0];
+    EXPECT_EQ(filial_rows("SELECT id FROM receipts").size(), 1u);
+
+    send("123");
+    EXPECT_EQ(filial_rows("SELECT id FROM receipts").size(), 2u) << "another receipt, another reference";
+}
+
 // A wrong password there, or none typed: nothing is written in either store and the form
 // keeps its lines for another try.
 TEST_F(ReceiptPeerTest, AWrongOrNoPasswordLeavesBothStoresAndTheForm) {
