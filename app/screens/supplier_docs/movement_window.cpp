@@ -7,6 +7,7 @@
 #include "app/dialogs/dialog_kit.h"
 #include "app/kits/cards.h"
 #include "app/kits/stat_tiles.h"
+#include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_dialogs.h"
 #include "app/list_tables/table_tree.h"
@@ -135,6 +136,9 @@ void SupplierMovementWindow::build_header(ui::Widget* card) {
     head->make<ui::Label>(Record{{"text", "—"}, {"text_color", look._muted()}})->pack(Record{{"side", "right"}, {"padx", 4}});
     d1 = date_entry();
     d1->pack(Record{{"side", "right"}});
+    // A picked range goes into the two entries and is shown at once.
+    cal = ctx_.kits().calendar()._cal_button(head, d1, d2, [this] { custom(); });
+    cal->pack(Record{{"side", "right"}, {"padx", Record::array({0, 4})}});
     head->make<ui::Button>(Record{{"text", "☰  Sütunlar"},
                                   {"width", 100},
                                   {"height", 34},

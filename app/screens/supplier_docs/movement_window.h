@@ -56,6 +56,7 @@ class SupplierMovementWindow {
     ui::Label* title = nullptr;
     ui::Button* back = nullptr;
     ui::SegmentedButton* per = nullptr;
+    ui::Button* cal = nullptr;  // the calendar of the two dates
     ui::Entry* d1 = nullptr;
     ui::Entry* d2 = nullptr;
     ui::Frame* sumrow = nullptr;

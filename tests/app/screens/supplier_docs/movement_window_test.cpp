@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/kits/window_kits.h"
 #include "app/list_tables/table_tree.h"
+#include "app/periods/calendar_kit.h"
+#include "app/periods/range_calendar.h"
 #include "app/screens/supplier_docs/movement_rows.h"
 #include "app/screens/supplier_docs/movement_window.h"
 #include "store/clock.h"
@@ -74,6 +77,18 @@ TEST_F(MovementWindowTest, SuppliersThenOneSuppliersGoodsAndBack) {
     EXPECT_EQ(info(), MOVEMENT_BAD_DATE);
     EXPECT_EQ(w->per->get(), "Bu ay");
     EXPECT_EQ(w->tree->values("0")[2], fmt_money(12.5));
+
+    // A range picked in the calendar is written into the two dates and shown at once.
+    w->cal->invoke();
+    RangeCalendar* picker = window->kits().calendar()._cal_open();
+    ASSERT_NE(picker, nullptr);
+    using namespace std::chrono;
+    picker->done(DaySpan{year{2020} / 1 / 1, year{2020} / 12 / 31});
+    loop::settle();
+    EXPECT_EQ(w->d1->get(), "01.01.2020");
+    EXPECT_EQ(w->d2->get(), "31.12.2020");
+    EXPECT_EQ(w->per->get(), "");
+    EXPECT_EQ(w->tree->values("0")[2], "—");
 }
 
 TEST_F(MovementWindowTest, HiddenColumnsAndTheExport) {
