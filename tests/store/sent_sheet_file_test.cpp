@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "store/errors.h"
 #include "store/file_bytes.h"
+#include "tests/store/store_fixture.h"
 
 namespace varokan {
 namespace {
@@ -46,6 +49,12 @@ TEST(SentSheetFileTest, TheBytesLiveInAPrivateFolderUnderANameOfItsOwnUntilTheOb
 }
 
 TEST(SentSheetFileTest, NoBytesTooManyOrAnotherKindAreRefusedWithNothingLeft) {
+    // A temporary folder of this test's own: other tests running at the same time make
+    // folders of their own in the shared one.
+    varokan::testing::TempDir tmp;
+    const char* old_tmp = std::getenv("TMPDIR");
+    const std::string kept = old_tmp ? old_tmp : "";
+    setenv("TMPDIR", tmp.path().c_str(), 1);
     const auto before = [] {
         size_t n = 0;
         for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
@@ -72,6 +81,10 @@ TEST(SentSheetFileTest, NoBytesTooManyOrAnotherKindAreRefusedWithNothingLeft) {
         }
     }
     EXPECT_EQ(before(), folders);
+    if (old_tmp)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 }  // namespace
