@@ -188,7 +188,8 @@ TEST_F(ArchiveTest, TheWindowListsSearchesAndKeepsTheSelectionOfShownRows) {
     EXPECT_EQ(a->tree->values(juice), (Texts{"Alma şirəsi", "Digər", "4760002000028", "3.40 ₼", "0 əd"}));
     EXPECT_EQ(a->tree->values(meat), (Texts{"Mal əti", "Digər", "—", "2.50 ₼", "0 kq"}));
     EXPECT_EQ(count_line(*a), "3 mal");
-    loop::run_for(200);
+    // The field takes the keyboard once the window is up; a loaded machine takes longer.
+    run_until([&] { return ui::Tk::get().call({"focus"}) == a->search->entry_path(); });
     EXPECT_EQ(ui::Tk::get().call({"focus"}), a->search->entry_path());
     EXPECT_EQ(ui::Tk::get().call({"grab", "current"}), a->win->path());
     loop::screenshot("archive_window", a->win->path());
