@@ -76,6 +76,20 @@ bool Heartbeat::flush() {
     return true;
 }
 
+void Heartbeat::end_first_warming() {
+    {
+        std::lock_guard lock(mutex_);
+        if (first_warming_done_) return;
+        first_warming_done_ = true;
+    }
+    wake_.notify_all();
+}
+
+void Heartbeat::wait_first_warming() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return first_warming_done_ || stopping_; });
+}
+
 bool Heartbeat::pause(std::chrono::milliseconds d) {
     std::unique_lock lock(mutex_);
     return !wake_.wait_for(lock, d, [&] { return stopping_; });
@@ -92,6 +106,7 @@ void Heartbeat::run() {
             warmed = Clock::now();
             quietly(hooks_.warm);
         }
+        end_first_warming();
         if (!pause(is_offline() ? times_.offline_wait : times_.online_wait)) return;
         maybe_search();
         report();

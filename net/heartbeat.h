@@ -73,6 +73,10 @@ class Heartbeat {
     // another thread of the store): then returns false at once. Errors pass to the caller.
     bool flush();
 
+    // Returns once the first beat's warming of the read cache has ended (or was passed
+    // over, the store being offline), or the heartbeat stopped.
+    void wait_first_warming();
+
   private:
     void run();
     // Waits `d` or until stopped; false when stopped.
@@ -80,6 +84,7 @@ class Heartbeat {
     bool is_offline() const;
     void maybe_search();
     void report();
+    void end_first_warming();
 
     HeartbeatHooks hooks_;
     HeartbeatTimes times_;
@@ -87,6 +92,7 @@ class Heartbeat {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool first_warming_done_ = false;
     std::thread thread_;
 };
 

@@ -60,6 +60,11 @@ class ServerRestart : public StoreTest {
 
 TEST_F(ServerRestart, ASaleAfterTheServerStartedAgainIsTheLoggedInCashiers) {
     sell();
+    // The till's background reads (the first warming of its read cache, the fetch of the
+    // products the sale changed) are let finish first, so only the sale below meets the
+    // restart.
+    client->wait_first_warming();
+    client->wait_products_synced();
     const int port = server->port();
     server->restart(port);
     // The till never noticed: its next call reaches the new run of the server.
