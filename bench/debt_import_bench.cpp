@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "bench_run.h"
 #include "bench_store.h"
-#include "mean_reporter.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 
@@ -109,10 +109,8 @@ BENCHMARK(BM_FloorPlainInserts)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     shop();  // the store and the sheet are made before any clock runs
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"BM_ImportSupplierDebts", "BM_FloorPlainInserts"}});
-    benchmark::Shutdown();
 }

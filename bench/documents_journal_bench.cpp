@@ -17,9 +17,6 @@
 #include "app/list_tables/table_tree.h"
 #include "app/periods/date_range.h"
 #include "app/screens/documents/documents_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -27,6 +24,7 @@
 #include "store_sql_pairs.h"
 #include "ui/tcl.h"
 #include "ui/widget.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -244,18 +242,15 @@ void BM_PlainTk(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = timed_bench_window("documents_journal_bench", fill_documents,
                                 SALES + RECEIPTS + STOCK_DOCS + PAYMENTS + EXPENSES, "documents");
     const std::vector<Case> all = cases();
     register_store_and_sql(all, BM_Store, BM_Sql);
-    benchmark::RegisterBenchmark("journal_refresh", BM_JournalRefresh)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk", BM_PlainTk)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("journal_refresh", BM_JournalRefresh);
+    in_ms("plain_tk", BM_PlainTk);
+    const MeanReporter& reporter = run.run();
     print_store_and_sql(reporter, all, "journal reads");
     const double t = reporter.ms("journal_refresh"), q = reporter.ms("plain_tk");
     if (t > 0 && q > 0)
@@ -263,6 +258,5 @@ int main(int argc, char** argv) {
             "journal refresh this month %8.2f ms; floor (plain SQL, plain Tk) %8.2f ms: %.2fx\n", t,
             q, t / q);
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

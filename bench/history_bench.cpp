@@ -21,18 +21,16 @@
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/history/history_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "store_sql_pairs.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/text_fold.h"
+#include "store_sql_pairs.h"
 #include "ui/tcl.h"
 #include "ui/variable.h"
 #include "ui/widget.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -180,9 +178,7 @@ void BM_Sql(benchmark::State& state, const Case& c) {
 // ----- The screen in the window beside plain Tk -----
 
 app::HistoryScreen& open_history(const std::string& period) {
-    g_shop->window->_navigate("history");
-    ui::Tk::get().update();
-    auto& screen = dynamic_cast<app::HistoryScreen&>(*g_shop->window->current_screen());
+    auto& screen = g_shop->show<app::HistoryScreen>("history");
     screen.hist_period_var->set(period);
     screen._refresh_history();
     ui::Tk::get().update();
@@ -265,30 +261,22 @@ void BM_ScreenSearch(benchmark::State& state, bool until_shown) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = timed_bench_window("history_bench", fill_sales, SALES, "sales");
     const std::vector<Case> all = cases();
     register_store_and_sql(all, BM_Store, BM_Sql);
     const std::vector<std::pair<std::string, std::string>> periods = {{"today", "Bu gün"},
                                                                       {"all_time", "Hamısı"}};
     for (const auto& [key, period] : periods) {
-        benchmark::RegisterBenchmark(("screen_refresh_" + key).c_str(), BM_ScreenRefresh, period)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("plain_tk_" + key).c_str(), BM_PlainTk, period)
-            ->Unit(benchmark::kMillisecond);
+        in_ms(("screen_refresh_" + key).c_str(), BM_ScreenRefresh, period);
+        in_ms(("plain_tk_" + key).c_str(), BM_PlainTk, period);
     }
     // A fixed count: the time held is short, and Google Benchmark would otherwise repeat
     // the whole search until the held times add up to its minimum.
-    benchmark::RegisterBenchmark("screen_search_held", BM_ScreenSearch, false)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("screen_search_shown", BM_ScreenSearch, true)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("screen_search_held", BM_ScreenSearch, false)->Iterations(5);
+    in_ms("screen_search_shown", BM_ScreenSearch, true)->Iterations(5);
+    const MeanReporter& reporter = run.run();
     print_store_and_sql(reporter, all, "history query");
     for (const auto& [key, period] : periods) {
         const double s = reporter.ms("screen_refresh_" + key);
@@ -305,6 +293,5 @@ int main(int argc, char** argv) {
                     "floor (plain SQL) %8.2f ms\n",
                     held, shown, floor);
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

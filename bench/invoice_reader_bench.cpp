@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mean_reporter.h"
+#include "bench_run.h"
 #include "store/file_bytes.h"
 #include "store/invoice_reader.h"
 #include "store/table_file.h"
@@ -148,13 +148,11 @@ BENCHMARK(BM_FloorCsvSplit)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     files();  // written before any clock runs
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"BM_XlsxInvoice", "BM_FloorXlsxUnzipAndParse"},
                                            {"BM_XlsxTable", "BM_FloorXlsxUnzipAndParse"},
                                            {"BM_CsvInvoice", "BM_FloorCsvSplit"},
                                            {"BM_CsvTable", "BM_FloorCsvSplit"}});
-    benchmark::Shutdown();
 }

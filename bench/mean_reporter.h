@@ -44,4 +44,17 @@ inline void print_against_floors(const MeanReporter& reporter,
     }
 }
 
+// "name    1.23 ms; floor (what) 0.62 ms: 2.00x", the name padded to `width`, for each pair
+// whose two means are known; `what` says what the floor is.
+inline void print_beside_floors(const MeanReporter& reporter,
+                                const std::vector<std::pair<std::string, std::string>>& pairs,
+                                const std::string& what, int width = 0) {
+    for (const auto& [name, floor] : pairs) {
+        const double ms = reporter.ms(name), floor_ms = reporter.ms(floor);
+        if (ms > 0 && floor_ms > 0)
+            std::printf("%-*s %8.2f ms; floor (%s) %8.2f ms: %.2fx\n", width, name.c_str(), ms,
+                        what.c_str(), floor_ms, ms / floor_ms);
+    }
+}
+
 }  // namespace varokan::bench

@@ -10,14 +10,12 @@
 #include <string>
 
 #include "app/screens/product_card/product_card.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/barcode_rules.h"
 #include "store/data_store.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -39,11 +37,6 @@ struct Shop : RetailBenchWindow {
 };
 
 Shop* g_shop = nullptr;
-
-void settle() {
-    ui::Tk::get().update();
-    ui::Tk::get().update_idletasks();
-}
 
 std::shared_ptr<app::ProductCard> open_card() {
     app::ProductFormRequest request;
@@ -120,19 +113,11 @@ void BM_PlainSave(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
-    g_shop = new Shop();
-    benchmark::RegisterBenchmark("card_open", BM_CardOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_form_open", BM_PlainOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("card_save_price", BM_CardSave)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sql_update_and_reload", BM_PlainSave)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter,
-                         {{"card_open", "plain_tk_form_open"}, {"card_save_price", "sql_update_and_reload"}});
-    delete g_shop;
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(
+        argc, argv, g_shop, [] { return new Shop(); },
+        {{"card_open", BM_CardOpen},
+         {"plain_tk_form_open", BM_PlainOpen},
+         {"card_save_price", BM_CardSave},
+         {"sql_update_and_reload", BM_PlainSave}},
+        {{"card_open", "plain_tk_form_open"}, {"card_save_price", "sql_update_and_reload"}});
 }

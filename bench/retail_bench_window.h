@@ -58,6 +58,14 @@ struct RetailBenchWindow {
     RetailBenchWindow& operator=(const RetailBenchWindow&) = delete;
 
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+
+    // The screen of `view`, navigated to and drawn.
+    template <class S>
+    S& show(const std::string& view) {
+        window->_navigate(view);
+        ui::Tk::get().update();
+        return dynamic_cast<S&>(*window->current_screen());
+    }
 };
 
 // `count` goods "Məhsul N" in 40 categories, priced 1.50 to 100.50, each with its own

@@ -232,7 +232,7 @@ void BM_PlainRowInPlace(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run_rs_window_benchmarks(
+    return run_window_benchmarks(
         argc, argv, g_kitchen,
         [] {
             return new RsBenchWindow("rs_costing_bench", fill_kitchen,
