@@ -7,6 +7,7 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/screens/product_groups/category_move_dialog.h"
@@ -48,15 +49,15 @@ std::shared_ptr<app::CategoryMoveDialog> open_dialog() {
 }
 
 void BM_DialogOpen(benchmark::State& state) {
+    std::shared_ptr<app::CategoryMoveDialog> d;
     size_t buttons = 0;
-    for (auto _ : state) {
-        auto d = open_dialog();
-        buttons = d->view.buttons.size();
-        state.PauseTiming();
-        d->view.close();
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(
+        state,
+        [&] {
+            d = open_dialog();
+            buttons = d->view.buttons.size();
+        },
+        [&] { d->view.close(); });
     state.counters["buttons"] = static_cast<double>(buttons);
 }
 
@@ -75,13 +76,7 @@ void plain_open() {
 }
 
 void BM_PlainOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        plain_open();
-        state.PauseTiming();
-        ui::Tk::get().call({"destroy", PLAIN});
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(state, plain_open, [] { ui::Tk::get().call({"destroy", PLAIN}); });
 }
 
 // One key release that keeps the buttons holding "1" and then all of them again.

@@ -7,6 +7,7 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/screens/product_card/product_card.h"
@@ -47,39 +48,35 @@ std::shared_ptr<app::ProductCard> open_card() {
 }
 
 void BM_CardOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        auto card = open_card();
-        state.PauseTiming();
-        card->close();
-        settle();
-        state.ResumeTiming();
-    }
+    std::shared_ptr<app::ProductCard> card;
+    time_openings(
+        state, [&] { card = open_card(); }, [&] { card->close(); });
 }
 
 const char* const PLAIN = ".plain_card";
 
-void BM_PlainOpen(benchmark::State& state) {
+// A plain toplevel with as many labelled entries and check buttons as the card.
+void plain_open() {
     ui::Tk& tk = ui::Tk::get();
-    for (auto _ : state) {
-        tk.call({"toplevel", PLAIN});
-        for (int i = 0; i < ENTRIES; ++i) {
-            const std::string n = std::to_string(i);
-            tk.call({"label", std::string(PLAIN) + ".l" + n, "-text", "Xana " + n});
-            tk.call({"entry", std::string(PLAIN) + ".e" + n});
-            tk.call({std::string(PLAIN) + ".e" + n, "insert", 0, "Məhsul " + n});
-            tk.call({"grid", std::string(PLAIN) + ".l" + n, std::string(PLAIN) + ".e" + n, "-sticky", "ew"});
-        }
-        for (int i = 0; i < CHECKS; ++i) {
-            const std::string b = std::string(PLAIN) + ".c" + std::to_string(i);
-            tk.call({"checkbutton", b, "-text", "Seçim " + std::to_string(i)});
-            tk.call({"grid", b, "-sticky", "w"});
-        }
-        tk.update_idletasks();
-        state.PauseTiming();
-        tk.call({"destroy", PLAIN});
-        settle();
-        state.ResumeTiming();
+    tk.call({"toplevel", PLAIN});
+    for (int i = 0; i < ENTRIES; ++i) {
+        const std::string n = std::to_string(i);
+        tk.call({"label", std::string(PLAIN) + ".l" + n, "-text", "Xana " + n});
+        tk.call({"entry", std::string(PLAIN) + ".e" + n});
+        tk.call({std::string(PLAIN) + ".e" + n, "insert", 0, "Məhsul " + n});
+        tk.call({"grid", std::string(PLAIN) + ".l" + n, std::string(PLAIN) + ".e" + n, "-sticky",
+                 "ew"});
     }
+    for (int i = 0; i < CHECKS; ++i) {
+        const std::string b = std::string(PLAIN) + ".c" + std::to_string(i);
+        tk.call({"checkbutton", b, "-text", "Seçim " + std::to_string(i)});
+        tk.call({"grid", b, "-sticky", "w"});
+    }
+    tk.update_idletasks();
+}
+
+void BM_PlainOpen(benchmark::State& state) {
+    time_openings(state, plain_open, [] { ui::Tk::get().call({"destroy", PLAIN}); });
 }
 
 // Two prices taken in turn, so that every save changes the product.

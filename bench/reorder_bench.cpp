@@ -7,6 +7,7 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/list_tables/table_tree.h"
@@ -86,16 +87,16 @@ void BM_PlainSql(benchmark::State& state) {
 }
 
 void BM_DialogOpen(benchmark::State& state) {
+    std::shared_ptr<app::ReorderDialog> d;
     size_t rows = 0;
-    for (auto _ : state) {
-        auto d = app::ReorderDialog::_reorder_dialog(*g_shop->window);
-        ui::Tk::get().update_idletasks();
-        rows = d->items.size();
-        state.PauseTiming();
-        d->close();
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(
+        state,
+        [&] {
+            d = app::ReorderDialog::_reorder_dialog(*g_shop->window);
+            ui::Tk::get().update_idletasks();
+            rows = d->items.size();
+        },
+        [&] { d->close(); });
     state.counters["lines"] = static_cast<double>(rows);
 }
 
@@ -117,13 +118,7 @@ void plain_open() {
 }
 
 void BM_PlainOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        plain_open();
-        state.PauseTiming();
-        ui::Tk::get().call({"destroy", PLAIN});
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(state, plain_open, [] { ui::Tk::get().call({"destroy", PLAIN}); });
 }
 
 void BM_DialogTick(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // The frame of a window benchmark's main: the benchmark run of bench_run.h with the X
 // display the window draws on (the one in DISPLAY, else a private virtual X server), the
-// settling of the window between timed rounds, and the whole main of a window benchmark
-// whose figures are printed beside their floors.
+// settling of the window between timed rounds, openings timed without their closing, and
+// the whole main of a window benchmark whose figures are printed beside their floors.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -35,6 +35,19 @@ class WindowBenchRun : public BenchRun {
 inline void settle() {
     ui::Tk::get().update();
     ui::Tk::get().update_idletasks();
+}
+
+// Times `open` once a round; `close`, which takes away what it opened, and the settling of
+// the window after it stay out of the timing.
+template <class Open, class Close>
+void time_openings(benchmark::State& state, Open open, Close close) {
+    for (auto _ : state) {
+        open();
+        state.PauseTiming();
+        close();
+        settle();
+        state.ResumeTiming();
+    }
 }
 
 // A benchmark of a window program: its name, its function and the unit it is shown in.
