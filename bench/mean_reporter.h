@@ -19,8 +19,10 @@ class MeanReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            // In milliseconds whatever unit the benchmark is shown in.
             if (run.run_type == Run::RT_Iteration || median)
-                ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                ms_[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
