@@ -194,10 +194,7 @@ app::DocumentsScreen& open_journal() {
 
 void BM_JournalRefresh(benchmark::State& state) {
     app::DocumentsScreen& screen = open_journal();
-    for (auto _ : state) {
-        screen._docs_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { screen._docs_refresh(); });
     state.counters["rows"] = static_cast<double>(screen.doc_tree->items().size());
 }
 

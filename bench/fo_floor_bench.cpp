@@ -21,10 +21,7 @@ constexpr const char* PIN = "4812";
 FoHall* g_floor = nullptr;
 
 void BM_TileRefresh(benchmark::State& state) {
-    for (auto _ : state) {
-        g_floor->floor()._fo_draw_tiles();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { g_floor->floor()._fo_draw_tiles(); });
     const auto [frames, labels] = g_floor->widget_counts();
     state.counters["frames"] = frames;
     state.counters["labels"] = labels;

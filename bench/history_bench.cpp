@@ -187,10 +187,7 @@ app::HistoryScreen& open_history(const std::string& period) {
 
 void BM_ScreenRefresh(benchmark::State& state, const std::string& period) {
     app::HistoryScreen& screen = open_history(period);
-    for (auto _ : state) {
-        screen._refresh_history();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { screen._refresh_history(); });
     state.counters["rows"] = static_cast<double>(screen.hist_tree->items().size());
 }
 

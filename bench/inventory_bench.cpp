@@ -44,10 +44,7 @@ void BM_Search(benchmark::State& state) {
     s.inv_search->insert("0", QUERY);
     s._refresh_inventory_table();  // the 50,000 rows of the opening go before the timing
     ui::Tk::get().update();
-    for (auto _ : state) {
-        s._refresh_inventory_table();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&s] { s._refresh_inventory_table(); });
     state.counters["rows"] = static_cast<double>(s.inv_tree->items().size());
 }
 

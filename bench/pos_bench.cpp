@@ -207,10 +207,7 @@ void BM_FindCartProducts(benchmark::State& state) {
 void BM_SwitchHeldTabs(benchmark::State& state) {
     g_till->hold_two_sales();
     app::SaleTill& till = g_till->till();
-    for (auto _ : state) {
-        till._pos_switch_tab(1 - till._pos_tab_idx);
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { till._pos_switch_tab(1 - till._pos_tab_idx); });
     state.counters["lines"] = static_cast<double>(till.cart().size());
 }
 

@@ -61,10 +61,7 @@ void BM_Search(benchmark::State& state) {
     set_query(s, QUERY);
     s._products_refresh();  // the 50,000 rows of the opening go before the timing
     ui::Tk::get().update();
-    for (auto _ : state) {
-        s._products_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&s] { s._products_refresh(); });
     state.counters["rows"] = static_cast<double>(s.pr_tree->items().size());
 }
 
@@ -74,10 +71,7 @@ void BM_FoldersOpen(benchmark::State& state) {
     for (const std::string& folder : s.pr_tree->items()) s._pr_open.insert(folder.substr(5));
     s._products_refresh();
     ui::Tk::get().update();
-    for (auto _ : state) {
-        s._products_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&s] { s._products_refresh(); });
     state.counters["rows"] = static_cast<double>(s._pr_visible().size());
 }
 

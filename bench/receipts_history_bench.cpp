@@ -149,10 +149,7 @@ app::ReceiptsHistory& open_tab(const Case& c) {
 
 void BM_TabRefresh(benchmark::State& state, const Case& c) {
     app::ReceiptsHistory& tab = open_tab(c);
-    for (auto _ : state) {
-        tab._recv_history_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { tab._recv_history_refresh(); });
     state.counters["rows"] = static_cast<double>(tab.recv_hist_tree()->items().size());
 }
 

@@ -125,10 +125,7 @@ void BM_DialogTick(benchmark::State& state) {
     auto d = app::ReorderDialog::_reorder_dialog(*g_shop->window);
     settle();
     const std::string pid = d->items[d->items.size() / 2].pid();
-    for (auto _ : state) {
-        d->toggle({pid});
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { d->toggle({pid}); });
     d->close();
     settle();
 }

@@ -137,10 +137,7 @@ void BM_FoundRows(benchmark::State& state) {
 
 void BM_Rail(benchmark::State& state) {
     restaurant::RsProductsScreen& s = open_catalogue();
-    for (auto _ : state) {
-        s._rsp_build_rail();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { s._rsp_build_rail(); });
     g_kitchen->rest();
 }
 

@@ -114,10 +114,7 @@ void BM_Sql(benchmark::State& state, const Case&) {
 void BM_WindowFill(benchmark::State& state) {
     auto w = app::SupplierPaymentsWindow::open(*g_shop->window, SID);
     ui::Tk::get().update();
-    for (auto _ : state) {
-        w->fill();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { w->fill(); });
     state.counters["rows"] = static_cast<double>(w->tree->items().size());
     w->close();
     ui::Tk::get().update();

@@ -149,10 +149,7 @@ void BM_PageBuild(benchmark::State& state) {
 void BM_PageInPlace(benchmark::State& state) {
     open_pos();
     app::SaleTill& till = g_shop->till();
-    for (auto _ : state) {
-        till._refresh_product_grid();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { till._refresh_product_grid(); });
     g_shop->settle();
 }
 

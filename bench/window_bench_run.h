@@ -1,7 +1,8 @@
 // The frame of a window benchmark's main: the benchmark run of bench_run.h with the X
 // display the window draws on (the one in DISPLAY, else a private virtual X server), the
-// settling of the window between timed rounds, openings timed without their closing, and
-// the whole main of a window benchmark whose figures are printed beside their floors.
+// settling of the window between timed rounds, redraws timed with the drawing they leave
+// pending, openings timed without their closing, and the whole main of a window benchmark
+// whose figures are printed beside their floors.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -35,6 +36,14 @@ class WindowBenchRun : public BenchRun {
 inline void settle() {
     ui::Tk::get().update();
     ui::Tk::get().update_idletasks();
+}
+
+// Times `redraw` followed by the drawing it leaves pending.
+inline void time_redraws(benchmark::State& state, const std::function<void()>& redraw) {
+    for (auto _ : state) {
+        redraw();
+        ui::Tk::get().update_idletasks();
+    }
 }
 
 // Times `open` once a round; `close`, which takes away what it opened, and the settling of
