@@ -119,7 +119,6 @@ void BM_CsvInvoice(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvInvoice)->Unit(benchmark::kMillisecond);
 
-// The floor: the file's bytes split at line breaks and semicolons, nothing more.
 // The table alone, before any invoice reading.
 void BM_CsvTable(benchmark::State& state) {
     const std::string& path = files().csv;
@@ -127,6 +126,7 @@ void BM_CsvTable(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvTable)->Unit(benchmark::kMillisecond);
 
+// The floor: the file's bytes split at line breaks and semicolons, nothing more.
 void BM_FloorCsvSplit(benchmark::State& state) {
     const std::string& path = files().csv;
     for (auto _ : state) {
