@@ -17,6 +17,7 @@
 #include "app/list_tables/table_tree.h"
 #include "app/periods/date_range.h"
 #include "app/screens/documents/documents_screen.h"
+#include "plain_tree_fill.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -204,27 +205,18 @@ void BM_PlainTk(benchmark::State& state) {
     const auto [start, end] = month();
     const auto [sql, params] = plain_union(cases()[0], start, end);
     ui::Tk& tk = ui::Tk::get();
-    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    const std::string tree = top->path() + ".t";
-    tk.call({"ttk::treeview", tree, "-columns", "d k no p u t", "-show", "headings"});
-    tk.call({"pack", tree, "-fill", "both", "-expand", "1"});
-    std::vector<std::string> labels;
-    for (int i = 0; i < 4; ++i) {
-        labels.push_back(top->path() + ".l" + std::to_string(i));
-        tk.call({"label", labels.back()});
-        tk.call({"pack", labels.back()});
-    }
+    const PlainListWindow plain(*g_shop->window, "d k no p u t", 4);
     size_t rows = 0;
     for (auto _ : state) {
         const Records found = db().conn().query(sql + " ORDER BY date DESC LIMIT 300", params);
         const Record sums = db().conn().query_one(
             "SELECT COUNT(*) AS n, SUM(total) AS t FROM (" + sql + ")", params);
-        for (const std::string& label : labels)
+        for (const std::string& label : plain.labels)
             tk.call({label, "configure", "-text", text_of(sums["n"])});
-        tk.call({tree, "delete", tk.call({tree, "children", ""})});
+        plain.clear();
         rows = 0;
         for (const Record& r : found) {
-            tk.call({tree, "insert", "", "end", "-values",
+            tk.call({plain.tree, "insert", "", "end", "-values",
                      ui::Words::value_type(Texts{text_of(r["date"]), text_of(r["kind"]),
                                                  text_of(r["no"]), text_of(r["party"]),
                                                  text_of(r["user"]), fmt_money(r["total"])})});
@@ -233,7 +225,6 @@ void BM_PlainTk(benchmark::State& state) {
         tk.update_idletasks();
     }
     state.counters["rows"] = static_cast<double>(rows);
-    top->destroy();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/history/history_screen.h"
+#include "plain_tree_fill.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -197,39 +198,31 @@ void BM_PlainTk(benchmark::State& state, const std::string& period) {
     app::HistoryScreen& screen = open_history(period);
     const Record f = screen._history_filters();
     ui::Tk& tk = ui::Tk::get();
-    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    const std::string tree = top->path() + ".t";
-    tk.call({"ttk::treeview", tree, "-columns", "t id it c p s st", "-show", "headings"});
-    tk.call({"pack", tree, "-fill", "both", "-expand", "1"});
-    std::vector<std::string> labels;
-    for (int i = 0; i < 4; ++i) {
-        labels.push_back(top->path() + ".l" + std::to_string(i));
-        tk.call({"label", labels.back()});
-        tk.call({"pack", labels.back()});
-    }
+    const PlainListWindow plain(*g_shop->window, "t id it c p s st", 4);
     size_t rows = 0;
     for (auto _ : state) {
         const Record stats = db().sales_stats(f["start"], f["end"], f["payment"], f["status"],
                                               f["username"], f["q"]);
         const Records sales = db().query_sales(f["start"], f["end"], f["payment"], f["status"],
                                                f["username"], f["q"], app::HISTORY_LIMIT);
-        for (size_t i = 0; i < labels.size(); ++i)
-            tk.call({labels[i], "configure", "-text", text_of(stats["count"]) + std::to_string(i)});
-        tk.call({tree, "delete", tk.call({tree, "children", ""})});
+        for (size_t i = 0; i < plain.labels.size(); ++i)
+            tk.call({plain.labels[i], "configure", "-text",
+                     text_of(stats["count"]) + std::to_string(i)});
+        plain.clear();
         rows = 0;
         for (const Record& s : sales) {
             std::string items;
             for (const Record& it : s["items"]) items += text_of(it["name"]) + "×" + text_of(it["quantity"]) + ", ";
-            tk.call({tree, "insert", "", "end", "-id", text_of(s["id"]), "-values",
-                     ui::Words::value_type(Texts{text_of(s["created_at"]), text_of(s["id"]), items,
-                                                 text_of(s["cashier"]), text_of(s["payment_method"]),
-                                                 fmt_money(s["total"]), text_of(s["status"])})});
+            tk.call(
+                {plain.tree, "insert", "", "end", "-id", text_of(s["id"]), "-values",
+                 ui::Words::value_type(Texts{text_of(s["created_at"]), text_of(s["id"]), items,
+                                             text_of(s["cashier"]), text_of(s["payment_method"]),
+                                             fmt_money(s["total"]), text_of(s["status"])})});
             ++rows;
         }
         tk.update_idletasks();
     }
     state.counters["rows"] = static_cast<double>(rows);
-    top->destroy();
 }
 
 // A search of all time on the open screen. `until_shown` false: only the refresh call, the
