@@ -3,7 +3,6 @@
 // the same rows; and a 5,000-row model workbook imported (300 new models, 50 extended) beside
 // plain inserts of the products it makes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "bench_run.h"
+#include "bench_store.h"
 #include "clothing/store/geyim_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -34,12 +34,7 @@ struct ClothingShop {
     std::string workbook;
 
     ClothingShop() {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("varokan_clothing_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
+        dir = bench::fresh_data_dir("clothing_bench");
         clothing::register_geyim_store();
         store = open_store("geyim", (dir / "varokan_geyim.db").string());
         Database& db = store->conn();

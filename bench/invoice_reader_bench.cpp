@@ -5,7 +5,6 @@
 // cells; and for each the table alone, before its lines are read. Each figure is printed
 // beside its floor at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "bench_run.h"
+#include "bench_store.h"
 #include "store/file_bytes.h"
 #include "store/invoice_reader.h"
 #include "store/table_file.h"
@@ -67,9 +67,7 @@ struct Files {
     fs::path dir;
     std::string xlsx, csv;
     Files() {
-        dir = fs::temp_directory_path() / ("varokan_invoice_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = bench::fresh_temp_dir("invoice_bench");
         xlsx = (dir / "qaime.xlsx").string();
         csv = (dir / "qaime.csv").string();
         write_xlsx_invoice(xlsx);

@@ -3,8 +3,6 @@
 // an administrator signed in with an open shift and the shell built.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
+#include "bench_store.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -31,12 +30,7 @@ struct RetailBenchWindow {
     // `edition` is the retail edition unless a benchmark brings its own till.
     RetailBenchWindow(const std::string& name, const std::function<void(DataStore&)>& fill,
                       app::Edition edition = app::retail_edition()) {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("varokan_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
+        dir = fresh_data_dir(name);
         app::module_setup();
         app::apply_design("");
         window = std::make_unique<app::MainWindow>("market", std::move(edition));

@@ -3,12 +3,11 @@
 // `picked` of them spread evenly over the catalogue, the goods a benchmark's document uses.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_store.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -23,12 +22,7 @@ struct ShopCatalogue {
     // `name` names the folder; `offset` picks which good of each stretch joins `ids`;
     // every good has `stock` in stock.
     ShopCatalogue(const std::string& name, int products, int picked, int offset, double stock) {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("varokan_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
+        dir = fresh_data_dir(name);
         store = open_store("market", (dir / "varokan_market.db").string());
         store->conn().transaction([&] {
             for (int i = 0; i < products; ++i) {
