@@ -1,6 +1,7 @@
 // The temporary folders of the benchmarks: a folder of the benchmark's own in the temporary
-// folder, emptied; the same made the data folder with a new installation; and a fresh retail
-// store in it, for the store benchmarks that need a database without a window.
+// folder, emptied; the same made the data folder with a new installation; a fresh retail
+// store in it, for the store benchmarks that need a database without a window; and the
+// benchmarks' goods written into a store.
 #pragma once
 
 #include <unistd.h>
@@ -35,6 +36,24 @@ inline std::filesystem::path fresh_data_dir(const std::string& tag) {
 // The retail store of the data folder `dir` made by fresh_data_dir.
 inline std::unique_ptr<DataStore> open_market_store(const std::filesystem::path& dir) {
     return open_store("market", (dir / "varokan_market.db").string());
+}
+
+// `count` goods "Məhsul N" in 40 categories, priced 1.50 to 100.50, each with its own
+// barcode and `stock` of it, written in one transaction; their ids in that order.
+inline Texts fill_bench_goods(DataStore& store, int count, double stock) {
+    Texts ids;
+    store.conn().transaction([&] {
+        for (int i = 0; i < count; ++i) {
+            ids.push_back(uid());
+            store.conn().run(
+                "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
+                "VALUES (?,?,?,?,?,?,?, 'market')",
+                {ids.back(), "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
+                 1.5 + i % 100, 1.0, stock, std::to_string(4760000000000LL + i)});
+        }
+    });
+    store.reload_products();
+    return ids;
 }
 
 }  // namespace varokan::bench

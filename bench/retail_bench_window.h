@@ -62,18 +62,4 @@ struct RetailBenchWindow {
     }
 };
 
-// `count` goods "Məhsul N" in 40 categories, priced 1.50 to 100.50, each with its own
-// barcode and `stock` of it, written in one transaction.
-inline void fill_bench_goods(DataStore& store, int count, double stock) {
-    store.conn().transaction([&] {
-        for (int i = 0; i < count; ++i)
-            store.conn().run(
-                "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
-                "VALUES (?,?,?,?,?,?,?, 'market')",
-                {uid(), "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
-                 1.5 + i % 100, 1.0, stock, std::to_string(4760000000000LL + i)});
-    });
-    store.reload_products();
-}
-
 }  // namespace varokan::bench

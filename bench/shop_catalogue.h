@@ -23,19 +23,10 @@ struct ShopCatalogue {
     // every good has `stock` in stock.
     ShopCatalogue(const std::string& name, int products, int picked, int offset, double stock) {
         dir = fresh_data_dir(name);
-        store = open_store("market", (dir / "varokan_market.db").string());
-        store->conn().transaction([&] {
-            for (int i = 0; i < products; ++i) {
-                const std::string id = uid();
-                if (i % (products / picked) == offset) ids.push_back(id);
-                store->conn().run(
-                    "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
-                    "VALUES (?,?,?,?,?,?,?, 'market')",
-                    {id, "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
-                     1.5 + i % 100, 1.0, stock, std::to_string(4760000000000LL + i)});
-            }
-        });
-        store->reload_products();
+        store = open_market_store(dir);
+        const Texts all = fill_bench_goods(*store, products, stock);
+        for (int i = 0; i < products; ++i)
+            if (i % (products / picked) == offset) ids.push_back(all[static_cast<size_t>(i)]);
     }
     ~ShopCatalogue() {
         store->close();
