@@ -83,6 +83,7 @@ void OfflineBox::set_path(const std::string& path) {
 // sales would be lost with it: its bytes are copied aside first, then a new box is begun.
 void OfflineBox::begin_anew_if_damaged() {
     if (!fs::exists(path_)) return;
+    finish_interrupted_write();
     try {
         if (db_file_passes_check(path_)) return;
     } catch (const DbError& e) {
@@ -94,6 +95,20 @@ void OfflineBox::begin_anew_if_damaged() {
     net_log("Oflayn qutu faylı zədəlidir; surəti " + *set_aside_ + " faylına çıxarıldı, yeni qutu açıldı");
     fs::remove(path_);
     fs::remove(path_ + "-journal");
+}
+
+// A program that died in the middle of a write (a power cut, a kill) leaves the write's
+// journal beside the box: the first connection that may write undoes the half-made
+// transaction from it, which the read-only check of damage cannot do. A file found unreadable
+// here is left to that check.
+void OfflineBox::finish_interrupted_write() {
+    std::error_code ec;
+    if (!fs::exists(path_ + "-journal", ec)) return;
+    try {
+        (void)open_box_connection(path_)->scalar("SELECT COUNT(*) FROM sqlite_master");
+    } catch (const DbError& e) {
+        if (!unreadable_as_database(e)) throw;
+    }
 }
 
 void OfflineBox::open_tables() {

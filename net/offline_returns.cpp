@@ -110,13 +110,11 @@ void mark_refunded(Record& sale, const std::string& at, const Record& shift_id) 
         text_of(shift_id).empty() ? member(sale, "shift_id") : shift_id;
 }
 
-// The whole sale is undone on the till: marked refunded, its goods back in stock.
-void local_refund(OfflineSide& side, Record sale, const std::string& at, const Record& shift_id,
-                  const Record& reason) {
+// The journal's record of a sale undone on the till.
+Record refunded(Record sale, const std::string& at, const Record& shift_id, const Record& reason) {
     mark_refunded(sale, at, shift_id);
     sale["refund_reason"] = reason;
-    side.box().j_put(sale);
-    move_stock(side, member(sale, "items"), +1);
+    return sale;
 }
 
 Record offline_get_sale(OfflineSide& side, const OfflineCall& call) {
@@ -131,10 +129,16 @@ Record offline_refund_sale(OfflineSide& side, const OfflineCall& call) {
     Record sale = side.box().j_get(text_of(sale_id));
     if (!completed(sale)) return false;
     const std::string at = till_time(call_arg(call, 4, "at"));
-    use_right(side, right);
-    queue(side, "refund_sale", Record::array({sale_id, call_arg(call, 1, "by_user"), reason}),
-                   given_only({{"shift_id", shift_id}, {"at", at}}));
-    local_refund(side, std::move(sale), at, shift_id, reason);
+    // The code, the refund and the journal's mark land together, so a till that dies midway
+    // neither sends a refund it still shows as open nor marks one it never sends.
+    side.box().together([&] {
+        use_right(side, right);
+        queue(side, "refund_sale", Record::array({sale_id, call_arg(call, 1, "by_user"), reason}),
+              given_only({{"shift_id", shift_id}, {"at", at}}));
+        side.box().j_put(refunded(sale, at, shift_id, reason));
+    });
+    // The goods are back in the till's list once the box holds the refund.
+    move_stock(side, member(sale, "items"), +1);
     return true;
 }
 
@@ -282,21 +286,26 @@ Record offline_partial_return(OfflineSide& side, const OfflineCall& call) {
     const std::string at = till_time(c.at);
     const Record new_id = left.empty() ? Record(nullptr)
                                        : Record(given_or(c.new_sale_id, uid()));
-    use_right(side, right);
-    queue(side, "partial_return",
-                   Record::array({c.sale_id, queued_quantities(c.return_qty), c.by_user, c.reason}),
-                   given_only({{"cashier", c.cashier},
-                               {"cashier_username", c.cashier_username},
-                               {"shift_id", c.shift_id},
-                               {"new_sale_id", new_id},
-                               {"at", at}}));
     const double paid = number_of(member(sale, "total"));
-    local_refund(side, sale, at, c.shift_id,
-                 text_of(c.reason).empty() ? Record(PARTIAL_RETURN_REASON) : c.reason);
-    if (left.empty()) return Record::array({nullptr, money(paid)});
-    Record remainder = remainder_sale(sale, left, c, text_of(new_id), at);
+    const Record remainder =
+        left.empty() ? Record() : remainder_sale(sale, left, c, text_of(new_id), at);
+    // The code, the return, the journal's mark and the remainder sale land together.
+    side.box().together([&] {
+        use_right(side, right);
+        queue(side, "partial_return",
+              Record::array({c.sale_id, queued_quantities(c.return_qty), c.by_user, c.reason}),
+              given_only({{"cashier", c.cashier},
+                          {"cashier_username", c.cashier_username},
+                          {"shift_id", c.shift_id},
+                          {"new_sale_id", new_id},
+                          {"at", at}}));
+        side.box().j_put(refunded(sale, at, c.shift_id,
+                                  text_of(c.reason).empty() ? Record(PARTIAL_RETURN_REASON) : c.reason));
+        if (!remainder.is_null()) side.box().j_put(remainder);
+    });
+    move_stock(side, lines, +1);
+    if (remainder.is_null()) return Record::array({nullptr, money(paid)});
     move_stock(side, left, -1);
-    side.box().j_put(remainder);
     return Record::array({remainder, money(paid - number_of(remainder["total"]))});
 }
 

@@ -308,8 +308,35 @@ RemoteStore::~RemoteStore() {
 ProductList RemoteStore::products() const { return cache_->snapshot().products; }
 int64_t RemoteStore::products_ver() const { return cache_->snapshot().version; }
 
+// Online, the server's login, of which the till keeps a verifier for working offline;
+// while the server cannot be reached, the kept verifier's check (offline_login.h).
 Record RemoteStore::authenticate(const Record& username, const Record& password) {
-    return link_->login(username, password);
+    const OfflinePaths& paths = offline_paths();
+    const OfflineCall call{"authenticate", Record::array({username, password}), Record::object()};
+    Record user;
+    try {
+        user = link_->login(username, password);
+    } catch (const ServerUnavailable&) {
+        const auto own = paths.offline.find(call.name);
+        if (own == paths.offline.end()) throw;
+        user = own->second(*this, call);
+        if (user.is_object() && !user.empty())
+            link_->act_offline(text_of(member(user, "username")), text_of(member(user, "full_name")));
+        return user;
+    }
+    keep_answer(call, user);
+    return user;
+}
+
+void RemoteStore::keep_answer(const OfflineCall& call, const Record& result) {
+    const OfflinePaths& paths = offline_paths();
+    if (auto hook = paths.answered.find(call.name); hook != paths.answered.end()) {
+        try {
+            hook->second(*this, call, result);
+        } catch (const std::exception&) {
+            // What the till keeps of an answer never undoes the answer.
+        }
+    }
 }
 
 // The acting user is the one the server's login gave: a name that is not the logged-in
@@ -401,13 +428,7 @@ Record RemoteStore::run(const std::string& name, Record request, const std::stri
         throw;
     }
     if (cached) reads_.keep(key, result);
-    if (auto hook = paths.answered.find(name); hook != paths.answered.end()) {
-        try {
-            hook->second(*this, call, result);
-        } catch (const std::exception&) {
-            // What the till keeps of an answer never undoes the answer.
-        }
-    }
+    keep_answer(call, result);
     return result;
 }
 

@@ -130,6 +130,8 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     // Sends the request, or answers it here while the server cannot be reached: from the
     // read cache, else by the operation's offline path.
     Record run(const std::string& name, Record request, const std::string& path);
+    // Lets the operation's answer hook keep what the till needs of a server's answer.
+    void keep_answer(const OfflineCall& call, const Record& result);
     HeartbeatHooks heartbeat_hooks();
     // Opens online, or offline when the server does not answer and `can_open_offline`.
     void open(bool can_open_offline);

@@ -144,6 +144,41 @@ TEST_F(OfflineBoxTest, AFailingBlockWritesNothingAndFreesTheBox) {
     EXPECT_EQ(calls[0].id, "y");
 }
 
+// Writes that belong together (a sale queued and journalled) land together: a failure after
+// the first undoes it, a failure caught inside undoes only its own part, and another thread
+// waits for the whole block.
+TEST_F(OfflineBoxTest, WritesOfOneBlockLandTogether) {
+    OfflineBox box = box_of();
+    EXPECT_THROW(box.together([&] {
+        box.put("add_sale", Record::array(), Record::object(), "s1");
+        box.j_put({{"id", "s1"}, {"shift_id", "sh"}, {"created_at", iso_micro(now())}});
+        throw std::runtime_error("cut off");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(box.pending().empty());
+    EXPECT_TRUE(box.j_get("s1").is_null());
+
+    std::thread other;
+    box.together([&] {
+        box.put("add_sale", Record::array(), Record::object(), "s2");
+        other = std::thread([&] { box.kv_set("after", "2"); });
+        try {
+            box.together([&] {
+                box.kv_set("inner", "1");
+                throw std::runtime_error("inner");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(box.kv_get("after"), Record()) << "the other thread waits for the block";
+        box.j_put({{"id", "s2"}, {"shift_id", "sh"}, {"created_at", iso_micro(now())}});
+    });
+    other.join();
+    ASSERT_EQ(box.pending().size(), 1u);
+    EXPECT_EQ(box.j_get("s2")["id"], "s2");
+    EXPECT_EQ(box.kv_get("inner"), Record());
+    EXPECT_EQ(box.kv_get("after"), "2");
+}
+
 TEST_F(OfflineBoxTest, ADamagedBoxIsCopiedAsideNotEmptied) {
     const std::string path = net::offline_box_path("192.168.1.20", 8765, "market");
     {

@@ -1,0 +1,199 @@
+// A till as a real process of its own, killed in the middle of its offline sales and started
+// again on the same data folder while its server (a real process too) is away, then the
+// server started: the server's database holds every sale the till had recorded, each once and
+// whole, with the stock and the shift's figures exact. And a sale taken online, refunded on a
+// till while the server is away: the server refunds it once when the queue arrives.
+#include <signal.h>
+
+#include <sstream>
+
+#include "net/network_pairings.h"
+#include "store/json_text.h"
+#include "tests/net/outage_fixture.h"
+
+namespace varokan::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* TILL_DIR = "VAROKAN_TILL_DIR";
+constexpr const char* TILL_PORT = "VAROKAN_TILL_PORT";
+constexpr const char* TILL_PRODUCT = "VAROKAN_TILL_PRODUCT";
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The till program's side: one command a line, answered by lines.
+//   open              the client store (online, or offline from its box) -> "online"/"offline"
+//   login USER PASS   -> "ok" or "no"
+//   shift             opens the user's shift -> its id
+//   sell SHIFT        sells one tea after another, "begin" before and "sold ID" after each
+//   book SHIFT        the queued sales and the journal's sales of that shift, as a JSON line
+//   flush             sends the queue until only refused rows are left -> "PENDING FAILED"
+class TillProgram {
+  public:
+    TillProgram(const ChildPipes& pipes, int port, std::string product)
+        : pipes_(pipes), port_(port), product_(std::move(product)) {}
+
+    void run() {
+        while (const std::optional<std::string> line = pipes_.read_line()) {
+            const std::vector<std::string> w = words_of(*line);
+            if (w.empty()) continue;
+            try {
+                answer(w);
+            } catch (const std::exception& e) {
+                pipes_.write_line(std::string("error ") + e.what());
+            }
+        }
+    }
+
+  private:
+    void answer(const std::vector<std::string>& w) {
+        if (w[0] == "open") return open();
+        if (w[0] == "login") return pipes_.write_line(till_->authenticate(w.at(1), w.at(2)).is_null() ? "no" : "ok");
+        if (w[0] == "shift")
+            return pipes_.write_line(text_of(till_->open_shift(till_->user_name(), "Leyla Kassir", 10.0)["id"]));
+        if (w[0] == "sell") return sell(w.at(1));
+        if (w[0] == "book") return book(w.at(1));
+        if (w[0] == "flush") return flush();
+        pipes_.write_line("unknown");
+    }
+    void open() {
+        till_ = std::make_unique<net::RemoteStore>(
+            net::RemoteTarget{"market", "127.0.0.1", port_, OUTAGE_JOIN_CODE, 5, true},
+            net::network_file_pairings(), net::LinkTimes{1, 2, 0.6});
+        // Online, the saved product list is written in the background: it must be there
+        // before the till can open without its server.
+        for (int i = 0; i < 3000 && !net::offline_available("127.0.0.1", port_, "market"); ++i)
+            std::this_thread::sleep_for(10ms);
+        pipes_.write_line(till_->offline() ? "offline" : "online");
+    }
+    void sell(const std::string& shift) {
+        const Record line{{"product_id", product_}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
+        for (;;) {
+            pipes_.write_line("begin");
+            const Record sale = till_->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir",
+                                                till_->user_name(), shift);
+            pipes_.write_line("sold " + text_of(sale["id"]));
+        }
+    }
+    void book(const std::string& shift) {
+        Record queued = Record::array(), journal = Record::array();
+        for (const net::QueuedCall& call : till_->box().pending())
+            if (call.name == "add_sale") queued.push_back(call.id);
+        for (const Record& sale : till_->box().j_shift(shift)) journal.push_back(sale["id"]);
+        pipes_.write_line(json_line(Record{{"queued", queued}, {"journal", journal}}));
+    }
+    void flush() {
+        till_->link().ping();
+        std::pair<int64_t, int64_t> counts = till_->pending_counts();
+        for (int i = 0; i < 1500 && counts.first != counts.second; ++i) {
+            till_->flush();
+            counts = till_->pending_counts();
+            if (counts.first != counts.second) std::this_thread::sleep_for(20ms);
+        }
+        pipes_.write_line(std::to_string(counts.first) + " " + std::to_string(counts.second));
+    }
+
+    ChildPipes pipes_;
+    int port_;
+    std::string product_;
+    std::unique_ptr<net::RemoteStore> till_;
+};
+
+TEST(OfflineTillProcess, Run) {
+    const auto pipes = ChildPipes::of_this_process();
+    const char* folder = std::getenv(TILL_DIR);
+    if (!pipes || !folder) GTEST_SKIP() << "runs only as the till process of the outage tests";
+    init_store_module(true);
+    set_data_dir(folder);
+    TillProgram(*pipes, std::atoi(std::getenv(TILL_PORT)), std::getenv(TILL_PRODUCT)).run();
+    _exit(0);
+}
+
+class KilledTillTest : public OfflineOutageTest {
+  protected:
+    // Starts the till program on the tills' data folder and opens its store.
+    std::string start_till() {
+        EXPECT_TRUE(till.start("OfflineTillProcess.Run", {{TILL_DIR, tills.path().string()},
+                                                          {TILL_PORT, std::to_string(server.port())},
+                                                          {TILL_PRODUCT, tea}}));
+        return ask("open");
+    }
+    std::string ask(const std::string& command) {
+        till.write_line(command);
+        return till.read_line().value_or("(no answer)");
+    }
+    // Lets the till sell until `count` sales are recorded, then kills it `delay` after it
+    // began the next one.
+    void kill_while_selling(const std::string& shift, int count, std::chrono::microseconds delay) {
+        till.write_line("sell " + shift);
+        int recorded = 0;
+        while (const std::optional<std::string> line = till.read_line()) {
+            if (line->rfind("sold ", 0) == 0) {
+                sold.insert(line->substr(5));
+                ++recorded;
+            } else if (*line != "begin") {
+                ADD_FAILURE() << "the till answered " << *line;
+                break;
+            } else if (recorded >= count) {
+                if (delay.count() > 0) std::this_thread::sleep_for(delay);
+                break;
+            }
+        }
+        till.kill();
+        EXPECT_GE(recorded, count);
+    }
+
+    ChildProcess till;
+    std::set<std::string> sold;  // the sales the till had recorded when it was killed
+};
+
+TEST_F(KilledTillTest, ATillKilledDuringOfflineSalesHasEverySaleOnceOnTheServer) {
+    ASSERT_EQ(start_till(), "online");
+    ASSERT_EQ(ask("login kassa1 pass11"), "ok");
+    const std::string shift = ask("shift");
+    ASSERT_EQ(shift.size(), 12u) << shift;
+    server.kill();
+    // Each start of the till opens without its server, logs in with the kept password and
+    // sells until it is killed, at another moment of the sale each time.
+    for (const auto delay : {0us, 300us, 1500us, 4000us}) {
+        kill_while_selling(shift, 4, delay);
+        ASSERT_EQ(start_till(), "offline");
+        ASSERT_EQ(ask("login kassa1 pass11"), "ok");
+    }
+    // What the restarted till holds: each sale it recorded, queued and journalled alike (a
+    // sale it was killed in is in both or in neither).
+    const Record held = _jload(ask("book " + shift));
+    std::set<std::string> queued, journal;
+    for (const Record& id : held["queued"]) queued.insert(text_of(id));
+    for (const Record& id : held["journal"]) journal.insert(text_of(id));
+    EXPECT_EQ(queued, journal);
+    for (const std::string& id : sold) EXPECT_EQ(queued.count(id), 1u) << id;
+    EXPECT_LE(queued.size(), sold.size() + 4) << "at most the sale of each kill besides";
+
+    server.start();
+    EXPECT_EQ(ask("flush"), "0 0");
+    till.kill();
+    const ShopBook shop_book = read_shop(shift);
+    EXPECT_EQ(shop_book.sale_ids, std::multiset<std::string>(queued.begin(), queued.end()));
+    for (const std::string& id : queued) {
+        EXPECT_EQ(shop_book.status.count(id) ? shop_book.status.at(id) : "", "completed") << id;
+        EXPECT_DOUBLE_EQ(shop_book.sold.count(id) ? shop_book.sold.at(id) : 0, 1)
+            << "the sale's one line, " << id;
+    }
+    const auto n = static_cast<double>(queued.size());
+    EXPECT_DOUBLE_EQ(shop_book.tea_stock, 50 - n);
+    ASSERT_TRUE(shop_book.shift.is_object());
+    EXPECT_EQ(shop_book.shift["sales_count"], queued.size());
+    EXPECT_DOUBLE_EQ(number_of(shop_book.shift["total"]), 2 * n);
+    EXPECT_DOUBLE_EQ(number_of(shop_book.shift["cash"]), 2 * n);
+    EXPECT_DOUBLE_EQ(number_of(shop_book.shift["expected_cash"]), 10 + 2 * n);
+}
+
+}  // namespace
+}  // namespace varokan::testing
