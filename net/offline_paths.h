@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "net/offline_box.h"
@@ -35,6 +36,14 @@ class OfflineSide {
     virtual void replace_products(ProductList list) = 0;
     // The server's last answer to that read, kept by the read cache; null when never read.
     virtual Record cached_read(const std::string& name, const Record& args, const Record& kwargs) = 0;
+    // The same, telling a kept empty answer (a setting the server does not hold) from a read
+    // never made: nothing only for the latter.
+    virtual std::optional<Record> kept_read(const std::string& name, const Record& args,
+                                            const Record& kwargs) {
+        Record v = cached_read(name, args, kwargs);
+        if (v.is_null()) return std::nullopt;
+        return v;
+    }
     // Replaces the kept answer of that read (no named arguments), so that later reads see a
     // change made offline (a shift opened or closed here); kept only where there is a cache.
     virtual void set_cached_read(const std::string& name, const Record& args, const Record& value) {

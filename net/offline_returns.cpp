@@ -27,12 +27,13 @@ constexpr double QTY_SLACK = 1e-9;
 // ---- the return right on the till ----
 
 // A setting as the server last gave it to this till: `found` is false when never read.
+// A setting the server does not hold was read all the same: its kept empty answer counts.
 Record cached_meta(OfflineSide& side, const std::string& key, bool& found) {
     for (const Record& kwargs : {Record::object(), Record{{"default", ""}}}) {
-        Record v = side.cached_read("get_meta", Record::array({key}), kwargs);
-        if (!v.is_null()) {
+        std::optional<Record> v = side.kept_read("get_meta", Record::array({key}), kwargs);
+        if (v) {
             found = true;
-            return v;
+            return *v;
         }
     }
     found = false;

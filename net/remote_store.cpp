@@ -469,6 +469,11 @@ Record RemoteStore::cached_read(const std::string& name, const Record& args, con
     return reads_.find(read_key(name, args, kwargs)).value_or(nullptr);
 }
 
+std::optional<Record> RemoteStore::kept_read(const std::string& name, const Record& args,
+                                             const Record& kwargs) {
+    return reads_.find(read_key(name, args, kwargs));
+}
+
 void RemoteStore::set_cached_read(const std::string& name, const Record& args, const Record& value) {
     reads_.keep(read_key(name, args, Record::object()), value);
 }

@@ -90,6 +90,8 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     OfflineBox& box() override { return *box_; }
     void replace_products(ProductList list) override;
     Record cached_read(const std::string& name, const Record& args, const Record& kwargs) override;
+    std::optional<Record> kept_read(const std::string& name, const Record& args,
+                                    const Record& kwargs) override;
     void set_cached_read(const std::string& name, const Record& args, const Record& value) override;
     std::string user_name() const override;
 

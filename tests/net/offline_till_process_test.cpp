@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "net/network_pairings.h"
+#include "net/offline_returns.h"
 #include "store/json_text.h"
 #include "tests/net/outage_fixture.h"
 
@@ -193,6 +194,57 @@ TEST_F(KilledTillTest, ATillKilledDuringOfflineSalesHasEverySaleOnceOnTheServer)
     EXPECT_DOUBLE_EQ(number_of(shop_book.shift["total"]), 2 * n);
     EXPECT_DOUBLE_EQ(number_of(shop_book.shift["cash"]), 2 * n);
     EXPECT_DOUBLE_EQ(number_of(shop_book.shift["expected_cash"]), 10 + 2 * n);
+}
+
+}  // namespace
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+// A sale taken online and refunded on the till while the server is away, on the return code
+// the till checked itself: when the queue arrives, the server refunds it once, as the
+// cashier who did it, in the shift it was done in, with the goods back and the cash exact.
+TEST_F(OfflineOutageTest, ASaleMadeOnlineRefundedOfflineIsRefundedOnceOnTheServer) {
+    auto till = open_till("127.0.0.1", "admin1", "123");
+    till->set_return_code("4321");
+    // The codes' digests reach a till only through an administrator's reads (a cashier's
+    // session is refused them), as the heartbeat warms them while the administrator works.
+    till->prefetch();
+    ASSERT_FALSE(till->authenticate("kassa1", "pass11").is_null());
+    const std::string shift = text_of(till->open_shift("kassa1", "Leyla Kassir", 10.0)["id"]);
+    const std::string refunded = text_of(sell_tea(*till, 3, nullptr, shift)["id"]);
+    const std::string kept = text_of(sell_tea(*till, 2, nullptr, shift)["id"]);
+    server.kill();
+    lose_link(*till);
+
+    EXPECT_EQ(till->check_return_attempt("1111"), Record::array({false, net::WRONG_CODE_OFFLINE}));
+    EXPECT_EQ(till->check_return_attempt("4321"), Record::array({true, ""}));
+    EXPECT_TRUE(till->refund_sale(refunded, "Leyla Kassir", "Zay", shift));
+    // Once refunded it is no sale to refund, on a fresh code too (the code's grant stays).
+    EXPECT_THROW(till->refund_sale(refunded, "Leyla Kassir", "Zay", shift), PermissionError);
+    EXPECT_EQ(till->check_return_attempt("4321"), Record::array({true, ""}));
+    EXPECT_FALSE(till->refund_sale(refunded, "Leyla Kassir", "Zay", shift));
+    EXPECT_DOUBLE_EQ(till_tea(*till), 48);
+
+    server.start();
+    send_all(*till);
+    EXPECT_TRUE(till->box().failed().empty()) << till->box().failed()[0].error;
+    EXPECT_TRUE(till->box().pending().empty());
+    till.reset();
+
+    const ShopBook shop_book = read_shop(shift);
+    EXPECT_EQ(shop_book.sale_ids, (std::multiset<std::string>{refunded, kept}));
+    EXPECT_EQ(shop_book.status.at(refunded), "refunded");
+    EXPECT_EQ(shop_book.status.at(kept), "completed");
+    EXPECT_DOUBLE_EQ(shop_book.tea_stock, 48);
+    ASSERT_TRUE(shop_book.shift.is_object());
+    EXPECT_EQ(shop_book.shift["refund_count"], 1);
+    EXPECT_DOUBLE_EQ(number_of(shop_book.shift["refund_total"]), 6);
+    EXPECT_DOUBLE_EQ(number_of(shop_book.shift["expected_cash"]), 14) << shop_book.shift.dump();
+    // Done as the cashier who refunded it on the till.
+    EXPECT_EQ(shop_book.actors.count("Satış qaytarıldı") ? shop_book.actors.at("Satış qaytarıldı") : Texts{},
+              Texts({"kassa1"}));
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ class OfflineOutageTest : public ::testing::Test {
         std::map<std::string, double> sold;         // sale id -> the quantity of its lines
         double tea_stock = 0;
         Record shift;  // the summary of the shift asked for
+        std::map<std::string, Texts> actors;  // audit action -> the users it was done as
     };
     ShopBook read_shop(const std::string& shift_id = "") {
         server.kill();
@@ -101,6 +102,8 @@ class OfflineOutageTest : public ::testing::Test {
                 book.sold[text_of(row["sale_id"])] = number_of(row["q"]);
             book.tea_stock =
                 store->conn().scalar("SELECT stock FROM products WHERE id = ?", {tea}).get<double>();
+            for (const Record& row : store->conn().query("SELECT action, username FROM audit_log ORDER BY id"))
+                book.actors[text_of(row["action"])].push_back(text_of(row["username"]));
             if (!shift_id.empty()) {
                 const Record shift = store->conn().query_one("SELECT * FROM shifts WHERE id = ?", {shift_id});
                 book.shift = shift.is_null() ? Record() : store->shift_summary(shift);
