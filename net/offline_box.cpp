@@ -79,6 +79,41 @@ void OfflineBox::set_path(const std::string& path) {
     path_ = path;
 }
 
+void OfflineBox::move_to(const std::string& to) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (to == path_) return;
+    std::error_code ec;
+    if (!fs::exists(to, ec)) {
+        fs::rename(path_, to);
+        path_ = to;
+        return;
+    }
+    struct Rows {
+        Records outbox, kv, journal;
+    };
+    const Rows rows = with_db([](Database& db) {
+        return Rows{db.query("SELECT id, seq, created_at, name, payload, error, tries FROM outbox ORDER BY seq"),
+                    db.query("SELECT k, v FROM kv"),
+                    db.query("SELECT id, shift_id, created_at, data FROM journal")};
+    });
+    OfflineBox there(to);
+    there.with_db([&](Database& db) {
+        const auto last = static_cast<long long>(number_of(db.scalar("SELECT COALESCE(MAX(seq), 0) FROM outbox")));
+        for (const Record& r : rows.outbox)
+            db.run("INSERT OR IGNORE INTO outbox(id, seq, created_at, name, payload, error, tries) "
+                   "VALUES (?,?,?,?,?,?,?)",
+                   {r["id"], last + static_cast<long long>(number_of(r["seq"])), r["created_at"], r["name"],
+                    r["payload"], r["error"], r["tries"]});
+        // This box's values and journal are the newer ones.
+        for (const Record& r : rows.kv) db.run("INSERT OR REPLACE INTO kv(k, v) VALUES (?, ?)", {r["k"], r["v"]});
+        for (const Record& r : rows.journal)
+            db.run("INSERT OR REPLACE INTO journal(id, shift_id, created_at, data) VALUES (?,?,?,?)",
+                   {r["id"], r["shift_id"], r["created_at"], r["data"]});
+    });
+    fs::remove(path_, ec);
+    path_ = to;
+}
+
 // A box that is no database any more would fail every later operation, and its queued
 // sales would be lost with it: its bytes are copied aside first, then a new box is begun.
 void OfflineBox::begin_anew_if_damaged() {

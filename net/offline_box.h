@@ -68,6 +68,11 @@ class OfflineBox {
     // The file every later operation opens; changed only under `lock()`.
     std::string path() const;
     void set_path(const std::string& path);
+    // Moves the box to the file `to` (its server found at another address): the file is
+    // renamed, or, when a box of that name is there already (this computer knew that address
+    // before), every row of this one is added to it, queued rows after its own, and this file
+    // removed. Later operations open `to`. A failure leaves this box where it was.
+    void move_to(const std::string& to);
     std::recursive_mutex& lock() { return lock_; }
     // The copy of a damaged box file set aside when this box was opened, if any.
     const std::optional<std::string>& set_aside() const { return set_aside_; }

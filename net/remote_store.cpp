@@ -265,6 +265,13 @@ std::optional<std::chrono::system_clock::time_point> RemoteStore::last_search() 
 
 void RemoteStore::move_local_files(const ServerAddress&, const ServerAddress& to) {
     cache_->move_to(ProductCachePlace{to.host, to.port, mode_});
+    // The box goes with it, so what is queued, journalled and kept for working offline is
+    // found under the new address at the next start.
+    try {
+        box_->move_to(offline_box_path(to.host, to.port, mode_));
+    } catch (const std::exception& e) {
+        net_log(std::string("Oflayn qutu yeni ünvana köçürülmədi: ") + e.what());
+    }
 }
 
 // The heartbeat reports this till with the link's quick request; the link itself switches

@@ -179,6 +179,45 @@ TEST_F(OfflineBoxTest, WritesOfOneBlockLandTogether) {
     EXPECT_EQ(box.kv_get("after"), "2");
 }
 
+// A box moved to its server's new address keeps every row: renamed when the new name is
+// free, added to the box already there otherwise (its own queued rows first).
+TEST_F(OfflineBoxTest, AMovedBoxTakesEveryRowToItsNewName) {
+    for (const bool known_before : {false, true}) {
+        SCOPED_TRACE(known_before ? "a box of the new name was there" : "the new name was free");
+        const std::string to = net::offline_box_path("10.0.0.7", 8765, "market");
+        std::filesystem::remove(to);
+        if (known_before) {
+            OfflineBox old(to);
+            old.put("audit", Record::array({"old"}), Record::object(), "o1");
+            old.kv_set("attrs", "old");
+            old.kv_set("theirs", "1");
+        }
+        OfflineBox box = box_of();
+        const std::string from = box.path();
+        box.put("add_sale", Record::array({Record::array(), 4.0, "Nəğd"}), Record::object(), "s1");
+        box.fail("s1", "ValueError: refused");
+        box.put("add_sale", Record::array({Record::array(), 2.0, "Nəğd"}), Record::object(), "s2");
+        box.kv_set("attrs", "new");
+        box.j_put({{"id", "s1"}, {"shift_id", "sh"}, {"created_at", iso_micro(now())}});
+
+        box.move_to(to);
+        EXPECT_EQ(box.path(), to);
+        EXPECT_FALSE(fs::exists(from));
+        OfflineBox reopened(to);
+        Texts ids;
+        for (const auto& call : reopened.pending()) ids.push_back(call.id);
+        EXPECT_EQ(ids, known_before ? Texts({"o1", "s1", "s2"}) : Texts({"s1", "s2"}));
+        ASSERT_EQ(reopened.failed().size(), 1u);
+        EXPECT_EQ(reopened.failed()[0].error, "ValueError: refused");
+        EXPECT_EQ(reopened.kv_get("attrs"), "new");
+        EXPECT_EQ(reopened.kv_get("theirs"), known_before ? Record("1") : Record());
+        EXPECT_EQ(reopened.j_get("s1")["shift_id"], "sh");
+        // Later operations of the moved box reach the new file.
+        box.done("s2");
+        EXPECT_EQ(reopened.pending().size(), known_before ? 2u : 1u);
+    }
+}
+
 TEST_F(OfflineBoxTest, ADamagedBoxIsCopiedAsideNotEmptied) {
     const std::string path = net::offline_box_path("192.168.1.20", 8765, "market");
     {
