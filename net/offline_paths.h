@@ -71,6 +71,7 @@ void add_offline_sale_paths(OfflinePaths& paths);    // the sale, its journal, t
 void add_offline_shift_paths(OfflinePaths& paths);   // the local shift and its X/Z figures
 void add_offline_login_paths(OfflinePaths& paths);   // logging in with kept verifiers
 void add_offline_return_paths(OfflinePaths& paths);  // refunds and partial returns
+void add_offline_code_paths(OfflinePaths& paths);    // the till codes and the Admin card
 
 // Every offline form of the client store.
 const OfflinePaths& offline_paths();

@@ -27,22 +27,8 @@ constexpr double QTY_SLACK = 1e-9;
 // ---- the return right on the till ----
 
 // A setting as the server last gave it to this till: `found` is false when never read.
-// A setting the server does not hold was read all the same: its kept empty answer counts.
-Record cached_meta(OfflineSide& side, const std::string& key, bool& found) {
-    for (const Record& kwargs : {Record::object(), Record{{"default", ""}}}) {
-        std::optional<Record> v = side.kept_read("get_meta", Record::array({key}), kwargs);
-        if (v) {
-            found = true;
-            return *v;
-        }
-    }
-    found = false;
-    return nullptr;
-}
-
 std::string cached_meta_text(OfflineSide& side, const std::string& key) {
-    bool found = false;
-    return text_of(cached_meta(side, key, found));
+    return text_of(kept_meta(side, key).value_or(nullptr));
 }
 
 // How the user logged in here may return: by role or the shop's switch, or on a return
@@ -82,11 +68,10 @@ Record offline_check_return(OfflineSide& side, const OfflineCall& call) {
     CodeLock lock(book, "return", {RETURN_LOCK_ACTION});
     if (double left = lock.seconds_left(); left > 0)
         return Record::array({false, return_locked_message(lock_minutes_shown(left))});
-    bool code_found = false, card_found = false;
-    const std::string code_digest = text_of(cached_meta(side, "return_code_hash", code_found));
-    const std::string card_digest = text_of(cached_meta(side, "return_card_hash", card_found));
-    if (!code_found || !card_found) throw ServerUnavailable(NOT_CACHED_TEXT);
-    if (return_code_matches(code_digest, card_digest, code)) {
+    const std::optional<Record> code_digest = kept_meta(side, "return_code_hash");
+    const std::optional<Record> card_digest = kept_meta(side, "return_card_hash");
+    if (!code_digest || !card_digest) throw ServerUnavailable(NOT_CACHED_TEXT);
+    if (return_code_matches(text_of(*code_digest), text_of(*card_digest), code)) {
         lock.reset();
         const TimePoint until = now() + std::chrono::minutes(RETURN_GRANT_MINUTES);
         side.box().kv_set(GRANT_KEY, {{"username", side.user_name()},
