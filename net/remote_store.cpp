@@ -321,18 +321,49 @@ Record RemoteStore::authenticate(const Record& username, const Record& password)
     const OfflinePaths& paths = offline_paths();
     const OfflineCall call{"authenticate", Record::array({username, password}), Record::object()};
     Record user;
+    {
+        std::lock_guard lock(mutex_);
+        offline_login_.reset();
+    }
     try {
         user = link_->login(username, password);
     } catch (const ServerUnavailable&) {
         const auto own = paths.offline.find(call.name);
         if (own == paths.offline.end()) throw;
         user = own->second(*this, call);
-        if (user.is_object() && !user.empty())
+        if (user.is_object() && !user.empty()) {
             link_->act_offline(text_of(member(user, "username")), text_of(member(user, "full_name")));
+            std::lock_guard lock(mutex_);
+            offline_login_.emplace(text_of(username), text_of(password));
+        }
         return user;
     }
     keep_answer(call, user);
     return user;
+}
+
+void RemoteStore::resume_session() {
+    std::optional<std::pair<std::string, std::string>> login;
+    {
+        // Taken out at once, so that one thread makes the login.
+        std::lock_guard lock(mutex_);
+        if (!offline_login_ || link_->offline()) return;
+        login.swap(offline_login_);
+    }
+    Record user;
+    try {
+        user = link_->login(login->first, login->second);
+    } catch (const ServerUnavailable&) {
+        std::lock_guard lock(mutex_);
+        if (!offline_login_) offline_login_.swap(login);  // tried again with the next call
+        return;
+    } catch (const std::exception&) {
+        // Refused otherwise (a lock): the till stays as it is; queued work names its user.
+        return;
+    }
+    // A password the server no longer takes removes the kept one; the user stays let in for
+    // this run, and what the user does next is the server's to allow.
+    keep_answer({"authenticate", Record::array({login->first, login->second}), Record::object()}, user);
 }
 
 void RemoteStore::keep_answer(const OfflineCall& call, const Record& result) {
@@ -413,6 +444,7 @@ Record RemoteStore::with_request_id(const std::string& name, Record request) {
 }
 
 Record RemoteStore::run(const std::string& name, Record request, const std::string& path) {
+    resume_session();
     const OfflinePaths& paths = offline_paths();
     OfflineCall call{name, request["args"], request["kwargs"]};
     if (auto prep = paths.prepare.find(name); prep != paths.prepare.end()) {

@@ -33,6 +33,7 @@ std::vector<std::string> words_of(const std::string& line) {
 //   login USER PASS   -> "ok" or "no"
 //   shift             opens the user's shift -> its id
 //   sell SHIFT        sells one tea after another, "begin" before and "sold ID" after each
+//   sale SHIFT        sells one tea -> "sold ID" (online: "online ID")
 //   book SHIFT        the queued sales and the journal's sales of that shift, as a JSON line
 //   flush             sends the queue until only refused rows are left -> "PENDING FAILED"
 class TillProgram {
@@ -59,6 +60,10 @@ class TillProgram {
         if (w[0] == "shift")
             return pipes_.write_line(text_of(till_->open_shift(till_->user_name(), "Leyla Kassir", 10.0)["id"]));
         if (w[0] == "sell") return sell(w.at(1));
+        if (w[0] == "sale") {
+            const std::string id = text_of(sell_one(w.at(1))["id"]);
+            return pipes_.write_line((till_->offline() ? "sold " : "online ") + id);
+        }
         if (w[0] == "book") return book(w.at(1));
         if (w[0] == "flush") return flush();
         pipes_.write_line("unknown");
@@ -73,13 +78,14 @@ class TillProgram {
             std::this_thread::sleep_for(10ms);
         pipes_.write_line(till_->offline() ? "offline" : "online");
     }
-    void sell(const std::string& shift) {
+    Record sell_one(const std::string& shift) {
         const Record line{{"product_id", product_}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
+        return till_->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir", till_->user_name(), shift);
+    }
+    void sell(const std::string& shift) {
         for (;;) {
             pipes_.write_line("begin");
-            const Record sale = till_->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir",
-                                                till_->user_name(), shift);
-            pipes_.write_line("sold " + text_of(sale["id"]));
+            pipes_.write_line("sold " + text_of(sell_one(shift)["id"]));
         }
     }
     void book(const std::string& shift) {
@@ -179,6 +185,11 @@ TEST_F(KilledTillTest, ATillKilledDuringOfflineSalesHasEverySaleOnceOnTheServer)
 
     server.start();
     EXPECT_EQ(ask("flush"), "0 0");
+    // The cashier let in offline sells on once the server is back, under a session the till
+    // asked the server for with the same login.
+    const std::string online = ask("sale " + shift);
+    ASSERT_EQ(online.rfind("online ", 0), 0u) << online;
+    queued.insert(online.substr(7));
     till.kill();
     const ShopBook shop_book = read_shop(shift);
     EXPECT_EQ(shop_book.sale_ids, std::multiset<std::string>(queued.begin(), queued.end()));
