@@ -42,14 +42,24 @@ Record offline_check_pos_code(OfflineSide& side, const OfflineCall& call) {
     return false;
 }
 
+// Whether a kind has a code: the server's last answer to this till (a cashier's session may
+// ask that, though not read the digest), else the kept digest.
 Record offline_pos_code_set(OfflineSide& side, const OfflineCall& call) {
-    return !kept_digest(side, code_hash_key(text_of(call_arg(call, 0, "kind")))).empty();
+    const Record kind = call_arg(call, 0, "kind");
+    if (std::optional<Record> said = side.kept_read("pos_code_set", Record::array({kind}), Record::object()))
+        return *said;
+    return !kept_digest(side, code_hash_key(text_of(kind))).empty();
+}
+
+void pos_code_set_answered(OfflineSide& side, const OfflineCall& call, const Record& result) {
+    side.set_cached_read("pos_code_set", Record::array({call_arg(call, 0, "kind")}), result);
 }
 
 }  // namespace
 
 void add_offline_code_paths(OfflinePaths& paths) {
-    add_forms(paths, {{"check_pos_code", offline_check_pos_code}, {"pos_code_set", offline_pos_code_set}}, {});
+    add_forms(paths, {{"check_pos_code", offline_check_pos_code}, {"pos_code_set", offline_pos_code_set}},
+              {{"pos_code_set", pos_code_set_answered}});
 }
 
 }  // namespace varokan::net

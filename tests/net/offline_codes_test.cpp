@@ -87,6 +87,10 @@ TEST_F(OfflineCodesTest, AKindNeverReadIsNotGuessed) {
     side->remember("get_meta", Record::array({"return_card_hash"}), Record::object(), shop->get_meta("return_card_hash", ""));
     EXPECT_THROW(offline_check("cartdel", card), net::ServerUnavailable);
     EXPECT_TRUE(side->box().pending().empty()) << "nothing was counted";
+    // Whether a kind has a code, the server may tell a cashier's till: its last answer stands.
+    side->answered("pos_code_set", Record::array({"cartdel"}), true);
+    EXPECT_EQ(side->offline("pos_code_set", Record::array({"cartdel"})), true);
+    EXPECT_THROW(side->offline("pos_code_set", Record::array({"credit"})), net::ServerUnavailable);
 }
 
 }  // namespace

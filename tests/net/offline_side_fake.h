@@ -36,6 +36,9 @@ class FakeOfflineSide : public net::OfflineSide {
         if (it == reads_.end()) return std::nullopt;
         return it->second;
     }
+    void set_cached_read(const std::string& name, const Record& args, const Record& value) override {
+        reads_[key(name, args, Record::object())] = value;
+    }
     std::string user_name() const override { return user_; }
 
     void set_products(Records list) { products_ = std::make_shared<const Records>(std::move(list)); }
