@@ -2,6 +2,9 @@
 // rows, values kept exactly, the four-day journal, a guarded block that fails writing
 // nothing, and a damaged file copied aside rather than emptied.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +219,42 @@ TEST_F(OfflineBoxTest, AMovedBoxTakesEveryRowToItsNewName) {
         box.done("s2");
         EXPECT_EQ(reopened.pending().size(), known_before ? 2u : 1u);
     }
+}
+
+// A program killed in the middle of a write leaves the write's journal beside the box: the
+// next opening undoes the half-made write and the box works on with what was whole.
+TEST_F(OfflineBoxTest, AWriteCutOffByAKillIsUndoneAtTheNextOpening) {
+    std::string path;
+    {
+        OfflineBox box = box_of();
+        box.put("add_sale", Record::array(), Record::object(), "whole");
+        path = box.path();
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto db = net::open_box_connection(path);
+        // A small page cache makes the write reach the file itself before the kill.
+        db->exec("PRAGMA cache_size = 1");
+        db->exec("BEGIN IMMEDIATE");
+        db->exec("DELETE FROM outbox");
+        for (int i = 0; i < 200; ++i)
+            db->run("INSERT INTO outbox(id, seq, name, payload) VALUES (?, ?, 'add_sale', ?)",
+                    {"half" + std::to_string(i), i + 10, std::string(2000, 'x')});
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(path + "-journal")) << "the kill left the write's journal";
+
+    OfflineBox box(path);
+    EXPECT_FALSE(box.set_aside()) << "no damage: a write to undo";
+    const auto calls = box.pending();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, "whole");
+    box.put("add_sale", Record::array(), Record::object(), "next");
+    EXPECT_EQ(box.pending().size(), 2u);
 }
 
 TEST_F(OfflineBoxTest, ADamagedBoxIsCopiedAsideNotEmptied) {
