@@ -73,6 +73,10 @@ void add_offline_login_paths(OfflinePaths& paths);   // logging in with kept ver
 void add_offline_return_paths(OfflinePaths& paths);  // refunds and partial returns
 void add_offline_code_paths(OfflinePaths& paths);    // the till codes and the Admin card
 
+// The product list of a till opened without its server, brought up to what its queued
+// sales, refunds and returns did to it (offline_reopen.cpp).
+void apply_queued_stock(OfflineSide& side);
+
 // Every offline form of the client store.
 const OfflinePaths& offline_paths();
 

@@ -215,6 +215,11 @@ void RemoteStore::keep_attrs() {
 void RemoteStore::start_offline() {
     net_log("Server cavab vermir — kassa oflayn açılır (" + link_->target().host + ")");
     if (!cache_->load_offline()) cache_->replace(ProductSnapshot{});
+    try {
+        apply_queued_stock(*this);
+    } catch (const std::exception& e) {
+        net_log(std::string("Növbədəki satışlar mal siyahısına tətbiq olunmadı: ") + e.what());
+    }
     Record attrs = Record::object();
     try {
         attrs = box_->kv_get("attrs", Record::object());

@@ -35,6 +35,7 @@ std::vector<std::string> words_of(const std::string& line) {
 //   sell SHIFT        sells one tea after another, "begin" before and "sold ID" after each
 //   sale SHIFT        sells one tea -> "sold ID" (online: "online ID")
 //   book SHIFT        the queued sales and the journal's sales of that shift, as a JSON line
+//   stock             the tea's stock in the till's product list
 //   flush             sends the queue until only refused rows are left -> "PENDING FAILED"
 class TillProgram {
   public:
@@ -66,6 +67,7 @@ class TillProgram {
         }
         if (w[0] == "book") return book(w.at(1));
         if (w[0] == "flush") return flush();
+        if (w[0] == "stock") return stock();
         pipes_.write_line("unknown");
     }
     void open() {
@@ -94,6 +96,11 @@ class TillProgram {
             if (call.name == "add_sale") queued.push_back(call.id);
         for (const Record& sale : till_->box().j_shift(shift)) journal.push_back(sale["id"]);
         pipes_.write_line(json_line(Record{{"queued", queued}, {"journal", journal}}));
+    }
+    void stock() {
+        for (const Record& p : *till_->products())
+            if (text_of(p["id"]) == product_) return pipes_.write_line(text_of(p["stock"]));
+        pipes_.write_line("none");
     }
     void flush() {
         till_->link().ping();
@@ -182,6 +189,8 @@ TEST_F(KilledTillTest, ATillKilledDuringOfflineSalesHasEverySaleOnceOnTheServer)
     EXPECT_EQ(queued, journal);
     for (const std::string& id : sold) EXPECT_EQ(queued.count(id), 1u) << id;
     EXPECT_LE(queued.size(), sold.size() + 4) << "at most the sale of each kill besides";
+    // The restarted till's list shows every sale it holds, though saved before the first.
+    EXPECT_DOUBLE_EQ(std::stod(ask("stock")), 50.0 - static_cast<double>(queued.size()));
 
     server.start();
     EXPECT_EQ(ask("flush"), "0 0");
