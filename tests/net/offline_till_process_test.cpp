@@ -120,11 +120,8 @@ class TillProgram {
 };
 
 TEST(OfflineTillProcess, Run) {
-    const auto pipes = ChildPipes::of_this_process();
-    const char* folder = std::getenv(TILL_DIR);
-    if (!pipes || !folder) GTEST_SKIP() << "runs only as the till process of the outage tests";
-    init_store_module(true);
-    set_data_dir(folder);
+    const auto pipes = ChildPipes::enter(TILL_DIR);
+    if (!pipes) GTEST_SKIP() << "runs only as the till process of the outage tests";
     TillProgram(*pipes, std::atoi(std::getenv(TILL_PORT)), std::getenv(TILL_PRODUCT)).run();
     _exit(0);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "store/editions.h"
 #include "tests/net/served_store.h"
 #include "tests/store/store_fixture.h"
 
@@ -34,6 +35,15 @@ std::optional<ChildPipes> ChildPipes::of_this_process() {
     const char* out = std::getenv(OUT_FD);
     if (!in || !out) return std::nullopt;
     return ChildPipes{std::atoi(in), std::atoi(out)};
+}
+
+std::optional<ChildPipes> ChildPipes::enter(const char* folder_var) {
+    std::optional<ChildPipes> pipes = of_this_process();
+    const char* folder = std::getenv(folder_var);
+    if (!pipes || !folder) return std::nullopt;
+    init_store_module(true);
+    set_data_dir(folder);
+    return pipes;
 }
 
 std::optional<std::string> ChildPipes::read_line() const {
@@ -138,12 +148,9 @@ void ChildProcess::kill() {
 
 // The server process itself: serves the shop's database until it is killed.
 TEST(OfflineOutageServer, Serve) {
-    const auto pipes = ChildPipes::of_this_process();
-    const char* folder = std::getenv(SERVE_DIR);
-    if (!pipes || !folder) GTEST_SKIP() << "runs only as the server process of the outage tests";
-    init_store_module(true);
-    set_data_dir(folder);
-    ServedStore served(folder, std::atoi(std::getenv(SERVE_PORT)), OUTAGE_JOIN_CODE);
+    const auto pipes = ChildPipes::enter(SERVE_DIR);
+    if (!pipes) GTEST_SKIP() << "runs only as the server process of the outage tests";
+    ServedStore served(std::getenv(SERVE_DIR), std::atoi(std::getenv(SERVE_PORT)), OUTAGE_JOIN_CODE);
     pipes->write_line(std::to_string(served.port()));
     for (;;) ::pause();
 }

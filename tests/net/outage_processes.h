@@ -20,6 +20,10 @@ inline constexpr const char* OUTAGE_JOIN_CODE = "246810";
 struct ChildPipes {
     // The pipes named by the child's variables; nothing when this is no child of a test.
     static std::optional<ChildPipes> of_this_process();
+    // The same for a child working in the data folder named by the variable `folder_var`:
+    // the store module set up and that folder made the data folder. Nothing (and nothing set
+    // up) when this is no such child.
+    static std::optional<ChildPipes> enter(const char* folder_var);
     // One line of the parent's, without its end; nothing once the parent closed its end.
     std::optional<std::string> read_line() const;
     // One line to the parent; a parent that stopped listening ends this process.
