@@ -77,6 +77,8 @@ class RestoranRemote final : public RemoteStore, public ForwardingRestoran {
     // This terminal's id: the owner written on bill locks, and what marks a local copy
     // `mine`.
     const std::string& rs_term() const { return rs_term_; }
+    // Waits until the background work started so far (warming, flushes, refreshes) ended.
+    void wait_background() { jobs_.wait_idle(); }
 
     // --- reads and the catalogue (terminal_store.cpp) -------------------------------------
     static std::string rs_kind_of(const Record& p);

@@ -19,6 +19,17 @@ inline constexpr const char* TERMINAL_WAITER_PIN = "5151";
 inline constexpr const char* TERMINAL_USER = "kassa1";
 inline constexpr const char* TERMINAL_PASSWORD = "pass11";
 
+// The text of the error of kind E that `fn` raises; "(no error)" when it raises none.
+template <class E, class F>
+std::string terminal_error(F&& fn) {
+    try {
+        fn();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
 class TerminalTest : public StoreTest {
   protected:
     void SetUp() override {
