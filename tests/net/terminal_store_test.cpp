@@ -144,12 +144,16 @@ TEST_F(TerminalStoreTest, TheWarmingGoesOnPastAReadThatFails) {
     stop_server();
     EXPECT_EQ(terminal_error<net::ServerUnavailable>([&] { terminal->rs_fo_shift(); }), net::NO_OFFLINE_COPY);
     // The reads before and after it, the floor of the hall and the reads of the base are there.
-    EXPECT_EQ(terminal->rs_halls().size(), 1u);
-    EXPECT_NO_THROW(terminal->rs_stations());
-    EXPECT_EQ(terminal->rs_staff(true).size(), 1u);
-    EXPECT_NO_THROW(terminal->rs_fo_settings());
-    EXPECT_EQ(terminal->rs_floor(hall).size(), 1u);
-    EXPECT_EQ(terminal_error<net::ServerUnavailable>([&] { terminal->get_settings(); }), "(no error)");
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"rs_halls", [&] { EXPECT_EQ(terminal->rs_halls().size(), 1u); }},
+        {"rs_stations", [&] { (void)terminal->rs_stations(); }},
+        {"rs_staff", [&] { EXPECT_EQ(terminal->rs_staff(true).size(), 1u); }},
+        {"rs_fo_settings", [&] { (void)terminal->rs_fo_settings(); }},
+        {"rs_floor", [&] { EXPECT_EQ(terminal->rs_floor(hall).size(), 1u); }},
+        {"get_settings", [&] { (void)terminal->get_settings(); }},
+    };
+    for (const auto& [name, read] : reads)
+        EXPECT_EQ(terminal_error<net::ServerUnavailable>(read), "(no error)") << name;
 }
 
 TEST(TerminalBox, CountsEveryQueuedOperationAndThoseWithAnError) {
