@@ -193,9 +193,7 @@ TEST_F(OrderSettings, JoiningATableOnlineIsTheServersAndOfflineNamesTheOwnOrder)
     EXPECT_TRUE(terminal->box().pending().empty());
 
     start_server();
-    Record again = waiter();  // the server started anew: a new PIN session
-    again["term"] = terminal->rs_term();
-    EXPECT_EQ(terminal->rs_merge_table(table, again), oid);
+    EXPECT_EQ(terminal->rs_merge_table(table, staff()), oid);
     EXPECT_EQ(on_server_count("rs_orders WHERE table_id = '" + table + "' AND status = 'open'"), 1);
 }
 
@@ -212,8 +210,7 @@ TEST_F(OrderSettings, OnlineTheServersAnswerStandsAndTheCopyFollowsIt) {
     EXPECT_EQ(on_server_count("rs_orders WHERE id = '" + oid + "'"), 0);
 }
 
-// Waits for the server to keep the staff sessions of its terminals over its own restart.
-TEST_F(OrderSettings, DISABLED_QueuedSettingsAndClosingsReachTheServerOnceItIsBack) {
+TEST_F(OrderSettings, QueuedSettingsAndClosingsReachTheServerOnceItIsBack) {
     const std::string empty = own_order(table2);
     stop_server();
     terminal->rs_set_order(oid, 3, "pəncərə", nullptr, nullptr, nullptr, staff());
