@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "net/read_cache.h"
@@ -65,6 +66,33 @@ TEST_F(TerminalFloor, RowsTheServerRefusedDoNotHoldTheFloorBack) {
     EXPECT_TRUE(row_of(rows, table)["order"].is_null());
     EXPECT_FALSE(row_of(rows, table2).contains("ro"));
     EXPECT_TRUE(held(closed).is_null()) << "synced as online";
+}
+
+TEST_F(TerminalFloor, WhileWorkWaitsInTheOutboxTheFreshFloorIsLaidOverAndOrdersAreLocal) {
+    // A heartbeat that does not beat during the test, so nothing sends the waiting row.
+    net::HeartbeatTimes still;
+    still.online_wait = still.offline_wait = std::chrono::minutes(10);
+    terminal.reset();
+    terminal = open_terminal(false, still);
+    const std::string own = own_order(table);
+    line_on_server(own, 2);
+    (void)terminal->rs_order(own);
+    terminal->box().put("rs_set_order", Record::array({own}), Record{{"guests", 2}});
+    ASSERT_TRUE(terminal->_rs_queue_mode());
+    ASSERT_FALSE(terminal->offline());
+    // Opened elsewhere since: the fresh floor shows it, for looking only.
+    const std::string other = text_of(on_server([&](restaurant::RestoranStore& rs) {
+        return Record(rs.rs_open_order(table2, rs.rs_staff_login(TERMINAL_WAITER_PIN)));
+    }));
+
+    const Records rows = terminal->rs_floor(hall);
+    EXPECT_EQ(row_of(rows, table)["order"]["offline"], 1);
+    EXPECT_DOUBLE_EQ(number_of(row_of(rows, table)["order"]["sum"]), 17.0);
+    EXPECT_EQ(row_of(rows, table2)["order"]["id"], other);
+    EXPECT_EQ(row_of(rows, table2)["order"]["ro"], true);
+    EXPECT_EQ(terminal->rs_order(own)["offline"], 1) << "the copy, though the server answers";
+    EXPECT_TRUE(terminal->rs_order(other).is_null()) << "no server read in queue mode";
+    EXPECT_EQ(terminal->box().pending().size(), 1u);
 }
 
 TEST_F(TerminalFloor, OfflineTheRememberedFloorShowsOwnOrdersAndMarksOthers) {
