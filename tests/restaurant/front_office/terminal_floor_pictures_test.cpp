@@ -22,7 +22,7 @@ namespace {
 constexpr const char* WAITER_PIN = "5151";
 constexpr const char* OFFLINE_NOTE = "📴 Oflayn: yalnız bu kompüterdə açılmış stollar dəyişdirilir";
 
-class TerminalFloorPictures : public RsWindowTest {
+class TerminalFloorWindow : public RsWindowTest {
   protected:
     void SetUp() override {
         RsWindowTest::SetUp();
@@ -117,6 +117,8 @@ class TerminalFloorPictures : public RsWindowTest {
     std::string elvin, plov;
 };
 
+using TerminalFloorPictures = TerminalFloorWindow;
+
 TEST_F(TerminalFloorPictures, OnlineAndOffline) {
     enter_as_waiter();
     const std::string own = own_bill();
@@ -165,6 +167,24 @@ TEST_F(TerminalFloorPictures, OnlineAndOffline) {
     EXPECT_EQ(terminal().box().pending().size(), 1u);
     app::loop::wait(200);
     app::loop::screenshot("terminal_order_offline");
+}
+
+// A hall of which the terminal keeps neither a floor nor the tables: the tile area says so,
+// and the floor looks again on its next refresh.
+TEST_F(TerminalFloorWindow, AHallKeptNowhereSaysSoInPlaceOfTiles) {
+    enter_as_waiter();
+    fo()._fo_floor();
+    app::loop::settle();
+    const std::string hall = *fo()._fo_hall;
+    stop_server();
+    terminal().set_cached_read("rs_floor", Record::array({hall}), nullptr);
+    terminal().set_cached_read("rs_tables", Record::array(), nullptr);
+    fo()._fo_floor();
+    app::loop::settle();
+    ASSERT_NE(fo().floor_screen().tiles(), nullptr);
+    EXPECT_EQ(label_texts(*fo().floor_screen().tiles()),
+              Texts{"Oflayn rejim: bu məlumat bu kompüterdə yoxdur — serverlə əlaqə lazımdır"});
+    EXPECT_FALSE(fo()._fo_job.empty()) << "the next refresh is armed";
 }
 
 }  // namespace
