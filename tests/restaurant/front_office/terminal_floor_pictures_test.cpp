@@ -4,7 +4,8 @@
 // for looking only, the legend says the terminal is offline, a tap on the greyed table
 // explains why it cannot be opened, and a tap on the own table opens its bill from the copy,
 // where a guest more is kept and queued. Pictures of the floor online and offline and of
-// the bill offline for a person to look at.
+// the bill offline for a person to look at; and a hall the terminal keeps nothing of, which
+// the floor names in place of its tiles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
