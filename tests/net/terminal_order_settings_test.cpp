@@ -35,6 +35,8 @@ TEST_F(OrderSettings, OfflineGuestsFollowTheServersRule) {
         {3.7, 3, ""},                              {"4", 4, ""},
         {"üç", nullptr, "Qonaq sayı tam ədəd olmalıdır"},
         {"2.5", nullptr, "Qonaq sayı tam ədəd olmalıdır"},
+        {true, nullptr, "Qonaq sayı tam ədəd olmalıdır"},
+        {"1e9", nullptr, "Qonaq sayı düzgün deyil"},
     };
     size_t queued_rows = 0;
     for (const auto& c : cases) {
