@@ -124,6 +124,10 @@ bool ignore_broken_connections() {
 
 RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
                          LinkTimes times, HeartbeatTimes beat)
+    : RemoteStore(target, std::move(book), times, beat, ClientMaking{}) {}
+
+RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book,
+                         LinkTimes times, HeartbeatTimes beat, ClientMaking making)
     : mode_((ignore_broken_connections(), target.mode)),
       link_(std::make_shared<ServerLink>(
           LinkTarget{target.mode, target.host, target.port, target.token,
@@ -132,7 +136,8 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     // Asked before the box below is made, so a first start never counts as a kept copy.
     const bool can_open_offline =
         target.allow_offline && offline_available(target.host, target.port, target.mode);
-    box_ = std::make_shared<OfflineBox>(target.host, target.port, target.mode);
+    box_ = making.box ? making.box(target)
+                      : std::make_shared<OfflineBox>(target.host, target.port, target.mode);
     reads_.load(*box_);
     std::weak_ptr<ServerLink> weak_link = link_;
     cache_ = std::make_shared<ClientProductCache>(
@@ -178,7 +183,16 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     });
     discovery_targets_ = target.discovery_targets;
     open(can_open_offline);
-    heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks(), beat);
+    beat_ = beat;
+    if (!making.heartbeat_later) start_heartbeat();
+}
+
+void RemoteStore::start_heartbeat() {
+    if (!heartbeat_) heartbeat_ = std::make_unique<Heartbeat>(heartbeat_hooks(), beat_);
+}
+
+void RemoteStore::stop_heartbeat() {
+    if (heartbeat_) heartbeat_->stop();
 }
 
 void RemoteStore::open(bool can_open_offline) {
@@ -432,6 +446,23 @@ Record RemoteStore::forward(const std::string& name, std::vector<CallArg> args) 
     return run(name, std::move(request), EXPORT_METHODS.count(name) ? path : "");
 }
 
+Record RemoteStore::cached_call(const std::string& name, const Record& args, const Record& kwargs) {
+    return run(name,
+               Record{{"name", name},
+                      {"args", args.is_array() ? args : Record::array()},
+                      {"kwargs", kwargs.is_object() ? kwargs : Record::object()}},
+               "", true);
+}
+
+Record RemoteStore::call_within(const std::string& name, const Record& args, const Record& kwargs,
+                                double timeout_s) {
+    if (is_server_only(name)) throw ValidationError(SERVER_ONLY_TEXT);
+    Record request{{"name", name},
+                   {"args", args.is_array() ? args : Record::array()},
+                   {"kwargs", kwargs.is_object() ? kwargs : Record::object()}};
+    return send_request(with_request_id(name, std::move(request)), timeout_s, "");
+}
+
 Record RemoteStore::call_by_name(const std::string& name, const Record& args, const Record& kwargs) {
     if (is_server_only(name)) throw ValidationError(SERVER_ONLY_TEXT);
     return run(name,
@@ -448,7 +479,8 @@ Record RemoteStore::with_request_id(const std::string& name, Record request) {
     return request;
 }
 
-Record RemoteStore::run(const std::string& name, Record request, const std::string& path) {
+Record RemoteStore::run(const std::string& name, Record request, const std::string& path,
+                        bool cached_read) {
     resume_session();
     const OfflinePaths& paths = offline_paths();
     OfflineCall call{name, request["args"], request["kwargs"]};
@@ -457,12 +489,14 @@ Record RemoteStore::run(const std::string& name, Record request, const std::stri
         request["args"] = call.args;
         request["kwargs"] = call.kwargs;
     }
-    const bool cached = is_cached_read(name);
+    const bool cached = cached_read || is_cached_read(name);
     const std::string key = cached ? read_key(name, call.args, call.kwargs) : "";
     const bool was_offline = offline();
     Record result;
     try {
-        result = send_call(name, with_request_id(name, std::move(request)), path);
+        // The terminal's own cached reads carry no request id, as the known reads do not.
+        result = send_call(name, cached_read ? std::move(request) : with_request_id(name, std::move(request)),
+                           path);
     } catch (const ServerUnavailable&) {
         if (cached)
             if (std::optional<Record> kept = reads_.find(key)) return *kept;
@@ -477,12 +511,16 @@ Record RemoteStore::run(const std::string& name, Record request, const std::stri
 }
 
 Record RemoteStore::send_call(const std::string& name, Record request, const std::string& path) {
-    const std::string key = request.contains("rid") ? call_key_of(request) : "";
     const auto& limits = offline_paths().time_limit;
     const auto limit = limits.find(name);
+    return send_request(std::move(request), limit == limits.end() ? 0 : limit->second, path);
+}
+
+Record RemoteStore::send_request(Record request, double limit, const std::string& path) {
+    const std::string key = request.contains("rid") ? call_key_of(request) : "";
     Record reply;
     try {
-        reply = link_->call(request, false, limit == limits.end() ? 0 : limit->second);
+        reply = link_->call(request, false, limit);
     } catch (const ServerUnavailable&) {
         throw;  // no answer: the id stays for the call made again
     } catch (...) {
@@ -521,6 +559,8 @@ std::optional<Record> RemoteStore::kept_read(const std::string& name, const Reco
 void RemoteStore::set_cached_read(const std::string& name, const Record& args, const Record& value) {
     reads_.keep(read_key(name, args, Record::object()), value);
 }
+
+bool RemoteStore::refresh_products() { return cache_->refresh_products(); }
 
 std::string RemoteStore::user_name() const { return link_->actor().first; }
 

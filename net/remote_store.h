@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,9 +97,9 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     std::string user_name() const override;
 
     // Sends the queued operations in order (see outbox_flush.h); never on the window thread.
-    int flush();
+    virtual int flush();
     // Refreshes the reads an offline till needs; a failing read is passed over.
-    void prefetch();
+    virtual void prefetch();
     // Saves the read cache when it changed.
     void save_reads();
 
@@ -121,6 +122,27 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     Record call_by_name(const std::string& name, const Record& args, const Record& kwargs);
 
   protected:
+    // What a kind of client store makes differently: its offline box (the plain box when
+    // empty), and whether its own constructor starts the heartbeat (`start_heartbeat`) once
+    // its state is ready, since the heartbeat calls the store's `flush` and `prefetch`.
+    struct ClientMaking {
+        std::function<std::shared_ptr<OfflineBox>(const RemoteTarget&)> box;
+        bool heartbeat_later = false;
+    };
+    RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book, LinkTimes times,
+                HeartbeatTimes beat, ClientMaking making);
+    void start_heartbeat();
+    // Stops the heartbeat and waits for it; a store whose heartbeat calls its own `flush`
+    // stops it before its own members go.
+    void stop_heartbeat();
+    // A read answered through the read cache: the server's answer, kept; the kept one while
+    // the server cannot be reached; ServerUnavailable without one.
+    Record cached_call(const std::string& name, const Record& args, const Record& kwargs);
+    // One call of `name` on the server, each try within `timeout_s` seconds; no offline path.
+    Record call_within(const std::string& name, const Record& args, const Record& kwargs,
+                       double timeout_s);
+    // Reloads the whole product list from the server; false when it could not.
+    bool refresh_products();
     Record forward(const std::string& name, std::vector<CallArg> args) override;
     // This computer's files of the server, named after its address, follow it to `to`.
     virtual void move_local_files(const ServerAddress& from, const ServerAddress& to);
@@ -131,7 +153,10 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     Record with_request_id(const std::string& name, Record request);
     // Sends the request, or answers it here while the server cannot be reached: from the
     // read cache, else by the operation's offline path.
-    Record run(const std::string& name, Record request, const std::string& path);
+    Record run(const std::string& name, Record request, const std::string& path,
+               bool cached_read = false);
+    // Sends the request within `limit` seconds (0: the link's own limit).
+    Record send_request(Record request, double limit, const std::string& path);
     // The server answers again after a login made here offline: the same login is made on
     // the server, so the user's work goes on under a session of the server's.
     void resume_session();
@@ -165,6 +190,7 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     std::shared_ptr<OutboxFlush> flusher_;
     std::optional<std::chrono::system_clock::time_point> last_search_;
     std::vector<std::string> discovery_targets_;
+    HeartbeatTimes beat_;
     std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
 };
 
