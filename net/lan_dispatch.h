@@ -36,8 +36,9 @@ class TerminalRegistry {
 
 class LanDispatcher {
   public:
-    // Made on the window thread; `epoch` names this run of the server.
-    LanDispatcher(StoreInterface& store, std::string epoch);
+    // Made on the window thread; `epoch` names this run of the server; the owners of staff
+    // sessions are kept in `staff_file` (for this run only when empty).
+    LanDispatcher(StoreInterface& store, std::string epoch, const std::string& staff_file = "");
 
     const std::string& epoch() const { return epoch_; }
     TerminalRegistry& terminals() { return terminals_; }
