@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "net/client_link.h"
+#include "net/terminal/local_copies.h"
 #include "net/terminal/restoran_remote.h"
 #include "net/terminal/terminal_line_rules.h"
 #include "net/terminal/terminal_queued_change.h"
@@ -15,10 +16,6 @@ namespace varokan::net {
 
 namespace {
 
-bool is_open(const Record& order) {
-    return !order.contains("status") || text_of(order["status"]) == "open";
-}
-
 const Record* first_with_id(const Records& rows, const std::string& id) {
     for (const Record& r : rows)
         if (text_of(member(r, "id")) == id) return &r;
@@ -29,7 +26,7 @@ const Record* first_with_id(const Records& rows, const std::string& id) {
 std::optional<std::string> own_open_bill_of(RestoranRemote& rs, const std::string& table_id) {
     std::lock_guard<std::recursive_mutex> hold(rs._rs_lock);
     for (const auto& [id, order] : rs._rs["orders"].items()) {
-        if (text_of(member(order, "table_id")) != table_id || !is_open(order)) continue;
+        if (text_of(member(order, "table_id")) != table_id || !lo_open(order)) continue;
         if (!truth_of(member(order, "mine"))) throw ValidationError(RS_TABLE_ELSEWHERE);
         return id;
     }
