@@ -113,5 +113,105 @@ TEST_F(TerminalLines, ABillTakenOfflineIsOnTheServerOnceWithItsTicketsAndStock) 
     EXPECT_DOUBLE_EQ(server_stock(tea), TEA_STOCK - 1.235);
 }
 
+TEST_F(TerminalLines, OnlineTheServerWritesEachLineOnceAndTheHeldCopyFollows) {
+    const std::string oid = terminal->rs_open_order(table, aysel);
+    ASSERT_TRUE(terminal->rs_order(oid).is_object());  // the order screen's read keeps a copy
+    const std::string plov_line = terminal->rs_add_item(oid, plov, aysel);
+    EXPECT_EQ(line_field(plov_line, "order_id"), oid);  // the terminal's id is the server's
+    // The second tap raises the held line on the server, and the copy follows.
+    EXPECT_EQ(terminal->rs_add_item(oid, plov, aysel, 2), plov_line);
+    EXPECT_DOUBLE_EQ(number_of(line_field(plov_line, "qty")), 3);
+    EXPECT_EQ(local_bill(oid)["items"][0]["qty"], 3.0);
+    terminal->rs_set_item_note(plov_line, "  acı ", nullptr, aysel);
+    EXPECT_EQ(line_field(plov_line, "note"), "acı");
+    EXPECT_EQ(local_bill(oid)["items"][0]["note"], "acı");
+    // An answer lost after the server wrote the line: the queued repeat writes nothing.
+    const std::string tea_line = terminal->rs_add_item(oid, tea, aysel);
+    const Record kwargs{{"item_uid", tea_line}, {"at", net::RestoranRemote::_now()}, {"price", 1.5},
+                        {"name", "Çay"}, {"station", "bar"}};
+    terminal->_rs_put("rs_add_item", Record::array({oid, tea, aysel, 1}), kwargs);
+    wait_sent();
+    EXPECT_EQ(on_server_count("rs_order_items WHERE order_id = '" + oid + "'"), 2);
+
+    const Record tickets = terminal->rs_send(oid, aysel);
+    EXPECT_EQ(tickets["kitchen"][0]["id"], plov_line);
+    EXPECT_EQ(tickets["bar"][0]["id"], tea_line);
+    EXPECT_EQ(local_bill(oid)["items"][1]["sent"], 1);
+    // The server's refusals reach the caller unchanged, and nothing is queued or changed.
+    EXPECT_EQ(error_text([&] { terminal->rs_void_item(plov_line, 1, "soyudu", aysel); }), net::RS_NO_VOID_RIGHT);
+    EXPECT_EQ(error_text([&] { terminal->rs_void_item(plov_line, 1, " ", kamran); }), net::RS_VOID_NO_REASON);
+    EXPECT_EQ(error_text([&] { terminal->rs_set_item_qty(plov_line, 1, nullptr, aysel); }), net::RS_LINE_SENT_QTY);
+    EXPECT_TRUE(queued().empty());
+    const std::string part = terminal->rs_void_item(plov_line, 1, "soyudu", kamran);
+    EXPECT_EQ(line_field(part, "void"), 1);
+    EXPECT_EQ(local_bill(oid)["items"].size(), 3u);
+
+    // A bill this terminal holds no copy of: the server's own merge and id.
+    const std::string other = terminal->rs_open_order(table2, aysel);
+    const std::string first = terminal->rs_add_item(other, tea, aysel);
+    EXPECT_EQ(terminal->rs_add_item(other, tea, aysel), first);
+    EXPECT_DOUBLE_EQ(number_of(line_field(first, "qty")), 2);
+    EXPECT_TRUE(local_bill(other).is_null());
+}
+
+TEST_F(TerminalLines, WhatCannotBeWrittenOnTheServerIsRefusedBeforeAnythingIsQueued) {
+    const std::string oid = terminal->rs_open_order(table, aysel);
+    ASSERT_TRUE(terminal->rs_order(oid).is_object());
+    const std::string line = terminal->rs_add_item(oid, plov, aysel);
+    // A raw material, a product the terminal does not know and a quantity that is no
+    // number are refused on the held bill without asking the server.
+    const std::vector<std::pair<std::function<void()>, std::string>> refused = {
+        {[&] { terminal->rs_add_item(oid, rice, aysel); }, NOT_ON_MENU},
+        {[&] { terminal->rs_add_item(oid, "no-such-product", aysel); }, NOT_ON_MENU},
+        {[&] { terminal->rs_add_item(oid, tea, aysel, 0); }, net::RS_BAD_LINE_QTY},
+        {[&] { terminal->rs_add_item(oid, tea, aysel, "iki"); }, net::RS_BAD_LINE_QTY},
+    };
+    for (const auto& [call, message] : refused) EXPECT_EQ(error_text(call), message);
+    EXPECT_EQ(on_server_count("rs_order_items"), 1);
+
+    const std::string never_read = terminal->rs_open_order(table2, aysel);
+    const std::string table3 = text_of(on_server([&](restaurant::RestoranStore& rs) {
+        return Record(rs.rs_save_table(hall, "Stol 3"));
+    }));
+    warm();
+    stop_server();
+    // Offline: a bill of this computer's copies that it does not hold the lock of is only
+    // looked at; one it never read is not here at all.
+    const std::vector<std::pair<std::function<void()>, std::string>> offline = {
+        {[&] { terminal->rs_add_item(oid, tea, aysel); }, net::RS_TABLE_ELSEWHERE},
+        {[&] { terminal->rs_add_item(oid, plov, aysel); }, net::RS_TABLE_ELSEWHERE},
+        {[&] { terminal->rs_set_item_note(line, "x", nullptr, aysel); }, net::RS_TABLE_ELSEWHERE},
+        {[&] { terminal->rs_send(oid, aysel); }, net::RS_TABLE_ELSEWHERE},
+        {[&] { terminal->rs_add_item(never_read, tea, aysel); }, NOT_HELD},
+        {[&] { terminal->rs_void_item("no-such-line", 1, "x", kamran); }, "Oflayn rejim: sətir bu kompüterdə tapılmadı"},
+    };
+    for (const auto& [call, message] : offline) EXPECT_EQ(error_text(call), message);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(local_bill(oid)["items"].size(), 1u);
+
+    // On its own bill: a line voided whole answers the void id, and voiding it again changes
+    // and queues nothing; a quantity of 0 takes the line off.
+    const std::string own = terminal->rs_open_order(table3, aysel);
+    const std::string tea_line = terminal->rs_add_item(own, tea, aysel, 3);
+    const std::string plov_line = terminal->rs_add_item(own, plov, aysel);
+    const std::string void_id = terminal->rs_void_item(tea_line, 2.9999, "səhv", kamran);
+    EXPECT_NE(void_id, tea_line);
+    const size_t rows = queued().size();
+    EXPECT_EQ(terminal->rs_void_item(tea_line, 1, "yenə", kamran), tea_line);
+    EXPECT_EQ(queued().size(), rows);
+    terminal->rs_set_item_qty(plov_line, 0, nullptr, aysel);
+    const Record bill = local_bill(own);
+    ASSERT_EQ(bill["items"].size(), 1u);
+    EXPECT_EQ(bill["items"][0]["void"], 1);
+    EXPECT_EQ(bill["items"][0]["qty"], 3.0);
+    EXPECT_EQ(bill["items"][0]["void_reason"], "səhv");
+    EXPECT_EQ(queued().back().payload["args"][1], 0.0);
+
+    start_server();
+    wait_sent();
+    EXPECT_EQ(line_field(tea_line, "void"), 1);
+    EXPECT_EQ(on_server_count("rs_order_items WHERE order_id = '" + own + "'"), 1);
+}
+
 }  // namespace
 }  // namespace varokan::testing
