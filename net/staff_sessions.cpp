@@ -1,14 +1,12 @@
 #include "net/staff_sessions.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 
+#include "net/lan_access.h"
 #include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
-#include "store/file_bytes.h"
 #include "store/store_interface.h"
 
 namespace varokan::net {
@@ -57,12 +55,7 @@ StaffSessions::StaffSessions(std::string path) : path_(std::move(path)) { load()
 // A damaged or missing file keeps no owners: their staff log in with the PIN again.
 void StaffSessions::load() {
     if (path_.empty()) return;
-    Record stored;
-    try {
-        stored = Record::parse(read_file_bytes(path_), nullptr, false);
-    } catch (const std::exception&) {
-        return;
-    }
+    const Record stored = read_kept_record(path_);
     if (!stored.is_object()) return;
     for (const auto& [digest, e] : stored.items()) {
         const std::string device = text_of(member(e, "device"));
@@ -79,12 +72,7 @@ void StaffSessions::save() const {
     Record out = Record::object();
     for (const auto& [digest, device] : owner_)
         out[digest] = Record{{"device", device}, {"opened", opened_.at(digest)}};
-    try {
-        write_file_atomic(path_, out.dump(2) + "\n");
-        ::chmod(path_.c_str(), 0600);
-    } catch (const std::exception&) {
-        // The owners hold for this run; the next login writes the file again.
-    }
+    write_kept_record(path_, out);
 }
 
 std::string StaffSessions::terminal_of(const std::string& device) {
