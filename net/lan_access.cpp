@@ -21,24 +21,6 @@ constexpr const char* LOCKED_OUT =
 
 }  // namespace
 
-Record read_kept_record(const std::string& path) {
-    try {
-        const Record stored = Record::parse(read_file_bytes(path), nullptr, false);
-        return stored.is_object() ? stored : Record();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-void write_kept_record(const std::string& path, const Record& record) {
-    try {
-        write_file_atomic(path, record.dump(2) + "\n");
-        ::chmod(path.c_str(), 0600);
-    } catch (const std::exception&) {
-        // The values hold for this run; the next change writes the file again.
-    }
-}
-
 std::string new_token() { return hex_of(random_bytes(32)); }
 
 bool same_secret(const std::string& a, const std::string& b) {
@@ -96,7 +78,12 @@ SessionTable::SessionTable(std::string path) : path_(std::move(path)) { load(); 
 // A damaged or missing file gives no sessions: their users log in again.
 void SessionTable::load() {
     if (path_.empty()) return;
-    const Record stored = read_kept_record(path_);
+    Record stored;
+    try {
+        stored = Record::parse(read_file_bytes(path_), nullptr, false);
+    } catch (const std::exception&) {
+        return;
+    }
     if (!stored.is_object()) return;
     for (const auto& [digest, e] : stored.items()) {
         if (!e.is_object() || text_of(member(e, "username")).empty()) continue;
@@ -122,7 +109,12 @@ void SessionTable::save() const {
                              {"full_name", e.user.full_name},
                              {"device", e.device},
                              {"opened", e.opened}};
-    write_kept_record(path_, out);
+    try {
+        write_file_atomic(path_, out.dump(2) + "\n");
+        ::chmod(path_.c_str(), 0600);
+    } catch (const std::exception&) {
+        // The sessions hold for this run; the next login writes the file again.
+    }
 }
 
 void SessionTable::drop_oldest() {

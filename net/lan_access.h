@@ -92,12 +92,6 @@ class SessionTable {
     uint64_t opened_ = 0;
 };
 
-// A record the server keeps in a file of its data folder: null when the file is missing or
-// damaged or holds no record.
-Record read_kept_record(const std::string& path);
-// Writes it owner-only; a failing write is let pass, the values holding for this run.
-void write_kept_record(const std::string& path, const Record& record);
-
 // A new random token: 32 bytes from the system's random source as hexadecimal.
 std::string new_token();
 // Compares two texts in time that does not depend on where they differ.

@@ -1,12 +1,14 @@
 #include "net/staff_sessions.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <set>
 
-#include "net/lan_access.h"
 #include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
+#include "store/file_bytes.h"
 #include "store/store_interface.h"
 
 namespace varokan::net {
@@ -55,7 +57,12 @@ StaffSessions::StaffSessions(std::string path) : path_(std::move(path)) { load()
 // A damaged or missing file keeps no owners: their staff log in with the PIN again.
 void StaffSessions::load() {
     if (path_.empty()) return;
-    const Record stored = read_kept_record(path_);
+    Record stored;
+    try {
+        stored = Record::parse(read_file_bytes(path_), nullptr, false);
+    } catch (const std::exception&) {
+        return;
+    }
     if (!stored.is_object()) return;
     for (const auto& [digest, e] : stored.items()) {
         const std::string device = text_of(member(e, "device"));
@@ -72,7 +79,12 @@ void StaffSessions::save() const {
     Record out = Record::object();
     for (const auto& [digest, device] : owner_)
         out[digest] = Record{{"device", device}, {"opened", opened_.at(digest)}};
-    write_kept_record(path_, out);
+    try {
+        write_file_atomic(path_, out.dump(2) + "\n");
+        ::chmod(path_.c_str(), 0600);
+    } catch (const std::exception&) {
+        // The owners hold for this run; the next login writes the file again.
+    }
 }
 
 std::string StaffSessions::terminal_of(const std::string& device) {

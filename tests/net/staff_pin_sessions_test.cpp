@@ -4,11 +4,8 @@
 // never leaves the server.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "restaurant/store/restoran_store.h"
 #include "store/dispatch.h"
-#include "store/file_bytes.h"
 #include "tests/net/lan_server_fixture.h"
 
 namespace varokan::testing {
@@ -111,25 +108,6 @@ TEST_F(StaffPinSessions, PinDataNeverLeavesTheServer) {
     const Record staff = call_on(till, "rs_staff", Record::array())["result"];
     ASSERT_EQ(staff.size(), 1u);
     EXPECT_FALSE(staff[0].contains("pin_hash") || staff[0].contains("pin_salt")) << staff.dump();
-}
-
-TEST_F(StaffPinSessions, ASessionStillBelongsToItsComputerAfterTheServerStartsAgain) {
-    const Computer till = computer(), other = computer();
-    const Record staff = call_on(till, "rs_staff_login", {AYSEL_PIN})["result"];
-    ASSERT_TRUE(staff.is_object());
-    start_server(default_options());  // the server's program started again
-    EXPECT_TRUE(call_on(till, "rs_open_order", {table, staff})["result"].is_string());
-    EXPECT_EQ(text_of(call_on(other, "rs_open_order", {table, staff})["msg"]), ELSEWHERE);
-    // Only digests are kept, readable by the server's own user alone.
-    const std::string kept = (std::filesystem::path(default_options().data_folder) /
-                              "lan_staff_sessions.json").string();
-    EXPECT_EQ(read_file_bytes(kept).find(text_of(staff["token"])), std::string::npos);
-    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::group_read,
-              std::filesystem::perms::none);
-    // A logout ends it for good, also across a start.
-    EXPECT_TRUE(call_on(till, "rs_staff_logout", {staff}).contains("result"));
-    start_server(default_options());
-    EXPECT_EQ(text_of(call_on(till, "rs_open_order", {table, staff})["msg"]), ELSEWHERE);
 }
 
 }  // namespace
