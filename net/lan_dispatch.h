@@ -36,9 +36,8 @@ class TerminalRegistry {
 
 class LanDispatcher {
   public:
-    // Made on the window thread; `epoch` names this run of the server; the owners of staff
-    // sessions are kept in `staff_file` (for this run only when empty).
-    LanDispatcher(StoreInterface& store, std::string epoch, const std::string& staff_file = "");
+    // Made on the window thread; `epoch` names this run of the server.
+    LanDispatcher(StoreInterface& store, std::string epoch);
 
     const std::string& epoch() const { return epoch_; }
     TerminalRegistry& terminals() { return terminals_; }

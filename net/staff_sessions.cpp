@@ -1,14 +1,10 @@
 #include "net/staff_sessions.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <set>
 
 #include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
-#include "store/file_bytes.h"
 #include "store/store_interface.h"
 
 namespace varokan::net {
@@ -52,41 +48,6 @@ std::string token_of(const Record& staff) {
 
 }  // namespace
 
-StaffSessions::StaffSessions(std::string path) : path_(std::move(path)) { load(); }
-
-// A damaged or missing file keeps no owners: their staff log in with the PIN again.
-void StaffSessions::load() {
-    if (path_.empty()) return;
-    Record stored;
-    try {
-        stored = Record::parse(read_file_bytes(path_), nullptr, false);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (!stored.is_object()) return;
-    for (const auto& [digest, e] : stored.items()) {
-        const std::string device = text_of(member(e, "device"));
-        if (device.empty()) continue;
-        owner_[digest] = device;
-        const Record& order = member(e, "opened");
-        opened_[digest] = order.is_number_unsigned() ? order.get<uint64_t>() : 0;
-        last_opened_ = std::max(last_opened_, opened_[digest]);
-    }
-}
-
-void StaffSessions::save() const {
-    if (path_.empty()) return;
-    Record out = Record::object();
-    for (const auto& [digest, device] : owner_)
-        out[digest] = Record{{"device", device}, {"opened", opened_.at(digest)}};
-    try {
-        write_file_atomic(path_, out.dump(2) + "\n");
-        ::chmod(path_.c_str(), 0600);
-    } catch (const std::exception&) {
-        // The owners hold for this run; the next login writes the file again.
-    }
-}
-
 std::string StaffSessions::terminal_of(const std::string& device) {
     return "lan-" + device.substr(0, TERMINAL_DIGITS);
 }
@@ -112,28 +73,13 @@ void StaffSessions::before_call(StoreInterface& store, const std::string& name, 
 void StaffSessions::after_call(const std::string& name, const Record& args, const Record& kwargs,
                                const Record& result, const std::string& device) {
     if (name == STAFF_LOGIN) {
-        if (const std::string token = token_of(result); !token.empty()) {
-            const std::string digest = sha256_hex(token);
-            owner_[digest] = device;
-            opened_[digest] = ++last_opened_;
-            while (owner_.size() > MAX_KEPT) {
-                auto oldest = opened_.begin();
-                for (auto it = opened_.begin(); it != opened_.end(); ++it)
-                    if (it->second < oldest->second) oldest = it;
-                owner_.erase(oldest->first);
-                opened_.erase(oldest);
-            }
-            save();
-        }
+        if (const std::string token = token_of(result); !token.empty())
+            owner_[sha256_hex(token)] = device;
         return;
     }
     if (name != STAFF_LOGOUT) return;
     Record staff = args.is_array() && !args.empty() ? args[0] : member(kwargs, STAFF_PARAM);
-    const std::string token = token_of(staff);
-    if (token.empty()) return;
-    const std::string digest = sha256_hex(token);
-    opened_.erase(digest);
-    if (owner_.erase(digest)) save();
+    if (const std::string token = token_of(staff); !token.empty()) owner_.erase(sha256_hex(token));
 }
 
 }  // namespace varokan::net

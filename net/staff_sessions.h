@@ -3,13 +3,9 @@
 // request gives, and the session it opens belongs to that computer: a bill operation that
 // carries the staff member's session from another computer is refused before it runs.
 // The store itself then checks the session at every use and acts for its staff member.
-// The staff's PIN salts and hashes never leave the server. With a file the sessions' owners
-// are kept there (owner-only, digests only), so that a terminal's staff stay logged in, and
-// the writes it queued while the server was away are accepted, when the server's program
-// starts again.
+// The staff's PIN salts and hashes never leave the server.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 
@@ -23,10 +19,6 @@ namespace varokan::net {
 
 class StaffSessions {
   public:
-    static constexpr size_t MAX_KEPT = 1000;
-    // Without a path the owners last for this run only.
-    explicit StaffSessions(std::string path = "");
-
     // Readies the call `name` from the computer whose device token has the digest `device`:
     // refuses an operation that would hand out the staff's PIN data, sets the terminal of
     // a PIN login to the computer's own, and refuses a staff session opened elsewhere.
@@ -41,12 +33,7 @@ class StaffSessions {
     static std::string terminal_of(const std::string& device);
 
   private:
-    void load();
-    void save() const;
-    std::string path_;
     std::map<std::string, std::string> owner_;  // digest of the staff token -> device digest
-    std::map<std::string, uint64_t> opened_;    // digest of the staff token -> order of opening
-    uint64_t last_opened_ = 0;
 };
 
 }  // namespace varokan::net
