@@ -38,6 +38,9 @@ TEST_F(TerminalLines, ABillTakenOfflineIsOnTheServerOnceWithItsTicketsAndStock) 
     const std::string tea_line = terminal->rs_add_item(oid, tea, aysel, 3);
     terminal->rs_set_item_qty(tea_line, 1.23456, nullptr, aysel);
     terminal->rs_set_item_note(plov_line, "  az duzlu  ", nullptr, aysel);
+    // Queued as the waiter typed it, with the session it acts under; the server trims it.
+    EXPECT_EQ(queued().back().payload["args"][1], "  az duzlu  ");
+    EXPECT_EQ(queued().back().payload["kwargs"]["staff"]["token"], aysel["token"]);
     // With a note the line is not raised any more: one more plov is a line of its own.
     const std::string plov_more = terminal->rs_add_item(oid, plov, aysel);
     EXPECT_NE(plov_more, plov_line);
@@ -211,6 +214,26 @@ TEST_F(TerminalLines, WhatCannotBeWrittenOnTheServerIsRefusedBeforeAnythingIsQue
     wait_sent();
     EXPECT_EQ(line_field(tea_line, "void"), 1);
     EXPECT_EQ(on_server_count("rs_order_items WHERE order_id = '" + own + "'"), 1);
+}
+
+TEST_F(TerminalLines, WhileEarlierWritesWaitAnOnlineAddIsQueuedBehindThem) {
+    warm();
+    stop_server();
+    const std::string oid = terminal->rs_open_order(table, aysel);
+    start_server();
+    wait_sent();
+    // A write waits in the outbox (no flush started for it): the next add is not sent
+    // directly but made here, with the terminal's id, and queued behind it.
+    // (a replayed quantity of a line the server no longer has, which it passes over)
+    terminal->box().put("rs_set_item_qty", Record::array({"no-such-line", 1}),
+                        Record{{"at", net::RestoranRemote::_now()}, {"staff", aysel}});
+    const std::string line = terminal->rs_add_item(oid, plov, aysel);
+    const Record held = local_bill(oid)["items"][0];
+    EXPECT_EQ(held["id"], line);
+    EXPECT_FALSE(held.contains("row")) << "a line the server sent back would carry its row";
+    wait_sent();
+    EXPECT_EQ(line_field(line, "order_id"), oid);
+    EXPECT_EQ(on_server_count("rs_order_items"), 1);
 }
 
 }  // namespace

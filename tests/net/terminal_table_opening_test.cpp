@@ -113,5 +113,21 @@ TEST_F(TerminalOpening, AnOfflineNumberAnotherTerminalGaveFirstBecomesTheDaysNex
     EXPECT_EQ(bill_field(mine, "number"), 902);
 }
 
+TEST_F(TerminalOpening, ATableTheFloorShowsWithAnotherTerminalsBillIsOnlyLookedAt) {
+    // Another terminal's bill on the table, which this terminal sees on its floor only.
+    const std::string others = text_of(on_server([&](restaurant::RestoranStore& rs) {
+        const Record staff = rs.rs_staff_login(TERMINAL_MANAGER_PIN, "other-term");
+        return Record(rs.rs_open_order(table2, staff, 2));
+    }));
+    warm();
+    stop_server();
+    EXPECT_EQ(refusal_or([&] { terminal->rs_open_order(table2, aysel); }), net::RS_TABLE_ELSEWHERE);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_TRUE(terminal->_rs["num"].empty()) << "a refused opening uses no number";
+    EXPECT_TRUE(local_bill(others).is_null());
+    // The free table beside it opens here.
+    EXPECT_EQ(local_bill(terminal->rs_open_order(table, aysel))["number"], 901);
+}
+
 }  // namespace
 }  // namespace varokan::testing
