@@ -14,16 +14,6 @@ namespace {
 
 using TerminalLines = TerminalLinesTest;
 
-// The text of the error `fn` throws, "" when it throws none.
-template <class Fn>
-std::string error_text(Fn fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
 
 constexpr const char* NOT_HELD = "Oflayn rejim: bu hesabın məlumatı bu kompüterdə yoxdur — serverlə əlaqə lazımdır";
 constexpr const char* NOT_ON_MENU = "Bu məhsul menyuda satılmır";
@@ -61,9 +51,9 @@ TEST_F(TerminalLines, ABillTakenOfflineIsOnTheServerOnceWithItsTicketsAndStock) 
     const std::string sent_at = text_of(tickets["bar"][0]["sent_at"]);
     EXPECT_TRUE(terminal->rs_send(oid, aysel).empty());
     // A sent line only takes a void, and only a manager voids.
-    EXPECT_EQ(error_text([&] { terminal->rs_set_item_qty(plov_line, 5, nullptr, aysel); }), net::RS_LINE_SENT_QTY);
-    EXPECT_EQ(error_text([&] { terminal->rs_set_item_note(plov_line, "x", nullptr, aysel); }), net::RS_LINE_SENT_NOTE);
-    EXPECT_EQ(error_text([&] { terminal->rs_void_item(plov_line, 1, "soyudu", aysel); }), net::RS_NO_VOID_RIGHT);
+    EXPECT_EQ(terminal_error<std::exception>([&] { terminal->rs_set_item_qty(plov_line, 5, nullptr, aysel); }), net::RS_LINE_SENT_QTY);
+    EXPECT_EQ(terminal_error<std::exception>([&] { terminal->rs_set_item_note(plov_line, "x", nullptr, aysel); }), net::RS_LINE_SENT_NOTE);
+    EXPECT_EQ(terminal_error<std::exception>([&] { terminal->rs_void_item(plov_line, 1, "soyudu", aysel); }), net::RS_NO_VOID_RIGHT);
     const size_t before_void = queued().size();
     const std::string part = terminal->rs_void_item(plov_line, 1, "  soyudu ", kamran);
     bill = local_bill(oid);
@@ -141,9 +131,9 @@ TEST_F(TerminalLines, OnlineTheServerWritesEachLineOnceAndTheHeldCopyFollows) {
     EXPECT_EQ(tickets["bar"][0]["id"], tea_line);
     EXPECT_EQ(local_bill(oid)["items"][1]["sent"], 1);
     // The server's refusals reach the caller unchanged, and nothing is queued or changed.
-    EXPECT_EQ(error_text([&] { terminal->rs_void_item(plov_line, 1, "soyudu", aysel); }), net::RS_NO_VOID_RIGHT);
-    EXPECT_EQ(error_text([&] { terminal->rs_void_item(plov_line, 1, " ", kamran); }), net::RS_VOID_NO_REASON);
-    EXPECT_EQ(error_text([&] { terminal->rs_set_item_qty(plov_line, 1, nullptr, aysel); }), net::RS_LINE_SENT_QTY);
+    EXPECT_EQ(terminal_error<std::exception>([&] { terminal->rs_void_item(plov_line, 1, "soyudu", aysel); }), net::RS_NO_VOID_RIGHT);
+    EXPECT_EQ(terminal_error<std::exception>([&] { terminal->rs_void_item(plov_line, 1, " ", kamran); }), net::RS_VOID_NO_REASON);
+    EXPECT_EQ(terminal_error<std::exception>([&] { terminal->rs_set_item_qty(plov_line, 1, nullptr, aysel); }), net::RS_LINE_SENT_QTY);
     EXPECT_TRUE(queued().empty());
     const std::string part = terminal->rs_void_item(plov_line, 1, "soyudu", kamran);
     EXPECT_EQ(line_field(part, "void"), 1);
@@ -169,7 +159,7 @@ TEST_F(TerminalLines, WhatCannotBeWrittenOnTheServerIsRefusedBeforeAnythingIsQue
         {[&] { terminal->rs_add_item(oid, tea, aysel, 0); }, net::RS_BAD_LINE_QTY},
         {[&] { terminal->rs_add_item(oid, tea, aysel, "iki"); }, net::RS_BAD_LINE_QTY},
     };
-    for (const auto& [call, message] : refused) EXPECT_EQ(error_text(call), message);
+    for (const auto& [call, message] : refused) EXPECT_EQ(terminal_error<std::exception>(call), message);
     EXPECT_EQ(on_server_count("rs_order_items"), 1);
 
     const std::string never_read = terminal->rs_open_order(table2, aysel);
@@ -188,7 +178,7 @@ TEST_F(TerminalLines, WhatCannotBeWrittenOnTheServerIsRefusedBeforeAnythingIsQue
         {[&] { terminal->rs_add_item(never_read, tea, aysel); }, NOT_HELD},
         {[&] { terminal->rs_void_item("no-such-line", 1, "x", kamran); }, "Oflayn rejim: sətir bu kompüterdə tapılmadı"},
     };
-    for (const auto& [call, message] : offline) EXPECT_EQ(error_text(call), message);
+    for (const auto& [call, message] : offline) EXPECT_EQ(terminal_error<std::exception>(call), message);
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(local_bill(oid)["items"].size(), 1u);
 

@@ -7,7 +7,6 @@
 #include "net/terminal/terminal_line_rules.h"
 #include "store/clock.h"
 #include "store/errors.h"
-#include "tests/store/store_rows.h"
 #include "tests/net/terminal_lines_fixture.h"
 
 namespace varokan::testing {
@@ -59,13 +58,13 @@ TEST_F(TerminalOpening, OfflineBillsAreNumberedFrom901AndATablesOwnBillIsGivenBa
     EXPECT_EQ(terminal->rs_open_order(table, aysel, 3), first);
     EXPECT_EQ(queued().size(), 1u);
     // Refusals use no number and queue nothing.
-    EXPECT_EQ(refusal_or([&] { terminal->rs_open_order("no-such-table", aysel); }), net::RS_TABLE_NOT_KEPT);
+    EXPECT_EQ(terminal_error<ValidationError>([&] { terminal->rs_open_order("no-such-table", aysel); }), net::RS_TABLE_NOT_KEPT);
     {
         std::lock_guard<std::recursive_mutex> hold(terminal->_rs_lock);
         terminal->_rs["orders"]["elsewhere"] =
             Record{{"id", "elsewhere"}, {"table_id", table2}, {"status", "open"}, {"mine", false}};
     }
-    EXPECT_EQ(refusal_or([&] { terminal->rs_open_order(table2, aysel); }), net::RS_TABLE_ELSEWHERE);
+    EXPECT_EQ(terminal_error<ValidationError>([&] { terminal->rs_open_order(table2, aysel); }), net::RS_TABLE_ELSEWHERE);
     EXPECT_EQ(queued().size(), 1u);
     {
         std::lock_guard<std::recursive_mutex> hold(terminal->_rs_lock);
@@ -121,7 +120,7 @@ TEST_F(TerminalOpening, ATableTheFloorShowsWithAnotherTerminalsBillIsOnlyLookedA
     }));
     warm();
     stop_server();
-    EXPECT_EQ(refusal_or([&] { terminal->rs_open_order(table2, aysel); }), net::RS_TABLE_ELSEWHERE);
+    EXPECT_EQ(terminal_error<ValidationError>([&] { terminal->rs_open_order(table2, aysel); }), net::RS_TABLE_ELSEWHERE);
     EXPECT_TRUE(queued().empty());
     EXPECT_TRUE(terminal->_rs["num"].empty()) << "a refused opening uses no number";
     EXPECT_TRUE(local_bill(others).is_null());
