@@ -226,5 +226,37 @@ TEST_F(TerminalLines, WhileEarlierWritesWaitAnOnlineAddIsQueuedBehindThem) {
     EXPECT_EQ(on_server_count("rs_order_items"), 1);
 }
 
+TEST_F(TerminalLines, AWriteThatCannotBeQueuedLeavesTheLocalCopyAsItWas) {
+    warm();
+    stop_server();
+    const std::string oid = terminal->rs_open_order(table, aysel);
+    const std::string line = terminal->rs_add_item(oid, plov, aysel);
+    const Record before = local_bill(oid);
+    const std::string kept = terminal->box().path();
+    auto box_at = [&](const std::string& path) {
+        std::lock_guard<std::recursive_mutex> hold(terminal->box().lock());
+        terminal->box().set_path(path);
+    };
+    box_at("/etc/passwd/offline.db");  // a box that cannot be written
+    const std::vector<std::function<void()>> writes = {
+        [&] { terminal->rs_add_item(oid, tea, aysel); },
+        [&] { terminal->rs_add_item(oid, plov, aysel); },
+        [&] { terminal->rs_set_item_note(line, "acı", nullptr, aysel); },
+        [&] { terminal->rs_void_item(line, 1, "səhv", kamran); },
+        [&] { terminal->rs_send(oid, aysel); },
+        [&] { terminal->rs_open_order(table2, aysel); },
+    };
+    for (size_t i = 0; i < writes.size(); ++i)
+        EXPECT_NE(terminal_error<std::exception>(writes[i]), "(no error)") << i;
+    box_at(kept);
+    EXPECT_EQ(local_bill(oid), before);
+    EXPECT_EQ(terminal->_rs["orders"].size(), 1u);
+    EXPECT_EQ(terminal->_rs["num"]["n"], 901) << "the refused opening gave its number back";
+    ASSERT_EQ(queued().size(), 2u);
+    // With the box back, the same bill takes the next write and the next number.
+    terminal->rs_add_item(oid, tea, aysel);
+    EXPECT_EQ(local_bill(terminal->rs_open_order(table2, aysel))["number"], 902);
+}
+
 }  // namespace
 }  // namespace varokan::testing
