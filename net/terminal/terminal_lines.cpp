@@ -18,28 +18,28 @@ namespace varokan::net {
 
 namespace {
 
-// The named arguments of a replayed line write: its time, and the staff session it acts
-// under when the caller gave one.
-Record line_kwargs(const Record& at, const Record& staff) {
-    Record kw{{"at", at}};
-    if (!staff.is_null()) kw["staff"] = staff;
-    return kw;
-}
-
+// The staff session a line write acts under, when the caller gave one.
 Record staff_kwargs(const Record& staff) {
     return staff.is_null() ? Record::object() : Record{{"staff", staff}};
+}
+
+// The named arguments of a queued line write: its session and the time it was made here.
+Record line_kwargs(const std::string& at, const Record& staff) {
+    Record kw = staff_kwargs(staff);
+    kw["at"] = at;
+    return kw;
 }
 
 std::string given_or(const Record& v, const std::string& made) {
     return restaurant::is_given(v) ? text_of(v) : made;
 }
 
-}  // namespace
-
 // After a write the server took, this terminal's copy of the line's bill is read again.
 void refresh_bill_of_line(RestoranRemote& rs, const Record& item_id) {
     if (std::optional<std::string> oid = rs._rs_oid_of_item(text_of(item_id))) rs._rs_refresh(*oid);
 }
+
+}  // namespace
 
 void RestoranRemote::rs_set_item_qty(const Record& item_id, const Record& qty, const Record& at,
                                      const Record& staff) {
