@@ -123,7 +123,8 @@ class RestoranRemote final : public RemoteStore, public ForwardingRestoran {
     // errors (its lock after wrong PINs) reach the caller.
     Record rs_staff_login(const Record& pin, const Record& term = nullptr) override;
     // Ends a staff session, after the writes queued before it; the session kept for a
-    // member's offline logins stays until a newer login of the member replaces it.
+    // member's offline logins stays until a newer login of the member replaces it, and
+    // ends then.
     void rs_staff_logout(const Record& staff) override;
     // Follows the server's active staff list in what is kept; lets no error out.
     void _rs_auth_refresh();

@@ -42,7 +42,9 @@ Record StaffPins::check(const std::string& pin) {
         if (!restaurant::pin_matches(typed, text_of(member(e, "salt")), text_of(member(e, "hash"))))
             continue;
         lock.reset();
-        return member(e, "staff");
+        const Record staff = member(e, "staff");
+        taken_again(staff);
+        return staff;
     }
     if (lock.failed() == 0) throw ValidationError(too_many_tries_message(CODE_LOCK_MINUTES));
     return nullptr;
@@ -62,7 +64,8 @@ Record StaffPins::keep(const std::string& pin, const Record& staff) {
             out.push_back(std::move(e));
             continue;
         }
-        if (token_of(member(e, "staff")) != token_of(staff)) replaced = member(e, "staff");
+        if (token_of(member(e, "staff")) != token_of(staff) && truth_of(member(e, "released")))
+            replaced = member(e, "staff");
     }
     out.push_back(Record{{"id", id},
                          {"name", member(staff, "name")},
@@ -76,13 +79,25 @@ Record StaffPins::keep(const std::string& pin, const Record& staff) {
     return replaced;
 }
 
-bool StaffPins::is_kept(const Record& staff) {
+bool StaffPins::mark_released(const Record& staff, bool released) {
     const std::string token = token_of(staff);
     if (token.empty()) return false;
-    for (const Record& e : entries())
-        if (token_of(member(e, "staff")) == token) return true;
+    std::lock_guard hold(mutex_);
+    Records kept = entries();
+    for (Record& e : kept) {
+        if (token_of(member(e, "staff")) != token) continue;
+        if (truth_of(member(e, "released")) != released) {
+            e["released"] = released;
+            box_.kv_set(RS_STAFF_AUTH_KEY, Record(kept));
+        }
+        return true;
+    }
     return false;
 }
+
+bool StaffPins::release(const Record& staff) { return mark_released(staff, true); }
+
+void StaffPins::taken_again(const Record& staff) { (void)mark_released(staff, false); }
 
 void StaffPins::follow(const Records& active) {
     std::lock_guard hold(mutex_);

@@ -35,11 +35,14 @@ class StaffPins {
     // at the wrong PIN that locks it.
     Record check(const std::string& pin);
     // Keeps a verifier of `pin` with the staff record the server's login gave. Returns the
-    // record the member's entry held before when its session was another one (for the
-    // caller to end), else null.
+    // record the member's entry held before when its session was another one that the
+    // front office has already let go (for the caller to end now), else null: a session
+    // still in use ends with its own logout.
     Record keep(const std::string& pin, const Record& staff);
-    // Is this staff record's session the one kept for its member?
-    bool is_kept(const Record& staff);
+    // The front office is done with this staff record's session: true when it is the one
+    // kept for its member, which then stays for the offline logins until a newer login
+    // replaces it; false when it is not kept (the caller ends it).
+    bool release(const Record& staff);
     // Brings the entries in line with the server's active staff (records with `id`, `name`,
     // `role`): members not listed are forgotten, the others take their current name and role.
     void follow(const Records& active);
@@ -47,6 +50,10 @@ class StaffPins {
     Records entries();
 
   private:
+    // Marks the entry of this session released or in use again; false when none holds it.
+    bool mark_released(const Record& staff, bool released);
+    // An offline login hands the kept session out again: it is in use once more.
+    void taken_again(const Record& staff);
     OfflineBox& box_;
     std::mutex mutex_;  // one read-modify-write of the entries at a time
 };

@@ -28,7 +28,7 @@ Record RestoranRemote::rs_staff_login(const Record& pin, const Record& term) {
 }
 
 void RestoranRemote::rs_staff_logout(const Record& staff) {
-    if (pins_.is_kept(staff)) return;
+    if (pins_.release(staff)) return;
     end_staff_session(staff);
 }
 

@@ -147,12 +147,27 @@ TEST_F(TerminalPinLogin, WritesMadeAfterAnOfflineLoginReachTheServerUnderTheMemb
     EXPECT_EQ(note_of(oid), "oflayn");
 }
 
-TEST_F(TerminalPinLogin, ANewerLoginEndsTheOlderSessionAndTheWritesQueuedUnderItStillCount) {
+TEST_F(TerminalPinLogin, ASecondLoginWhileTheFirstSessionIsInUseLeavesItActing) {
+    const Record first = login(TERMINAL_WAITER_PIN);
+    const std::string oid = terminal->rs_open_order(table, first);
+    // A PIN asked again for a permission, while the first session works on the bill.
+    const Record second = login(TERMINAL_WAITER_PIN);
+    ASSERT_NE(second["token"], first["token"]);
+    terminal->rs_set_order(oid, nullptr, "hələ", nullptr, nullptr, nullptr, first);
+    EXPECT_EQ(note_of(oid), "hələ");
+    terminal->rs_staff_logout(first);  // not kept any more: ended at once
+    EXPECT_NE(terminal_error<PermissionError>([&] { terminal->rs_set_order(oid, nullptr, "x", nullptr,
+                                                                           nullptr, nullptr, first); }),
+              "(no error)");
+}
+
+TEST_F(TerminalPinLogin, ANewerLoginEndsALetGoSessionAfterTheWritesQueuedUnderIt) {
     const Record first = login(TERMINAL_WAITER_PIN);
     const std::string oid = terminal->rs_open_order(table, first);
     stop_server();
     terminal->_rs_put("rs_set_order", Record::array({oid}),
                       {{"note", "birinci"}, {"at", net::RestoranRemote::_now()}, {"staff", first}});
+    terminal->rs_staff_logout(first);  // the waiter left the front office: kept for offline use
     start_server();
     const Record second = login(TERMINAL_WAITER_PIN);
     ASSERT_TRUE(second.is_object());
