@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "net/answer_book.h"
 #include "net/lan_discovery.h"
 #include "net/lan_dispatch.h"
 #include "net/lan_link.h"
@@ -90,6 +91,7 @@ struct LanServer::Impl {
           devices((std::filesystem::path(opt.data_folder) / "lan_devices.json").string()),
           device_users((std::filesystem::path(opt.data_folder) / "lan_device_users.json").string()),
           sessions((std::filesystem::path(opt.data_folder) / "lan_sessions.json").string()),
+          answers((std::filesystem::path(opt.data_folder) / "lan_answers.db").string()),
           mode(s.mode()) {
         try {
             name = text_of(s.get_meta("business_name", ""));
@@ -107,6 +109,7 @@ struct LanServer::Impl {
     DeviceUsers device_users;
     SessionTable sessions;
     RepeatGuard repeats;
+    AnswerBook answers;
     const std::string mode;
 
     DiscoveryResponder discovery{[this](const std::string& asked) { return discovery_reply(asked); }};
@@ -304,10 +307,14 @@ Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
     const std::string rid = truth_of(member(r, "rid")) ? text_of(r["rid"]) : "";
     if (rid.empty()) return work().first;
     // The kept answer leaves out the product list, which can be megabytes: a repeat learns
-    // of the change from "pkey" and fetches the list its own way.
-    return repeats.answer_once(sha256_hex(device) + ":" + rid, [&] {
+    // of the change from "pkey" and fetches the list its own way. Answers are kept in the
+    // book as well, so a repeat that comes after a restart of this program is answered too.
+    const std::string key = sha256_hex(device) + ":" + rid;
+    return repeats.answer_once(key, [&]() -> std::pair<Record, bool> {
+        if (std::optional<Record> kept = answers.find(key)) return {std::move(*kept), true};
         auto answer = work();
         answer.first.erase("products");
+        if (answer.second) answers.keep(key, answer.first);
         return answer;
     });
 }
