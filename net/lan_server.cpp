@@ -113,6 +113,7 @@ struct LanServer::Impl {
     const std::string mode;
 
     DiscoveryResponder discovery{[this](const std::string& asked) { return discovery_reply(asked); }};
+    DiscoveryResponder shop_discovery{[this](const std::string& asked) { return discovery_reply(asked); }};
     std::unique_ptr<httplib::SSLServer> http;
     std::thread serving;
     int bound_port = 0;
@@ -387,14 +388,19 @@ void LanServer::start() {
     impl_->serving = std::thread([http = impl_->http.get()] { http->listen_after_bind(); });
     // A stop before the loop runs would be lost and leave it waiting for ever.
     while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (opt.discovery_port >= 0)
-        impl_->discovery.start(opt.bind_address, opt.discovery_port ? opt.discovery_port : disc_port(port));
+    if (opt.discovery_port >= 0) {
+        const int own = opt.discovery_port ? opt.discovery_port : disc_port(port);
+        impl_->discovery.start(opt.bind_address, own);
+        if (opt.shop_discovery_port > 0 && opt.shop_discovery_port != own)
+            impl_->shop_discovery.start(opt.bind_address, opt.shop_discovery_port);
+    }
     net_log("Server açıldı: " + served_addresses(opt.bind_address) + " : " + std::to_string(port));
 }
 
 void LanServer::stop() {
     if (!impl_ || !impl_->http) return;
     impl_->discovery.stop();
+    impl_->shop_discovery.stop();
     impl_->http->stop();
     // Computers that keep their connection open between calls would hold the stop until
     // their keep-alive time ran out.
@@ -410,6 +416,7 @@ void LanServer::set_join_code(const std::string& code) {
 
 int LanServer::port() const { return impl_->bound_port; }
 bool LanServer::discovery_running() const { return impl_->discovery.running(); }
+bool LanServer::shop_discovery_running() const { return impl_->shop_discovery.running(); }
 const std::string& LanServer::fingerprint() const { return impl_->tls.fingerprint; }
 const std::string& LanServer::epoch() const { return impl_->dispatcher.epoch(); }
 
