@@ -23,8 +23,6 @@
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 
-extern char** environ;
-
 namespace varokan::testing {
 
 // Procedures the test puts into a till's interpreter: the mapped entry fields with their
@@ -64,24 +62,30 @@ proc probe_texts {} {
     probe_walk . probe_text
     return [join $::probe_out \n]
 }
-proc probe_type_enter {text {which 0}} {
+proc probe_field {which} {
     set fields [probe_entries]
-    if {[llength $fields] < 1} {return 0}
-    set e [lindex $fields $which 0]
-    $e delete 0 end
-    $e insert 0 $text
-    focus -force $e
-    update
-    event generate $e <KeyPress-Return> -when now
-    return 1
+    if {[llength $fields] < 1} {return ""}
+    return [lindex $fields $which 0]
 }
-proc probe_key {key {which 0}} {
-    set fields [probe_entries]
-    if {[llength $fields] < 1} {return 0}
-    set e [lindex $fields $which 0]
+proc probe_press {e key} {
     focus -force $e
     update
     event generate $e <KeyPress-$key> -when now
+}
+# The key pressed in the mapped entry field `which` (0 the first, "end" the last).
+proc probe_key {key {which 0}} {
+    set e [probe_field $which]
+    if {$e eq ""} {return 0}
+    probe_press $e $key
+    return 1
+}
+# `text` typed over what the entry field `which` holds, then Enter.
+proc probe_type_enter {text {which 0}} {
+    set e [probe_field $which]
+    if {$e eq ""} {return 0}
+    $e delete 0 end
+    $e insert 0 $text
+    probe_press $e Return
     return 1
 }
 proc probe_find_boxes {w} {
@@ -99,17 +103,14 @@ proc probe_dismiss_boxes {} {
     return [llength $boxes]
 }
 proc probe_login {user password} {
-    set fields [probe_entries]
-    if {[llength $fields] < 2} {return 0}
-    set u [lindex $fields 0 0]
-    set p [lindex $fields 1 0]
+    set u [probe_field 0]
+    set p [probe_field 1]
+    if {$u eq "" || $p eq "" || $u eq $p} {return 0}
     $u delete 0 end
     $u insert 0 $user
     $p delete 0 end
     $p insert 0 $password
-    focus -force $p
-    update
-    event generate $p <KeyPress-Return> -when now
+    probe_press $p Return
     return 1
 }
 )TCL";
@@ -127,9 +128,7 @@ class TillProgram {
 
     // Starts the program on the folder, its output going to a file of the folder.
     bool start() {
-        std::vector<std::string> env_text;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("VAROKAN_INSTALL_FILE=", 0) != 0) env_text.emplace_back(*e);
+        std::vector<std::string> env_text = environment_without("VAROKAN_INSTALL_FILE");
         std::vector<char*> env;
         for (std::string& e : env_text) env.push_back(e.data());
         env.push_back(nullptr);
