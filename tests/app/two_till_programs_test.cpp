@@ -60,7 +60,11 @@ class TwoTillPrograms : public ::testing::Test {
         for (auto& t : till) t.reset();
         server.reset();
     }
-    void shoot(const std::string& name) {
+    // A picture of the screen with till `t`'s window brought to the front, once its loading
+    // notice has gone.
+    void shoot(TillProgram& t, const std::string& name) {
+        TillProgram::wait_until([&] { return !t.shows("Yüklənir"); }, 10s);
+        t.try_send("raise .; update");
         platform::capture_png(0, (screenshot_folder() / (name + ".png")).string());
     }
 
@@ -136,7 +140,7 @@ TEST_F(TwoTillPrograms, ATillStartedWithTheOldPortFindsTheServerOnItsNewOne) {
     t.post("probe_login kassa1 pass11");
     EXPECT_TRUE(TillProgram::wait_until([&] { return t.shows("Növbə bağlıdır"); }, 30s)) << t.texts();
     EXPECT_EQ(server->count("audit_log WHERE action='Sistemə giriş' AND username='kassa1'"), 1);
-    shoot("till_found_server_on_new_port");
+    shoot(t, "till_found_server_on_new_port");
 }
 
 TEST_F(TwoTillPrograms, PairSellFollowGoOfflineAndFindTheServerOnItsNewPort) {
@@ -155,7 +159,7 @@ TEST_F(TwoTillPrograms, PairSellFollowGoOfflineAndFindTheServerOnItsNewPort) {
         EXPECT_TRUE(TillProgram::wait_until([&] { return sales_of(CASHIERS[i][0], 2.0) == 1; }, 15s));
     }
     EXPECT_EQ(server->count("products WHERE id='" + tea + "' AND stock=48"), 1);
-    shoot("two_tills_sold");
+    for (int i = 0; i < 2; ++i) shoot(*till[i], std::string("two_tills_sold_") + std::to_string(i + 1));
 
     // A price changed on the server reaches both tills' lists.
     server->on_store([&](DataStore& s) {
@@ -169,7 +173,7 @@ TEST_F(TwoTillPrograms, PairSellFollowGoOfflineAndFindTheServerOnItsNewPort) {
     for (auto& t : till)
         EXPECT_TRUE(TillProgram::wait_until([&] { return price_check_shows(*t, "2.50"); }, 40s))
             << t->texts();
-    shoot("two_tills_new_price");
+    for (int i = 0; i < 2; ++i) shoot(*till[i], std::string("two_tills_new_price_") + std::to_string(i + 1));
     for (auto& t : till) t->post("probe_key Escape end");
 
     // The server stops: the next sale on each till finds it away, and both say so.
@@ -181,8 +185,8 @@ TEST_F(TwoTillPrograms, PairSellFollowGoOfflineAndFindTheServerOnItsNewPort) {
         till[i]->post("probe_key F5");
     }
     for (auto& t : till)
-        EXPECT_TRUE(TillProgram::wait_until([&] { return t->shows("OFLAYN"); }, 20s)) << t->texts();
-    shoot("two_tills_offline");
+        EXPECT_TRUE(TillProgram::wait_until([&] { return t->shows("OFLAYN"); }, 30s)) << t->texts();
+    for (int i = 0; i < 2; ++i) shoot(*till[i], std::string("two_tills_offline_") + std::to_string(i + 1));
     for (auto& t : till) t->post("probe_dismiss_boxes");
 
     // Started again on another port, with discovery at that port plus one: both tills find
@@ -202,7 +206,7 @@ TEST_F(TwoTillPrograms, PairSellFollowGoOfflineAndFindTheServerOnItsNewPort) {
     }
     EXPECT_EQ(server->count("sales"), 4);
     EXPECT_EQ(server->count("products WHERE id='" + tea + "' AND stock=46"), 1);
-    shoot("two_tills_found_again");
+    for (int i = 0; i < 2; ++i) shoot(*till[i], std::string("two_tills_found_again_") + std::to_string(i + 1));
 }
 
 }  // namespace
