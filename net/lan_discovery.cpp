@@ -14,6 +14,7 @@
 
 #include "net/lan_access.h"
 #include "net/lan_link.h"
+#include "net/network_config.h"
 #include "store/digest.h"
 
 namespace varokan::net {
@@ -143,9 +144,20 @@ std::optional<std::string> discover(const std::string& mode, int port, const std
     return found->address;
 }
 
+int shop_discovery_port(const Record& network_file) {
+    const Record& port = member(network_file, "discovery_port");
+    if (port.is_number_integer() && port.get<int64_t>() >= 1 && port.get<int64_t>() <= 65535)
+        return static_cast<int>(port.get<int64_t>());
+    return disc_port(DEFAULT_PORT);
+}
+
 std::optional<FoundServer> discover_server(const std::string& mode, int port,
                                            const std::string& fingerprint, double timeout_s,
-                                           std::vector<std::string> targets) {
+                                           std::vector<std::string> targets,
+                                           const std::vector<int>& more_ports) {
+    std::vector<int> ports = {disc_port(port)};
+    for (int p : more_ports)
+        if (p > 0 && std::find(ports.begin(), ports.end(), p) == ports.end()) ports.push_back(p);
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) return std::nullopt;
     const int on = 1;
@@ -157,11 +169,12 @@ std::optional<FoundServer> discover_server(const std::string& mode, int port,
     char buf[REPLY_MAX];
     for (int pass = 0; !found && std::chrono::steady_clock::now() < deadline; ++pass) {
         if (pass < SEND_PASSES)
-            for (const std::string& t : targets.empty() ? broadcast_addrs() : targets) {
-                const sockaddr_in to = ipv4(t, disc_port(port));
-                ::sendto(fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                         sizeof to);
-            }
+            for (const std::string& t : targets.empty() ? broadcast_addrs() : targets)
+                for (int to_port : ports) {
+                    const sockaddr_in to = ipv4(t, to_port);
+                    ::sendto(fd, request.data(), request.size(), 0,
+                             reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                }
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, WAIT_MS) <= 0) continue;
         sockaddr_in from{};

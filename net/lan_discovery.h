@@ -66,10 +66,17 @@ struct FoundServer {
 };
 
 // The same search, giving the LAN port the server's reply names as well (`port` when it
-// names none): a server started on another port is found too when it answers at the
-// discovery port searched.
+// names none): a server started on another port is found too when it answers at a
+// discovery port searched. The request goes to the discovery port of `port` and to each of
+// `more_ports` (the shop's own discovery port, which stays when the LAN port changes).
 std::optional<FoundServer> discover_server(const std::string& mode, int port,
                                            const std::string& fingerprint, double timeout_s = 1.6,
-                                           std::vector<std::string> targets = {});
+                                           std::vector<std::string> targets = {},
+                                           const std::vector<int>& more_ports = {});
+
+// The shop's discovery port of a network file: its "discovery_port" when that is a whole
+// number from 1 to 65535, else the discovery port of the default LAN port. The server
+// answers there too, so a till finds it after its LAN port was changed.
+int shop_discovery_port(const Record& network_file);
 
 }  // namespace varokan::net

@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "net/answer_book.h"
 #include "net/lan_discovery.h"
 #include "net/lan_dispatch.h"
 #include "net/lan_link.h"
@@ -93,6 +94,7 @@ struct LanServer::Impl {
           devices((std::filesystem::path(opt.data_folder) / "lan_devices.json").string()),
           device_users((std::filesystem::path(opt.data_folder) / "lan_device_users.json").string()),
           sessions((std::filesystem::path(opt.data_folder) / "lan_sessions.json").string()),
+          answers((std::filesystem::path(opt.data_folder) / "lan_answers.db").string()),
           mode(s.mode()) {
         try {
             name = text_of(s.get_meta("business_name", ""));
@@ -110,9 +112,11 @@ struct LanServer::Impl {
     DeviceUsers device_users;
     SessionTable sessions;
     RepeatGuard repeats;
+    AnswerBook answers;
     const std::string mode;
 
     DiscoveryResponder discovery{[this](const std::string& asked) { return discovery_reply(asked); }};
+    DiscoveryResponder shop_discovery{[this](const std::string& asked) { return discovery_reply(asked); }};
     std::unique_ptr<httplib::SSLServer> http;
     std::thread serving;
     int bound_port = 0;
@@ -307,10 +311,14 @@ Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
     const std::string rid = truth_of(member(r, "rid")) ? text_of(r["rid"]) : "";
     if (rid.empty()) return work().first;
     // The kept answer leaves out the product list, which can be megabytes: a repeat learns
-    // of the change from "pkey" and fetches the list its own way.
-    return repeats.answer_once(sha256_hex(device) + ":" + rid, [&] {
+    // of the change from "pkey" and fetches the list its own way. Answers are kept in the
+    // book as well, so a repeat that comes after a restart of this program is answered too.
+    const std::string key = sha256_hex(device) + ":" + rid;
+    return repeats.answer_once(key, [&]() -> std::pair<Record, bool> {
+        if (std::optional<Record> kept = answers.find(key)) return {std::move(*kept), true};
         auto answer = work();
         answer.first.erase("products");
+        if (answer.second) answers.keep(key, answer.first);
         return answer;
     });
 }
@@ -383,14 +391,19 @@ void LanServer::start() {
     impl_->serving = std::thread([http = impl_->http.get()] { http->listen_after_bind(); });
     // A stop before the loop runs would be lost and leave it waiting for ever.
     while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (opt.discovery_port >= 0)
-        impl_->discovery.start(opt.bind_address, opt.discovery_port ? opt.discovery_port : disc_port(port));
+    if (opt.discovery_port >= 0) {
+        const int own = opt.discovery_port ? opt.discovery_port : disc_port(port);
+        impl_->discovery.start(opt.bind_address, own);
+        if (opt.shop_discovery_port > 0 && opt.shop_discovery_port != own)
+            impl_->shop_discovery.start(opt.bind_address, opt.shop_discovery_port);
+    }
     net_log("Server açıldı: " + served_addresses(opt.bind_address) + " : " + std::to_string(port));
 }
 
 void LanServer::stop() {
     if (!impl_ || !impl_->http) return;
     impl_->discovery.stop();
+    impl_->shop_discovery.stop();
     impl_->http->stop();
     // Computers that keep their connection open between calls would hold the stop until
     // their keep-alive time ran out.
@@ -406,6 +419,7 @@ void LanServer::set_join_code(const std::string& code) {
 
 int LanServer::port() const { return impl_->bound_port; }
 bool LanServer::discovery_running() const { return impl_->discovery.running(); }
+bool LanServer::shop_discovery_running() const { return impl_->shop_discovery.running(); }
 const std::string& LanServer::fingerprint() const { return impl_->tls.fingerprint; }
 const std::string& LanServer::epoch() const { return impl_->dispatcher.epoch(); }
 

@@ -32,6 +32,10 @@ struct LanServerOptions {
     PairingLimits pairing;
     // The UDP port of the discovery answers: 0 for the LAN port plus one, -1 for none.
     int discovery_port = 0;
+    // The shop's own discovery port, answered as well when discovery is on and it differs:
+    // it stays when the LAN port is changed, so tills that knew the old port find the
+    // server. -1 for none; a port another program holds is left to it.
+    int shop_discovery_port = -1;
     double ping_wait_s = 2;
     double call_wait_s = 60;
 };
@@ -58,6 +62,8 @@ class LanServer {
     int port() const;
     // True while discovery requests are answered (the discovery port could be bound).
     bool discovery_running() const;
+    // True while they are answered at the shop's discovery port too.
+    bool shop_discovery_running() const;
     // The certificate's fingerprint, which a client pins when it pairs.
     const std::string& fingerprint() const;
     const std::string& epoch() const;

@@ -22,7 +22,8 @@ bool is_shown_meta(const Record& key) {
 }
 
 bool is_login_panel_read(const std::string& name) {
-    return name == "list_users" || name == "get_user" || name == "get_meta";
+    return name == "list_users" || name == "get_user" || name == "get_meta" ||
+           name == "get_settings" || name == "is_configured";
 }
 
 Record public_user(const Record& user) {
@@ -37,6 +38,10 @@ Record public_user(const Record& user) {
 
 Record login_panel_read(StoreInterface& store, const std::string& name, const Record& args,
                         const Record& kwargs) {
+    // The window is built before anyone logs in: it needs the shop's own settings (its name,
+    // address and receipt layout, which every receipt prints) and whether the shop is set up.
+    if (name == "get_settings") return store.get_settings();
+    if (name == "is_configured") return store.is_configured();
     if (name == "get_user") return public_user(store.get_user(first_argument(args, kwargs, "username")));
     if (name == "get_meta") {
         const Record key = first_argument(args, kwargs, "key");

@@ -1,8 +1,9 @@
-// What a client till's login panel may read before anyone has logged in on it: the list of
-// users to choose from and one user's entry. Without a session the server answers these in
+// What a client till's login panel and the window around it may read before anyone has
+// logged in on it: the list of users to choose from, one user's entry and the shop's settings. Without a session the server answers these in
 // a public form that holds only what the panel shows: the login name, full name and role of
 // active users, and whether the user has ever logged in (the date of the last login, no
-// time), and the shop's name and logo. Inactive users, password details, rights and every
+// time), the shop's name and logo, the shop's settings (its name, address and receipt and
+// printing settings, none of them a secret) and whether the shop is set up. Inactive users, password details, rights and every
 // other stored value are never part of it.
 #pragma once
 

@@ -1,5 +1,8 @@
 #include "net/remote_store.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
@@ -257,6 +260,17 @@ Record RemoteStore::first_ping() {
     return link_->ping();
 }
 
+// Where a search is sent: the targets given, else the LAN's broadcast addresses and the
+// server's last address itself, where a server whose LAN port changed still answers.
+std::vector<std::string> RemoteStore::search_targets(const std::string& last_host) const {
+    if (!discovery_targets_.empty()) return discovery_targets_;
+    std::vector<std::string> out = broadcast_addrs();
+    in_addr literal{};
+    const bool is_ipv4 = ::inet_pton(AF_INET, last_host.c_str(), &literal) == 1;
+    if (is_ipv4 && std::find(out.begin(), out.end(), last_host) == out.end()) out.push_back(last_host);
+    return out;
+}
+
 std::optional<std::string> RemoteStore::_rediscover(const std::string& why) {
     {
         std::lock_guard lock(mutex_);
@@ -267,7 +281,8 @@ std::optional<std::string> RemoteStore::_rediscover(const std::string& why) {
     if (pinned.empty()) return std::nullopt;
     const LinkTarget now = link_->target();
     const ServerAddress from{now.host, now.port};
-    const auto found = discover_server(mode_, now.port, pinned, 1.6, discovery_targets_);
+    const auto found = discover_server(mode_, now.port, pinned, 1.6, search_targets(now.host),
+                                       {shop_discovery_port(load_config())});
     if (!found) return std::nullopt;
     const ServerAddress to{found->address, found->port};
     if (to == from || !link_->move_to(to.host, to.port)) return std::nullopt;

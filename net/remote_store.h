@@ -151,6 +151,7 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
 
   private:
     Record with_request_id(const std::string& name, Record request);
+    std::vector<std::string> search_targets(const std::string& last_host) const;
     // Sends the request, or answers it here while the server cannot be reached: from the
     // read cache, else by the operation's offline path.
     Record run(const std::string& name, Record request, const std::string& path,

@@ -7,12 +7,24 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace varokan::testing {
 
 inline std::string build_program(const std::string& relative) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     return (self.parent_path().parent_path() / relative).string();
+}
+
+// This process's environment without the variable `name`: a program started with it uses
+// its data folder's own installation file, whatever the tests' environment names.
+inline std::vector<std::string> environment_without(const std::string& name) {
+    std::vector<std::string> out;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind(name + "=", 0) != 0) out.emplace_back(*e);
+    return out;
 }
 
 inline std::string market_program() { return build_program("market/market"); }

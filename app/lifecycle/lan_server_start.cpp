@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/main_window.h"
+#include "net/lan_discovery.h"
 #include "net/lan_server.h"
 #include "net/net_log.h"
 #include "net/network_config.h"
@@ -69,6 +70,7 @@ void LanServerServices::_start_server(StoreInterface& store, const Record& cfg) 
         options.port = port;
         options.join_code = ensure_join_code(store);
         options.data_folder = server_folder();
+        options.shop_discovery_port = net::shop_discovery_port(cfg);
         auto server = std::make_unique<net::LanServer>(store, invoker_, std::move(options));
         server->start();
         server_ = std::move(server);

@@ -41,9 +41,7 @@ struct Child {
 // Starts `exe` on the data folder `folder` with its standard output on `out_fd`; the
 // installation file is the folder's own, whatever the tests' environment names.
 void spawn(Child& child, const std::string& exe, const std::string& folder, int out_fd) {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("VAROKAN_INSTALL_FILE=", 0) != 0) env_text.emplace_back(*e);
+    std::vector<std::string> env_text = varokan::testing::environment_without("VAROKAN_INSTALL_FILE");
     std::vector<char*> env;
     for (std::string& e : env_text) env.push_back(e.data());
     env.push_back(nullptr);

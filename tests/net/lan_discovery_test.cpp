@@ -95,6 +95,41 @@ TEST_F(LanDiscovery, AClientFindsOnlyTheServerItHasPinned) {
     EXPECT_FALSE(net::discover("market", udp - 1, server->fingerprint(), 0.6, {"127.0.0.1"}));
 }
 
+// A server whose LAN port changed answers at the shop's discovery port as well, where a
+// till that knows only the old port looks for it too.
+TEST_F(LanDiscovery, TheShopsDiscoveryPortFindsAServerWhoseLanPortChanged) {
+    server->stop();
+    auto o = default_options();
+    o.discovery_port = 0;  // the new LAN port plus one
+    o.shop_discovery_port = udp;
+    start_server(o);
+    ASSERT_TRUE(server->shop_discovery_running());
+    const int old_port = free_udp_port() - 1;
+    EXPECT_FALSE(net::discover_server("market", old_port, server->fingerprint(), 0.6, {"127.0.0.1"}));
+    const auto found =
+        net::discover_server("market", old_port, server->fingerprint(), 1.0, {"127.0.0.1"}, {udp});
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->port, server->port());
+    server->stop();
+    EXPECT_FALSE(server->shop_discovery_running());
+}
+
+TEST(ShopDiscoveryPort, TheNetworkFilesPortOrTheDefaultOnesDiscoveryPort) {
+    const struct {
+        Record file;
+        int port;
+    } cases[] = {
+        {Record::object(), 8766},
+        {Record{{"discovery_port", 9100}}, 9100},
+        {Record{{"discovery_port", "9100"}}, 8766},
+        {Record{{"discovery_port", 0}}, 8766},
+        {Record{{"discovery_port", 70000}}, 8766},
+        {Record{{"discovery_port", 9.5}}, 8766},
+        {Record(nullptr), 8766},
+    };
+    for (const auto& c : cases) EXPECT_EQ(net::shop_discovery_port(c.file), c.port) << c.file.dump();
+}
+
 TEST(BroadcastAddrs, TheGeneralBroadcastComesFirstWithoutRepeats) {
     const auto addrs = net::broadcast_addrs();
     ASSERT_FALSE(addrs.empty());

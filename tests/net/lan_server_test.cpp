@@ -303,6 +303,11 @@ TEST_F(LanServer, EveryCallIsCheckedForTheSessionsUser) {
         // the login panel's list, in its public form before a session
         {"list_users", Record::array(), nobody, nullptr},
         {"user_perms", {"kassa1"}, nobody, denied},
+        // the shop's settings, which the till's window is built with before a login
+        {"get_settings", Record::array(), nobody, nullptr},
+        {"is_configured", Record::array(), nobody, nullptr},
+        {"get_meta", {"return_code_hash"}, nobody, denied},
+        {"save_settings", {Record{{"business_name", "X"}}}, nobody, denied},
         {"add_user", {"x1", "pass11", "Kassir", "X"}, cashier, denied},
         {"add_user", {"x1", "pass11", "Kassir", "X"}, admin, nullptr},
         {"change_password", {"kassa1", "yeni456"}, cashier, nullptr},

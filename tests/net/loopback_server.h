@@ -96,14 +96,16 @@ class LoopbackServer {
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    // Serves on `port` (0: a free one); `discovery_port` as the server's options take it.
-    void start(int port = 0, int discovery_port = -1) {
+    // Serves on `port` (0: a free one); `discovery_port` and `shop_discovery_port` as the
+    // server's options take them.
+    void start(int port = 0, int discovery_port = -1, int shop_discovery_port = -1) {
         net::LanServerOptions o;
         o.bind_address = "127.0.0.1";
         o.port = port;
         o.join_code = LOOPBACK_JOIN_CODE;
         o.data_folder = dir_.path().string();
         o.discovery_port = discovery_port;
+        o.shop_discovery_port = shop_discovery_port;
         on_store([&](DataStore& s) {
             server_ = std::make_unique<net::LanServer>(s, invoker_, o);
             return Record();
@@ -119,14 +121,14 @@ class LoopbackServer {
     }
     // The server computer's program closed and started again: a new store and a new
     // server over the same folder.
-    void restart(int port = 0, int discovery_port = -1) {
+    void restart(int port = 0, int discovery_port = -1, int shop_discovery_port = -1) {
         stop();
         on_store([&](DataStore&) {
             store_.reset();
             return Record();
         });
         open_store_here();
-        start(port, discovery_port);
+        start(port, discovery_port, shop_discovery_port);
     }
 
     // Runs `fn` on the store's own thread.

@@ -45,6 +45,13 @@ class ServerRestart : public StoreTest {
         return text_of(
             client->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir", "kassa1")["id"]);
     }
+    double stock_of_tea() {
+        return server
+            ->on_store([&](DataStore& s) {
+                return s.conn().scalar("SELECT stock FROM products WHERE id = ?", {tea});
+            })
+            .get<double>();
+    }
     int64_t journal_of(const std::string& who) {
         return server->count("audit_log WHERE action='Satış yoxlanışı' AND username='" + who + "'");
     }
@@ -93,6 +100,34 @@ TEST_F(ServerRestart, ATillThatWentOfflineMeanwhileSellsUnderTheSameCashierWhenB
     client->link().ping();
     EXPECT_THROW(sell(), PermissionError);
     EXPECT_EQ(sales_of("kassa1"), 2);
+}
+
+TEST_F(ServerRestart, AWriteWhoseAnswerWasLostIsDoneOnceAcrossARestart) {
+    const Record line{{"product_id", tea}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
+    const Record args = Record::array({Record::array({line}), 2.0, "Nəğd", "Leyla Kassir", "kassa1"});
+    const Record sale{{"name", "add_sale"}, {"args", args}, {"kwargs", Record::object()}, {"rid", "lost-1"}};
+    server->on_store([&](DataStore& s) {
+        set_stock(s, tea, 10);
+        return Record();
+    });
+    // The till never heard this answer: it sends the same request again once the server's
+    // program has started anew.
+    const Record first = client->link().call(sale);
+    ASSERT_TRUE(first["result"].contains("id")) << first.dump();
+    client->wait_products_synced();
+    server->restart(server->port());
+    const Record again = client->link().call(sale);
+    EXPECT_EQ(again["result"], first["result"]);
+    EXPECT_EQ(sales_of("kassa1"), 1);
+    EXPECT_DOUBLE_EQ(stock_of_tea(), 9);
+    // A new request id is a new sale.
+    Record next = sale;
+    next["rid"] = "lost-2";
+    EXPECT_NE(client->link().call(next)["result"]["id"], first["result"]["id"]);
+    EXPECT_EQ(sales_of("kassa1"), 2);
+    struct stat st {};
+    ASSERT_EQ(::stat((server->folder() + "/lan_answers.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ServerRestart, TheKeptSessionsHoldDigestsOnlyInAnOwnerOnlyFile) {
