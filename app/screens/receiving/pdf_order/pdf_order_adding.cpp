@@ -6,7 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
-#include "app/screens/receiving/pdf_order/pdf_order_models.h"
+#include "app/screens/receiving/pdf_order/pdf_order_gathering.h"
 #include "app/screens/receiving/pdf_order/pdf_order_window.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "clothing/store/geyim_interface.h"
@@ -30,45 +30,11 @@ std::string or_default(const std::string& text, const std::string& fallback) {
 
 }  // namespace
 
-struct PdfOrderWindow::Gathered {
-    std::vector<OrderReceiptLine> lines;
-    int new_models = 0;
-    std::vector<std::string> errs;
-};
-
 void PdfOrderWindow::remember_inputs() {
     ctx_._set_meta(PDF_SHIP_KEY, or_default(ship_e->get(), "0"));
     ctx_._set_meta(PDF_MARKUP_KEY, or_default(mk_e->get(), "100"));
     ctx_._set_meta(PDF_CATEGORY_KEY, trim(cat_e->get()));
     ctx_._set_meta(PDF_ROUND_KEY, rnd->get() ? "1" : "0");
-}
-
-PdfOrderWindow::Gathered PdfOrderWindow::gather_lines() {
-    auto& gy = dynamic_cast<clothing::GeyimInterface&>(*ctx_.shop_store());
-    const std::string category = cat_e->get();
-    Gathered out;
-    for (const ModelGroup& g : group_models(doc_.rows, doc_.sizes)) {
-        std::string mid;
-        try {
-            const Record found = gy.gy_find_model(g.name);
-            if (!found.is_null()) {
-                mid = text_of(found);
-                gy.gy_add_variants(mid, text_list(g.colors), text_list(g.sizes));
-            } else {
-                mid = gy.gy_create_model(new_model_record(g, doc_.rows, prices_, category));
-                ++out.new_models;
-            }
-        } catch (const std::exception& e) {
-            out.errs.push_back(g.name + ": " + e.what());
-            continue;
-        }
-        const Record card = gy.gy_model(mid);
-        const ProductList products = ctx_.shop_store()->products();
-        std::vector<OrderReceiptLine> lines =
-            group_receipt_lines(g, doc_.rows, prices_, member(card, "variants"), *products);
-        out.lines.insert(out.lines.end(), lines.begin(), lines.end());
-    }
-    return out;
 }
 
 void PdfOrderWindow::go() {
@@ -81,14 +47,15 @@ void PdfOrderWindow::go() {
         ctx_.dialogs().warning(PDF_BOX, "Mal qəbulu ekranı bağlanıb — sifarişi yenidən açın.");
         return;
     }
-    if (!dynamic_cast<clothing::GeyimInterface*>(ctx_.shop_store())) {
+    auto* gy = dynamic_cast<clothing::GeyimInterface*>(ctx_.shop_store());
+    if (!gy) {
         ctx_.dialogs().error(PDF_BOX, "Geyim modelləri bu bazada yaradıla bilmir.");
         return;
     }
     const std::shared_ptr<PdfOrderWindow> keep = self_;  // closing lets the window go
     remember_inputs();
     calc();
-    const Gathered got = gather_lines();
+    const GatheredOrder got = gather_order_lines(*ctx_.shop_store(), *gy, doc_.rows, doc_.sizes, prices_, cat_e->get());
     // Every line reaches the receipt at once, and only once: a failure after this point
     // cannot leave half an order there, nor a second press add it again.
     merge_receipt_lines(screen_.state().recv_lines, got.lines);

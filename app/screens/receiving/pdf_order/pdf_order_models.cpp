@@ -119,12 +119,11 @@ Record new_model_record(const ModelGroup& g, const std::vector<pdf::PdfOrderRow>
 
 std::vector<OrderReceiptLine> group_receipt_lines(const ModelGroup& g, const std::vector<pdf::PdfOrderRow>& rows,
                                                   const std::vector<LinePrice>& prices, const Record& variants,
-                                                  const Records& products) {
+                                                  const clothing::ProductIndex& index) {
     std::map<std::pair<std::string, std::string>, std::string> vmap;  // (colour, size) -> product id
     if (variants.is_array())
         for (const Record& v : variants)
             vmap[{text_of(member(v, "color")), text_of(member(v, "size"))}] = text_of(member(v, "product_id"));
-    const clothing::ProductIndex index = clothing::index_products(products);
     std::vector<OrderReceiptLine> out;
     for (std::size_t i : g.lines) {
         const pdf::PdfOrderRow& r = rows[i];

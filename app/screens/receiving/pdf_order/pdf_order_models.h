@@ -12,6 +12,7 @@
 
 #include "app/screens/receiving/pdf_order/pdf_order_pricing.h"
 #include "app/screens/receiving/receiving_lines.h"
+#include "clothing/store/geyim_store.h"
 #include "pdf/pdf_order.h"
 #include "store/record.h"
 
@@ -57,10 +58,11 @@ struct OrderReceiptLine {
     double sale = 0;
 };
 // The lines of group `g` whose variants `variants` (the model card's {color, size,
-// product_id}) has and whose product is in `products`; zero quantities bring none.
+// product_id}) has and whose product is in `products` (the product list by id); zero
+// quantities bring none.
 std::vector<OrderReceiptLine> group_receipt_lines(const ModelGroup& g, const std::vector<pdf::PdfOrderRow>& rows,
                                                   const std::vector<LinePrice>& prices, const Record& variants,
-                                                  const Records& products);
+                                                  const clothing::ProductIndex& products);
 
 // Puts `add` into `lines`: a product's first line takes the pieces with the cost averaged by
 // quantity and the order's sale price; otherwise a new line at the end. Numbers are written

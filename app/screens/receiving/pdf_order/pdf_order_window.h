@@ -100,11 +100,10 @@ class PdfOrderWindow {
     ui::Entry* input(int column, const std::string& label, int width, const std::string& text);
     PricingInputs inputs() const;
     void close_rename();
-    // The steps of `go`: the remembered inputs, then per model the model found or made and
-    // its receipt lines gathered; the errors of models that could not be made in `errs`.
+    // The steps of `go` around the store's part (pdf_order_gathering.h): the remembered
+    // inputs, and the report.
     void remember_inputs();
-    struct Gathered;
-    Gathered gather_lines();
+
     void report(int added, int new_models, const std::vector<std::string>& errs);
     std::string file_name() const;
 

@@ -114,7 +114,7 @@ TEST(PdfOrderReceiptLines, VariantsWithAQuantityBecomeLinesMergedAtTheWeightedCo
     const Records products{product("p1", "KT-1 · Ağ · M"), product("p2", "KT-1 · Ağ · XXL"),
                            product("p3", "KT-1 · Ağ · L")};
     const ModelGroup g = group_models(rows, {"M", "L", "2XL"})[0];
-    const std::vector<OrderReceiptLine> got = group_receipt_lines(g, rows, prices, variants, products);
+    const std::vector<OrderReceiptLine> got = group_receipt_lines(g, rows, prices, variants, clothing::index_products(products));
     // No line for a zero quantity nor for a variant whose product is not in the list.
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].product["id"], "p2");
