@@ -4,9 +4,6 @@
 // receipt lines gathered and merged. Beside it the floor: poppler's text_list of the same
 // pages. Every run names its models afresh, so each one makes 100 new models.
 #include <benchmark/benchmark.h>
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-page.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "clothing/store/geyim_store.h"
 #include "mean_reporter.h"
 #include "pdf/pdf_order.h"
+#include "poppler_text_floor.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -80,19 +78,13 @@ void BM_OrderToReceiptLines(benchmark::State& state) {
     state.counters["receipt_lines"] = static_cast<double>(lines);
 }
 
-void ignore(const std::string&, void*) {}
-
-// The floor: the document opened and every page's text boxes with their character boxes.
-void BM_FloorTextList(benchmark::State& state) {
-    poppler::set_debug_error_function(ignore, nullptr);
-    for (auto _ : state) {
-        std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(g_order));
-        for (int i = 0; i < doc->pages(); ++i) {
-            std::unique_ptr<poppler::page> page(doc->create_page(i));
-            benchmark::DoNotOptimize(page->text_list());
-        }
-    }
+// The reading alone, for how much of the whole the clothing store's part is.
+void BM_ReadOnly(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(pdf::read_order(g_order).rows.size());
 }
+
+// The floor: poppler's text boxes of the same pages.
+void BM_FloorTextList(benchmark::State& state) { varokan::bench::poppler_text_list_floor(state, g_order); }
 
 }  // namespace
 
@@ -103,10 +95,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("pdf_order_300_lines_to_receipt", BM_OrderToReceiptLines)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+    benchmark::RegisterBenchmark("read_order_300_lines", BM_ReadOnly)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("text_list_8_pages", BM_FloorTextList)->Unit(benchmark::kMillisecond);
     varokan::bench::MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    varokan::bench::print_against_floors(reporter, {{"pdf_order_300_lines_to_receipt", "text_list_8_pages"}});
+    varokan::bench::print_against_floors(reporter, {{"pdf_order_300_lines_to_receipt", "text_list_8_pages"},
+                                                        {"read_order_300_lines", "text_list_8_pages"}});
     g_store.reset();
     std::filesystem::remove_all(g_dir);
     benchmark::Shutdown();
