@@ -143,6 +143,8 @@ TEST_F(PdfOrderTest, AnOrderIsPricedRenamedAndBecomesModelsVariantsAndReceiptLin
     w->rename();
     ASSERT_NE(w->rename_dlg.win, nullptr);
     EXPECT_EQ(w->rename_dlg.me->get(), "POLO-1");
+    loop::settle();
+    loop::screenshot("pdf_order_rename", w->rename_dlg.win->path());
     set_entry(w->rename_dlg.me, "P");
     w->rename_ok();
     EXPECT_EQ(boxes().messages.back(), "warning|PDF|Model adı ən azı 2 simvol olsun");
