@@ -65,17 +65,7 @@ void PdfOrderWindow::go() {
     screen_._recv_redraw();
     ctx_.shop_store()->audit(PDF_AUDIT_ACTION, file_name() + " • " + std::to_string(added) + " sətir • yeni model " +
                                                std::to_string(got.new_models));
-    report(added, got.new_models, got.errs);
-}
-
-void PdfOrderWindow::report(int added, int new_models, const std::vector<std::string>& errs) {
-    std::string text = "Mal qəbuluna " + std::to_string(added) + " sətir əlavə olundu (yeni model: " +
-                       std::to_string(new_models) + ").\nFirmanı seçin, yoxlayın və «Qəbulu təsdiqlə» basın.";
-    if (!errs.empty()) {
-        text += "\n\nXətalar:";
-        for (std::size_t i = 0; i < errs.size() && i < 8; ++i) text += "\n" + errs[i];
-    }
-    ctx_.dialogs().info(PDF_BOX, text);
+    ctx_.dialogs().info(PDF_BOX, order_report(added, got.new_models, got.errs));
 }
 
 }  // namespace varokan::app

@@ -49,4 +49,14 @@ GatheredOrder gather_order_lines(StoreInterface& store, clothing::GeyimInterface
     return out;
 }
 
+std::string order_report(int added, int new_models, const std::vector<std::string>& errs) {
+    std::string text = "Mal qəbuluna " + std::to_string(added) + " sətir əlavə olundu (yeni model: " +
+                       std::to_string(new_models) + ").\nFirmanı seçin, yoxlayın və «Qəbulu təsdiqlə» basın.";
+    if (!errs.empty()) {
+        text += "\n\nXətalar:";
+        for (std::size_t i = 0; i < errs.size() && i < 8; ++i) text += "\n" + errs[i];
+    }
+    return text;
+}
+
 }  // namespace varokan::app

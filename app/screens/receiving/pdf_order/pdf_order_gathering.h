@@ -34,4 +34,8 @@ GatheredOrder gather_order_lines(StoreInterface& store, clothing::GeyimInterface
                                  const std::vector<pdf::PdfOrderRow>& rows, const std::vector<std::string>& sizes,
                                  const std::vector<LinePrice>& prices, const std::string& category);
 
+// The report after adding: the lines added, the models made, what to do next, and the
+// first 8 errors under "Xətalar:".
+std::string order_report(int added, int new_models, const std::vector<std::string>& errs);
+
 }  // namespace varokan::app

@@ -100,11 +100,9 @@ class PdfOrderWindow {
     ui::Entry* input(int column, const std::string& label, int width, const std::string& text);
     PricingInputs inputs() const;
     void close_rename();
-    // The steps of `go` around the store's part (pdf_order_gathering.h): the remembered
-    // inputs, and the report.
+    // The step of `go` before the store's part (pdf_order_gathering.h): the remembered inputs.
     void remember_inputs();
 
-    void report(int added, int new_models, const std::vector<std::string>& errs);
     std::string file_name() const;
 
     AppContext& ctx_;

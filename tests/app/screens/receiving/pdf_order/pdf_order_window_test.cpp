@@ -10,6 +10,7 @@
 
 #include "app/list_tables/table_tree.h"
 #include "app/screens/receiving/pdf_order/fx_rate.h"
+#include "app/screens/receiving/pdf_order/pdf_order_gathering.h"
 #include "app/screens/receiving/pdf_order/pdf_order_window.h"
 #include "clothing/store/geyim_store.h"
 #include "tests/app/fake_table_dialogs.h"
@@ -290,6 +291,42 @@ TEST_F(PdfOrderTest, FilesWithoutAnOrderEndInOneBoxAndClosingStoresNothing) {
     EXPECT_EQ(meta(PDF_SHIP_KEY), "-");
     EXPECT_TRUE(recv().recv_lines.empty());
     EXPECT_TRUE(model_card("KT-2041").is_null());
+}
+
+TEST_F(PdfOrderTest, ModelsTheStoreRefusesLeaveTheirLinesOutAndAreListed) {
+    const auto row = [](const std::string& model, std::map<std::string, double> sizes) {
+        pdf::PdfOrderRow r;
+        r.model = model;
+        r.color = "Ağ";
+        r.sizes = std::move(sizes);
+        r.price = 10;
+        return r;
+    };
+    std::vector<pdf::PdfOrderRow> rows{row("KT-1", {{"M", 2}}), row("Q", {{"M", 1}}), row("KT-0", {{"M", 0}}),
+                                       row("kt-1", {{"L", 1}})};
+    const std::vector<LinePrice> prices(rows.size(), LinePrice{17, 34});
+    const GatheredOrder got = gather_order_lines(store(), gy(), rows, {"M", "L"}, prices, "Qadın");
+    // A one-letter name is refused; a model without any quantity is still made, with no
+    // line; the second KT-1 in another letter case finds the first and adds its L.
+    ASSERT_EQ(got.errs.size(), 1u);
+    EXPECT_EQ(got.errs[0].rfind("Q: ", 0), 0u) << got.errs[0];
+    EXPECT_GT(got.errs[0].size(), 3u);
+    EXPECT_EQ(got.new_models, 2);
+    EXPECT_TRUE(model_card("Q").is_null());
+    EXPECT_TRUE(model_card("KT-0").is_object());
+    ASSERT_EQ(got.lines.size(), 2u);
+    EXPECT_EQ(got.lines[0].product["name"], "KT-1 · Ağ · M");
+    EXPECT_EQ(got.lines[1].product["name"], "KT-1 · Ağ · L");
+    EXPECT_EQ(model_card("KT-1")["variants"].size(), 2u);
+
+    std::vector<std::string> ten;
+    for (int i = 1; i <= 10; ++i) ten.push_back("M" + std::to_string(i) + ": yox");
+    const std::string report = order_report(3, 0, ten);
+    EXPECT_NE(report.find("\n\nXətalar:\nM1: yox\n"), std::string::npos);
+    EXPECT_NE(report.find("M8: yox"), std::string::npos);
+    EXPECT_EQ(report.find("M9: yox"), std::string::npos);
+    EXPECT_EQ(order_report(0, 0, {}), "Mal qəbuluna 0 sətir əlavə olundu (yeni model: 0).\n"
+                                      "Firmanı seçin, yoxlayın və «Qəbulu təsdiqlə» basın.");
 }
 
 }  // namespace
