@@ -8,6 +8,7 @@
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/products/products_screen.h"
 #include "app/screens/receiving/receiving_screen.h"
+#include "app/screens/receiving/pdf_order/pdf_order_import.h"
 #include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
@@ -61,6 +62,8 @@ Edition retail_edition() {
     // The clothing edition's database is opened as the clothing store wherever a store of
     // this computer is opened for the mode "geyim".
     clothing::register_geyim_store();
+    // A clothing shop's PDF order chosen in the receiving form opens the PDF order window.
+    install_pdf_order_import();
     Edition edition;
     edition.SETUP_NAME_HINT = "məs. Bərəkət Market";
     edition.VIEW_LABELS = VIEW_LABELS();

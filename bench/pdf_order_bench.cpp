@@ -16,6 +16,7 @@
 
 #include "mean_reporter.h"
 #include "pdf/pdf_order.h"
+#include "poppler_text_floor.h"
 #include "tests/pdf/pdf_pages.h"
 
 namespace {
@@ -51,24 +52,13 @@ void BM_ReadOrder(benchmark::State& state) {
     }
 }
 
-void ignore(const std::string&, void*) {}
-
 // The floor: the document opened and every page's text boxes with their character boxes.
-void BM_FloorTextList(benchmark::State& state) {
-    poppler::set_debug_error_function(ignore, nullptr);
-    for (auto _ : state) {
-        std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(g_order));
-        for (int i = 0; i < doc->pages(); ++i) {
-            std::unique_ptr<poppler::page> page(doc->create_page(i));
-            benchmark::DoNotOptimize(page->text_list());
-        }
-    }
-}
+void BM_FloorTextList(benchmark::State& state) { varokan::bench::poppler_text_list_floor(state, g_order); }
 
 // The floor of the look for crossed-out lines: the same, and every page rendered whole at
 // the reader's resolution.
 void BM_FloorTextListAndRender(benchmark::State& state) {
-    poppler::set_debug_error_function(ignore, nullptr);
+    poppler::set_debug_error_function(varokan::bench::ignore_poppler_message, nullptr);
     poppler::page_renderer renderer;
     for (auto _ : state) {
         std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(g_order));

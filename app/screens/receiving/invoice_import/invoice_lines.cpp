@@ -23,25 +23,30 @@ bool has_sale(const InvoiceRow& it) { return it.sale && *it.sale != 0; }
 
 }  // namespace
 
-void add_invoice_line(ReceivingLines& lines, const Record& product, const InvoiceRow& it) {
+void add_priced_line(ReceivingLines& lines, const Record& product, double qty, double cost,
+                     std::optional<double> sale) {
     const std::string pid = text_of(member(product, "id"));
     if (ReceivingLine* ln = _recv_find_line(lines, pid)) {
         const double q0 = _num(ln->qty, 0.0).value_or(0.0);
         const double c0 = _num(ln->cost, 0.0).value_or(0.0);
-        const double q = q0 + it.qty;
+        const double q = q0 + qty;
         // Both parts keep their purchase totals: 2 at 10 and 3 at 12 make 5 at 11.2.
-        const double cost = q != 0 ? (q0 * c0 + it.qty * it.cost) / q : it.cost;
+        const double avg = q != 0 ? (q0 * c0 + qty * cost) / q : cost;
         ln->qty = qty_text(q);
-        ln->cost = exact_num(cost);
-        if (has_sale(it)) ln->price = exact_num(*it.sale);
+        ln->cost = exact_num(avg);
+        if (sale) ln->price = exact_num(*sale);
         return;
     }
     ReceivingLine ln = _recv_new_line(product);
-    ln.qty = qty_text(it.qty);
-    ln.cost = exact_num(it.cost);
-    if (has_sale(it)) ln.price = exact_num(*it.sale);
+    ln.qty = qty_text(qty);
+    ln.cost = exact_num(cost);
+    if (sale) ln.price = exact_num(*sale);
     ln.key = _recv_free_key(lines, pid);
     lines.push_back(std::move(ln));
+}
+
+void add_invoice_line(ReceivingLines& lines, const Record& product, const InvoiceRow& it) {
+    add_priced_line(lines, product, it.qty, it.cost, has_sale(it) ? it.sale : std::nullopt);
 }
 
 Record product_from_invoice(const InvoiceRow& it) {

@@ -22,6 +22,11 @@ namespace varokan::app {
 // in full, never cut to six digits.
 void add_invoice_line(ReceivingLines& lines, const Record& product, const InvoiceRow& it);
 
+// Adds `qty` of `product` at `cost` to `lines` the same way, with `sale` as the line's
+// sale price when given (else the line's own, or the product's for a new line).
+void add_priced_line(ReceivingLines& lines, const Record& product, double qty, double cost,
+                     std::optional<double> sale);
+
 // The product made for an unmatched row: its name, a digits-only barcode, the sale price
 // (else the cost) to 2 decimals, the cost to 4 and the category "Qaimədən".
 Record product_from_invoice(const InvoiceRow& it);

@@ -58,7 +58,9 @@ class ReceivingWindow : public MainWindow {
 
 class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
   protected:
-    ReceivingTest() : ShellFixture("1366x768") {}
+    ReceivingTest() : ReceivingTest("market") {}
+    // The window of another edition's mode, on that mode's store ("geyim": the clothing store).
+    explicit ReceivingTest(const std::string& mode) : ShellFixture("1366x768", mode) {}
     void SetUp() override {
         ShellFixture::SetUp();
         prepare_window();
