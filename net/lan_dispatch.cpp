@@ -140,8 +140,11 @@ std::map<std::string, Record> TerminalRegistry::snapshot() const {
     return terminals_;
 }
 
-LanDispatcher::LanDispatcher(StoreInterface& store, std::string epoch)
-    : store_(store), epoch_(std::move(epoch)), last_ver_(store.products_ver()) {}
+LanDispatcher::LanDispatcher(StoreInterface& store, std::string epoch, std::string staff_sessions_file)
+    : store_(store),
+      epoch_(std::move(epoch)),
+      staff_(std::move(staff_sessions_file)),
+      last_ver_(store.products_ver()) {}
 
 Record LanDispatcher::product_list() const {
     Record list = Record::array();

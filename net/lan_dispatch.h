@@ -36,8 +36,9 @@ class TerminalRegistry {
 
 class LanDispatcher {
   public:
-    // Made on the window thread; `epoch` names this run of the server.
-    LanDispatcher(StoreInterface& store, std::string epoch);
+    // Made on the window thread; `epoch` names this run of the server. The computers of the
+    // staff's PIN sessions are kept in `staff_sessions_file` when one is given.
+    LanDispatcher(StoreInterface& store, std::string epoch, std::string staff_sessions_file = "");
 
     const std::string& epoch() const { return epoch_; }
     TerminalRegistry& terminals() { return terminals_; }

@@ -85,7 +85,10 @@ struct LanServer::Impl {
           invoker(inv),
           opt(std::move(o)),
           tls(ensure_tls_identity(opt.data_folder)),
-          dispatcher(s, new_epoch()),
+          dispatcher(s, new_epoch(),
+                     opt.data_folder.empty()
+                         ? std::string()
+                         : (std::filesystem::path(opt.data_folder) / "lan_staff_sessions.json").string()),
           guard(opt.pairing),
           devices((std::filesystem::path(opt.data_folder) / "lan_devices.json").string()),
           device_users((std::filesystem::path(opt.data_folder) / "lan_device_users.json").string()),

@@ -1,10 +1,13 @@
 #include "net/staff_sessions.h"
 
+#include <sys/stat.h>
+
 #include <set>
 
 #include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
+#include "store/file_bytes.h"
 #include "store/store_interface.h"
 
 namespace varokan::net {
@@ -48,6 +51,39 @@ std::string token_of(const Record& staff) {
 
 }  // namespace
 
+StaffSessions::StaffSessions(std::string path) : path_(std::move(path)) { load(); }
+
+void StaffSessions::load() {
+    if (path_.empty()) return;
+    Record stored;
+    try {
+        stored = Record::parse(read_file_bytes(path_), nullptr, false);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!stored.is_object()) return;
+    for (const auto& [digest, e] : stored.items()) {
+        const std::string device = text_of(member(e, "device"));
+        if (device.empty()) continue;
+        const Record& order = member(e, "opened");
+        const uint64_t opened = order.is_number_unsigned() ? order.get<uint64_t>() : 0;
+        opened_ = std::max(opened_, opened);
+        owner_[digest] = Owner{device, opened};
+    }
+}
+
+void StaffSessions::save() const {
+    if (path_.empty()) return;
+    Record out = Record::object();
+    for (const auto& [digest, o] : owner_) out[digest] = Record{{"device", o.device}, {"opened", o.opened}};
+    try {
+        write_file_atomic(path_, out.dump() + "\n");
+        ::chmod(path_.c_str(), 0600);
+    } catch (const std::exception&) {
+        // The owners hold for this run; the next login writes the file again.
+    }
+}
+
 std::string StaffSessions::terminal_of(const std::string& device) {
     return "lan-" + device.substr(0, TERMINAL_DIGITS);
 }
@@ -67,19 +103,28 @@ void StaffSessions::before_call(StoreInterface& store, const std::string& name, 
     const std::string token = token_of(staff_argument(*op, args, kwargs));
     if (token.empty()) return;  // the store refuses a staff record without its session
     auto it = owner_.find(sha256_hex(token));
-    if (it == owner_.end() || it->second != device) throw PermissionError(SESSION_ELSEWHERE);
+    if (it == owner_.end() || it->second.device != device) throw PermissionError(SESSION_ELSEWHERE);
 }
 
 void StaffSessions::after_call(const std::string& name, const Record& args, const Record& kwargs,
                                const Record& result, const std::string& device) {
     if (name == STAFF_LOGIN) {
-        if (const std::string token = token_of(result); !token.empty())
-            owner_[sha256_hex(token)] = device;
+        const std::string token = token_of(result);
+        if (token.empty()) return;
+        owner_[sha256_hex(token)] = Owner{device, ++opened_};
+        while (owner_.size() > MAX_KEPT) {
+            auto oldest = owner_.begin();
+            for (auto it = owner_.begin(); it != owner_.end(); ++it)
+                if (it->second.opened < oldest->second.opened) oldest = it;
+            owner_.erase(oldest);
+        }
+        save();
         return;
     }
     if (name != STAFF_LOGOUT) return;
     Record staff = args.is_array() && !args.empty() ? args[0] : member(kwargs, STAFF_PARAM);
-    if (const std::string token = token_of(staff); !token.empty()) owner_.erase(sha256_hex(token));
+    if (const std::string token = token_of(staff); !token.empty() && owner_.erase(sha256_hex(token)))
+        save();
 }
 
 }  // namespace varokan::net

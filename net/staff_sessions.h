@@ -6,6 +6,7 @@
 // The staff's PIN salts and hashes never leave the server.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -19,6 +20,13 @@ namespace varokan::net {
 
 class StaffSessions {
   public:
+    static constexpr size_t MAX_KEPT = 5000;
+    // With a file, the owners are kept there (owner-only, digests only), so that a session
+    // opened before the server's program started again still acts from its own computer:
+    // a terminal's writes queued meanwhile reach the bills. Without one they last for this
+    // run only. The oldest go once there are more than MAX_KEPT.
+    explicit StaffSessions(std::string path = "");
+
     // Readies the call `name` from the computer whose device token has the digest `device`:
     // refuses an operation that would hand out the staff's PIN data, sets the terminal of
     // a PIN login to the computer's own, and refuses a staff session opened elsewhere.
@@ -33,7 +41,15 @@ class StaffSessions {
     static std::string terminal_of(const std::string& device);
 
   private:
-    std::map<std::string, std::string> owner_;  // digest of the staff token -> device digest
+    struct Owner {
+        std::string device;   // digest of the device token
+        uint64_t opened = 0;  // order of opening
+    };
+    void load();
+    void save() const;
+    std::string path_;
+    std::map<std::string, Owner> owner_;  // digest of the staff token -> its computer
+    uint64_t opened_ = 0;
 };
 
 }  // namespace varokan::net

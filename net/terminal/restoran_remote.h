@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "net/remote_store.h"
+#include "net/terminal/staff_pins.h"
 #include "net/terminal/terminal_jobs.h"
 #include "restaurant/store/restoran_interface.h"
 
@@ -77,6 +78,8 @@ class RestoranRemote final : public RemoteStore, public ForwardingRestoran {
     // This terminal's id: the owner written on bill locks, and what marks a local copy
     // `mine`.
     const std::string& rs_term() const { return rs_term_; }
+    // Waits until the background work started so far (warming, flushes, refreshes) ended.
+    void wait_background() { jobs_.wait_idle(); }
 
     // --- reads and the catalogue (terminal_store.cpp) -------------------------------------
     static std::string rs_kind_of(const Record& p);
@@ -115,8 +118,15 @@ class RestoranRemote final : public RemoteStore, public ForwardingRestoran {
     void _rs_after_shift();
 
     // --- staff PIN login (terminal_pin_login.cpp) -----------------------------------------
+    // The server decides while it answers (a login it accepts is kept for offline use, see
+    // staff_pins.h); when it cannot be reached, the PINs kept here do. The server's other
+    // errors (its lock after wrong PINs) reach the caller.
     Record rs_staff_login(const Record& pin, const Record& term = nullptr) override;
+    // Ends a staff session, after the writes queued before it; the session kept for a
+    // member's offline logins stays until a newer login of the member replaces it, and
+    // ends then.
     void rs_staff_logout(const Record& staff) override;
+    // Follows the server's active staff list in what is kept; lets no error out.
     void _rs_auth_refresh();
 
     // --- local copies of orders (term-orders) ---------------------------------------------
@@ -184,7 +194,9 @@ class RestoranRemote final : public RemoteStore, public ForwardingRestoran {
   private:
     // Reads the local state and the terminal id from the box (construction).
     void load_local_state();
+    void end_staff_session(const Record& staff);
     std::string rs_term_;
+    StaffPins pins_{box()};
     TerminalJobs jobs_;  // background work on this store; stopped before the members go
 };
 

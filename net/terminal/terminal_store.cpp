@@ -57,6 +57,11 @@ RestoranRemote::~RestoranRemote() {
     // Background work uses this object's members: none may run past this point.
     stop_heartbeat();
     jobs_.close();
+    // The reads remembered since the heartbeat's last save stay for an offline start.
+    try {
+        save_reads();
+    } catch (...) {
+    }
 }
 
 void RestoranRemote::load_local_state() {

@@ -19,6 +19,17 @@ inline constexpr const char* TERMINAL_WAITER_PIN = "5151";
 inline constexpr const char* TERMINAL_USER = "kassa1";
 inline constexpr const char* TERMINAL_PASSWORD = "pass11";
 
+// The text of the error of kind E that `fn` raises; "(no error)" when it raises none.
+template <class E, class F>
+std::string terminal_error(F&& fn) {
+    try {
+        fn();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
 class TerminalTest : public StoreTest {
   protected:
     void SetUp() override {
@@ -42,13 +53,15 @@ class TerminalTest : public StoreTest {
     }
 
     // A terminal store of this computer against the server, its cashier logged in; with
-    // `allow_offline`, it may open from its own copies while the server is away.
-    std::unique_ptr<net::RestoranRemote> open_terminal(bool allow_offline = false) {
+    // `allow_offline`, it may open from its own copies while the server is away. Its
+    // heartbeat beats every few hundred milliseconds unless `beat` says otherwise.
+    std::unique_ptr<net::RestoranRemote> open_terminal(bool allow_offline = false,
+                                                       net::HeartbeatTimes beat = quick_beats()) {
         net::RemoteTarget t = server->target(5);
         t.port = port_;
         if (t.port == 0) t.port = port_ = server->port();
         t.allow_offline = allow_offline;
-        auto store = std::make_unique<net::RestoranRemote>(t, book, net::LinkTimes{1, 2, 0.3}, quick_beats());
+        auto store = std::make_unique<net::RestoranRemote>(t, book, net::LinkTimes{1, 2, 0.3}, beat);
         if (!store->offline()) {
             const Record user = store->authenticate(TERMINAL_USER, TERMINAL_PASSWORD);
             EXPECT_EQ(text_of(member(user, "username")), TERMINAL_USER);
@@ -59,15 +72,29 @@ class TerminalTest : public StoreTest {
     // The waiter's staff session on the terminal (online: the server's login).
     Record waiter() { return terminal->rs_staff_login(TERMINAL_WAITER_PIN); }
 
-    // Stops the server and waits until the terminal counts it as away.
+    // Stops the server and waits until the terminal counts it as away: its heartbeat, or
+    // its next call, finds no server.
     void stop_server() {
         server->stop();
-        ASSERT_TRUE(eventually([&] { return terminal->offline(); })) << "the terminal did not notice";
+        ASSERT_TRUE(eventually([&] {
+            try {
+                (void)terminal->rs_halls();
+            } catch (const std::exception&) {
+            }
+            return terminal->offline();
+        })) << "the terminal did not notice";
     }
-    // Starts the server again on its old port and waits until the terminal is back online.
+    // Starts the server again on its old port and waits until the terminal is back online:
+    // its heartbeat, or a check of the server, finds it again.
     void start_server() {
         server->start(port_);
-        ASSERT_TRUE(eventually([&] { return !terminal->offline(); })) << "the terminal did not come back";
+        ASSERT_TRUE(eventually([&] {
+            try {
+                (void)terminal->link().ping();
+            } catch (const std::exception&) {
+            }
+            return !terminal->offline();
+        })) << "the terminal did not come back";
     }
 
     // Runs `fn` with the server's restaurant store, on its own thread.

@@ -1,6 +1,7 @@
 #include "app/screens/offline_band/offline_band.h"
 
 #include "app/look/colors.h"
+#include "net/terminal/terminal_operation_titles.h"
 #include "store/note_text.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -18,6 +19,8 @@ std::string what_it_was(const net::FailedCall& row) {
         const std::string total = row.total.is_number() ? " " + fixed2(row.total.get<double>()) + " ₼" : "";
         return "Satış" + total;
     }
+    // A restaurant terminal's bill write, by its title.
+    if (std::string title = net::rs_operation_title(row.name); !title.empty()) return title;
     return row.name;
 }
 

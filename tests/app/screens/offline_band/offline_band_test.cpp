@@ -89,5 +89,28 @@ TEST_F(OfflineBandTest, OnlineTheBandStaysWhileRefusedRowsAreLeftAndGoesWhenNone
     EXPECT_EQ(band->failed_button->manager(), "") << "nothing refused: no list button";
 }
 
+TEST_F(OfflineBandTest, ATerminalsRefusedBillWritesAreListedByWhatTheyWere) {
+    failed = {
+        {"r1", "rs_set_order", "2026-12-29T14:11:03",
+         "PermissionError: PIN sessiyası bitib: PIN kodla yenidən daxil olun", 1, nullptr},
+        {"r2", "rs_void_item", "2026-12-29T14:12:40", "ValueError: Ləğvin səbəbini yazın", 3, nullptr},
+        {"r3", "rs_unknown_kind", "2026-12-29T14:13:00", "RuntimeError: ?", 1, nullptr},
+    };
+    open_band();
+    band->failed_button->invoke();
+    loop::settle();
+    ASSERT_NE(band->failed_window, nullptr);
+    ASSERT_EQ(band->failed_window->lines.size(), 3u);
+    EXPECT_EQ(text_of_label(band->failed_window->lines[0]),
+              "2026-12-29T14:11:03  •  Hesabın dəyişikliyi  •  PermissionError: PIN sessiyası bitib: PIN kodla yenidən daxil olun");
+    EXPECT_EQ(text_of_label(band->failed_window->lines[1]),
+              "2026-12-29T14:12:40  •  Sətrin ləğvi  •  ValueError: Ləğvin səbəbini yazın");
+    // An operation without a title keeps its own name.
+    EXPECT_NE(text_of_label(band->failed_window->lines[2]).find("rs_unknown_kind"), std::string::npos);
+    loop::screenshot("offline_failed_terminal_rows", band->failed_window->path());
+    band->failed_window->close_button->invoke();
+    loop::settle();
+}
+
 }  // namespace
 }  // namespace varokan::app

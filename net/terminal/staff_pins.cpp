@@ -1,0 +1,119 @@
+#include "net/terminal/staff_pins.h"
+
+#include "net/offline_login.h"
+#include "restaurant/store/staff_session.h"
+#include "store/code_lock.h"
+#include "store/errors.h"
+#include "store/text_fold.h"
+#include "store/users_audit.h"
+
+namespace varokan::net {
+
+namespace {
+
+constexpr const char* LOCK_KIND = "rs_pin_offline";
+
+std::string token_of(const Record& staff) {
+    const Record& token = member(staff, "token");
+    return token.is_string() ? token.get<std::string>() : "";
+}
+
+CodeLock offline_lock(LockBook& book) {
+    return CodeLock(book, LOCK_KIND, {"PIN girişi bloklandı", "PIN", "Terminal (oflayn): "},
+                    RS_OFFLINE_PIN_TRIES, CODE_LOCK_MINUTES);
+}
+
+}  // namespace
+
+Records StaffPins::entries() {
+    const Record stored = box_.kv_get(RS_STAFF_AUTH_KEY, Record::array());
+    if (!stored.is_array()) return {};
+    return Records(stored.begin(), stored.end());
+}
+
+Record StaffPins::check(const std::string& pin) {
+    const std::string typed = trim(pin);
+    if (typed.empty()) return nullptr;
+    BoxLockBook book(box_);
+    CodeLock lock = offline_lock(book);
+    if (const double left = lock.seconds_left(); left > 0)
+        throw ValidationError(too_many_tries_message(lock_minutes_shown(left)));
+    for (const Record& e : entries()) {
+        if (!restaurant::pin_matches(typed, text_of(member(e, "salt")), text_of(member(e, "hash"))))
+            continue;
+        lock.reset();
+        const Record staff = member(e, "staff");
+        taken_again(staff);
+        return staff;
+    }
+    if (lock.failed() == 0) throw ValidationError(too_many_tries_message(CODE_LOCK_MINUTES));
+    return nullptr;
+}
+
+Record StaffPins::keep(const std::string& pin, const Record& staff) {
+    const std::string id = text_of(member(staff, "id"));
+    if (id.empty() || token_of(staff).empty()) return nullptr;
+    // The terminal's own salt: its verifier says nothing of the server's hash.
+    const auto [salt, hash] = restaurant::_pin_hash(trim(pin));
+    std::lock_guard hold(mutex_);
+    Records kept = entries();
+    Record replaced;
+    Records out;
+    for (Record& e : kept) {
+        if (text_of(member(e, "id")) != id) {
+            out.push_back(std::move(e));
+            continue;
+        }
+        if (token_of(member(e, "staff")) != token_of(staff) && truth_of(member(e, "released")))
+            replaced = member(e, "staff");
+    }
+    out.push_back(Record{{"id", id},
+                         {"name", member(staff, "name")},
+                         {"role", member(staff, "role")},
+                         {"salt", salt},
+                         {"hash", hash},
+                         {"staff", staff}});
+    box_.kv_set(RS_STAFF_AUTH_KEY, Record(out));
+    BoxLockBook book(box_);
+    offline_lock(book).reset();
+    return replaced;
+}
+
+bool StaffPins::mark_released(const Record& staff, bool released) {
+    const std::string token = token_of(staff);
+    if (token.empty()) return false;
+    std::lock_guard hold(mutex_);
+    Records kept = entries();
+    for (Record& e : kept) {
+        if (token_of(member(e, "staff")) != token) continue;
+        if (truth_of(member(e, "released")) != released) {
+            e["released"] = released;
+            box_.kv_set(RS_STAFF_AUTH_KEY, Record(kept));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool StaffPins::release(const Record& staff) { return mark_released(staff, true); }
+
+void StaffPins::taken_again(const Record& staff) { (void)mark_released(staff, false); }
+
+void StaffPins::follow(const Records& active) {
+    std::lock_guard hold(mutex_);
+    Records out;
+    for (Record e : entries()) {
+        for (const Record& member_now : active) {
+            if (text_of(member(member_now, "id")) != text_of(member(e, "id"))) continue;
+            for (const char* field : {"name", "role"}) {
+                e[field] = member(member_now, field);
+                e["staff"][field] = member(member_now, field);
+            }
+            out.push_back(std::move(e));
+            break;
+        }
+    }
+    box_.kv_set(RS_STAFF_AUTH_KEY, Record(out));
+}
+
+}  // namespace varokan::net
