@@ -5,6 +5,7 @@
 
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/table_clashes.h"
 #include "store/editions.h"
 #include "store/errors.h"
 
@@ -64,6 +65,7 @@ std::string RestoranStore::rs_open_order(const std::string& table_id, const Reco
     const std::string opened_at = order_time(at);
     const std::optional<int64_t> fixed_number = given_number(number);
     const double pct = given_percent(service_pct).value_or(number_of(rs_settings()["service_pct"]));
+    std::string clash;
     conn().transaction([&] {
         const int64_t day_number = fixed_number ? *fixed_number : _rs_next_number();
         conn().run(
@@ -71,7 +73,10 @@ std::string RestoranStore::rs_open_order(const std::string& table_id, const Reco
             "waiter_name, guests, opened_at, service_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, day_number, table_id, table["name"], table["hall_name"], who["id"], who["name"],
              guest_count, opened_at, pct});
+        // Only a terminal's own opening lands on a taken table: kept for the manager.
+        if (is_given(oid)) clash = note_table_clash(*this, id, table, day_number, who);
     });
+    if (!clash.empty()) audit(TABLE_CLASH, clash);
     return id;
 }
 

@@ -49,6 +49,24 @@ TEST_F(TerminalFloor, OnlineTheFloorIsTheServersAndTheCopiesFollowIt) {
     EXPECT_EQ(held(terrace_order)["mine"], true) << "another hall's floor says nothing of it";
 }
 
+TEST_F(TerminalFloor, RowsTheServerRefusedDoNotHoldTheFloorBack) {
+    const std::string closed = own_order(table);
+    const std::string refused =
+        terminal->box().put("rs_set_order", Record::array({"no-such-order"}), Record{{"guests", 2}});
+    terminal->box().fail(refused, "Hesab tapılmadı");
+    ASSERT_FALSE(terminal->_rs_queue_mode());
+    on_server([&](restaurant::RestoranStore& rs) {
+        Record s = rs.rs_staff_login(TERMINAL_WAITER_PIN);
+        s["term"] = terminal->rs_term();
+        rs.rs_close_empty(closed, s);
+        return Record();
+    });
+    const Records rows = terminal->rs_floor(hall);
+    EXPECT_TRUE(row_of(rows, table)["order"].is_null());
+    EXPECT_FALSE(row_of(rows, table2).contains("ro"));
+    EXPECT_TRUE(held(closed).is_null()) << "synced as online";
+}
+
 TEST_F(TerminalFloor, OfflineTheRememberedFloorShowsOwnOrdersAndMarksOthers) {
     const std::string own = own_order(table);
     line_on_server(own, 2);

@@ -28,16 +28,6 @@ Record order(const std::string& id, const std::string& table_id, Record items = 
                   {"items", items}};
 }
 
-template <class Fn>
-std::string refusal(Fn&& fn) {
-    try {
-        fn();
-    } catch (const ValidationError& e) {
-        return e.what();
-    }
-    return "(no refusal)";
-}
-
 // ----- The order view -----
 
 TEST(LocalOrderView, TotalsComeFromTheLiveLinesAndClosedOrdersKeepTheirs) {
@@ -280,12 +270,12 @@ TEST_F(LocalCopies, OfflineWritesReachOnlyOpenOrdersOfThisTerminal) {
         const char* write_refusal;
     } cases[] = {{"unknown", NOT_HELD}, {"closed", CLOSED}, {"both", CLOSED}};
     for (const auto& c : cases) {
-        EXPECT_EQ(refusal([&] { terminal->_lo(c.oid); }), c.write_refusal) << c.oid;
+        EXPECT_EQ(refusal_text([&] { terminal->_lo(c.oid); }), c.write_refusal) << c.oid;
     }
-    EXPECT_EQ(refusal([&] { terminal->_lo(viewed); }), FOREIGN);
+    EXPECT_EQ(refusal_text([&] { terminal->_lo(viewed); }), FOREIGN);
     EXPECT_EQ(text_of(terminal->_lo("both", false)["id"]), "both") << "reading needs no lock";
     EXPECT_EQ(text_of(terminal->_lo(viewed, false)["id"]), viewed);
-    EXPECT_EQ(refusal([&] { terminal->_lo("unknown", false); }), NOT_HELD);
+    EXPECT_EQ(refusal_text([&] { terminal->_lo("unknown", false); }), NOT_HELD);
 
     Record& mine = terminal->_lo(own);
     mine["note"] = "pəncərə yanı";
@@ -294,9 +284,9 @@ TEST_F(LocalCopies, OfflineWritesReachOnlyOpenOrdersOfThisTerminal) {
     const net::RsLocalLine found = terminal->_lo_item(own_item);
     EXPECT_EQ(found.order["id"], own);
     EXPECT_EQ(found.line["id"], own_item);
-    EXPECT_EQ(refusal([&] { terminal->_lo_item(viewed_item); }), FOREIGN)
+    EXPECT_EQ(refusal_text([&] { terminal->_lo_item(viewed_item); }), FOREIGN)
         << "a line of a foreign order is refused for the order, not as missing";
-    EXPECT_EQ(refusal([&] { terminal->_lo_item("no-line"); }), LINE_NOT_HELD);
+    EXPECT_EQ(refusal_text([&] { terminal->_lo_item("no-line"); }), LINE_NOT_HELD);
     EXPECT_EQ(terminal->_rs_oid_of_item(viewed_item), viewed);
     EXPECT_EQ(terminal->_rs_oid_of_item("no-line"), std::nullopt);
 }

@@ -25,16 +25,6 @@ class OrderSettings : public TerminalOrdersTest {
         manager["term"] = terminal->rs_term();
         oid = own_order(table);
     }
-    // The refusal of `fn` as a ValidationError's text.
-    template <class Fn>
-    std::string refusal(Fn&& fn) {
-        try {
-            fn();
-        } catch (const ValidationError& e) {
-            return e.what();
-        }
-        return "(no refusal)";
-    }
     Record manager;
     std::string oid;
 };
@@ -55,7 +45,7 @@ TEST_F(OrderSettings, OfflineGuestsFollowTheServersRule) {
     size_t queued_rows = 0;
     for (const auto& c : cases) {
         const Record before = held(oid);
-        const std::string got = refusal([&] { terminal->rs_set_order(oid, c.given, nullptr,
+        const std::string got = refusal_text([&] { terminal->rs_set_order(oid, c.given, nullptr,
                                                                      nullptr, nullptr, nullptr,
                                                                      staff()); });
         if (c.stored.is_null()) {
@@ -85,7 +75,7 @@ TEST_F(OrderSettings, OfflineDiscountsAreTheManagersAndFollowTheServersRule) {
         {-1, nullptr, "Endirim 0 ilə 100% arasında olmalıdır"},
     };
     for (const auto& c : cases) {
-        const std::string got = refusal([&] {
+        const std::string got = refusal_text([&] {
             terminal->rs_set_order(oid, nullptr, nullptr, c.given, nullptr, nullptr, manager);
         });
         if (c.stored.is_null()) {
@@ -128,7 +118,7 @@ TEST_F(OrderSettings, OfflineAChangeNamesEveryFieldAndARefusedOneChangesNothing)
     EXPECT_EQ(rows[1].payload["args"], Record::array({oid}));
 
     // Guests that would do, with a discount that would not: neither is stored.
-    EXPECT_EQ(refusal([&] {
+    EXPECT_EQ(refusal_text([&] {
                   terminal->rs_set_order(oid, 6, "yeni", "çox", false, nullptr, manager);
               }),
               "Endirim rəqəm olmalıdır");
@@ -152,13 +142,13 @@ TEST_F(OrderSettings, OfflineOnlyAnOrderWithoutLiveLinesCloses) {
     (void)terminal->rs_order(live);
     stop_server();
 
-    EXPECT_EQ(refusal([&] { terminal->rs_close_empty(live, staff()); }), "Hesabda məhsul var");
+    EXPECT_EQ(refusal_text([&] { terminal->rs_close_empty(live, staff()); }), "Hesabda məhsul var");
     EXPECT_EQ(held(live)["status"], "open");
     terminal->rs_close_empty(voided, staff());
     EXPECT_EQ(held(voided)["status"], "void");
     EXPECT_EQ(held(voided)["closed_by"], TERMINAL_WAITER);
     EXPECT_EQ(text_of(held(voided)["closed_at"]).size(), 19u);
-    EXPECT_EQ(refusal([&] { terminal->rs_set_order(voided, 2, nullptr, nullptr, nullptr,
+    EXPECT_EQ(refusal_text([&] { terminal->rs_set_order(voided, 2, nullptr, nullptr, nullptr,
                                                    nullptr, staff()); }),
               "Bu hesab artıq bağlanıb");
     terminal->rs_close_empty(oid, staff());
@@ -181,7 +171,7 @@ TEST_F(OrderSettings, OfflineALockIsAnsweredFromTheCopy) {
     }
     EXPECT_EQ(terminal->rs_lock_order(waiters, terminal->rs_term(), "Aysel")["name"],
               std::string(TERMINAL_WAITER) + " (oflayn — yalnız baxış)");
-    EXPECT_EQ(refusal([&] { terminal->rs_lock_order("unknown", terminal->rs_term(), "Aysel"); }),
+    EXPECT_EQ(refusal_text([&] { terminal->rs_lock_order("unknown", terminal->rs_term(), "Aysel"); }),
               "Oflayn rejim: bu hesabın məlumatı bu kompüterdə yoxdur — serverlə əlaqə lazımdır");
     EXPECT_NO_THROW(terminal->rs_unlock_order(oid, terminal->rs_term()));
     EXPECT_TRUE(terminal->box().pending().empty()) << "locks queue nothing";
@@ -203,9 +193,7 @@ TEST_F(OrderSettings, JoiningATableOnlineIsTheServersAndOfflineNamesTheOwnOrder)
     EXPECT_TRUE(terminal->box().pending().empty());
 
     start_server();
-    Record again = waiter();  // the server started anew: a new PIN session
-    again["term"] = terminal->rs_term();
-    EXPECT_EQ(terminal->rs_merge_table(table, again), oid);
+    EXPECT_EQ(terminal->rs_merge_table(table, staff()), oid);
     EXPECT_EQ(on_server_count("rs_orders WHERE table_id = '" + table + "' AND status = 'open'"), 1);
 }
 
@@ -222,8 +210,7 @@ TEST_F(OrderSettings, OnlineTheServersAnswerStandsAndTheCopyFollowsIt) {
     EXPECT_EQ(on_server_count("rs_orders WHERE id = '" + oid + "'"), 0);
 }
 
-// Waits for the server to keep the staff sessions of its terminals over its own restart.
-TEST_F(OrderSettings, DISABLED_QueuedSettingsAndClosingsReachTheServerOnceItIsBack) {
+TEST_F(OrderSettings, QueuedSettingsAndClosingsReachTheServerOnceItIsBack) {
     const std::string empty = own_order(table2);
     stop_server();
     terminal->rs_set_order(oid, 3, "pəncərə", nullptr, nullptr, nullptr, staff());

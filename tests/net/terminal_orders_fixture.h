@@ -5,10 +5,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "store/errors.h"
 
 #include "tests/net/terminal_fixture.h"
 
 namespace varokan::testing {
+
+// The text of the ValidationError `fn` raises, "(no refusal)" when it raises none.
+template <class Fn>
+std::string refusal_text(Fn&& fn) {
+    try {
+        fn();
+    } catch (const ValidationError& e) {
+        return e.what();
+    }
+    return "(no refusal)";
+}
 
 class TerminalOrdersTest : public TerminalTest {
   protected:
