@@ -46,6 +46,8 @@ constexpr const char* CASHIER_PASSWORD = "kassa-7531";
 // What the program says when the server refuses the reads it makes before anyone logs in
 // (the shop's settings): a server that does not serve them to a computer without a session.
 constexpr const char* START_REFUSED = "Xəta: İcazə yoxdur";
+// The band of the window while the terminal works without its server.
+constexpr const char* OFFLINE_BAND = "📴  OFLAYN — serverlə əlaqə yoxdur*";
 
 std::string shop_db(const std::string& folder) { return folder + "/varokan_restoran.db"; }
 
@@ -165,9 +167,9 @@ proc ::vt_log_in {user password} {
 }
 )tcl";
 
-// A condition on what the program shows: some widget shows `text`.
-std::string shows(const std::string& text) {
-    return "expr {[lsearch -exact [::vt_texts .] {" + text + "}] >= 0}";
+// A condition on what the program shows: some widget shows `text` (a pattern with "-glob").
+std::string shows(const std::string& text, const std::string& match = "-exact") {
+    return "expr {[lsearch " + match + " [::vt_texts .] {" + text + "}] >= 0}";
 }
 
 // Every variable of this process's environment but the installation file's, which would
@@ -415,8 +417,11 @@ TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheSe
         << terminal->eval("::vt_texts .");
     screenshot("terminal_process_floor_after");
 
-    terminal.reset();
+    // The server goes away: the terminal's floor says it works on its own.
     server.kill();
+    EXPECT_TRUE(terminal->until(shows(OFFLINE_BAND, "-glob"), 30s)) << terminal->eval("::vt_texts .");
+    screenshot("terminal_process_floor_offline");
+    terminal.reset();
     const Record bill = server_row(
         "SELECT o.status, o.total, o.payment, o.cash_part, o.waiter_name, o.sale_id, "
         "s.total AS sale_total, s.payment_method, s.shift_id, "
