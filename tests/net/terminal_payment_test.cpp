@@ -59,5 +59,39 @@ TEST_F(TerminalPayment, ARefusalOfTheServerLeavesEverythingHereAsItWas) {
     EXPECT_EQ(on_server_count("sales"), 0);
 }
 
+TEST_F(TerminalPayment, WithWorkWaitingTheOnlineTerminalPaysOnItsCopyBehindThatWork) {
+    // A heartbeat that leaves the outbox to the flushes this test starts.
+    net::HeartbeatTimes beat = quick_beats();
+    beat.online_wait = std::chrono::milliseconds(60000);
+    terminal.reset();
+    terminal = open_terminal(false, beat);
+    terminal->wait_first_warming();
+    terminal->wait_background();
+    const std::string oid = held_bill(2);
+    cashier_on_hand = cashier();
+    // A note of the bill made earlier and not sent yet.
+    terminal->box().put("rs_set_order", Record::array({oid}),
+                        {{"note", "Pəncərə yanı"}, {"staff", on_terminal(waiter())},
+                         {"at", net::RestoranRemote::_now()}});
+    ASSERT_TRUE(terminal->_rs_queue_mode());
+
+    const Record paid = terminal->rs_pay(oid, cashier_on_hand, "Nağd", nullptr, nullptr, 20);
+    EXPECT_EQ(paid["offline"], 1) << "paid on the copy, queued behind the note";
+    EXPECT_EQ(paid["given"], 20);
+    const Record open_shift = on_server([](restaurant::RestoranStore& rs) { return rs.rs_fo_shift(); });
+    EXPECT_EQ(paid["shift_id"], open_shift["id"]);
+    ASSERT_TRUE(terminal->box().j_get(text_of(paid["sale_id"])).is_object()) << "journalled";
+    // The flush the payment started sends the note first, then the payment.
+    ASSERT_TRUE(eventually([&] {
+        terminal->wait_background();
+        return terminal->box().pending().empty();
+    }));
+    const Record bill = server_bill(oid);
+    EXPECT_EQ(bill["note"], "Pəncərə yanı");
+    EXPECT_EQ(bill["status"], "paid");
+    EXPECT_EQ(bill["sale_id"], paid["sale_id"]);
+    EXPECT_EQ(on_server_count("sales"), 1);
+}
+
 }  // namespace
 }  // namespace varokan::testing::terminal_payment
