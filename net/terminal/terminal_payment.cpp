@@ -34,7 +34,8 @@ Record known_or_null(Read read) {
 bool queued_sale(OfflineBox& box, const std::string& sale_id) {
     const std::vector<QueuedCall> rows = box.pending();
     return std::any_of(rows.begin(), rows.end(), [&](const QueuedCall& c) {
-        return c.name == "rs_pay" && text_of(member(member(c.payload, "kwargs"), "sale_id")) == sale_id;
+        return c.name == "rs_pay" &&
+               text_of(member(member(c.payload, "kwargs"), "sale_id")) == sale_id;
     });
 }
 
@@ -55,9 +56,9 @@ Record pay_local_copy(RestoranRemote& t, const std::string& oid, const Record& a
         std::lock_guard<std::recursive_mutex> hold(t._rs_lock);
         // Looked up again: a flush may have changed the copies while the shift was read.
         Record& order = t._lo(oid);
-        const OfflinePayment paid =
-            offline_payment(RestoranRemote::_lo_view(order), args[1], fo, args[2], kwargs["card_part"],
-                            text_of(kwargs["sale_id"]), text_of(kwargs["at"]), shift["id"]);
+        const OfflinePayment paid = offline_payment(
+            RestoranRemote::_lo_view(order), args[1], fo, args[2], kwargs["card_part"],
+            text_of(kwargs["sale_id"]), text_of(kwargs["at"]), shift["id"]);
         const Record before = order;
         for (const auto& [field, value] : paid.fields.items()) order[field] = value;
         Record queued = kwargs;
@@ -82,9 +83,9 @@ Record pay_local_copy(RestoranRemote& t, const std::string& oid, const Record& a
 }  // namespace
 
 Record RestoranRemote::rs_pay(const std::string& oid, const Record& staff, const Record& method,
-                              const Record& cash_part, const Record& card_part,
-                              const Record& given, const Record& sale_id, const Record& at,
-                              const Record& shift_id, bool offline, const Record& charged) {
+                              const Record& cash_part, const Record& card_part, const Record& given,
+                              const Record& sale_id, const Record& at, const Record& shift_id,
+                              bool offline, const Record& charged) {
     // The shift, the offline mark and the charge of a replay are the terminal's to make.
     (void)shift_id, (void)offline, (void)charged;
     // The payment dialog names its sale id, so that paying again after a failure stays the
@@ -92,8 +93,11 @@ Record RestoranRemote::rs_pay(const std::string& oid, const Record& staff, const
     const std::string sid = restaurant::is_given(sale_id) ? trim(text_of(sale_id)) : uid();
     const std::string when = restaurant::is_given(at) ? text_of(at) : iso_micro(now());
     const Record args = Record::array({oid, staff, method});
-    const Record kwargs{{"cash_part", cash_part}, {"card_part", card_part}, {"given", given},
-                        {"sale_id", sid},         {"at", when}};
+    const Record kwargs{{"cash_part", cash_part},
+                        {"card_part", card_part},
+                        {"given", given},
+                        {"sale_id", sid},
+                        {"at", when}};
     const RsAttempt online = _rs_try("rs_pay", args, kwargs, PAY_TIMEOUT_S);
     if (!online.sent) return pay_local_copy(*this, oid, args, kwargs);
     _rs_journal(online.result);

@@ -23,9 +23,8 @@ constexpr size_t SECONDS_FORM = 19;
 
 std::string checked_method(const Record& method) {
     const auto& methods = restaurant::RS_PAY_METHODS;
-    if (method.is_string() &&
-        std::find(methods.begin(), methods.end(), method.get_ref<const std::string&>()) !=
-            methods.end())
+    if (method.is_string() && std::find(methods.begin(), methods.end(),
+                                        method.get_ref<const std::string&>()) != methods.end())
         return method.get<std::string>();
     throw ValidationError(BAD_METHOD);
 }

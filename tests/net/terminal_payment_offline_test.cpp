@@ -46,7 +46,8 @@ TEST_F(OfflinePayment, TheOwnCopyIsPaidQueuedAndJournalledAndTheServerBooksItOnc
 
     start_server();
     send_queue();
-    for (const net::FailedCall& f : terminal->box().failed()) ADD_FAILURE() << f.name << ": " << f.error;
+    for (const net::FailedCall& f : terminal->box().failed())
+        ADD_FAILURE() << f.name << ": " << f.error;
     const Records sales = server_rows("SELECT id, total FROM sales");
     ASSERT_EQ(sales.size(), 1u);
     EXPECT_EQ(sales[0]["id"], sale_id);
@@ -86,13 +87,13 @@ TEST_F(OfflinePayment, RefusalsChangeNeitherTheCopyNorTheQueueNorTheJournal) {
     const Case cases[] = {
         {"unknown00001", "Nağd", nullptr,
          "Oflayn rejim: bu hesabın məlumatı bu kompüterdə yoxdur — serverlə əlaqə lazımdır"},
-        {other, "Nağd", nullptr,
-         "🔒 Oflayn — bu stol başqa kompüterdə açılıb, yalnız baxmaq olar"},
+        {other, "Nağd", nullptr, "🔒 Oflayn — bu stol başqa kompüterdə açılıb, yalnız baxmaq olar"},
         {own, "Çek", nullptr, "Ödəniş üsulu düzgün deyil"},
         {own, "Qarışıq", "8.5", "Qarışıq ödənişdə kart payı 0 ilə cəm arasında olmalıdır"},
         {own, "Qarışıq", "səkkiz", "Kart payı rəqəm olmalıdır"},
     };
-    for (const Case& c : cases) EXPECT_EQ(refusal(c.oid, c.method, c.card_part), c.message) << c.oid;
+    for (const Case& c : cases)
+        EXPECT_EQ(refusal(c.oid, c.method, c.card_part), c.message) << c.oid;
     EXPECT_EQ(held_copy(own), before);
     EXPECT_TRUE(terminal->box().pending().empty());
     EXPECT_TRUE(terminal->box().j_shift(text_of(member(terminal->rs_fo_shift(), "id"))).empty());
@@ -119,12 +120,12 @@ TEST_F(OfflinePayment, APaymentWhoseAnswerWasLostAndThatWasTakenHereIsOneSale) {
     // The server took the call but its answer never came back: the server knows the
     // dialog's sale id already, and the terminal takes the payment on its copy.
     on_server([&](restaurant::RestoranStore& rs) {
-        return rs.rs_pay(oid, rs.rs_staff_login(PAY_CASHIER_PIN), "Nağd", nullptr, nullptr,
-                         nullptr, "lostanswer01", nullptr, nullptr, true, nullptr);
+        return rs.rs_pay(oid, rs.rs_staff_login(PAY_CASHIER_PIN), "Nağd", nullptr, nullptr, nullptr,
+                         "lostanswer01", nullptr, nullptr, true, nullptr);
     });
     stop_server();
-    const Record paid = terminal->rs_pay(oid, cashier_on_hand, "Nağd", nullptr, nullptr, nullptr,
-                                         "lostanswer01");
+    const Record paid =
+        terminal->rs_pay(oid, cashier_on_hand, "Nağd", nullptr, nullptr, nullptr, "lostanswer01");
     EXPECT_EQ(paid["offline"], 1);
     start_server();
     send_queue();
@@ -142,8 +143,8 @@ TEST_F(OfflinePayment, APaymentReplayedAfterTheBillWasPaidElsewhereIsBookedOnceA
     const std::string sale_id = text_of(paid["sale_id"]);
     // Meanwhile another terminal's payment of the same bill, taken offline too, arrives first.
     on_server([&](restaurant::RestoranStore& rs) {
-        return rs.rs_pay(oid, rs.rs_staff_login(PAY_MANAGER_PIN), "Nağd", nullptr, nullptr,
-                         nullptr, "elsewhere001", nullptr, nullptr, true, nullptr);
+        return rs.rs_pay(oid, rs.rs_staff_login(PAY_MANAGER_PIN), "Nağd", nullptr, nullptr, nullptr,
+                         "elsewhere001", nullptr, nullptr, true, nullptr);
     });
     start_server();
     send_queue();
@@ -155,8 +156,7 @@ TEST_F(OfflinePayment, APaymentReplayedAfterTheBillWasPaidElsewhereIsBookedOnceA
     EXPECT_EQ(clashes[0]["sale_id"], sale_id);
     EXPECT_EQ(clashes[0]["order_id"], oid);
     // The manager sees the clash through the terminal too.
-    const Records listed =
-        terminal->rs_pay_clashes(manager());
+    const Records listed = terminal->rs_pay_clashes(manager());
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["sale_id"], sale_id);
 }

@@ -1,8 +1,9 @@
 // The figures of a payment a restaurant terminal takes on its own copy of a bill: the
 // server's refusals in the server's order, and the shares and totals the server would book.
+#include "net/terminal/terminal_payment_plan.h"
+
 #include <gtest/gtest.h>
 
-#include "net/terminal/terminal_payment_plan.h"
 #include "store/errors.h"
 
 namespace varokan::testing::terminal_payment_plan {
@@ -22,8 +23,8 @@ Record bill(Records lines, const Record& discount_pct = 0, const Record& service
 }
 
 Record dish(const std::string& name, double qty, double price, bool voided = false) {
-    return {{"id", name}, {"product_id", "p-" + name}, {"name", name},
-            {"qty", qty}, {"price", price},             {"void", voided ? 1 : 0}};
+    return {{"id", name},     {"product_id", "p-" + name}, {"name", name}, {"qty", qty},
+            {"price", price}, {"void", voided ? 1 : 0}};
 }
 
 // A bill of 25.00: two dishes, one more voided.
@@ -74,7 +75,8 @@ TEST(TerminalOfflinePayment, AWaiterPaysOnlyWhereTheRulesLetWaitersPay) {
     const char* const NO_RIGHT = "Ödənişi qəbul etməyə icazəniz yoxdur";
     EXPECT_EQ(refusal(bill_of_25(), "Nağd", nullptr, waiter, nullptr), NO_RIGHT)
         << "without known rules a waiter does not take money";
-    EXPECT_EQ(refusal(bill_of_25(), "bad", nullptr, waiter, Record{{"waiter_pay", false}}), NO_RIGHT)
+    EXPECT_EQ(refusal(bill_of_25(), "bad", nullptr, waiter, Record{{"waiter_pay", false}}),
+              NO_RIGHT)
         << "the right is checked first";
     EXPECT_EQ(refusal(bill_of_25(), "Nağd", nullptr, waiter, Record{{"waiter_pay", true}}), "");
 }

@@ -40,8 +40,10 @@ TEST_F(TerminalPayment, OnlineTheServerPaysWithTheTerminalsSaleIdAndTheBillIsJou
 TEST_F(TerminalPayment, TheSaleIdOfTheDialogIsKeptSoPayingAgainIsTheSamePayment) {
     const std::string oid = held_bill(1);
     const Record who = cashier();
-    const Record first = terminal->rs_pay(oid, who, "Kart", nullptr, nullptr, nullptr, "dialog000001");
-    const Record again = terminal->rs_pay(oid, who, "Kart", nullptr, nullptr, nullptr, "dialog000001");
+    const Record first =
+        terminal->rs_pay(oid, who, "Kart", nullptr, nullptr, nullptr, "dialog000001");
+    const Record again =
+        terminal->rs_pay(oid, who, "Kart", nullptr, nullptr, nullptr, "dialog000001");
     EXPECT_EQ(first["sale_id"], "dialog000001");
     EXPECT_EQ(again["sale_id"], "dialog000001");
     EXPECT_EQ(on_server_count("sales"), 1);
@@ -51,7 +53,8 @@ TEST_F(TerminalPayment, ARefusalOfTheServerLeavesEverythingHereAsItWas) {
     const std::string oid = held_bill(1);
     cashier_on_hand = cashier();
     EXPECT_EQ(refusal(oid, "Çek"), "Ödəniş üsulu düzgün deyil");
-    const Record waiter_on_hand = on_terminal(waiter());  // waiters do not take money in this restaurant
+    const Record waiter_on_hand =
+        on_terminal(waiter());  // waiters do not take money in this restaurant
     EXPECT_THROW(terminal->rs_pay(oid, waiter_on_hand, "Nağd"), PermissionError);
     EXPECT_TRUE(held(oid));
     EXPECT_EQ(text_of(member(held_copy(oid), "status")), "open");
@@ -71,14 +74,16 @@ TEST_F(TerminalPayment, WithWorkWaitingTheOnlineTerminalPaysOnItsCopyBehindThatW
     cashier_on_hand = cashier();
     // A note of the bill made earlier and not sent yet.
     terminal->box().put("rs_set_order", Record::array({oid}),
-                        {{"note", "Pəncərə yanı"}, {"staff", on_terminal(waiter())},
+                        {{"note", "Pəncərə yanı"},
+                         {"staff", on_terminal(waiter())},
                          {"at", net::RestoranRemote::_now()}});
     ASSERT_TRUE(terminal->_rs_queue_mode());
 
     const Record paid = terminal->rs_pay(oid, cashier_on_hand, "Nağd", nullptr, nullptr, 20);
     EXPECT_EQ(paid["offline"], 1) << "paid on the copy, queued behind the note";
     EXPECT_EQ(paid["given"], 20);
-    const Record open_shift = on_server([](restaurant::RestoranStore& rs) { return rs.rs_fo_shift(); });
+    const Record open_shift =
+        on_server([](restaurant::RestoranStore& rs) { return rs.rs_fo_shift(); });
     EXPECT_EQ(paid["shift_id"], open_shift["id"]);
     ASSERT_TRUE(terminal->box().j_get(text_of(paid["sale_id"])).is_object()) << "journalled";
     // The flush the payment started sends the note first, then the payment.

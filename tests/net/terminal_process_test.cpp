@@ -195,7 +195,8 @@ pid_t spawn(const std::string& exe, std::vector<std::string> argv_text,
     env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), env.data());
@@ -256,10 +257,12 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit
 class TerminalProgram {
   public:
     TerminalProgram(std::string folder, int port) : folder_(std::move(folder)) {
-        std::ofstream(folder_ + "/network.json")
-            << Record{{"role", "client"},     {"host", "127.0.0.1"}, {"port", port},
-                      {"token", LOOPBACK_JOIN_CODE}, {"terminal", "Terminal 1"}}
-                   .dump(2);
+        std::ofstream(folder_ + "/network.json") << Record{
+            {"role", "client"},
+            {"host", "127.0.0.1"},
+            {"port", port},
+            {"token", LOOPBACK_JOIN_CODE},
+            {"terminal", "Terminal 1"}}.dump(2);
     }
     ~TerminalProgram() { end_process(pid_); }
 
@@ -340,8 +343,10 @@ class TerminalProgram {
 class TerminalProcess : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("VAROKAN_TEST_DISPLAY")) ASSERT_TRUE(display.start());
-        else setenv("DISPLAY", std::getenv("VAROKAN_TEST_DISPLAY"), 1);
+        if (!std::getenv("VAROKAN_TEST_DISPLAY"))
+            ASSERT_TRUE(display.start());
+        else
+            setenv("DISPLAY", std::getenv("VAROKAN_TEST_DISPLAY"), 1);
         init_store_module(true);
         make_shop(shop.path().string());
         set_data_dir(terminal_dir.path().string());
@@ -391,7 +396,8 @@ TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheSe
     screenshot("terminal_process_pin");
 
     // The waiter's PIN, checked by the server: the hall floor with its tables.
-    for (const char digit : std::string(WAITER_PIN)) terminal->eval(std::string("::vt_press ") + digit);
+    for (const char digit : std::string(WAITER_PIN))
+        terminal->eval(std::string("::vt_press ") + digit);
     ASSERT_TRUE(terminal->until(shows("Masa 2")));
     EXPECT_EQ(terminal->eval(shows("Nigar Əliyeva")), "1") << "signed in as the waiter";
     screenshot("terminal_process_floor");
@@ -419,7 +425,8 @@ TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheSe
 
     // The server goes away: the terminal's floor says it works on its own.
     server.kill();
-    EXPECT_TRUE(terminal->until(shows(OFFLINE_BAND, "-glob"), 30s)) << terminal->eval("::vt_texts .");
+    EXPECT_TRUE(terminal->until(shows(OFFLINE_BAND, "-glob"), 30s))
+        << terminal->eval("::vt_texts .");
     screenshot("terminal_process_floor_offline");
     terminal.reset();
     const Record bill = server_row(

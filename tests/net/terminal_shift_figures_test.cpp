@@ -1,9 +1,9 @@
 // The figures a restaurant terminal builds from its own payments while its server is away:
 // the journal entry of a paid bill, the front-office fields of the preliminary shift report
 // and today's paid bills with this terminal's own added.
-#include <gtest/gtest.h>
-
 #include "net/terminal/terminal_shift_figures.h"
+
+#include <gtest/gtest.h>
 
 namespace varokan::testing::terminal_figures {
 namespace {
@@ -15,23 +15,40 @@ using net::rs_journal_entry;
 const char* const NOW = "2026-03-05T12:00:00";
 
 Record paid_bill() {
-    return {{"id", "o1"},          {"number", 12},          {"sale_id", "s1"},
-            {"shift_id", "sh1"},   {"closed_at", "2026-03-05T11:30:15"},
-            {"total", 18.9},       {"payment", "Qarışıq"},  {"cash_part", 8.9},
-            {"card_part", 10.0},   {"discount", 2.0},       {"subtotal", 20.0},
-            {"service", 0.9},      {"guests", 3},           {"waiter_name", "Elçin"},
-            {"table_name", "Masa 4"}, {"items", Record::array()}, {"given", 20}};
+    return {{"id", "o1"},
+            {"number", 12},
+            {"sale_id", "s1"},
+            {"shift_id", "sh1"},
+            {"closed_at", "2026-03-05T11:30:15"},
+            {"total", 18.9},
+            {"payment", "Qarışıq"},
+            {"cash_part", 8.9},
+            {"card_part", 10.0},
+            {"discount", 2.0},
+            {"subtotal", 20.0},
+            {"service", 0.9},
+            {"guests", 3},
+            {"waiter_name", "Elçin"},
+            {"table_name", "Masa 4"},
+            {"items", Record::array()},
+            {"given", 20}};
 }
 
 TEST(TerminalJournalEntry, APaidBillGivesTheSharedJournalFieldsInOrder) {
     const Record entry = rs_journal_entry(paid_bill(), NOW);
-    const Record want = {{"id", "s1"},          {"shift_id", "sh1"},
+    const Record want = {{"id", "s1"},
+                         {"shift_id", "sh1"},
                          {"created_at", "2026-03-05T11:30:15"},
-                         {"status", "completed"}, {"total", 18.9},
-                         {"payment_method", "Qarışıq"}, {"cash_part", 8.9},
-                         {"card_part", 10.0},   {"discount", 2.0},
-                         {"subtotal", 20.0},    {"service", 0.9},
-                         {"guests", 3},         {"seller", "Elçin"},
+                         {"status", "completed"},
+                         {"total", 18.9},
+                         {"payment_method", "Qarışıq"},
+                         {"cash_part", 8.9},
+                         {"card_part", 10.0},
+                         {"discount", 2.0},
+                         {"subtotal", 20.0},
+                         {"service", 0.9},
+                         {"guests", 3},
+                         {"seller", "Elçin"},
                          {"table", "Masa 4"}};
     EXPECT_EQ(entry.dump(), want.dump()) << "the same keys, in the same order, values as given";
 }
@@ -44,12 +61,18 @@ TEST(TerminalJournalEntry, MissingOrEmptyValuesFallBack) {
         Record fallback;
     };
     const Case cases[] = {
-        {"sale_id", "id", "o1"},          {"shift_id", "shift_id", ""},
-        {"closed_at", "created_at", NOW}, {"total", "total", 0},
-        {"payment", "payment_method", nullptr}, {"cash_part", "cash_part", 0},
-        {"card_part", "card_part", 0},    {"discount", "discount", 0},
-        {"subtotal", "subtotal", 0},      {"service", "service", 0},
-        {"guests", "guests", 0},          {"waiter_name", "seller", ""},
+        {"sale_id", "id", "o1"},
+        {"shift_id", "shift_id", ""},
+        {"closed_at", "created_at", NOW},
+        {"total", "total", 0},
+        {"payment", "payment_method", nullptr},
+        {"cash_part", "cash_part", 0},
+        {"card_part", "card_part", 0},
+        {"discount", "discount", 0},
+        {"subtotal", "subtotal", 0},
+        {"service", "service", 0},
+        {"guests", "guests", 0},
+        {"waiter_name", "seller", ""},
         {"table_name", "table", ""},
     };
     for (const Case& c : cases) {
@@ -73,14 +96,20 @@ TEST(TerminalJournalEntry, MissingOrEmptyValuesFallBack) {
 
 Record payment(const std::string& seller, double total, int guests = 1,
                const std::string& status = "completed") {
-    return {{"id", seller + std::to_string(total)}, {"status", status}, {"total", total},
-            {"service", 0.5},  {"discount", 0.25}, {"subtotal", total},
-            {"guests", guests}, {"seller", seller}};
+    return {{"id", seller + std::to_string(total)},
+            {"status", status},
+            {"total", total},
+            {"service", 0.5},
+            {"discount", 0.25},
+            {"subtotal", total},
+            {"guests", guests},
+            {"seller", seller}};
 }
 
 Record line(const std::string& name, double qty, double price, bool voided,
             const Record& void_at = nullptr) {
-    Record l{{"id", name}, {"name", name}, {"qty", qty}, {"price", price}, {"void", voided ? 1 : 0}};
+    Record l{
+        {"id", name}, {"name", name}, {"qty", qty}, {"price", price}, {"void", voided ? 1 : 0}};
     if (!void_at.is_null()) l["void_at"] = void_at;
     return l;
 }
@@ -96,8 +125,7 @@ Record summary_with_total(double total) {
 }
 
 TEST(TerminalPreliminaryReport, WithoutPaymentsTheFiguresAreZeroAndTheShiftIsStillOpen) {
-    const Record report =
-        preliminary_report(summary_with_total(0), {}, Record::object(), shift());
+    const Record report = preliminary_report(summary_with_total(0), {}, Record::object(), shift());
     EXPECT_EQ(report["orders"], 0);
     EXPECT_EQ(report["guests"], 0);
     EXPECT_EQ(report["avg_check"], 0.0);
@@ -116,11 +144,15 @@ TEST(TerminalPreliminaryReport, WithoutPaymentsTheFiguresAreZeroAndTheShiftIsSti
 
 TEST(TerminalPreliminaryReport, WaitersAddUpPaymentByPaymentLargestFirst) {
     const Records rows = {
-        payment("Elçin", 10.005, 2), payment("", 7.0, 1), payment("Nərmin", 20.01, 4),
-        payment("Elçin", 10.005, 1), payment("Kamran", 7.0, 5),
+        payment("Elçin", 10.005, 2),
+        payment("", 7.0, 1),
+        payment("Nərmin", 20.01, 4),
+        payment("Elçin", 10.005, 1),
+        payment("Kamran", 7.0, 5),
         payment("Nərmin", 99.0, 9, "refunded"),  // not a completed payment: counts nowhere
     };
-    const Record report = preliminary_report(summary_with_total(54.02), rows, Record::object(), shift());
+    const Record report =
+        preliminary_report(summary_with_total(54.02), rows, Record::object(), shift());
     EXPECT_EQ(report["orders"], 5);
     EXPECT_EQ(report["guests"], 13);
     EXPECT_DOUBLE_EQ(report["service"].get<double>(), 2.5);
@@ -157,9 +189,10 @@ TEST(TerminalPreliminaryReport, VoidedLinesCountFromTheShiftsOpeningToTheSecond)
         {nullptr, "2026-03-04T23:00:00", true},
     };
     for (const Case& c : cases) {
-        Record order{{"id", "o1"}, {"items", Record::array({line("Dolma", 2, 4.5, true, c.void_at)})}};
-        const Record report =
-            preliminary_report(summary_with_total(0), {}, Record{{"o1", order}}, shift(c.opened_at));
+        Record order{{"id", "o1"},
+                     {"items", Record::array({line("Dolma", 2, 4.5, true, c.void_at)})}};
+        const Record report = preliminary_report(summary_with_total(0), {}, Record{{"o1", order}},
+                                                 shift(c.opened_at));
         EXPECT_EQ(report["voids"].size(), c.counts ? 1u : 0u)
             << "opened " << c.opened_at.dump() << ", voided " << c.void_at.dump();
     }
@@ -169,10 +202,16 @@ TEST(TerminalPreliminaryReport, VoidsOfEveryLocalCopyByDishInTheOrderMet) {
     const std::string at = "2026-03-05T11:00:00";
     // Another terminal's view-only copy and a paid copy count too; live lines do not.
     const Record orders = {
-        {"o1", {{"id", "o1"}, {"status", "paid"}, {"mine", true},
-                {"items", Record::array({line("Plov", 1, 3.335, true, at), line("Çay", 3, 1, false)})}}},
-        {"o2", {{"id", "o2"}, {"mine", false},
-                {"items", Record::array({line("Dolma", 0.5, 9, true, at), line("Plov", 1, 3.335, true, at)})}}},
+        {"o1",
+         {{"id", "o1"},
+          {"status", "paid"},
+          {"mine", true},
+          {"items", Record::array({line("Plov", 1, 3.335, true, at), line("Çay", 3, 1, false)})}}},
+        {"o2",
+         {{"id", "o2"},
+          {"mine", false},
+          {"items",
+           Record::array({line("Dolma", 0.5, 9, true, at), line("Plov", 1, 3.335, true, at)})}}},
     };
     const Record report = preliminary_report(summary_with_total(0), {}, orders, shift());
     const Record& v = report["voids"];
@@ -194,7 +233,7 @@ TEST(TerminalPreliminaryReport, OpenOrdersAreThisTerminalsOwnWithALiveLine) {
     const Record live = line("Çay", 1, 1, false);
     const Record voided = line("Çay", 1, 1, true, "2026-03-05T11:00:00");
     const Record orders = {
-        {"a", order(nullptr, true, {live})},        // no status: open, counts
+        {"a", order(nullptr, true, {live})},         // no status: open, counts
         {"b", order("open", true, {voided, live})},  // counts
         {"c", order("open", false, {live})},         // another terminal's: view only
         {"d", order("open", true, {voided})},        // every line voided
