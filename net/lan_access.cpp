@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "net/kept_records_file.h"
 #include "store/clock.h"
 #include "store/digest.h"
 #include "store/errors.h"
@@ -77,14 +78,7 @@ SessionTable::SessionTable(std::string path) : path_(std::move(path)) { load(); 
 
 // A damaged or missing file gives no sessions: their users log in again.
 void SessionTable::load() {
-    if (path_.empty()) return;
-    Record stored;
-    try {
-        stored = Record::parse(read_file_bytes(path_), nullptr, false);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (!stored.is_object()) return;
+    const Record stored = load_kept_records(path_);
     for (const auto& [digest, e] : stored.items()) {
         if (!e.is_object() || text_of(member(e, "username")).empty()) continue;
         Entry entry;
@@ -109,21 +103,12 @@ void SessionTable::save() const {
                              {"full_name", e.user.full_name},
                              {"device", e.device},
                              {"opened", e.opened}};
-    try {
-        write_file_atomic(path_, out.dump(2) + "\n");
-        ::chmod(path_.c_str(), 0600);
-    } catch (const std::exception&) {
-        // The sessions hold for this run; the next login writes the file again.
-    }
+    // The sessions hold for this run when the file cannot be written; the next login writes it.
+    save_kept_records(path_, out);
 }
 
 void SessionTable::drop_oldest() {
-    while (sessions_.size() > MAX_KEPT) {
-        auto oldest = sessions_.begin();
-        for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
-            if (it->second.opened < oldest->second.opened) oldest = it;
-        sessions_.erase(oldest);
-    }
+    drop_first_opened(sessions_, MAX_KEPT);
 }
 
 std::string SessionTable::open(const SessionUser& user, const std::string& device_token) {

@@ -1,13 +1,12 @@
 #include "net/staff_sessions.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <set>
 
+#include "net/kept_records_file.h"
 #include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
-#include "store/file_bytes.h"
 #include "store/store_interface.h"
 
 namespace varokan::net {
@@ -54,14 +53,7 @@ std::string token_of(const Record& staff) {
 StaffSessions::StaffSessions(std::string path) : path_(std::move(path)) { load(); }
 
 void StaffSessions::load() {
-    if (path_.empty()) return;
-    Record stored;
-    try {
-        stored = Record::parse(read_file_bytes(path_), nullptr, false);
-    } catch (const std::exception&) {
-        return;
-    }
-    if (!stored.is_object()) return;
+    const Record stored = load_kept_records(path_);
     for (const auto& [digest, e] : stored.items()) {
         const std::string device = text_of(member(e, "device"));
         if (device.empty()) continue;
@@ -76,12 +68,7 @@ void StaffSessions::save() const {
     if (path_.empty()) return;
     Record out = Record::object();
     for (const auto& [digest, o] : owner_) out[digest] = Record{{"device", o.device}, {"opened", o.opened}};
-    try {
-        write_file_atomic(path_, out.dump() + "\n");
-        ::chmod(path_.c_str(), 0600);
-    } catch (const std::exception&) {
-        // The owners hold for this run; the next login writes the file again.
-    }
+    save_kept_records(path_, out);
 }
 
 std::string StaffSessions::terminal_of(const std::string& device) {
@@ -112,12 +99,7 @@ void StaffSessions::after_call(const std::string& name, const Record& args, cons
         const std::string token = token_of(result);
         if (token.empty()) return;
         owner_[sha256_hex(token)] = Owner{device, ++opened_};
-        while (owner_.size() > MAX_KEPT) {
-            auto oldest = owner_.begin();
-            for (auto it = owner_.begin(); it != owner_.end(); ++it)
-                if (it->second.opened < oldest->second.opened) oldest = it;
-            owner_.erase(oldest);
-        }
+        drop_first_opened(owner_, MAX_KEPT);
         save();
         return;
     }

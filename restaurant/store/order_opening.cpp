@@ -44,6 +44,17 @@ std::optional<double> given_percent(const Record& pct) {
     return p;
 }
 
+// Terminals number the bills they open offline from 901 each on their own: a number that
+// another bill opened on the same day already has gives way to that day's next one, so no
+// two bills of a day share a number.
+int64_t free_number(Database& db, int64_t number, const std::string& opened_at) {
+    const std::string day = opened_at.substr(0, 10);
+    const char* same_day = " FROM rs_orders WHERE substr(opened_at, 1, 10) = ?";
+    if (db.scalar(std::string("SELECT 1") + same_day + " AND number = ?", {day, number}).is_null())
+        return number;
+    return db.scalar(std::string("SELECT MAX(number)") + same_day, {day}).get<int64_t>() + 1;
+}
+
 }  // namespace
 
 std::string RestoranStore::rs_open_order(const std::string& table_id, const Record& staff,
@@ -67,7 +78,8 @@ std::string RestoranStore::rs_open_order(const std::string& table_id, const Reco
     const double pct = given_percent(service_pct).value_or(number_of(rs_settings()["service_pct"]));
     std::string clash;
     conn().transaction([&] {
-        const int64_t day_number = fixed_number ? *fixed_number : _rs_next_number();
+        const int64_t day_number =
+            fixed_number ? free_number(conn(), *fixed_number, opened_at) : _rs_next_number();
         conn().run(
             "INSERT INTO rs_orders (id, number, table_id, table_name, hall_name, waiter_id, "
             "waiter_name, guests, opened_at, service_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -61,7 +61,9 @@ class TerminalTest : public StoreTest {
         t.port = port_;
         if (t.port == 0) t.port = port_ = server->port();
         t.allow_offline = allow_offline;
-        auto store = std::make_unique<net::RestoranRemote>(t, book, net::LinkTimes{1, 2, 0.3}, beat);
+        // A stopped server refuses at once; the time limits only bound a slow answer, and a
+        // machine busy with other tests must not make two slow hellos count as an outage.
+        auto store = std::make_unique<net::RestoranRemote>(t, book, net::LinkTimes{4, 4, 0.3}, beat);
         if (!store->offline()) {
             const Record user = store->authenticate(TERMINAL_USER, TERMINAL_PASSWORD);
             EXPECT_EQ(text_of(member(user, "username")), TERMINAL_USER);

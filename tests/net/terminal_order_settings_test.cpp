@@ -12,17 +12,11 @@
 namespace varokan::testing {
 namespace {
 
-inline constexpr const char* MANAGER_PIN = "7272";
-
 class OrderSettings : public TerminalOrdersTest {
   protected:
     void SetUp() override {
         TerminalOrdersTest::SetUp();
-        on_server([&](restaurant::RestoranStore& rs) {
-            return Record(rs.rs_save_staff("Kamran Quliyev", "manager", MANAGER_PIN));
-        });
-        manager = terminal->rs_staff_login(MANAGER_PIN);
-        manager["term"] = terminal->rs_term();
+        manager = manager_staff();
         oid = own_order(table);
     }
     Record manager;
@@ -134,7 +128,7 @@ TEST_F(OrderSettings, OfflineOnlyAnOrderWithoutLiveLinesCloses) {
     on_server([&](restaurant::RestoranStore& rs) {
         Record s = rs.rs_staff_login(TERMINAL_WAITER_PIN);
         s["term"] = terminal->rs_term();
-        Record boss = rs.rs_staff_login(MANAGER_PIN);
+        Record boss = rs.rs_staff_login(ORDERS_MANAGER_PIN);
         boss["term"] = terminal->rs_term();
         return Record(rs.rs_void_item(item, 1, "səhv", boss));
     });

@@ -1,6 +1,6 @@
 // The terminal fixture with what the tests of local copies, the floor and the order settings
 // add: a dish on the server's menu, a second table and a second hall, the waiter's staff
-// record as the front office passes it (with this terminal's id), an order opened online and
+// record as the front office passes it (with this terminal's id), a manager, an order opened online and
 // held by this terminal, another terminal's lock, and the local copies read back.
 #pragma once
 
@@ -12,6 +12,9 @@
 #include "tests/net/terminal_fixture.h"
 
 namespace varokan::testing {
+
+inline constexpr const char* ORDERS_MANAGER = "Kamran Quliyev";
+inline constexpr const char* ORDERS_MANAGER_PIN = "7272";
 
 // The text of the ValidationError `fn` raises, "(no refusal)" when it raises none.
 template <class Fn>
@@ -36,6 +39,7 @@ class TerminalOrdersTest : public TerminalTest {
             table2 = rs.rs_save_table(hall, "Stol 2");
             terrace = rs.rs_save_hall("Terras");
             terrace_table = rs.rs_save_table(terrace, "T1");
+            rs.rs_save_staff(ORDERS_MANAGER, "manager", ORDERS_MANAGER_PIN);
             return Record();
         });
     }
@@ -47,6 +51,12 @@ class TerminalOrdersTest : public TerminalTest {
             staff_["term"] = terminal->rs_term();
         }
         return staff_;
+    }
+    // The manager's staff session on this terminal, with its id.
+    Record manager_staff() {
+        Record s = terminal->rs_staff_login(ORDERS_MANAGER_PIN);
+        s["term"] = terminal->rs_term();
+        return s;
     }
     // An order opened online on `table_id`, locked by this terminal and read, so that this
     // terminal holds its copy as its own.

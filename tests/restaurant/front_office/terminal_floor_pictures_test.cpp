@@ -1,8 +1,10 @@
 // The hall floor of a network terminal in the real window, against a real restaurant server
 // on the loopback: online the tiles are the server's bills; with the server stopped the
 // floor shows this terminal's own bill from its local copy, another terminal's bill greyed
-// for looking only, the legend says the terminal is offline, and a tap on the greyed table
-// explains why it cannot be opened. Pictures of both for a person to look at.
+// for looking only, the legend says the terminal is offline, a tap on the greyed table
+// explains why it cannot be opened, and a tap on the own table opens its bill from the copy,
+// where a guest more is kept and queued. Pictures of the floor online and offline and of
+// the bill offline for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,7 +119,7 @@ class TerminalFloorPictures : public RsWindowTest {
 
 TEST_F(TerminalFloorPictures, OnlineAndOffline) {
     enter_as_waiter();
-    own_bill();
+    const std::string own = own_bill();
     other_terminals_bill();
     fo()._fo_floor();
     app::loop::wait(200);
@@ -148,6 +150,21 @@ TEST_F(TerminalFloorPictures, OnlineAndOffline) {
     EXPECT_EQ(dialogs.messages[0].rfind("info|Oflayn rejim|🔒 Masa 3 başqa kompüterdə açılıb", 0), 0u)
         << dialogs.messages[0];
     EXPECT_EQ(fo()._fo_view, "floor");
+
+    // The own table opens its bill from the local copy.
+    tk({"event", "generate", tile(0)->path(), "<Button-1>", "-x", "4", "-y", "4"});
+    app::loop::settle();
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(fo()._fo_oid, own);
+    EXPECT_EQ(fo()._fo_cur["offline"], 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back();
+    // A guest more: kept on the local copy and queued for the server.
+    fo().order_screen()._fo_guests(1);
+    EXPECT_EQ(fo()._fo_cur["guests"], 3);
+    EXPECT_EQ(fo()._fo_cur["offline"], 1);
+    EXPECT_EQ(terminal().box().pending().size(), 1u);
+    app::loop::wait(200);
+    app::loop::screenshot("terminal_order_offline");
 }
 
 }  // namespace
