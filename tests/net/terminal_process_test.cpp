@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ using namespace std::chrono_literals;
 // The name of this test's own interpreter, so that the program's is told from it.
 constexpr const char* DRIVER = "varokan-driver";
 constexpr const char* SERVE_DIR = "VAROKAN_TERMINAL_SERVE_DIR";
+constexpr const char* SERVE_PORT = "VAROKAN_TERMINAL_SERVE_PORT";
 constexpr const char* REPORT_FD = "VAROKAN_TERMINAL_REPORT_FD";
 constexpr const char* WAITER_PIN = "1357";
 constexpr const char* MANAGER_PIN = "2468";
@@ -84,6 +86,8 @@ void make_shop(const std::string& folder) {
 TEST(TerminalServerProcess, Serve) {
     const char* folder = std::getenv(SERVE_DIR);
     if (!folder) GTEST_SKIP() << "runs only as the server process of the terminal tests";
+    // A test program that ends, however it ends, takes its server with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     init_store_module(true);
     restaurant::register_restoran_store();
     set_data_dir(folder);
@@ -95,6 +99,7 @@ TEST(TerminalServerProcess, Serve) {
     o.bind_address = "127.0.0.1";
     o.join_code = LOOPBACK_JOIN_CODE;
     o.data_folder = folder;
+    o.port = std::atoi(std::getenv(SERVE_PORT));
     invoker.call([&] {
         store = open_store("restoran", shop_db(folder));
         server = std::make_unique<net::LanServer>(*store, invoker, o);
@@ -217,12 +222,14 @@ class ServerProcess {
     explicit ServerProcess(std::string folder) : folder_(std::move(folder)) {}
     ~ServerProcess() { end_process(pid_); }
 
-    // The port it serves on, 0 when it did not start.
+    // The port it serves on, 0 when it did not start: a free one at first, the same one
+    // when it is started again, as the server computer's program would.
     int start() {
         int report[2];
         if (::pipe(report) != 0) return 0;
         pid_ = spawn("/proc/self/exe", {"--gtest_filter=TerminalServerProcess.Serve"},
                      {std::string(SERVE_DIR) + "=" + folder_,
+                      std::string(SERVE_PORT) + "=" + std::to_string(port_),
                       std::string(REPORT_FD) + "=" + std::to_string(report[1])},
                      folder_ + "/server.log");
         ::close(report[1]);
@@ -234,12 +241,13 @@ class ServerProcess {
             line.push_back(c);
         }
         ::close(report[0]);
-        return std::atoi(line.c_str());
+        return port_ = std::atoi(line.c_str());
     }
     void kill() { end_process(pid_); }
 
   private:
     std::string folder_;
+    int port_ = 0;
     pid_t pid_ = -1;
 };
 
@@ -343,10 +351,7 @@ class TerminalProgram {
 class TerminalProcess : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("VAROKAN_TEST_DISPLAY"))
-            ASSERT_TRUE(display.start());
-        else
-            setenv("DISPLAY", std::getenv("VAROKAN_TEST_DISPLAY"), 1);
+        ASSERT_TRUE(on_a_screen());
         init_store_module(true);
         make_shop(shop.path().string());
         set_data_dir(terminal_dir.path().string());
@@ -370,57 +375,83 @@ class TerminalProcess : public ::testing::Test {
         return row;
     }
 
-    platform::VirtualDisplay display;
+    bool on_the_floor();
+    void take_order(const std::string& table, const std::string& dish, const std::string& total);
+    void pay(const std::string& given, const std::string& picture, const std::string& closed);
+
+    // One virtual screen for the whole test program: its Tk stays on the screen it opened.
+    static bool on_a_screen() {
+        if (const char* d = std::getenv("VAROKAN_TEST_DISPLAY"))
+            return setenv("DISPLAY", d, 1) == 0;
+        static platform::VirtualDisplay* display = new platform::VirtualDisplay;
+        return display->running() || display->start();
+    }
+
     TempDir shop, terminal_dir;
     ServerProcess server{shop.path().string()};
     int port = 0;
     std::unique_ptr<TerminalProgram> terminal;
 };
 
-TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheServer) {
+// The program started as the terminal, its cashier logged in and the waiter signed in by
+// PIN on the floor. False, the test skipped, when the server does not let the window start.
+bool TerminalProcess::on_the_floor() {
     terminal = std::make_unique<TerminalProgram>(terminal_dir.path().string(), port);
-    ASSERT_TRUE(terminal->start()) << terminal->log();
+    EXPECT_TRUE(terminal->start()) << terminal->log();
     const bool up = terminal->login_panel_up();
-    if (!up && terminal->log().find(START_REFUSED) != std::string::npos)
-        GTEST_SKIP() << "the server refuses the window's start-up reads before a login: "
-                     << terminal->log();
-    ASSERT_TRUE(up) << terminal->log();
+    if (!up && terminal->log().find(START_REFUSED) != std::string::npos) return false;
+    EXPECT_TRUE(up) << terminal->log();
     EXPECT_EQ(terminal->eval("string match {*Çinar*} [wm title .]"), "1")
         << "the shop's name comes from the server: " << terminal->eval("wm title .");
 
     // The cashier of the terminal computer logs in, and the front office is entered.
     terminal->eval(std::string("::vt_log_in ") + CASHIER_USER + " " + CASHIER_PASSWORD);
-    ASSERT_TRUE(terminal->until(shows("Front office"))) << terminal->log();
+    EXPECT_TRUE(terminal->until(shows("Front office"))) << terminal->log();
     terminal->eval("::vt_press {Front office}");
-    ASSERT_TRUE(terminal->until(shows("PIN kodunuzu daxil edin")));
+    EXPECT_TRUE(terminal->until(shows("PIN kodunuzu daxil edin")));
     screenshot("terminal_process_pin");
 
     // The waiter's PIN, checked by the server: the hall floor with its tables.
     for (const char digit : std::string(WAITER_PIN))
         terminal->eval(std::string("::vt_press ") + digit);
-    ASSERT_TRUE(terminal->until(shows("Masa 2")));
+    EXPECT_TRUE(terminal->until(shows("Masa 2")));
     EXPECT_EQ(terminal->eval(shows("Nigar Əliyeva")), "1") << "signed in as the waiter";
-    screenshot("terminal_process_floor");
+    return true;
+}
 
-    // A tap on a free table opens its bill on the server; two taps on a dish, sent.
-    terminal->eval("::vt_press {Masa 1}");
+// A tap on the table opens its bill; two taps on the dish; the lines sent to the kitchen.
+void TerminalProcess::take_order(const std::string& table, const std::string& dish,
+                                 const std::string& total) {
+    terminal->eval("::vt_press {" + table + "}");
     ASSERT_TRUE(terminal->until(shows("Ödəniş")));
-    terminal->eval("::vt_press \"Plov\\n8.50 ₼\"");
-    terminal->eval("::vt_press \"Plov\\n8.50 ₼\"");
-    ASSERT_TRUE(terminal->until(shows("17.00 ₼")));
+    for (int tap = 0; tap < 2; ++tap) terminal->eval("::vt_press {" + dish + "}");
+    ASSERT_TRUE(terminal->until(shows(total)));
     terminal->eval("::vt_press {Mətbəxə göndər  (1)}");
     ASSERT_TRUE(terminal->until(shows("Göndərilib  ✓")));
-    screenshot("terminal_process_order");
+}
 
-    // The payment: cash, 20 ₼ handed over, no receipt printer at this terminal.
+// The payment dialog: cash (its first choice), the amount handed over, no receipt printer.
+void TerminalProcess::pay(const std::string& given, const std::string& picture,
+                          const std::string& closed) {
     terminal->eval("after 10 {::vt_press Ödəniş}");
     ASSERT_TRUE(terminal->until(shows("Ödənişi təsdiqlə")));
     terminal->eval("::vt_press {Çek çap olunsun}");
-    terminal->eval("::vt_press 20");
-    screenshot("terminal_process_payment");
+    ASSERT_TRUE(terminal->until(shows(given)));
+    terminal->eval("::vt_press {" + given + "}");
+    screenshot(picture);
     terminal->eval("after 10 {::vt_press {Ödənişi təsdiqlə}}");
-    ASSERT_TRUE(terminal->until(shows("✓ Masa 1 bağlandı — 17.00 ₼  ·  qalıq 3.00 ₼")))
-        << terminal->eval("::vt_texts .");
+    ASSERT_TRUE(terminal->until(shows(closed))) << terminal->eval("::vt_texts .");
+}
+
+TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheServer) {
+    if (!on_the_floor())
+        GTEST_SKIP() << "the server refuses the window's start-up reads before a login";
+    ASSERT_FALSE(HasFailure());
+    screenshot("terminal_process_floor");
+    ASSERT_NO_FATAL_FAILURE(take_order("Masa 1", "Plov\n8.50 ₼", "17.00 ₼"));
+    screenshot("terminal_process_order");
+    ASSERT_NO_FATAL_FAILURE(pay("20", "terminal_process_payment",
+                                "✓ Masa 1 bağlandı — 17.00 ₼  ·  qalıq 3.00 ₼"));
     screenshot("terminal_process_floor_after");
 
     // The server goes away: the terminal's floor says it works on its own.
