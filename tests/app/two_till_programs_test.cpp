@@ -10,6 +10,7 @@
 
 #include "net/lan_link.h"
 #include "platform/screen_capture.h"
+#include "store/editions.h"
 #include "tests/app/till_programs.h"
 #include "tests/net/loopback_server.h"
 #include "tests/ui/screenshot_folder.h"

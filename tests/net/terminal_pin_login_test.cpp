@@ -14,14 +14,14 @@ namespace varokan::testing {
 namespace {
 
 constexpr const char* MANAGER = "Rəşad Quliyev";
-constexpr const char* MANAGER_PIN = "8282";
+constexpr const char* PIN_LOGIN_MANAGER_PIN = "8282";
 
 class TerminalPinLogin : public TerminalTest {
   protected:
     void SetUp() override {
         TerminalTest::SetUp();
         manager_id = text_of(on_server([](restaurant::RestoranStore& rs) {
-            return Record(rs.rs_save_staff(MANAGER, "manager", MANAGER_PIN));
+            return Record(rs.rs_save_staff(MANAGER, "manager", PIN_LOGIN_MANAGER_PIN));
         }));
     }
     Record login(const Record& pin) {
@@ -66,7 +66,7 @@ TEST_F(TerminalPinLogin, OfflineThePinIsCheckedAgainstWhatTheTerminalKept) {
     EXPECT_TRUE(login(TERMINAL_WAITER_PIN).is_null());  // nothing kept yet
     start_server();
     const Record waiter_online = login(TERMINAL_WAITER_PIN);
-    const Record manager_online = login(MANAGER_PIN);
+    const Record manager_online = login(PIN_LOGIN_MANAGER_PIN);
     stop_server();
 
     struct Case {
@@ -76,8 +76,8 @@ TEST_F(TerminalPinLogin, OfflineThePinIsCheckedAgainstWhatTheTerminalKept) {
     };
     const Case cases[] = {
         {"the waiter's PIN", TERMINAL_WAITER_PIN, waiter_online},
-        {"the second kept member's PIN", MANAGER_PIN, manager_online},
-        {"blanks around it", std::string(" ") + MANAGER_PIN + "\t", manager_online},
+        {"the second kept member's PIN", PIN_LOGIN_MANAGER_PIN, manager_online},
+        {"blanks around it", std::string(" ") + PIN_LOGIN_MANAGER_PIN + "\t", manager_online},
         {"no PIN", nullptr, nullptr},
         {"an empty PIN", "  ", nullptr},
         {"a PIN of nobody", "1234", nullptr},
@@ -121,14 +121,14 @@ TEST_F(TerminalPinLogin, ARightPinStartsTheCountOfWrongOnesAgain) {
 
 TEST_F(TerminalPinLogin, AMemberMadeInactiveOnTheServerIsForgottenAtTheNextRefresh) {
     (void)login(TERMINAL_WAITER_PIN);
-    (void)login(MANAGER_PIN);
+    (void)login(PIN_LOGIN_MANAGER_PIN);
     on_server([&](restaurant::RestoranStore& rs) {
         rs.rs_save_staff(MANAGER, "manager", nullptr, manager_id, false);
         return Record();
     });
     terminal->_rs_auth_refresh();
     stop_server();
-    EXPECT_TRUE(terminal->rs_staff_login(MANAGER_PIN).is_null());
+    EXPECT_TRUE(terminal->rs_staff_login(PIN_LOGIN_MANAGER_PIN).is_null());
     EXPECT_TRUE(terminal->rs_staff_login(TERMINAL_WAITER_PIN).is_object());
 }
 

@@ -41,7 +41,7 @@ constexpr const char* SERVE_DIR = "VAROKAN_TERMINAL_SERVE_DIR";
 constexpr const char* SERVE_PORT = "VAROKAN_TERMINAL_SERVE_PORT";
 constexpr const char* REPORT_FD = "VAROKAN_TERMINAL_REPORT_FD";
 constexpr const char* WAITER_PIN = "1357";
-constexpr const char* MANAGER_PIN = "2468";
+constexpr const char* PROCESS_MANAGER_PIN = "2468";
 constexpr const char* CASHIER_USER = "kassa1";
 constexpr const char* CASHIER_PASSWORD = "kassa-7531";
 
@@ -77,8 +77,8 @@ void make_shop(const std::string& folder) {
     rs.reload_products();
     // Waiters take payments in this restaurant, so the waiter's PIN is enough at the till.
     rs.rs_save_fo_settings(false, true, false);
-    rs.rs_save_staff("Kamran Quliyev", "manager", MANAGER_PIN);
-    rs.rs_open_fo_shift(rs.rs_staff_login(MANAGER_PIN), 50);
+    rs.rs_save_staff("Kamran Quliyev", "manager", PROCESS_MANAGER_PIN);
+    rs.rs_open_fo_shift(rs.rs_staff_login(PROCESS_MANAGER_PIN), 50);
 }
 
 // The server process itself: this test program started again with the variables above
