@@ -3,12 +3,11 @@
 // restaurant store made there.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_store.h"
 #include "restaurant/zidezizadev.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -24,11 +23,7 @@ struct BenchRestaurant {
 // The window of `geometry` on a new installation in the folder named by `tag`.
 inline BenchRestaurant open_bench_restaurant(const std::string& tag, const std::string& geometry) {
     BenchRestaurant out;
-    out.dir = std::filesystem::temp_directory_path() / ("varokan_" + tag + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(out.dir);
-    std::filesystem::create_directories(out.dir);
-    set_data_dir(out.dir.string());
-    store_module_init(new_installation());
+    out.dir = fresh_data_dir(tag);
     out.window = std::make_unique<restaurant::ZidezizaDev>();
     out.window->geometry(geometry);
     out.window->store = out.window->open_local_store("restoran");

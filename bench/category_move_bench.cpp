@@ -7,16 +7,15 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/screens/product_groups/category_move_dialog.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -43,11 +42,6 @@ struct Shop : RetailBenchWindow {
 
 Shop* g_shop = nullptr;
 
-void settle() {
-    ui::Tk::get().update();
-    ui::Tk::get().update_idletasks();
-}
-
 std::shared_ptr<app::CategoryMoveDialog> open_dialog() {
     auto d = app::CategoryMoveDialog::_cat_move_dialog(*g_shop->window, g_shop->sel, {});
     ui::Tk::get().update_idletasks();
@@ -55,15 +49,15 @@ std::shared_ptr<app::CategoryMoveDialog> open_dialog() {
 }
 
 void BM_DialogOpen(benchmark::State& state) {
+    std::shared_ptr<app::CategoryMoveDialog> d;
     size_t buttons = 0;
-    for (auto _ : state) {
-        auto d = open_dialog();
-        buttons = d->view.buttons.size();
-        state.PauseTiming();
-        d->view.close();
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(
+        state,
+        [&] {
+            d = open_dialog();
+            buttons = d->view.buttons.size();
+        },
+        [&] { d->view.close(); });
     state.counters["buttons"] = static_cast<double>(buttons);
 }
 
@@ -82,13 +76,7 @@ void plain_open() {
 }
 
 void BM_PlainOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        plain_open();
-        state.PauseTiming();
-        ui::Tk::get().call({"destroy", PLAIN});
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(state, plain_open, [] { ui::Tk::get().call({"destroy", PLAIN}); });
 }
 
 // One key release that keeps the buttons holding "1" and then all of them again.
@@ -130,19 +118,11 @@ void BM_PlainFilter(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
-    g_shop = new Shop();
-    benchmark::RegisterBenchmark("dialog_open_300", BM_DialogOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_open_300", BM_PlainOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("dialog_filter_300", BM_DialogFilter)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_filter_300", BM_PlainFilter)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter, {{"dialog_open_300", "plain_tk_open_300"},
-                                    {"dialog_filter_300", "plain_tk_filter_300"}});
-    delete g_shop;
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(
+        argc, argv, g_shop, [] { return new Shop(); },
+        {{"dialog_open_300", BM_DialogOpen},
+         {"plain_tk_open_300", BM_PlainOpen},
+         {"dialog_filter_300", BM_DialogFilter},
+         {"plain_tk_filter_300", BM_PlainFilter}},
+        {{"dialog_open_300", "plain_tk_open_300"}, {"dialog_filter_300", "plain_tk_filter_300"}});
 }

@@ -32,10 +32,7 @@
 #include "app/edition.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/receipt/receipt_window.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
 #include "plain_cart_row.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -47,6 +44,7 @@
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -349,9 +347,8 @@ void BM_PlainTkRedraw(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_till = new Till();
     g_shape = g_till->receipt_shape();
     if (g_shape.rows.empty()) {
@@ -364,23 +361,15 @@ int main(int argc, char** argv) {
                                                      {"plain_sql_sale_20_lines", BM_PlainSqlSale},
                                                      {"plain_tk_redraw", BM_PlainTkRedraw}};
     for (const auto& [name, fn] : rounds)
-        benchmark::RegisterBenchmark(name, fn)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+        in_ms(name, fn)->Repetitions(5)->ReportAggregatesOnly(true);
     g_register = new fiscal::testing::FakeV2Register();
-    benchmark::RegisterBenchmark("checkout_20_lines_fiscal_quick", BM_CheckoutFiscal)
+    in_ms("checkout_20_lines_fiscal_quick", BM_CheckoutFiscal)
         ->Arg(0)
-        ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
     // Few rounds: the sales are registered one at a time, five seconds each.
-    benchmark::RegisterBenchmark("checkout_20_lines_fiscal_slow", BM_CheckoutFiscal)
-        ->Arg(5000)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("checkout_20_lines_fiscal_slow", BM_CheckoutFiscal)->Arg(5000)->Iterations(5);
+    const MeanReporter& reporter = run.run();
     const double checkout = reporter.ms("checkout_20_lines_50000");
     const double sql = reporter.ms("plain_sql_sale_20_lines"), tk = reporter.ms("plain_tk_redraw");
     if (checkout > 0 && sql > 0 && tk > 0)
@@ -392,6 +381,5 @@ int main(int argc, char** argv) {
             std::printf("%s %.3f ms; floor %.3f ms: %.2fx\n", name, ms, sql + tk, ms / (sql + tk));
     delete g_till;
     delete g_register;
-    benchmark::Shutdown();
     return 0;
 }

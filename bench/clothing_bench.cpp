@@ -3,7 +3,6 @@
 // the same rows; and a 5,000-row model workbook imported (300 new models, 50 extended) beside
 // plain inserts of the products it makes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -11,8 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "bench_run.h"
+#include "bench_store.h"
 #include "clothing/store/geyim_store.h"
-#include "mean_reporter.h"
 #include "store/editions.h"
 #include "store/installation.h"
 
@@ -34,12 +34,7 @@ struct ClothingShop {
     std::string workbook;
 
     ClothingShop() {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("varokan_clothing_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
+        dir = bench::fresh_data_dir("clothing_bench");
         clothing::register_geyim_store();
         store = open_store("geyim", (dir / "varokan_geyim.db").string());
         Database& db = store->conn();
@@ -193,23 +188,21 @@ void BM_PlainInserts(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     g_shop = new ClothingShop();
-    benchmark::RegisterBenchmark("gy_models", BM_Models)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sql_models", BM_SqlModels)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("gy_variant_map", BM_VariantMap)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sql_variant_map", BM_SqlVariantMap)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("gy_model_report", BM_ModelReport)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sql_model_report", BM_SqlModelReport)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("gy_import_xlsx", BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("plain_inserts", BM_PlainInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::in_ms("gy_models", BM_Models);
+    bench::in_ms("sql_models", BM_SqlModels);
+    bench::in_ms("gy_variant_map", BM_VariantMap);
+    bench::in_ms("sql_variant_map", BM_SqlVariantMap);
+    bench::in_ms("gy_model_report", BM_ModelReport);
+    bench::in_ms("sql_model_report", BM_SqlModelReport);
+    bench::in_ms("gy_import_xlsx", BM_Import)->Iterations(1);
+    bench::in_ms("plain_inserts", BM_PlainInserts)->Iterations(1);
+    const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"gy_models", "sql_models"},
                                            {"gy_variant_map", "sql_variant_map"},
                                            {"gy_model_report", "sql_model_report"},
                                            {"gy_import_xlsx", "plain_inserts"}});
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,6 @@
 // after the list changed, beside the same lookup by one plain SQL query on the same rows
 // and a walk of the whole list.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -33,8 +32,8 @@ struct Shop {
     std::unique_ptr<DataStore> store;
     std::vector<std::string> mains, alts, weights, unknown;
     Shop() {
-        dir = fs::temp_directory_path() / ("varokan_codes_bench_" + std::to_string(::getpid()));
-        store = bench::open_fresh_store(dir);
+        dir = bench::fresh_data_dir("codes_bench");
+        store = bench::open_market_store(dir);
         set_scale_format("22", 5);
         store->conn().transaction([&] {
             for (int i = 0; i < PRODUCTS; ++i) {

@@ -3,15 +3,14 @@
 // store file, beside the floor of the same 2,000 suppliers and opening-debt receipts written
 // by plain SQL inserts in one transaction. Each figure is printed beside its floor at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_run.h"
 #include "bench_store.h"
-#include "mean_reporter.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 
@@ -41,8 +40,8 @@ struct Shop {
     std::string sheet;
     std::unique_ptr<DataStore> store;
     Shop() {
-        dir = fs::temp_directory_path() / ("varokan_debt_bench_" + std::to_string(::getpid()));
-        store = bench::open_fresh_store(dir);
+        dir = bench::fresh_data_dir("debt_bench");
+        store = bench::open_market_store(dir);
         store->set_actor("admin1", "Aysel Quliyeva");
         sheet = (dir / "borclar.xlsx").string();
         lxw_workbook* wb = workbook_new(sheet.c_str());
@@ -109,10 +108,8 @@ BENCHMARK(BM_FloorPlainInserts)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     shop();  // the store and the sheet are made before any clock runs
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"BM_ImportSupplierDebts", "BM_FloorPlainInserts"}});
-    benchmark::Shutdown();
 }

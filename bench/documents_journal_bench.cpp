@@ -17,9 +17,7 @@
 #include "app/list_tables/table_tree.h"
 #include "app/periods/date_range.h"
 #include "app/screens/documents/documents_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
+#include "plain_tree_fill.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -27,6 +25,7 @@
 #include "store_sql_pairs.h"
 #include "ui/tcl.h"
 #include "ui/widget.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -196,10 +195,7 @@ app::DocumentsScreen& open_journal() {
 
 void BM_JournalRefresh(benchmark::State& state) {
     app::DocumentsScreen& screen = open_journal();
-    for (auto _ : state) {
-        screen._docs_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { screen._docs_refresh(); });
     state.counters["rows"] = static_cast<double>(screen.doc_tree->items().size());
 }
 
@@ -209,27 +205,18 @@ void BM_PlainTk(benchmark::State& state) {
     const auto [start, end] = month();
     const auto [sql, params] = plain_union(cases()[0], start, end);
     ui::Tk& tk = ui::Tk::get();
-    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    const std::string tree = top->path() + ".t";
-    tk.call({"ttk::treeview", tree, "-columns", "d k no p u t", "-show", "headings"});
-    tk.call({"pack", tree, "-fill", "both", "-expand", "1"});
-    std::vector<std::string> labels;
-    for (int i = 0; i < 4; ++i) {
-        labels.push_back(top->path() + ".l" + std::to_string(i));
-        tk.call({"label", labels.back()});
-        tk.call({"pack", labels.back()});
-    }
+    const PlainListWindow plain(*g_shop->window, "d k no p u t", 4);
     size_t rows = 0;
     for (auto _ : state) {
         const Records found = db().conn().query(sql + " ORDER BY date DESC LIMIT 300", params);
         const Record sums = db().conn().query_one(
             "SELECT COUNT(*) AS n, SUM(total) AS t FROM (" + sql + ")", params);
-        for (const std::string& label : labels)
+        for (const std::string& label : plain.labels)
             tk.call({label, "configure", "-text", text_of(sums["n"])});
-        tk.call({tree, "delete", tk.call({tree, "children", ""})});
+        plain.clear();
         rows = 0;
         for (const Record& r : found) {
-            tk.call({tree, "insert", "", "end", "-values",
+            tk.call({plain.tree, "insert", "", "end", "-values",
                      ui::Words::value_type(Texts{text_of(r["date"]), text_of(r["kind"]),
                                                  text_of(r["no"]), text_of(r["party"]),
                                                  text_of(r["user"]), fmt_money(r["total"])})});
@@ -238,24 +225,20 @@ void BM_PlainTk(benchmark::State& state) {
         tk.update_idletasks();
     }
     state.counters["rows"] = static_cast<double>(rows);
-    top->destroy();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = timed_bench_window("documents_journal_bench", fill_documents,
                                 SALES + RECEIPTS + STOCK_DOCS + PAYMENTS + EXPENSES, "documents");
     const std::vector<Case> all = cases();
     register_store_and_sql(all, BM_Store, BM_Sql);
-    benchmark::RegisterBenchmark("journal_refresh", BM_JournalRefresh)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk", BM_PlainTk)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("journal_refresh", BM_JournalRefresh);
+    in_ms("plain_tk", BM_PlainTk);
+    const MeanReporter& reporter = run.run();
     print_store_and_sql(reporter, all, "journal reads");
     const double t = reporter.ms("journal_refresh"), q = reporter.ms("plain_tk");
     if (t > 0 && q > 0)
@@ -263,6 +246,5 @@ int main(int argc, char** argv) {
             "journal refresh this month %8.2f ms; floor (plain SQL, plain Tk) %8.2f ms: %.2fx\n", t,
             q, t / q);
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

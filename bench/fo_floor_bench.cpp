@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench_display.h"
 #include "fo_bench_hall.h"
-#include "platform/virtual_display.h"
 #include "restaurant/store/restoran_interface.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -22,10 +21,7 @@ constexpr const char* PIN = "4812";
 FoHall* g_floor = nullptr;
 
 void BM_TileRefresh(benchmark::State& state) {
-    for (auto _ : state) {
-        g_floor->floor()._fo_draw_tiles();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { g_floor->floor()._fo_draw_tiles(); });
     const auto [frames, labels] = g_floor->widget_counts();
     state.counters["frames"] = frames;
     state.counters["labels"] = labels;
@@ -34,14 +30,12 @@ void BM_TileRefresh(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_floor = new FoHall("fo_floor_bench", PIN);
-    benchmark::RegisterBenchmark("tile_refresh_60", BM_TileRefresh)->Unit(benchmark::kMillisecond);
+    in_ms("tile_refresh_60", BM_TileRefresh);
     register_floor_parts(*g_floor);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const MeanReporter& reporter = run.run();
     const double refresh = reporter.ms("tile_refresh_60");
     const double floor = reporter.ms("plain_tk_tiles_60") + reporter.ms("rs_floor_60");
     if (refresh > 0 && floor > 0)
@@ -51,6 +45,5 @@ int main(int argc, char** argv) {
             refresh, reporter.ms("plain_tk_tiles_60"), reporter.ms("rs_floor_60"), floor,
             refresh / floor);
     delete g_floor;
-    benchmark::Shutdown();
     return 0;
 }

@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench_display.h"
 #include "fo_bench_hall.h"
-#include "platform/virtual_display.h"
 #include "restaurant/store/restoran_interface.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -56,15 +55,13 @@ void BM_StaffLogin(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_hall = new FoHall("fo_pin_bench", PIN, STAFF);
-    benchmark::RegisterBenchmark("pin_to_floor_60", BM_PinToFloor)->Unit(benchmark::kMillisecond);
+    in_ms("pin_to_floor_60", BM_PinToFloor);
     register_floor_parts(*g_hall);
-    benchmark::RegisterBenchmark("rs_staff_login_8", BM_StaffLogin)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("rs_staff_login_8", BM_StaffLogin);
+    const MeanReporter& reporter = run.run();
     const double pin_to_floor = reporter.ms("pin_to_floor_60");
     const double tk = reporter.ms("plain_tk_tiles_60");
     const double floor = reporter.ms("rs_floor_60");
@@ -76,6 +73,5 @@ int main(int argc, char** argv) {
             pin_to_floor, tk, floor, login, tk + floor + login,
             pin_to_floor / (tk + floor + login));
     delete g_hall;
-    benchmark::Shutdown();
     return 0;
 }

@@ -21,18 +21,17 @@
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/history/history_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "store_sql_pairs.h"
-#include "platform/virtual_display.h"
+#include "plain_tree_fill.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/text_fold.h"
+#include "store_sql_pairs.h"
 #include "ui/tcl.h"
 #include "ui/variable.h"
 #include "ui/widget.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -180,9 +179,7 @@ void BM_Sql(benchmark::State& state, const Case& c) {
 // ----- The screen in the window beside plain Tk -----
 
 app::HistoryScreen& open_history(const std::string& period) {
-    g_shop->window->_navigate("history");
-    ui::Tk::get().update();
-    auto& screen = dynamic_cast<app::HistoryScreen&>(*g_shop->window->current_screen());
+    auto& screen = g_shop->show<app::HistoryScreen>("history");
     screen.hist_period_var->set(period);
     screen._refresh_history();
     ui::Tk::get().update();
@@ -191,10 +188,7 @@ app::HistoryScreen& open_history(const std::string& period) {
 
 void BM_ScreenRefresh(benchmark::State& state, const std::string& period) {
     app::HistoryScreen& screen = open_history(period);
-    for (auto _ : state) {
-        screen._refresh_history();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { screen._refresh_history(); });
     state.counters["rows"] = static_cast<double>(screen.hist_tree->items().size());
 }
 
@@ -204,39 +198,31 @@ void BM_PlainTk(benchmark::State& state, const std::string& period) {
     app::HistoryScreen& screen = open_history(period);
     const Record f = screen._history_filters();
     ui::Tk& tk = ui::Tk::get();
-    auto* top = g_shop->window->make<ui::TkWidget>("toplevel");
-    const std::string tree = top->path() + ".t";
-    tk.call({"ttk::treeview", tree, "-columns", "t id it c p s st", "-show", "headings"});
-    tk.call({"pack", tree, "-fill", "both", "-expand", "1"});
-    std::vector<std::string> labels;
-    for (int i = 0; i < 4; ++i) {
-        labels.push_back(top->path() + ".l" + std::to_string(i));
-        tk.call({"label", labels.back()});
-        tk.call({"pack", labels.back()});
-    }
+    const PlainListWindow plain(*g_shop->window, "t id it c p s st", 4);
     size_t rows = 0;
     for (auto _ : state) {
         const Record stats = db().sales_stats(f["start"], f["end"], f["payment"], f["status"],
                                               f["username"], f["q"]);
         const Records sales = db().query_sales(f["start"], f["end"], f["payment"], f["status"],
                                                f["username"], f["q"], app::HISTORY_LIMIT);
-        for (size_t i = 0; i < labels.size(); ++i)
-            tk.call({labels[i], "configure", "-text", text_of(stats["count"]) + std::to_string(i)});
-        tk.call({tree, "delete", tk.call({tree, "children", ""})});
+        for (size_t i = 0; i < plain.labels.size(); ++i)
+            tk.call({plain.labels[i], "configure", "-text",
+                     text_of(stats["count"]) + std::to_string(i)});
+        plain.clear();
         rows = 0;
         for (const Record& s : sales) {
             std::string items;
             for (const Record& it : s["items"]) items += text_of(it["name"]) + "×" + text_of(it["quantity"]) + ", ";
-            tk.call({tree, "insert", "", "end", "-id", text_of(s["id"]), "-values",
-                     ui::Words::value_type(Texts{text_of(s["created_at"]), text_of(s["id"]), items,
-                                                 text_of(s["cashier"]), text_of(s["payment_method"]),
-                                                 fmt_money(s["total"]), text_of(s["status"])})});
+            tk.call(
+                {plain.tree, "insert", "", "end", "-id", text_of(s["id"]), "-values",
+                 ui::Words::value_type(Texts{text_of(s["created_at"]), text_of(s["id"]), items,
+                                             text_of(s["cashier"]), text_of(s["payment_method"]),
+                                             fmt_money(s["total"]), text_of(s["status"])})});
             ++rows;
         }
         tk.update_idletasks();
     }
     state.counters["rows"] = static_cast<double>(rows);
-    top->destroy();
 }
 
 // A search of all time on the open screen. `until_shown` false: only the refresh call, the
@@ -265,30 +251,22 @@ void BM_ScreenSearch(benchmark::State& state, bool until_shown) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = timed_bench_window("history_bench", fill_sales, SALES, "sales");
     const std::vector<Case> all = cases();
     register_store_and_sql(all, BM_Store, BM_Sql);
     const std::vector<std::pair<std::string, std::string>> periods = {{"today", "Bu gün"},
                                                                       {"all_time", "Hamısı"}};
     for (const auto& [key, period] : periods) {
-        benchmark::RegisterBenchmark(("screen_refresh_" + key).c_str(), BM_ScreenRefresh, period)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("plain_tk_" + key).c_str(), BM_PlainTk, period)
-            ->Unit(benchmark::kMillisecond);
+        in_ms(("screen_refresh_" + key).c_str(), BM_ScreenRefresh, period);
+        in_ms(("plain_tk_" + key).c_str(), BM_PlainTk, period);
     }
     // A fixed count: the time held is short, and Google Benchmark would otherwise repeat
     // the whole search until the held times add up to its minimum.
-    benchmark::RegisterBenchmark("screen_search_held", BM_ScreenSearch, false)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("screen_search_shown", BM_ScreenSearch, true)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("screen_search_held", BM_ScreenSearch, false)->Iterations(5);
+    in_ms("screen_search_shown", BM_ScreenSearch, true)->Iterations(5);
+    const MeanReporter& reporter = run.run();
     print_store_and_sql(reporter, all, "history query");
     for (const auto& [key, period] : periods) {
         const double s = reporter.ms("screen_refresh_" + key);
@@ -305,6 +283,5 @@ int main(int argc, char** argv) {
                     "floor (plain SQL) %8.2f ms\n",
                     held, shown, floor);
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

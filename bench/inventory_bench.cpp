@@ -14,14 +14,12 @@
 #include "app/list_tables/table_tree.h"
 #include "app/screens/inventory/inventory_rows.h"
 #include "app/screens/inventory/inventory_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
 #include "plain_tree_fill.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -33,11 +31,7 @@ const char* const QUERY = "məhsul 12";  // 1,111 of the 50,000 names
 
 RetailBenchWindow* g_shop = nullptr;
 
-app::InventoryScreen& open_inventory() {
-    g_shop->window->_navigate("inventory");
-    ui::Tk::get().update();
-    return dynamic_cast<app::InventoryScreen&>(*g_shop->window->current_screen());
-}
+app::InventoryScreen& open_inventory() { return g_shop->show<app::InventoryScreen>("inventory"); }
 
 void BM_Open(benchmark::State& state) {
     size_t rows = 0;
@@ -50,10 +44,7 @@ void BM_Search(benchmark::State& state) {
     s.inv_search->insert("0", QUERY);
     s._refresh_inventory_table();  // the 50,000 rows of the opening go before the timing
     ui::Tk::get().update();
-    for (auto _ : state) {
-        s._refresh_inventory_table();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&s] { s._refresh_inventory_table(); });
     state.counters["rows"] = static_cast<double>(s.inv_tree->items().size());
 }
 
@@ -69,9 +60,8 @@ void BM_PlainFill(benchmark::State& state, const std::string& q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = new RetailBenchWindow("inventory_bench", [](DataStore& db) {
         fill_bench_goods(db, PRODUCTS, 5);
         // Every fifth product at or below its minimum.
@@ -79,22 +69,14 @@ int main(int argc, char** argv) {
         db.conn().run("UPDATE products SET stock = 3 WHERE rowid % 5 = 0");
         db.reload_products();
     });
-    benchmark::RegisterBenchmark("screen_open", BM_Open)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_fill_all", BM_PlainFill, std::string())->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("screen_search", BM_Search)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_fill_search", BM_PlainFill, std::string(QUERY))
-        ->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::pair<const char*, const char*> pairs[] = {{"screen_open", "plain_fill_all"},
-                                                         {"screen_search", "plain_fill_search"}};
-    for (const auto& [screen, plain] : pairs) {
-        const double a = reporter.ms(screen), b = reporter.ms(plain);
-        if (a > 0 && b > 0)
-            std::printf("%-14s %8.2f ms; floor (the same rows by _tree_fill) %8.2f ms: %.2fx\n", screen, a,
-                        b, a / b);
-    }
+    in_ms("screen_open", BM_Open);
+    in_ms("plain_fill_all", BM_PlainFill, std::string());
+    in_ms("screen_search", BM_Search);
+    in_ms("plain_fill_search", BM_PlainFill, std::string(QUERY));
+    const MeanReporter& reporter = run.run();
+    print_beside_floors(reporter,
+                        {{"screen_open", "plain_fill_all"}, {"screen_search", "plain_fill_search"}},
+                        "the same rows by _tree_fill", 14);
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -21,13 +21,11 @@
 #include "app/screens/receiving/invoice_import/invoice_preview.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/till_port.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "ui/check_box.h"
 #include "ui/option_menu.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -171,24 +169,19 @@ void BM_PlainTreeviewWithLookup(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_inv = new Invoice();
-    benchmark::RegisterBenchmark("open_window_300", BM_OpenWindow)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("refill_after_column_change_300", BM_RefillAfterColumnChange)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("apply_300", BM_Apply)->Arg(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("apply_280_no_new_goods", BM_Apply)->Arg(0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_treeview_lookup_300", BM_PlainTreeviewWithLookup)
-        ->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("open_window_300", BM_OpenWindow);
+    in_ms("refill_after_column_change_300", BM_RefillAfterColumnChange);
+    in_ms("apply_300", BM_Apply)->Arg(1);
+    in_ms("apply_280_no_new_goods", BM_Apply)->Arg(0);
+    in_ms("plain_treeview_lookup_300", BM_PlainTreeviewWithLookup);
+    const MeanReporter& reporter = run.run();
     print_against_floors(reporter, {{"open_window_300", "plain_treeview_lookup_300"},
                                     {"refill_after_column_change_300", "plain_treeview_lookup_300"},
                                     {"apply_300", "plain_treeview_lookup_300"},
                                     {"apply_280_no_new_goods", "plain_treeview_lookup_300"}});
     delete g_inv;
-    benchmark::Shutdown();
     return 0;
 }

@@ -5,7 +5,6 @@
 // cells; and for each the table alone, before its lines are read. Each figure is printed
 // beside its floor at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -16,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mean_reporter.h"
+#include "bench_run.h"
+#include "bench_store.h"
 #include "store/file_bytes.h"
 #include "store/invoice_reader.h"
 #include "store/table_file.h"
@@ -67,9 +67,7 @@ struct Files {
     fs::path dir;
     std::string xlsx, csv;
     Files() {
-        dir = fs::temp_directory_path() / ("varokan_invoice_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = bench::fresh_temp_dir("invoice_bench");
         xlsx = (dir / "qaime.xlsx").string();
         csv = (dir / "qaime.csv").string();
         write_xlsx_invoice(xlsx);
@@ -119,7 +117,6 @@ void BM_CsvInvoice(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvInvoice)->Unit(benchmark::kMillisecond);
 
-// The floor: the file's bytes split at line breaks and semicolons, nothing more.
 // The table alone, before any invoice reading.
 void BM_CsvTable(benchmark::State& state) {
     const std::string& path = files().csv;
@@ -127,6 +124,7 @@ void BM_CsvTable(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvTable)->Unit(benchmark::kMillisecond);
 
+// The floor: the file's bytes split at line breaks and semicolons, nothing more.
 void BM_FloorCsvSplit(benchmark::State& state) {
     const std::string& path = files().csv;
     for (auto _ : state) {
@@ -148,13 +146,11 @@ BENCHMARK(BM_FloorCsvSplit)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     files();  // written before any clock runs
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"BM_XlsxInvoice", "BM_FloorXlsxUnzipAndParse"},
                                            {"BM_XlsxTable", "BM_FloorXlsxUnzipAndParse"},
                                            {"BM_CsvInvoice", "BM_FloorCsvSplit"},
                                            {"BM_CsvTable", "BM_FloorCsvSplit"}});
-    benchmark::Shutdown();
 }

@@ -19,13 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "mean_reporter.h"
-#include "net/lan_server.h"
-#include "net/lan_tls.h"
-#include "net/main_thread_invoker.h"
-#include "shop_catalogue.h"
+#include "bench_run.h"
+#include "loopback_client.h"
+#include "loopback_shop.h"
 #include "store/dispatch.h"
-#include "tests/net/window_thread.h"
 
 using namespace varokan;
 
@@ -41,31 +38,17 @@ constexpr size_t KEEP_ALIVE_CALLS = 1000;
 
 using Clock = std::chrono::steady_clock;
 
-struct LanBench {
-    testing::WindowThread window;
-    net::MainThreadInvoker invoker{[this](std::function<void()> fn) { window.post(std::move(fn)); }};
-    std::unique_ptr<bench::ShopCatalogue> shop;
-    std::unique_ptr<net::LanServer> server;
+struct LanBench : bench::LoopbackShop {
     std::unique_ptr<httplib::SSLServer> echo;
     std::thread echo_thread;
     int echo_port = 0;
     std::string echo_fingerprint;
     std::string device, session;
 
-    LanBench() {
-        invoker.call([&] {
-            shop = std::make_unique<bench::ShopCatalogue>("lan_call_bench", PRODUCTS, LINES, 7, 1e9);
-            shop->store->add_user("bench", "bench123", "Admin", "Bench Admin");
-            net::LanServerOptions o;
-            o.bind_address = "127.0.0.1";
-            o.port = 0;
-            o.join_code = "135790";
-            o.data_folder = shop->dir.string();
-            o.discovery_port = -1;
-            server = std::make_unique<net::LanServer>(*shop->store, invoker, o);
-            return Record();
-        });
-        server->start();
+    LanBench()
+        : LoopbackShop("lan_call_bench", PRODUCTS, LINES, 7, 1e9, "135790", [](DataStore& store) {
+              store.add_user("bench", "bench123", "Admin", "Bench Admin");
+          }) {
         auto c = client();
         device = post(*c, Record{{"kind", "pair"}, {"code", "135790"}})["result"]["token"];
         session = post(*c, Record{{"kind", "login"}, {"token", device}, {"username", "bench"},
@@ -75,12 +58,6 @@ struct LanBench {
     ~LanBench() {
         echo->stop();
         echo_thread.join();
-        server->stop();
-        invoker.call([&] {
-            server.reset();
-            shop.reset();
-            return Record();
-        });
     }
 
     // The floor of the transport: TLS, HTTP and a reply of the request's size, kept alive
@@ -102,11 +79,8 @@ struct LanBench {
 
     // A computer's connection, pinned and kept alive, already past its TLS handshake.
     std::unique_ptr<httplib::SSLClient> client(bool to_echo = false) {
-        auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", to_echo ? echo_port : server->port());
-        net::pin_server_certificate(*c, to_echo ? echo_fingerprint : server->fingerprint());
-        c->set_keep_alive(true);
-        c->set_tcp_nodelay(true);
-        c->set_read_timeout(60);
+        auto c = bench::pinned_loopback_client(to_echo ? echo_port : server->port(),
+                                               to_echo ? echo_fingerprint : server->fingerprint());
         c->Get("/ping");
         return c;
     }
@@ -278,34 +252,25 @@ void print_many_clients(const bench::MeanReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     // Milliseconds throughout, the unit the comparison with the floors prints.
-    using benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("BM_LanLookup", BM_LanLookup)->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("BM_InProcessLookup", BM_InProcessLookup)->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("BM_TlsEchoLookupSize", BM_TlsEchoLookupSize)->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("BM_LanLookupNewConnection", BM_LanLookupNewConnection)
-        ->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("BM_LanAddSale", BM_LanAddSale)->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("BM_InProcessAddSale", BM_InProcessAddSale)->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("BM_TlsEchoAddSaleSize", BM_TlsEchoAddSaleSize)->Unit(kMillisecond);
+    bench::in_ms("BM_LanLookup", BM_LanLookup);
+    bench::in_ms("BM_InProcessLookup", BM_InProcessLookup);
+    bench::in_ms("BM_TlsEchoLookupSize", BM_TlsEchoLookupSize);
+    bench::in_ms("BM_LanLookupNewConnection", BM_LanLookupNewConnection);
+    bench::in_ms("BM_LanAddSale", BM_LanAddSale);
+    bench::in_ms("BM_InProcessAddSale", BM_InProcessAddSale);
+    bench::in_ms("BM_TlsEchoAddSaleSize", BM_TlsEchoAddSaleSize);
     for (auto* fn : {BM_LanAddSaleClients, BM_TlsEchoAddSaleClients}) {
         const char* name = fn == BM_LanAddSaleClients ? "BM_LanAddSaleClients" : "BM_TlsEchoAddSaleClients";
-        benchmark::RegisterBenchmark(name, fn)
-            ->Arg(1)
-            ->Arg(MANY_CLIENTS)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(kMillisecond);
+        bench::in_ms(name, fn)->Arg(1)->Arg(MANY_CLIENTS)->Iterations(1)->UseManualTime();
     }
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"BM_LanLookupNewConnection", "BM_LanLookup"},
                                            {"BM_LanLookup", "BM_TlsEchoLookupSize"},
                                            {"BM_LanLookup", "BM_InProcessLookup"},
                                            {"BM_LanAddSale", "BM_TlsEchoAddSaleSize"},
                                            {"BM_LanAddSale", "BM_InProcessAddSale"}});
     print_many_clients(reporter);
-    benchmark::Shutdown();
     return 0;
 }

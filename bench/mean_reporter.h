@@ -19,8 +19,10 @@ class MeanReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            // In milliseconds whatever unit the benchmark is shown in.
             if (run.run_type == Run::RT_Iteration || median)
-                ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                ms_[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -41,6 +43,19 @@ inline void print_against_floors(const MeanReporter& reporter,
         if (ms > 0 && floor_ms > 0)
             std::printf("%s %.3f ms; floor (%s) %.3f ms: %.2fx\n", name.c_str(), ms, floor.c_str(), floor_ms,
                         ms / floor_ms);
+    }
+}
+
+// "name    1.23 ms; floor (what) 0.62 ms: 2.00x", the name padded to `width`, for each pair
+// whose two means are known; `what` says what the floor is.
+inline void print_beside_floors(const MeanReporter& reporter,
+                                const std::vector<std::pair<std::string, std::string>>& pairs,
+                                const std::string& what, int width = 0) {
+    for (const auto& [name, floor] : pairs) {
+        const double ms = reporter.ms(name), floor_ms = reporter.ms(floor);
+        if (ms > 0 && floor_ms > 0)
+            std::printf("%-*s %8.2f ms; floor (%s) %8.2f ms: %.2fx\n", width, name.c_str(), ms,
+                        what.c_str(), floor_ms, ms / floor_ms);
     }
 }
 

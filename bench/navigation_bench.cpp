@@ -13,14 +13,12 @@
 
 #include "app/main_window.h"
 #include "app/screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -161,33 +159,22 @@ void BM_PlainTkLabels(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shell = new Shell();
     g_shell->go("history");
     const int placeholder_widgets = count(g_shell->window->content) - 1;
-    benchmark::RegisterBenchmark("switch_cached_pages", BM_SwitchCachedPages)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_swap", BM_PlainTkSwap)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("new_cached_kind_page", BM_NewCachedKindPage)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_page", BM_PlainTkLabels)
-        ->Arg(ROWS * COLUMNS)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("new_placeholder_page", BM_NewPlaceholderPage)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_placeholder", BM_PlainTkLabels)
-        ->Arg(placeholder_widgets)
-        ->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, floor] : {std::pair<const char*, const char*>{"switch_cached_pages", "plain_tk_swap"},
-                                      {"new_cached_kind_page", "plain_tk_page"},
-                                      {"new_placeholder_page", "plain_tk_placeholder"}}) {
-        const double ms = reporter.ms(name), floor_ms = reporter.ms(floor);
-        if (ms > 0 && floor_ms > 0)
-            std::printf("%s %.3f ms; floor (%s) %.3f ms: %.2fx\n", name, ms, floor, floor_ms, ms / floor_ms);
-    }
+    in_ms("switch_cached_pages", BM_SwitchCachedPages);
+    in_ms("plain_tk_swap", BM_PlainTkSwap);
+    in_ms("new_cached_kind_page", BM_NewCachedKindPage);
+    in_ms("plain_tk_page", BM_PlainTkLabels)->Arg(ROWS * COLUMNS);
+    in_ms("new_placeholder_page", BM_NewPlaceholderPage);
+    in_ms("plain_tk_placeholder", BM_PlainTkLabels)->Arg(placeholder_widgets);
+    const MeanReporter& reporter = run.run();
+    print_against_floors(reporter, {{"switch_cached_pages", "plain_tk_swap"},
+                                    {"new_cached_kind_page", "plain_tk_page"},
+                                    {"new_placeholder_page", "plain_tk_placeholder"}});
     std::printf("placeholder page: %d widgets\n", placeholder_widgets);
     delete g_shell;
-    benchmark::Shutdown();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/screens/product_card/picture_thumb.h"
-#include "mean_reporter.h"
+#include "bench_run.h"
 #include "tests/app/screens/product_card/test_pictures.h"
 
 namespace varokan {
@@ -58,14 +58,12 @@ void BM_DecodeOnly(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using namespace varokan;
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     write_photo();
-    benchmark::RegisterBenchmark("make_thumb_12mp", BM_MakeThumb)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("decode_only_12mp", BM_DecodeOnly)->Unit(benchmark::kMillisecond);
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::in_ms("make_thumb_12mp", BM_MakeThumb);
+    bench::in_ms("decode_only_12mp", BM_DecodeOnly);
+    const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"make_thumb_12mp", "decode_only_12mp"}});
     std::filesystem::remove(g_photo);
-    benchmark::Shutdown();
     return 0;
 }

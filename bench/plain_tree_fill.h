@@ -1,10 +1,11 @@
-// The floor of the list screens' benchmarks: rows made beforehand put into a plain tree view
+// The floors of the list screens' benchmarks: rows made beforehand put into a plain tree view
 // of the same columns, in a window of its own, by the table kit's `_tree_fill`, once per
-// iteration.
+// iteration; and a plain Tk window of a list with its figures, filled by the benchmark.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "app/list_tables/list_tables.h"
@@ -25,5 +26,34 @@ inline void fill_plain_tree(benchmark::State& state, ui::Widget& owner, const ap
     state.counters["rows"] = static_cast<double>(rows.size());
     top->destroy();
 }
+
+// A plain toplevel over `owner` with a plain ttk tree view of `columns` (their names in one
+// text) and `figures` plain labels; destroyed with the object.
+struct PlainListWindow {
+    ui::Widget* top;
+    std::string tree;
+    std::vector<std::string> labels;
+
+    PlainListWindow(ui::Widget& owner, const std::string& columns, int figures)
+        : top(owner.make<ui::TkWidget>("toplevel")), tree(top->path() + ".t") {
+        ui::Tk& tk = ui::Tk::get();
+        tk.call({"ttk::treeview", tree, "-columns", columns, "-show", "headings"});
+        tk.call({"pack", tree, "-fill", "both", "-expand", "1"});
+        for (int i = 0; i < figures; ++i) {
+            labels.push_back(top->path() + ".l" + std::to_string(i));
+            tk.call({"label", labels.back()});
+            tk.call({"pack", labels.back()});
+        }
+    }
+    ~PlainListWindow() { top->destroy(); }
+    PlainListWindow(const PlainListWindow&) = delete;
+    PlainListWindow& operator=(const PlainListWindow&) = delete;
+
+    // Takes every row out of the tree view in one call.
+    void clear() const {
+        ui::Tk& tk = ui::Tk::get();
+        tk.call({tree, "delete", tk.call({tree, "children", ""})});
+    }
+};
 
 }  // namespace varokan::bench

@@ -26,10 +26,7 @@
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "app/screens/pos/sale_till.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
 #include "plain_cart_row.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -38,6 +35,7 @@
 #include "ui/frame.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -209,10 +207,7 @@ void BM_FindCartProducts(benchmark::State& state) {
 void BM_SwitchHeldTabs(benchmark::State& state) {
     g_till->hold_two_sales();
     app::SaleTill& till = g_till->till();
-    for (auto _ : state) {
-        till._pos_switch_tab(1 - till._pos_tab_idx);
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { till._pos_switch_tab(1 - till._pos_tab_idx); });
     state.counters["lines"] = static_cast<double>(till.cart().size());
 }
 
@@ -320,24 +315,22 @@ void BM_PlainTkRowTexts(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_till = new Till();
-    benchmark::RegisterBenchmark("fresh_build_50000", BM_FreshBuild)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_page", BM_PlainTkPage)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("cached_show_50000", BM_CachedShow)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_regrid", BM_PlainTkRegrid)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("find_cart_products_50000", BM_FindCartProducts)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("switch_held_tabs_30", BM_SwitchHeldTabs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("copy_two_carts_30", BM_CopyTwoCarts)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_buttons_4", BM_PlainTkButtons)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("add_line_200", BM_AddLine200)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_row", BM_PlainTkRow)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("step_line_200", BM_StepLine200)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_row_texts", BM_PlainTkRowTexts)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("fresh_build_50000", BM_FreshBuild);
+    in_ms("plain_tk_page", BM_PlainTkPage);
+    in_ms("cached_show_50000", BM_CachedShow);
+    in_ms("plain_tk_regrid", BM_PlainTkRegrid);
+    in_ms("find_cart_products_50000", BM_FindCartProducts);
+    in_ms("switch_held_tabs_30", BM_SwitchHeldTabs);
+    in_ms("copy_two_carts_30", BM_CopyTwoCarts);
+    in_ms("plain_tk_buttons_4", BM_PlainTkButtons);
+    in_ms("add_line_200", BM_AddLine200);
+    in_ms("plain_tk_row", BM_PlainTkRow);
+    in_ms("step_line_200", BM_StepLine200);
+    in_ms("plain_tk_row_texts", BM_PlainTkRowTexts);
+    const MeanReporter& reporter = run.run();
     const double fresh = reporter.ms("fresh_build_50000"), page = reporter.ms("plain_tk_page");
     if (fresh > 0 && page > 0)
         std::printf("fresh build %.2f ms; floor (plain Tk page) %.2f ms: build/floor = %.2fx\n", fresh,
@@ -357,13 +350,8 @@ int main(int argc, char** argv) {
             "switch of held tabs %.3f ms; floor (two carts copied %.3f ms + plain Tk buttons %.3f ms) "
             "%.3f ms: switch/floor = %.2fx\n",
             sw, reporter.ms("copy_two_carts_30"), reporter.ms("plain_tk_buttons_4"), tab_floor, sw / tab_floor);
-    for (const auto& [name, floor] : {std::pair<const char*, const char*>{"add_line_200", "plain_tk_row"},
-                                      {"step_line_200", "plain_tk_row_texts"}}) {
-        const double ms = reporter.ms(name), floor_ms = reporter.ms(floor);
-        if (ms > 0 && floor_ms > 0)
-            std::printf("%s %.3f ms; floor (%s) %.3f ms: %.2fx\n", name, ms, floor, floor_ms, ms / floor_ms);
-    }
+    print_against_floors(
+        reporter, {{"add_line_200", "plain_tk_row"}, {"step_line_200", "plain_tk_row_texts"}});
     delete g_till;
-    benchmark::Shutdown();
     return 0;
 }

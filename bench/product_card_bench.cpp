@@ -7,17 +7,16 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/screens/product_card/product_card.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/barcode_rules.h"
 #include "store/data_store.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -40,11 +39,6 @@ struct Shop : RetailBenchWindow {
 
 Shop* g_shop = nullptr;
 
-void settle() {
-    ui::Tk::get().update();
-    ui::Tk::get().update_idletasks();
-}
-
 std::shared_ptr<app::ProductCard> open_card() {
     app::ProductFormRequest request;
     request.pid = g_shop->pid;
@@ -54,39 +48,35 @@ std::shared_ptr<app::ProductCard> open_card() {
 }
 
 void BM_CardOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        auto card = open_card();
-        state.PauseTiming();
-        card->close();
-        settle();
-        state.ResumeTiming();
-    }
+    std::shared_ptr<app::ProductCard> card;
+    time_openings(
+        state, [&] { card = open_card(); }, [&] { card->close(); });
 }
 
 const char* const PLAIN = ".plain_card";
 
-void BM_PlainOpen(benchmark::State& state) {
+// A plain toplevel with as many labelled entries and check buttons as the card.
+void plain_open() {
     ui::Tk& tk = ui::Tk::get();
-    for (auto _ : state) {
-        tk.call({"toplevel", PLAIN});
-        for (int i = 0; i < ENTRIES; ++i) {
-            const std::string n = std::to_string(i);
-            tk.call({"label", std::string(PLAIN) + ".l" + n, "-text", "Xana " + n});
-            tk.call({"entry", std::string(PLAIN) + ".e" + n});
-            tk.call({std::string(PLAIN) + ".e" + n, "insert", 0, "Məhsul " + n});
-            tk.call({"grid", std::string(PLAIN) + ".l" + n, std::string(PLAIN) + ".e" + n, "-sticky", "ew"});
-        }
-        for (int i = 0; i < CHECKS; ++i) {
-            const std::string b = std::string(PLAIN) + ".c" + std::to_string(i);
-            tk.call({"checkbutton", b, "-text", "Seçim " + std::to_string(i)});
-            tk.call({"grid", b, "-sticky", "w"});
-        }
-        tk.update_idletasks();
-        state.PauseTiming();
-        tk.call({"destroy", PLAIN});
-        settle();
-        state.ResumeTiming();
+    tk.call({"toplevel", PLAIN});
+    for (int i = 0; i < ENTRIES; ++i) {
+        const std::string n = std::to_string(i);
+        tk.call({"label", std::string(PLAIN) + ".l" + n, "-text", "Xana " + n});
+        tk.call({"entry", std::string(PLAIN) + ".e" + n});
+        tk.call({std::string(PLAIN) + ".e" + n, "insert", 0, "Məhsul " + n});
+        tk.call({"grid", std::string(PLAIN) + ".l" + n, std::string(PLAIN) + ".e" + n, "-sticky",
+                 "ew"});
     }
+    for (int i = 0; i < CHECKS; ++i) {
+        const std::string b = std::string(PLAIN) + ".c" + std::to_string(i);
+        tk.call({"checkbutton", b, "-text", "Seçim " + std::to_string(i)});
+        tk.call({"grid", b, "-sticky", "w"});
+    }
+    tk.update_idletasks();
+}
+
+void BM_PlainOpen(benchmark::State& state) {
+    time_openings(state, plain_open, [] { ui::Tk::get().call({"destroy", PLAIN}); });
 }
 
 // Two prices taken in turn, so that every save changes the product.
@@ -120,19 +110,11 @@ void BM_PlainSave(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
-    g_shop = new Shop();
-    benchmark::RegisterBenchmark("card_open", BM_CardOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_form_open", BM_PlainOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("card_save_price", BM_CardSave)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sql_update_and_reload", BM_PlainSave)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter,
-                         {{"card_open", "plain_tk_form_open"}, {"card_save_price", "sql_update_and_reload"}});
-    delete g_shop;
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(
+        argc, argv, g_shop, [] { return new Shop(); },
+        {{"card_open", BM_CardOpen},
+         {"plain_tk_form_open", BM_PlainOpen},
+         {"card_save_price", BM_CardSave},
+         {"sql_update_and_reload", BM_PlainSave}},
+        {{"card_open", "plain_tk_form_open"}, {"card_save_price", "sql_update_and_reload"}});
 }

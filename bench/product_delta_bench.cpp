@@ -7,13 +7,10 @@
 
 #include <memory>
 
+#include "loopback_client.h"
+#include "loopback_shop.h"
 #include "net/client_product_cache.h"
-#include "net/lan_server.h"
-#include "net/lan_tls.h"
-#include "net/main_thread_invoker.h"
 #include "net/tagged_json.h"
-#include "shop_catalogue.h"
-#include "tests/net/window_thread.h"
 
 using namespace varokan;
 
@@ -22,45 +19,16 @@ namespace {
 constexpr int PRODUCTS = 50000;
 constexpr int CHANGED = 10;
 
-struct DeltaBench {
-    testing::WindowThread window;
-    net::MainThreadInvoker invoker{[this](std::function<void()> fn) { window.post(std::move(fn)); }};
-    std::unique_ptr<bench::ShopCatalogue> shop;
-    std::unique_ptr<net::LanServer> server;
+struct DeltaBench : bench::LoopbackShop {
     std::unique_ptr<httplib::SSLClient> client;
     std::string device;
     int round = 0;
 
-    DeltaBench() {
-        invoker.call([&] {
-            shop = std::make_unique<bench::ShopCatalogue>("product_delta_bench", PRODUCTS, CHANGED,
-                                                          3, 50);
-            net::LanServerOptions o;
-            o.bind_address = "127.0.0.1";
-            o.port = 0;
-            o.join_code = "246810";
-            o.data_folder = shop->dir.string();
-            o.discovery_port = -1;
-            server = std::make_unique<net::LanServer>(*shop->store, invoker, o);
-            return Record();
-        });
-        server->start();
-        client = std::make_unique<httplib::SSLClient>("127.0.0.1", server->port());
-        net::pin_server_certificate(*client, server->fingerprint());
-        client->set_keep_alive(true);
-        client->set_tcp_nodelay(true);
-        client->set_read_timeout(60);
+    DeltaBench() : LoopbackShop("product_delta_bench", PRODUCTS, CHANGED, 3, 50, "246810") {
+        client = bench::pinned_loopback_client(server->port(), server->fingerprint());
         device = post(Record{{"kind", "pair"}, {"code", "246810"}})["result"]["token"];
     }
-    ~DeltaBench() {
-        client.reset();
-        server->stop();
-        invoker.call([&] {
-            server.reset();
-            shop.reset();
-            return Record();
-        });
-    }
+    ~DeltaBench() { client.reset(); }
 
     Record post(Record body) {
         if (!device.empty()) body["token"] = device;

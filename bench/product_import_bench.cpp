@@ -7,7 +7,6 @@
 // - building the 60-day demo shop, beside plain inserts of the sales and lines it holds.
 // Every file lives in a temporary data folder of its own, made before the clock runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "app/screens/products/product_sheet.h"
+#include "bench_store.h"
 #include "store/data_store.h"
 #include "store/demo_builder.h"
 #include "store/editions.h"
@@ -67,11 +67,7 @@ struct Files {
     Records demo_sales, demo_lines;
 
     Files() {
-        dir = fs::temp_directory_path() / ("varokan_import_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
+        dir = bench::fresh_data_dir("import_bench");
         empty_db = (dir / "empty.db").string();
         open_store("market", empty_db)->close();
         source = open_store("market", (dir / "source.db").string());

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "mean_reporter.h"
+#include "bench_run.h"
 #include "shop_catalogue.h"
 
 using namespace varokan;
@@ -57,17 +57,13 @@ void BM_PlainSelect(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     g_shop = new SoldProduct();
-    benchmark::RegisterBenchmark("product_ledger", BM_Ledger)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_select", BM_PlainSelect)->Unit(benchmark::kMillisecond);
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double a = reporter.ms("product_ledger"), b = reporter.ms("plain_select");
-    if (a > 0 && b > 0)
-        std::printf("product_ledger %8.2f ms; floor (a plain SELECT of its %d sale lines) %8.2f ms: %.2fx\n", a,
-                    SALES, b, a / b);
+    bench::in_ms("product_ledger", BM_Ledger);
+    bench::in_ms("plain_select", BM_PlainSelect);
+    const bench::MeanReporter& reporter = run.run();
+    bench::print_beside_floors(reporter, {{"product_ledger", "plain_select"}},
+                               "a plain SELECT of its " + std::to_string(SALES) + " sale lines");
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -22,15 +22,13 @@
 #include "app/list_tables/table_tree.h"
 #include "app/screens/products/product_rows.h"
 #include "app/screens/products/products_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
 #include "plain_tree_fill.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "store/text_fold.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -42,11 +40,7 @@ const char* const QUERY = "məhsul 12";  // 1,111 of the 50,000 names
 
 RetailBenchWindow* g_shop = nullptr;
 
-app::ProductsScreen& open_products() {
-    g_shop->window->_navigate("products");
-    ui::Tk::get().update();
-    return dynamic_cast<app::ProductsScreen&>(*g_shop->window->current_screen());
-}
+app::ProductsScreen& open_products() { return g_shop->show<app::ProductsScreen>("products"); }
 
 void BM_Open(benchmark::State& state) {
     size_t rows = 0;
@@ -67,10 +61,7 @@ void BM_Search(benchmark::State& state) {
     set_query(s, QUERY);
     s._products_refresh();  // the 50,000 rows of the opening go before the timing
     ui::Tk::get().update();
-    for (auto _ : state) {
-        s._products_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&s] { s._products_refresh(); });
     state.counters["rows"] = static_cast<double>(s.pr_tree->items().size());
 }
 
@@ -80,10 +71,7 @@ void BM_FoldersOpen(benchmark::State& state) {
     for (const std::string& folder : s.pr_tree->items()) s._pr_open.insert(folder.substr(5));
     s._products_refresh();
     ui::Tk::get().update();
-    for (auto _ : state) {
-        s._products_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&s] { s._products_refresh(); });
     state.counters["rows"] = static_cast<double>(s._pr_visible().size());
 }
 
@@ -191,9 +179,8 @@ void BM_PlainScan(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = new RetailBenchWindow("products_bench", [](DataStore& db) {
         fill_bench_goods(db, PRODUCTS, 5);
         // Twenty firms, each the supplier of every twentieth product.
@@ -203,36 +190,27 @@ int main(int argc, char** argv) {
         }
         db.reload_products();
     });
-    benchmark::RegisterBenchmark("screen_open", BM_Open)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_fill_all", BM_PlainFill, std::string(), false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("screen_search", BM_Search)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_fill_search", BM_PlainFill, std::string(QUERY), false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("screen_folders_open", BM_FoldersOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_fill_folders", BM_PlainFill, std::string(), true)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("picker_folders_open", BM_PickerFolders)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_fill_picker", BM_PickerPlain)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("suggestions_3_letters", BM_Suggestions)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_name_scan", BM_PlainScan)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::pair<const char*, const char*> pairs[] = {{"screen_open", "plain_fill_all"},
-                                                         {"screen_search", "plain_fill_search"},
-                                                         {"screen_folders_open", "plain_fill_folders"},
-                                                         {"picker_folders_open", "plain_fill_picker"}};
-    for (const auto& [screen, plain] : pairs) {
-        const double a = reporter.ms(screen), b = reporter.ms(plain);
-        if (a > 0 && b > 0)
-            std::printf("%-20s %8.2f ms; floor (the same rows by _tree_fill) %8.2f ms: %.2fx\n", screen,
-                        a, b, a / b);
-    }
+    in_ms("screen_open", BM_Open);
+    in_ms("plain_fill_all", BM_PlainFill, std::string(), false);
+    in_ms("screen_search", BM_Search);
+    in_ms("plain_fill_search", BM_PlainFill, std::string(QUERY), false);
+    in_ms("screen_folders_open", BM_FoldersOpen);
+    in_ms("plain_fill_folders", BM_PlainFill, std::string(), true);
+    in_ms("picker_folders_open", BM_PickerFolders);
+    in_ms("plain_fill_picker", BM_PickerPlain);
+    in_ms("suggestions_3_letters", BM_Suggestions);
+    in_ms("plain_name_scan", BM_PlainScan);
+    const MeanReporter& reporter = run.run();
+    print_beside_floors(reporter,
+                        {{"screen_open", "plain_fill_all"},
+                         {"screen_search", "plain_fill_search"},
+                         {"screen_folders_open", "plain_fill_folders"},
+                         {"picker_folders_open", "plain_fill_picker"}},
+                        "the same rows by _tree_fill", 20);
     const double sug = reporter.ms("suggestions_3_letters"), scan = reporter.ms("plain_name_scan");
     if (sug > 0 && scan > 0)
         std::printf("%-20s %8.2f ms; floor (a plain substring scan of the names) %8.2f ms: %.2fx\n",
                     "suggestions", sug, scan, sug / scan);
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -17,14 +17,12 @@
 #include "app/periods/date_range.h"
 #include "app/screens/receiving/receipts_history.h"
 #include "app/screens/receiving/receiving_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "store_sql_pairs.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store_sql_pairs.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -139,9 +137,7 @@ void BM_Sql(benchmark::State& state, const Case& c) {
 // ----- The tab in the window -----
 
 app::ReceiptsHistory& open_tab(const Case& c) {
-    g_shop->window->_navigate("receiving");
-    ui::Tk::get().update();
-    auto& screen = dynamic_cast<app::ReceivingScreen&>(*g_shop->window->current_screen());
+    auto& screen = g_shop->show<app::ReceivingScreen>("receiving");
     app::ReceiptsHistory& tab = screen.history();
     if (c.period)
         tab.rh_set(c.period->first, c.period->second);
@@ -153,28 +149,22 @@ app::ReceiptsHistory& open_tab(const Case& c) {
 
 void BM_TabRefresh(benchmark::State& state, const Case& c) {
     app::ReceiptsHistory& tab = open_tab(c);
-    for (auto _ : state) {
-        tab._recv_history_refresh();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { tab._recv_history_refresh(); });
     state.counters["rows"] = static_cast<double>(tab.recv_hist_tree()->items().size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = timed_bench_window("receipts_history_bench", fill_receipts, RECEIPTS, "receipts");
     const std::vector<Case> all = cases();
     register_store_and_sql(all, BM_Store, BM_Sql);
     const std::vector<Case> shown = {all[0], all[2]};
     for (const Case& c : shown)
-        benchmark::RegisterBenchmark((std::string("tab_refresh_") + c.name).c_str(), BM_TabRefresh, c)
-            ->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+        in_ms((std::string("tab_refresh_") + c.name).c_str(), BM_TabRefresh, c);
+    const MeanReporter& reporter = run.run();
     print_store_and_sql(reporter, all, "receipts reads");
     for (const Case& c : shown) {
         const double t = reporter.ms(std::string("tab_refresh_") + c.name);
@@ -184,6 +174,5 @@ int main(int argc, char** argv) {
                         t / q);
     }
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

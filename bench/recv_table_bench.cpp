@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/list_tables/table_tree.h"
 #include "app/main_window.h"
 #include "app/screens/receiving/receiving_screen.h"
-#include "app/list_tables/table_tree.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "scan_floor.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -72,18 +70,11 @@ void BM_PlainScanBurst50(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
-    g_recv = new Receiving();
-    benchmark::RegisterBenchmark("refill_300", BM_Refill300)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_treeview_300", BM_PlainTreeview300)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("scan_burst_50", BM_ScanBurst50)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_scan_burst_50", BM_PlainScanBurst50)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter, {{"refill_300", "plain_treeview_300"}, {"scan_burst_50", "plain_scan_burst_50"}});
-    delete g_recv;
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(
+        argc, argv, g_recv, [] { return new Receiving(); },
+        {{"refill_300", BM_Refill300},
+         {"plain_treeview_300", BM_PlainTreeview300},
+         {"scan_burst_50", BM_ScanBurst50},
+         {"plain_scan_burst_50", BM_PlainScanBurst50}},
+        {{"refill_300", "plain_treeview_300"}, {"scan_burst_50", "plain_scan_burst_50"}});
 }

@@ -8,11 +8,8 @@
 
 #include <memory>
 
-#include "net/lan_server.h"
-#include "net/main_thread_invoker.h"
+#include "loopback_shop.h"
 #include "net/remote_store.h"
-#include "shop_catalogue.h"
-#include "tests/net/window_thread.h"
 
 using namespace varokan;
 
@@ -22,18 +19,15 @@ constexpr int PRODUCTS = 50000;
 constexpr int LINES = 5;
 constexpr const char* JOIN_CODE = "135790";
 
-struct RemoteBench {
-    testing::WindowThread window;
-    net::MainThreadInvoker invoker{[this](std::function<void()> fn) { window.post(std::move(fn)); }};
-    std::unique_ptr<bench::ShopCatalogue> shop;
-    std::unique_ptr<net::LanServer> server;
+struct RemoteBench : bench::LoopbackShop {
     std::unique_ptr<net::RemoteStore> client;
     Record items = Record::array();
 
-    RemoteBench() {
-        // The shop and its server are made on the window thread, as on the server computer.
-        invoker.call([&] { return open_shop(); });
-        server->start();
+    RemoteBench()
+        : LoopbackShop("remote_store_bench", PRODUCTS, LINES, 7, 1e9, JOIN_CODE,
+                       [](DataStore& store) {
+                           store.add_user("bench", "bench123", "Admin", "Bench Admin");
+                       }) {
         client = std::make_unique<net::RemoteStore>(
             net::RemoteTarget{"market", "127.0.0.1", server->port(), JOIN_CODE, 15, false},
             std::make_shared<net::MemoryPairingBook>());
@@ -42,27 +36,7 @@ struct RemoteBench {
             items.push_back({{"product_id", id}, {"name", "Məhsul"}, {"price", 2.5},
                              {"quantity", 1}, {"net", 2.5}});
     }
-    Record open_shop() {
-        shop = std::make_unique<bench::ShopCatalogue>("remote_store_bench", PRODUCTS, LINES, 7, 1e9);
-        shop->store->add_user("bench", "bench123", "Admin", "Bench Admin");
-        net::LanServerOptions options;
-        options.bind_address = "127.0.0.1";
-        options.port = 0;  // any free port
-        options.discovery_port = -1;
-        options.join_code = JOIN_CODE;
-        options.data_folder = shop->dir.string();
-        server = std::make_unique<net::LanServer>(*shop->store, invoker, std::move(options));
-        return nullptr;
-    }
-    ~RemoteBench() {
-        client.reset();
-        server->stop();
-        invoker.call([&] {
-            server.reset();
-            shop.reset();
-            return Record();
-        });
-    }
+    ~RemoteBench() { client.reset(); }
 };
 
 RemoteBench& remote() {

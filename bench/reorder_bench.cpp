@@ -7,17 +7,16 @@
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/list_tables/table_tree.h"
 #include "app/screens/inventory/reorder_dialog.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -72,11 +71,6 @@ struct Shop : RetailBenchWindow {
 
 Shop* g_shop = nullptr;
 
-void settle() {
-    ui::Tk::get().update();
-    ui::Tk::get().update_idletasks();
-}
-
 void BM_ReorderList(benchmark::State& state) {
     size_t groups = 0;
     for (auto _ : state) {
@@ -93,16 +87,16 @@ void BM_PlainSql(benchmark::State& state) {
 }
 
 void BM_DialogOpen(benchmark::State& state) {
+    std::shared_ptr<app::ReorderDialog> d;
     size_t rows = 0;
-    for (auto _ : state) {
-        auto d = app::ReorderDialog::_reorder_dialog(*g_shop->window);
-        ui::Tk::get().update_idletasks();
-        rows = d->items.size();
-        state.PauseTiming();
-        d->close();
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(
+        state,
+        [&] {
+            d = app::ReorderDialog::_reorder_dialog(*g_shop->window);
+            ui::Tk::get().update_idletasks();
+            rows = d->items.size();
+        },
+        [&] { d->close(); });
     state.counters["lines"] = static_cast<double>(rows);
 }
 
@@ -124,23 +118,14 @@ void plain_open() {
 }
 
 void BM_PlainOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        plain_open();
-        state.PauseTiming();
-        ui::Tk::get().call({"destroy", PLAIN});
-        settle();
-        state.ResumeTiming();
-    }
+    time_openings(state, plain_open, [] { ui::Tk::get().call({"destroy", PLAIN}); });
 }
 
 void BM_DialogTick(benchmark::State& state) {
     auto d = app::ReorderDialog::_reorder_dialog(*g_shop->window);
     settle();
     const std::string pid = d->items[d->items.size() / 2].pid();
-    for (auto _ : state) {
-        d->toggle({pid});
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { d->toggle({pid}); });
     d->close();
     settle();
 }
@@ -163,22 +148,14 @@ void BM_PlainTick(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
-    g_shop = new Shop();
-    benchmark::RegisterBenchmark("reorder_list_50k", BM_ReorderList)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_sql_50k", BM_PlainSql)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("dialog_open_50k", BM_DialogOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_tk_open_50k", BM_PlainOpen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("dialog_tick", BM_DialogTick)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("plain_tk_tick", BM_PlainTick)->Unit(benchmark::kMicrosecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter, {{"reorder_list_50k", "plain_sql_50k"},
-                                    {"dialog_open_50k", "plain_tk_open_50k"},
-                                    {"dialog_tick", "plain_tk_tick"}});
-    delete g_shop;
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(argc, argv, g_shop, [] { return new Shop(); },
+                                 {{"reorder_list_50k", BM_ReorderList},
+                                  {"plain_sql_50k", BM_PlainSql},
+                                  {"dialog_open_50k", BM_DialogOpen},
+                                  {"plain_tk_open_50k", BM_PlainOpen},
+                                  {"dialog_tick", BM_DialogTick, benchmark::kMicrosecond},
+                                  {"plain_tk_tick", BM_PlainTick, benchmark::kMicrosecond}},
+                                 {{"reorder_list_50k", "plain_sql_50k"},
+                                  {"dialog_open_50k", "plain_tk_open_50k"},
+                                  {"dialog_tick", "plain_tk_tick"}});
 }

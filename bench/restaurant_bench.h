@@ -3,12 +3,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_store.h"
 #include "restaurant/store/restoran_store.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -22,12 +21,7 @@ struct BenchStore {
 
     // A fresh store of `mode`; `tag` keeps the folders of two benchmarks apart.
     BenchStore(const std::string& mode, const std::string& tag) {
-        dir = std::filesystem::temp_directory_path() /
-              ("varokan_" + tag + "_" + mode + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
+        dir = fresh_data_dir(tag + "_" + mode);
         store = open_store(mode, (dir / ("varokan_" + mode + ".db")).string());
     }
     ~BenchStore() {

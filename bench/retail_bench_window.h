@@ -3,8 +3,6 @@
 // an administrator signed in with an open shift and the shell built.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
+#include "bench_store.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -31,12 +30,7 @@ struct RetailBenchWindow {
     // `edition` is the retail edition unless a benchmark brings its own till.
     RetailBenchWindow(const std::string& name, const std::function<void(DataStore&)>& fill,
                       app::Edition edition = app::retail_edition()) {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("varokan_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
+        dir = fresh_data_dir(name);
         app::module_setup();
         app::apply_design("");
         window = std::make_unique<app::MainWindow>("market", std::move(edition));
@@ -58,20 +52,14 @@ struct RetailBenchWindow {
     RetailBenchWindow& operator=(const RetailBenchWindow&) = delete;
 
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
-};
 
-// `count` goods "Məhsul N" in 40 categories, priced 1.50 to 100.50, each with its own
-// barcode and `stock` of it, written in one transaction.
-inline void fill_bench_goods(DataStore& store, int count, double stock) {
-    store.conn().transaction([&] {
-        for (int i = 0; i < count; ++i)
-            store.conn().run(
-                "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
-                "VALUES (?,?,?,?,?,?,?, 'market')",
-                {uid(), "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
-                 1.5 + i % 100, 1.0, stock, std::to_string(4760000000000LL + i)});
-    });
-    store.reload_products();
-}
+    // The screen of `view`, navigated to and drawn.
+    template <class S>
+    S& show(const std::string& view) {
+        window->_navigate(view);
+        ui::Tk::get().update();
+        return dynamic_cast<S&>(*window->current_screen());
+    }
+};
 
 }  // namespace varokan::bench

@@ -1,9 +1,9 @@
 // What the restaurant back-office window benchmarks share: the real restaurant window on a
 // temporary data folder (removed at the end) with the benchmark's own catalogue written
 // straight into its store, an administrator signed in and the frame built on a view that
-// shows a plain placeholder page; the floor a list is measured against, a plain ttk tree
-// view filled by plain SQL, row by row through the Tcl interpreter; and the programs' main,
-// which prints each figure beside its floor at the end.
+// shows a plain placeholder page; and the floor a list is measured against, a plain ttk tree
+// view filled by plain SQL, row by row through the Tcl interpreter. Their main is the
+// window benchmarks' `run_window_benchmarks` (bench_run.h).
 //
 // The window needs a display: the main starts a private virtual X server when DISPLAY is
 // unset.
@@ -23,10 +23,7 @@
 #include <vector>
 
 #include "app/screen.h"
-#include "bench_display.h"
 #include "bench_restaurant_window.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "restaurant/store/restoran_store.h"
 #include "restaurant/zidezizadev.h"
 #include "store/database.h"
@@ -35,6 +32,7 @@
 #include "ui/entry.h"
 #include "ui/tcl.h"
 #include "ui/widget.h"
+#include "window_bench_run.h"
 
 namespace varokan::bench {
 
@@ -183,31 +181,6 @@ inline void plain_refills(benchmark::State& state, RsBenchWindow& window, int ce
         rows = plain.fill(window.db(), sql, params);
     }
     state.counters["rows"] = static_cast<double>(rows);
-}
-
-using WindowBench = std::pair<const char*, void (*)(benchmark::State&)>;
-using FloorPairs = std::vector<std::pair<std::string, std::string>>;
-
-// The main of a back-office window benchmark: the window made by `open` (kept in `window`
-// for the benchmarks), `benches` run in milliseconds in their order, then each figure of
-// `pairs` printed beside its floor.
-inline int run_rs_window_benchmarks(int argc, char** argv, RsBenchWindow*& window,
-                                    const std::function<RsBenchWindow*()>& open,
-                                    const std::vector<WindowBench>& benches,
-                                    const FloorPairs& pairs) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
-    window = open();
-    for (const auto& [name, fn] : benches)
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter, pairs);
-    delete window;
-    window = nullptr;
-    benchmark::Shutdown();
-    return 0;
 }
 
 }  // namespace varokan::bench

@@ -154,10 +154,7 @@ restaurant::RsCostingScreen& open_long_recipe() {
 
 void BM_RecipeOpen(benchmark::State& state) {
     restaurant::RsCostingScreen& s = open_costing();
-    for (auto _ : state) {
-        s._rc_open(LONG_RECIPE);
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { s._rc_open(LONG_RECIPE); });
     state.counters["lines"] = static_cast<double>(s._rc_lines.size());
     state.counters["rows"] = static_cast<double>(s._rc_lt ? s._rc_lt->items().size() : 0);
     g_kitchen->rest();
@@ -232,7 +229,7 @@ void BM_PlainRowInPlace(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run_rs_window_benchmarks(
+    return run_window_benchmarks(
         argc, argv, g_kitchen,
         [] {
             return new RsBenchWindow("rs_costing_bench", fill_kitchen,

@@ -137,10 +137,7 @@ void BM_FoundRows(benchmark::State& state) {
 
 void BM_Rail(benchmark::State& state) {
     restaurant::RsProductsScreen& s = open_catalogue();
-    for (auto _ : state) {
-        s._rsp_build_rail();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { s._rsp_build_rail(); });
     g_kitchen->rest();
 }
 
@@ -251,29 +248,29 @@ void BM_PlainUnitCosts(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run_rs_window_benchmarks(argc, argv, g_kitchen,
-                                    [] {
-                                        return new RsBenchWindow(
-                                            "rs_products_bench", fill_kitchen,
-                                            std::to_string(PRODUCTS) + " products");
-                                    },
-                                    {{"catalogue_open", BM_CatalogueOpen},
-                                     {"plain_sql_tree_all", BM_PlainOpen},
-                                     {"catalogue_search", BM_CatalogueSearch},
-                                     {"plain_sql_tree_search", BM_PlainSearch},
-                                     {"part_store_rs_products_all", BM_StoreProducts},
-                                     {"part_catalogue_found_rows", BM_FoundRows},
-                                     {"part_catalogue_rail", BM_Rail},
-                                     {"home_open", BM_HomeOpen},
-                                     {"plain_sql_home_figures", BM_PlainHomeFigures},
-                                     {"store_rs_recalc_costs", BM_RecalcCosts},
-                                     {"store_rs_overview", BM_Overview},
-                                     {"store_rs_unit_costs", BM_UnitCosts},
-                                     {"plain_sql_unit_costs", BM_PlainUnitCosts}},
-                                    {{"catalogue_open", "plain_sql_tree_all"},
-                                     {"catalogue_search", "plain_sql_tree_search"},
-                                     {"home_open", "plain_sql_home_figures"},
-                                     {"store_rs_recalc_costs", "plain_sql_home_figures"},
-                                     {"store_rs_overview", "plain_sql_home_figures"},
-                                     {"store_rs_unit_costs", "plain_sql_unit_costs"}});
+    return run_window_benchmarks(argc, argv, g_kitchen,
+                                 [] {
+                                     return new RsBenchWindow(
+                                         "rs_products_bench", fill_kitchen,
+                                         std::to_string(PRODUCTS) + " products");
+                                 },
+                                 {{"catalogue_open", BM_CatalogueOpen},
+                                  {"plain_sql_tree_all", BM_PlainOpen},
+                                  {"catalogue_search", BM_CatalogueSearch},
+                                  {"plain_sql_tree_search", BM_PlainSearch},
+                                  {"part_store_rs_products_all", BM_StoreProducts},
+                                  {"part_catalogue_found_rows", BM_FoundRows},
+                                  {"part_catalogue_rail", BM_Rail},
+                                  {"home_open", BM_HomeOpen},
+                                  {"plain_sql_home_figures", BM_PlainHomeFigures},
+                                  {"store_rs_recalc_costs", BM_RecalcCosts},
+                                  {"store_rs_overview", BM_Overview},
+                                  {"store_rs_unit_costs", BM_UnitCosts},
+                                  {"plain_sql_unit_costs", BM_PlainUnitCosts}},
+                                 {{"catalogue_open", "plain_sql_tree_all"},
+                                  {"catalogue_search", "plain_sql_tree_search"},
+                                  {"home_open", "plain_sql_home_figures"},
+                                  {"store_rs_recalc_costs", "plain_sql_home_figures"},
+                                  {"store_rs_overview", "plain_sql_home_figures"},
+                                  {"store_rs_unit_costs", "plain_sql_unit_costs"}});
 }

@@ -12,6 +12,7 @@
 #include "app/list_tables/table_tree.h"
 #include "store/record.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 namespace varokan::bench {
 
@@ -25,14 +26,6 @@ inline void fire_codes(const std::string& path, const std::vector<std::string>& 
         tk.call({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
     }
     tk.update_idletasks();
-}
-
-// Times `redraw` followed by the drawing it leaves pending.
-inline void time_redraws(benchmark::State& state, const std::function<void()>& redraw) {
-    for (auto _ : state) {
-        redraw();
-        ui::Tk::get().update_idletasks();
-    }
 }
 
 // Times bursts of `codes` fired at the widget `path`.

@@ -3,7 +3,6 @@
 // repair first, beside the floor of unzipping the sheet and its shared strings and parsing
 // both XML parts without looking at a value.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_store.h"
 #include "store/sheet_reader.h"
 #include "zip_part.h"
 
@@ -58,9 +58,7 @@ struct Files {
     fs::path dir;
     std::string sound, damaged;
     Files() {
-        dir = fs::temp_directory_path() / ("varokan_sheet_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = bench::fresh_temp_dir("sheet_bench");
         sound = (dir / "mallar.xlsx").string();
         damaged = (dir / "zedeli.xlsx").string();
         write_sheet(sound);

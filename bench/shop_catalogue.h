@@ -3,12 +3,11 @@
 // `picked` of them spread evenly over the catalogue, the goods a benchmark's document uses.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_store.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -23,25 +22,11 @@ struct ShopCatalogue {
     // `name` names the folder; `offset` picks which good of each stretch joins `ids`;
     // every good has `stock` in stock.
     ShopCatalogue(const std::string& name, int products, int picked, int offset, double stock) {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("varokan_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        store_module_init(new_installation());
-        store = open_store("market", (dir / "varokan_market.db").string());
-        store->conn().transaction([&] {
-            for (int i = 0; i < products; ++i) {
-                const std::string id = uid();
-                if (i % (products / picked) == offset) ids.push_back(id);
-                store->conn().run(
-                    "INSERT INTO products(id, name, category, price, cost, stock, barcode, type) "
-                    "VALUES (?,?,?,?,?,?,?, 'market')",
-                    {id, "Məhsul " + std::to_string(i), "Kateqoriya " + std::to_string(i % 40),
-                     1.5 + i % 100, 1.0, stock, std::to_string(4760000000000LL + i)});
-            }
-        });
-        store->reload_products();
+        dir = fresh_data_dir(name);
+        store = open_market_store(dir);
+        const Texts all = fill_bench_goods(*store, products, stock);
+        for (int i = 0; i < products; ++i)
+            if (i % (products / picked) == offset) ids.push_back(all[static_cast<size_t>(i)]);
     }
     ~ShopCatalogue() {
         store->close();

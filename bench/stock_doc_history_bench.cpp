@@ -15,11 +15,9 @@
 #include "app/main_window.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/till_port.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -58,9 +56,7 @@ void BM_OpenHistory(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
         g_shop->window->till().stock_state().sd.sd_tab = "Tarixçə";
-        g_shop->window->_navigate("stockdocs");
-        ui::Tk::get().update();
-        auto& s = dynamic_cast<app::StockDocsScreen&>(*g_shop->window->current_screen());
+        auto& s = g_shop->show<app::StockDocsScreen>("stockdocs");
         rows = s.history_tree() ? s.history_tree()->items().size() : 0;
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -97,19 +93,14 @@ void BM_PlainHistory(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = new RetailBenchWindow("stock_doc_history_bench", fill_docs);
-    benchmark::RegisterBenchmark("history_open", BM_OpenHistory)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_history", BM_PlainHistory)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double a = reporter.ms("history_open"), b = reporter.ms("plain_history");
-    if (a > 0 && b > 0)
-        std::printf("history_open %8.2f ms; floor (plain SQL into a plain tree view) %8.2f ms: %.2fx\n", a, b,
-                    a / b);
+    in_ms("history_open", BM_OpenHistory);
+    in_ms("plain_history", BM_PlainHistory);
+    const MeanReporter& reporter = run.run();
+    print_beside_floors(reporter, {{"history_open", "plain_history"}},
+                        "plain SQL into a plain tree view");
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

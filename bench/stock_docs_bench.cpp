@@ -16,12 +16,10 @@
 #include "app/main_window.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/till_port.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "scan_floor.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -100,24 +98,14 @@ void BM_SqlLookup50(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
-    g_count = new Count();
-    benchmark::RegisterBenchmark("refill_300", BM_Refill300)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_treeview_300", BM_PlainTreeview300)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("cell_commit", BM_CellCommit)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("scan_burst_50", BM_ScanBurst50)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_scan_burst_50", BM_PlainScanBurst50)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sql_lookup_50", BM_SqlLookup50)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_against_floors(reporter, {{"refill_300", "plain_treeview_300"},
-                                    {"scan_burst_50", "plain_scan_burst_50"},
-                                    {"scan_burst_50", "sql_lookup_50"}});
-    delete g_count;
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(argc, argv, g_count, [] { return new Count(); },
+                                 {{"refill_300", BM_Refill300},
+                                  {"plain_treeview_300", BM_PlainTreeview300},
+                                  {"cell_commit", BM_CellCommit},
+                                  {"scan_burst_50", BM_ScanBurst50},
+                                  {"plain_scan_burst_50", BM_PlainScanBurst50},
+                                  {"sql_lookup_50", BM_SqlLookup50}},
+                                 {{"refill_300", "plain_treeview_300"},
+                                  {"scan_burst_50", "plain_scan_burst_50"},
+                                  {"scan_burst_50", "sql_lookup_50"}});
 }

@@ -1,10 +1,10 @@
 // Benchmarks of the store's hot paths with a shop-sized catalogue (50,000 products).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench_store.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -21,12 +21,7 @@ struct Catalogue {
     fs::path dir;
     std::string db;
     Catalogue() {
-        dir = fs::temp_directory_path() / ("varokan_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        set_data_dir(dir.string());
-        Installation inst = new_installation();
-        store_module_init(inst);
+        dir = bench::fresh_data_dir("bench");
         db = (dir / "varokan_market.db").string();
         auto store = open_store("market", db);
         store->conn().transaction([&] {

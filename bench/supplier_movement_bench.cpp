@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "mean_reporter.h"
+#include "bench_run.h"
 #include "shop_catalogue.h"
 
 using namespace varokan;
@@ -125,13 +125,12 @@ void BM_PlainSql(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::BenchRun run(argc, argv);
     g_shop = new BusyShop();
-    benchmark::RegisterBenchmark("supplier_movement", BM_Suppliers)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("supplier_movement_goods", BM_OneSupplier)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_sql", BM_PlainSql)->Unit(benchmark::kMillisecond);
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::in_ms("supplier_movement", BM_Suppliers);
+    bench::in_ms("supplier_movement_goods", BM_OneSupplier);
+    bench::in_ms("plain_sql", BM_PlainSql);
+    const bench::MeanReporter& reporter = run.run();
     const double a = reporter.ms("supplier_movement"), g = reporter.ms("supplier_movement_goods"),
                  b = reporter.ms("plain_sql");
     if (a > 0 && b > 0)
@@ -139,6 +138,5 @@ int main(int argc, char** argv) {
                     "%8.2f ms: %.2fx\n",
                     a, g, b, a / b);
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -16,14 +16,12 @@
 #include "app/list_tables/table_tree.h"
 #include "app/screens/suppliers/payment_rows.h"
 #include "app/screens/suppliers/supplier_payments_window.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store_sql_pairs.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -116,10 +114,7 @@ void BM_Sql(benchmark::State& state, const Case&) {
 void BM_WindowFill(benchmark::State& state) {
     auto w = app::SupplierPaymentsWindow::open(*g_shop->window, SID);
     ui::Tk::get().update();
-    for (auto _ : state) {
-        w->fill();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { w->fill(); });
     state.counters["rows"] = static_cast<double>(w->tree->items().size());
     w->close();
     ui::Tk::get().update();
@@ -157,18 +152,15 @@ void BM_WindowOpen(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = timed_bench_window("supplier_payments_bench", fill_payments,
                                 OWN_PAYMENTS + OTHER_PAYMENTS, "payments");
     register_store_and_sql(CASES, BM_Store, BM_Sql);
-    benchmark::RegisterBenchmark("window_fill", BM_WindowFill)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sql_and_tree_fill", BM_SqlAndTreeFill)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("window_open", BM_WindowOpen)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("window_fill", BM_WindowFill);
+    in_ms("sql_and_tree_fill", BM_SqlAndTreeFill);
+    in_ms("window_open", BM_WindowOpen);
+    const MeanReporter& reporter = run.run();
     print_store_and_sql(reporter, CASES, "payments reads");
     const double q = reporter.ms(std::string("sql_") + CASES[0].name);
     const double f = reporter.ms("sql_and_tree_fill");
@@ -182,6 +174,5 @@ int main(int argc, char** argv) {
                 name, t, q, t / q, f, t / f);
     }
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -20,15 +20,13 @@
 #include "app/periods/date_range.h"
 #include "app/screens/suppliers/suppliers_rows.h"
 #include "app/screens/suppliers/suppliers_screen.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store_sql_pairs.h"
 #include "ui/entry.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -218,26 +216,21 @@ void BM_PlainKeystroke(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = timed_bench_window("suppliers_bench", fill_documents, RECEIPTS + PAYMENTS + RETURNS, "documents");
     register_store_and_sql(cases(), BM_Store, BM_Sql);
     for (const Case& c : cases()) {
-        benchmark::RegisterBenchmark((std::string("screen_open_") + c.name).c_str(), BM_ScreenOpen, c)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("plain_open_") + c.name).c_str(), BM_PlainOpen, c)
-            ->Unit(benchmark::kMillisecond);
+        in_ms((std::string("screen_open_") + c.name).c_str(), BM_ScreenOpen, c);
+        in_ms((std::string("plain_open_") + c.name).c_str(), BM_PlainOpen, c);
     }
-    benchmark::RegisterBenchmark("screen_keystroke", BM_Keystroke)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("plain_keystroke", BM_PlainKeystroke)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("screen_keystroke", BM_Keystroke);
+    in_ms("plain_keystroke", BM_PlainKeystroke);
+    const MeanReporter& reporter = run.run();
     print_store_and_sql(reporter, cases(), "supplier list");
     print_against_floors(reporter, {{"screen_open_this_month", "plain_open_this_month"},
                                     {"screen_open_all_time", "plain_open_all_time"},
                                     {"screen_keystroke", "plain_keystroke"}});
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -11,10 +11,9 @@
 
 #include "app/list_tables/table_tree.h"
 #include "app/main_window.h"
-#include "bench_display.h"
-#include "platform/virtual_display.h"
 #include "store/editions.h"
 #include "ui/tcl.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::app;
@@ -57,10 +56,7 @@ void BM_Refill10k(benchmark::State& state) {
     TableKit::_tree_fill(*t, data);
     t->call("selection", {"set", Texts{"p5000", "p7000"}});
     t->call("yview", {"moveto", 0.5});
-    for (auto _ : state) {
-        TableKit::_tree_fill(*t, data);
-        ui::Tk::get().update_idletasks();
-    }
+    bench::time_redraws(state, [&] { TableKit::_tree_fill(*t, data); });
     if (t->selection() != Texts{"p5000", "p7000"}) state.SkipWithError("selection lost");
     state.counters["rows"] = 10000;
     t->parent()->destroy();
@@ -94,9 +90,8 @@ void BM_BuildTable(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    bench::WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     const auto data = std::filesystem::temp_directory_path() /
                       ("varokan_table_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
@@ -104,15 +99,12 @@ int main(int argc, char** argv) {
     g_app = new MainWindow();
     g_app->geometry("1200x800+0+0");
     ui::Tk::get().update();
-    benchmark::RegisterBenchmark("refill_10000_rows_keeping_selection_and_scroll", BM_Refill10k)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("first_fill_10000_rows", BM_FirstFill10k)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("build_table", BM_BuildTable)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::in_ms("refill_10000_rows_keeping_selection_and_scroll", BM_Refill10k);
+    bench::in_ms("first_fill_10000_rows", BM_FirstFill10k);
+    bench::in_ms("build_table", BM_BuildTable);
+    run.run();
     delete g_app;
     ui::Tk::shutdown();
     std::filesystem::remove_all(data);
-    benchmark::Shutdown();
     return 0;
 }

@@ -20,9 +20,6 @@
 #include "app/module_setup.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
-#include "bench_display.h"
-#include "mean_reporter.h"
-#include "platform/virtual_display.h"
 #include "retail_bench_window.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -30,6 +27,7 @@
 #include "store/product_folds.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
+#include "window_bench_run.h"
 
 using namespace varokan;
 using namespace varokan::bench;
@@ -151,19 +149,15 @@ void BM_PageBuild(benchmark::State& state) {
 void BM_PageInPlace(benchmark::State& state) {
     open_pos();
     app::SaleTill& till = g_shop->till();
-    for (auto _ : state) {
-        till._refresh_product_grid();
-        ui::Tk::get().update_idletasks();
-    }
+    time_redraws(state, [&] { till._refresh_product_grid(); });
     g_shop->settle();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::VirtualDisplay xvfb;
-    if (!bench::ensure_display(xvfb)) return 1;
+    WindowBenchRun run(argc, argv);
+    if (!run.ready()) return 1;
     g_shop = new Shop();
     struct Pair {
         const char* name;
@@ -178,15 +172,12 @@ int main(int argc, char** argv) {
         {"quick_ordered", BM_FilterQuick, BM_SqlQuick},
     };
     for (const Pair& p : pairs) {
-        benchmark::RegisterBenchmark((std::string("filter_") + p.name).c_str(), p.filter)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("sql_") + p.name).c_str(), p.sql)
-            ->Unit(benchmark::kMillisecond);
+        in_ms((std::string("filter_") + p.name).c_str(), p.filter);
+        in_ms((std::string("sql_") + p.name).c_str(), p.sql);
     }
-    benchmark::RegisterBenchmark("page_build_50000", BM_PageBuild)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("page_in_place_50000", BM_PageInPlace)->Unit(benchmark::kMillisecond);
-    MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    in_ms("page_build_50000", BM_PageBuild);
+    in_ms("page_in_place_50000", BM_PageInPlace);
+    const MeanReporter& reporter = run.run();
     for (const Pair& p : pairs) {
         const double f = reporter.ms(std::string("filter_") + p.name);
         const double q = reporter.ms(std::string("sql_") + p.name);
@@ -197,6 +188,5 @@ int main(int argc, char** argv) {
     std::printf("page build %.2f ms; in-place redraw %.2f ms\n", reporter.ms("page_build_50000"),
                 reporter.ms("page_in_place_50000"));
     delete g_shop;
-    benchmark::Shutdown();
     return 0;
 }

@@ -366,6 +366,12 @@ void ServerLink::logout() {
     impl_->actor = {"", ""};
 }
 
+void ServerLink::act_offline(const std::string& username, const std::string& full_name) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->session.clear();
+    impl_->actor = {username, full_name};
+}
+
 std::pair<std::string, std::string> ServerLink::actor() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->actor;

@@ -79,10 +79,46 @@ void OfflineBox::set_path(const std::string& path) {
     path_ = path;
 }
 
+void OfflineBox::move_to(const std::string& to) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (to == path_) return;
+    std::error_code ec;
+    if (!fs::exists(to, ec)) {
+        fs::rename(path_, to);
+        path_ = to;
+        return;
+    }
+    struct Rows {
+        Records outbox, kv, journal;
+    };
+    const Rows rows = with_db([](Database& db) {
+        return Rows{db.query("SELECT id, seq, created_at, name, payload, error, tries FROM outbox ORDER BY seq"),
+                    db.query("SELECT k, v FROM kv"),
+                    db.query("SELECT id, shift_id, created_at, data FROM journal")};
+    });
+    OfflineBox there(to);
+    there.with_db([&](Database& db) {
+        const auto last = static_cast<long long>(number_of(db.scalar("SELECT COALESCE(MAX(seq), 0) FROM outbox")));
+        for (const Record& r : rows.outbox)
+            db.run("INSERT OR IGNORE INTO outbox(id, seq, created_at, name, payload, error, tries) "
+                   "VALUES (?,?,?,?,?,?,?)",
+                   {r["id"], last + static_cast<long long>(number_of(r["seq"])), r["created_at"], r["name"],
+                    r["payload"], r["error"], r["tries"]});
+        // This box's values and journal are the newer ones.
+        for (const Record& r : rows.kv) db.run("INSERT OR REPLACE INTO kv(k, v) VALUES (?, ?)", {r["k"], r["v"]});
+        for (const Record& r : rows.journal)
+            db.run("INSERT OR REPLACE INTO journal(id, shift_id, created_at, data) VALUES (?,?,?,?)",
+                   {r["id"], r["shift_id"], r["created_at"], r["data"]});
+    });
+    fs::remove(path_, ec);
+    path_ = to;
+}
+
 // A box that is no database any more would fail every later operation, and its queued
 // sales would be lost with it: its bytes are copied aside first, then a new box is begun.
 void OfflineBox::begin_anew_if_damaged() {
     if (!fs::exists(path_)) return;
+    finish_interrupted_write();
     try {
         if (db_file_passes_check(path_)) return;
     } catch (const DbError& e) {
@@ -94,6 +130,20 @@ void OfflineBox::begin_anew_if_damaged() {
     net_log("Oflayn qutu faylı zədəlidir; surəti " + *set_aside_ + " faylına çıxarıldı, yeni qutu açıldı");
     fs::remove(path_);
     fs::remove(path_ + "-journal");
+}
+
+// A program that died in the middle of a write (a power cut, a kill) leaves the write's
+// journal beside the box: the first connection that may write undoes the half-made
+// transaction from it, which the read-only check of damage cannot do. A file found unreadable
+// here is left to that check.
+void OfflineBox::finish_interrupted_write() {
+    std::error_code ec;
+    if (!fs::exists(path_ + "-journal", ec)) return;
+    try {
+        (void)open_box_connection(path_)->scalar("SELECT COUNT(*) FROM sqlite_master");
+    } catch (const DbError& e) {
+        if (!unreadable_as_database(e)) throw;
+    }
 }
 
 void OfflineBox::open_tables() {

@@ -10,6 +10,9 @@
 // Every operation opens its own connection under the box's re-entrant lock, runs in one
 // transaction and closes the connection, so the window thread and the client's background
 // threads can share one box. A failure leaves every row as it was and passes to the caller.
+// Operations called inside another block of the same box (on the thread that holds it) join
+// that block's transaction, so several writes that belong together (a sale queued and
+// journalled) land together or not at all, even when the program dies between them.
 #pragma once
 
 #include <mutex>
@@ -65,15 +68,27 @@ class OfflineBox {
     // The file every later operation opens; changed only under `lock()`.
     std::string path() const;
     void set_path(const std::string& path);
+    // Moves the box to the file `to` (its server found at another address): the file is
+    // renamed, or, when a box of that name is there already (this computer knew that address
+    // before), every row of this one is added to it, queued rows after its own, and this file
+    // removed. Later operations open `to`. A failure leaves this box where it was.
+    void move_to(const std::string& to);
     std::recursive_mutex& lock() { return lock_; }
     // The copy of a damaged box file set aside when this box was opened, if any.
     const std::optional<std::string>& set_aside() const { return set_aside_; }
 
     // Runs `fn` with a fresh connection under the lock: committed when `fn` returns, nothing
     // written when it throws (the error passes on), the connection closed and the lock freed
-    // in every case.
+    // in every case. Inside another block of this box it runs on that block's connection, as
+    // a part of its transaction that a throw undoes alone.
     template <class Fn>
     auto with_db(Fn&& fn) -> decltype(fn(std::declval<Database&>()));
+    // Runs `fn` (which calls this box's operations) as one transaction: all of its writes
+    // are kept, or none when it throws.
+    template <class Fn>
+    void together(Fn&& fn) {
+        with_db([&](Database&) { fn(); });
+    }
 
     // Queues `name(args, kwargs)` under `oid` (a new 12-digit id when empty); a row already
     // queued under that id stays as it was. `by` is the user it was made by ({"username":
@@ -106,9 +121,15 @@ class OfflineBox {
   private:
     void open_tables();
     void begin_anew_if_damaged();
+    void finish_interrupted_write();
+
+    // Runs `fn` inside a transaction scope of `db`.
+    template <class Fn>
+    static auto in_scope(Database& db, Fn& fn) -> decltype(fn(db));
 
     mutable std::recursive_mutex lock_;
     std::string path_;
+    Database* open_ = nullptr;  // the connection of the block running now, under the lock
     std::optional<std::string> set_aside_;
 };
 
@@ -116,17 +137,27 @@ class OfflineBox {
 std::unique_ptr<Database> open_box_connection(const std::string& path);
 
 template <class Fn>
-auto OfflineBox::with_db(Fn&& fn) -> decltype(fn(std::declval<Database&>())) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    std::unique_ptr<Database> db = open_box_connection(path_);
-    using Result = decltype(fn(*db));
+auto OfflineBox::in_scope(Database& db, Fn& fn) -> decltype(fn(db)) {
+    using Result = decltype(fn(db));
     if constexpr (std::is_void_v<Result>) {
-        db->transaction([&] { fn(*db); });
+        db.transaction([&] { fn(db); });
     } else {
         std::optional<Result> result;
-        db->transaction([&] { result.emplace(fn(*db)); });
+        db.transaction([&] { result.emplace(fn(db)); });
         return std::move(*result);
     }
+}
+
+template <class Fn>
+auto OfflineBox::with_db(Fn&& fn) -> decltype(fn(std::declval<Database&>())) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (open_) return in_scope(*open_, fn);
+    std::unique_ptr<Database> db = open_box_connection(path_);
+    struct Open {
+        Database*& slot;
+        ~Open() { slot = nullptr; }
+    } open{open_ = db.get()};
+    return in_scope(*db, fn);
 }
 
 }  // namespace varokan::net

@@ -62,6 +62,12 @@ void add_forms(OfflinePaths& paths,
     for (const auto& [name, hook] : answered) also_answered(paths, name, hook);
 }
 
+std::optional<Record> kept_meta(OfflineSide& side, const std::string& key) {
+    for (const Record& kwargs : {Record::object(), Record{{"default", ""}}})
+        if (std::optional<Record> v = side.kept_read("get_meta", Record::array({key}), kwargs)) return v;
+    return std::nullopt;
+}
+
 std::string queue(OfflineSide& side, const std::string& name, const Record& args,
                   const Record& kwargs, const std::string& oid) {
     const std::string user = side.user_name();

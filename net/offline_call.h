@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,10 @@ std::string till_time(const Record& given);
 // A record without the null members: a call queued for the server carries only the
 // named arguments the caller gave, as an online call would.
 Record given_only(Record named);
+
+// A setting as the server last gave this till (read with or without an empty default);
+// nothing when never read. A setting the server does not hold was read all the same.
+std::optional<Record> kept_meta(OfflineSide& side, const std::string& key);
 
 // Queues an operation in the box under the logged-in user, who the server runs it as when it
 // is replayed. Returns the row's id.

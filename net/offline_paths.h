@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "net/offline_box.h"
@@ -35,6 +36,14 @@ class OfflineSide {
     virtual void replace_products(ProductList list) = 0;
     // The server's last answer to that read, kept by the read cache; null when never read.
     virtual Record cached_read(const std::string& name, const Record& args, const Record& kwargs) = 0;
+    // The same, telling a kept empty answer (a setting the server does not hold) from a read
+    // never made: nothing only for the latter.
+    virtual std::optional<Record> kept_read(const std::string& name, const Record& args,
+                                            const Record& kwargs) {
+        Record v = cached_read(name, args, kwargs);
+        if (v.is_null()) return std::nullopt;
+        return v;
+    }
     // Replaces the kept answer of that read (no named arguments), so that later reads see a
     // change made offline (a shift opened or closed here); kept only where there is a cache.
     virtual void set_cached_read(const std::string& name, const Record& args, const Record& value) {
@@ -62,6 +71,11 @@ void add_offline_sale_paths(OfflinePaths& paths);    // the sale, its journal, t
 void add_offline_shift_paths(OfflinePaths& paths);   // the local shift and its X/Z figures
 void add_offline_login_paths(OfflinePaths& paths);   // logging in with kept verifiers
 void add_offline_return_paths(OfflinePaths& paths);  // refunds and partial returns
+void add_offline_code_paths(OfflinePaths& paths);    // the till codes and the Admin card
+
+// The product list of a till opened without its server, brought up to what its queued
+// sales, refunds and returns did to it (offline_reopen.cpp).
+void apply_queued_stock(OfflineSide& side);
 
 // Every offline form of the client store.
 const OfflinePaths& offline_paths();

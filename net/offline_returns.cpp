@@ -27,21 +27,8 @@ constexpr double QTY_SLACK = 1e-9;
 // ---- the return right on the till ----
 
 // A setting as the server last gave it to this till: `found` is false when never read.
-Record cached_meta(OfflineSide& side, const std::string& key, bool& found) {
-    for (const Record& kwargs : {Record::object(), Record{{"default", ""}}}) {
-        Record v = side.cached_read("get_meta", Record::array({key}), kwargs);
-        if (!v.is_null()) {
-            found = true;
-            return v;
-        }
-    }
-    found = false;
-    return nullptr;
-}
-
 std::string cached_meta_text(OfflineSide& side, const std::string& key) {
-    bool found = false;
-    return text_of(cached_meta(side, key, found));
+    return text_of(kept_meta(side, key).value_or(nullptr));
 }
 
 // How the user logged in here may return: by role or the shop's switch, or on a return
@@ -81,11 +68,10 @@ Record offline_check_return(OfflineSide& side, const OfflineCall& call) {
     CodeLock lock(book, "return", {RETURN_LOCK_ACTION});
     if (double left = lock.seconds_left(); left > 0)
         return Record::array({false, return_locked_message(lock_minutes_shown(left))});
-    bool code_found = false, card_found = false;
-    const std::string code_digest = text_of(cached_meta(side, "return_code_hash", code_found));
-    const std::string card_digest = text_of(cached_meta(side, "return_card_hash", card_found));
-    if (!code_found || !card_found) throw ServerUnavailable(NOT_CACHED_TEXT);
-    if (return_code_matches(code_digest, card_digest, code)) {
+    const std::optional<Record> code_digest = kept_meta(side, "return_code_hash");
+    const std::optional<Record> card_digest = kept_meta(side, "return_card_hash");
+    if (!code_digest || !card_digest) throw ServerUnavailable(NOT_CACHED_TEXT);
+    if (return_code_matches(text_of(*code_digest), text_of(*card_digest), code)) {
         lock.reset();
         const TimePoint until = now() + std::chrono::minutes(RETURN_GRANT_MINUTES);
         side.box().kv_set(GRANT_KEY, {{"username", side.user_name()},
@@ -110,13 +96,11 @@ void mark_refunded(Record& sale, const std::string& at, const Record& shift_id) 
         text_of(shift_id).empty() ? member(sale, "shift_id") : shift_id;
 }
 
-// The whole sale is undone on the till: marked refunded, its goods back in stock.
-void local_refund(OfflineSide& side, Record sale, const std::string& at, const Record& shift_id,
-                  const Record& reason) {
+// The journal's record of a sale undone on the till.
+Record refunded(Record sale, const std::string& at, const Record& shift_id, const Record& reason) {
     mark_refunded(sale, at, shift_id);
     sale["refund_reason"] = reason;
-    side.box().j_put(sale);
-    move_stock(side, member(sale, "items"), +1);
+    return sale;
 }
 
 Record offline_get_sale(OfflineSide& side, const OfflineCall& call) {
@@ -131,10 +115,16 @@ Record offline_refund_sale(OfflineSide& side, const OfflineCall& call) {
     Record sale = side.box().j_get(text_of(sale_id));
     if (!completed(sale)) return false;
     const std::string at = till_time(call_arg(call, 4, "at"));
-    use_right(side, right);
-    queue(side, "refund_sale", Record::array({sale_id, call_arg(call, 1, "by_user"), reason}),
-                   given_only({{"shift_id", shift_id}, {"at", at}}));
-    local_refund(side, std::move(sale), at, shift_id, reason);
+    // The code, the refund and the journal's mark land together, so a till that dies midway
+    // neither sends a refund it still shows as open nor marks one it never sends.
+    side.box().together([&] {
+        use_right(side, right);
+        queue(side, "refund_sale", Record::array({sale_id, call_arg(call, 1, "by_user"), reason}),
+              given_only({{"shift_id", shift_id}, {"at", at}}));
+        side.box().j_put(refunded(sale, at, shift_id, reason));
+    });
+    // The goods are back in the till's list once the box holds the refund.
+    move_stock(side, member(sale, "items"), +1);
     return true;
 }
 
@@ -282,21 +272,26 @@ Record offline_partial_return(OfflineSide& side, const OfflineCall& call) {
     const std::string at = till_time(c.at);
     const Record new_id = left.empty() ? Record(nullptr)
                                        : Record(given_or(c.new_sale_id, uid()));
-    use_right(side, right);
-    queue(side, "partial_return",
-                   Record::array({c.sale_id, queued_quantities(c.return_qty), c.by_user, c.reason}),
-                   given_only({{"cashier", c.cashier},
-                               {"cashier_username", c.cashier_username},
-                               {"shift_id", c.shift_id},
-                               {"new_sale_id", new_id},
-                               {"at", at}}));
     const double paid = number_of(member(sale, "total"));
-    local_refund(side, sale, at, c.shift_id,
-                 text_of(c.reason).empty() ? Record(PARTIAL_RETURN_REASON) : c.reason);
-    if (left.empty()) return Record::array({nullptr, money(paid)});
-    Record remainder = remainder_sale(sale, left, c, text_of(new_id), at);
+    const Record remainder =
+        left.empty() ? Record() : remainder_sale(sale, left, c, text_of(new_id), at);
+    // The code, the return, the journal's mark and the remainder sale land together.
+    side.box().together([&] {
+        use_right(side, right);
+        queue(side, "partial_return",
+              Record::array({c.sale_id, queued_quantities(c.return_qty), c.by_user, c.reason}),
+              given_only({{"cashier", c.cashier},
+                          {"cashier_username", c.cashier_username},
+                          {"shift_id", c.shift_id},
+                          {"new_sale_id", new_id},
+                          {"at", at}}));
+        side.box().j_put(refunded(sale, at, c.shift_id,
+                                  text_of(c.reason).empty() ? Record(PARTIAL_RETURN_REASON) : c.reason));
+        if (!remainder.is_null()) side.box().j_put(remainder);
+    });
+    move_stock(side, lines, +1);
+    if (remainder.is_null()) return Record::array({nullptr, money(paid)});
     move_stock(side, left, -1);
-    side.box().j_put(remainder);
     return Record::array({remainder, money(paid - number_of(remainder["total"]))});
 }
 

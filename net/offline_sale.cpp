@@ -133,10 +133,14 @@ Record offline_sale(OfflineSide& side, const OfflineCall& given) {
     if (const char* refusal = offline_refusal(text_of(arg(call, 2)), ex)) throw ValidationError(refusal);
     Record kw = call.kwargs;
     kw["offline"] = true;
-    queue(side, "add_sale", call.args, kw, text_of(kw["sale_id"]));
-    side.replace_products(lowered_stock(side.products(), arg(call, 0)));
     Record rec = journal_record(side, call, ex);
-    side.box().j_put(rec);
+    // Queued and journalled together: a till that dies between the two would send a sale its
+    // own shift figures and returns never see, or keep one the server never gets.
+    side.box().together([&] {
+        queue(side, "add_sale", call.args, kw, text_of(kw["sale_id"]));
+        side.box().j_put(rec);
+    });
+    side.replace_products(lowered_stock(side.products(), arg(call, 0)));
     return rec;
 }
 

@@ -89,9 +89,13 @@ Record offline_open_shift(OfflineSide& side, const OfflineCall& call) {
                  {"counted_cash", nullptr},
                  {"summary", nullptr},
                  {"offline", 1}};
-    queue(side, "open_shift", Record::array({username, shift["full_name"], opening_cash}),
-                   {{"shift_id", shift["id"]}, {"opened_at", shift["opened_at"]}});
-    keep_open_shift(side.box(), username, shift);
+    // Queued and kept open together: a till that dies between the two would open a second
+    // shift for the user, or keep one the server never hears of.
+    side.box().together([&] {
+        queue(side, "open_shift", Record::array({username, shift["full_name"], opening_cash}),
+              {{"shift_id", shift["id"]}, {"opened_at", shift["opened_at"]}});
+        keep_open_shift(side.box(), username, shift);
+    });
     return shift;
 }
 
@@ -119,8 +123,10 @@ Record offline_close_shift(OfflineSide& side, const OfflineCall& call) {
     Record summary = local_summary(side.box(), shift);
     summary["counted_cash"] = counted;
     summary["difference"] = money(counted - number_of(summary["expected_cash"]));
-    queue(side, "close_shift", Record::array({shift_id, counted}), {{"closed_at", closed_at}});
-    keep_open_shift(side.box(), username, nullptr);
+    side.box().together([&] {
+        queue(side, "close_shift", Record::array({shift_id, counted}), {{"closed_at", closed_at}});
+        keep_open_shift(side.box(), username, nullptr);
+    });
     shift["status"] = "closed";
     shift["closed_at"] = closed_at;
     shift["counted_cash"] = counted;

@@ -229,6 +229,11 @@ void RemoteStore::keep_attrs() {
 void RemoteStore::start_offline() {
     net_log("Server cavab vermir — kassa oflayn açılır (" + link_->target().host + ")");
     if (!cache_->load_offline()) cache_->replace(ProductSnapshot{});
+    try {
+        apply_queued_stock(*this);
+    } catch (const std::exception& e) {
+        net_log(std::string("Növbədəki satışlar mal siyahısına tətbiq olunmadı: ") + e.what());
+    }
     Record attrs = Record::object();
     try {
         attrs = box_->kv_get("attrs", Record::object());
@@ -279,6 +284,13 @@ std::optional<std::chrono::system_clock::time_point> RemoteStore::last_search() 
 
 void RemoteStore::move_local_files(const ServerAddress&, const ServerAddress& to) {
     cache_->move_to(ProductCachePlace{to.host, to.port, mode_});
+    // The box goes with it, so what is queued, journalled and kept for working offline is
+    // found under the new address at the next start.
+    try {
+        box_->move_to(offline_box_path(to.host, to.port, mode_));
+    } catch (const std::exception& e) {
+        net_log(std::string("Oflayn qutu yeni ünvana köçürülmədi: ") + e.what());
+    }
 }
 
 // The heartbeat reports this till with the link's quick request; the link itself switches
@@ -322,8 +334,66 @@ RemoteStore::~RemoteStore() {
 ProductList RemoteStore::products() const { return cache_->snapshot().products; }
 int64_t RemoteStore::products_ver() const { return cache_->snapshot().version; }
 
+// Online, the server's login, of which the till keeps a verifier for working offline;
+// while the server cannot be reached, the kept verifier's check (offline_login.h).
 Record RemoteStore::authenticate(const Record& username, const Record& password) {
-    return link_->login(username, password);
+    const OfflinePaths& paths = offline_paths();
+    const OfflineCall call{"authenticate", Record::array({username, password}), Record::object()};
+    Record user;
+    {
+        std::lock_guard lock(mutex_);
+        offline_login_.reset();
+    }
+    try {
+        user = link_->login(username, password);
+    } catch (const ServerUnavailable&) {
+        const auto own = paths.offline.find(call.name);
+        if (own == paths.offline.end()) throw;
+        user = own->second(*this, call);
+        if (user.is_object() && !user.empty()) {
+            link_->act_offline(text_of(member(user, "username")), text_of(member(user, "full_name")));
+            std::lock_guard lock(mutex_);
+            offline_login_.emplace(text_of(username), text_of(password));
+        }
+        return user;
+    }
+    keep_answer(call, user);
+    return user;
+}
+
+void RemoteStore::resume_session() {
+    std::optional<std::pair<std::string, std::string>> login;
+    {
+        // Taken out at once, so that one thread makes the login.
+        std::lock_guard lock(mutex_);
+        if (!offline_login_ || link_->offline()) return;
+        login.swap(offline_login_);
+    }
+    Record user;
+    try {
+        user = link_->login(login->first, login->second);
+    } catch (const ServerUnavailable&) {
+        std::lock_guard lock(mutex_);
+        if (!offline_login_) offline_login_.swap(login);  // tried again with the next call
+        return;
+    } catch (const std::exception&) {
+        // Refused otherwise (a lock): the till stays as it is; queued work names its user.
+        return;
+    }
+    // A password the server no longer takes removes the kept one; the user stays let in for
+    // this run, and what the user does next is the server's to allow.
+    keep_answer({"authenticate", Record::array({login->first, login->second}), Record::object()}, user);
+}
+
+void RemoteStore::keep_answer(const OfflineCall& call, const Record& result) {
+    const OfflinePaths& paths = offline_paths();
+    if (auto hook = paths.answered.find(call.name); hook != paths.answered.end()) {
+        try {
+            hook->second(*this, call, result);
+        } catch (const std::exception&) {
+            // What the till keeps of an answer never undoes the answer.
+        }
+    }
 }
 
 // The acting user is the one the server's login gave: a name that is not the logged-in
@@ -411,6 +481,7 @@ Record RemoteStore::with_request_id(const std::string& name, Record request) {
 
 Record RemoteStore::run(const std::string& name, Record request, const std::string& path,
                         bool cached_read) {
+    resume_session();
     const OfflinePaths& paths = offline_paths();
     OfflineCall call{name, request["args"], request["kwargs"]};
     if (auto prep = paths.prepare.find(name); prep != paths.prepare.end()) {
@@ -435,13 +506,7 @@ Record RemoteStore::run(const std::string& name, Record request, const std::stri
         throw;
     }
     if (cached) reads_.keep(key, result);
-    if (auto hook = paths.answered.find(name); hook != paths.answered.end()) {
-        try {
-            hook->second(*this, call, result);
-        } catch (const std::exception&) {
-            // What the till keeps of an answer never undoes the answer.
-        }
-    }
+    keep_answer(call, result);
     return result;
 }
 
@@ -484,6 +549,11 @@ void RemoteStore::replace_products(ProductList list) {
 
 Record RemoteStore::cached_read(const std::string& name, const Record& args, const Record& kwargs) {
     return reads_.find(read_key(name, args, kwargs)).value_or(nullptr);
+}
+
+std::optional<Record> RemoteStore::kept_read(const std::string& name, const Record& args,
+                                             const Record& kwargs) {
+    return reads_.find(read_key(name, args, kwargs));
 }
 
 void RemoteStore::set_cached_read(const std::string& name, const Record& args, const Record& value) {

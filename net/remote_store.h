@@ -91,6 +91,8 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     OfflineBox& box() override { return *box_; }
     void replace_products(ProductList list) override;
     Record cached_read(const std::string& name, const Record& args, const Record& kwargs) override;
+    std::optional<Record> kept_read(const std::string& name, const Record& args,
+                                    const Record& kwargs) override;
     void set_cached_read(const std::string& name, const Record& args, const Record& value) override;
     std::string user_name() const override;
 
@@ -155,6 +157,11 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
                bool cached_read = false);
     // Sends the request within `limit` seconds (0: the link's own limit).
     Record send_request(Record request, double limit, const std::string& path);
+    // The server answers again after a login made here offline: the same login is made on
+    // the server, so the user's work goes on under a session of the server's.
+    void resume_session();
+    // Lets the operation's answer hook keep what the till needs of a server's answer.
+    void keep_answer(const OfflineCall& call, const Record& result);
     HeartbeatHooks heartbeat_hooks();
     // Opens online, or offline when the server does not answer and `can_open_offline`.
     void open(bool can_open_offline);
@@ -177,6 +184,9 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     mutable std::mutex mutex_;  // guards the names below
     std::string terminal_ = "Kassa";
     std::string user_name_;
+    // A login let in by this till while the server was away, held until the server answers
+    // again and gives it a session of its own (see resume_session).
+    std::optional<std::pair<std::string, std::string>> offline_login_;
     std::shared_ptr<OutboxFlush> flusher_;
     std::optional<std::chrono::system_clock::time_point> last_search_;
     std::vector<std::string> discovery_targets_;

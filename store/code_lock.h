@@ -76,5 +76,14 @@ bool return_code_matches(const std::string& code_digest, const std::string& card
                          const Record& code);
 // The audit action of a new lock of the return code.
 inline constexpr const char* RETURN_LOCK_ACTION = "Qaytarma bloklandı";
+// Does `code` open the till code `kind` ("cartdel", "credit", or "return" for the return
+// code): that kind's code or the Admin card, against their stored digests (an empty digest is
+// a code not set)? Both are compared, in constant time; an unknown kind opens nothing.
+bool pos_code_matches(const std::string& kind, const std::string& code_digest,
+                      const std::string& card_digest, const Record& code);
+// The audit action of a new lock of that till code kind; "" for a kind without a code.
+std::string code_lock_action(const std::string& kind);
+// A try of a till code while its kind is locked, refused with this text.
+std::string code_locked_message(const std::string& kind, int minutes);
 
 }  // namespace varokan

@@ -59,12 +59,8 @@ bool is_code_kind(const std::string& kind) { return kind == RETURN_KIND || pos_t
 
 // The code of that kind (the return-code form for "return") or the Admin card number.
 bool code_matches(DataStore& store, const std::string& kind, const Record& code) {
-    const std::string card_hash = return_hash(code);
-    const std::string own_hash = kind == RETURN_KIND ? card_hash : till_hash(kind, code);
-    // Both digests are always compared, so the answer takes as long whichever matches.
-    bool own = digest_matches(meta_text(store, code_hash_key(kind)), own_hash);
-    bool card = digest_matches(meta_text(store, ADMIN_CARD_KEY), card_hash);
-    return own || card;
+    return pos_code_matches(kind, meta_text(store, code_hash_key(kind)), meta_text(store, ADMIN_CARD_KEY),
+                            code);
 }
 
 std::string card_number() {
@@ -78,8 +74,7 @@ std::string card_number() {
 }
 
 CodeLock code_lock(DataStore& store, const std::string& kind) {
-    return CodeLock(store, kind,
-                    {kind == RETURN_KIND ? RETURN_LOCK_ACTION : *pos_title(kind) + " bloklandı"});
+    return CodeLock(store, kind, {code_lock_action(kind)});
 }
 
 enum class TryResult { Locked, Right, Wrong, LockedNow };
@@ -104,9 +99,7 @@ Try try_code(DataStore& store, const std::string& kind, const Record& code) {
 
 // The answer of a yes/no check: a try while the kind is locked is refused with the message.
 bool checked(const Try& t, const std::string& kind) {
-    if (t.result == TryResult::Locked)
-        throw ValidationError(kind == RETURN_KIND ? return_locked_message(t.number)
-                                                  : too_many_tries_message(t.number));
+    if (t.result == TryResult::Locked) throw ValidationError(code_locked_message(kind, t.number));
     return t.result == TryResult::Right;
 }
 
@@ -116,12 +109,30 @@ const char* switched(const std::string& trimmed_code) {
 
 }  // namespace
 
+bool pos_code_matches(const std::string& kind, const std::string& code_digest,
+                      const std::string& card_digest, const Record& code) {
+    if (!is_code_kind(kind)) return false;
+    const std::string card_hash = return_hash(code);
+    const std::string own_hash = kind == RETURN_KIND ? card_hash : till_hash(kind, code);
+    // Both digests are always compared, so the answer takes as long whichever matches.
+    bool own = digest_matches(code_digest, own_hash);
+    bool card = digest_matches(card_digest, card_hash);
+    return own || card;
+}
+
+std::string code_lock_action(const std::string& kind) {
+    if (kind == RETURN_KIND) return RETURN_LOCK_ACTION;
+    const std::string* title = pos_title(kind);
+    return title ? *title + " bloklandı" : "";
+}
+
+std::string code_locked_message(const std::string& kind, int minutes) {
+    return kind == RETURN_KIND ? return_locked_message(minutes) : too_many_tries_message(minutes);
+}
+
 bool return_code_matches(const std::string& code_digest, const std::string& card_digest,
                          const Record& code) {
-    const std::string computed = return_hash(code);
-    bool own = digest_matches(code_digest, computed);
-    bool card = digest_matches(card_digest, computed);
-    return own || card;
+    return pos_code_matches(RETURN_KIND, code_digest, card_digest, code);
 }
 
 Record DataStore::set_return_code(const Record& code) {

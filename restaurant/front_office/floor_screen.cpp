@@ -1,6 +1,7 @@
 #include "restaurant/front_office/floor_screen.h"
 
 #include "app/dialogs/dialogs_service.h"
+#include "net/client_store.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/table_tiles.h"
 #include "restaurant/restaurant_look.h"
@@ -18,6 +19,8 @@ namespace varokan::restaurant::fo {
 namespace {
 
 constexpr int MAX_COLUMNS = 8;
+// The legend's line while the terminal works without the server.
+constexpr const char* OFFLINE_NOTE = "📴 Oflayn: yalnız bu kompüterdə açılmış stollar dəyişdirilir";
 
 void clear_children(ui::Widget* w) {
     while (!w->children().empty()) w->children().back()->destroy();
@@ -35,8 +38,13 @@ void FloorScreen::show(const std::string& flash) {
     if (!layer) return;
     layer->columnconfigure(0, Record{{"weight", 1}});
     layer->rowconfigure(1, Record{{"weight", 1}});
-    halls_ = fo_.rs().rs_halls();
-    settle_hall(halls_);
+    try {
+        halls_ = fo_.rs().rs_halls();
+        settle_hall(halls_);
+    } catch (const net::ServerUnavailable&) {
+        // A terminal that never read the halls: the hall it remembers stays, without pills.
+        halls_.clear();
+    }
     fo_._fo_topbar([this](ui::Widget* left, ui::Widget* mid) { title(left, mid); });
 
     auto* area = layer->make<ui::ScrollableFrame>(
@@ -82,6 +90,9 @@ void FloorScreen::build_legend(ui::Widget* layer, const std::string& flash) {
     auto* note = legend->make<ui::Label>(
         Record{{"text", flash}, {"font", F(13, "bold")}, {"text_color", SAGE}});
     note->pack(Record{{"side", "right"}});
+    if (fo_._fo_offline())
+        legend->make<ui::Label>(Record{{"text", OFFLINE_NOTE}, {"font", F(12)}, {"text_color", OCHRE}})
+            ->pack(Record{{"side", "right"}, {"padx", pad(0, 18)}});
     _fo_flash_lbl = note;
     flash_path_ = note->path();
     // The note's own timer: it ends with the label, so a floor built meanwhile is untouched.
@@ -129,12 +140,19 @@ void FloorScreen::_fo_draw_tiles() {
     ui::Widget* area = tiles();
     if (!area || fo_._fo_view != "floor") return;
     clear_children(area);
-    const Records rows = fo_._fo_hall ? fo_.rs().rs_floor(*fo_._fo_hall) : Records{};
+    Records rows;
+    try {
+        if (fo_._fo_hall) rows = fo_.rs().rs_floor(*fo_._fo_hall);
+    } catch (const net::ServerUnavailable& e) {
+        // Nothing of this hall is kept here: said in the tile area, and looked at again
+        // on the next refresh.
+        empty_message(area, e.what());
+        fo_._fo_cancel_job();
+        fo_._fo_arm(REFRESH_MS, [this] { _fo_draw_tiles(); });
+        return;
+    }
     if (rows.empty()) {
-        area->make<ui::Label>(Record{{"text", "Bu zalda stol yoxdur"},
-                                     {"font", S(22)},
-                                     {"text_color", fo_.window()._muted()}})
-            ->pack(Record{{"pady", 60}});
+        empty_message(area, "Bu zalda stol yoxdur");
         return;
     }
     const int cols = tile_columns(window_width());
@@ -148,6 +166,12 @@ void FloorScreen::_fo_draw_tiles() {
                    static_cast<int>(i) % cols, tap);
     fo_._fo_cancel_job();
     fo_._fo_arm(REFRESH_MS, [this] { _fo_draw_tiles(); });
+}
+
+void FloorScreen::empty_message(ui::Widget* area, const std::string& text) const {
+    area->make<ui::Label>(
+            Record{{"text", text}, {"font", S(22)}, {"text_color", fo_.window()._muted()}})
+        ->pack(Record{{"pady", 60}});
 }
 
 std::optional<double> FloorScreen::window_width() const {

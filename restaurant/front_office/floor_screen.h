@@ -2,7 +2,8 @@
 // hall chooser in the top bar, the colour legend and a short note at its end. The tiles
 // redraw themselves every 15 s on the layer's single timer while the floor is shown, so
 // that bills changed on other terminals appear without a touch; a tap on a tile opens the
-// table's bill, or a new one on a free table.
+// table's bill, or a new one on a free table. On a network terminal without its server the
+// legend says so, and a hall the terminal keeps nothing of says that in place of tiles.
 //
 // Window thread only.
 #pragma once
@@ -47,6 +48,8 @@ class FloorScreen {
     void settle_hall(const Records& halls);
     void build_legend(ui::Widget* layer, const std::string& flash);
     void choose_hall(const std::string& id);
+    // A floor without tiles: `text` in the tile area.
+    void empty_message(ui::Widget* area, const std::string& text) const;
     // The shop's name as the window's settings hold it, or "Restoran".
     std::string shop_name() const;
     // The window's width in logical px; none when it cannot be read.

@@ -10,6 +10,7 @@
 #endif
 
 #include "app/dialogs/dialogs_service.h"
+#include "net/terminal/restoran_remote.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/store/restoran_store.h"
 #include "restaurant/zidezizadev.h"
@@ -81,8 +82,10 @@ Record FrontOffice::_fo_authorize(const std::string& action, const std::string& 
 
 std::string FrontOffice::_fo_term_id() {
     if (!_fo_term.empty()) return _fo_term;
-    // No terminal store keeps an id of its own on this computer: a new one for this run.
-    _fo_term = uid();
+    // A network terminal's store keeps the id its bills' locks and local copies carry;
+    // a computer with its own database makes a new one for this run.
+    const auto* terminal = dynamic_cast<const net::RestoranRemote*>(&rs());
+    _fo_term = terminal ? terminal->rs_term() : uid();
     _fo_host = cut_chars(host_name(), HOST_CHARS);
     return _fo_term;
 }

@@ -5,6 +5,7 @@
 
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/table_clashes.h"
 #include "store/editions.h"
 #include "store/errors.h"
 
@@ -43,6 +44,17 @@ std::optional<double> given_percent(const Record& pct) {
     return p;
 }
 
+// Terminals number the bills they open offline from 901 each on their own: a number that
+// another bill opened on the same day already has gives way to that day's next one, so no
+// two bills of a day share a number.
+int64_t free_number(Database& db, int64_t number, const std::string& opened_at) {
+    const std::string day = opened_at.substr(0, 10);
+    const char* same_day = " FROM rs_orders WHERE substr(opened_at, 1, 10) = ?";
+    if (db.scalar(std::string("SELECT 1") + same_day + " AND number = ?", {day, number}).is_null())
+        return number;
+    return db.scalar(std::string("SELECT MAX(number)") + same_day, {day}).get<int64_t>() + 1;
+}
+
 }  // namespace
 
 std::string RestoranStore::rs_open_order(const std::string& table_id, const Record& staff,
@@ -64,14 +76,19 @@ std::string RestoranStore::rs_open_order(const std::string& table_id, const Reco
     const std::string opened_at = order_time(at);
     const std::optional<int64_t> fixed_number = given_number(number);
     const double pct = given_percent(service_pct).value_or(number_of(rs_settings()["service_pct"]));
+    std::string clash;
     conn().transaction([&] {
-        const int64_t day_number = fixed_number ? *fixed_number : _rs_next_number();
+        const int64_t day_number =
+            fixed_number ? free_number(conn(), *fixed_number, opened_at) : _rs_next_number();
         conn().run(
             "INSERT INTO rs_orders (id, number, table_id, table_name, hall_name, waiter_id, "
             "waiter_name, guests, opened_at, service_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, day_number, table_id, table["name"], table["hall_name"], who["id"], who["name"],
              guest_count, opened_at, pct});
+        // Only a terminal's own opening lands on a taken table: kept for the manager.
+        if (is_given(oid)) clash = note_table_clash(*this, id, table, day_number, who);
     });
+    if (!clash.empty()) audit(TABLE_CLASH, clash);
     return id;
 }
 

@@ -13,6 +13,7 @@
 #include "net/lan_link.h"
 #include "net/net_log.h"
 #include "net/network_config.h"
+#include "net/offline_box.h"
 #include "net/product_cache_file.h"
 #include "net/remote_store.h"
 #include "net/server_move.h"
@@ -107,6 +108,47 @@ TEST_F(MovedServer, TheHeartbeatFindsTheServerOnItsNewPortAndTheTillSellsOn) {
     ASSERT_TRUE(book->find("127.0.0.1:" + std::to_string(second_port)));
     EXPECT_EQ(book->find("127.0.0.1:" + std::to_string(second_port))->device_token,
               book->find("127.0.0.1:" + std::to_string(first_port))->device_token);
+}
+
+// The offline box follows the server to its new address with everything in it: a refused
+// sale still listed, the journal, the kept login. A till started later under the new address
+// while the server is away opens from it.
+TEST_F(MovedServer, TheOfflineBoxFollowsTheServerWithNothingLeftBehind) {
+    open_client();
+    const std::string online = sell();
+    const std::string old_box = net::offline_box_path("127.0.0.1", first_port, "market");
+    server->stop();
+    const std::string queued = sell();
+    const Record line{{"product_id", tea}, {"name", "Çay"}, {"price", 2.0}, {"quantity", 1}};
+    // Payment parts that do not add up: refused when it arrives.
+    const std::string refused = text_of(client->add_sale(Record::array({line}), 2.0, "Nəğd", "Leyla Kassir",
+                                                         "kassa1", nullptr,
+                                                         Record{{"cash_part", 0.5}, {"card_part", 0.5}})["id"]);
+    ASSERT_TRUE(client->offline());
+
+    const int second_port = free_port_with_next();
+    server->restart(second_port, net::disc_port(first_port));
+    ASSERT_TRUE(eventually([&] {
+        return client->port() == second_port && !client->offline() &&
+               client->pending_counts() == std::pair<int64_t, int64_t>{1, 1};
+    })) << "port " << client->port() << ", queued " << client->pending_counts().first;
+    const std::string new_box = net::offline_box_path("127.0.0.1", second_port, "market");
+    EXPECT_EQ(client->box().path(), new_box);
+    EXPECT_FALSE(fs::exists(old_box));
+    EXPECT_EQ(server->count("sales WHERE id='" + queued + "'"), 1);
+
+    client.reset();
+    server->stop();
+    net::RemoteTarget t = server->target();
+    t.port = second_port;
+    t.allow_offline = true;
+    client = std::make_unique<net::RemoteStore>(t, book, net::LinkTimes{1, 2, 0.2});
+    ASSERT_TRUE(client->offline());
+    ASSERT_EQ(client->authenticate("kassa1", "pass11")["username"], "kassa1");
+    const auto failed = client->box().failed();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].id, refused);
+    for (const std::string& id : {online, queued, refused}) EXPECT_EQ(client->get_sale(id)["id"], id);
 }
 
 TEST_F(MovedServer, AnOpeningWhoseServerMovedFindsItThere) {

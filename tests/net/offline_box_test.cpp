@@ -2,6 +2,9 @@
 // rows, values kept exactly, the four-day journal, a guarded block that fails writing
 // nothing, and a damaged file copied aside rather than emptied.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -142,6 +145,116 @@ TEST_F(OfflineBoxTest, AFailingBlockWritesNothingAndFreesTheBox) {
     const auto calls = box.pending();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].id, "y");
+}
+
+// Writes that belong together (a sale queued and journalled) land together: a failure after
+// the first undoes it, a failure caught inside undoes only its own part, and another thread
+// waits for the whole block.
+TEST_F(OfflineBoxTest, WritesOfOneBlockLandTogether) {
+    OfflineBox box = box_of();
+    EXPECT_THROW(box.together([&] {
+        box.put("add_sale", Record::array(), Record::object(), "s1");
+        box.j_put({{"id", "s1"}, {"shift_id", "sh"}, {"created_at", iso_micro(now())}});
+        throw std::runtime_error("cut off");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(box.pending().empty());
+    EXPECT_TRUE(box.j_get("s1").is_null());
+
+    std::thread other;
+    box.together([&] {
+        box.put("add_sale", Record::array(), Record::object(), "s2");
+        other = std::thread([&] { box.kv_set("after", "2"); });
+        try {
+            box.together([&] {
+                box.kv_set("inner", "1");
+                throw std::runtime_error("inner");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(box.kv_get("after"), Record()) << "the other thread waits for the block";
+        box.j_put({{"id", "s2"}, {"shift_id", "sh"}, {"created_at", iso_micro(now())}});
+    });
+    other.join();
+    ASSERT_EQ(box.pending().size(), 1u);
+    EXPECT_EQ(box.j_get("s2")["id"], "s2");
+    EXPECT_EQ(box.kv_get("inner"), Record());
+    EXPECT_EQ(box.kv_get("after"), "2");
+}
+
+// A box moved to its server's new address keeps every row: renamed when the new name is
+// free, added to the box already there otherwise (its own queued rows first).
+TEST_F(OfflineBoxTest, AMovedBoxTakesEveryRowToItsNewName) {
+    for (const bool known_before : {false, true}) {
+        SCOPED_TRACE(known_before ? "a box of the new name was there" : "the new name was free");
+        const std::string to = net::offline_box_path("10.0.0.7", 8765, "market");
+        std::filesystem::remove(to);
+        if (known_before) {
+            OfflineBox old(to);
+            old.put("audit", Record::array({"old"}), Record::object(), "o1");
+            old.kv_set("attrs", "old");
+            old.kv_set("theirs", "1");
+        }
+        OfflineBox box = box_of();
+        const std::string from = box.path();
+        box.put("add_sale", Record::array({Record::array(), 4.0, "Nəğd"}), Record::object(), "s1");
+        box.fail("s1", "ValueError: refused");
+        box.put("add_sale", Record::array({Record::array(), 2.0, "Nəğd"}), Record::object(), "s2");
+        box.kv_set("attrs", "new");
+        box.j_put({{"id", "s1"}, {"shift_id", "sh"}, {"created_at", iso_micro(now())}});
+
+        box.move_to(to);
+        EXPECT_EQ(box.path(), to);
+        EXPECT_FALSE(fs::exists(from));
+        OfflineBox reopened(to);
+        Texts ids;
+        for (const auto& call : reopened.pending()) ids.push_back(call.id);
+        EXPECT_EQ(ids, known_before ? Texts({"o1", "s1", "s2"}) : Texts({"s1", "s2"}));
+        ASSERT_EQ(reopened.failed().size(), 1u);
+        EXPECT_EQ(reopened.failed()[0].error, "ValueError: refused");
+        EXPECT_EQ(reopened.kv_get("attrs"), "new");
+        EXPECT_EQ(reopened.kv_get("theirs"), known_before ? Record("1") : Record());
+        EXPECT_EQ(reopened.j_get("s1")["shift_id"], "sh");
+        // Later operations of the moved box reach the new file.
+        box.done("s2");
+        EXPECT_EQ(reopened.pending().size(), known_before ? 2u : 1u);
+    }
+}
+
+// A program killed in the middle of a write leaves the write's journal beside the box: the
+// next opening undoes the half-made write and the box works on with what was whole.
+TEST_F(OfflineBoxTest, AWriteCutOffByAKillIsUndoneAtTheNextOpening) {
+    std::string path;
+    {
+        OfflineBox box = box_of();
+        box.put("add_sale", Record::array(), Record::object(), "whole");
+        path = box.path();
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto db = net::open_box_connection(path);
+        // A small page cache makes the write reach the file itself before the kill.
+        db->exec("PRAGMA cache_size = 1");
+        db->exec("BEGIN IMMEDIATE");
+        db->exec("DELETE FROM outbox");
+        for (int i = 0; i < 200; ++i)
+            db->run("INSERT INTO outbox(id, seq, name, payload) VALUES (?, ?, 'add_sale', ?)",
+                    {"half" + std::to_string(i), i + 10, std::string(2000, 'x')});
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(path + "-journal")) << "the kill left the write's journal";
+
+    OfflineBox box(path);
+    EXPECT_FALSE(box.set_aside()) << "no damage: a write to undo";
+    const auto calls = box.pending();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, "whole");
+    box.put("add_sale", Record::array(), Record::object(), "next");
+    EXPECT_EQ(box.pending().size(), 2u);
 }
 
 TEST_F(OfflineBoxTest, ADamagedBoxIsCopiedAsideNotEmptied) {

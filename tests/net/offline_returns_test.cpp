@@ -277,6 +277,17 @@ TEST_F(OfflineReturnsTest, WrongReturnCodesAreCountedAndLockedOnTheTill) {
               Record::array({true, ""}));
 }
 
+// A shop without an Admin card (the server answers its setting with nothing) still checks
+// the return code offline, and the card's empty setting opens nothing.
+TEST_F(OfflineReturnsTest, AShopWithoutAnAdminCardChecksItsReturnCode) {
+    side->remember("get_meta", Record::array({"return_code_hash"}), Record::object(), CODE_DIGEST);
+    side->remember("get_meta", Record::array({"return_card_hash"}), Record::object(), nullptr);
+    EXPECT_EQ(side->offline("check_return_attempt", Record::array({""})),
+              Record::array({false, net::WRONG_CODE_OFFLINE}));
+    EXPECT_EQ(side->offline("check_return_attempt", Record::array({"4321"})),
+              Record::array({true, ""}));
+}
+
 TEST_F(OfflineReturnsTest, TheServersAnswersKeepTheJournalInStep) {
     side->box().j_put(mixed_sale());
     side->answered("refund_sale", Record::array({"sale1", "Admin"}), false);

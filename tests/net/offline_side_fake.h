@@ -30,6 +30,15 @@ class FakeOfflineSide : public net::OfflineSide {
         auto it = reads_.find(key(name, args, kwargs));
         return it == reads_.end() ? Record(nullptr) : it->second;
     }
+    std::optional<Record> kept_read(const std::string& name, const Record& args,
+                                    const Record& kwargs) override {
+        auto it = reads_.find(key(name, args, kwargs));
+        if (it == reads_.end()) return std::nullopt;
+        return it->second;
+    }
+    void set_cached_read(const std::string& name, const Record& args, const Record& value) override {
+        reads_[key(name, args, Record::object())] = value;
+    }
     std::string user_name() const override { return user_; }
 
     void set_products(Records list) { products_ = std::make_shared<const Records>(std::move(list)); }

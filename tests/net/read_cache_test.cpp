@@ -12,6 +12,7 @@
 
 #include "net/product_cache_file.h"
 #include "net/remote_store.h"
+#include "store/editions.h"
 #include "store/errors.h"
 #include "tests/net/lan_server_fixture.h"
 

@@ -264,7 +264,8 @@ TEST_F(RemoteStoreTest, ASilentServerCostsOneTimeLimit) {
     client->authenticate("admin1", "123");
     window.block_for(3000ms);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(client->list_users(), ServerUnavailable);
+    // A read the till keeps no copy of (a kept one would answer in its place).
+    EXPECT_THROW(client->completed_sales(), ServerUnavailable);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, 900ms);
     EXPECT_LT(waited, 1900ms);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/kits/held_window.h"
+#include "app/kits/open_now.h"
 #include "store/record.h"
 #include "ui/variable.h"
 
@@ -31,17 +32,13 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ExpiryPanel : public std::enable_shared_from_this<ExpiryPanel> {
+class ExpiryPanel : public std::enable_shared_from_this<ExpiryPanel>, public OpenNow<ExpiryPanel> {
   public:
     static constexpr const char* TITLE = "Son istifadə tarixi";
 
     // Opens the panel on `preset_days` (-1, 3, 7, 14 or 30) or, without one, on the shop's
     // warning window, and returns at once. The handle is for tests that look at it.
     static std::shared_ptr<ExpiryPanel> _expiry_panel(AppContext& ctx, std::optional<int> preset_days = {});
-    static std::shared_ptr<ExpiryPanel> open_now() {
-        std::shared_ptr<ExpiryPanel> p = last_.lock();
-        return p && p->win ? p : nullptr;
-    }
 
     // Refills the list and the information line; stores the day preset chosen.
     void fill();
@@ -72,7 +69,6 @@ class ExpiryPanel : public std::enable_shared_from_this<ExpiryPanel> {
     AppContext& ctx_;
     bool one_shot_ = false;
     HeldWindow held_;
-    static inline std::weak_ptr<ExpiryPanel> last_;
 };
 
 }  // namespace varokan::app

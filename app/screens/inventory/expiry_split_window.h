@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/kits/held_window.h"
+#include "app/kits/open_now.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -24,16 +25,13 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ExpirySplitWindow : public std::enable_shared_from_this<ExpirySplitWindow> {
+class ExpirySplitWindow : public std::enable_shared_from_this<ExpirySplitWindow>,
+                          public OpenNow<ExpirySplitWindow> {
   public:
     static constexpr const char* TITLE = "Son tarixlər";
 
     // Opens the window for `days` and returns at once; null when the store failed.
     static std::shared_ptr<ExpirySplitWindow> _expiry_split_window(AppContext& ctx, int days);
-    static std::shared_ptr<ExpirySplitWindow> open_now() {
-        std::shared_ptr<ExpirySplitWindow> w = last_.lock();
-        return w && w->win ? w : nullptr;
-    }
 
     void close();
 
@@ -48,7 +46,6 @@ class ExpirySplitWindow : public std::enable_shared_from_this<ExpirySplitWindow>
 
     AppContext& ctx_;
     HeldWindow held_;
-    static inline std::weak_ptr<ExpirySplitWindow> last_;
 };
 
 }  // namespace varokan::app

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/kits/held_window.h"
+#include "app/kits/open_now.h"
 #include "app/screens/inventory/reorder_lines.h"
 #include "ui/variable.h"
 
@@ -34,16 +35,13 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ReorderDialog : public std::enable_shared_from_this<ReorderDialog> {
+class ReorderDialog : public std::enable_shared_from_this<ReorderDialog>,
+                      public OpenNow<ReorderDialog> {
   public:
     static constexpr const char* TITLE = "Sifariş siyahısı";
 
     // Reads the list and opens the window; store errors reach the caller before any window.
     static std::shared_ptr<ReorderDialog> _reorder_dialog(AppContext& ctx);
-    static std::shared_ptr<ReorderDialog> open_now() {
-        std::shared_ptr<ReorderDialog> d = last_.lock();
-        return d && d->win ? d : nullptr;
-    }
 
     // Rebuilds the table from the lines the search and the check box show.
     void fill();
@@ -91,7 +89,6 @@ class ReorderDialog : public std::enable_shared_from_this<ReorderDialog> {
 
     AppContext& ctx_;
     HeldWindow held_;
-    static inline std::weak_ptr<ReorderDialog> last_;
 };
 
 }  // namespace varokan::app

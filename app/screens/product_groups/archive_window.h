@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kits/open_now.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -28,7 +29,7 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ArchiveWindow {
+class ArchiveWindow : public OpenNow<ArchiveWindow> {
   public:
     static constexpr const char* TITLE = "Arxiv";
     static constexpr int WIDTH = 760, HEIGHT = 560;
@@ -37,11 +38,6 @@ class ArchiveWindow {
     // is not an administrator. The window keeps itself while it is open; the handle is for
     // tests that look at it.
     static std::shared_ptr<ArchiveWindow> _archive_dialog(AppContext& ctx);
-    // The window open now, if any.
-    static std::shared_ptr<ArchiveWindow> open_now() {
-        std::shared_ptr<ArchiveWindow> w = last_.lock();
-        return w && w->win ? w : nullptr;
-    }
 
     // Reads the archive from the store and fills the table.
     void load();
@@ -76,7 +72,6 @@ class ArchiveWindow {
 
     AppContext& ctx_;
     std::shared_ptr<ArchiveWindow> self_;  // held while the window is open
-    static inline std::weak_ptr<ArchiveWindow> last_;
 };
 
 }  // namespace varokan::app

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/kits/held_window.h"
+#include "app/kits/open_now.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -24,7 +25,8 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class ProductLedgerWindow : public std::enable_shared_from_this<ProductLedgerWindow> {
+class ProductLedgerWindow : public std::enable_shared_from_this<ProductLedgerWindow>,
+                            public OpenNow<ProductLedgerWindow> {
   public:
     static constexpr const char* ERROR_TITLE = "Malın hərəkəti";
 
@@ -32,10 +34,6 @@ class ProductLedgerWindow : public std::enable_shared_from_this<ProductLedgerWin
     // store failed.
     static std::shared_ptr<ProductLedgerWindow> _product_ledger_window(AppContext& ctx, const std::string& pid,
                                                                        const std::string& name);
-    static std::shared_ptr<ProductLedgerWindow> open_now() {
-        std::shared_ptr<ProductLedgerWindow> w = last_.lock();
-        return w && w->win ? w : nullptr;
-    }
     void close();
 
     ui::Toplevel* win = nullptr;
@@ -49,7 +47,6 @@ class ProductLedgerWindow : public std::enable_shared_from_this<ProductLedgerWin
 
     AppContext& ctx_;
     HeldWindow held_;
-    static inline std::weak_ptr<ProductLedgerWindow> last_;
 };
 
 }  // namespace varokan::app

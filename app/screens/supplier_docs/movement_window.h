@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/kits/open_now.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -28,15 +29,11 @@ namespace varokan::app {
 class AppContext;
 class ListTable;
 
-class SupplierMovementWindow {
+class SupplierMovementWindow : public OpenNow<SupplierMovementWindow> {
   public:
     // Opens the window on all suppliers, or on the goods of the supplier named `supplier`.
     static std::shared_ptr<SupplierMovementWindow> open(AppContext& ctx,
                                                         const std::optional<std::string>& supplier = {});
-    static std::shared_ptr<SupplierMovementWindow> open_now() {
-        auto w = last_.lock();
-        return w && w->win ? w : nullptr;
-    }
 
     // Reads the rows of the period at the current level and shows them.
     void load();
@@ -78,7 +75,6 @@ class SupplierMovementWindow {
     ui::Frame* tbl_ = nullptr;
     ui::Widget* tree_frame_ = nullptr;
     std::shared_ptr<SupplierMovementWindow> self_;
-    static inline std::weak_ptr<SupplierMovementWindow> last_;
 };
 
 // Opens the movement table (the suppliers screen's "📊  Hərəkət cədvəli").

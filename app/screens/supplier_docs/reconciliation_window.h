@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kits/open_now.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -26,17 +27,13 @@ namespace varokan::app {
 
 class AppContext;
 
-class ReconciliationWindow {
+class ReconciliationWindow : public OpenNow<ReconciliationWindow> {
   public:
     static constexpr int WIDTH = 760, HEIGHT = 660;
 
     // Opens the window for the supplier `sid` and returns at once; nothing for an id of no
     // supplier. The window keeps itself while it is open; the handle is for tests.
     static std::shared_ptr<ReconciliationWindow> open(AppContext& ctx, const Record& sid);
-    static std::shared_ptr<ReconciliationWindow> open_now() {
-        std::shared_ptr<ReconciliationWindow> w = last_.lock();
-        return w && w->win ? w : nullptr;
-    }
 
     // Builds the statement of the typed period; a warning and no change when a day cannot
     // be read.
@@ -71,7 +68,6 @@ class ReconciliationWindow {
     std::string text_;
     std::string output_name_;
     std::shared_ptr<ReconciliationWindow> self_;  // held while the window is open
-    static inline std::weak_ptr<ReconciliationWindow> last_;
 };
 
 // Opens the statement window for the supplier `sid` (the suppliers screen's row action,

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kits/open_now.h"
 #include "store/record.h"
 #include "ui/widget.h"
 
@@ -33,17 +34,14 @@ class AppContext;
 class DocsRefreshOverride;
 class ListTable;
 
-class SupplierDocsWindow : public std::enable_shared_from_this<SupplierDocsWindow> {
+class SupplierDocsWindow : public std::enable_shared_from_this<SupplierDocsWindow>,
+                           public OpenNow<SupplierDocsWindow> {
   public:
     static constexpr int WIDTH = 980, HEIGHT = 620;
 
     // Opens the window for the supplier `sid` and returns at once; nothing for an id of no
     // supplier. The window keeps itself while it is open; the handle is for tests.
     static std::shared_ptr<SupplierDocsWindow> open(AppContext& ctx, const Record& sid);
-    static std::shared_ptr<SupplierDocsWindow> open_now() {
-        std::shared_ptr<SupplierDocsWindow> w = last_.lock();
-        return w && w->win ? w : nullptr;
-    }
 
     // Reads the documents, the ledger and the debt, and refills the table and the header.
     void fill();
@@ -94,7 +92,6 @@ class SupplierDocsWindow : public std::enable_shared_from_this<SupplierDocsWindo
     std::shared_ptr<DocsRefreshOverride> redirect_;
     int redirect_turn_ = 0;
     std::shared_ptr<SupplierDocsWindow> self_;  // held while the window is open
-    static inline std::weak_ptr<SupplierDocsWindow> last_;
 };
 
 // The suppliers screen refreshed; a failure there waits for its next refresh.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kits/open_now.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -28,7 +29,7 @@ namespace varokan::app {
 
 class AppContext;
 
-class PaymentEditDialog {
+class PaymentEditDialog : public OpenNow<PaymentEditDialog> {
   public:
     static constexpr const char* TITLE = "Ödənişi düzəlt";
     static constexpr int WIDTH = 420;
@@ -40,10 +41,6 @@ class PaymentEditDialog {
     static std::shared_ptr<PaymentEditDialog> _payment_edit_dialog(AppContext& ctx,
                                                                    const std::string& pid,
                                                                    std::function<void()> on_saved);
-    static std::shared_ptr<PaymentEditDialog> open_now() {
-        std::shared_ptr<PaymentEditDialog> d = last_.lock();
-        return d && d->win ? d : nullptr;
-    }
     ~PaymentEditDialog();
 
     // Hands amount, method and note to the store; closes, audits and calls back, or shows
@@ -72,7 +69,6 @@ class PaymentEditDialog {
     std::unique_ptr<ui::Variable> method_;
     std::string grab_before_;  // the window that held the grab before this dialog
     std::shared_ptr<PaymentEditDialog> self_;
-    static inline std::weak_ptr<PaymentEditDialog> last_;
 };
 
 }  // namespace varokan::app

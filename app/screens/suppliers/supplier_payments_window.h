@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kits/open_now.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -28,7 +29,7 @@ class AppContext;
 class ListTable;
 class PaymentCorrections;
 
-class SupplierPaymentsWindow {
+class SupplierPaymentsWindow : public OpenNow<SupplierPaymentsWindow> {
   public:
     static constexpr const char* TITLE = "Ödənişlər";
     static constexpr int WIDTH = 820, HEIGHT = 540;
@@ -37,11 +38,6 @@ class SupplierPaymentsWindow {
     // supplier, only a message for a user who is not an administrator. The window keeps
     // itself while it is open; the handle is for tests that look at it.
     static std::shared_ptr<SupplierPaymentsWindow> open(AppContext& ctx, const Record& sid);
-    // The window open now, if any.
-    static std::shared_ptr<SupplierPaymentsWindow> open_now() {
-        std::shared_ptr<SupplierPaymentsWindow> w = last_.lock();
-        return w && w->win ? w : nullptr;
-    }
     ~SupplierPaymentsWindow();
 
     // Reads both lists from the store, refills the table (keeping the selection of rows
@@ -74,7 +70,6 @@ class SupplierPaymentsWindow {
     Record sup_;
     std::unique_ptr<PaymentCorrections> corrections_;
     std::shared_ptr<SupplierPaymentsWindow> self_;  // held while the window is open
-    static inline std::weak_ptr<SupplierPaymentsWindow> last_;
 };
 
 }  // namespace varokan::app

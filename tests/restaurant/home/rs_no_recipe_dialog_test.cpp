@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "app/list_tables/table_tree.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/costing/rs_costing_memory.h"
 #include "restaurant/screens/costing/rs_costing_screen.h"
