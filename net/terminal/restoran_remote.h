@@ -195,6 +195,8 @@ class RestoranRemote final : public RemoteStore, public ForwardingRestoran {
     // Reads the local state and the terminal id from the box (construction).
     void load_local_state();
     void end_staff_session(const Record& staff);
+    // Does the server say this kept session no longer acts? ServerUnavailable passes.
+    bool session_ended(const Record& staff);
     std::string rs_term_;
     StaffPins pins_{box()};
     TerminalJobs jobs_;  // background work on this store; stopped before the members go

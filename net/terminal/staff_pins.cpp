@@ -99,10 +99,17 @@ bool StaffPins::release(const Record& staff) { return mark_released(staff, true)
 
 void StaffPins::taken_again(const Record& staff) { (void)mark_released(staff, false); }
 
-void StaffPins::follow(const Records& active) {
+Records StaffPins::sessions() {
+    Records out;
+    for (const Record& e : entries()) out.push_back(member(e, "staff"));
+    return out;
+}
+
+void StaffPins::follow(const Records& active, const std::set<std::string>& ended) {
     std::lock_guard hold(mutex_);
     Records out;
     for (Record e : entries()) {
+        if (ended.count(token_of(member(e, "staff")))) continue;
         for (const Record& member_now : active) {
             if (text_of(member(member_now, "id")) != text_of(member(e, "id"))) continue;
             for (const char* field : {"name", "role"}) {

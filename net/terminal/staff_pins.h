@@ -16,6 +16,7 @@
 
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "net/offline_box.h"
@@ -44,8 +45,12 @@ class StaffPins {
     // replaces it; false when it is not kept (the caller ends it).
     bool release(const Record& staff);
     // Brings the entries in line with the server's active staff (records with `id`, `name`,
-    // `role`): members not listed are forgotten, the others take their current name and role.
-    void follow(const Records& active);
+    // `role`): members not listed are forgotten, and so are the entries whose session is
+    // one of `ended` (tokens the server says no longer act: a new PIN, a deactivation); the
+    // others take their member's current name and role.
+    void follow(const Records& active, const std::set<std::string>& ended = {});
+    // The sessions the entries hold (their staff records).
+    Records sessions();
     // The kept entries as stored (a list; empty when none).
     Records entries();
 

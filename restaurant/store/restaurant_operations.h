@@ -36,6 +36,8 @@
     OP(Record, rs_staff_login, ACC_FRONT_OFFICE, (R, const Record&, pin),                        \
        (D, const Record&, term, nullptr))                                                        \
     OP(void, rs_staff_logout, ACC_FRONT_OFFICE, (R, const Record&, staff))                       \
+    /* does the staff record's session still act (not ended, its member active)? */            \
+    OP(bool, rs_staff_session_live, ACC_FRONT_OFFICE, (R, const Record&, staff))                 \
     /* the restaurant's rules; changing them is the administrator's, like the shop settings */   \
     OP(double, rs_target_fc, ACC_ANY)                                                            \
     OP(Record, rs_settings, ACC_ANY)                                                             \

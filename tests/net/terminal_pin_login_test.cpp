@@ -132,6 +132,25 @@ TEST_F(TerminalPinLogin, AMemberMadeInactiveOnTheServerIsForgottenAtTheNextRefre
     EXPECT_TRUE(terminal->rs_staff_login(TERMINAL_WAITER_PIN).is_object());
 }
 
+TEST_F(TerminalPinLogin, AnOldPinStopsWorkingOfflineAtTheRefreshAfterTheServerChangedIt) {
+    (void)login(TERMINAL_WAITER_PIN);
+    (void)login(MANAGER_PIN);
+    // A refresh while nothing changed keeps both.
+    terminal->_rs_auth_refresh();
+    EXPECT_EQ(kept().size(), 2u);
+    on_server([&](restaurant::RestoranStore& rs) {
+        rs.rs_save_staff(TERMINAL_WAITER, "waiter", "9090", waiter_id);
+        return Record();
+    });
+    terminal->_rs_auth_refresh();
+    stop_server();
+    EXPECT_TRUE(terminal->rs_staff_login(TERMINAL_WAITER_PIN).is_null());
+    EXPECT_TRUE(terminal->rs_staff_login(MANAGER_PIN).is_object());
+    // Without the server a refresh changes nothing.
+    terminal->_rs_auth_refresh();
+    EXPECT_EQ(kept().size(), 1u);
+}
+
 TEST_F(TerminalPinLogin, WritesMadeAfterAnOfflineLoginReachTheServerUnderTheMembersSession) {
     const Record online = login(TERMINAL_WAITER_PIN);
     const std::string oid = terminal->rs_open_order(table, online);
