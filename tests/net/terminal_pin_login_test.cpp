@@ -134,7 +134,7 @@ TEST_F(TerminalPinLogin, AMemberMadeInactiveOnTheServerIsForgottenAtTheNextRefre
 
 TEST_F(TerminalPinLogin, AnOldPinStopsWorkingOfflineAtTheRefreshAfterTheServerChangedIt) {
     (void)login(TERMINAL_WAITER_PIN);
-    (void)login(MANAGER_PIN);
+    (void)login(PIN_LOGIN_MANAGER_PIN);
     // A refresh while nothing changed keeps both.
     terminal->_rs_auth_refresh();
     EXPECT_EQ(kept().size(), 2u);
@@ -145,7 +145,7 @@ TEST_F(TerminalPinLogin, AnOldPinStopsWorkingOfflineAtTheRefreshAfterTheServerCh
     terminal->_rs_auth_refresh();
     stop_server();
     EXPECT_TRUE(terminal->rs_staff_login(TERMINAL_WAITER_PIN).is_null());
-    EXPECT_TRUE(terminal->rs_staff_login(MANAGER_PIN).is_object());
+    EXPECT_TRUE(terminal->rs_staff_login(PIN_LOGIN_MANAGER_PIN).is_object());
     // Without the server a refresh changes nothing.
     terminal->_rs_auth_refresh();
     EXPECT_EQ(kept().size(), 1u);
