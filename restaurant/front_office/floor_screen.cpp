@@ -21,6 +21,10 @@ namespace {
 constexpr int MAX_COLUMNS = 8;
 // The legend's line while the terminal works without the server.
 constexpr const char* OFFLINE_NOTE = "📴 Oflayn: yalnız bu kompüterdə açılmış stollar dəyişdirilir";
+// A free table tapped offline on a terminal that never got the hall's tables from the server.
+constexpr const char* TABLE_NOT_OPENED_OFFLINE =
+    "Serverlə əlaqə yoxdur və bu stolun məlumatı bu kompüterdə saxlanmayıb — hesab açıla "
+    "bilmir.\n\nƏlaqə qayıdanda yenidən cəhd edin.";
 
 void clear_children(ui::Widget* w) {
     while (!w->children().empty()) w->children().back()->destroy();
@@ -45,6 +49,7 @@ void FloorScreen::show(const std::string& flash) {
         // A terminal that never read the halls: the hall it remembers stays, without pills.
         halls_.clear();
     }
+    shown_link_ = link_state();
     fo_._fo_topbar([this](ui::Widget* left, ui::Widget* mid) { title(left, mid); });
 
     auto* area = layer->make<ui::ScrollableFrame>(
@@ -139,6 +144,9 @@ std::string FloorScreen::shop_name() const {
 void FloorScreen::_fo_draw_tiles() {
     ui::Widget* area = tiles();
     if (!area || fo_._fo_view != "floor") return;
+    // The server went away or came back, or queued writes were sent: the top bar and the
+    // legend are built again with the tiles, so the floor never says it is offline online.
+    if (link_state() != shown_link_) return show();
     clear_children(area);
     Records rows;
     try {
@@ -189,6 +197,10 @@ ui::Widget* FloorScreen::live(ui::Widget* w, const std::string& path) const {
     return ui::find_widget(*layer, path) == w && w->exists() ? w : nullptr;
 }
 
+std::pair<bool, int64_t> FloorScreen::link_state() const {
+    return {fo_._fo_offline(), fo_.window()._store_pending_counts().first};
+}
+
 ui::Widget* FloorScreen::tiles() const { return live(_fo_tiles, tiles_path_); }
 ui::Widget* FloorScreen::flash_label() const { return live(_fo_flash_lbl, flash_path_); }
 
@@ -225,6 +237,11 @@ void FloorScreen::_fo_table_click(const Record& t) {
             return;
         } catch (const PermissionError& e) {
             dialogs.warning("Front office", e.what());
+            return;
+        } catch (const net::ServerUnavailable&) {
+            // The server is away and this computer kept nothing to open the table from:
+            // the waiter is told so instead of the tap doing nothing.
+            dialogs.warning("Front office", TABLE_NOT_OPENED_OFFLINE);
             return;
         }
     }

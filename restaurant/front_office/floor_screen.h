@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "store/record.h"
 
@@ -55,6 +56,9 @@ class FloorScreen {
     // The window's width in logical px; none when it cannot be read.
     std::optional<double> window_width() const;
     ui::Widget* live(ui::Widget* w, const std::string& path) const;
+    // Whether the terminal works without its server, and how many of its writes wait: what
+    // the top bar and the legend say, so that a refresh that finds it changed builds them anew.
+    std::pair<bool, int64_t> link_state() const;
 
     FrontOffice& fo_;
     Records halls_;  // as read by the floor shown, for its title
@@ -62,6 +66,7 @@ class FloorScreen {
     std::string tiles_path_;
     ui::Widget* _fo_flash_lbl = nullptr;
     std::string flash_path_;
+    std::pair<bool, int64_t> shown_link_{false, 0};  // link_state() when the floor was built
 };
 
 }  // namespace varokan::restaurant::fo

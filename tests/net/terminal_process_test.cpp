@@ -478,5 +478,71 @@ TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheSe
     EXPECT_FALSE(text_of(bill["shift_id"]).empty()) << "booked under the front-office shift";
 }
 
+// The server away: the waiter opens a free table, takes the order, sends it and takes cash,
+// all on the terminal alone; the server back, the terminal hands the bill over once.
+TEST_F(TerminalProcess, ABillOpenedAndPaidWhileTheServerIsAwayReachesItOnceWhenItReturns) {
+    if (!on_the_floor())
+        GTEST_SKIP() << "the server refuses the window's start-up reads before a login";
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(take_order("Masa 1", "Plov\n8.50 ₼", "17.00 ₼"));
+    ASSERT_NO_FATAL_FAILURE(pay("20", "terminal_offline_first_payment",
+                                "✓ Masa 1 bağlandı — 17.00 ₼  ·  qalıq 3.00 ₼"));
+
+    server.kill();
+    ASSERT_TRUE(terminal->until(shows(OFFLINE_BAND, "-glob"), 30s))
+        << terminal->eval("::vt_texts .");
+    screenshot("terminal_offline_floor");
+    ASSERT_NO_FATAL_FAILURE(take_order("Masa 2", "Çay\n2.00 ₼", "4.00 ₼"));
+    screenshot("terminal_offline_bill");
+    ASSERT_NO_FATAL_FAILURE(pay("5", "terminal_offline_payment",
+                                "✓ Masa 2 bağlandı — 4.00 ₼  ·  qalıq 1.00 ₼"));
+    EXPECT_TRUE(terminal->until(shows("*gözləyir*", "-glob")))
+        << "the offline writes wait on the terminal: " << terminal->eval("::vt_texts .");
+
+    // The server back on its port: the terminal finds it and sends what waits, in order.
+    ASSERT_EQ(server.start(), port);
+    EXPECT_TRUE(terminal->until(
+        "expr {[lsearch [::vt_texts .] {Masa 2}] >= 0 && "
+        "[lsearch -glob [::vt_texts .] {*Oflayn*}] < 0 && "
+        "[lsearch -glob [::vt_texts .] {*gözləyir*}] < 0}",
+        40s))
+        << "the floor says it is online with nothing waiting: " << terminal->eval("::vt_texts .");
+    const auto paid_bills = [&] {
+        return number_of(server_row("SELECT COUNT(*) AS n FROM rs_orders WHERE status = 'paid'")["n"]);
+    };
+    ASSERT_TRUE(wait_for([&] { return paid_bills() == 2; }, 30s)) << "paid bills: " << paid_bills();
+    terminal.reset();
+
+    const Record bill = server_row(
+        "SELECT o.status, o.total, o.payment, o.cash_part, o.waiter_name, s.total AS sale_total, "
+        "s.shift_id, "
+        "(SELECT COUNT(*) FROM rs_orders WHERE table_name = 'Masa 2') AS bills, "
+        "(SELECT COUNT(*) FROM sales WHERE id = o.sale_id) AS payments, "
+        "(SELECT COUNT(*) FROM sales) AS sales, "
+        "(SELECT COUNT(*) FROM rs_pay_clashes) AS clashes, "
+        "(SELECT COUNT(*) FROM rs_order_items WHERE order_id = o.id) AS lines, "
+        "(SELECT SUM(qty) FROM rs_order_items WHERE order_id = o.id) AS portions, "
+        "(SELECT COUNT(*) FROM rs_order_items WHERE order_id = o.id AND sent = 1 "
+        "   AND sent_at IS NOT NULL) AS sent_lines, "
+        "(SELECT name FROM rs_order_items WHERE order_id = o.id) AS dish "
+        "FROM rs_orders o JOIN sales s ON s.id = o.sale_id WHERE o.table_name = 'Masa 2'");
+    ASSERT_TRUE(bill.is_object()) << "the offline bill did not reach the server paid";
+    EXPECT_EQ(number_of(bill["bills"]), 1) << "the table's bill once";
+    EXPECT_EQ(bill["status"], "paid");
+    EXPECT_DOUBLE_EQ(number_of(bill["total"]), 4.0);
+    EXPECT_DOUBLE_EQ(number_of(bill["sale_total"]), 4.0);
+    EXPECT_EQ(bill["payment"], "Nağd");
+    EXPECT_DOUBLE_EQ(number_of(bill["cash_part"]), 4.0);
+    EXPECT_EQ(bill["waiter_name"], "Nigar Əliyeva");
+    EXPECT_EQ(number_of(bill["payments"]), 1) << "its payment once";
+    EXPECT_EQ(number_of(bill["sales"]), 2) << "one sale for each of the two bills";
+    EXPECT_EQ(number_of(bill["clashes"]), 0);
+    EXPECT_EQ(bill["dish"], "Çay");
+    EXPECT_EQ(number_of(bill["lines"]), 1) << "two taps on one dish make one line";
+    EXPECT_DOUBLE_EQ(number_of(bill["portions"]), 2.0);
+    EXPECT_EQ(number_of(bill["sent_lines"]), 1) << "the line sent to the kitchen once";
+    EXPECT_FALSE(text_of(bill["shift_id"]).empty()) << "booked under the front-office shift";
+}
+
 }  // namespace
 }  // namespace varokan::testing::terminal_process
