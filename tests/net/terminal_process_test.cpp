@@ -422,8 +422,10 @@ bool TerminalProcess::on_the_floor() {
 // A tap on the table opens its bill; two taps on the dish; the lines sent to the kitchen.
 void TerminalProcess::take_order(const std::string& table, const std::string& dish,
                                  const std::string& total) {
-    terminal->eval("::vt_press {" + table + "}");
-    ASSERT_TRUE(terminal->until(shows("Ödəniş")));
+    // Tapped from the program's own event loop: a refusal's dialog then does not hold the
+    // driving call, and the texts shown say what stood in the way.
+    terminal->eval("after 10 {::vt_press {" + table + "}}");
+    ASSERT_TRUE(terminal->until(shows("Ödəniş"))) << terminal->eval("::vt_texts .");
     for (int tap = 0; tap < 2; ++tap) terminal->eval("::vt_press {" + dish + "}");
     ASSERT_TRUE(terminal->until(shows(total)));
     terminal->eval("::vt_press {Mətbəxə göndər  (1)}");
@@ -498,6 +500,7 @@ TEST_F(TerminalProcess, ABillOpenedAndPaidWhileTheServerIsAwayReachesItOnceWhenI
                                 "✓ Masa 2 bağlandı — 4.00 ₼  ·  qalıq 1.00 ₼"));
     EXPECT_TRUE(terminal->until(shows("*gözləyir*", "-glob")))
         << "the offline writes wait on the terminal: " << terminal->eval("::vt_texts .");
+    screenshot("terminal_offline_floor_paid");
 
     // The server back on its port: the terminal finds it and sends what waits, in order.
     ASSERT_EQ(server.start(), port);
