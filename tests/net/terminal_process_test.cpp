@@ -445,6 +445,17 @@ void TerminalProcess::pay(const std::string& given, const std::string& picture,
     ASSERT_TRUE(terminal->until(shows(closed))) << terminal->eval("::vt_texts .");
 }
 
+// A bill of the server paid in cash by the waiter: its status, its total and its sale's,
+// the payment's kind and cash part, and the waiter who took it.
+void expect_cash_bill(const Record& bill, double total) {
+    EXPECT_EQ(bill["status"], "paid");
+    EXPECT_DOUBLE_EQ(number_of(bill["total"]), total);
+    EXPECT_DOUBLE_EQ(number_of(bill["sale_total"]), total);
+    EXPECT_EQ(bill["payment"], "Nağd");
+    EXPECT_DOUBLE_EQ(number_of(bill["cash_part"]), total);
+    EXPECT_EQ(bill["waiter_name"], "Nigar Əliyeva");
+}
+
 TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheServer) {
     if (!on_the_floor())
         GTEST_SKIP() << "the server refuses the window's start-up reads before a login";
@@ -469,12 +480,7 @@ TEST_F(TerminalProcess, AWaitersOrderIsTakenAndPaidOnTheTerminalAndBookedOnTheSe
         "(SELECT SUM(qty) FROM rs_order_items WHERE order_id = o.id AND sent = 1) AS sent "
         "FROM rs_orders o JOIN sales s ON s.id = o.sale_id");
     ASSERT_TRUE(bill.is_object()) << "no paid bill on the server";
-    EXPECT_EQ(bill["status"], "paid");
-    EXPECT_DOUBLE_EQ(number_of(bill["total"]), 17.0);
-    EXPECT_DOUBLE_EQ(number_of(bill["sale_total"]), 17.0);
-    EXPECT_EQ(bill["payment"], "Nağd");
-    EXPECT_DOUBLE_EQ(number_of(bill["cash_part"]), 17.0);
-    EXPECT_EQ(bill["waiter_name"], "Nigar Əliyeva");
+    expect_cash_bill(bill, 17.0);
     EXPECT_EQ(number_of(bill["sales"]), 1) << "one sale for the one payment";
     EXPECT_DOUBLE_EQ(number_of(bill["sent"]), 2.0) << "both portions sent to the kitchen";
     EXPECT_FALSE(text_of(bill["shift_id"]).empty()) << "booked under the front-office shift";
@@ -531,12 +537,7 @@ TEST_F(TerminalProcess, ABillOpenedAndPaidWhileTheServerIsAwayReachesItOnceWhenI
         "FROM rs_orders o JOIN sales s ON s.id = o.sale_id WHERE o.table_name = 'Masa 2'");
     ASSERT_TRUE(bill.is_object()) << "the offline bill did not reach the server paid";
     EXPECT_EQ(number_of(bill["bills"]), 1) << "the table's bill once";
-    EXPECT_EQ(bill["status"], "paid");
-    EXPECT_DOUBLE_EQ(number_of(bill["total"]), 4.0);
-    EXPECT_DOUBLE_EQ(number_of(bill["sale_total"]), 4.0);
-    EXPECT_EQ(bill["payment"], "Nağd");
-    EXPECT_DOUBLE_EQ(number_of(bill["cash_part"]), 4.0);
-    EXPECT_EQ(bill["waiter_name"], "Nigar Əliyeva");
+    expect_cash_bill(bill, 4.0);
     EXPECT_EQ(number_of(bill["payments"]), 1) << "its payment once";
     EXPECT_EQ(number_of(bill["sales"]), 2) << "one sale for each of the two bills";
     EXPECT_EQ(number_of(bill["clashes"]), 0);

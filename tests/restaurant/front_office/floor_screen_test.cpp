@@ -190,6 +190,41 @@ TEST_F(FloorScreenTest, TheRefreshKeepsOneTimerRedrawsOnlyTilesAndStopsOffTheFlo
     EXPECT_EQ(fo()._fo_job, pin_job);
 }
 
+TEST_F(FloorScreenTest, TheRefreshBuildsTheBarAndLegendAgainWhenTheLinkChanges) {
+    enter_as(WAITER_PIN);
+    const auto shows = [&](const std::string& text) {
+        return app::contains(label_texts(*fo().layer()), text);
+    };
+    const auto refresh = [&] {
+        fire(fo()._fo_job);
+        app::loop::settle();
+    };
+    // The server goes away with two writes waiting: the next refresh says so in the bar and
+    // the legend, and keeps one timer.
+    window->offline = true;
+    window->pending = {2, 0};
+    refresh();
+    EXPECT_TRUE(shows("📴 Oflayn · 2 gözləyir"));
+    EXPECT_TRUE(shows("📴 Oflayn: yalnız bu kompüterdə açılmış stollar dəyişdirilir"));
+    EXPECT_TRUE(pending(fo()._fo_job));
+    // One write sent: the count follows; an unchanged link redraws only the tiles.
+    window->pending = {1, 0};
+    refresh();
+    EXPECT_TRUE(shows("📴 Oflayn · 1 gözləyir"));
+    ui::Widget* top = find(*fo().layer(), "Button", "Kilidlə");
+    refresh();
+    EXPECT_EQ(find(*fo().layer(), "Button", "Kilidlə"), top);
+    // The server back and nothing waiting: the floor no longer says it is offline.
+    window->offline = false;
+    window->pending = {0, 0};
+    refresh();
+    EXPECT_FALSE(shows("📴 Oflayn · 1 gözləyir"));
+    EXPECT_FALSE(shows("📴 Oflayn: yalnız bu kompüterdə açılmış stollar dəyişdirilir"));
+    EXPECT_TRUE(shows("Nigar Əliyeva"));
+    EXPECT_EQ(fo()._fo_view, "floor");
+    EXPECT_TRUE(pending(fo()._fo_job));
+}
+
 TEST_F(FloorScreenTest, SevenTablesInThreeColumns) {
     for (int i = 5; i <= 7; ++i) add_table(hall, "Masa " + std::to_string(i), i);
     window->geometry("863x700+0+0");
