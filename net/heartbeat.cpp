@@ -122,7 +122,8 @@ void Heartbeat::run() {
             // The hour counts from the start of the warming.
             warmed = Clock::now();
             quietly(hooks_.warm);
-            quietly(hooks_.save_reads);
+            // What a login let the till read is kept at once, not a beat later.
+            if (asked) quietly(hooks_.save_reads);
         }
         end_first_warming();
         if (!pause(is_offline() ? times_.offline_wait : times_.online_wait)) return;
