@@ -20,30 +20,30 @@ using namespace std::chrono_literals;
 
 constexpr const char* BREAD_CODE = "4760002000027";
 
+// The shop set up: one cashier and the bread, 20 in stock; the bread's id.
+Record stock_the_shop(DataStore& s) {
+    Record bread = product("Çörək", 0.8);
+    bread["barcode"] = BREAD_CODE;
+    const std::string id = s.add_product(bread);
+    set_stock(s, id, 20);
+    s.reload_products();
+    s.add_user("kassa1", "pass11", "Kassir", "Leyla Kassir");
+    s.set_meta("business_name", "Bərəkət Market");  // past the first-start questions
+    return Record(id);
+}
+
 class OfflineSaleProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         init_store_module(true);
         set_data_dir(own.path().string());
-        port = free_port_with_next();
-        ASSERT_GT(port, 0);
         server = std::make_unique<LoopbackServer>();
-        bread = text_of(server->on_store([](DataStore& s) {
-            s.set_meta("business_name", "Bərəkət Market");
-            s.add_user("kassa1", "pass11", "Kassir", "Leyla Kassir");
-            Record p = product("Çörək", 0.8);
-            p["barcode"] = BREAD_CODE;
-            const std::string id = s.add_product(p);
-            set_stock(s, id, 20);
-            s.reload_products();
-            return Record(id);
-        }));
+        bread = text_of(server->on_store(stock_the_shop));
+        ASSERT_GT(port = free_port_with_next(), 0);
         server->start(port, net::disc_port(port));
-        till = std::make_unique<TillProgram>(Record{{"role", "client"},
-                                                    {"host", "127.0.0.1"},
-                                                    {"port", port},
-                                                    {"token", LOOPBACK_JOIN_CODE},
-                                                    {"terminal", "Kassa 1"}});
+        const Record network{{"role", "client"}, {"host", "127.0.0.1"}, {"port", port},
+                             {"token", LOOPBACK_JOIN_CODE}, {"terminal", "Kassa 1"}};
+        till = std::make_unique<TillProgram>(network);
         ASSERT_TRUE(till->start());
     }
     void TearDown() override {
@@ -94,6 +94,7 @@ TEST_F(OfflineSaleProgram, ASalePaidWhileTheServerIsAwayIsKeptAndReachesTheServe
     EXPECT_TRUE(TillProgram::wait_until([&] { return server->count("sales") >= 1; }, 40s))
         << t.net_log();
     EXPECT_TRUE(wait_shows("Oflayn satışlar serverə göndərildi", 30s)) << t.texts();
+    platform::capture_png(0, (screenshot_folder() / "till_offline_sale_sent.png").string());
     EXPECT_EQ(server->count("sales WHERE cashier_username='kassa1' AND abs(total - 0.8) < 0.001"), 1);
     EXPECT_EQ(server->count("sales"), 1);
     EXPECT_EQ(server->count("products WHERE id='" + bread + "' AND stock=19"), 1);
