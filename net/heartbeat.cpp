@@ -1,5 +1,7 @@
 #include "net/heartbeat.h"
 
+#include <utility>
+
 #include "net/client_store.h"
 #include "net/lan_link.h"
 
@@ -90,9 +92,23 @@ void Heartbeat::wait_first_warming() {
     wake_.wait(lock, [&] { return first_warming_done_ || stopping_; });
 }
 
+void Heartbeat::warm_now() {
+    {
+        std::lock_guard lock(mutex_);
+        warm_asked_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool Heartbeat::take_warm_request() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(warm_asked_, false);
+}
+
 bool Heartbeat::pause(std::chrono::milliseconds d) {
     std::unique_lock lock(mutex_);
-    return !wake_.wait_for(lock, d, [&] { return stopping_; });
+    wake_.wait_for(lock, d, [&] { return stopping_ || warm_asked_; });
+    return !stopping_;
 }
 
 bool Heartbeat::is_offline() const { return hooks_.offline && hooks_.offline(); }
@@ -101,13 +117,21 @@ void Heartbeat::run() {
     using Clock = std::chrono::steady_clock;
     std::optional<Clock::time_point> warmed;
     for (;;) {
-        if (!is_offline() && (!warmed || Clock::now() - *warmed > times_.warm_every)) {
+        const bool asked = take_warm_request();
+        if (!is_offline() && (asked || !warmed || Clock::now() - *warmed > times_.warm_every)) {
             // The hour counts from the start of the warming.
             warmed = Clock::now();
             quietly(hooks_.warm);
+            // What a login let the till read is kept at once, not a beat later.
+            if (asked) quietly(hooks_.save_reads);
         }
         end_first_warming();
         if (!pause(is_offline() ? times_.offline_wait : times_.online_wait)) return;
+        // A warming asked for goes first; the beat's own steps follow at their next turn.
+        {
+            std::lock_guard lock(mutex_);
+            if (warm_asked_) continue;
+        }
         maybe_search();
         report();
         quietly(hooks_.save_reads);

@@ -77,6 +77,10 @@ class Heartbeat {
     // over, the store being offline), or the heartbeat stopped.
     void wait_first_warming();
 
+    // Asks for a warming of the read cache at the next turn of the loop, at once (a login
+    // lets the server answer the reads that need a session); passed over while offline.
+    void warm_now();
+
   private:
     void run();
     // Waits `d` or until stopped; false when stopped.
@@ -85,6 +89,8 @@ class Heartbeat {
     void maybe_search();
     void report();
     void end_first_warming();
+    // True once after warm_now was called.
+    bool take_warm_request();
 
     HeartbeatHooks hooks_;
     HeartbeatTimes times_;
@@ -93,6 +99,7 @@ class Heartbeat {
     std::condition_variable wake_;
     bool stopping_ = false;
     bool first_warming_done_ = false;
+    bool warm_asked_ = false;
     std::thread thread_;
 };
 

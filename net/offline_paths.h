@@ -72,6 +72,7 @@ void add_offline_shift_paths(OfflinePaths& paths);   // the local shift and its 
 void add_offline_login_paths(OfflinePaths& paths);   // logging in with kept verifiers
 void add_offline_return_paths(OfflinePaths& paths);  // refunds and partial returns
 void add_offline_code_paths(OfflinePaths& paths);    // the till codes and the Admin card
+void add_offline_till_read_paths(OfflinePaths& paths);  // the sale screen's reads never kept
 
 // The product list of a till opened without its server, brought up to what its queued
 // sales, refunds and returns did to it (offline_reopen.cpp).

@@ -26,7 +26,12 @@ namespace {
 const char* const PREFETCH_READS[] = {
     "get_settings",   "list_users",       "allow_negative_stock",  "bonus_settings",
     "return_enabled", "receipt_template", "show_vendor_on_receipt", "promo_settings",
-    "service_toggles", "sellers"};
+    "service_toggles", "sellers",          "pos_credit_on",         "reserved_map",
+    "customer_bonus_pct", "cashier_bonus_pct", "cat_rules",            "seller_bonus_items"};
+
+// The switches the till's sale screen asks `feature` about.
+const char* const PREFETCH_FEATURES[] = {"credit", "customer_bonus", "cashier_bonus", "gift_cards",
+                                         "reserve"};
 
 constexpr const char* SERVER_ONLY_TEXT = "Bu əməliyyat yalnız server (kassa) kompüterində edilir.";
 
@@ -373,7 +378,14 @@ Record RemoteStore::authenticate(const Record& username, const Record& password)
         return user;
     }
     keep_answer(call, user);
+    warm_after_login();
     return user;
+}
+
+// The reads that need a session (the user's shift, the shop's switches as this user sees
+// them) are kept right after a login, off the window thread, not an hour later.
+void RemoteStore::warm_after_login() {
+    if (heartbeat_) heartbeat_->warm_now();
 }
 
 void RemoteStore::resume_session() {
@@ -398,6 +410,7 @@ void RemoteStore::resume_session() {
     // A password the server no longer takes removes the kept one; the user stays let in for
     // this run, and what the user does next is the server's to allow.
     keep_answer({"authenticate", Record::array({login->first, login->second}), Record::object()}, user);
+    warm_after_login();
 }
 
 void RemoteStore::keep_answer(const OfflineCall& call, const Record& result) {
@@ -591,6 +604,25 @@ void RemoteStore::prefetch() {
     for (const char* read : PREFETCH_READS) {
         try {
             (void)call_by_name(read, Record::array(), Record::object());
+        } catch (const std::exception&) {
+        }
+    }
+    for (const char* name : PREFETCH_FEATURES) {
+        try {
+            (void)call_by_name("feature", Record::array({name}), Record::object());
+        } catch (const std::exception&) {
+        }
+    }
+    prefetch_user_reads();
+}
+
+// The logged-in user's own reads, kept under the user's name as the screens ask them.
+void RemoteStore::prefetch_user_reads() {
+    const std::string user = user_name();
+    if (user.empty()) return;
+    for (const char* read : {"open_shift_for", "user_terminal"}) {
+        try {
+            (void)call_by_name(read, Record::array({user}), Record::object());
         } catch (const std::exception&) {
         }
     }

@@ -161,6 +161,8 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     // The server answers again after a login made here offline: the same login is made on
     // the server, so the user's work goes on under a session of the server's.
     void resume_session();
+    void warm_after_login();
+    void prefetch_user_reads();
     // Lets the operation's answer hook keep what the till needs of a server's answer.
     void keep_answer(const OfflineCall& call, const Record& result);
     HeartbeatHooks heartbeat_hooks();

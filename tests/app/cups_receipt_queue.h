@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/printing.h"
 #include "tests/platform/private_cups.h"
 

@@ -217,6 +217,34 @@ TEST(Heartbeat, StopsAtOnceWhenItsStoreGoes) {
     EXPECT_EQ(client.hello_count(), hellos);
 }
 
+// A login asks for a warming: it runs at once, not at the next beat nor an hour later, the
+// reads it kept are saved, and the beat goes on after it; offline nothing is read.
+TEST(Heartbeat, AWarmingAskedForRunsAtOnceAndTheBeatGoesOn) {
+    FakeClient client;
+    HeartbeatTimes t = quick_times();
+    t.online_wait = 1500ms;
+    Heartbeat beat(client.hooks(), t);
+    wait_for([&] { return client.warms > 0; });
+    ASSERT_EQ(client.warms.load(), 1);
+    const int saves = client.saves.load();
+    const auto asked = std::chrono::steady_clock::now();
+    beat.warm_now();
+    wait_for([&] { return client.warms > 1; });
+    EXPECT_EQ(client.warms.load(), 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1200ms) << "not held until the next beat";
+    wait_for([&] { return client.saves > saves; });
+    EXPECT_GT(client.saves.load(), saves);
+    wait_for([&] { return client.hello_count() >= 2; }, 6s);
+    EXPECT_GE(client.hello_count(), 2u) << "the beat stops for nothing but its store";
+
+    client.offline = true;
+    client.answer = [] { throw net::ServerUnavailable("yoxdur"); };
+    const size_t hellos = client.hello_count();
+    beat.warm_now();
+    wait_for([&] { return client.hello_count() > hellos + 2; }, 6s);
+    EXPECT_EQ(client.warms.load(), 2);
+}
+
 TEST(Heartbeat, TwoFlushesNeverOverlap) {
     FakeClient client;
     client.counts = {2, 0};

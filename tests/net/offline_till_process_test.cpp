@@ -232,6 +232,9 @@ TEST_F(OfflineOutageTest, ASaleMadeOnlineRefundedOfflineIsRefundedOnceOnTheServe
     const std::string shift = text_of(till->open_shift("kassa1", "Leyla Kassir", 10.0)["id"]);
     const std::string refunded = text_of(sell_tea(*till, 3, nullptr, shift)["id"]);
     const std::string kept = text_of(sell_tea(*till, 2, nullptr, shift)["id"]);
+    // The till's list takes the two sales' stock from the server in the background: that
+    // is let arrive before the server goes, as it would in the minutes of a working day.
+    till->wait_products_synced();
     server.kill();
     lose_link(*till);
 

@@ -131,6 +131,47 @@ TEST_F(OfflineOpeningTest, AReadMadeOnlineIsAnsweredOfflineAndOneNeverMadeIsRefu
     EXPECT_EQ(client->open_shift_for("kassa1"), opened);
 }
 
+// The first warming runs before anyone logs in; a login warms again at once, off the caller's
+// thread, keeping the user's own reads and the sale screen's switches, which then answer
+// offline as the server gave them.
+TEST_F(OfflineOpeningTest, ALoginWarmsTheReadsTheSaleScreenMakes) {
+    on_window([&] {
+        store->set_meta("pos_credit", "1");
+        return Record();
+    });
+    auto client = open_client();
+    client->wait_first_warming();
+    EXPECT_FALSE(client->kept_read("open_shift_for", Record::array({"kassa1"}), Record::object()));
+    client->authenticate("kassa1", "pass11");
+    const auto until = std::chrono::steady_clock::now() + 15s;
+    // The user's terminal is the warming's last read.
+    while (!client->kept_read("user_terminal", Record::array({"kassa1"}), Record::object()) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    const struct {
+        const char* name;
+        Record args;
+    } reads[] = {{"open_shift_for", Record::array({"kassa1"})},
+                 {"user_terminal", Record::array({"kassa1"})},
+                 {"pos_credit_on", Record::array()},
+                 {"reserved_map", Record::array()},
+                 {"allow_negative_stock", Record::array()},
+                 {"feature", Record::array({"credit"})},
+                 {"feature", Record::array({"customer_bonus"})}};
+    // Kept by the warming itself, before the test reads anything.
+    for (const auto& r : reads)
+        EXPECT_TRUE(client->kept_read(r.name, r.args, Record::object())) << r.name;
+    std::vector<Record> online;
+    for (const auto& r : reads) online.push_back(client->call_by_name(r.name, r.args, Record::object()));
+    EXPECT_EQ(online[2], true) << "the shop's credit switch as the server holds it";
+    stop_server();
+    for (size_t i = 0; i < std::size(reads); ++i) {
+        EXPECT_EQ(client->call_by_name(reads[i].name, reads[i].args, Record::object()), online[i])
+            << reads[i].name;
+    }
+    EXPECT_TRUE(client->offline());
+}
+
 TEST_F(OfflineOpeningTest, ATillOpensOfflineFromItsBoxAndSavedListAfterAnOnlineStart) {
     on_window([&] { return Record(store->add_product(product("Çay", 2.0))); });
     {
