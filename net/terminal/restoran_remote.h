@@ -92,10 +92,6 @@ class RestoranRemote final : public RemoteStore, public ForwardingRestoran {
     void prefetch() override;
     // Warms the restaurant reads, every hall's floor and the staff login list; lets no error out.
     void _rs_prefetch();
-    // The computer's user logs in as on any client; a login the server accepted then warms
-    // the restaurant reads in the background, since the server serves them only to a
-    // computer whose user is logged in (the warming at construction comes before that).
-    Record authenticate(const Record& username, const Record& password) override;
     // Writes `_rs` whole to the box under "rs_local" (holding `_rs_lock`).
     void _rs_save();
 

@@ -137,13 +137,6 @@ void RestoranRemote::_rs_prefetch() {
     _rs_auth_refresh();
 }
 
-Record RestoranRemote::authenticate(const Record& username, const Record& password) {
-    Record user = RemoteStore::authenticate(username, password);
-    if (user.is_object() && !user.empty() && !offline())
-        jobs_.start([this] { _rs_prefetch(); });
-    return user;
-}
-
 void RestoranRemote::_rs_save() {
     std::lock_guard hold(_rs_lock);
     box().kv_set(LOCAL_KEY, _rs);
