@@ -87,9 +87,19 @@ void Heartbeat::end_first_warming() {
     wake_.notify_all();
 }
 
-void Heartbeat::wait_first_warming() {
+void Heartbeat::wait_warmings() {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [&] { return first_warming_done_ || stopping_; });
+    wake_.wait(lock, [&] {
+        return stopping_ || (first_warming_done_ && !warm_asked_ && !warming_);
+    });
+}
+
+void Heartbeat::set_warming(bool on) {
+    {
+        std::lock_guard lock(mutex_);
+        warming_ = on;
+    }
+    wake_.notify_all();
 }
 
 void Heartbeat::warm_now() {
@@ -121,9 +131,11 @@ void Heartbeat::run() {
         if (!is_offline() && (asked || !warmed || Clock::now() - *warmed > times_.warm_every)) {
             // The hour counts from the start of the warming.
             warmed = Clock::now();
+            set_warming(true);
             quietly(hooks_.warm);
             // What a login let the till read is kept at once, not a beat later.
             if (asked) quietly(hooks_.save_reads);
+            set_warming(false);
         }
         end_first_warming();
         if (!pause(is_offline() ? times_.offline_wait : times_.online_wait)) return;

@@ -74,8 +74,9 @@ class Heartbeat {
     bool flush();
 
     // Returns once the first beat's warming of the read cache has ended (or was passed
-    // over, the store being offline), or the heartbeat stopped.
-    void wait_first_warming();
+    // over, the store being offline) and no warming runs or is asked for, or the heartbeat
+    // stopped.
+    void wait_warmings();
 
     // Asks for a warming of the read cache at the next turn of the loop, at once (a login
     // lets the server answer the reads that need a session); passed over while offline.
@@ -89,6 +90,7 @@ class Heartbeat {
     void maybe_search();
     void report();
     void end_first_warming();
+    void set_warming(bool on);
     // True once after warm_now was called.
     bool take_warm_request();
 
@@ -100,6 +102,7 @@ class Heartbeat {
     bool stopping_ = false;
     bool first_warming_done_ = false;
     bool warm_asked_ = false;
+    bool warming_ = false;
     std::thread thread_;
 };
 

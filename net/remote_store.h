@@ -114,9 +114,11 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     ServerLink& link() { return *link_; }
     // Waits until the product list has caught up with every version a reply named so far.
     void wait_products_synced() { syncer_->wait_idle(); }
-    // Waits for the heartbeat's first warming of the read cache, whose reads run beside
-    // the caller's own calls.
-    void wait_first_warming() { heartbeat_->wait_first_warming(); }
+    // Waits until the heartbeat's warmings of the read cache (the first one, and one a
+    // login asked for) have ended: their reads run beside the caller's own calls.
+    void wait_warmings() {
+        if (heartbeat_) heartbeat_->wait_warmings();
+    }
     // Calls operation `name` on the server with positional and named arguments as given,
     // for operations of the server's edition that this computer's lists do not hold.
     Record call_by_name(const std::string& name, const Record& args, const Record& kwargs);

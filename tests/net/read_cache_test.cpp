@@ -140,7 +140,7 @@ TEST_F(OfflineOpeningTest, ALoginWarmsTheReadsTheSaleScreenMakes) {
         return Record();
     });
     auto client = open_client();
-    client->wait_first_warming();
+    client->wait_warmings();
     EXPECT_FALSE(client->kept_read("open_shift_for", Record::array({"kassa1"}), Record::object()));
     client->authenticate("kassa1", "pass11");
     const auto until = std::chrono::steady_clock::now() + 15s;

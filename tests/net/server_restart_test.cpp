@@ -70,7 +70,7 @@ TEST_F(ServerRestart, ASaleAfterTheServerStartedAgainIsTheLoggedInCashiers) {
     // The till's background reads (the first warming of its read cache, the fetch of the
     // products the sale changed) are let finish first, so only the sale below meets the
     // restart.
-    client->wait_first_warming();
+    client->wait_warmings();
     client->wait_products_synced();
     const int port = server->port();
     server->restart(port);

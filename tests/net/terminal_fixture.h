@@ -67,6 +67,10 @@ class TerminalTest : public StoreTest {
         if (!store->offline()) {
             const Record user = store->authenticate(TERMINAL_USER, TERMINAL_PASSWORD);
             EXPECT_EQ(text_of(member(user, "username")), TERMINAL_USER);
+            // The warmings of the opening and of the login read the floors, which bring the
+            // copies in line with the server: a test's own steps start after them.
+            store->wait_background();
+            store->wait_warmings();
         }
         return store;
     }

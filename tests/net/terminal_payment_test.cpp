@@ -68,7 +68,7 @@ TEST_F(TerminalPayment, WithWorkWaitingTheOnlineTerminalPaysOnItsCopyBehindThatW
     beat.online_wait = std::chrono::milliseconds(60000);
     terminal.reset();
     terminal = open_terminal(false, beat);
-    terminal->wait_first_warming();
+    terminal->wait_warmings();
     terminal->wait_background();
     const std::string oid = held_bill(2);
     cashier_on_hand = cashier();

@@ -140,7 +140,7 @@ TEST_F(TerminalStoreTest, TheWarmingGoesOnPastAReadThatFails) {
     });
     terminal = open_terminal();
     terminal->wait_background();
-    terminal->wait_first_warming();
+    terminal->wait_warmings();
     stop_server();
     EXPECT_EQ(terminal_error<net::ServerUnavailable>([&] { terminal->rs_fo_shift(); }), net::NO_OFFLINE_COPY);
     // The reads before and after it, the floor of the hall and the reads of the base are there.

@@ -26,7 +26,7 @@ class TerminalWritePath : public TerminalTest {
         TerminalTest::SetUp();
         terminal.reset();
         terminal = open_terminal(false, unhurried_beats());
-        terminal->wait_first_warming();
+        terminal->wait_warmings();
         terminal->wait_background();
         staff = waiter();
         ASSERT_TRUE(staff.is_object());
