@@ -51,7 +51,9 @@ TEST_F(OfflineCodesTest, TheTillAnswersAsTheShopsStoreDoes) {
         EXPECT_EQ(offline_check(c.kind, c.code), c.opens);
         EXPECT_EQ(shop->check_pos_code(c.kind, c.code), c.opens);
         // A right code starts the count again, so the wrong ones above never lock here.
-        if (c.opens) EXPECT_EQ(offline_check(c.kind, c.code), true);
+        if (c.opens) {
+            EXPECT_EQ(offline_check(c.kind, c.code), true);
+        }
     }
     EXPECT_EQ(side->offline("pos_code_set", Record::array({"cartdel"})), true);
     EXPECT_EQ(side->offline("pos_code_set", Record::array({"credit"})), false);

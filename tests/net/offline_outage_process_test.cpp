@@ -1,8 +1,8 @@
 // Tills working through outages of a real server process on the loopback: the server killed
 // in the middle of a pass that sends the queued sales and started again, and two tills
 // selling the same goods while it is away. Each ends with the server's own database read:
-// every sale there once, the stock exact, and the refused sale listed on the till with its
-// reason.
+// every sale there once, the stock exact, each till's shift figures exact, and the refused
+// sale listed on the till with its reason.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,12 +55,14 @@ TEST_F(OfflineOutageTest, TwoTillsSellingTheSameGoodsOfflineAreBothCountedOnce) 
     // Two tills of one computer reach the server by two names, each with its own box.
     auto first = open_till("127.0.0.1", "kassa1", "pass11");
     auto second = open_till("localhost", "admin1", "123");
+    const std::string first_shift = text_of(first->open_shift("kassa1", "Leyla Kassir", 10.0)["id"]);
+    const std::string second_shift = text_of(second->open_shift("admin1", "Administrator", 5.0)["id"]);
     server.kill();
     lose_link(*first);
     lose_link(*second);
     std::set<std::string> sold;
-    for (int i = 0; i < 26; ++i) sold.insert(text_of(sell_tea(*first, 1)["id"]));
-    for (int i = 0; i < 27; ++i) sold.insert(text_of(sell_tea(*second, 1)["id"]));
+    for (int i = 0; i < 26; ++i) sold.insert(text_of(sell_tea(*first, 1, nullptr, first_shift)["id"]));
+    for (int i = 0; i < 27; ++i) sold.insert(text_of(sell_tea(*second, 1, nullptr, second_shift)["id"]));
     EXPECT_DOUBLE_EQ(till_tea(*first), 24);
     EXPECT_DOUBLE_EQ(till_tea(*second), 23);
 
@@ -85,10 +87,24 @@ TEST_F(OfflineOutageTest, TwoTillsSellingTheSameGoodsOfflineAreBothCountedOnce) 
 
     first.reset();
     second.reset();
-    const ShopBook shop_book = read_shop();
+    const ShopBook shop_book = read_shop(Texts{first_shift, second_shift});
     EXPECT_EQ(shop_book.sale_ids.size(), 53u);
     EXPECT_EQ(shop_book.sale_ids, std::multiset<std::string>(sold.begin(), sold.end()));
     EXPECT_DOUBLE_EQ(shop_book.tea_stock, -3);
+    // Each till's sales are counted in its own shift, with the cash each drawer should hold.
+    struct Drawer {
+        std::string shift;
+        int sales;
+        double opening;
+    };
+    for (const Drawer& d : {Drawer{first_shift, 26, 10}, Drawer{second_shift, 27, 5}}) {
+        const Record& summary = shop_book.shifts.at(d.shift);
+        ASSERT_TRUE(summary.is_object()) << d.shift;
+        EXPECT_EQ(summary["sales_count"], d.sales) << d.shift;
+        EXPECT_DOUBLE_EQ(number_of(summary["total"]), 2.0 * d.sales) << d.shift;
+        EXPECT_DOUBLE_EQ(number_of(summary["cash"]), 2.0 * d.sales) << d.shift;
+        EXPECT_DOUBLE_EQ(number_of(summary["expected_cash"]), d.opening + 2.0 * d.sales) << summary.dump();
+    }
 }
 
 }  // namespace

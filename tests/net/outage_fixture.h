@@ -84,10 +84,14 @@ class OfflineOutageTest : public ::testing::Test {
         std::map<std::string, std::string> status;  // sale id -> its status
         std::map<std::string, double> sold;         // sale id -> the quantity of its lines
         double tea_stock = 0;
-        Record shift;  // the summary of the shift asked for
+        Record shift;                         // the summary of the first shift asked for
+        std::map<std::string, Record> shifts;  // shift id -> its summary, of each asked for
         std::map<std::string, Texts> actors;  // audit action -> the users it was done as
     };
     ShopBook read_shop(const std::string& shift_id = "") {
+        return read_shop(shift_id.empty() ? Texts{} : Texts{shift_id});
+    }
+    ShopBook read_shop(const Texts& shift_ids) {
         server.kill();
         set_data_dir(shop.path().string());
         ShopBook book;
@@ -104,10 +108,11 @@ class OfflineOutageTest : public ::testing::Test {
                 store->conn().scalar("SELECT stock FROM products WHERE id = ?", {tea}).get<double>();
             for (const Record& row : store->conn().query("SELECT action, username FROM audit_log ORDER BY id"))
                 book.actors[text_of(row["action"])].push_back(text_of(row["username"]));
-            if (!shift_id.empty()) {
-                const Record shift = store->conn().query_one("SELECT * FROM shifts WHERE id = ?", {shift_id});
-                book.shift = shift.is_null() ? Record() : store->shift_summary(shift);
+            for (const std::string& id : shift_ids) {
+                const Record shift = store->conn().query_one("SELECT * FROM shifts WHERE id = ?", {id});
+                book.shifts[id] = shift.is_null() ? Record() : store->shift_summary(shift);
             }
+            if (!shift_ids.empty()) book.shift = book.shifts[shift_ids.front()];
         }
         set_data_dir(tills.path().string());
         return book;
