@@ -1,8 +1,10 @@
-// A till as a real process of its own, killed in the middle of its offline sales and started
+// Tills as real processes of their own. One killed in the middle of its offline sales and started
 // again on the same data folder while its server (a real process too) is away, then the
 // server started: the server's database holds every sale the till had recorded, each once and
-// whole, with the stock and the shift's figures exact. And a sale taken online, refunded on a
-// till while the server is away: the server refunds it once when the queue arrives.
+// whole, with the stock and the shift's figures exact. Two selling the same goods offline and
+// sending their queues at once: each sale once, each shift exact. And a sale taken online,
+// refunded on a till while the server is away: the server refunds it once when the queue
+// arrives.
 #include <signal.h>
 
 #include <sstream>
@@ -126,25 +128,33 @@ TEST(OfflineTillProcess, Run) {
     _exit(0);
 }
 
-class KilledTillTest : public OfflineOutageTest {
-  protected:
-    // Starts the till program on the tills' data folder and opens its store.
-    std::string start_till() {
-        EXPECT_TRUE(till.start("OfflineTillProcess.Run", {{TILL_DIR, tills.path().string()},
-                                                          {TILL_PORT, std::to_string(server.port())},
-                                                          {TILL_PRODUCT, tea}}));
+// A till program of the test's on a data folder of its own, asked one command at a time.
+class TillChild {
+  public:
+    // Starts it on `folder` against the server's `port` and opens its store.
+    std::string start(const std::string& folder, int port, const std::string& product) {
+        EXPECT_TRUE(process.start("OfflineTillProcess.Run",
+                                  {{TILL_DIR, folder}, {TILL_PORT, std::to_string(port)}, {TILL_PRODUCT, product}}));
         return ask("open");
     }
     std::string ask(const std::string& command) {
-        till.write_line(command);
-        return till.read_line().value_or("(no answer)");
+        process.write_line(command);
+        return process.read_line().value_or("(no answer)");
     }
+
+    ChildProcess process;
+};
+
+class KilledTillTest : public OfflineOutageTest {
+  protected:
+    std::string start_till() { return till.start(tills.path().string(), server.port(), tea); }
+    std::string ask(const std::string& command) { return till.ask(command); }
     // Lets the till sell until `count` sales are recorded, then kills it `delay` after it
     // began the next one.
     void kill_while_selling(const std::string& shift, int count, std::chrono::microseconds delay) {
-        till.write_line("sell " + shift);
+        till.process.write_line("sell " + shift);
         int recorded = 0;
-        while (const std::optional<std::string> line = till.read_line()) {
+        while (const std::optional<std::string> line = till.process.read_line()) {
             if (line->rfind("sold ", 0) == 0) {
                 sold.insert(line->substr(5));
                 ++recorded;
@@ -156,11 +166,11 @@ class KilledTillTest : public OfflineOutageTest {
                 break;
             }
         }
-        till.kill();
+        till.process.kill();
         EXPECT_GE(recorded, count);
     }
 
-    ChildProcess till;
+    TillChild till;
     std::set<std::string> sold;  // the sales the till had recorded when it was killed
 };
 
@@ -196,7 +206,7 @@ TEST_F(KilledTillTest, ATillKilledDuringOfflineSalesHasEverySaleOnceOnTheServer)
     const std::string online = ask("sale " + shift);
     ASSERT_EQ(online.rfind("online ", 0), 0u) << online;
     queued.insert(online.substr(7));
-    till.kill();
+    till.process.kill();
     const ShopBook shop_book = read_shop(shift);
     EXPECT_EQ(shop_book.sale_ids, std::multiset<std::string>(queued.begin(), queued.end()));
     for (const std::string& id : queued) {
@@ -213,6 +223,56 @@ TEST_F(KilledTillTest, ATillKilledDuringOfflineSalesHasEverySaleOnceOnTheServer)
     EXPECT_DOUBLE_EQ(number_of(shop_book.shift["expected_cash"]), 10 + 2 * n);
 }
 
+
+// Two tills as processes of their own, each on its data folder with its own box, selling the
+// same goods while the server is away and sending their queues at the same moment once it is
+// back: every sale once, the stock exact and each till's shift with its own sales and cash.
+TEST_F(OfflineOutageTest, TwoTillProcessesSellingOfflineHaveEverySaleOnceAndTheirShiftsExact) {
+    TempDir second_folder;
+    TillChild first, second;
+    ASSERT_EQ(first.start(tills.path().string(), server.port(), tea), "online");
+    ASSERT_EQ(second.start(second_folder.path().string(), server.port(), tea), "online");
+    ASSERT_EQ(first.ask("login kassa1 pass11"), "ok");
+    ASSERT_EQ(second.ask("login admin1 123"), "ok");
+    const std::string first_shift = first.ask("shift");
+    const std::string second_shift = second.ask("shift");
+    ASSERT_EQ(first_shift.size(), 12u) << first_shift;
+    ASSERT_EQ(second_shift.size(), 12u) << second_shift;
+    server.kill();
+
+    std::multiset<std::string> sold;
+    auto sell = [&](TillChild& till, const std::string& shift, int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string answer = till.ask("sale " + shift);
+            ASSERT_EQ(answer.rfind("sold ", 0), 0u) << "offline: " << answer;
+            sold.insert(answer.substr(5));
+        }
+    };
+    sell(first, first_shift, 12);
+    sell(second, second_shift, 13);
+    EXPECT_DOUBLE_EQ(std::stod(first.ask("stock")), 38);
+    EXPECT_DOUBLE_EQ(std::stod(second.ask("stock")), 37);
+
+    server.start();
+    first.process.write_line("flush");
+    second.process.write_line("flush");
+    EXPECT_EQ(first.process.read_line(120s).value_or("(no answer)"), "0 0");
+    EXPECT_EQ(second.process.read_line(120s).value_or("(no answer)"), "0 0");
+    first.process.kill();
+    second.process.kill();
+
+    const ShopBook shop_book = read_shop(Texts{first_shift, second_shift});
+    EXPECT_EQ(shop_book.sale_ids, sold);
+    EXPECT_EQ(sold.size(), 25u);
+    EXPECT_DOUBLE_EQ(shop_book.tea_stock, 25);
+    for (const auto& [shift, sales] : {std::pair<std::string, int>{first_shift, 12}, {second_shift, 13}}) {
+        const Record& summary = shop_book.shifts.at(shift);
+        ASSERT_TRUE(summary.is_object()) << shift;
+        EXPECT_EQ(summary["sales_count"], sales) << shift;
+        EXPECT_DOUBLE_EQ(number_of(summary["total"]), 2.0 * sales) << shift;
+        EXPECT_DOUBLE_EQ(number_of(summary["expected_cash"]), 10 + 2.0 * sales) << summary.dump();
+    }
+}
 }  // namespace
 }  // namespace varokan::testing
 
