@@ -129,7 +129,9 @@ void TableKit::_tree_buttons(ui::Widget* bar, ListTable& tree,
         if (ListTable* t = table_at(tree_path)) _tree_excel(*t);
     });
     if (hint) {
+        // Anchored at its start: when the buttons leave it too little room, its end is cut.
         bar->make<ui::Label>(Record{{"text", "İki klik / Enter — aç  •  sağ klik — əməliyyatlar"},
+                                    {"anchor", "w"},
                                     {"font", Record{{"size", 12}}},
                                     {"text_color", look_._muted()}})
             ->pack(Record{{"side", "left"}});

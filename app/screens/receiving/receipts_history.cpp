@@ -104,7 +104,24 @@ void ReceiptsHistory::build_top_bar(ui::Widget* frame) {
     Look& look = ctx_.look();
     auto* bar = frame->make<ui::Frame>(TRANSPARENT);
     bar->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
-    search_ = bar->make<ui::Entry>(Record{{"placeholder_text", "🔎  Firma, qaimə № və ya mal axtar..."},
+    // The period bar is packed first and keeps its width; on a narrow window the search
+    // field gives way, its clear button staying whole beside it.
+    build_period(bar);
+    auto* find = bar->make<ui::Frame>(TRANSPARENT);
+    find->pack(Record{{"side", "left"}});
+    find->make<ui::Button>(Record{{"text", "✕"},
+                                  {"width", 40},
+                                  {"height", 40},
+                                  {"corner_radius", 12},
+                                  {"fg_color", look._card()},
+                                  {"hover_color", look._border()},
+                                  {"text_color", look._text()}},
+                           [this] {
+                               if (ui::Entry* box = recv_hist_search()) box->erase("0", "end");
+                               _recv_history_refresh();
+                           })
+        ->pack(Record{{"side", "right"}, {"padx", Record::array({4, 0})}});
+    search_ = find->make<ui::Entry>(Record{{"placeholder_text", "🔎  Firma, qaimə № və ya mal axtar..."},
                                           {"font", font_spec(14)},
                                           {"height", 40},
                                           {"width", 330},
@@ -118,19 +135,6 @@ void ReceiptsHistory::build_top_bar(ui::Widget* frame) {
         ctx_.tables()._debounced("rh", refresher(), SEARCH_DEBOUNCE_MS);
         return ui::Flow::Go;
     });
-    bar->make<ui::Button>(Record{{"text", "✕"},
-                                 {"width", 40},
-                                 {"height", 40},
-                                 {"corner_radius", 12},
-                                 {"fg_color", look._card()},
-                                 {"hover_color", look._border()},
-                                 {"text_color", look._text()}},
-                          [this] {
-                              if (ui::Entry* box = recv_hist_search()) box->erase("0", "end");
-                              _recv_history_refresh();
-                          })
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({4, 0})}});
-    build_period(bar);
 }
 
 void ReceiptsHistory::build_period(ui::Widget* bar) {
