@@ -11,7 +11,7 @@
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
-#include "tests/app/screens/product_groups/texts_in_place.h"
+#include "tests/app/texts_in_place.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/button.h"
 

@@ -2,6 +2,7 @@
 // the header fields, the scan row with the stocktake's tools, the line table and the bottom
 // bar with the totals, the correction banner and the confirm button.
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "app/edition.h"
@@ -33,6 +34,8 @@ const Record TRANSPARENT{{"fg_color", "transparent"}};
 const char* const ALL_GOODS = "Bütün məhsullar";
 constexpr std::size_t SUPPLIER_OFFER = 30;
 constexpr int DESCRIPTION_WRAP = 520;
+// Narrower than this beside the kind selector, the description goes under it.
+constexpr int DESCRIPTION_MIN_WRAP = 240;
 
 const std::map<std::string, std::string>& DESCRIPTIONS() {
     static const std::map<std::string, std::string> d = {
@@ -157,7 +160,7 @@ void StockDocsScreen::build_top_bar(ui::Widget* f) {
                {"selected_hover_color", COLOR_EMERALD_HOVER}},
         [this](const std::string& title) { after(0, [this, title] { _sd_set_kind(title); }); });
     form_.kind_btn->set(sd_kind_title(ctx_.edition().SD_KINDS, kind()));
-    form_.kind_btn->pack(Record{{"side", "left"}});
+    form_.kind_btn->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}});
     const auto it = DESCRIPTIONS().find(kind());
     auto* text = bar->make<ui::Label>(Record{{"text", it == DESCRIPTIONS().end() ? "" : it->second},
                                              {"font", font_spec(12)},
@@ -165,15 +168,27 @@ void StockDocsScreen::build_top_bar(ui::Widget* f) {
                                              {"wraplength", DESCRIPTION_WRAP},
                                              {"justify", "left"},
                                              {"anchor", "w"}});
-    text->pack(Record{{"side", "left"}, {"padx", Record::array({14, 0})}});
-    // On a narrow window the text wraps within the room the selector leaves it.
+    text->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "w"}, {"padx", Record::array({14, 0})}});
+    // On a narrow window the text wraps within the room the selector leaves it, and where
+    // that is too little to read it goes under the selector, across the whole bar.
     ui::SegmentedButton* kinds = form_.kind_btn;
-    bar->bind("<Configure>", [bar, kinds, text](const ui::Event&) {
+    auto below = std::make_shared<bool>(false);
+    bar->bind("<Configure>", [bar, kinds, text, below](const ui::Event&) {
         const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
-        const int room =
-            static_cast<int>((bar->width() - std::max(kinds->width(), kinds->req_width())) / s) -
-            24;
-        text->configure(Record{{"wraplength", std::clamp(room, 160, DESCRIPTION_WRAP)}});
+        const int whole = static_cast<int>(bar->width() / s);
+        const int room = static_cast<int>((bar->width() - std::max(kinds->width(), kinds->req_width())) / s) - 24;
+        const bool narrow = room < DESCRIPTION_MIN_WRAP;
+        if (narrow != *below) {
+            *below = narrow;
+            if (narrow)
+                text->grid(Record{{"row", 1}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"},
+                                  {"padx", 0}, {"pady", Record::array({6, 0})}});
+            else
+                text->grid(Record{{"row", 0}, {"column", 1}, {"columnspan", 1}, {"sticky", "w"},
+                                  {"padx", Record::array({14, 0})}, {"pady", 0}});
+        }
+        text->configure(Record{{"wraplength", narrow ? std::max(whole, DESCRIPTION_MIN_WRAP)
+                                                     : std::clamp(room, DESCRIPTION_MIN_WRAP, DESCRIPTION_WRAP)}});
         return ui::Flow::Go;
     });
 }
@@ -438,8 +453,8 @@ void StockDocsScreen::build_bottom_bar(ui::Widget* f) {
     form_.total = bar->make<ui::Label>(Record{{"text", ""},
                                               {"font", font_spec(18, true)},
                                               {"text_color", look._text()},
+                                              {"justify", "left"},
                                               {"anchor", "w"}});
-    form_.total->pack(Record{{"side", "left"}});
     form_.confirm = bar->make<ui::Button>(Record{{"text", "✓  Sənədi təsdiqlə"},
                                                  {"width", 220},
                                                  {"height", 46},
@@ -449,9 +464,21 @@ void StockDocsScreen::build_bottom_bar(ui::Widget* f) {
                                                  {"hover_color", COLOR_EMERALD_HOVER}},
                                           [this] { after(0, [this] { _sd_confirm(); }); });
     form_.confirm->pack(Record{{"side", "right"}});
-    plain_button(look, bar, "Təmizlə", 110, 46, look._muted(), [this] {
-        _sd_clear();
-    })->pack(Record{{"side", "right"}, {"padx", Record::array({0, 10})}});
+    ui::Widget* clear = plain_button(look, bar, "Təmizlə", 110, 46, look._muted(), [this] { _sd_clear(); });
+    clear->pack(Record{{"side", "right"}, {"padx", Record::array({0, 10})}});
+    // Packed after the buttons, which keep their width; on a narrow window a long total
+    // wraps within the room they leave.
+    form_.total->pack(Record{{"side", "left"}});
+    ui::Label* total = form_.total;
+    ui::Widget* confirm = form_.confirm;
+    bar->bind("<Configure>", [bar, total, confirm, clear](const ui::Event&) {
+        const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
+        // The buttons' own widths may not be set yet when the bar first takes its size.
+        const int buttons = std::max(confirm->width(), confirm->req_width()) + std::max(clear->width(), clear->req_width());
+        const int room = static_cast<int>((bar->width() - buttons) / s) - 20;
+        total->configure(Record{{"wraplength", std::max(room, 200)}});
+        return ui::Flow::Go;
+    });
     form_.banner_bar = bar;
 }
 

@@ -7,7 +7,7 @@
 #include "app/screens/product_groups/similar_categories_dialog.h"
 #include "app/screens/product_groups/supplier_assign_dialog.h"
 #include "tests/app/screens/product_groups/category_move_fixture.h"
-#include "tests/app/screens/product_groups/texts_in_place.h"
+#include "tests/app/texts_in_place.h"
 #include "ui/radio_button.h"
 #include "ui/variable.h"
 

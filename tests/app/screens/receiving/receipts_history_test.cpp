@@ -17,6 +17,7 @@
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/screens/receiving/receiving_fixture.h"
 #include "tests/app/table_rows.h"
+#include "tests/app/texts_in_place.h"
 #include "ui/frame.h"
 
 namespace varokan::app::receiving_test {
@@ -160,6 +161,30 @@ TEST_F(ReceiptsHistoryTest, TodaysReceiptsWithTheirCardsAndColours) {
     EXPECT_EQ(t.selection(), Texts{gone});
     EXPECT_EQ(h._rh_status().at(phone), "completed");
     EXPECT_EQ(h._rh_status().at(gone), "cancelled");
+}
+
+// A window of a modest screen, as wide as beside the menu: the period bar and the search's clear
+// button stay whole, the search field gives way, the table's hint shows its start.
+TEST_F(ReceiptsHistoryTest, OnANarrowWindowThePeriodBarStaysWhole) {
+    window->geometry("1040x700+0+0");
+    loop::settle();
+    open_tab();
+    ui::Widget& page = *history().recv_hist_sum()->parent();
+    for (const auto& child : page.children())
+        if (child->kind() == "Frame") varokan::testing::expect_texts_within(*child, page);
+    const ui::Widget* today = nullptr;
+    std::vector<const ui::Widget*> buttons;
+    std::function<void(const ui::Widget&)> walk = [&](const ui::Widget& w) {
+        for (const auto& child : w.children()) {
+            if (child->kind() == "Button") buttons.push_back(child.get());
+            if (child->kind() == "Button" && text_of(child->cget("text")) == "Bu gün") today = child.get();
+            walk(*child);
+        }
+    };
+    walk(page);
+    ASSERT_NE(today, nullptr);
+    for (const ui::Widget* b : buttons)
+        if (b->mapped()) EXPECT_GE(b->width(), b->req_width()) << text_of(b->cget("text"));
 }
 
 // The cards sum every receipt of the period in the store, also past the newest 1000 the

@@ -11,6 +11,7 @@
 #include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "net/network_config.h"
 #include "tests/app/screens/stockdocs/stockdocs_fixture.h"
+#include "tests/app/texts_in_place.h"
 #include "ui/textbox.h"
 
 namespace varokan::app::stockdocs_test {
@@ -23,6 +24,18 @@ std::optional<Record> newest(const Records& docs, const std::string& kind) {
     for (const Record& d : docs)
         if (text_of(d["kind"]) == kind && text_of(d["status"]) == "completed") return d;
     return std::nullopt;
+}
+
+// A window of a modest screen beside the menu: no text of the form is cut. The kind's
+// description goes under the selector and the empty document's line wraps beside the
+// buttons, which stay whole.
+TEST_F(StockDocsScreenTest, OnANarrowWindowNoTextOfTheFormIsCut) {
+    window->geometry("1200x750+0+0");
+    loop::settle();
+    open_kind("supplier_return");
+    ui::Widget& form = *screen().form().root;
+    varokan::testing::expect_texts_in_place(form);
+    varokan::testing::expect_texts_within(form, form);
 }
 
 TEST_F(StockDocsScreenTest, TheDocumentOutlivesLeavingTheScreenAndSwitchingTabs) {
