@@ -170,7 +170,7 @@ TEST_F(SdTransferTest, NothingWrittenWhenItCannotStart) {
 }
 
 // Cancelling a sent transfer asks the other shop first: refused while it holds the goods,
-// done once its receipt there is cancelled, kept while it cannot be asked.
+// done once its receipt there is cancelled, and while it cannot be asked only after a warning.
 TEST_F(SdTransferTest, ACancelAsksTheOtherShopFirst) {
     send();
     StockDocWindow* viewer = StockDocWindow::open_now();
@@ -188,9 +188,14 @@ TEST_F(SdTransferTest, ACancelAsksTheOtherShopFirst) {
     EXPECT_EQ(dialogs->messages[0], "warning|Sənəd|O mağazada əvvəlcə «Mağazadan qəbul» sənədini ləğv edin.");
     EXPECT_EQ(text_of(here()[0]["status"]), "completed");
 
+    // No answer: the warning asks, and "no" keeps the sending.
     faults->lose_questions = true;
+    dialogs->answers = {false};
     cancel();
-    EXPECT_NE(dialogs->messages.at(0).find("Sənəd ləğv edilmədi"), std::string::npos) << dialogs->messages[0];
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("soruşula bilmədi: cavab yoxdur"), std::string::npos) << dialogs->questions[0];
+    EXPECT_NE(dialogs->questions[0].find("iki mağazada birdən sayılacaq"), std::string::npos);
+    EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_EQ(text_of(here()[0]["status"]), "completed");
 
     faults->lose_questions = false;
