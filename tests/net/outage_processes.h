@@ -60,8 +60,10 @@ class ChildProcess {
 // The shop server as a process of its own, started again on the same port after a kill.
 class ServerProcess {
   public:
-    // `folder` holds the shop's market database.
-    explicit ServerProcess(std::string folder) : folder_(std::move(folder)) {}
+    // `folder` holds the shop's market database; `vars` are added to the process's
+    // variables (a window test's child is given its display, so that it starts no X server).
+    explicit ServerProcess(std::string folder, std::vector<std::pair<std::string, std::string>> vars = {})
+        : folder_(std::move(folder)), vars_(std::move(vars)) {}
 
     // Starts the server and waits for its port (reported by an assertion failure otherwise).
     void start();
@@ -70,6 +72,7 @@ class ServerProcess {
 
   private:
     std::string folder_;
+    std::vector<std::pair<std::string, std::string>> vars_;
     int port_ = 0;
     ChildProcess process_;
 };

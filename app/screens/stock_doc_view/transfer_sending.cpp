@@ -112,10 +112,17 @@ SendingEnd sending_end(const Record& outcome) {
     return end;
 }
 
+void check_may_book(StoreInterface& there, const std::string& ref) { there.transfer_booked(ref); }
+
 std::optional<std::string> not_reached(const Record& outcome, const std::string& shop) {
     if (outcome.contains("unreachable")) return field(outcome, "unreachable");
     if (outcome.contains("login"))
         return "\"" + shop + "\" mağazasında giriş alınmadı: " + field(outcome, "login");
+    if (outcome.contains("rights"))
+        return "\"" + shop + "\" mağazası malı qəbul etmədi: " + field(outcome, "rights") +
+               "\n\nMalı qəbul etmək üçün bu istifadəçi o mağazada Admin olmalıdır. Heç nə yazılmadı.";
+    if (outcome.contains("unchecked"))
+        return "\"" + shop + "\" mağazasından cavab gəlmədi: " + field(outcome, "unchecked") + "\n\nHeç nə yazılmadı.";
     if (outcome.contains("no_answer"))
         return "\"" + shop + "\" mağazası vaxtında cavab vermədi.\n\nMağaza kompüteri açıqdır, "
                              "Varokan işləyir və Tailscale qoşuludur?";
@@ -224,7 +231,8 @@ void send_transfer_again(AppContext& ctx, const Record& doc, std::function<void(
                 ask.error(TRANSFER_TITLE, "\"" + shop + "\" mağazasından cavab gəlmədi: " + end.error +
                                               "\n\nSənəd № " + no + " bu mağazada qalır — sonra yenidən göndərin.");
             if (on_end) on_end(end.state);
-        });
+        },
+        [ref](StoreInterface& there) { check_may_book(there, ref); });
 }
 
 }  // namespace varokan::app

@@ -59,8 +59,13 @@ struct SendingEnd {
 };
 SendingEnd sending_end(const Record& outcome);
 
+// Whether the user signed in at `there` may book the transfer `ref` there: asks the same
+// rights as the booking does, with a question that writes nothing, so that a refusal comes
+// before anything is written here. Throws PermissionError when the user may not.
+void check_may_book(StoreInterface& there, const std::string& ref);
+
 // The outcomes that ended before anything reached the other shop ("unreachable", "login",
-// "no_answer"): the text for the user; none for the others.
+// "rights", "unchecked", "no_answer"): the text for the user; none for the others.
 std::optional<std::string> not_reached(const Record& outcome, const std::string& shop);
 
 // Asks the signed-in user's password at the shop `peer` (null: the question was closed).

@@ -134,9 +134,10 @@ void StockDocsScreen::_sd_transfer(const Record& items) {
     run->lines = n;
     run->rebuild = while_alive([this] { _sd_render_body(); });
     AppContext& ctx = ctx_;
-    // Once the other shop answers: the goods leave this shop, and the lines go there.
-    auto ready = [&ctx, run, items, me, no, note, full_name, username]() -> std::optional<Record> {
-        const std::string ref = new_transfer_ref();
+    // Once the other shop answers and lets the user book goods there: the goods leave this
+    // shop, and the lines go there.
+    const std::string ref = new_transfer_ref();
+    auto ready = [&ctx, run, items, me, ref, no, note, full_name, username]() -> std::optional<Record> {
         try {
             run->sent = ctx.shop_store()->transfer_out(items, run->target, ref, no, note, full_name, username);
         } catch (const ValidationError& e) {
@@ -153,7 +154,8 @@ void StockDocsScreen::_sd_transfer(const Record& items) {
     st.transfer_running = true;
     peer_busy(ctx_, true);
     PeerJob::start(ctx_._peer_connector(peer), username, *password, std::move(ready), deliver_on,
-                   [run](const Record& outcome) { ended(run, outcome); });
+                   [run](const Record& outcome) { ended(run, outcome); },
+                   [ref](StoreInterface& there) { check_may_book(there, ref); });
 }
 
 }  // namespace varokan::app

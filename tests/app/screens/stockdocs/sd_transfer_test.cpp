@@ -32,15 +32,7 @@ class SdTransferTest : public StockDocsTest {
         StockDocsTest::TearDown();
     }
     // Three milk and two bread in the editor, sent with the password given.
-    void send(const std::string& password = OTHER_PASSWORD) {
-        open_kind("transfer");
-        for (int i = 0; i < 3; ++i) scan_into_search("4760001000011");
-        for (int i = 0; i < 2; ++i) scan_into_search("4760001000028");
-        dialogs->values.push_back(password);
-        screen()._sd_confirm();
-        ASSERT_TRUE(run_until([&] { return !sd().transfer_running; }, 30000, 5));
-        loop::settle();
-    }
+    void send(const std::string& password = OTHER_PASSWORD) { send_transfer(password); }
     // The transfer documents of the other shop / of this one.
     Records there(const std::string& kind = "transfer_in") {
         const Record docs = other->on_window([&] { return Record(other->store->list_stock_docs(nullptr, nullptr, kind)); });
@@ -92,7 +84,7 @@ TEST_F(SdTransferTest, LostRepliesNeverDoubleTheGoods) {
 
     dialogs->messages.clear();
     faults->lose_replies = 2;
-    faults->lose_questions = true;
+    faults->lose_late_questions = true;
     send();
     ASSERT_EQ(here().size(), 2u);
     EXPECT_EQ(there().size(), 2u) << "booked by the first try";
@@ -102,7 +94,7 @@ TEST_F(SdTransferTest, LostRepliesNeverDoubleTheGoods) {
     EXPECT_NE(dialogs->messages.back().find("saxlanıldı"), std::string::npos) << dialogs->messages.back();
     EXPECT_TRUE(sd().sd_lines.empty()) << "posting the editor again would send the goods twice";
 
-    faults->lose_questions = false;
+    faults->lose_late_questions = false;
     StockDocWindow* viewer = StockDocWindow::open_now();
     ASSERT_NE(viewer, nullptr);
     ASSERT_EQ(viewer->buttons.count(StockDocWindow::RESEND), 1u);
