@@ -125,7 +125,8 @@ TEST_F(SdTransferTest, NotBookedThereTheSendingIsUndone) {
 }
 
 // Endings where nothing is written anywhere: the other shop down, its refusal of the user,
-// and this shop's refusal of a quantity above stock.
+// no answer to the check before the sending, and this shop's refusal of a quantity above
+// stock.
 TEST_F(SdTransferTest, NothingWrittenWhenItCannotStart) {
     struct Case {
         const char* what;
@@ -136,6 +137,8 @@ TEST_F(SdTransferTest, NothingWrittenWhenItCannotStart) {
     const Case cases[] = {
         {"wrong password", [] {}, "səhv", "mağazasında giriş alınmadı"},
         {"too many", [&] { sd().sd_lines.clear(); }, OTHER_PASSWORD, ""},
+        {"no answer before the sending", [&] { faults->lose_questions = true; }, OTHER_PASSWORD,
+         "\"Gənclik\" mağazasından cavab gəlmədi: cavab yoxdur\n\nHeç nə yazılmadı."},
         {"shop down", [&] { other->stop(); }, OTHER_PASSWORD, "mağazasına qoşulmaq alınmadı"},
     };
     for (const Case& c : cases) {
