@@ -146,6 +146,14 @@ void ChildProcess::kill() {
     close_fd(from_child_);
 }
 
+void ChildProcess::pause() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void ChildProcess::resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 // The server process itself: serves the shop's database until it is killed.
 TEST(OfflineOutageServer, Serve) {
     const auto pipes = ChildPipes::enter(SERVE_DIR);

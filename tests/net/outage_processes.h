@@ -48,6 +48,9 @@ class ChildProcess {
     void write_line(const std::string& line);
     // Kills the process at once, as a power cut or a crash would, and waits for it.
     void kill();
+    // Stops the process where it stands (a computer that hangs) and lets it go on.
+    void pause();
+    void resume();
     bool running() const { return pid_ > 0; }
 
   private:
@@ -68,6 +71,9 @@ class ServerProcess {
     // Starts the server and waits for its port (reported by an assertion failure otherwise).
     void start();
     void kill() { process_.kill(); }
+    // The server hangs (it answers nothing, connections wait) until it is resumed.
+    void pause() { process_.pause(); }
+    void resume() { process_.resume(); }
     int port() const { return port_; }
 
   private:

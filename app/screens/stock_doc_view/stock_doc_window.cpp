@@ -112,7 +112,7 @@ void StockDocWindow::cancel_doc() {
 
 void StockDocWindow::cancel_transfer() {
     AppContext& ctx = ctx_;
-    ask_transfer_booked(ctx_, doc_, [this, &ctx, life = std::weak_ptr<int>(life_)](DeliveryState state,
+    ask_transfer_booked(ctx_, doc_, this, [this, &ctx, life = std::weak_ptr<int>(life_)](DeliveryState state,
                                                                                 const std::string& why) {
         if (life.expired()) return;
         if (state == DeliveryState::Booked) return ctx.dialogs().warning(TITLE, BOOKED_THERE);
@@ -123,7 +123,7 @@ void StockDocWindow::cancel_transfer() {
 
 void StockDocWindow::resend(std::function<void(DeliveryState)> on_end) {
     if (!may_resend()) return;
-    send_transfer_again(ctx_, doc_, std::move(on_end));
+    send_transfer_again(ctx_, doc_, this, std::move(on_end));
 }
 
 void StockDocWindow::restore_doc() {

@@ -28,6 +28,9 @@ class OtherShopProcess {
     void start();
     // The shop's computer goes off at once, as in a power cut.
     void kill() { server_.kill(); }
+    // The shop's computer hangs, answering nothing, until it is resumed.
+    void pause() { server_.pause(); }
+    void resume() { server_.resume(); }
     // `read` on the shop's store as the server left it; the server is killed first.
     Record read(const std::function<Record(DataStore&)>& read);
 

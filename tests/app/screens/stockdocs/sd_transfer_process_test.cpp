@@ -1,11 +1,13 @@
 // The transfer to another shop whose server is a program of its own on this computer: the
-// goods booked there by that shop's own user, a line it cannot book, that shop gone, and a
-// reply lost after it booked the goods; each ending checked in both databases.
+// goods booked there by that shop's own user, a line it cannot book, that shop gone, a
+// reply lost after it booked the goods, each ending checked in both databases; and that
+// shop hanging while the window waits for it.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/lifecycle/known_servers.h"
+#include "app/screens/stock_doc_view/peer_busy.h"
 #include "app/screens/stock_doc_view/peer_job.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/screens/stock_doc_view/transfer_sending.h"
@@ -63,6 +65,16 @@ class SdTransferProcessTest : public StockDocsTest {
     }
     Records here() { return store().list_stock_docs(nullptr, nullptr, "transfer_out"); }
     std::string this_shop() { return KnownServers::_store_peers(&store()).first; }
+    // The busy notices on the window `top` waiting for the other shop.
+    Texts notices(const std::string& top) {
+        ui::Tk& tk = ui::Tk::get();
+        Texts shown;
+        for (const std::string& child : ui::split_list(tk.call({"winfo", "children", top})))
+            if (tk.call({"winfo", "class", child}) == "Label" &&
+                tk.call({child, "cget", "-text"}) == PeerBusy::text("Gənclik"))
+                shown.push_back(child);
+        return shown;
+    }
 
     std::unique_ptr<OtherShopProcess> other;
     std::shared_ptr<varokan::testing::LinkFaults> faults = std::make_shared<varokan::testing::LinkFaults>();
@@ -193,8 +205,11 @@ TEST_F(SdTransferProcessTest, AReplyLostAfterBookingIsBookedOnceWhenSentAgain) {
     dialogs->values.push_back(OTHER_PASSWORD);
     std::optional<DeliveryState> reached;
     viewer->resend([&](DeliveryState s) { reached = s; });
+    EXPECT_EQ(notices(viewer->path()).size(), 1u) << "the notice over the viewer";
     ASSERT_TRUE(run_until([&] { return reached.has_value(); }, 60000, 5));
     EXPECT_EQ(*reached, DeliveryState::Booked);
+    loop::settle();
+    EXPECT_TRUE(notices(viewer->path()).empty());
     EXPECT_EQ(faults->deliveries, 4);
     EXPECT_EQ(dialogs->messages.back().rfind("info|Mağazaya göndərmə|✓ Sənəd № ", 0), 0u) << dialogs->messages.back();
     EXPECT_EQ(text_of(store().get_stock_doc(text_of(here()[0]["id"]))["status"]), "completed");
@@ -205,6 +220,37 @@ TEST_F(SdTransferProcessTest, AReplyLostAfterBookingIsBookedOnceWhenSentAgain) {
     EXPECT_EQ(ref_in_note(text_of(book.docs[0]["note"])), ref_in_note(text_of(here()[0]["note"])));
     EXPECT_DOUBLE_EQ(number_of((*book.product("4760001000011"))["stock"]), 7);
     EXPECT_DOUBLE_EQ(number_of((*book.product("4760001000028"))["stock"]), 2);
+}
+
+// While the other shop hangs, the sending waits in the background: the window keeps running
+// its events under a notice naming that shop, and the notice goes once the sending ended.
+TEST_F(SdTransferProcessTest, AHangingShopIsWaitedForUnderANoticeWhileTheWindowRuns) {
+    start_other_shop();
+    other->pause();
+    open_kind("transfer");
+    for (int i = 0; i < 3; ++i) scan_into_search("4760001000011");
+    dialogs->values.push_back(OTHER_PASSWORD);
+    screen()._sd_confirm();
+    ASSERT_TRUE(sd().transfer_running);
+    ui::Tk& tk = ui::Tk::get();
+    const std::string top = tk.call({"winfo", "toplevel", window->path()});
+    ASSERT_EQ(notices(top).size(), 1u);
+    EXPECT_EQ(tk.call({top, "cget", "-cursor"}), "watch");
+    bool ticked = false;
+    tk.after(20, [&] { ticked = true; });
+    ASSERT_TRUE(run_until([&] { return ticked; }, 10000, 5)) << "the window runs its timers meanwhile";
+    EXPECT_TRUE(sd().transfer_running) << "still waiting for the shop";
+    loop::wait(150);
+    loop::screenshot("stock_docs_transfer_waiting", window->path());
+
+    other->resume();
+    ASSERT_TRUE(run_until([&] { return !sd().transfer_running; }, 60000, 5));
+    loop::settle();
+    EXPECT_TRUE(notices(top).empty());
+    EXPECT_EQ(tk.call({top, "cget", "-cursor"}), "");
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.back().rfind("info|Mağazaya göndərmə|✓ 1 mal", 0), 0u) << dialogs->messages.back();
+    EXPECT_DOUBLE_EQ(stock_of(milk), 7);
 }
 
 }  // namespace
